@@ -7,17 +7,7 @@
 #include <ctime>
 
 #include "platform/win32/win_path.h"
-#if __has_include("platform/win32/win_dialog.h")
-#include "platform/win32/win_dialog.h"
-#else
-// Until the Win32 stand-in offers its message box and debugger output: both print to stderr.
-#define MB_OK 0
-static int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
-  std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text);
-  return 1;
-}
-static void OutputDebugStringA(const char* text) { std::fprintf(stderr, "%s\n", text); }
-#endif
+#include "base/core/dialog_bridge.h"
 
 int g_MemoryCheck = 0;
 char g_ReportMessage[kReportMessageSize] = {};
