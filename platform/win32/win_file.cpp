@@ -206,33 +206,38 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
 
   std::lock_guard lock(ShareMutex());
   struct stat st;
-  const bool exists = stat(path.c_str(), &st) == 0;
   DWORD successError = ERROR_SUCCESS;
   int fd = -1;
-  if (exists) {
-    if (S_ISDIR(st.st_mode)) return FailHandle(ERROR_ACCESS_DENIED);
-    if (creationDisposition == CREATE_NEW) return FailHandle(ERROR_FILE_EXISTS);
-    const bool truncate = creationDisposition == CREATE_ALWAYS || creationDisposition == TRUNCATE_EXISTING;
-    if (IsReadOnly(st) && ((access & kAccessWrite) || truncate)) return FailHandle(ERROR_ACCESS_DENIED);
-    if (!ShareAllowsOpen(st, access | (truncate ? kAccessWrite : 0), shareMode))
-      return FailHandle(ERROR_SHARING_VIOLATION);
-    if (truncate) {
-      if (access & kAccessWrite)
-        openFlags |= O_TRUNC;
-      else if (::truncate(path.c_str(), 0) != 0)
+  // Twice at most: a file that another process creates between the check and the
+  // exclusive create is then opened as an existing one.
+  for (int attempt = 0; fd < 0; ++attempt) {
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists) {
+      if (S_ISDIR(st.st_mode)) return FailHandle(ERROR_ACCESS_DENIED);
+      if (creationDisposition == CREATE_NEW) return FailHandle(ERROR_FILE_EXISTS);
+      const bool truncate = creationDisposition == CREATE_ALWAYS || creationDisposition == TRUNCATE_EXISTING;
+      if (IsReadOnly(st) && ((access & kAccessWrite) || truncate)) return FailHandle(ERROR_ACCESS_DENIED);
+      if (!ShareAllowsOpen(st, access | (truncate ? kAccessWrite : 0), shareMode))
+        return FailHandle(ERROR_SHARING_VIOLATION);
+      if (truncate) {
+        if (access & kAccessWrite)
+          openFlags |= O_TRUNC;
+        else if (::truncate(path.c_str(), 0) != 0)
+          return FailHandle(ErrorFromErrno(errno, path));
+      }
+      fd = open(path.c_str(), openFlags);
+      if (fd < 0) return FailHandle(ErrorFromErrno(errno, path));
+      if (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS) successError = ERROR_ALREADY_EXISTS;
+    } else {
+      if (creationDisposition == OPEN_EXISTING || creationDisposition == TRUNCATE_EXISTING) {
+        errno = ENOENT;
         return FailHandle(ErrorFromErrno(errno, path));
+      }
+      const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+      fd = open(path.c_str(), openFlags | O_CREAT | O_EXCL, mode);
+      if (fd < 0 && errno == EEXIST && attempt == 0 && creationDisposition != CREATE_NEW) continue;
+      if (fd < 0) return FailHandle(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, path));
     }
-    fd = open(path.c_str(), openFlags);
-    if (fd < 0) return FailHandle(ErrorFromErrno(errno, path));
-    if (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS) successError = ERROR_ALREADY_EXISTS;
-  } else {
-    if (creationDisposition == OPEN_EXISTING || creationDisposition == TRUNCATE_EXISTING) {
-      errno = ENOENT;
-      return FailHandle(ErrorFromErrno(errno, path));
-    }
-    const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    fd = open(path.c_str(), openFlags | O_CREAT | O_EXCL, mode);
-    if (fd < 0) return FailHandle(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, path));
   }
   if (fstat(fd, &st) != 0) {
     const DWORD error = ErrorFromErrno(errno, path);

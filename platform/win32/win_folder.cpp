@@ -239,8 +239,12 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
     result = 0;
   }
   if (result != 0) return FailWithErrno(dst);
-  ForgetWin32PathFolder(src);
-  ForgetWin32PathFolder(dst);
+  if (S_ISDIR(srcSt.st_mode)) {
+    FlushWin32PathCache();  // the listings of the moved tree are cached under its old name
+  } else {
+    ForgetWin32PathFolder(src);
+    ForgetWin32PathFolder(dst);
+  }
   return TRUE;
 }
 

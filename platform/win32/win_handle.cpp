@@ -15,7 +15,7 @@ UINT_PTR g_nextHandle = 4;
 HANDLE RegisterWin32Object(std::shared_ptr<Win32Object> object) {
   std::lock_guard lock(g_handleMutex);
   UINT_PTR value = g_nextHandle;
-  while (g_handles.count(value) || value == 0 || value == static_cast<UINT_PTR>(-1) - 3) value += 4;
+  while (value == 0 || g_handles.count(value)) value += 4;  // multiples of 4: never INVALID_HANDLE_VALUE
   g_nextHandle = value + 4;
   g_handles.emplace(value, std::move(object));
   return reinterpret_cast<HANDLE>(value);

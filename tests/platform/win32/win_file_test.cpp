@@ -331,10 +331,16 @@ TEST_F(Win32FileTest, MoveFile) {
   ASSERT_TRUE(ResolveWin32Path("b.dat", path));
   EXPECT_EQ(path, "B.Dat");
 
-  // Folders move too, but never replace or get replaced.
-  CreateDirectoryA("Old", nullptr);
+  // Folders move too, and what was known of the old folder is forgotten.
+  m_dir.Write("Old/a.txt", "x");
+  ASSERT_TRUE(ResolveWin32Path("OLD\\A.TXT", path));
+  EXPECT_EQ(path, "Old/a.txt");
   ASSERT_TRUE(MoveFileA("old", "New"));
-  EXPECT_TRUE(std::filesystem::is_directory(m_dir / "New"));
+  EXPECT_EQ(m_dir.Read("New/a.txt"), "x");
+  ASSERT_TRUE(CreateDirectoryA("Old", nullptr));
+  ASSERT_TRUE(ResolveWin32Path("OLD\\A.TXT", path));
+  EXPECT_EQ(path, "Old/A.TXT");
+  // But they never replace or get replaced.
   EXPECT_FALSE(MoveFileExA("B.Dat", "new", MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_FALSE(MoveFileA("none.dat", "x.dat"));
