@@ -26,8 +26,7 @@ void ScriptKey(int vk, bool down, bool extended) {
     // A key without a scan code still reaches the program as its virtual key.
     key = win32_detail::KeyInfo{vk & 0xFF, 0, 0};
   }
-  const bool held = (GetAsyncKeyState(key.vkSided ? key.vkSided : key.vk) & 0x8000) != 0;
-  win32_detail::DeviceKey(key, down, down && held);
+  win32_detail::DeviceKey(key, down, false);
 }
 
 void ScriptKeyPress(int vk, bool extended) {
@@ -57,7 +56,9 @@ void ScriptText(const char* utf8) {
     }
     // Caps Lock turns the case of letters round.
     if (vk >= 'A' && vk <= 'Z' && (GetKeyState(VK_CAPITAL) & 1)) shift = !shift;
-    const bool shiftHeld = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    BYTE state[256];
+    win32_detail::GetAsyncKeyboardState(state);
+    const bool shiftHeld = (state[VK_SHIFT] & 0x80) != 0;
     if (shift && !shiftHeld) ScriptKey(VK_SHIFT, true);
     if (!shift && shiftHeld) ScriptKey(VK_SHIFT, false);
     ScriptKeyPress(vk);

@@ -103,6 +103,7 @@ constexpr OemChar kOemChars[] = {
 BYTE g_sync[256];           // GetKeyState's view: bit 7 down, bit 0 toggled
 BYTE g_async[256];          // the device's view: bit 7 down, bit 0 toggled
 BYTE g_pressedSince[256];   // GetAsyncKeyState's "pressed since the last call"
+BYTE g_physical[256];       // by DirectInput code: the physical keys held now
 POINT g_cursor{0, 0};
 int g_showCount = 0;
 HCURSOR g_cursorHandle = nullptr;
@@ -524,7 +525,9 @@ bool KeyInfoFromSdlScancode(int scancode, KeyInfo& info) {
 void ApplySyncKey(int vk, bool down) { SetDownWithGeneric(g_sync, vk, down); }
 
 void DeviceKey(const KeyInfo& key, bool down, bool repeat) {
-  const bool wasDown = AsyncDown(key.vkSided ? key.vkSided : key.vk);
+  // Two keys share Enter (and Ctrl, Alt, Shift): a repeat is the same physical key again.
+  const bool wasDown = key.dik ? g_physical[key.dik & 0xFF] != 0 : AsyncDown(key.vk);
+  if (key.dik) g_physical[key.dik & 0xFF] = down ? 1 : 0;
   if (key.vkSided)
     SetDownWithGeneric(g_async, key.vkSided, down);
   else
@@ -550,6 +553,8 @@ void DeviceKey(const KeyInfo& key, bool down, bool repeat) {
   KeyStateChange change{key.vk, key.vkSided, down};
   PostInputMessage(GetFocus(), msg, static_cast<WPARAM>(key.vk), static_cast<LPARAM>(lParam), change);
 }
+
+void GetAsyncKeyboardState(BYTE* keyState) { std::memcpy(keyState, g_async, sizeof(g_async)); }
 
 void DeviceText(const char* utf8) {
   if (!utf8) return;
@@ -680,6 +685,7 @@ void ResetInput() {
   std::memset(g_sync, 0, sizeof(g_sync));
   std::memset(g_async, 0, sizeof(g_async));
   std::memset(g_pressedSince, 0, sizeof(g_pressedSince));
+  std::memset(g_physical, 0, sizeof(g_physical));
   g_cursor = POINT{0, 0};
   g_showCount = 0;
   g_cursorInitialised = false;

@@ -194,6 +194,8 @@ bool KeyInfoFromVk(int vk, bool extended, KeyInfo& info);
 // A key went down (repeat: auto-repeat while held) or up. Posts WM_KEYDOWN/WM_KEYUP (or the
 // WM_SYS forms while Alt is held and Ctrl is not, and for F10) to the focus window.
 void DeviceKey(const KeyInfo& key, bool down, bool repeat);
+// The device's key state (bit 7 down, bit 0 toggled), without GetAsyncKeyState's side effect.
+void GetAsyncKeyboardState(BYTE* keyState);
 // Text typed through an input method (UTF-8): posts WM_CHAR per Big5 byte, lead byte first.
 void DeviceText(const char* utf8);
 // The pointer moved to a screen position (dx, dy: the device's own motion).
