@@ -5,7 +5,8 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+
+#include "platform/win32/win_path.h"
 
 namespace {
 std::uint32_t g_dwKsBaseSeed = 214013;
@@ -18,10 +19,7 @@ int KSBaseNextRandom() {
 
 FILE* KSBaseOpenPackFile(const char* name) {
   if (!name) return nullptr;
-  std::string path(name);
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return std::fopen(path.c_str(), "rb");
+  return Win32Fopen(name, "rb");
 }
 
 void* KSBaseAllocate(std::size_t n, const char*, int) { return std::malloc(n ? n : 1); }
