@@ -338,6 +338,21 @@ TEST_F(GlobalHeapTest, BufferReallocKeepsContentsWithLineZeroAndNoFile) {
   KSMemFreeBuffer(grown);
 }
 
+TEST_F(GlobalHeapTest, ReallocFollowsTheSelection) {
+  KSMemSelectHeap(1);
+  char* combat = static_cast<char*>(KSMemAlloc(8, "c", 1));
+  std::memcpy(combat, "battle", 7);
+  char* grown = static_cast<char*>(KSMemRealloc(combat, 64, "c", 2));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(WordAt(grown, -8), KS_COMBAT_HEAP_TAG);
+  EXPECT_STREQ(grown, "battle");
+  KSMemSelectHeap(0);
+  EXPECT_EQ(KSMemRealloc(grown, 128, "c", 3), nullptr);  // not a Static block: refused, kept
+  EXPECT_EQ(KSMemGetHeap(KS_HEAP_COMBAT).GetEntry(grown)->Using, 1);
+  char* name = static_cast<char*>(KSMemAllocName(4, "n", 1));
+  EXPECT_NE(KSMemReallocName(name, 40, "n", 2), nullptr);
+}
+
 TEST_F(GlobalHeapTest, WrongTagOnATaggedReallocIsReported) {
   void* name = KSMemAllocName(8, "n", 1);
   void* moved = KSMemReallocBuffer(name, 16);  // not a buffer block
