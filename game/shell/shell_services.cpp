@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/win_path.h"
+
 namespace {
 ShellExitReportHandler g_pfnExitReportHandler = nullptr;
 }
@@ -21,13 +23,10 @@ void ShellExitReport(const char* pszFile, int nLine, const char* pszMsg, int nCo
 }
 
 FILE* ShellOpenFile(const char* pszWinPath, const char* pszMode) {
-  std::string path(pszWinPath);
-  for (char& c : path)
-    if (c == '\\') c = '/';
   std::string mode;
   for (const char* p = pszMode; *p; ++p)
     if (*p != 't') mode += *p;  // text mode is binary here; the readers handle CR LF
-  return std::fopen(path.c_str(), mode.c_str());
+  return Win32Fopen(pszWinPath, mode.c_str());
 }
 
 void ShellFailAndExit(const char* pszText, const char* pszCaption, int nExitCode) {

@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/win32/win_path.h"
+
 namespace {
 
 struct SourceLibraryState {
@@ -21,14 +23,8 @@ SourceLibraryState& State() {
   return state;
 }
 
-// Opens a data file by its Windows path. The one place where this library reaches the file
-// system; it resolves "\" separators relative to the current folder.
-FILE* SourceOpenFile(const char* pszWinPath) {
-  std::string path(pszWinPath);
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return std::fopen(path.c_str(), "rb");
-}
+// Opens a data file by its Windows path, relative to the current folder.
+FILE* SourceOpenFile(const char* pszWinPath) { return Win32Fopen(pszWinPath, "rb"); }
 
 bool ReadWholeFile(const char* pszWinPath, std::string& text) {
   FILE* pFile = SourceOpenFile(pszWinPath);

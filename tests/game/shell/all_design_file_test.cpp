@@ -90,6 +90,12 @@ TEST_F(DesignTableTest, LoadsEveryKeyOfTheBaseEdition) {
   EXPECT_EQ(std::strlen(StartBinkScript), 255u);
 }
 
+TEST_F(DesignTableTest, DesignFileIsFoundWithoutRegardToCase) {
+  m_Dir.Write("cfg_zv/alldesignfile.INI", DesignText("lower_"));
+  LoadDesignTable();
+  EXPECT_STREQ(TextFileName, "lower_TextFileName");
+}
+
 TEST_F(DesignTableTest, AShorterValueLeavesNoTailOfTheOldOne) {
   m_Dir.Write("Cfg_ZV/AllDesignFile.ini", DesignText("a_long_prefix_"));
   LoadDesignTable();
