@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "game/shell/all_design_file.h"
@@ -130,6 +131,14 @@ TEST_F(SystemConfigTest, WritesEveryValueSoThatTheFileRoundTripsExactly) {
   EXPECT_EQ(std::memcmp(&before, &g_GameState, sizeof before), 0);
   ASSERT_EQ(SaveSystemConfig(), 1);
   EXPECT_EQ(m_Dir.Read("Cfg_ZV/System.cfg"), written);
+}
+
+TEST_F(SystemConfigTest, ReadOnlyFileIsMadeWritableAndWritten) {
+  const auto file = m_Dir.Write("Cfg_ZV/System.cfg", "VOLUME=1,2,3\n");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  LoadSystemConfig();
+  ASSERT_EQ(SaveSystemConfig(), 1);
+  EXPECT_EQ(m_Dir.Read("Cfg_ZV/System.cfg").substr(0, 26), "DEVICE=0,0,0\nVOLUME=1,2,3\n");
 }
 
 TEST_F(SystemConfigTest, WritesTheFileWhenItDoesNotExistYet) {
