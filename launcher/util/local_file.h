@@ -1,0 +1,15 @@
+// Opens, creates and inspects files named by the launcher's Windows-style relative paths
+// ("hTemp\filelist.ini"). The launcher's utilities reach the file system only through here,
+// so that every name goes through the one path resolver.
+#pragma once
+
+#include <cstdio>
+
+// fopen of a Windows-style path; nullptr when the path is refused or cannot be opened.
+FILE* LauncherFopen(const char* path, const char* mode);
+
+// Creates one folder; true when it exists afterwards.
+bool LauncherMakeFolder(const char* path);
+
+// Clears a read-only mark so that the file can be replaced (the Windows "normal" attributes).
+void LauncherSetNormalAttributes(const char* path);
