@@ -247,6 +247,19 @@ FILE* Win32Fopen(const char* winPath, const char* mode) {
   return std::fopen(linuxPath.c_str(), mode);
 }
 
+std::size_t FindWin32PathLeaf(const char* winPath) {
+  std::size_t leaf = 0;
+  for (std::size_t i = 0; winPath && winPath[i]; ++i) {
+    const unsigned char c = static_cast<unsigned char>(winPath[i]);
+    if (IsLeadByte(c) && winPath[i + 1]) {
+      ++i;
+    } else if (c == '\\' || c == '/') {
+      leaf = i + 1;
+    }
+  }
+  return leaf;
+}
+
 void FlushWin32PathCache() {
   std::lock_guard lock(g_cacheMutex);
   g_cache.clear();

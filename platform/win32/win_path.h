@@ -22,6 +22,7 @@
 //   its old spelling until FlushWin32PathCache or ForgetWin32PathFolder.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -32,6 +33,10 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath);
 
 // fopen on a resolved Windows path; nullptr (errno EINVAL) for a refused path.
 FILE* Win32Fopen(const char* winPath, const char* mode);
+
+// Where the last component of a Windows path starts: just after its last "\" or "/" (a Big5
+// trail byte is not one), or 0 when there is none.
+std::size_t FindWin32PathLeaf(const char* winPath);
 
 // Forgets every cached folder listing (for tests and after outside changes to the tree).
 void FlushWin32PathCache();
