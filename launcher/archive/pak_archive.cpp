@@ -349,7 +349,9 @@ int PakCompactArchive(const char* path) {
     return 0;
   }
   bool ok = true;
-  std::vector<std::uint8_t> buffer(kCompactPiece);
+  std::int64_t largest = 1;
+  for (const Piece& p : pieces) largest = std::max(largest, p.nLength);
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::int64_t>(largest, kCompactPiece)));
   std::int64_t written = 0;
   for (const Piece& p : pieces) {
     if (written > 0xFFFFFFFFll) {
@@ -393,6 +395,7 @@ void PakResetLibrary() {
     DropWorkingCopy(g_PakState.Archives[i]);
     FreeSlot(g_PakState.Archives[i]);
   }
+  PakFreeDeflaters();
   PakSetXorByte(PAK_DEFAULT_XOR_BYTE);
   g_PakState.bCreated = false;
   g_PakState.WorkBuffer.clear();
