@@ -45,11 +45,7 @@ bool CompressVariantDirectory(const std::vector<std::uint8_t>& records, std::vec
                                    static_cast<int>(compressed.size()), level);
     if (length <= 0) return false;
     compressed.resize(static_cast<std::size_t>(length));
-    PakEndRecord probe {};
-    probe.dwDisksOrLength = static_cast<std::uint32_t>(length);
-    PakScrambleEndRecord(probe);
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(&probe);
-    if (raw[4] != 0 || raw[5] != 0) return true;
+    if (!PakVariantLengthLooksStandard(static_cast<std::uint32_t>(length))) return true;
   }
   return false;
 }
