@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,13 @@ void ReadEverything(int archive) {
 
 }  // namespace
 
+std::string g_strFolder;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/pak-fuzz-XXXXXX";
   if (mkdtemp(folder) == nullptr || chdir(folder) != 0) abort();
+  g_strFolder = folder;
+  std::atexit([] { std::filesystem::remove_all(g_strFolder); });
   SetDiskFlushing(false);
   return 0;
 }
