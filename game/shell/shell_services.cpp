@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/win_dialog.h"
 #include "platform/win32/win_path.h"
 
 namespace {
@@ -30,7 +31,7 @@ FILE* ShellOpenFile(const char* pszWinPath, const char* pszMode) {
 }
 
 void ShellFailAndExit(const char* pszText, const char* pszCaption, int nExitCode) {
-  std::fprintf(stderr, "%s: %s", pszCaption, pszText);
+  MessageBoxA(nullptr, pszText, pszCaption, MB_OK);
   std::fflush(stderr);
   std::exit(nExitCode);
 }

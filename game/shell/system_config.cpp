@@ -1,6 +1,5 @@
 #include "game/shell/system_config.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +10,7 @@
 #include "game/shell/game_state.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/shell_services.h"
-#include "platform/win32/win_path.h"
+#include "platform/win32/win_file.h"
 
 namespace {
 
@@ -123,11 +122,7 @@ void LoadSystemConfig() {
 
 int SaveSystemConfig() {
   if (!GameConfigFileName[0]) return 0;
-  // The file is made writable first (a read-only copy from a disc keeps the player's choices).
-  std::string linuxPath;
-  struct stat status;
-  if (ResolveWin32Path(GameConfigFileName, linuxPath) && stat(linuxPath.c_str(), &status) == 0)
-    chmod(linuxPath.c_str(), status.st_mode | S_IWUSR);
+  SetFileAttributesA(GameConfigFileName, FILE_ATTRIBUTE_NORMAL);  // clears the read-only bit
   // Written also when the file does not exist yet, so the setup's choices are not lost.
   FILE* pFile = ShellOpenFile(GameConfigFileName, "w+t");
   if (!pFile) return 0;

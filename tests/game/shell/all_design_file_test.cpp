@@ -132,8 +132,11 @@ TEST_F(DesignTableTest, ValueThatDoesNotFitItsBufferIsRefused) {
 }
 
 TEST_F(DesignTableTest, MissingDesignFileShowsTheFailedBoxAndExits) {
+  // The exit code is the system error: path not found, file not found, invalid name.
+  EXPECT_EXIT(LoadDesignTable(), ::testing::ExitedWithCode(3), "Error: Cfg_ZV.AllDesignFile.ini failed");
+  m_Dir.Write("Cfg_ZV/Other.ini", "");
   EXPECT_EXIT(LoadDesignTable(), ::testing::ExitedWithCode(2), "Cfg_ZV.AllDesignFile.ini failed");
-  EXPECT_EXIT(ReloadDesignTable(5), ::testing::ExitedWithCode(2), "failed");
+  EXPECT_EXIT(ReloadDesignTable(5), ::testing::ExitedWithCode(123), "Error:  failed");
 }
 
 TEST_F(DesignTableTest, EditionSwitchRereadsTheEditionBoundKeysAndTellsTheDataLibrary) {
