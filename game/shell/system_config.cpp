@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/core/error_log.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/config_line_reader.h"
 #include "game/shell/game_state.h"
@@ -52,7 +53,7 @@ void SetSystemDefaults() {
   gs.FontChoice = 0;
   gs.MenuSwitch = 0;
   gs.BattleCameraSwitch = 1;
-  g_bMemoryCheck = 0;
+  g_MemoryCheck = 0;
   g_CDDriveIndex = -1;
   g_DeviceNumber = 0;
   g_FontSet = 0;
@@ -91,7 +92,7 @@ void ApplySystemLine(const std::string& line) {
     }
     gs.BattleCameraSwitch = nRead >= 9 ? v[8] : 1;
   } else if (StartsWith(line, "MemoryCheck")) {
-    g_bMemoryCheck = StartsWith(line, "MemoryCheck=ON") ? 1 : 0;
+    g_MemoryCheck = StartsWith(line, "MemoryCheck=ON") ? 1 : 0;
   }
 }
 
@@ -134,7 +135,7 @@ int SaveSystemConfig() {
                gs.KeyRepeatDelay2, gs.MapLayerSwitch, gs.SystemSetting5, gs.EffectsSetting,
                gs.FontChoice, gs.MenuSwitch, gs.BattleCameraSwitch);
   std::fprintf(pFile, "Version=%s\n", kVersion);
-  if (g_bMemoryCheck == 1) std::fprintf(pFile, "MemoryCheck=ON\n");
+  if (g_MemoryCheck == 1) std::fprintf(pFile, "MemoryCheck=ON\n");
   const bool bOk = std::fflush(pFile) == 0 && !std::ferror(pFile);
   return std::fclose(pFile) == 0 && bOk ? 1 : 0;
 }

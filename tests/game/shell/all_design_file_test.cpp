@@ -109,6 +109,7 @@ TEST_F(DesignTableTest, MissingKeyGivesTheFatalReport) {
   for (const char* pszKey : {"SleepDelayTime", "ItemFileIdStr", "nStageBink_ZV_Start", "szCFGFilePath"}) {
     m_Dir.Write("Cfg_ZV/AllDesignFile.ini", DesignText("v_", {}, pszKey));
     EXPECT_EQ(FatalMessageOf([] { LoadDesignTable(); }), std::string("Not Find Design File: ") + pszKey);
+    EXPECT_EQ(wq7::test::FatalCodeOf([] { LoadDesignTable(); }), 0);
   }
 }
 
