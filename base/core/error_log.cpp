@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "platform/win32/win_path.h"
-#include "platform/win32/win_text.h"
 #include "base/core/dialog_bridge.h"
 
 int g_MemoryCheck = 0;
