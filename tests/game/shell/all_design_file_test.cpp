@@ -69,6 +69,11 @@ TEST_F(DesignTableTest, KeyListsHaveTheSpecifiedShape) {
   EXPECT_EQ(nInts, 6);
   EXPECT_STREQ(g_DesignKeys[0].pszKey, "SleepDelayTime");
   EXPECT_STREQ(g_DesignKeys[116].pszKey, "szCFGFilePath");
+  // The reread keys: the 5th to 20th and the 24th to 43rd of the start-up list, then 18 named.
+  for (int i = 0; i < 16; ++i) EXPECT_STREQ(g_DesignReloadKeys[i], g_DesignKeys[4 + i].pszKey);
+  for (int i = 0; i < 20; ++i) EXPECT_STREQ(g_DesignReloadKeys[16 + i], g_DesignKeys[23 + i].pszKey);
+  EXPECT_STREQ(g_DesignReloadKeys[36], "MartialArtFileName");
+  EXPECT_STREQ(g_DesignReloadKeys[53], "szCFGFilePath");
   for (const char* pszKey : g_DesignReloadKeys) {
     bool bFound = false;
     for (const DesignKeyEntry& entry : g_DesignKeys) bFound |= !std::strcmp(entry.pszKey, pszKey);
