@@ -109,6 +109,10 @@ int g_showCount = 0;
 HCURSOR g_cursorHandle = nullptr;
 bool g_cursorInitialised = false;
 HWND g_capture = nullptr;
+// SetCursorPos moved the desktop's pointer; SDL reports that move back, which is no motion
+// of the device.
+bool g_warpPending = false;
+POINT g_warp{0, 0};
 UINT g_wheelLines = 3;
 BOOL g_fontSmoothing = TRUE;
 win32_detail::DeviceListener* g_listener = nullptr;
@@ -299,6 +303,8 @@ BOOL SetCursorPos(int x, int y) {
       POINT client{x, y};
       ScreenToClient(under, &client);
       SDL_WarpMouseInWindow(sdl, client.x, client.y);
+      g_warpPending = true;
+      g_warp = POINT{x, y};
     }
   }
   // Windows follows a moved cursor with a mouse move of its own.
@@ -559,10 +565,15 @@ void GetAsyncKeyboardState(BYTE* keyState) { std::memcpy(keyState, g_async, size
 void DeviceText(const char* utf8) {
   if (!utf8) return;
   const std::string big5 = Big5FromUtf8Text(utf8);
-  for (unsigned char byte : big5) PostMessageA(GetFocus(), WM_CHAR, byte, 1);
+  // In the input stream, so that typed text keeps its place among the key messages.
+  for (unsigned char byte : big5) PostInputMessage(GetFocus(), WM_CHAR, byte, 1, {});
 }
 
 void DeviceMouseMove(int x, int y, int dx, int dy) {
+  if (g_warpPending) {
+    g_warpPending = false;
+    if (x == g_warp.x && y == g_warp.y) return;
+  }
   g_cursor = POINT{x, y};
   if (g_listener && (dx || dy)) g_listener->OnMouseMotion(dx, dy);
   if (HWND target = MouseTarget()) PostInputMessage(target, WM_MOUSEMOVE, MouseKeyFlags(), ClientPoint(target), {});
@@ -691,6 +702,10 @@ void ResetInput() {
   g_cursorInitialised = false;
   g_cursorHandle = nullptr;
   g_capture = nullptr;
+  g_warpPending = false;
+  for (auto& [id, cursor] : g_sdlCursors)
+    if (cursor) SDL_FreeCursor(cursor);
+  g_sdlCursors.clear();
   g_wheelLines = 3;
   g_fontSmoothing = TRUE;
   g_lastClick = LastClick{};

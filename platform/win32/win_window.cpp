@@ -594,6 +594,15 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) Send(hWnd, WM_CLOSE, 0, 0);
       return 0;
+    case WM_MOUSEWHEEL: {
+      // Mouse drivers of the time turned an unhandled wheel into scroll-bar lines for the
+      // programs that read only WM_VSCROLL; the game's wheel-by-scroll switch relies on it.
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      const int lines = std::max(1, std::abs(delta) / WHEEL_DELTA);
+      for (int i = 0; delta != 0 && i < lines && IsWindow(hWnd); ++i)
+        Send(hWnd, WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    }
     case WM_SYSKEYDOWN:
       // Alt+F4 asks the window to close.
       if (wParam == VK_F4 && (lParam & (1L << 29))) Send(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -744,6 +753,12 @@ void ResetWindows() {
   g_classes.clear();
   g_foreground = g_focus = nullptr;
   g_appActive = false;
+}
+
+void ShutdownSdlVideo() {
+  // SDL_Quit also lets go of what SDL's helpers hold.
+  if (g_sdlVideoState == 1) SDL_Quit();
+  g_sdlVideoState = 0;
 }
 
 }  // namespace win32_detail
