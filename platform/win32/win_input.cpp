@@ -1,7 +1,9 @@
 // Key state, device events, cursor, capture, system parameters, global memory and clipboard.
 #include "platform/win32/win_input.h"
 
+#include "platform/win32/cursor_file.h"
 #include "platform/win32/win_message.h"
+#include "platform/win32/win_path.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
@@ -9,7 +11,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -183,6 +187,15 @@ constexpr StandardCursor kStandardCursors[] = {
 };
 std::map<int, SDL_Cursor*> g_sdlCursors;
 
+// Cursors loaded from files: handle values 0x930000 + 16 * n.
+constexpr UINT_PTR kFileCursorBase = 0x00930000;
+struct FileCursor {
+  CursorImage image;
+  SDL_Cursor* sdl = nullptr;
+};
+std::map<UINT_PTR, FileCursor> g_fileCursors;
+UINT_PTR g_nextFileCursor = kFileCursorBase;
+
 void InitCursor() {
   if (g_cursorInitialised) return;
   g_cursorInitialised = true;
@@ -193,7 +206,18 @@ void InitCursor() {
 void ApplyDesktopCursor() {
   if (IsHeadless() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
   const UINT_PTR h = reinterpret_cast<UINT_PTR>(g_cursorHandle);
-  if (h > kCursorBase) {
+  if (auto file = g_fileCursors.find(h); file != g_fileCursors.end()) {
+    FileCursor& c = file->second;
+    if (!c.sdl) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(c.image.pixels.data(), c.image.width, c.image.height, 32,
+                                                                c.image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (surface) {
+        c.sdl = SDL_CreateColorCursor(surface, c.image.hotX, c.image.hotY);
+        SDL_FreeSurface(surface);
+      }
+    }
+    if (c.sdl) SDL_SetCursor(c.sdl);
+  } else if (h > kCursorBase && h < kFileCursorBase) {
     const int id = static_cast<int>(h - kCursorBase);
     for (const auto& c : kStandardCursors) {
       if (c.id != id) continue;
@@ -339,7 +363,45 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   return nullptr;
 }
 
-BOOL DestroyCursor(HCURSOR cursor) { return cursor ? TRUE : FALSE; }  // standard cursors are shared
+HCURSOR LoadCursorFromFileA(LPCSTR fileName) {
+  FILE* f = fileName ? Win32Fopen(fileName, "rb") : nullptr;
+  if (!f) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  // Cursor files are small; a larger one is not read.
+  constexpr long kMaxCursorFile = 4 << 20;
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  std::vector<std::uint8_t> bytes;
+  if (length >= 0 && length <= kMaxCursorFile && std::fseek(f, 0, SEEK_SET) == 0) {
+    bytes.resize(static_cast<size_t>(length));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  }
+  std::fclose(f);
+  FileCursor cursor;
+  if (bytes.empty() || !ReadCursorFile(bytes.data(), bytes.size(), cursor.image)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const UINT_PTR h = g_nextFileCursor;
+  g_nextFileCursor += 0x10;
+  g_fileCursors[h] = std::move(cursor);
+  return reinterpret_cast<HCURSOR>(h);
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+  auto it = g_fileCursors.find(reinterpret_cast<UINT_PTR>(cursor));
+  if (it == g_fileCursors.end()) return cursor ? TRUE : FALSE;  // standard cursors are shared
+  if (g_cursorHandle == cursor) {
+    // The pointer keeps its look until the next SetCursor, as on Windows; SDL needs a cursor
+    // that still exists.
+    if (it->second.sdl) SDL_SetCursor(SDL_GetDefaultCursor());
+  }
+  if (it->second.sdl) SDL_FreeCursor(it->second.sdl);
+  g_fileCursors.erase(it);
+  return TRUE;
+}
 
 HWND SetCapture(HWND hWnd) {
   HWND old = g_capture;
@@ -706,6 +768,10 @@ void ResetInput() {
   for (auto& [id, cursor] : g_sdlCursors)
     if (cursor) SDL_FreeCursor(cursor);
   g_sdlCursors.clear();
+  for (auto& [h, cursor] : g_fileCursors)
+    if (cursor.sdl) SDL_FreeCursor(cursor.sdl);
+  g_fileCursors.clear();
+  g_nextFileCursor = kFileCursorBase;
   g_wheelLines = 3;
   g_fontSmoothing = TRUE;
   g_lastClick = LastClick{};
