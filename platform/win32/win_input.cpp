@@ -77,6 +77,9 @@ constexpr KeyEntry kKeys[] = {
     {SDL_SCANCODE_LALT, VK_MENU, VK_LMENU, 56}, {SDL_SCANCODE_LGUI, VK_LWIN, 0, 219},
     {SDL_SCANCODE_RCTRL, VK_CONTROL, VK_RCONTROL, 157}, {SDL_SCANCODE_RSHIFT, VK_SHIFT, VK_RSHIFT, 54},
     {SDL_SCANCODE_RALT, VK_MENU, VK_RMENU, 184}, {SDL_SCANCODE_RGUI, VK_RWIN, 0, 220},
+    // Keys of Japanese and Korean keyboards.
+    {SDL_SCANCODE_INTERNATIONAL2, VK_KANA, 0, 112}, {SDL_SCANCODE_INTERNATIONAL4, VK_CONVERT, 0, 121},
+    {SDL_SCANCODE_INTERNATIONAL5, VK_NONCONVERT, 0, 123}, {SDL_SCANCODE_LANG2, VK_KANJI, 0, 148},
 };
 
 // Keypad keys with Num Lock off type navigation keys (the keypad's own scan codes stay).
@@ -108,7 +111,14 @@ BYTE g_sync[256];           // GetKeyState's view: bit 7 down, bit 0 toggled
 BYTE g_async[256];          // the device's view: bit 7 down, bit 0 toggled
 BYTE g_pressedSince[256];   // GetAsyncKeyState's "pressed since the last call"
 BYTE g_physical[256];       // by DirectInput code: the physical keys held now
+// Written only by the thread of the windows; PostMessageA may read it from other threads.
 POINT g_cursor{0, 0};
+std::mutex g_cursorMutex;
+
+void SetCursorPoint(POINT pt) {
+  std::lock_guard<std::mutex> lock(g_cursorMutex);
+  g_cursor = pt;
+}
 int g_showCount = 0;
 HCURSOR g_cursorHandle = nullptr;
 bool g_cursorInitialised = false;
@@ -313,13 +323,14 @@ BOOL SetKeyboardState(const BYTE* keyState) {
 
 BOOL GetCursorPos(LPPOINT pt) {
   if (!pt) return FALSE;
+  std::lock_guard<std::mutex> lock(g_cursorMutex);
   *pt = g_cursor;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   if (g_cursor.x == x && g_cursor.y == y) return TRUE;
-  g_cursor = POINT{x, y};
+  SetCursorPoint(POINT{x, y});
   HWND target = MouseTarget();
   if (!IsHeadless()) {
     HWND under = target ? target : GetForegroundWindow();
@@ -636,7 +647,7 @@ void DeviceMouseMove(int x, int y, int dx, int dy) {
     g_warpPending = false;
     if (x == g_warp.x && y == g_warp.y) return;
   }
-  g_cursor = POINT{x, y};
+  SetCursorPoint(POINT{x, y});
   if (g_listener && (dx || dy)) g_listener->OnMouseMotion(dx, dy);
   if (HWND target = MouseTarget()) PostInputMessage(target, WM_MOUSEMOVE, MouseKeyFlags(), ClientPoint(target), {});
 }
@@ -759,7 +770,7 @@ void ResetInput() {
   std::memset(g_async, 0, sizeof(g_async));
   std::memset(g_pressedSince, 0, sizeof(g_pressedSince));
   std::memset(g_physical, 0, sizeof(g_physical));
-  g_cursor = POINT{0, 0};
+  SetCursorPoint(POINT{0, 0});
   g_showCount = 0;
   g_cursorInitialised = false;
   g_cursorHandle = nullptr;
