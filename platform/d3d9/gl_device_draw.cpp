@@ -358,13 +358,14 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
                                                                                : GL_FILL);
   if (changed({D3DRS_SHADEMODE})) glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
   if (changed({D3DRS_CULLMODE})) {
-    // Screen y runs down in both (see LoadClipFixup), so Direct3D's clockwise is GL's.
+    // GL's window y equals Direct3D's screen y (see LoadClipFixup) but GL measures winding
+    // with y up, so Direct3D's clockwise is GL's counter-clockwise.
     if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
-      glFrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_CW : GL_CCW);
+      glFrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_CCW : GL_CW);
     }
   }
   if (changed({D3DRS_ALPHATESTENABLE, D3DRS_ALPHAFUNC, D3DRS_ALPHAREF})) {
