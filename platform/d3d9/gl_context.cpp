@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/win_window.h"
+
 namespace {
 
 struct ContextState {
@@ -43,9 +45,8 @@ bool CreateHeadlessContext(ContextState& s) {
   return eglMakeCurrent(s.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, s.eglContext) == EGL_TRUE;
 }
 
-// The window of a game HWND, when there is a desktop. The window stand-in provides this
-// mapping; until it does, every device is headless.
-SDL_Window* SdlWindowOf(HWND) { return nullptr; }
+// The window of a game HWND, when there is a desktop (null headless).
+SDL_Window* SdlWindowOf(HWND hWnd) { return hWnd && !IsHeadless() ? GetSdlWindow(hWnd) : nullptr; }
 
 // Desktop path: an SDL GL context on the game's SDL window.
 bool CreateDesktopContext(ContextState& s, SDL_Window* pWindow) {
@@ -63,8 +64,7 @@ bool GlContextAcquire(HWND hWnd) {
   ContextState& s = State();
   if (!s.bTried) {
     s.bTried = true;
-    const char* headless = std::getenv("WQ7_HEADLESS");
-    SDL_Window* pWindow = (headless && headless[0] == '1') ? nullptr : SdlWindowOf(hWnd);
+    SDL_Window* pWindow = SdlWindowOf(hWnd);
     s.bOk = pWindow ? CreateDesktopContext(s, pWindow) : CreateHeadlessContext(s);
     if (s.bOk) {
       const char* ext = nullptr;
@@ -79,6 +79,14 @@ bool GlContextAcquire(HWND hWnd) {
     }
   }
   if (!s.bOk) return false;
+  if (!s.pWindow && s.nUsers == 0) {
+    // The Direct3D object may have made a headless context for its queries before the first
+    // device named its window: a device on a desktop window moves to a context on it.
+    if (SDL_Window* pWindow = SdlWindowOf(hWnd)) {
+      if (!CreateDesktopContext(s, pWindow))
+        eglMakeCurrent(s.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, s.eglContext);
+    }
+  }
   ++s.nUsers;
   return true;
 }
