@@ -254,6 +254,24 @@ void GlDevice::MarkAllDirty() {
   for (auto& s : m_StageApplied) s.valid = false;
 }
 
+void GlDevice::MarkChanged(const GlDeviceState& before) {
+  const GlDeviceState& now = m_State;
+  if (std::memcmp(before.transforms, now.transforms, sizeof(now.transforms)) != 0 ||
+      std::memcmp(&before.viewport, &now.viewport, sizeof(now.viewport)) != 0)
+    m_bTransformsDirty = true;
+  bool lightsChanged = std::memcmp(&before.material, &now.material, sizeof(now.material)) != 0 ||
+                       before.lights.size() != now.lights.size();
+  for (auto a = before.lights.begin(), b = now.lights.begin(); !lightsChanged && a != before.lights.end(); ++a, ++b)
+    lightsChanged = a->first != b->first || a->second.bEnabled != b->second.bEnabled ||
+                    std::memcmp(&a->second.Light, &b->second.Light, sizeof(D3DLIGHT9)) != 0;
+  if (lightsChanged || before.rs[D3DRS_AMBIENT] != now.rs[D3DRS_AMBIENT] ||
+      before.rs[D3DRS_SPECULARENABLE] != now.rs[D3DRS_SPECULARENABLE] ||
+      before.rs[D3DRS_LOCALVIEWER] != now.rs[D3DRS_LOCALVIEWER])
+    m_bLightsDirty = true;
+  if (std::memcmp(&before.scissor, &now.scissor, sizeof(now.scissor)) != 0) m_bAppliedValid = false;
+  // Render and stage states are compared with what GL holds at the next draw.
+}
+
 void GlDevice::AttachRenderTargets() {
   glBindFramebuffer(GL_FRAMEBUFFER, m_nDrawFbo);
   GlSurface* rt = AsSurface(m_pRenderTarget);

@@ -167,6 +167,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void BindDrawFbo();  // restores the render-target framebuffer after scratch use
   GlDeviceState& State() { return m_State; }
   void MarkAllDirty();
+  // After a state block wrote into the state: marks only the parts that it changed.
+  void MarkChanged(const GlDeviceState& before);
   void SetLost(GlLostState s) { m_eLost = s; }
   GlLostState Lost() const { return m_eLost; }
   bool m_bHasS3tc = false;
@@ -239,6 +241,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     GLenum target;
     bool valid;
   } m_StageApplied[kGlMaxStages] = {};
+  int m_Derived[5] = {};
+  GLenum m_nColorMaterial = 0;
   DWORD m_nAppliedTFactor = 0;
   int m_nAppliedArrays = 0;
   bool m_bAppliedArraysValid = false;

@@ -341,6 +341,14 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
     return c;
   };
   auto cap = [](GLenum c, bool on) { on ? glEnable(c) : glDisable(c); };
+  // Switches that depend on more than one state are sent when their value changes.
+  auto derived = [&](int slot, GLenum c, bool on) {
+    int v = on ? 1 : 0;
+    if (all || m_Derived[slot] != v) {
+      cap(c, on);
+      m_Derived[slot] = v;
+    }
+  };
   if (all) {
     std::memcpy(m_Applied, rs, sizeof(m_Applied));
     glDisable(GL_DITHER);
@@ -349,7 +357,7 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
   }
   // Depth test needs a depth surface; Direct3D ignores Z enable without one.
   bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_pDepthStencil != nullptr;
-  cap(GL_DEPTH_TEST, depth);
+  derived(0, GL_DEPTH_TEST, depth);
   if (changed({D3DRS_ZWRITEENABLE})) glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
   if (changed({D3DRS_ZFUNC})) glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
   if (changed({D3DRS_FILLMODE}))
@@ -424,7 +432,7 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
 
   // Lighting, fog and colour sum depend on the vertex layout as well.
   bool lighting = rs[D3DRS_LIGHTING] && !rhw;
-  cap(GL_LIGHTING, lighting);
+  derived(1, GL_LIGHTING, lighting);
   bool hasDiffuse = layout.nDiffuseOffset >= 0;
   if (lighting && rs[D3DRS_COLORVERTEX] && hasDiffuse) {
     DWORD d = rs[D3DRS_DIFFUSEMATERIALSOURCE], a = rs[D3DRS_AMBIENTMATERIALSOURCE], e = rs[D3DRS_EMISSIVEMATERIALSOURCE];
@@ -438,20 +446,19 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
     else if (e == D3DMCS_COLOR1)
       mode = GL_EMISSION;
     if (mode) {
-      glColorMaterial(GL_FRONT_AND_BACK, mode);
-      glEnable(GL_COLOR_MATERIAL);
-    } else {
-      glDisable(GL_COLOR_MATERIAL);
+      if (all || m_nColorMaterial != mode) glColorMaterial(GL_FRONT_AND_BACK, mode);
+      m_nColorMaterial = mode;
     }
+    derived(2, GL_COLOR_MATERIAL, mode != 0);
   } else {
-    glDisable(GL_COLOR_MATERIAL);
+    derived(2, GL_COLOR_MATERIAL, false);
   }
   if (lighting && !(rs[D3DRS_COLORVERTEX] && hasDiffuse)) m_bLightsDirty = true;  // material may have been overwritten
-  cap(GL_COLOR_SUM, !lighting && rs[D3DRS_SPECULARENABLE] && layout.nSpecularOffset >= 0);
+  derived(3, GL_COLOR_SUM, !lighting && rs[D3DRS_SPECULARENABLE] && layout.nSpecularOffset >= 0);
 
   DWORD fogMode = rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRS_FOGTABLEMODE] : rs[D3DRS_FOGVERTEXMODE];
   bool fog = rs[D3DRS_FOGENABLE] && !rhw && fogMode != D3DFOG_NONE;
-  cap(GL_FOG, fog);
+  derived(4, GL_FOG, fog);
   if (fog && changed({D3DRS_FOGTABLEMODE, D3DRS_FOGVERTEXMODE, D3DRS_FOGSTART, D3DRS_FOGEND, D3DRS_FOGDENSITY,
                       D3DRS_FOGCOLOR, D3DRS_RANGEFOGENABLE})) {
     glFogi(GL_FOG_MODE, fogMode == D3DFOG_LINEAR ? GL_LINEAR : fogMode == D3DFOG_EXP ? GL_EXP : GL_EXP2);
