@@ -26,7 +26,7 @@ struct Image {
   D3DXIMAGE_FILEFORMAT FileFormat = D3DXIFF_BMP;
 };
 
-constexpr UINT kMaxImageSide = 16384;
+constexpr UINT kMaxImageSide = 8192;  // the largest texture side the caps offer
 
 DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 

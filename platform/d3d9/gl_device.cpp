@@ -118,6 +118,7 @@ HRESULT GlDevice::Init(const D3DPRESENT_PARAMETERS& pp) {
   GlFillCaps(&m_Caps, m_eType);
   m_bHasS3tc = GlHasExtension("GL_EXT_texture_compression_s3tc");
   m_bHasCombine3 = GlHasExtension("GL_ATI_texture_env_combine3");
+  m_bHasAnisotropy = GlHasExtension("GL_EXT_texture_filter_anisotropic");
   m_nTextureUnits = static_cast<int>(m_Caps.MaxSimultaneousTextures);
   glGenFramebuffers(1, &m_nDrawFbo);
   glGenFramebuffers(1, &m_nScratchFbo);
@@ -170,6 +171,7 @@ HRESULT GlDevice::CreateImplicitSurfaces() {
   if (m_pAutoDepth) GlIntAddRef(m_pAutoDepth);
   m_pDepthStencil = m_pAutoDepth;
   AttachRenderTargets();
+  GlContextSetSwapInterval(pp.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
   return D3D_OK;
 }
 
@@ -250,7 +252,6 @@ void GlDevice::MarkAllDirty() {
   m_bAppliedValid = false;
   m_bTransformsDirty = true;
   m_bLightsDirty = true;
-  m_bAppliedArraysValid = false;
   for (auto& s : m_StageApplied) s.valid = false;
 }
 

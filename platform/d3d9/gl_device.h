@@ -173,6 +173,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   GlLostState Lost() const { return m_eLost; }
   bool m_bHasS3tc = false;
   bool m_bHasCombine3 = false;
+  bool m_bHasAnisotropy = false;
   int m_nTextureUnits = 8;
 
  protected:
@@ -243,7 +244,4 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   } m_StageApplied[kGlMaxStages] = {};
   int m_Derived[5] = {};
   GLenum m_nColorMaterial = 0;
-  DWORD m_nAppliedTFactor = 0;
-  int m_nAppliedArrays = 0;
-  bool m_bAppliedArraysValid = false;
 };

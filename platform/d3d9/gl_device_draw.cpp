@@ -583,7 +583,7 @@ void GlDevice::ApplySampler(int stage, GlTextureBase* t) {
   glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
   glTexParameterf(target, GL_TEXTURE_LOD_BIAS, D2F(s[D3DSAMP_MIPMAPLODBIAS]));
   glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(std::min<DWORD>(s[D3DSAMP_MAXMIPLEVEL], t->m_nLevels - 1)));
-  if (GlHasExtension("GL_EXT_texture_filter_anisotropic")) {
+  if (m_bHasAnisotropy) {
     float aniso = s[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ? static_cast<float>(std::clamp<DWORD>(s[D3DSAMP_MAXANISOTROPY], 1, 16)) : 1.f;
     glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso);
   }
