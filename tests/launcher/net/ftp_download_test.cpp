@@ -132,6 +132,13 @@ TEST_F(FtpDownloadTest, MissingFileSetsTheStopFlag) {
   EXPECT_EQ(ServerLog().find("RETR"), std::string::npos);
 }
 
+TEST_F(FtpDownloadTest, AddressWithALineBreakSendsNothing) {
+  Start();
+  EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin\r\nDELE /wq7_zv/update.ini").c_str(), "x.bin"));
+  EXPECT_NE(SocketLogText().find("line break in url refused"), std::string::npos);
+  EXPECT_EQ(ServerLog(), "");
+}
+
 TEST_F(FtpDownloadTest, MoreBytesThanAnnouncedFail) {
   Start({"--size", "1000"});
   EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin").c_str(), "patch.bin"));
