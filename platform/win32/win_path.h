@@ -2,20 +2,52 @@
 // "\" and "/" both separate; each component is matched against the real folder without regard
 // to ASCII case (listings cached per folder, refreshed when a lookup misses); components that
 // do not exist keep the case they were given, so new files and folders are created as named.
-// Drive-letter ("C:\x") and absolute ("\x", "/x") paths are refused. Relative paths start
-// at the current directory. Every file function of the stand-in goes through here, and so
-// must every fopen of a game file (use Win32Fopen).
+// Every file function of the stand-in goes through here, and so must every fopen of a game
+// file (use Win32Fopen).
+//
+// Rules a caller relies on:
+// - Relative paths start at the current directory; "." is skipped and ".." steps up one
+//   folder, lexically as Windows does ("a\..\b" is "b" even when "a" does not exist).
+// - Drive-letter ("C:\x"), UNC ("\\server\x"), rooted ("\x") and other absolute paths are
+//   refused, with one exception: a Linux path that this stand-in itself hands out
+//   (GetCurrentDirectoryA, GetModuleFileNameA, GetTempPathA) is accepted when it lies inside
+//   the current directory, the program's folder or the temporary folder; ".." may not climb
+//   out of that folder.
+// - Names are compared byte-wise, folding ASCII letters only; both bytes of a Big5 character
+//   are kept as they are, so a Big5 trail byte 0x5C is not taken for a "\".
+// - A name matching exactly wins over one that differs in case; among several that differ
+//   only in case the smallest (byte order) wins.
+// - The cache is thread-safe. A listing is refreshed only on a miss, so a name removed behind
+//   the stand-in's back (not through DeleteFileA, MoveFileA, RemoveDirectoryA ...) can keep
+//   its old spelling until FlushWin32PathCache or ForgetWin32PathFolder.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
-// Resolves a Windows path to a Linux path. Returns false (and sets the last error to
-// ERROR_INVALID_NAME) for a refused path.
+// Resolves a Windows path to a Linux path (relative to the current directory, or absolute for
+// an accepted absolute path). Returns false (and sets the last error to ERROR_INVALID_NAME)
+// for a refused or empty path.
 bool ResolveWin32Path(const char* winPath, std::string& linuxPath);
 
 // fopen on a resolved Windows path; nullptr (errno EINVAL) for a refused path.
 FILE* Win32Fopen(const char* winPath, const char* mode);
 
+// Where the last component of a Windows path starts: just after its last "\" or "/" (a Big5
+// trail byte is not one), or 0 when there is none.
+std::size_t FindWin32PathLeaf(const char* winPath);
+
 // Forgets every cached folder listing (for tests and after outside changes to the tree).
 void FlushWin32PathCache();
+
+// Forgets the cached listing of the folder that holds linuxPath (a path returned by
+// ResolveWin32Path), after that entry was removed or renamed.
+void ForgetWin32PathFolder(const std::string& linuxPath);
+
+// The temporary folder that GetTempPathA reports: $TMPDIR when set and absolute, else /tmp
+// (without a trailing "/").
+std::string Win32TempFolder();
+
+// The running program's own path (/proc/self/exe), empty when unknown.
+std::string Win32ProgramPath();

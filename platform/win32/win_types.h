@@ -86,6 +86,7 @@ using HCURSOR = HICON;
 #define FALSE 0
 #endif
 #define MAX_PATH 260
+#define INFINITE 0xFFFFFFFFu  // a wait or Sleep without end
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
 
 // HRESULT values and tests.
@@ -201,3 +202,13 @@ void SetLastError(DWORD error);
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_DIR_NOT_EMPTY 145L
 #define ERROR_NEGATIVE_SEEK 131L
+#define ERROR_INVALID_FUNCTION 1L
+#define ERROR_TOO_MANY_OPEN_FILES 4L
+#define ERROR_NOT_SAME_DEVICE 17L
+#define ERROR_GEN_FAILURE 31L
+#define ERROR_NOT_SUPPORTED 50L
+#define ERROR_DISK_FULL 112L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_DIRECTORY 267L
+#define NO_ERROR 0L

@@ -1,0 +1,27 @@
+#include "apps/sampledata/sample_data_set.h"
+
+#include <fstream>
+#include <system_error>
+
+void SampleDataSet::WriteFile(std::string_view winPath, std::string_view bytes) {
+  std::string relative(winPath);
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  const std::filesystem::path file = m_Root / relative;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out && m_Error.empty()) m_Error = "cannot write " + file.string();
+  ++m_nFiles;
+}
+
+bool WriteSampleDataSet(SampleDataSet& set) {
+  WriteDesignTables(set);
+  WriteConfigFiles(set);
+  WriteSourceFiles(set);
+  // The start-up check only tests that the base edition's program file is present.
+  set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");
+  return set.Ok();
+}

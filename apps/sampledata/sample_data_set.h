@@ -1,0 +1,39 @@
+// The sample data set writer: one folder holding every file the game reads, for both data
+// editions, written in the game's own formats. main.cpp calls WriteSampleDataSet; each
+// Write... function below owns the files of one format (see README.md to add one).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Writes files into the data folder by their Windows paths, creating folders as needed, and
+// remembers the first failure.
+class SampleDataSet {
+ public:
+  explicit SampleDataSet(std::filesystem::path root) : m_Root(std::move(root)) {}
+
+  // Writes the bytes as the file named by a Windows path ("Cfg_ZV\AllDesignFile.ini").
+  void WriteFile(std::string_view winPath, std::string_view bytes);
+  bool Ok() const { return m_Error.empty(); }
+  const std::string& Error() const { return m_Error; }
+  int FileCount() const { return m_nFiles; }
+
+ private:
+  std::filesystem::path m_Root;
+  std::string m_Error;
+  int m_nFiles = 0;
+};
+
+// The design tables AllDesignFile.ini of both editions, naming every data file.
+void WriteDesignTables(SampleDataSet& set);
+// Game3D.cfg, JoyStick.cfg and the system configuration file.
+void WriteConfigFiles(SampleDataSet& set);
+// The data library's files (default data, default messages, missions) of both editions.
+void WriteSourceFiles(SampleDataSet& set);
+
+// Every file of the set; returns false (with set.Error()) when a file could not be written.
+bool WriteSampleDataSet(SampleDataSet& set);
+
+// The file name the design tables give the system configuration file.
+constexpr std::string_view kSampleSystemConfigName = "Cfg_ZV\\System.cfg";

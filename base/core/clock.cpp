@@ -1,0 +1,44 @@
+#include "base/core/clock.h"
+
+#include <ctime>
+
+#include "platform/win32/win_time.h"
+
+namespace {
+DWORD g_dwRandomSeed = kUnseededRandomSeed;
+}
+
+DWORD GetNowTime() { return timeGetTime(); }
+
+int IsTimeInInterval(DWORD start, int interval) {
+  const auto d = static_cast<std::int32_t>(GetNowTime() - start);
+  // |INT_MIN| does not fit: such a distance is outside every interval.
+  const std::int64_t distance = d < 0 ? -static_cast<std::int64_t>(d) : d;
+  return distance < interval ? 1 : 0;
+}
+
+void WaitInterval(DWORD start, int interval) {
+  while (IsTimeInInterval(start, interval)) {
+  }
+}
+
+int NextRandom() {
+  g_dwRandomSeed = g_dwRandomSeed * 214013u + 2531011u;
+  return static_cast<int>((g_dwRandomSeed >> 16) & 0x7FFF);
+}
+
+int GetRandom(int n) {
+  if (n < 1) return 0;
+  return NextRandom() % n;
+}
+
+int GetRandomPercent() { return NextRandom() % 100; }
+
+DWORD SeedRandom() {
+  g_dwRandomSeed = static_cast<DWORD>(std::time(nullptr));
+  return g_dwRandomSeed;
+}
+
+void ResetRandomSeed(DWORD seed) { g_dwRandomSeed = seed; }
+
+DWORD GetRandomSeed() { return g_dwRandomSeed; }

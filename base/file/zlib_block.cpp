@@ -1,0 +1,125 @@
+#include "base/file/zlib_block.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/core/dialog_bridge.h"
+#include "base/core/memory_tracker.h"
+#include "platform/win32/win_path.h"
+
+namespace {
+
+constexpr const char* kSourceFile = ".\\Src\\ZipLib";
+
+std::uint32_t Le32(const BYTE* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void PutLe32(BYTE* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+// Packs into out (room for outSize bytes); the packed length, or 0 when it does not fit.
+uLongf Pack(const void* buffer, DWORD size, BYTE* out, uLongf outSize) {
+  uLongf packed = outSize;
+  if (compress2(out, &packed, static_cast<const Bytef*>(buffer), size, 9) != Z_OK) return 0;
+  return packed;
+}
+
+}  // namespace
+
+BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD* sizeOut) {
+  if (!block || blockSize < sizeof(ZipLibBlockHeader)) return nullptr;
+  const auto* p = static_cast<const BYTE*>(block);
+  const std::uint32_t unpacked = Le32(p);
+  const std::uint32_t packed = Le32(p + 4);
+  if (packed > blockSize - sizeof(ZipLibBlockHeader)) return nullptr;
+  auto* out = static_cast<BYTE*>(AllocateMemory(1, unpacked, kSourceFile, __LINE__));
+  if (!out) return nullptr;
+  uLongf length = unpacked;
+  if (uncompress(out, &length, p + sizeof(ZipLibBlockHeader), packed) != Z_OK) {
+    FreeMemory(out);
+    return nullptr;
+  }
+  if (sizeOut) *sizeOut = static_cast<DWORD>(length);
+  return out;
+}
+
+BYTE* ZipLib_Uncompress(const void* block, DWORD blockSize) {
+  return ZipLib_UncompressWithSize(block, blockSize, nullptr);
+}
+
+BYTE* ZipLib_ReadFile(const char* name, DWORD* sizeOut) {
+  FILE* file = name ? Win32Fopen(name, "rb") : nullptr;
+  if (!file) return nullptr;
+  std::fseek(file, 0, SEEK_END);
+  const long length = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  if (length < 0 || static_cast<unsigned long>(length) > 0xFFFFFFFFul) {
+    std::fclose(file);
+    return nullptr;
+  }
+  auto* data = static_cast<BYTE*>(std::malloc(length > 0 ? static_cast<size_t>(length) : 1));
+  if (!data) {
+    std::fclose(file);
+    MessageBoxA(nullptr, "memory alloc Error", nullptr, MB_OK);
+    return nullptr;
+  }
+  if (std::fread(data, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
+    std::fclose(file);
+    std::free(data);
+    return nullptr;
+  }
+  std::fclose(file);
+  if (sizeOut) *sizeOut = static_cast<DWORD>(length);
+  return data;
+}
+
+BYTE* ZipLib_LoadFile(const char* name, DWORD* sizeOut) {
+  DWORD size = 0;
+  BYTE* data = ZipLib_ReadFile(name, &size);
+  if (!data) return nullptr;
+  BYTE* out = ZipLib_UncompressWithSize(data, size, sizeOut);
+  std::free(data);
+  return out;
+}
+
+BYTE* ZipLib_Compress(const void* buffer, DWORD* size) {
+  if (!buffer || !size) return nullptr;
+  auto* block = static_cast<BYTE*>(AllocateMemory(1, sizeof(ZipLibBlockHeader) + std::size_t{*size}, kSourceFile, __LINE__));
+  if (!block) return nullptr;
+  const uLongf packed = Pack(buffer, *size, block + sizeof(ZipLibBlockHeader), *size);
+  if (packed == 0) {
+    FreeMemory(block);
+    return nullptr;
+  }
+  PutLe32(block, *size);
+  PutLe32(block + 4, static_cast<std::uint32_t>(packed));
+  *size = static_cast<DWORD>(packed);
+  return block;
+}
+
+int ZipLib_CompressFile(const char* name) {
+  DWORD size = 0;
+  BYTE* data = ZipLib_ReadFile(name, &size);
+  if (!data) return 0;
+  auto* packedData = static_cast<BYTE*>(std::malloc(size ? size : 1));
+  int result = 0;
+  const uLongf packed = packedData ? Pack(data, size, packedData, size) : 0;
+  if (packed != 0) {
+    if (FILE* file = Win32Fopen(name, "wb")) {
+      BYTE head[sizeof(ZipLibBlockHeader)];
+      PutLe32(head, size);
+      PutLe32(head + 4, static_cast<std::uint32_t>(packed));
+      result = std::fwrite(head, sizeof head, 1, file) == 1 && std::fwrite(packedData, packed, 1, file) == 1;
+      if (std::fclose(file) != 0) result = 0;
+    }
+  }
+  std::free(packedData);
+  std::free(data);
+  return result;
+}

@@ -1,0 +1,20 @@
+// The engine's only calls into the base library: its random generator, the pack-aware
+// opener, the tracked allocator and the error log. Each is one forwarding function, so the
+// engine core (heaps, text utilities, math) depends on the base library in these few places.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// The base library's random generator (0..32767), shared with the game.
+int KSBaseNextRandom();
+
+// Opens a file loose or from the pack archives (no size, no text mode); null when absent.
+FILE* KSBaseOpenPackFile(const char* name);
+
+// Tracked allocation of n bytes (not cleared) under the caller's source file and line.
+void* KSBaseAllocate(std::size_t n, const char* file, int line);
+void KSBaseFree(void* block);
+
+// One line into the error log (printf style).
+void KSBaseErrorLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the design table's key/value reader (as a memory image) and to the
+// configuration files' line reader.
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "game/shell/config_line_reader.h"
+#include "game/shell/init_file_reader.h"
+#include "game/shell/shell_services.h"
+
+namespace {
+void ThrowFatal(const char*, int, const char* pszMsg, int) { throw std::runtime_error(pszMsg); }
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetShellExitReportHandler(&ThrowFatal);
+  const char* text = reinterpret_cast<const char*>(data);
+  {
+    InitFileReader reader;
+    if (reader.OpenMemory(text, static_cast<int>(size))) {
+      DesignStringMap map;
+      try {
+        reader.RecordMarkAndString(map);
+      } catch (const std::runtime_error&) {
+        // a key line without "=" ends the game: an expected outcome
+      }
+      std::string value;
+      reader.FindValue("key", value);
+    }
+  }
+  if (size > 0) {
+    if (FILE* pFile = fmemopen(const_cast<char*>(text), size, "rb")) {
+      std::string line;
+      while (ReadConfigLine(pFile, line)) CleanConfigLine(line);
+      std::fclose(pFile);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "game/shell/game_state.h"
+
+GameStateStruct g_GameState;

@@ -1,0 +1,17 @@
+// Shell options that the start-up readers fill and the rest of the game reads: option
+// switches, memory tier, CD drive, glyph-font set, and the memory tracker's switch.
+#pragma once
+
+#include <cstdint>
+
+// g_OptionFlags bits.
+constexpr std::uint32_t kOptionNoDirectInput = 0x1;  // "/NINPUT"
+constexpr std::uint32_t kOptionNoCDAudio = 0x2;      // "/NAUDIO"; always set by the system configuration
+constexpr std::uint32_t kOptionNoSound = 0x4;        // "/NSOUND"
+constexpr std::uint32_t kOptionCantonese = 0x10;     // "/Cantonese"
+
+extern std::uint32_t g_OptionFlags;
+extern int g_MemoryTier;     // 0..4 from the physical memory, or the command line
+extern int g_CDDriveIndex;   // -1: no CD drive configured
+extern int g_FontSet;        // glyph-font set; always 0 after the system configuration
+extern int g_bMemoryCheck;   // 1: the memory tracker records every block

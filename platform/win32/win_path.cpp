@@ -1,0 +1,276 @@
+// The Windows path resolver: splits a Windows path, walks it folder by folder against cached
+// listings, and builds the Linux path.
+#include "platform/win32/win_path.h"
+
+#include "platform/win32/win_types.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// A Big5 lead byte; the byte after it belongs to the same character.
+bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// Lower-cases ASCII letters only, keeping both bytes of each Big5 character.
+std::string FoldName(std::string_view name) {
+  std::string out(name);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if (IsLeadByte(c) && i + 1 < out.size()) {
+      ++i;
+    } else if (c >= 'A' && c <= 'Z') {
+      out[i] = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return out;
+}
+
+// Splits at "\" and "/" (never inside a Big5 character), dropping empty components.
+std::vector<std::string> SplitWindowsPath(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (IsLeadByte(c) && i + 1 < path.size()) {
+      current += path[i];
+      current += path[++i];
+    } else if (c == '\\' || c == '/') {
+      if (!current.empty()) parts.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += path[i];
+    }
+  }
+  if (!current.empty()) parts.push_back(std::move(current));
+  return parts;
+}
+
+std::string JoinAbsolute(const std::vector<std::string>& parts, std::size_t count) {
+  if (count == 0) return "/";
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += "/" + parts[i];
+  return out;
+}
+
+std::string CurrentDirectory() {
+  std::string buffer(PATH_MAX, '\0');
+  if (!getcwd(buffer.data(), buffer.size())) return {};
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
+}
+
+// Splits an absolute Linux path and removes "." and ".." lexically.
+std::vector<std::string> NormalizedParts(const std::string& absolute) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= absolute.size()) {
+    std::size_t end = absolute.find('/', start);
+    if (end == std::string::npos) end = absolute.size();
+    const std::string part = absolute.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  return parts;
+}
+
+struct FolderListing {
+  std::unordered_set<std::string> exact;
+  std::unordered_map<std::string, std::string> folded;  // folded name -> smallest real name
+};
+
+std::mutex g_cacheMutex;
+std::unordered_map<std::string, FolderListing> g_cache;  // key: normalized absolute folder
+
+bool ReadListing(const std::string& folder, FolderListing& listing) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  listing = FolderListing{};
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    listing.exact.insert(name);
+    auto [it, added] = listing.folded.emplace(FoldName(name), name);
+    if (!added && name < it->second) it->second = name;
+  }
+  closedir(dir);
+  return true;
+}
+
+bool FindInListing(const FolderListing& listing, const std::string& name, std::string& actual) {
+  if (listing.exact.count(name)) {
+    actual = name;
+    return true;
+  }
+  const auto it = listing.folded.find(FoldName(name));
+  if (it == listing.folded.end()) return false;
+  actual = it->second;
+  return true;
+}
+
+// The real spelling of name inside folder; false when the folder or the name does not exist.
+bool LookUpName(const std::string& folder, const std::string& name, std::string& actual) {
+  std::lock_guard lock(g_cacheMutex);
+  auto it = g_cache.find(folder);
+  if (it != g_cache.end() && FindInListing(it->second, name, actual)) return true;
+  FolderListing fresh;
+  if (!ReadListing(folder, fresh)) {
+    if (it != g_cache.end()) g_cache.erase(it);
+    return false;
+  }
+  const bool found = FindInListing(fresh, name, actual);
+  g_cache[folder] = std::move(fresh);
+  return found;
+}
+
+// The absolute roots that may start an accepted absolute path (never "/" itself).
+std::vector<std::string> AcceptedRoots(const std::string& cwd) {
+  std::vector<std::string> roots;
+  auto add = [&roots](const std::string& root) {
+    const std::string normalized = JoinAbsolute(NormalizedParts(root), NormalizedParts(root).size());
+    if (normalized != "/") roots.push_back(normalized);
+  };
+  if (!cwd.empty()) add(cwd);
+  const std::string program = Win32ProgramPath();
+  const std::size_t slash = program.rfind('/');
+  if (slash != std::string::npos) add(program.substr(0, slash));
+  add(Win32TempFolder());
+  return roots;
+}
+
+bool Refuse() {
+  SetLastError(ERROR_INVALID_NAME);
+  return false;
+}
+
+}  // namespace
+
+std::string Win32TempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = (tmp && tmp[0] == '/') ? tmp : "/tmp";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string Win32ProgramPath() {
+  std::string buffer(PATH_MAX, '\0');
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return {};
+  buffer.resize(static_cast<std::size_t>(length));
+  return buffer;
+}
+
+bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
+  if (!winPath || !*winPath) return Refuse();
+  const std::string_view path(winPath);
+  // Any ":" is a drive ("C:\x", "C:x") or a stream name; neither exists here.
+  if (path.find(':') != std::string_view::npos) return Refuse();
+
+  const std::string cwd = CurrentDirectory();
+  std::vector<std::string> parts;  // normalized absolute components of the result
+  std::size_t floor = 0;           // how far ".." may climb
+  std::size_t cwdDepth = 0;
+  bool absolute = false;
+  std::string_view rest = path;
+
+  if (path[0] == '\\' || path[0] == '/') {
+    // Only a Linux path under a root the stand-in hands out is accepted.
+    std::string matched;
+    for (const std::string& root : AcceptedRoots(cwd)) {
+      if (path.substr(0, root.size()) != root) continue;
+      if (path.size() > root.size() && path[root.size()] != '/' && path[root.size()] != '\\') continue;
+      if (matched.empty() || root.size() < matched.size()) matched = root;  // the widest root
+    }
+    if (matched.empty()) return Refuse();
+    absolute = true;
+    parts = NormalizedParts(matched);
+    floor = parts.size();
+    rest = path.substr(matched.size());
+  } else {
+    if (cwd.empty()) return Refuse();
+    parts = NormalizedParts(cwd);
+    cwdDepth = parts.size();
+  }
+  const std::vector<std::string> cwdParts = absolute ? std::vector<std::string>{} : parts;
+
+  for (const std::string& component : SplitWindowsPath(rest)) {
+    if (component == ".") continue;
+    if (component == "..") {
+      if (parts.size() > floor) {
+        parts.pop_back();
+      } else if (absolute) {
+        return Refuse();
+      }
+      continue;
+    }
+    std::string actual;
+    if (!LookUpName(JoinAbsolute(parts, parts.size()), component, actual)) actual = component;
+    parts.push_back(std::move(actual));
+  }
+
+  if (absolute) {
+    linuxPath = JoinAbsolute(parts, parts.size());
+    return true;
+  }
+  // Relative to the current directory: climb out of it as far as needed, then down.
+  std::size_t common = 0;
+  while (common < parts.size() && common < cwdDepth && parts[common] == cwdParts[common]) ++common;
+  std::string out;
+  for (std::size_t i = common; i < cwdDepth; ++i) out += out.empty() ? ".." : "/..";
+  for (std::size_t i = common; i < parts.size(); ++i) {
+    if (!out.empty()) out += '/';
+    out += parts[i];
+  }
+  linuxPath = out.empty() ? "." : out;
+  return true;
+}
+
+FILE* Win32Fopen(const char* winPath, const char* mode) {
+  std::string linuxPath;
+  if (!ResolveWin32Path(winPath, linuxPath)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return std::fopen(linuxPath.c_str(), mode);
+}
+
+std::size_t FindWin32PathLeaf(const char* winPath) {
+  std::size_t leaf = 0;
+  for (std::size_t i = 0; winPath && winPath[i]; ++i) {
+    const unsigned char c = static_cast<unsigned char>(winPath[i]);
+    if (IsLeadByte(c) && winPath[i + 1]) {
+      ++i;
+    } else if (c == '\\' || c == '/') {
+      leaf = i + 1;
+    }
+  }
+  return leaf;
+}
+
+void FlushWin32PathCache() {
+  std::lock_guard lock(g_cacheMutex);
+  g_cache.clear();
+}
+
+void ForgetWin32PathFolder(const std::string& linuxPath) {
+  const std::string absolute = (!linuxPath.empty() && linuxPath[0] == '/') ? linuxPath : CurrentDirectory() + "/" + linuxPath;
+  std::vector<std::string> parts = NormalizedParts(absolute);
+  if (parts.empty()) return;
+  parts.pop_back();
+  const std::string folder = JoinAbsolute(parts, parts.size());
+  std::lock_guard lock(g_cacheMutex);
+  g_cache.erase(folder);
+}

@@ -1,0 +1,113 @@
+#include "base/file/zlib_block.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+
+#include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
+#include "tests/support/le_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using wq7::test::LeWriter;
+using wq7::test::ScopedCurrentDir;
+using wq7::test::TempDir;
+
+std::string Packed(const std::string& data) {
+  uLongf length = compressBound(data.size());
+  std::string out(length, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data.data()), data.size(), 9);
+  out.resize(length);
+  return out;
+}
+
+std::string Block(std::uint32_t unpacked, const std::string& packed) {
+  return LeWriter().U32(unpacked).U32(static_cast<std::uint32_t>(packed.size())).Bytes(packed).str();
+}
+
+class ZlibBlockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMemoryTracker();
+    g_MemoryCheck = 1;
+  }
+  void TearDown() override {
+    EXPECT_EQ(GetMemoryTrackerCounters().nBlockCount, 0) << "a tracked buffer was left behind";
+    ResetMemoryTracker();
+    g_MemoryCheck = 0;
+  }
+  TempDir m_Dir;
+  ScopedCurrentDir m_Cwd{m_Dir.path()};
+};
+
+const std::string kText = std::string(5000, 'a') + "the dragon's hoard" + std::string(3000, 'b');
+
+TEST_F(ZlibBlockTest, BlockUnpacksToItsBytesAndSize) {
+  const std::string block = Block(static_cast<std::uint32_t>(kText.size()), Packed(kText));
+  DWORD size = 0;
+  BYTE* out = ZipLib_UncompressWithSize(block.data(), static_cast<DWORD>(block.size()), &size);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(size, kText.size());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), size), kText);
+  FreeMemory(out);
+}
+
+TEST_F(ZlibBlockTest, BadBlocksGiveNullAndLeaveNoBuffer) {
+  std::string damaged = Packed(kText);
+  damaged[damaged.size() / 2] ^= 0x55;
+  damaged[damaged.size() / 2 + 1] ^= 0x55;
+  const std::string packed = Packed(kText);
+  const std::string cases[] = {
+      Block(static_cast<std::uint32_t>(kText.size()), damaged),
+      Block(static_cast<std::uint32_t>(kText.size()) - 1, packed),                     // unpacked size too small
+      Block(static_cast<std::uint32_t>(kText.size()), packed).substr(0, 8 + packed.size() - 1),  // packed size past the end
+      std::string("\x10\0\0\0", 4),                                                     // shorter than the head
+  };
+  for (const std::string& block : cases) {
+    EXPECT_EQ(ZipLib_Uncompress(block.data(), static_cast<DWORD>(block.size())), nullptr);
+  }
+}
+
+TEST_F(ZlibBlockTest, CompressMakesABlockThatUnpacks) {
+  DWORD size = static_cast<DWORD>(kText.size());
+  BYTE* block = ZipLib_Compress(kText.data(), &size);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(size, Packed(kText).size());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(block) + 8, size), Packed(kText));
+  BYTE* out = ZipLib_Uncompress(block, size + 8);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), kText.size()), kText);
+  FreeMemory(out);
+  FreeMemory(block);
+}
+
+TEST_F(ZlibBlockTest, IncompressibleDataIsNotPacked) {
+  std::string noise(4096, '\0');
+  std::mt19937 rng(3);
+  for (auto& c : noise) c = static_cast<char>(rng());
+  DWORD size = static_cast<DWORD>(noise.size());
+  EXPECT_EQ(ZipLib_Compress(noise.data(), &size), nullptr);
+  EXPECT_EQ(size, noise.size());
+  EXPECT_EQ(ZipLib_Compress(nullptr, &size), nullptr);
+}
+
+TEST_F(ZlibBlockTest, FilesArePackedInPlaceAndLoaded) {
+  m_Dir.Write("Map/M01.img", kText);
+  ASSERT_EQ(ZipLib_CompressFile("MAP\\m01.IMG"), 1);
+  EXPECT_EQ(m_Dir.Read("Map/M01.img"), Block(static_cast<std::uint32_t>(kText.size()), Packed(kText)));
+  DWORD size = 0;
+  BYTE* out = ZipLib_LoadFile("Map\\M01.img", &size);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), size), kText);
+  FreeMemory(out);
+
+  m_Dir.Write("short.img", "abc");
+  EXPECT_EQ(ZipLib_LoadFile("short.img"), nullptr);
+  EXPECT_EQ(ZipLib_LoadFile("missing.img"), nullptr);
+  EXPECT_EQ(ZipLib_CompressFile("missing.img"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Runs the sample data program and reads what it wrote through the game's own readers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/shell/all_design_file.h"
+#include "game/shell/game3d_config.h"
+#include "game/shell/game_state.h"
+#include "game/shell/joystick_config.h"
+#include "game/shell/shell_options.h"
+#include "game/shell/system_config.h"
+#include "platform/datalib/default_data_class.h"
+#include "platform/datalib/default_message.h"
+#include "platform/datalib/mission_class.h"
+#include "platform/datalib/source_data_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void RunSampleData(const fs::path& out) {
+  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + out.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SampleDataTest : public ::testing::Test {
+ protected:
+  SampleDataTest() {
+    RunSampleData(m_Dir.path());
+    ClearDesignTable();
+    g_GameState = GameStateStruct{};
+    ResetSourceLibrary();
+    ReleaseJoystickMappings();
+    g_Game3DConfig = Game3DConfigStruct{};
+  }
+  ~SampleDataTest() override {
+    ClearDesignTable();
+    g_GameState = GameStateStruct{};
+    ResetSourceLibrary();
+    ReleaseJoystickMappings();
+  }
+
+  wq7::test::TempDir m_Dir;
+};
+
+TEST_F(SampleDataTest, OutputIsTheSameOnEveryRun) {
+  wq7::test::TempDir again;
+  RunSampleData(again.path());
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(m_Dir.path())) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path relative = fs::relative(entry.path(), m_Dir.path());
+    files.push_back(relative.string());
+    EXPECT_EQ(ReadAll(entry.path()), ReadAll(again.path() / relative)) << relative;
+  }
+  EXPECT_GE(files.size(), 8u);
+  EXPECT_TRUE(fs::exists(m_Dir.path() / "WQ7"));  // the start-up check's program marker
+}
+
+TEST_F(SampleDataTest, DesignTablesOfBothEditionsLoadThroughTheReader) {
+  wq7::test::ScopedCurrentDir cd(m_Dir.path());
+  LoadDesignTable();
+  for (const DesignKeyEntry& entry : g_DesignKeys) {
+    if (entry.pnValue) continue;
+    EXPECT_NE(entry.pszText[0], '\0') << entry.pszKey;
+    if (std::strstr(entry.pszKey, "IdStr")) {
+      EXPECT_LT(std::strlen(entry.pszText), 40u) << entry.pszKey;
+    }
+  }
+  EXPECT_EQ(TotalBinkFile, 5);
+  EXPECT_LT(nStageBink_1_Start, nStageBink_2_Start);
+  EXPECT_LT(nStageBink_2_Start, nStageBink_3_Start);
+  EXPECT_LT(nStageBink_3_Start, nStageBink_ZV_Start);
+  const std::string basePets = PetFileName;
+
+  ChangeEdition(1, 0);
+  EXPECT_NE(basePets, PetFileName);
+  EXPECT_STREQ(ItemFileName, "Data\\Item.dat");  // not edition-bound
+  EXPECT_EQ(std::strncmp(PetFileName, "ZV\\", 3), 0) << PetFileName;
+  EXPECT_EQ(DefaultDataClass().GetDefaultData(2), 201);  // the expansion's start map
+}
+
+TEST_F(SampleDataTest, ConfigurationFilesGiveTheirDefaults) {
+  wq7::test::ScopedCurrentDir cd(m_Dir.path());
+  LoadDesignTable();
+  LoadGame3DConfig();
+  LoadSystemConfig();
+  LoadJoystickConfig();
+  const Game3DConfigStruct defaults;
+  EXPECT_EQ(std::memcmp(&g_Game3DConfig, &defaults, sizeof defaults), 0);
+  EXPECT_EQ(g_GameState.MusicVolume, 100);
+  EXPECT_EQ(g_GameState.DialogSpeed, 100);
+  EXPECT_EQ(g_GameState.EffectsShown, 1);
+  EXPECT_EQ(g_GameState.BattleCameraSwitch, 1);
+  for (int nSet = 1; nSet <= 4; ++nSet) {
+    int nCount = 0;
+    EXPECT_NE(GetJoystickMapping(nSet, &nCount), nullptr) << nSet;
+  }
+  // Saving the unchanged settings gives back the same meaning.
+  const GameStateStruct loaded = g_GameState;
+  ASSERT_EQ(SaveSystemConfig(), 1);
+  g_GameState = GameStateStruct{};
+  LoadSystemConfig();
+  EXPECT_EQ(std::memcmp(&loaded, &g_GameState, sizeof loaded), 0);
+}
+
+TEST_F(SampleDataTest, DataLibraryFilesHoldEveryIndexTheGameAsksFor) {
+  wq7::test::ScopedCurrentDir cd(m_Dir.path());
+  std::vector<int> data = {0, 2, 3, 4, 5, 6, 26, 32, 34, 53, 54, 65, 66, 67, 68, 88, 90, 91, 208, 271, 273};
+  for (int i = 92; i <= 180; ++i) data.push_back(i);
+  for (int i = 240; i <= 255; ++i) data.push_back(i);
+  for (int i = 266; i <= 268; ++i) data.push_back(i);
+  for (int i = 282; i <= 284; ++i) data.push_back(i);
+  for (int i = 328; i <= 359; ++i) data.push_back(i);
+  for (int i = 373; i <= 414; ++i)
+    if (i < 406 || i > 408) data.push_back(i);
+  const std::vector<int> messages = {0,   2,   4,   6,   50,  51,  52,   53,   54,   841,  842,  980,
+                                     981, 982, 983, 984, 985, 986, 987,  988,  989,  990,  991,  1006,
+                                     1008, 1011, 1014, 1019, 1021, 1022, 1024, 1025, 1026, 1027, 1031};
+  for (int nZV : {1, 2}) {
+    testing::internal::CaptureStderr();
+    dllSetZV(nZV);
+    const SourceDataFile& source = GetSourceData();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "edition " << nZV;
+    for (int i : data) EXPECT_EQ(source.m_DefaultData.count(i), 1u) << "default data " << i;
+    for (int i : messages) EXPECT_EQ(source.m_Messages.count(i), 1u) << "message " << i;
+    MissionClass missions;
+    ASSERT_GT(missions.GetMissionTableCount(), 0);
+    for (int m = 0; m < missions.GetMissionTableCount(); ++m) {
+      const MissionTable& record = missions.GetAllMissionTable()[m];
+      EXPECT_TRUE(record.nKind == 1 || record.nKind == 2);
+      EXPECT_EQ(source.m_MissionTexts.count(record.nTextIndex), 1u);
+    }
+    // Hero descriptions follow the heroes' man ids; the starting items are listed in full.
+    EXPECT_STRNE(CDefaultMessage().GetString(840 + DefaultDataClass().GetDefaultData(394)), "");
+    EXPECT_STRNE(CDefaultMessage().GetString(840 + DefaultDataClass().GetDefaultData(395)), "");
+    const int nItems = DefaultDataClass().GetDefaultData(344);
+    for (int i = 0; i < nItems; ++i) EXPECT_GT(DefaultDataClass().GetDefaultData(345 + 2 * i), 0);
+  }
+}
+
+}  // namespace

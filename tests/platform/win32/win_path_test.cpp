@@ -1,0 +1,147 @@
+#include "platform/win32/win_path.h"
+
+#include "platform/win32/win_types.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using wq7::test::ScopedCurrentDir;
+using wq7::test::TempDir;
+
+// A game folder "Game" inside a temporary folder, made the current directory.
+class Win32PathTest : public testing::Test {
+ protected:
+  Win32PathTest() : m_game((std::filesystem::create_directory(m_root / "Game"), m_root / "Game")) {
+    FlushWin32PathCache();
+  }
+  ~Win32PathTest() override { FlushWin32PathCache(); }
+
+  std::string Resolve(const std::string& winPath) {
+    std::string linuxPath;
+    EXPECT_TRUE(ResolveWin32Path(winPath.c_str(), linuxPath)) << winPath;
+    return linuxPath;
+  }
+
+  TempDir m_root;
+  ScopedCurrentDir m_game;
+};
+
+TEST_F(Win32PathTest, MatchesEachComponentWithoutRegardToCase) {
+  m_root.Write("Game/Font/Ch/cht16.fnt", "x");
+  m_root.Write("CMusic/A.mp3", "x");
+  const struct {
+    const char* winPath;
+    const char* linuxPath;
+  } cases[] = {
+      {"FONT\\ch\\CHT16.FNT", "Font/Ch/cht16.fnt"},
+      {"font/CH/Cht16.Fnt", "Font/Ch/cht16.fnt"},
+      {"Font\\\\Ch\\.\\cht16.fnt", "Font/Ch/cht16.fnt"},  // empty and "." components vanish
+      {"FONT\\ch\\", "Font/Ch"},
+      {"..\\CMusic\\a.mp3", "../CMusic/A.mp3"},         // ".." is a relative move
+      {"Nowhere\\..\\Font\\CH", "Font/Ch"},              // lexical, as on Windows
+      {"Font\\..\\..\\Game\\FONT", "Font"},              // back into the current folder
+      {".", "."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Resolve(c.winPath), c.linuxPath) << c.winPath;
+}
+
+TEST_F(Win32PathTest, NewNamesKeepTheGivenCase) {
+  m_root.Write("Game/Save/old.sav", "x");
+  EXPECT_EQ(Resolve("SAVE\\NewSlot.SAV"), "Save/NewSlot.SAV");
+  EXPECT_EQ(Resolve("save\\ZV\\Slot1.sav"), "Save/ZV/Slot1.sav");
+  EXPECT_EQ(Resolve("EndSave\\A\\b.TXT"), "EndSave/A/b.TXT");
+}
+
+TEST_F(Win32PathTest, ExactNameWinsOverOtherCase) {
+  m_root.Write("Game/a.txt", "lower");
+  m_root.Write("Game/A.TXT", "upper");
+  EXPECT_EQ(Resolve("a.txt"), "a.txt");
+  EXPECT_EQ(Resolve("A.TXT"), "A.TXT");
+  EXPECT_EQ(Resolve("A.txt"), "A.TXT");  // no exact match: the smallest spelling
+}
+
+TEST_F(Win32PathTest, RefusesDrivesAndAbsolutePaths) {
+  const std::string tempFolder = Win32TempFolder();
+  const std::string refused[] = {
+      "",
+      "C:\\WQ7\\a.txt",
+      "c:a.txt",
+      "a.txt:stream",
+      "\\Windows\\win.ini",
+      "\\\\server\\share\\a.txt",
+      "/etc/passwd",
+      tempFolder + "x\\a.txt",  // only a whole folder name counts as the root
+      std::filesystem::current_path().string() + "\\..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd",
+  };
+  for (const std::string& path : refused) {
+    SetLastError(ERROR_SUCCESS);
+    std::string linuxPath = "unchanged";
+    EXPECT_FALSE(ResolveWin32Path(path.c_str(), linuxPath)) << path;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME)) << path;
+    EXPECT_EQ(linuxPath, "unchanged");
+  }
+  std::string linuxPath;
+  EXPECT_FALSE(ResolveWin32Path(nullptr, linuxPath));
+}
+
+TEST_F(Win32PathTest, AcceptsAbsolutePathsItHandsOut) {
+  m_root.Write("Game/Font/Ch/cht16.fnt", "x");
+  const std::string cwd = std::filesystem::current_path().string();
+  EXPECT_EQ(Resolve(cwd + "\\FONT\\ch\\CHT16.FNT"), cwd + "/Font/Ch/cht16.fnt");
+  EXPECT_EQ(Resolve(cwd), cwd);
+  const std::string tempFolder = Win32TempFolder();
+  EXPECT_EQ(Resolve(tempFolder + "/WQ7A.TMP"), tempFolder + "/WQ7A.TMP");
+}
+
+TEST_F(Win32PathTest, Big5TrailBytesAreNeitherSeparatorsNorLetters) {
+  const std::string folder = "\xB3\x5C";  // a Big5 character whose trail byte is "\"
+  m_root.Write("Game/" + folder + "/data.bin", "x");
+  EXPECT_EQ(Resolve(folder + "\\DATA.BIN"), folder + "/data.bin");
+  m_root.Write("Game/\xA4\x61.txt", "x");  // trail byte "a"
+  EXPECT_EQ(Resolve("\xA4\x61.TXT"), "\xA4\x61.txt");
+  EXPECT_EQ(Resolve("\xA4\x41.TXT"), "\xA4\x41.TXT");  // trail byte "A" is another character
+}
+
+TEST_F(Win32PathTest, ListingIsCachedAndRefreshedOnAMiss) {
+  m_root.Write("Game/Data/a.txt", "x");
+  EXPECT_EQ(Resolve("DATA\\A.TXT"), "Data/a.txt");
+  // A new file made behind the resolver's back is found: the miss reads the folder again.
+  m_root.Write("Game/Data/New.txt", "x");
+  EXPECT_EQ(Resolve("data\\NEW.TXT"), "Data/New.txt");
+  // A hit does not read the folder again, so an exact spelling added later is seen only
+  // after the cache is flushed.
+  m_root.Write("Game/Data/A.TXT", "x");
+  EXPECT_EQ(Resolve("Data\\A.TXT"), "Data/a.txt");
+  ForgetWin32PathFolder("Data/a.txt");
+  EXPECT_EQ(Resolve("Data\\A.TXT"), "Data/A.TXT");
+  m_root.Write("Game/Data/NEW.TXT", "x");
+  FlushWin32PathCache();
+  EXPECT_EQ(Resolve("Data\\NEW.TXT"), "Data/NEW.TXT");
+}
+
+TEST_F(Win32PathTest, FopenGoesThroughTheResolver) {
+  m_root.Write("Game/Map/Town.map", "town");
+  FILE* in = Win32Fopen("MAP\\TOWN.MAP", "rb");
+  ASSERT_NE(in, nullptr);
+  char buffer[8] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, in), 4u);
+  std::fclose(in);
+  EXPECT_STREQ(buffer, "town");
+
+  FILE* out = Win32Fopen("map\\Village.MAP", "wb");
+  ASSERT_NE(out, nullptr);
+  std::fclose(out);
+  EXPECT_TRUE(std::filesystem::exists(m_root / "Game/Map/Village.MAP"));
+
+  errno = 0;
+  EXPECT_EQ(Win32Fopen("C:\\boot.ini", "rb"), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+}
+
+}  // namespace
