@@ -6,6 +6,7 @@
 
 #if __has_include("platform/win32/win_dialog.h")
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/win_text.h"
 #else
 #ifndef MB_OK
 #define MB_OK 0
