@@ -9,6 +9,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/gfx/pixel_convert_inline.h"
 #include "base/gfx/screen_layer.h"
+#include "base/gfx/surface_ops.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_path.h"
@@ -670,4 +671,21 @@ void Conver555DXColorKey(BYTE* stream, int size, WORD key) {
         if (LoadPixel(p) == 0x03E0) StorePixel(p, key);
       },
       [key](BYTE* s, int n) { ReplaceColorKey555RLX(s, n, key); }, "Conver555DXColorKey Error", __LINE__);
+}
+
+int DrawRLXFrame(CQKSurface* previousFrame, CQKSurface* destination, const BYTE* stream, int size, int x, int y,
+                 const RECT* clipRect) {
+  if (!previousFrame || !destination || !clipRect) return 0;
+  QKSurfaceDesc p{}, d{};
+  if (!LockSurface(previousFrame, &p, nullptr)) return 0;
+  if (!LockSurface(destination, &d, nullptr)) {
+    previousFrame->Unlock();
+    return 0;
+  }
+  RlxPixels previous{static_cast<BYTE*>(p.pBits), p.nPitch, p.nWidth, p.nHeight};
+  RlxPixels target{static_cast<BYTE*>(d.pBits), d.nPitch, d.nWidth, d.nHeight};
+  int ok = DrawRLXFrameBits(previous, target, stream, size, x, y, *clipRect, GetColorKey());
+  destination->Unlock();
+  previousFrame->Unlock();
+  return ok;
 }

@@ -85,3 +85,35 @@ int PrepareScreenDraw();
 int NullScreenOpTrue();
 void NullScreenOp();
 int NullScreenOpFalse();
+
+// ---- Set-up, surfaces and device state (need the Direct3D stand-in) ----
+struct IDirect3D9;
+struct IDirect3DDevice9;
+struct IDirect3DSurface9;
+
+// Makes the graphics object and the two empty wrappers (work and back surface), stores the
+// window and the full-screen flag and detects the pixel mode; returns 1. Width, height and
+// depth are taken and not stored (the shell sets them through the clip rectangle).
+int InitScreenLayer(HWND window, int fullScreen, int width, int height, int depth, IDirect3D9* direct3d,
+                    IDirect3DDevice9* device);
+// Make the work (then detect the pixel mode) or back surface wrap the given back buffer.
+void AttachWorkSurface(IDirect3DSurface9* surface);
+void AttachBackSurface(IDirect3DSurface9* surface);
+// Applies the work surface's back-buffer format (ApplyBackBufferFormat).
+void DetectPixelMode();
+// Releases the tint, save, work and back surfaces and the graphics object, then zeroes the
+// whole state (size, depth and full-screen flag included); returns 1.
+int ShutdownScreenLayer();
+// 1 while the device reports itself lost (or lost and ready for reset); 0 without a device.
+int IsDeviceLost();
+// Does nothing: surfaces in system memory survive a lost device.
+void RestoreSurface(CQKSurface* surface);
+
+// Copies of the earlier interface; each returns 0 without drawing while a surface it needs
+// does not exist (always, for the primary and save surfaces).
+int PresentBackSurface();
+int PresentSaveSurface();
+int CaptureScreenToBack();
+int CaptureScreenToSave();
+int SaveWorkSurface();
+int RestoreWorkSurface();
