@@ -11,13 +11,13 @@
 BYTE g_MixTable5[32][32][32];
 BYTE g_MixTable6[32][64][64];
 short** g_pMixRows = nullptr;
+int g_nStaticMixReady = 0;
 WORD* g_pMixRed = nullptr;
 WORD* g_pMixGreen = nullptr;
 WORD* g_pMixBlue = nullptr;
 
 namespace {
 
-int g_nStaticReady = 0;
 int g_nDynamicReady = 0;
 void* g_pMixBlock = nullptr;
 
@@ -67,7 +67,7 @@ void BuildStaticMixTables() {
     for (int a = 0; a < 64; ++a)
       for (int b = 0; b < 64; ++b) g_MixTable6[l][a][b] = static_cast<BYTE>((a - b) * l / 31 + b);
   }
-  g_nStaticReady = 1;
+  g_nStaticMixReady = 1;
 }
 
 void InitMixColorTables(int withDynamic) {
@@ -86,7 +86,7 @@ void FreeMixColorTables() {
     g_pMixRed = g_pMixGreen = g_pMixBlue = nullptr;
   }
   g_nDynamicReady = 0;
-  g_nStaticReady = 0;
+  g_nStaticMixReady = 0;
 }
 
 int GetMixColorTables(void* pointers[4]) {
@@ -94,10 +94,10 @@ int GetMixColorTables(void* pointers[4]) {
   pointers[1] = g_pMixRed;
   pointers[2] = g_pMixGreen;
   pointers[3] = g_pMixBlue;
-  return g_nStaticReady;
+  return g_nStaticMixReady;
 }
 
-int AreStaticMixTablesReady() { return g_nStaticReady; }
+int AreStaticMixTablesReady() { return g_nStaticMixReady; }
 int AreDynamicMixTablesReady() { return g_nDynamicReady; }
 
 namespace {
@@ -113,25 +113,13 @@ inline WORD MixFieldsStatic(WORD p, int tr, int tg, int tb, int is565, int l) {
                            g_MixTable5[l][tb][p & 31]);
 }
 
-// Every field of first moved towards the same field of second at table level l.
-inline WORD BlendFieldsStatic(WORD first, WORD second, int is565, int l) {
-  if (is565) {
-    return static_cast<WORD>(g_MixTable5[l][second >> 11][first >> 11] << 11 |
-                             g_MixTable6[l][(second >> 5) & 63][(first >> 5) & 63] << 5 |
-                             g_MixTable5[l][second & 31][first & 31]);
-  }
-  return static_cast<WORD>(g_MixTable5[l][(second >> 10) & 31][(first >> 10) & 31] << 10 |
-                           g_MixTable5[l][(second >> 5) & 31][(first >> 5) & 31] << 5 |
-                           g_MixTable5[l][second & 31][first & 31]);
-}
-
 inline int MixChannel8(int c, int target, int level) { return (c * 255 + (target - c) * level) / 255; }
 
 }  // namespace
 
 void MixLineColor(WORD* pixels, int count, int r, int g, int b, int is565, int level) {
   level = Clamp255(level);
-  if (g_nStaticReady) {
+  if (g_nStaticMixReady) {
     // Targets are 8-bit channels; anything outside 0..255 would index past the tables.
     int tr = Clamp255(r) >> 3, tb = Clamp255(b) >> 3;
     int tg = is565 ? Clamp255(g) >> 2 : Clamp255(g) >> 3;
@@ -160,7 +148,7 @@ void BlendPixel(WORD* destination, const WORD* first, const WORD* second, int is
     return;
   }
   WORD f = *first, s = *second;
-  if (g_nStaticReady) {
+  if (g_nStaticMixReady) {
     *destination = BlendFieldsStatic(f, s, is565, alpha >> 3);
     return;
   }
@@ -172,20 +160,11 @@ void BlendPixel(WORD* destination, const WORD* first, const WORD* second, int is
                            channel(Blue8(f), Blue8(s)), is565);
 }
 
-void AlphaPixel(WORD* destination, const WORD* source, int is565, int alpha) {
-  if (alpha >= 255) {
-    *destination = *source;
-    return;
-  }
-  if (alpha <= 0) return;
-  WORD d = *destination, s = *source;
-  if (g_nStaticReady) {
-    *destination = BlendFieldsStatic(d, s, is565, alpha >> 3);
-    return;
-  }
-  *destination = PackRGB16(MixChannel8(Red8(d, is565), Red8(s, is565), alpha),
-                           MixChannel8(Green8(d, is565), Green8(s, is565), alpha),
-                           MixChannel8(Blue8(d), Blue8(s), alpha), is565);
+void AlphaPixelArithmetic(WORD* destination, WORD source, int is565, int alpha) {
+  WORD d = *destination;
+  *destination = PackRGB16(MixChannel8(Red8(d, is565), Red8(source, is565), alpha),
+                           MixChannel8(Green8(d, is565), Green8(source, is565), alpha),
+                           MixChannel8(Blue8(d), Blue8(source), alpha), is565);
 }
 
 void PremultipliedOverPixel(WORD* pixel, const int* r, const int* g, const int* b, int is565, int alpha) {

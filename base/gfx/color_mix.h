@@ -14,6 +14,8 @@ extern BYTE g_MixTable6[32][64][64];
 // in 0..255, d in -255..255; g_pMixRed/Green/Blue[pixel] = the pixel's 8-bit channels in the
 // pixel mode in force when they were filled.
 extern short** g_pMixRows;
+// The ready flag of the static tables (AreStaticMixTablesReady).
+extern int g_nStaticMixReady;
 extern WORD* g_pMixRed;
 extern WORD* g_pMixGreen;
 extern WORD* g_pMixBlue;
@@ -37,8 +39,9 @@ void MixPixelColor(WORD* pixel, int r, int g, int b, int is565, int level);
 void MixLineColor(WORD* pixels, int count, int r, int g, int b, int is565, int level);
 // destination = first blended towards second by alpha (>= 255: second; < 6: first).
 void BlendPixel(WORD* destination, const WORD* first, const WORD* second, int is565, int alpha);
-// destination blended towards source by alpha (>= 255: source; <= 0: unchanged).
-void AlphaPixel(WORD* destination, const WORD* source, int is565, int alpha);
+// destination blended towards source by alpha (>= 255: source; <= 0: unchanged). Inline: the
+// map, fonts and icons call it per pixel.
+inline void AlphaPixel(WORD* destination, const WORD* source, int is565, int alpha);
 // Premultiplied source (r, g, b) over the pixel: channel = source + dst - dst * alpha / 255.
 void PremultipliedOverPixel(WORD* pixel, const int* r, const int* g, const int* b, int is565, int alpha);
 // The same faded in by opacity; pure green sources, alpha < 1 and opacity < 1 do nothing.
@@ -57,3 +60,30 @@ BYTE GetPlaneByte(int x, int y, const RECT* rect, const BYTE* plane);
 
 // M[a][d] through the dynamic rows (a 0..255, d -255..255).
 inline int MixProduct(int a, int d) { return g_pMixRows[a][d + 255]; }
+
+// Every field of first moved towards the same field of second at table level l.
+inline WORD BlendFieldsStatic(WORD first, WORD second, int is565, int l) {
+  if (is565) {
+    return static_cast<WORD>(g_MixTable5[l][second >> 11][first >> 11] << 11 |
+                             g_MixTable6[l][(second >> 5) & 63][(first >> 5) & 63] << 5 |
+                             g_MixTable5[l][second & 31][first & 31]);
+  }
+  return static_cast<WORD>(g_MixTable5[l][(second >> 10) & 31][(first >> 10) & 31] << 10 |
+                           g_MixTable5[l][(second >> 5) & 31][(first >> 5) & 31] << 5 |
+                           g_MixTable5[l][second & 31][first & 31]);
+}
+
+void AlphaPixelArithmetic(WORD* destination, WORD source, int is565, int alpha);
+
+inline void AlphaPixel(WORD* destination, const WORD* source, int is565, int alpha) {
+  if (alpha >= 255) {
+    *destination = *source;
+    return;
+  }
+  if (alpha <= 0) return;
+  if (g_nStaticMixReady) {
+    *destination = BlendFieldsStatic(*destination, *source, is565, alpha >> 3);
+    return;
+  }
+  AlphaPixelArithmetic(destination, *source, is565, alpha);
+}

@@ -121,10 +121,11 @@ int ReadTgaBytes(const BYTE* data, size_t size, BYTE** pixels, int* width, int* 
   const int bytesOut = bpp == 8 ? 1 : (to32 ? 4 : 3);
   const int bytesIn = bpp > 0 ? (bpp + 7) / 8 : 1;
   const size_t count = static_cast<size_t>(w) * h;
-  // A run-length picture larger than its data could describe is refused before the buffer is
-  // made (a packet of 1 + pixel bytes covers at most 128 pixels).
+  // A picture larger than its data could describe is refused before the buffer is made:
+  // uncompressed pixels must all be there, and a run-length packet of 1 + pixel bytes covers
+  // at most 128 pixels (the bound taken for kinds the reader does not convert as well).
   size_t available = size > offset ? size - offset : 0;
-  if (type == 10 && count / 128 > available / (1 + bytesIn)) return 0;
+  if (type == 1 || type == 2 ? available / bytesIn < count : count / 128 > available / (1 + bytesIn)) return 0;
   BYTE* out = static_cast<BYTE*>(AllocateMemory(count, static_cast<size_t>(bytesOut), kSource, __LINE__));
   if (!out) return 0;
   std::memset(out, 0, count * bytesOut);
