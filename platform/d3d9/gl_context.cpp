@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -117,6 +116,10 @@ void GlContextPresent(GLuint fbo, int width, int height) {
   SDL_GL_SwapWindow(s.pWindow);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, oldRead);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, oldDraw);
+}
+
+void GlContextSetSwapInterval(int interval) {
+  if (State().pWindow) SDL_GL_SetSwapInterval(interval);
 }
 
 bool GlHasExtension(const char* name) {

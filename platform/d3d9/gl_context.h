@@ -22,5 +22,7 @@ void GlContextRelease();
 SDL_Window* GlContextWindow();
 // Shows the given framebuffer's colour attachment in the window (desktop only; a no-op headless).
 void GlContextPresent(GLuint fbo, int width, int height);
+// Waits for the vertical blank at each present (1) or not (0); desktop only.
+void GlContextSetSwapInterval(int interval);
 // True when GL reports the named extension.
 bool GlHasExtension(const char* name);

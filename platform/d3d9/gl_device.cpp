@@ -118,6 +118,7 @@ HRESULT GlDevice::Init(const D3DPRESENT_PARAMETERS& pp) {
   GlFillCaps(&m_Caps, m_eType);
   m_bHasS3tc = GlHasExtension("GL_EXT_texture_compression_s3tc");
   m_bHasCombine3 = GlHasExtension("GL_ATI_texture_env_combine3");
+  m_bHasAnisotropy = GlHasExtension("GL_EXT_texture_filter_anisotropic");
   m_nTextureUnits = static_cast<int>(m_Caps.MaxSimultaneousTextures);
   glGenFramebuffers(1, &m_nDrawFbo);
   glGenFramebuffers(1, &m_nScratchFbo);
@@ -170,6 +171,7 @@ HRESULT GlDevice::CreateImplicitSurfaces() {
   if (m_pAutoDepth) GlIntAddRef(m_pAutoDepth);
   m_pDepthStencil = m_pAutoDepth;
   AttachRenderTargets();
+  GlContextSetSwapInterval(pp.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
   return D3D_OK;
 }
 
@@ -250,8 +252,25 @@ void GlDevice::MarkAllDirty() {
   m_bAppliedValid = false;
   m_bTransformsDirty = true;
   m_bLightsDirty = true;
-  m_bAppliedArraysValid = false;
   for (auto& s : m_StageApplied) s.valid = false;
+}
+
+void GlDevice::MarkChanged(const GlDeviceState& before) {
+  const GlDeviceState& now = m_State;
+  if (std::memcmp(before.transforms, now.transforms, sizeof(now.transforms)) != 0 ||
+      std::memcmp(&before.viewport, &now.viewport, sizeof(now.viewport)) != 0)
+    m_bTransformsDirty = true;
+  bool lightsChanged = std::memcmp(&before.material, &now.material, sizeof(now.material)) != 0 ||
+                       before.lights.size() != now.lights.size();
+  for (auto a = before.lights.begin(), b = now.lights.begin(); !lightsChanged && a != before.lights.end(); ++a, ++b)
+    lightsChanged = a->first != b->first || a->second.bEnabled != b->second.bEnabled ||
+                    std::memcmp(&a->second.Light, &b->second.Light, sizeof(D3DLIGHT9)) != 0;
+  if (lightsChanged || before.rs[D3DRS_AMBIENT] != now.rs[D3DRS_AMBIENT] ||
+      before.rs[D3DRS_SPECULARENABLE] != now.rs[D3DRS_SPECULARENABLE] ||
+      before.rs[D3DRS_LOCALVIEWER] != now.rs[D3DRS_LOCALVIEWER])
+    m_bLightsDirty = true;
+  if (std::memcmp(&before.scissor, &now.scissor, sizeof(now.scissor)) != 0) m_bAppliedValid = false;
+  // Render and stage states are compared with what GL holds at the next draw.
 }
 
 void GlDevice::AttachRenderTargets() {

@@ -167,10 +167,13 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void BindDrawFbo();  // restores the render-target framebuffer after scratch use
   GlDeviceState& State() { return m_State; }
   void MarkAllDirty();
+  // After a state block wrote into the state: marks only the parts that it changed.
+  void MarkChanged(const GlDeviceState& before);
   void SetLost(GlLostState s) { m_eLost = s; }
   GlLostState Lost() const { return m_eLost; }
   bool m_bHasS3tc = false;
   bool m_bHasCombine3 = false;
+  bool m_bHasAnisotropy = false;
   int m_nTextureUnits = 8;
 
  protected:
@@ -239,7 +242,6 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     GLenum target;
     bool valid;
   } m_StageApplied[kGlMaxStages] = {};
-  DWORD m_nAppliedTFactor = 0;
-  int m_nAppliedArrays = 0;
-  bool m_bAppliedArraysValid = false;
+  int m_Derived[5] = {};
+  GLenum m_nColorMaterial = 0;
 };

@@ -341,6 +341,14 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
     return c;
   };
   auto cap = [](GLenum c, bool on) { on ? glEnable(c) : glDisable(c); };
+  // Switches that depend on more than one state are sent when their value changes.
+  auto derived = [&](int slot, GLenum c, bool on) {
+    int v = on ? 1 : 0;
+    if (all || m_Derived[slot] != v) {
+      cap(c, on);
+      m_Derived[slot] = v;
+    }
+  };
   if (all) {
     std::memcpy(m_Applied, rs, sizeof(m_Applied));
     glDisable(GL_DITHER);
@@ -349,7 +357,7 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
   }
   // Depth test needs a depth surface; Direct3D ignores Z enable without one.
   bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_pDepthStencil != nullptr;
-  cap(GL_DEPTH_TEST, depth);
+  derived(0, GL_DEPTH_TEST, depth);
   if (changed({D3DRS_ZWRITEENABLE})) glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
   if (changed({D3DRS_ZFUNC})) glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
   if (changed({D3DRS_FILLMODE}))
@@ -424,7 +432,7 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
 
   // Lighting, fog and colour sum depend on the vertex layout as well.
   bool lighting = rs[D3DRS_LIGHTING] && !rhw;
-  cap(GL_LIGHTING, lighting);
+  derived(1, GL_LIGHTING, lighting);
   bool hasDiffuse = layout.nDiffuseOffset >= 0;
   if (lighting && rs[D3DRS_COLORVERTEX] && hasDiffuse) {
     DWORD d = rs[D3DRS_DIFFUSEMATERIALSOURCE], a = rs[D3DRS_AMBIENTMATERIALSOURCE], e = rs[D3DRS_EMISSIVEMATERIALSOURCE];
@@ -438,20 +446,19 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
     else if (e == D3DMCS_COLOR1)
       mode = GL_EMISSION;
     if (mode) {
-      glColorMaterial(GL_FRONT_AND_BACK, mode);
-      glEnable(GL_COLOR_MATERIAL);
-    } else {
-      glDisable(GL_COLOR_MATERIAL);
+      if (all || m_nColorMaterial != mode) glColorMaterial(GL_FRONT_AND_BACK, mode);
+      m_nColorMaterial = mode;
     }
+    derived(2, GL_COLOR_MATERIAL, mode != 0);
   } else {
-    glDisable(GL_COLOR_MATERIAL);
+    derived(2, GL_COLOR_MATERIAL, false);
   }
   if (lighting && !(rs[D3DRS_COLORVERTEX] && hasDiffuse)) m_bLightsDirty = true;  // material may have been overwritten
-  cap(GL_COLOR_SUM, !lighting && rs[D3DRS_SPECULARENABLE] && layout.nSpecularOffset >= 0);
+  derived(3, GL_COLOR_SUM, !lighting && rs[D3DRS_SPECULARENABLE] && layout.nSpecularOffset >= 0);
 
   DWORD fogMode = rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRS_FOGTABLEMODE] : rs[D3DRS_FOGVERTEXMODE];
   bool fog = rs[D3DRS_FOGENABLE] && !rhw && fogMode != D3DFOG_NONE;
-  cap(GL_FOG, fog);
+  derived(4, GL_FOG, fog);
   if (fog && changed({D3DRS_FOGTABLEMODE, D3DRS_FOGVERTEXMODE, D3DRS_FOGSTART, D3DRS_FOGEND, D3DRS_FOGDENSITY,
                       D3DRS_FOGCOLOR, D3DRS_RANGEFOGENABLE})) {
     glFogi(GL_FOG_MODE, fogMode == D3DFOG_LINEAR ? GL_LINEAR : fogMode == D3DFOG_EXP ? GL_EXP : GL_EXP2);
@@ -576,7 +583,7 @@ void GlDevice::ApplySampler(int stage, GlTextureBase* t) {
   glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
   glTexParameterf(target, GL_TEXTURE_LOD_BIAS, D2F(s[D3DSAMP_MIPMAPLODBIAS]));
   glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(std::min<DWORD>(s[D3DSAMP_MAXMIPLEVEL], t->m_nLevels - 1)));
-  if (GlHasExtension("GL_EXT_texture_filter_anisotropic")) {
+  if (m_bHasAnisotropy) {
     float aniso = s[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ? static_cast<float>(std::clamp<DWORD>(s[D3DSAMP_MAXANISOTROPY], 1, 16)) : 1.f;
     glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso);
   }
@@ -816,6 +823,22 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseV
   if (count == 0 || L.nStride == 0 || (static_cast<size_t>(startIndex) + count) * isize > ib->m_Data.size())
     return D3DERR_INVALIDCALL;
   if (BaseVertexIndex < 0 && L.bRhw) return D3DERR_INVALIDCALL;
+  // Every index must name a vertex inside the buffer: GL would read past it otherwise.
+  const BYTE* idx = ib->m_Data.data() + static_cast<size_t>(startIndex) * isize;
+  long long maxIndex = -1, minIndex = 0x7fffffff;
+  for (UINT i = 0; i < count; ++i) {
+    long long v = index32 ? static_cast<long long>(reinterpret_cast<const DWORD*>(idx)[i])
+                          : static_cast<long long>(reinterpret_cast<const WORD*>(idx)[i]);
+    maxIndex = std::max(maxIndex, v);
+    minIndex = std::min(minIndex, v);
+  }
+  long long vertexCount = (static_cast<long long>(vb->m_Data.size()) - s.nOffset) / L.nStride;
+  if (minIndex + BaseVertexIndex < 0 || maxIndex + BaseVertexIndex >= vertexCount) return D3DERR_INVALIDCALL;
+  if (L.bRhw) {
+    // The pre-transformed path converts the vertices the indices name.
+    MinVertexIndex = static_cast<UINT>(minIndex);
+    NumVertices = static_cast<UINT>(maxIndex - minIndex + 1);
+  }
   DrawArraysOrElements(PrimitiveType, primCount, L, reinterpret_cast<const BYTE*>(static_cast<uintptr_t>(s.nOffset)),
                        vb->m_nBuffer, MinVertexIndex, NumVertices,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex * isize)), ib->m_nBuffer,
@@ -850,7 +873,14 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Mi
   m_State.streams[0] = {};
   GlIntRelease(m_State.indices);
   m_State.indices = nullptr;
-  if (VertexCount(PrimitiveType, PrimitiveCount) == 0) return D3D_OK;
+  UINT count = VertexCount(PrimitiveType, PrimitiveCount);
+  if (count == 0) return D3D_OK;
+  // Indices outside the vertex range the caller gave would read past its vertex data.
+  bool index32 = IndexDataFormat == D3DFMT_INDEX32;
+  for (UINT i = 0; i < count; ++i) {
+    DWORD v = index32 ? static_cast<const DWORD*>(pIndexData)[i] : static_cast<const WORD*>(pIndexData)[i];
+    if (v < MinVertexIndex || v >= static_cast<DWORD>(MinVertexIndex) + NumVertices) return D3DERR_INVALIDCALL;
+  }
   DrawArraysOrElements(PrimitiveType, PrimitiveCount, L, static_cast<const BYTE*>(pVertexData), 0, MinVertexIndex,
                        NumVertices, pIndexData, 0, IndexDataFormat == D3DFMT_INDEX32, 0);
   return D3D_OK;

@@ -749,7 +749,13 @@ HRESULT GlStateBlock::Capture() {
 }
 
 HRESULT GlStateBlock::Apply() {
+  GlDeviceState before;
+  GlStateMask values;  // copies values only: no references are taken for the comparison copy
+  values.transforms.set();
+  values.material = values.lights = values.viewport = values.scissor = true;
+  values.rs[D3DRS_AMBIENT] = values.rs[D3DRS_SPECULARENABLE] = values.rs[D3DRS_LOCALVIEWER] = true;
+  GlCopyState(values, m_pDevice->State(), before);
   GlCopyState(m_Mask, m_State, m_pDevice->State());
-  m_pDevice->MarkAllDirty();
+  m_pDevice->MarkChanged(before);
   return D3D_OK;
 }

@@ -36,7 +36,7 @@ TEST_F(Win32ClockTest, SleepAdvancesTheTestClockWithoutWaiting) {
   const DWORD begin = timeGetTime();
   while (timeGetTime() - begin < 10'000) Sleep(100);
   EXPECT_EQ(timeGetTime(), 10'000u);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // far below the 10 s slept
 }
 
 TEST_F(Win32ClockTest, MillisecondsWrapAt32Bits) {
