@@ -263,6 +263,11 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
   // does not connect again (that cannot succeed and would empty the partly written file).
   bool pasvTried = false;
 
+  // Path, user and password go into commands: a line break in them would add commands.
+  if (url == nullptr || std::strpbrk(url, "\r\n") != nullptr) {
+    SocketLog("hSocketGetFtpFile() : line break in url refused, url = %s\r\n", safeUrl.c_str());
+    return false;
+  }
   const char* host = parts.GetHost();
   if (host != nullptr && strcasecmp(sk.GetPeerAddress(), host) == 0) {
     SendCommand(sk, "TYPE A\r\n");

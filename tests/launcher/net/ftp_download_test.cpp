@@ -106,6 +106,14 @@ TEST_F(FtpDownloadTest, ActiveModeUsesPortOnTheControlAddress) {
   EXPECT_LE(high * 256 + low, 14999);
 }
 
+TEST_F(FtpDownloadTest, ActiveModeAcceptsOnlyTheServer) {
+  Start({"--intruder"});
+  g_bFtpPassiveMode = false;
+  ASSERT_TRUE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin").c_str(), "patch.bin"));
+  EXPECT_TRUE(m_Dir.Read("patch.bin") == m_Patch);
+  EXPECT_NE(SocketLogText().find("FtpPortMode() : data connection from 127.0.0.2 refused"), std::string::npos);
+}
+
 TEST_F(FtpDownloadTest, RefusedPassiveSwitchesToActiveMode) {
   Start({"--no-pasv"});
   ASSERT_TRUE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin").c_str(), "patch.bin"));
@@ -122,6 +130,13 @@ TEST_F(FtpDownloadTest, MissingFileSetsTheStopFlag) {
   EXPECT_TRUE(m_Socket.GetRecvQueue().m_bStop);
   EXPECT_EQ(m_Socket.GetSocket(), winsock::INVALID_SOCKET);
   EXPECT_EQ(ServerLog().find("RETR"), std::string::npos);
+}
+
+TEST_F(FtpDownloadTest, AddressWithALineBreakSendsNothing) {
+  Start();
+  EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin\r\nDELE /wq7_zv/update.ini").c_str(), "x.bin"));
+  EXPECT_NE(SocketLogText().find("line break in url refused"), std::string::npos);
+  EXPECT_EQ(ServerLog(), "");
 }
 
 TEST_F(FtpDownloadTest, MoreBytesThanAnnouncedFail) {
