@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <string>
 
@@ -132,10 +134,44 @@ TEST_F(FtpDownloadTest, MissingFileSetsTheStopFlag) {
   EXPECT_EQ(ServerLog().find("RETR"), std::string::npos);
 }
 
+TEST_F(FtpDownloadTest, RepliesCutByTheNetworkAreJoined) {
+  ScriptedServer data([](int fd, int) { ScriptedServer::WriteAll(fd, "hello"); });
+  const int port = data.port();
+  std::string commands;
+  auto control = std::make_unique<ScriptedServer>([&](int fd, int) {
+    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
+    auto expect = [&](const char* reply) {
+      commands += ScriptedServer::ReadUntil(fd, "\r\n");
+      ScriptedServer::WriteAll(fd, reply);
+    };
+    ScriptedServer::WriteAll(fd, "22");
+    pause();
+    ScriptedServer::WriteAll(fd, "0 ready\r\n");
+    expect("331 ok\r\n");
+    expect("230 ok\r\n");
+    expect("200 ok\r\n");
+    expect("21");
+    pause();
+    ScriptedServer::WriteAll(fd, "3 5\r\n");
+    expect("200 ok\r\n");
+    expect(("227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," +
+            std::to_string(port % 256) + ")\r\n").c_str());
+    expect("150 go\r\n226 done\r\n");
+    ScriptedServer::WaitForClose(fd, 1000);
+  });
+  const std::string url = "ftp://127.0.0.1:" + std::to_string(control->port()) + "/f.bin";
+  ASSERT_TRUE(hSocketGetFtpFile(m_Socket, url.c_str(), "f.bin"));
+  EXPECT_EQ(m_Dir.Read("f.bin"), "hello");
+  m_Socket.Close();
+  control.reset();
+  EXPECT_EQ(commands, "USER anonymous\r\nPASS anonymous\r\nTYPE A\r\nSIZE /f.bin\r\nTYPE I\r\nPASV\r\nRETR /f.bin\r\n");
+}
+
 TEST_F(FtpDownloadTest, AddressWithALineBreakSendsNothing) {
   Start();
   EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin\r\nDELE /wq7_zv/update.ini").c_str(), "x.bin"));
-  EXPECT_NE(SocketLogText().find("line break in url refused"), std::string::npos);
+  EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/" + std::string(1000, 'a')).c_str(), "x.bin"));
+  EXPECT_EQ(Count(SocketLogText(), "line break or length of url refused"), 2);
   EXPECT_EQ(ServerLog(), "");
 }
 
