@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -233,13 +234,19 @@ int CPatchProcess::UpdateGame(CPatchStatus* status, const char* helpPath) {
   return 0;
 }
 
-std::string ResolveDottedAddress(const std::string& host) {
+bool ResolveHost(const std::string& host, std::uint32_t* address) {
   const std::string name = host.substr(0, host.find(':'));
-  in_addr address{};
-  if (name.empty() || !winsock::ResolveIPv4(name.c_str(), &address)) return "";
-  const auto* b = reinterpret_cast<const unsigned char*>(&address.s_addr);
+  in_addr resolved{};
+  if (name.empty() || address == nullptr || !winsock::ResolveIPv4(name.c_str(), &resolved)) return false;
+  *address = resolved.s_addr;
+  return true;
+}
+
+std::string FormatDottedAddress(std::uint32_t address) {
+  const auto* b = reinterpret_cast<const unsigned char*>(&address);
   char text[32];
-  std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+  std::snprintf(text, sizeof text, "%d.%d.", b[0], b[1]);
+  std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "%d.%d", b[2], b[3]);
   return text;
 }
 
@@ -256,8 +263,8 @@ int RunPatchSequence(CPatchWindow* window) {
       RunCommand(GF_CMD_END);
       return true;
     };
-    const std::string dotted = ResolveDottedAddress(g_UpdateSettings.strPatchHost);
-    if (!dotted.empty()) g_strDottedAddress = dotted;
+    std::uint32_t address = 0;
+    if (ResolveHost(g_UpdateSettings.strPatchHost, &address)) g_strDottedAddress = FormatDottedAddress(address);
     if (RunCommand(GF_CMD_DEFAULT_RECORD, "patch.hat") == 0) {
       status.SetMessage(kMsgNoRecord);
       PatchPause(2000);

@@ -50,9 +50,11 @@ std::int32_t ComputeFileChecksum(const char* fileName);
 // bytes once more; a non-zero seed is the starting sum and keeps the previous weight.
 std::uint32_t BufferChecksum(const unsigned char* bytes, int size, std::uint32_t seed);
 
-// "a.b.c.d" of a host's first IPv4 address (a ":port" after the name is ignored); empty when
-// it does not resolve.
-std::string ResolveDottedAddress(const std::string& host);
+// The first IPv4 address of a host name or dotted address (a ":port" after it is ignored);
+// false when it has none.
+bool ResolveHost(const std::string& host, std::uint32_t* address);
+// An address (network order) as "a.b.c.d".
+std::string FormatDottedAddress(std::uint32_t address);
 
 // Waits ms scaled by the settings, returning early when a stop is requested.
 void PatchPause(int ms);

@@ -13,6 +13,7 @@
 #include "launcher/update/patch_thread.h"
 #include "launcher/update/update_settings.h"
 #include "tests/launcher/update/update_test_fixture.h"
+#include "platform/win32/win_time.h"
 #include "tests/support/big5.h"
 
 namespace wq7::test {
@@ -173,6 +174,44 @@ TEST_F(PatchSequenceTest, StopRequestEndsTheDownloadsAndLeavesTheArchive) {
   EXPECT_EQ(m_Window.GetMessageText(), Big5("中斷下載程序..."));
   EXPECT_TRUE(GameFile("Data.pak") == before);
   EXPECT_FALSE(GameFileExists("Data.pak__WRK__.TMP"));
+}
+
+TEST_F(PatchSequenceTest, PerFileArchiveLackingItsEntryFailsWithTheMissingFileMessage) {
+  StartServers();
+  MakeGame();
+  const std::string before = GameFile("Data.pak");
+  WriteUpdateIni("1.0.10", "1.1");
+  WriteFileList("[INFO]\r\nServer=" + HttpBase() + "\r\n[VERSION]\r\nVer=1.0.9\r\nVer=1.0.10\r\n"
+                "File=map01.bmp,Data,Map,1\r\nFile=b.txt,Data,,2\r\n");
+  MakeArchive(m_Server.path() / "wq7_zv/Map/map01.bmp.pak", true, {{"Map\\map01.bmp", "new map"}});
+  MakeArchive(m_Server.path() / "wq7_zv/b.txt.pak", true, {{"other.txt", "b"}});
+  EXPECT_EQ(RunPatchSequence(&m_Window), PATCH_NO_INFO);
+  EXPECT_EQ(m_Window.GetMessageText(), Big5("更新Pak檔中找不到檔案！"));
+  EXPECT_TRUE(GameFile("Data.pak") == before);
+  EXPECT_NE(UpdateLogText().find("open hTemp\\b.txt.pak error!"), std::string::npos);
+  // The failed download stays for a look; the applied one is gone.
+  EXPECT_TRUE(GameFileExists("hTemp/b.txt.pak"));
+  EXPECT_FALSE(GameFileExists("hTemp/map01.bmp.pak"));
+}
+
+TEST_F(PatchSequenceTest, ProgressLineShowsTheFileAtMostEvery800Ms) {
+  CPatchStatus status(&m_Window);
+  CPatchProcess process;
+  process.SetStatus(&status);
+  SetTestClock(100000);
+  EXPECT_EQ(PatchProgressCallback("hTemp\\first.txt.pak", 0, 3, 5, 10), 1);
+  EXPECT_EQ(m_Window.GetMessageText(), Big5("下載中... (0/3), 目前檔案大小 5/10  "));
+  AdvanceTestClock(500);
+  PatchProgressCallback("hTemp\\map01.bmp.pak", 1, 3, 7, 20);
+  EXPECT_EQ(m_Window.GetMessageText(), Big5("下載中... (0/3), 目前檔案大小 5/10  "));
+  AdvanceTestClock(300);
+  PatchProgressCallback("hTemp\\map01.bmp.pak", 1, 3, 8, 20);
+  EXPECT_EQ(m_Window.GetMessageText(), Big5("下載中... (1/3), 目前檔案大小 8/20  map01.bmp"));
+  // A closing window stops the download at the next report.
+  m_Window.SetClosing(true);
+  EXPECT_EQ(PatchProgressCallback("hTemp\\map01.bmp.pak", 1, 3, 9, 20), 0);
+  EXPECT_EQ(PatchAbortCheck("x", 1, 3, 9, 20), 0);
+  ClearTestClock();
 }
 
 }  // namespace
