@@ -167,6 +167,18 @@ TEST_F(FtpDownloadTest, RepliesCutByTheNetworkAreJoined) {
   EXPECT_EQ(commands, "USER anonymous\r\nPASS anonymous\r\nTYPE A\r\nSIZE /f.bin\r\nTYPE I\r\nPASV\r\nRETR /f.bin\r\n");
 }
 
+TEST_F(FtpDownloadTest, ControlTimeOutReconnectsInPassiveMode) {
+  g_NetSettings.nWaitTimeoutMs = 150;
+  g_NetSettings.nRecvLimitMs = 50;
+  g_bFtpPassiveMode = false;
+  ScriptedServer silent([](int fd, int) { ScriptedServer::WaitForClose(fd, 3000); });
+  const std::string url = "ftp://127.0.0.1:" + std::to_string(silent.port()) + "/f.bin";
+  EXPECT_FALSE(hSocketGetFtpFile(m_Socket, url.c_str(), "f.bin"));
+  EXPECT_TRUE(g_bFtpPassiveMode);
+  EXPECT_EQ(Count(SocketLogText(), "hSocket_EVENTS_TIMEOUT, url = " + url), 3);
+  EXPECT_GE(silent.connections(), 3);
+}
+
 TEST_F(FtpDownloadTest, AddressWithALineBreakSendsNothing) {
   Start();
   EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin\r\nDELE /wq7_zv/update.ini").c_str(), "x.bin"));
