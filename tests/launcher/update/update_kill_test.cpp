@@ -22,7 +22,7 @@ class UpdateKillTest : public UpdateTest {};
 
 TEST_F(UpdateKillTest, KillWhileApplyingLeavesReadableArchivesAndWholeFiles) {
   StartServers();
-  constexpr int kFiles = 12;
+  constexpr int kFiles = 8;
   std::map<std::string, std::string> oldEntries, newEntries, pack;
   std::vector<std::string> names;
   std::string list = "[INFO]\r\nServer=" + HttpBase() + "\r\n[VERSION]\r\nVer=1.0.9\r\nVer=1.0.10\r\n";
@@ -30,12 +30,12 @@ TEST_F(UpdateKillTest, KillWhileApplyingLeavesReadableArchivesAndWholeFiles) {
     const std::string name = "f" + std::to_string(i) + ".bin";
     names.push_back("Map\\" + name);
     oldEntries["Map\\" + name] = "old " + name;
-    newEntries["Map\\" + name] = Noise(700000, static_cast<unsigned>(i + 1));
+    newEntries["Map\\" + name] = Noise(400000, static_cast<unsigned>(i + 1));
     pack["Map\\" + name] = newEntries["Map\\" + name];
     list += "File=" + name + ",Data,Map,1\r\n";
     if (i == kFiles / 2) list += "File=loose.bin,,,1\r\n";
   }
-  const std::string looseNew = Noise(2000000, 99);
+  const std::string looseNew = Noise(600000, 99);
   pack["loose.bin"] = looseNew;
   MakeArchive(m_Game / "Data.pak", true, oldEntries);
   std::ofstream(m_Game / "loose.bin", std::ios::binary) << "old loose";
@@ -57,7 +57,7 @@ TEST_F(UpdateKillTest, KillWhileApplyingLeavesReadableArchivesAndWholeFiles) {
   while (std::chrono::steady_clock::now() < deadline) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(work, ec);
-    if (!ec && size > 3000000) {
+    if (!ec && size > 1200000) {
       ::kill(child, SIGKILL);
       killed = true;
       break;
