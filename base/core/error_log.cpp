@@ -7,7 +7,8 @@
 #include <ctime>
 
 #include "platform/win32/win_path.h"
-#include "base/core/dialog_bridge.h"
+#include "platform/win32/win_dialog.h"
+#include "platform/win32/win_text.h"
 
 int g_MemoryCheck = 0;
 char g_ReportMessage[kReportMessageSize] = {};

@@ -7,7 +7,8 @@
 #include <ctime>
 #include <string>
 
-#include "base/core/dialog_bridge.h"
+#include "platform/win32/win_dialog.h"
+#include "platform/win32/win_text.h"
 #include "platform/win32/win_path.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/core/dialog_bridge.h"
+#include "platform/win32/win_dialog.h"
+#include "platform/win32/win_text.h"
 #include "base/core/memory_tracker.h"
 #include "platform/win32/win_path.h"
 

@@ -1,0 +1,202 @@
+// The base library's file services against their references, side by side in one run:
+//   LZH -lh5- decoding: UnCompLZH against the lha tool on the same stream (in an LHA archive),
+//   zlib blocks: ZipLib_Uncompress against zlib's uncompress into a fresh buffer,
+//   member lookup by name after opening: a .pak of 10,000 entries and a ZIP of 10,000 members.
+// The lha runs include the tool's start-up, so its data is large enough for that to vanish.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apps/lh5pack/lh5_encoder.h"
+#include "base/core/memory_tracker.h"
+#include "base/file/lzh_block.h"
+#include "base/file/xfile_system.h"
+#include "base/file/zlib_block.h"
+#include "platform/zip/zip_archive.h"
+
+namespace {
+
+constexpr std::size_t kDataSize = 16 << 20;
+constexpr int kMembers = 10000;
+
+// Picture-like data: smooth rows with some noise and repeats, as the game's images pack.
+const std::vector<std::uint8_t>& SampleData() {
+  static const std::vector<std::uint8_t> data = [] {
+    std::vector<std::uint8_t> d(kDataSize);
+    std::mt19937 rng(5);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      const std::size_t x = i % 1920, y = i / 1920;
+      d[i] = static_cast<std::uint8_t>((x / 4 + y / 3) ^ ((rng() % 8 == 0) ? rng() % 16 : 0));
+    }
+    return d;
+  }();
+  return data;
+}
+
+struct Folder {
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wq7-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(path);
+  }
+  ~Folder() {
+    std::filesystem::current_path(previous);
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path, previous;
+};
+
+Folder& BenchFolder() {
+  static Folder folder;
+  return folder;
+}
+
+void WriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+void BM_Lh5Decode_Ours(benchmark::State& state) {
+  const auto& data = SampleData();
+  static const auto block = lh5::MakeLzhBlock(data.data(), data.size());
+  for (auto _ : state) {
+    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()));
+    benchmark::DoNotOptimize(out);
+    FreeMemory(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  state.counters["ratio"] = static_cast<double>(block.size()) / static_cast<double>(data.size());
+}
+BENCHMARK(BM_Lh5Decode_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Lh5Decode_LhaTool(benchmark::State& state) {
+  if (std::system("command -v lha >/dev/null 2>&1") != 0) {
+    state.SkipWithError("lha is not installed");
+    return;
+  }
+  const auto& data = SampleData();
+  const auto archive = lh5::MakeLhaArchive("data.bin", data.data(), data.size());
+  const auto file = BenchFolder().path / "data.lzh";
+  WriteFile(file, archive.data(), archive.size());
+  const std::string command = "lha -pq '" + file.string() + "' > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("lha failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Lh5Decode_LhaTool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::vector<std::uint8_t>& ZlibBlock() {
+  static const std::vector<std::uint8_t> block = [] {
+    const auto& data = SampleData();
+    uLongf packed = compressBound(data.size());
+    std::vector<std::uint8_t> b(8 + packed);
+    compress2(b.data() + 8, &packed, data.data(), data.size(), 9);
+    b.resize(8 + packed);
+    const std::uint32_t sizes[2] = {static_cast<std::uint32_t>(data.size()), static_cast<std::uint32_t>(packed)};
+    std::memcpy(b.data(), sizes, 8);
+    return b;
+  }();
+  return block;
+}
+
+void BM_ZlibBlock_Ours(benchmark::State& state) {
+  const auto& block = ZlibBlock();
+  for (auto _ : state) {
+    BYTE* out = ZipLib_Uncompress(block.data(), static_cast<DWORD>(block.size()));
+    benchmark::DoNotOptimize(out);
+    FreeMemory(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDataSize));
+}
+BENCHMARK(BM_ZlibBlock_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ZlibBlock_RawUncompress(benchmark::State& state) {
+  const auto& block = ZlibBlock();
+  for (auto _ : state) {
+    auto* out = static_cast<Bytef*>(std::malloc(kDataSize));
+    uLongf length = kDataSize;
+    uncompress(out, &length, block.data() + 8, block.size() - 8);
+    benchmark::DoNotOptimize(out);
+    std::free(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDataSize));
+}
+BENCHMARK(BM_ZlibBlock_RawUncompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string MemberName(int i) { return "Member" + std::to_string(i) + ".bin"; }
+
+// Lower and upper case alternate, so the lookups fold case.
+std::string AskedName(int i) {
+  std::string name = MemberName(i);
+  if (i % 2)
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+void BM_PakLookup10000(benchmark::State& state) {
+  static XFileSystem* xfs = [] {
+    Folder& folder = BenchFolder();
+    std::filesystem::create_directories(folder.path / "Data");
+    for (int i = 0; i < kMembers; ++i) WriteFile(folder.path / "Data" / MemberName(i), &i, sizeof i);
+    XFileSystem writer("big.pak");
+    if (!writer.XF_CreateArchive("Data", "big.pak")) std::abort();
+    auto* reader = new XFileSystem("big.pak");
+    DWORD offset = 0, size = 0;
+    reader->XF_FindMember("Data\\Member0.bin", &offset, &size);  // opening reads the directory
+    return reader;
+  }();
+  std::vector<std::string> paths;
+  for (int i = 0; i < 1024; ++i) paths.push_back("Data\\" + AskedName((i * 7919) % kMembers));
+  std::size_t n = 0;
+  for (auto _ : state) {
+    DWORD offset = 0, size = 0;
+    if (!xfs->XF_FindMember(paths[n++ & 1023].c_str(), &offset, &size)) state.SkipWithError("member not found");
+    benchmark::DoNotOptimize(offset);
+  }
+}
+BENCHMARK(BM_PakLookup10000)->Unit(benchmark::kNanosecond);
+
+void BM_ZipLookup10000(benchmark::State& state) {
+  static CZipArchive* archive = [] {
+    Folder& folder = BenchFolder();
+    int error = 0;
+    zip_t* z = zip_open((folder.path / "big.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    static const char payload[] = "member";
+    for (int i = 0; i < kMembers; ++i) {
+      zip_source_t* source = zip_source_buffer(z, payload, sizeof payload, 0);
+      zip_file_add(z, ("Data/" + MemberName(i)).c_str(), source, ZIP_FL_ENC_UTF_8);
+    }
+    if (zip_close(z) != 0) std::abort();
+    auto* a = new CZipArchive();
+    if (!a->Open("big.zip")) std::abort();
+    a->EnableFindFast(true);
+    return a;
+  }();
+  std::vector<std::string> paths;
+  for (int i = 0; i < 1024; ++i) paths.push_back("Data\\" + AskedName((i * 7919) % kMembers));
+  std::size_t n = 0;
+  for (auto _ : state) {
+    const int index = archive->FindFile(paths[n++ & 1023].c_str());
+    if (index < 0) state.SkipWithError("member not found");
+    benchmark::DoNotOptimize(index);
+  }
+}
+BENCHMARK(BM_ZipLookup10000)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
