@@ -2,19 +2,14 @@
 // configuration files' line reader.
 #include <cstdint>
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
+#include "base/core/error_log.h"
 #include "game/shell/config_line_reader.h"
 #include "game/shell/init_file_reader.h"
-#include "game/shell/shell_services.h"
-
-namespace {
-void ThrowFatal(const char*, int, const char* pszMsg, int) { throw std::runtime_error(pszMsg); }
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SetShellExitReportHandler(&ThrowFatal);
+  SetExitGameThrows(true);
   const char* text = reinterpret_cast<const char*>(data);
   {
     InitFileReader reader;
@@ -22,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       DesignStringMap map;
       try {
         reader.RecordMarkAndString(map);
-      } catch (const std::runtime_error&) {
+      } catch (const ExitGameException&) {
         // a key line without "=" ends the game: an expected outcome
       }
       std::string value;

@@ -1,6 +1,5 @@
 #include "game/shell/all_design_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "game/shell/game_state.h"
 #include "game/shell/shell_services.h"
 #include "platform/datalib/source_data_file.h"
+#include "platform/win32/win32.h"
 
 int SleepDelayTime;
 char StartBinkScript[kDesignLongTextSize];
@@ -337,17 +337,23 @@ void BuildDesignMap(const char* pszFileName, DesignStringMap& map) {
 
 void ReadDesignFile(const char* pszFileName, std::string& text) {
   text.clear();
-  FILE* pFile = pszFileName && *pszFileName ? ShellOpenFile(pszFileName, "rb") : nullptr;
-  if (!pFile) {
-    const int nError = errno == ENOENT || !pszFileName || !*pszFileName ? 2 : errno;
+  HANDLE hFile = CreateFileA(pszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
     char message[300];
     std::snprintf(message, sizeof message, "%s failed\n", pszFileName ? pszFileName : "");
-    ShellFailAndExit(message, "Error", nError);
+    ShellFailAndExit(message, "Error", static_cast<int>(dwError));
   }
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pFile)) > 0) text.append(buffer, n);
-  std::fclose(pFile);
+  // When the size cannot be read nothing is parsed (and the first key read is then missing).
+  const DWORD dwSize = GetFileSize(hFile, nullptr);
+  if (dwSize != INVALID_FILE_SIZE) {
+    text.resize(dwSize);
+    DWORD dwRead = 0;
+    if (dwSize > 0 && !ReadFile(hFile, text.data(), dwSize, &dwRead, nullptr)) dwRead = 0;
+    text.resize(dwRead);
+  }
+  CloseHandle(hFile);
 }
 
 void GetDesignString(const DesignStringMap& map, const char* pszKey, char* pszDest, std::size_t nSize) {

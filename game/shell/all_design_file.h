@@ -142,7 +142,8 @@ struct DesignKeyEntry {
   int* pnValue;
 };
 
-// The 117 keys in the order of the start-up read.
+// The 117 keys in the order of the start-up read. Some keys are misspelt ("ObjectDefultData",
+// "MenuLoaction", "MusicFilepPath"): the design files spell them so.
 extern const DesignKeyEntry g_DesignKeys[117];
 // The 54 keys that the edition switch reads again, in order.
 extern const char* const g_DesignReloadKeys[54];

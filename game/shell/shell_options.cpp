@@ -4,4 +4,3 @@ std::uint32_t g_OptionFlags;
 int g_MemoryTier;
 int g_CDDriveIndex;
 int g_FontSet;
-int g_bMemoryCheck;

@@ -1,5 +1,6 @@
 // Shell options that the start-up readers fill and the rest of the game reads: option
-// switches, memory tier, CD drive, glyph-font set, and the memory tracker's switch.
+// switches, memory tier, CD drive and glyph-font set. (The memory tracker's switch,
+// g_MemoryCheck, is the base library's.)
 #pragma once
 
 #include <cstdint>
@@ -14,4 +15,3 @@ extern std::uint32_t g_OptionFlags;
 extern int g_MemoryTier;     // 0..4 from the physical memory, or the command line
 extern int g_CDDriveIndex;   // -1: no CD drive configured
 extern int g_FontSet;        // glyph-font set; always 0 after the system configuration
-extern int g_bMemoryCheck;   // 1: the memory tracker records every block

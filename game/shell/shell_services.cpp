@@ -1,25 +1,14 @@
 #include "game/shell/shell_services.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "base/core/error_log.h"
+#include "platform/win32/win_dialog.h"
 #include "platform/win32/win_path.h"
 
-namespace {
-ShellExitReportHandler g_pfnExitReportHandler = nullptr;
-}
-
-void SetShellExitReportHandler(ShellExitReportHandler pfnHandler) {
-  g_pfnExitReportHandler = pfnHandler;
-}
-
 void ShellExitReport(const char* pszFile, int nLine, const char* pszMsg, int nCode) {
-  if (g_pfnExitReportHandler) g_pfnExitReportHandler(pszFile, nLine, pszMsg, nCode);
-  const char* pszName = std::strrchr(pszFile, '\\');
-  std::fprintf(stderr, "[ExitGame Report]  [File]:%s [Line]:%d [Msg]:%s\n",
-               pszName ? pszName + 1 : pszFile, nLine, pszMsg);
-  std::exit(0);
+  ExitGameReport(pszFile, nLine, pszMsg, nCode);
 }
 
 FILE* ShellOpenFile(const char* pszWinPath, const char* pszMode) {
@@ -30,7 +19,7 @@ FILE* ShellOpenFile(const char* pszWinPath, const char* pszMode) {
 }
 
 void ShellFailAndExit(const char* pszText, const char* pszCaption, int nExitCode) {
-  std::fprintf(stderr, "%s: %s", pszCaption, pszText);
+  MessageBoxA(nullptr, pszText, pszCaption, MB_OK);
   std::fflush(stderr);
   std::exit(nExitCode);
 }

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-// Ends the game through the fatal exit report (source file, line, message, report code).
-// Never returns.
+// Ends the game through the fatal exit report (ExitGameReport: source file, line, message,
+// report code). Never returns; in tests the report throws ExitGameException.
 [[noreturn]] void ShellExitReport(const char* pszFile, int nLine, const char* pszMsg, int nCode);
 
 // Opens a game file named by a Windows path ("Cfg_ZV\AllDesignFile.ini") with a C mode.
@@ -15,8 +15,3 @@ FILE* ShellOpenFile(const char* pszWinPath, const char* pszMode);
 // A start-up failure before the window exists: shows the text in a box with the caption and
 // ends the process with the exit code. Never returns.
 [[noreturn]] void ShellFailAndExit(const char* pszText, const char* pszCaption, int nExitCode);
-
-// While the fatal exit report has no test hook of its own, tests install this handler; it
-// must not return (it throws).
-using ShellExitReportHandler = void (*)(const char* pszFile, int nLine, const char* pszMsg, int nCode);
-void SetShellExitReportHandler(ShellExitReportHandler pfnHandler);

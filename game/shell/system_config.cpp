@@ -1,17 +1,17 @@
 #include "game/shell/system_config.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "base/core/error_log.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/config_line_reader.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/shell_services.h"
-#include "platform/win32/win_path.h"
+#include "platform/win32/win_file.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void SetSystemDefaults() {
   gs.FontChoice = 0;
   gs.MenuSwitch = 0;
   gs.BattleCameraSwitch = 1;
-  g_bMemoryCheck = 0;
+  g_MemoryCheck = 0;
   g_CDDriveIndex = -1;
   g_DeviceNumber = 0;
   g_FontSet = 0;
@@ -92,7 +92,7 @@ void ApplySystemLine(const std::string& line) {
     }
     gs.BattleCameraSwitch = nRead >= 9 ? v[8] : 1;
   } else if (StartsWith(line, "MemoryCheck")) {
-    g_bMemoryCheck = StartsWith(line, "MemoryCheck=ON") ? 1 : 0;
+    g_MemoryCheck = StartsWith(line, "MemoryCheck=ON") ? 1 : 0;
   }
 }
 
@@ -123,11 +123,7 @@ void LoadSystemConfig() {
 
 int SaveSystemConfig() {
   if (!GameConfigFileName[0]) return 0;
-  // The file is made writable first (a read-only copy from a disc keeps the player's choices).
-  std::string linuxPath;
-  struct stat status;
-  if (ResolveWin32Path(GameConfigFileName, linuxPath) && stat(linuxPath.c_str(), &status) == 0)
-    chmod(linuxPath.c_str(), status.st_mode | S_IWUSR);
+  SetFileAttributesA(GameConfigFileName, FILE_ATTRIBUTE_NORMAL);  // clears the read-only bit
   // Written also when the file does not exist yet, so the setup's choices are not lost.
   FILE* pFile = ShellOpenFile(GameConfigFileName, "w+t");
   if (!pFile) return 0;
@@ -139,7 +135,7 @@ int SaveSystemConfig() {
                gs.KeyRepeatDelay2, gs.MapLayerSwitch, gs.SystemSetting5, gs.EffectsSetting,
                gs.FontChoice, gs.MenuSwitch, gs.BattleCameraSwitch);
   std::fprintf(pFile, "Version=%s\n", kVersion);
-  if (g_bMemoryCheck == 1) std::fprintf(pFile, "MemoryCheck=ON\n");
+  if (g_MemoryCheck == 1) std::fprintf(pFile, "MemoryCheck=ON\n");
   const bool bOk = std::fflush(pFile) == 0 && !std::ferror(pFile);
   return std::fclose(pFile) == 0 && bOk ? 1 : 0;
 }

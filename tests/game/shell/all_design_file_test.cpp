@@ -69,6 +69,11 @@ TEST_F(DesignTableTest, KeyListsHaveTheSpecifiedShape) {
   EXPECT_EQ(nInts, 6);
   EXPECT_STREQ(g_DesignKeys[0].pszKey, "SleepDelayTime");
   EXPECT_STREQ(g_DesignKeys[116].pszKey, "szCFGFilePath");
+  // The reread keys: the 5th to 20th and the 24th to 43rd of the start-up list, then 18 named.
+  for (int i = 0; i < 16; ++i) EXPECT_STREQ(g_DesignReloadKeys[i], g_DesignKeys[4 + i].pszKey);
+  for (int i = 0; i < 20; ++i) EXPECT_STREQ(g_DesignReloadKeys[16 + i], g_DesignKeys[23 + i].pszKey);
+  EXPECT_STREQ(g_DesignReloadKeys[36], "MartialArtFileName");
+  EXPECT_STREQ(g_DesignReloadKeys[53], "szCFGFilePath");
   for (const char* pszKey : g_DesignReloadKeys) {
     bool bFound = false;
     for (const DesignKeyEntry& entry : g_DesignKeys) bFound |= !std::strcmp(entry.pszKey, pszKey);
@@ -109,6 +114,7 @@ TEST_F(DesignTableTest, MissingKeyGivesTheFatalReport) {
   for (const char* pszKey : {"SleepDelayTime", "ItemFileIdStr", "nStageBink_ZV_Start", "szCFGFilePath"}) {
     m_Dir.Write("Cfg_ZV/AllDesignFile.ini", DesignText("v_", {}, pszKey));
     EXPECT_EQ(FatalMessageOf([] { LoadDesignTable(); }), std::string("Not Find Design File: ") + pszKey);
+    EXPECT_EQ(wq7::test::FatalCodeOf([] { LoadDesignTable(); }), 0);
   }
 }
 
@@ -132,8 +138,11 @@ TEST_F(DesignTableTest, ValueThatDoesNotFitItsBufferIsRefused) {
 }
 
 TEST_F(DesignTableTest, MissingDesignFileShowsTheFailedBoxAndExits) {
+  // The exit code is the system error: path not found, file not found, invalid name.
+  EXPECT_EXIT(LoadDesignTable(), ::testing::ExitedWithCode(3), "Error: Cfg_ZV.AllDesignFile.ini failed");
+  m_Dir.Write("Cfg_ZV/Other.ini", "");
   EXPECT_EXIT(LoadDesignTable(), ::testing::ExitedWithCode(2), "Cfg_ZV.AllDesignFile.ini failed");
-  EXPECT_EXIT(ReloadDesignTable(5), ::testing::ExitedWithCode(2), "failed");
+  EXPECT_EXIT(ReloadDesignTable(5), ::testing::ExitedWithCode(123), "Error:  failed");
 }
 
 TEST_F(DesignTableTest, EditionSwitchRereadsTheEditionBoundKeysAndTellsTheDataLibrary) {

@@ -1,24 +1,30 @@
 #include "tests/game/shell/fatal_report.h"
 
-#include "game/shell/shell_services.h"
+#include "base/core/error_log.h"
 
 namespace wq7::test {
 
-namespace {
-void ThrowFatal(const char*, int, const char* pszMsg, int nCode) { throw FatalReport(pszMsg, nCode); }
-}  // namespace
-
-ScopedFatalCatcher::ScopedFatalCatcher() { SetShellExitReportHandler(&ThrowFatal); }
-ScopedFatalCatcher::~ScopedFatalCatcher() { SetShellExitReportHandler(nullptr); }
+ScopedFatalCatcher::ScopedFatalCatcher() { SetExitGameThrows(true); }
+ScopedFatalCatcher::~ScopedFatalCatcher() { SetExitGameThrows(false); }
 
 std::string FatalMessageOf(const std::function<void()>& fn) {
   ScopedFatalCatcher catcher;
   try {
     fn();
-  } catch (const FatalReport& report) {
-    return report.what();
+  } catch (const ExitGameException& report) {
+    return report.Message();
   }
   return "<no fatal report>";
+}
+
+int FatalCodeOf(const std::function<void()>& fn) {
+  ScopedFatalCatcher catcher;
+  try {
+    fn();
+  } catch (const ExitGameException& report) {
+    return report.Code();
+  }
+  return -1;
 }
 
 }  // namespace wq7::test

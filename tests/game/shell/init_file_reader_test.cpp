@@ -142,6 +142,11 @@ TEST(InitFileReaderTest, OpenFileReadsAFileAndAMissingFileIsFatal) {
               missing.OpenFile("Cfg\\none.ini");
             }),
             "Couldn't Fine File Cfg\\none.ini");
+  EXPECT_EQ(wq7::test::FatalCodeOf([] {
+              InitFileReader missing;
+              missing.OpenFile("Cfg\\none.ini");
+            }),
+            1);  // the pending report reads "... file open failed"
 }
 
 TEST(ShellUtilityTest, IsFileExistAndIsEqual) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/core/error_log.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_options.h"
@@ -26,7 +27,7 @@ class SystemConfigTest : public ::testing::Test {
   static void Reset() {
     g_GameState = GameStateStruct{};
     g_OptionFlags = 0;
-    g_MemoryTier = g_CDDriveIndex = g_FontSet = g_bMemoryCheck = 0;
+    g_MemoryTier = g_CDDriveIndex = g_FontSet = g_MemoryCheck = 0;
   }
   void Load(const std::string& text) {
     m_Dir.Write("Cfg_ZV/System.cfg", text);
@@ -39,7 +40,7 @@ class SystemConfigTest : public ::testing::Test {
 };
 
 TEST_F(SystemConfigTest, MissingFileGivesTheDefaults) {
-  g_bMemoryCheck = 1;
+  g_MemoryCheck = 1;
   LoadSystemConfig();
   const GameStateStruct& gs = g_GameState;
   EXPECT_EQ(gs.MusicVolume, 100);
@@ -59,7 +60,7 @@ TEST_F(SystemConfigTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(gs.BattleCameraSwitch, 1);
   EXPECT_EQ(gs.KeyRepeatDelay1, 0);
   EXPECT_EQ(gs.MenuSwitch, 0);
-  EXPECT_EQ(g_bMemoryCheck, 0);
+  EXPECT_EQ(g_MemoryCheck, 0);
   EXPECT_EQ(g_CDDriveIndex, -1);
   EXPECT_EQ(g_FontSet, 0);
   EXPECT_EQ(g_OptionFlags & kOptionNoCDAudio, kOptionNoCDAudio);
@@ -90,7 +91,7 @@ TEST_F(SystemConfigTest, ReadsVolumesSettingsAndMemoryCheck) {
   EXPECT_EQ(gs.FontChoice, 1);
   EXPECT_EQ(gs.MenuSwitch, 1);
   EXPECT_EQ(gs.BattleCameraSwitch, 0);
-  EXPECT_EQ(g_bMemoryCheck, 1);
+  EXPECT_EQ(g_MemoryCheck, 1);
   EXPECT_EQ(g_FontSet, 0);  // the DEVICE font set is always put back to 0
 }
 
@@ -110,9 +111,9 @@ TEST_F(SystemConfigTest, SetLineNeedsEightValuesAndValueNineDefaultsToOne) {
 TEST_F(SystemConfigTest, IncompleteLinesAndMemoryCheckOffChangeNothingElse) {
   Load("VOLUME=10,20\n\t\"MemoryCheck=OFF\"\nMemoryCheck=ON\nMemoryCheck=OFF\nvolume=1,2,3\n");
   EXPECT_EQ(g_GameState.MusicVolume, 100);
-  EXPECT_EQ(g_bMemoryCheck, 0);
+  EXPECT_EQ(g_MemoryCheck, 0);
   Load("  MemoryCheck=ON  \n");  // lines are cleaned before the test
-  EXPECT_EQ(g_bMemoryCheck, 1);
+  EXPECT_EQ(g_MemoryCheck, 1);
 }
 
 TEST_F(SystemConfigTest, WritesEveryValueSoThatTheFileRoundTripsExactly) {
