@@ -2,6 +2,8 @@
 // the selection switch and the global allocation functions.
 #include "engine/core/ks_mem_sys.h"
 
+#include "base/core/error_log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -254,6 +256,7 @@ TEST(HeapWithoutPool, ServesFromTheTrackedAllocatorAndReallocatesThere) {
 TEST(HeapLeakReport, DestroyListsEveryLiveBlockInTheErrorLog) {
   wq7::test::TempDir dir;
   wq7::test::ScopedCurrentDir cwd(dir.path());
+  g_MemoryCheck = 1;
   KsMemHeap heap(0x55555555);
   heap.Create(4096, 16, "Leak Heap");
   heap.Alloc(10, 42, "leaky.cpp");
@@ -266,6 +269,7 @@ TEST(HeapLeakReport, DestroyListsEveryLiveBlockInTheErrorLog) {
   EXPECT_NE(log.find("Leak Heap: File other.cpp line 44 size 20\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("fine.cpp"), std::string::npos) << log;
   EXPECT_FALSE(heap.IsCreated());
+  g_MemoryCheck = 0;
 }
 
 // The global functions on small heaps.
