@@ -45,11 +45,7 @@ bool CompressVariantDirectory(const std::vector<std::uint8_t>& records, std::vec
                                    static_cast<int>(compressed.size()), level);
     if (length <= 0) return false;
     compressed.resize(static_cast<std::size_t>(length));
-    PakEndRecord probe {};
-    probe.dwDisksOrLength = static_cast<std::uint32_t>(length);
-    PakScrambleEndRecord(probe);
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(&probe);
-    if (raw[4] != 0 || raw[5] != 0) return true;
+    if (!PakVariantLengthLooksStandard(static_cast<std::uint32_t>(length))) return true;
   }
   return false;
 }
@@ -349,7 +345,9 @@ int PakCompactArchive(const char* path) {
     return 0;
   }
   bool ok = true;
-  std::vector<std::uint8_t> buffer(kCompactPiece);
+  std::int64_t largest = 1;
+  for (const Piece& p : pieces) largest = std::max(largest, p.nLength);
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::int64_t>(largest, kCompactPiece)));
   std::int64_t written = 0;
   for (const Piece& p : pieces) {
     if (written > 0xFFFFFFFFll) {
@@ -393,6 +391,7 @@ void PakResetLibrary() {
     DropWorkingCopy(g_PakState.Archives[i]);
     FreeSlot(g_PakState.Archives[i]);
   }
+  PakFreeDeflaters();
   PakSetXorByte(PAK_DEFAULT_XOR_BYTE);
   g_PakState.bCreated = false;
   g_PakState.WorkBuffer.clear();

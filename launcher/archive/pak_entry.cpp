@@ -138,14 +138,15 @@ bool WriteOut(PakEntrySlot& entry, const std::uint8_t* data, std::uint32_t lengt
 
 // Runs the deflate stream with flush, writing out the output buffer as it fills.
 bool Deflate(PakEntrySlot& entry, int flush) {
-  z_stream& stream = *entry.pDeflate;
+  z_stream& stream = entry.pDeflate->Stream;
+  std::vector<std::uint8_t>& output = entry.pDeflate->Output;
   while (true) {
-    stream.next_out = entry.Pending.data();
-    stream.avail_out = static_cast<uInt>(entry.Pending.size());
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uInt>(output.size());
     const int result = deflate(&stream, flush);
     if (result == Z_STREAM_ERROR) return false;
-    const std::uint32_t produced = static_cast<std::uint32_t>(entry.Pending.size() - stream.avail_out);
-    if (produced > 0 && !WriteOut(entry, entry.Pending.data(), produced)) return false;
+    const std::uint32_t produced = static_cast<std::uint32_t>(output.size() - stream.avail_out);
+    if (produced > 0 && !WriteOut(entry, output.data(), produced)) return false;
     if (flush == Z_FINISH) {
       if (result == Z_STREAM_END) return true;
     } else if (stream.avail_in == 0 && stream.avail_out != 0) {
@@ -228,11 +229,8 @@ int NewEntry(const char* name, int flags, std::uint32_t check, NewEntryTarget ta
     entry.nDataOffset += static_cast<std::int64_t>(header.size());
   }
   if (ok && entry.wMethod == 8) {
-    entry.pDeflate = std::make_unique<z_stream>();
-    *entry.pDeflate = z_stream{};
-    ok = deflateInit2(entry.pDeflate.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    if (!ok) entry.pDeflate.reset();
-    entry.Pending.assign(PAK_WORK_BUFFER, 0);
+    entry.pDeflate = PakTakeDeflater();
+    ok = entry.pDeflate != nullptr;
   }
   if (ok && entry.bEncrypted) {
     std::uint8_t header[PAK_ENCRYPTION_HEADER];
@@ -268,9 +266,35 @@ int PakTakeEntrySlot() {
   return -1;
 }
 
+std::unique_ptr<PakDeflater> PakTakeDeflater() {
+  std::vector<std::unique_ptr<PakDeflater>>& pool = PakState().DeflaterPool;
+  if (!pool.empty()) {
+    std::unique_ptr<PakDeflater> deflater = std::move(pool.back());
+    pool.pop_back();
+    return deflater;
+  }
+  auto deflater = std::make_unique<PakDeflater>();
+  if (deflateInit2(&deflater->Stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return nullptr;
+  deflater->Output.assign(PAK_WORK_BUFFER, 0);
+  return deflater;
+}
+
+void PakFreeDeflaters() {
+  for (auto& deflater : PakState().DeflaterPool) deflateEnd(&deflater->Stream);
+  PakState().DeflaterPool.clear();
+}
+
 void PakReleaseEntry(int slot) {
   PakEntrySlot& entry = PakState().Entries[slot];
-  if (entry.pDeflate) deflateEnd(entry.pDeflate.get());
+  if (entry.pDeflate) {
+    constexpr std::size_t kPoolLimit = 4;
+    if (PakState().DeflaterPool.size() < kPoolLimit && deflateReset(&entry.pDeflate->Stream) == Z_OK) {
+      PakState().DeflaterPool.push_back(std::move(entry.pDeflate));
+    } else {
+      deflateEnd(&entry.pDeflate->Stream);
+    }
+  }
   if (entry.eState == PakEntryState::Writing && entry.nArchive != 0)
     PakState().Archives[entry.nArchive].nWritingEntries--;
   entry = PakEntrySlot{};
@@ -407,8 +431,8 @@ int PakWriteFile(int entryHandle, const void* data, int length) {
   if (entry.wMethod == 0) {
     if (!WriteOut(entry, bytes, static_cast<std::uint32_t>(length))) return 0;
   } else {
-    entry.pDeflate->next_in = const_cast<Bytef*>(bytes);
-    entry.pDeflate->avail_in = static_cast<uInt>(length);
+    entry.pDeflate->Stream.next_in = const_cast<Bytef*>(bytes);
+    entry.pDeflate->Stream.avail_in = static_cast<uInt>(length);
     if (!Deflate(entry, Z_NO_FLUSH)) return 0;
   }
   entry.dwUncompressedSize += static_cast<std::uint32_t>(length);
@@ -426,8 +450,8 @@ int PakCloseFile(int entryHandle) {
   PakArchiveSlot& arch = ArchiveOf(entry);
   bool ok = true;
   if (entry.wMethod == 8) {
-    entry.pDeflate->next_in = nullptr;
-    entry.pDeflate->avail_in = 0;
+    entry.pDeflate->Stream.next_in = nullptr;
+    entry.pDeflate->Stream.avail_in = 0;
     ok = Deflate(entry, Z_FINISH);
   }
   if (ok && !arch.bVariant) {

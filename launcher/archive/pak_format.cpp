@@ -202,6 +202,14 @@ void PakAppendDirRecord(std::vector<std::uint8_t>& out, bool variant, const PakP
   out.insert(out.end(), record.strName.begin(), record.strName.end());
 }
 
+bool PakVariantLengthLooksStandard(std::uint32_t compressedLength) {
+  PakEndRecord probe {};
+  probe.dwDisksOrLength = compressedLength;
+  PakScrambleEndRecord(probe);
+  const auto* raw = reinterpret_cast<const std::uint8_t*>(&probe);
+  return raw[4] == 0 && raw[5] == 0;
+}
+
 PakEndRecord PakEmptyEndRecord(bool variant) {
   PakEndRecord end {};
   end.dwSignature = variant ? PAK_SIG_VARIANT_END : PAK_SIG_END;

@@ -135,5 +135,8 @@ bool PakReadArchive(const PakSource& source, PakMzPrefix mz, bool requireVariant
 
 // Directory writers. A record as written: flags, method, CRC, sizes, time, name, offset.
 void PakAppendDirRecord(std::vector<std::uint8_t>& out, bool variant, const PakParsedRecord& record);
+// True when a variant end record whose compressed directory has this length would store zero
+// in its bytes 4 and 5, so that readers take it for the standard kind; writers avoid it.
+bool PakVariantLengthLooksStandard(std::uint32_t compressedLength);
 // The empty archive of a kind: a lone end record.
 PakEndRecord PakEmptyEndRecord(bool variant);

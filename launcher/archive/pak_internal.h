@@ -65,6 +65,13 @@ struct PakArchiveSlot {
 
 enum class PakEntryState { Free, Reading, Writing };
 
+// A raw deflate stream with its output buffer, kept for the next entry once an entry is done
+// (setting one up costs more than compressing a small file).
+struct PakDeflater {
+  z_stream Stream {};
+  std::vector<std::uint8_t> Output;
+};
+
 struct PakEntrySlot {
   PakEntryState eState = PakEntryState::Free;
   int nArchive = 0;
@@ -78,9 +85,8 @@ struct PakEntrySlot {
   std::uint32_t dwCrc = 0;
   std::uint32_t dwTime = 0;
   std::string strGivenName;  // as the caller wrote it (the standard local header keeps it)
-  // Writing.
-  std::unique_ptr<z_stream> pDeflate;
-  std::vector<std::uint8_t> Pending;
+  // Writing: the deflate stream and its output buffer.
+  std::unique_ptr<PakDeflater> pDeflate;
   // Reading a deflated entry in pieces: its inflated copy.
   std::vector<std::uint8_t> Inflated;
   bool bHaveInflated = false;
@@ -95,6 +101,7 @@ struct PakLibraryState {
   PakArchiveSlot Archives[PAK_MAX_ARCHIVES + 1];  // 1..15
   PakEntrySlot Entries[PAK_MAX_ENTRIES];
   std::vector<std::uint8_t> WorkBuffer;
+  std::vector<std::unique_ptr<PakDeflater>> DeflaterPool;  // reset streams, ready for use
   bool bCrcCheck = false;
   int nFoundArchive = 0;
   std::uint32_t dwFoundSize = 0;
@@ -116,6 +123,10 @@ int PakArchiveSlotOf(int archive);
 // The slot of a valid entry handle in use, or -1.
 int PakEntrySlotOf(int entry);
 int PakTakeEntrySlot();
+// A reset raw deflate stream (default level, 15-bit window, memory level 8), or null.
+std::unique_ptr<PakDeflater> PakTakeDeflater();
+// Ends every pooled deflate stream.
+void PakFreeDeflaters();
 void PakReleaseEntry(int slot);
 // Exact lookup in one archive slot (onlySlot) or in slots 15 down to 1; sets the last found
 // entry. Returns the archive slot (0 when not found) and the record number.

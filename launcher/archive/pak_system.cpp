@@ -58,6 +58,7 @@ struct FolderSearch {
   DWORD dwMask = 0;
 };
 FolderSearch g_Search;
+bool g_bDiskFlushing = true;
 
 std::recursive_mutex& LibraryLock() {
   static std::recursive_mutex lock;
@@ -150,7 +151,9 @@ bool CutFile(HANDLE file, std::int64_t length) {
   return IsValid(file) && length >= 0 && ::ftruncate(Fd(file), static_cast<off_t>(length)) == 0;
 }
 
-bool FlushFile(HANDLE file) { return IsValid(file) && ::fsync(Fd(file)) == 0; }
+bool FlushFile(HANDLE file) { return IsValid(file) && (!g_bDiskFlushing || ::fsync(Fd(file)) == 0); }
+
+void SetDiskFlushing(bool on) { g_bDiskFlushing = on; }
 
 bool CopyFileBytes(HANDLE from, HANDLE to, std::int64_t count) {
   if (!IsValid(from) || !IsValid(to) || count < 0) return false;
@@ -200,7 +203,7 @@ int MoveFileNamed(const char* from, const char* to) {
   // Make the rename itself durable.
   const size_t slash = localTo.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : localTo.substr(0, slash + 1);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = g_bDiskFlushing ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);

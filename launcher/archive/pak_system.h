@@ -41,6 +41,9 @@ std::int64_t GetSizeOfFile64(HANDLE file);
 bool CutFile(HANDLE file, std::int64_t length);
 // Forces written bytes to the disk; false on failure.
 bool FlushFile(HANDLE file);
+// Turns the disk flushes of FlushFile and MoveFileNamed off or on (on at start); only for
+// fuzz targets, which write thousands of throwaway archives.
+void SetDiskFlushing(bool on);
 // Copies count bytes from offset 0 of one file to offset 0 of another; false on failure.
 bool CopyFileBytes(HANDLE from, HANDLE to, std::int64_t count);
 // 0 when closed, -1 for an invalid handle or a failure.

@@ -81,7 +81,8 @@ bool Downloads(DlList& list, hDlProgressFunction progressFunction, hDlProgressFu
     }
     g_DlProgress.nIndex = j;
     std::snprintf(g_DlProgress.szFile, sizeof g_DlProgress.szFile, "%s", item->GetSaveFile());
-    std::snprintf(g_DlProgress.szUrl, sizeof g_DlProgress.szUrl, "%s", item->GetUrl() ? item->GetUrl() : "");
+    // The record is shown to the player: its address carries no password.
+    std::snprintf(g_DlProgress.szUrl, sizeof g_DlProgress.szUrl, "%s", SafeUrlText(item->GetUrl()).c_str());
     bool done = false;
     for (int attempt = 1; attempt <= g_NetSettings.nListAttempts && !done; ++attempt) {
       if (hSocketGetFile(socket, item->GetUrl(), item->GetSaveFile())) {

@@ -19,7 +19,7 @@ using hDlProgressFunction = void (*)(int what, int reserved, hDlProgress* record
 struct hDlProgress {
   hDlProgressFunction pfnProgress;
   char szFile[256];        // save-file name of the current item
-  char szUrl[256];         // address of the current item
+  char szUrl[256];         // address of the current item, its password as "***"
   std::int32_t nReceived;  // bytes of the current file so far
   std::int32_t nTotal;     // size of the current file
   std::int32_t nIndex;     // current item, from 0

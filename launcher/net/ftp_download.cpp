@@ -20,6 +20,11 @@ bool g_bFtpPassiveMode = true;
 
 namespace {
 
+// Reply text held back while waiting for its line end.
+constexpr int kMaxPendingReply = 65536;
+// Longest address whose parts always fit a command text.
+constexpr size_t kMaxUrl = 900;
+
 // Formats a command, sends it in one call on the control connection (the result is not looked
 // at) and records it in the debug ring. A password is never recorded: PASS goes there bare.
 void SendCommand(hSocket& sk, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -27,8 +32,13 @@ void SendCommand(hSocket& sk, const char* format, ...) {
   char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const int length = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  // A command cut short would lose its line end and leave the server waiting.
+  if (length < 0 || length >= static_cast<int>(sizeof text)) {
+    SocketLog("FTP command too long, not sent\r\n");
+    return;
+  }
   winsock::send(sk.GetSocket(), text, static_cast<int>(std::strlen(text)), 0);
   if (std::strncmp(text, "PASS ", 5) == 0) {
     DebugLog(false, "PASS\r\n");
@@ -263,6 +273,12 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
   // does not connect again (that cannot succeed and would empty the partly written file).
   bool pasvTried = false;
 
+  // Path, user and password go into commands: a line break in them would add commands, and
+  // every command must fit its 1024-character text whole.
+  if (url == nullptr || std::strpbrk(url, "\r\n") != nullptr || std::strlen(url) > kMaxUrl) {
+    SocketLog("hSocketGetFtpFile() : line break or length of url refused, url = %s\r\n", safeUrl.c_str());
+    return false;
+  }
   const char* host = parts.GetHost();
   if (host != nullptr && strcasecmp(sk.GetPeerAddress(), host) == 0) {
     SendCommand(sk, "TYPE A\r\n");
@@ -295,9 +311,11 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
         const int n = queue.GetSize();
         block.resize(static_cast<size_t>(n));
         queue.GetBuffer(n, block.data());
-        // Only whole lines are taken; a reply cut by the network waits for its line end.
+        // Only whole lines are taken; a reply cut by the network waits for its line end
+        // (but no longer than a bounded amount of text).
         int take = n;
         while (take > 0 && block[static_cast<size_t>(take - 1)] != '\n') --take;
+        if (take == 0 && n > kMaxPendingReply) take = n;
         if (take == 0) break;
         queue.DelBuffer(take);
         packet.SetPacketBuf(block.data(), take);

@@ -28,6 +28,8 @@ const char* FindChar(const char* begin, const char* end, char c) {
 const char* BuildHttpGetRequest(const char* url, int start) {
   static std::string request;
   if (url == nullptr || IsFtpUrl(url)) return nullptr;
+  // A line break in the address would add lines of its own to the request.
+  if (std::strpbrk(url, "\r\n") != nullptr) return nullptr;
   hClsUrl parts(url);
   if (!parts.IsHttp()) return nullptr;
   std::string path = parts.GetPath() ? parts.GetPath() : "/";

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The GET request for url; start > 0 adds a range request (the downloader passes 0). Null for
-// a non-HTTP address. The text lives until the next call.
+// a non-HTTP address or one holding a line break. The text lives until the next call.
 const char* BuildHttpGetRequest(const char* url, int start);
 
 class hHttpPacket {

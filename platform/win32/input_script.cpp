@@ -51,7 +51,7 @@ void ScriptText(const char* utf8) {
     int vk = 0;
     bool shift = false;
     if (!win32_detail::KeyFromChar(ch, vk, shift)) {
-      PostMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(ch), 1);
+      win32_detail::PostInputMessage(GetFocus(), WM_CHAR, static_cast<unsigned char>(ch), 1, {});
       continue;
     }
     // Caps Lock turns the case of letters round.
@@ -115,6 +115,7 @@ void ResetWin32ForTests() {
   win32_detail::ResetWindows();
   win32_detail::ResetMessageQueue();
   win32_detail::ResetInput();
+  win32_detail::ShutdownSdlVideo();
   g_joysticks.clear();
 }
 

@@ -1,7 +1,9 @@
 // Key state, device events, cursor, capture, system parameters, global memory and clipboard.
 #include "platform/win32/win_input.h"
 
+#include "platform/win32/cursor_file.h"
 #include "platform/win32/win_message.h"
+#include "platform/win32/win_path.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
@@ -9,7 +11,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -73,6 +77,9 @@ constexpr KeyEntry kKeys[] = {
     {SDL_SCANCODE_LALT, VK_MENU, VK_LMENU, 56}, {SDL_SCANCODE_LGUI, VK_LWIN, 0, 219},
     {SDL_SCANCODE_RCTRL, VK_CONTROL, VK_RCONTROL, 157}, {SDL_SCANCODE_RSHIFT, VK_SHIFT, VK_RSHIFT, 54},
     {SDL_SCANCODE_RALT, VK_MENU, VK_RMENU, 184}, {SDL_SCANCODE_RGUI, VK_RWIN, 0, 220},
+    // Keys of Japanese and Korean keyboards.
+    {SDL_SCANCODE_INTERNATIONAL2, VK_KANA, 0, 112}, {SDL_SCANCODE_INTERNATIONAL4, VK_CONVERT, 0, 121},
+    {SDL_SCANCODE_INTERNATIONAL5, VK_NONCONVERT, 0, 123}, {SDL_SCANCODE_LANG2, VK_KANJI, 0, 148},
 };
 
 // Keypad keys with Num Lock off type navigation keys (the keypad's own scan codes stay).
@@ -104,11 +111,22 @@ BYTE g_sync[256];           // GetKeyState's view: bit 7 down, bit 0 toggled
 BYTE g_async[256];          // the device's view: bit 7 down, bit 0 toggled
 BYTE g_pressedSince[256];   // GetAsyncKeyState's "pressed since the last call"
 BYTE g_physical[256];       // by DirectInput code: the physical keys held now
+// Written only by the thread of the windows; PostMessageA may read it from other threads.
 POINT g_cursor{0, 0};
+std::mutex g_cursorMutex;
+
+void SetCursorPoint(POINT pt) {
+  std::lock_guard<std::mutex> lock(g_cursorMutex);
+  g_cursor = pt;
+}
 int g_showCount = 0;
 HCURSOR g_cursorHandle = nullptr;
 bool g_cursorInitialised = false;
 HWND g_capture = nullptr;
+// SetCursorPos moved the desktop's pointer; SDL reports that move back, which is no motion
+// of the device.
+bool g_warpPending = false;
+POINT g_warp{0, 0};
 UINT g_wheelLines = 3;
 BOOL g_fontSmoothing = TRUE;
 win32_detail::DeviceListener* g_listener = nullptr;
@@ -179,6 +197,15 @@ constexpr StandardCursor kStandardCursors[] = {
 };
 std::map<int, SDL_Cursor*> g_sdlCursors;
 
+// Cursors loaded from files: handle values 0x930000 + 16 * n.
+constexpr UINT_PTR kFileCursorBase = 0x00930000;
+struct FileCursor {
+  CursorImage image;
+  SDL_Cursor* sdl = nullptr;
+};
+std::map<UINT_PTR, FileCursor> g_fileCursors;
+UINT_PTR g_nextFileCursor = kFileCursorBase;
+
 void InitCursor() {
   if (g_cursorInitialised) return;
   g_cursorInitialised = true;
@@ -189,7 +216,18 @@ void InitCursor() {
 void ApplyDesktopCursor() {
   if (IsHeadless() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
   const UINT_PTR h = reinterpret_cast<UINT_PTR>(g_cursorHandle);
-  if (h > kCursorBase) {
+  if (auto file = g_fileCursors.find(h); file != g_fileCursors.end()) {
+    FileCursor& c = file->second;
+    if (!c.sdl) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(c.image.pixels.data(), c.image.width, c.image.height, 32,
+                                                                c.image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (surface) {
+        c.sdl = SDL_CreateColorCursor(surface, c.image.hotX, c.image.hotY);
+        SDL_FreeSurface(surface);
+      }
+    }
+    if (c.sdl) SDL_SetCursor(c.sdl);
+  } else if (h > kCursorBase && h < kFileCursorBase) {
     const int id = static_cast<int>(h - kCursorBase);
     for (const auto& c : kStandardCursors) {
       if (c.id != id) continue;
@@ -285,13 +323,14 @@ BOOL SetKeyboardState(const BYTE* keyState) {
 
 BOOL GetCursorPos(LPPOINT pt) {
   if (!pt) return FALSE;
+  std::lock_guard<std::mutex> lock(g_cursorMutex);
   *pt = g_cursor;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   if (g_cursor.x == x && g_cursor.y == y) return TRUE;
-  g_cursor = POINT{x, y};
+  SetCursorPoint(POINT{x, y});
   HWND target = MouseTarget();
   if (!IsHeadless()) {
     HWND under = target ? target : GetForegroundWindow();
@@ -299,6 +338,8 @@ BOOL SetCursorPos(int x, int y) {
       POINT client{x, y};
       ScreenToClient(under, &client);
       SDL_WarpMouseInWindow(sdl, client.x, client.y);
+      g_warpPending = true;
+      g_warp = POINT{x, y};
     }
   }
   // Windows follows a moved cursor with a mouse move of its own.
@@ -333,7 +374,45 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   return nullptr;
 }
 
-BOOL DestroyCursor(HCURSOR cursor) { return cursor ? TRUE : FALSE; }  // standard cursors are shared
+HCURSOR LoadCursorFromFileA(LPCSTR fileName) {
+  FILE* f = fileName ? Win32Fopen(fileName, "rb") : nullptr;
+  if (!f) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  // Cursor files are small; a larger one is not read.
+  constexpr long kMaxCursorFile = 4 << 20;
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  std::vector<std::uint8_t> bytes;
+  if (length >= 0 && length <= kMaxCursorFile && std::fseek(f, 0, SEEK_SET) == 0) {
+    bytes.resize(static_cast<size_t>(length));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  }
+  std::fclose(f);
+  FileCursor cursor;
+  if (bytes.empty() || !ReadCursorFile(bytes.data(), bytes.size(), cursor.image)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const UINT_PTR h = g_nextFileCursor;
+  g_nextFileCursor += 0x10;
+  g_fileCursors[h] = std::move(cursor);
+  return reinterpret_cast<HCURSOR>(h);
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+  auto it = g_fileCursors.find(reinterpret_cast<UINT_PTR>(cursor));
+  if (it == g_fileCursors.end()) return cursor ? TRUE : FALSE;  // standard cursors are shared
+  if (g_cursorHandle == cursor) {
+    // The pointer keeps its look until the next SetCursor, as on Windows; SDL needs a cursor
+    // that still exists.
+    if (it->second.sdl) SDL_SetCursor(SDL_GetDefaultCursor());
+  }
+  if (it->second.sdl) SDL_FreeCursor(it->second.sdl);
+  g_fileCursors.erase(it);
+  return TRUE;
+}
 
 HWND SetCapture(HWND hWnd) {
   HWND old = g_capture;
@@ -559,11 +638,16 @@ void GetAsyncKeyboardState(BYTE* keyState) { std::memcpy(keyState, g_async, size
 void DeviceText(const char* utf8) {
   if (!utf8) return;
   const std::string big5 = Big5FromUtf8Text(utf8);
-  for (unsigned char byte : big5) PostMessageA(GetFocus(), WM_CHAR, byte, 1);
+  // In the input stream, so that typed text keeps its place among the key messages.
+  for (unsigned char byte : big5) PostInputMessage(GetFocus(), WM_CHAR, byte, 1, {});
 }
 
 void DeviceMouseMove(int x, int y, int dx, int dy) {
-  g_cursor = POINT{x, y};
+  if (g_warpPending) {
+    g_warpPending = false;
+    if (x == g_warp.x && y == g_warp.y) return;
+  }
+  SetCursorPoint(POINT{x, y});
   if (g_listener && (dx || dy)) g_listener->OnMouseMotion(dx, dy);
   if (HWND target = MouseTarget()) PostInputMessage(target, WM_MOUSEMOVE, MouseKeyFlags(), ClientPoint(target), {});
 }
@@ -686,11 +770,19 @@ void ResetInput() {
   std::memset(g_async, 0, sizeof(g_async));
   std::memset(g_pressedSince, 0, sizeof(g_pressedSince));
   std::memset(g_physical, 0, sizeof(g_physical));
-  g_cursor = POINT{0, 0};
+  SetCursorPoint(POINT{0, 0});
   g_showCount = 0;
   g_cursorInitialised = false;
   g_cursorHandle = nullptr;
   g_capture = nullptr;
+  g_warpPending = false;
+  for (auto& [id, cursor] : g_sdlCursors)
+    if (cursor) SDL_FreeCursor(cursor);
+  g_sdlCursors.clear();
+  for (auto& [h, cursor] : g_fileCursors)
+    if (cursor.sdl) SDL_FreeCursor(cursor.sdl);
+  g_fileCursors.clear();
+  g_nextFileCursor = kFileCursorBase;
   g_wheelLines = 3;
   g_fontSmoothing = TRUE;
   g_lastClick = LastClick{};

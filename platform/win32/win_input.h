@@ -115,6 +115,11 @@ HCURSOR GetCursor();
 // Standard cursors only (instance null, IDC_*); null for anything else.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 #define LoadCursor LoadCursorA
+// A cursor from a .cur or .ani file (the first frame of an animation), found through the
+// Windows path resolver; null when the file is missing or holds no readable cursor.
+HCURSOR LoadCursorFromFileA(LPCSTR fileName);
+#define LoadCursorFromFile LoadCursorFromFileA
+// Frees a cursor loaded from a file (the standard cursors are shared and stay).
 BOOL DestroyCursor(HCURSOR cursor);
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_IBEAM MAKEINTRESOURCEA(32513)

@@ -35,8 +35,8 @@ struct Timer {
 // runs the windows.
 std::mutex g_mutex;
 std::condition_variable g_posted;
-std::deque<Entry> g_postedQueue;  // PostMessage, WM_CHAR from TranslateMessage, input-method text
-std::deque<Entry> g_inputQueue;   // keyboard and mouse
+std::deque<Entry> g_postedQueue;  // PostMessage, and the WM_CHAR of TranslateMessage
+std::deque<Entry> g_inputQueue;   // keyboard, mouse and typed text
 bool g_quitPending = false;
 int g_quitCode = 0;
 std::vector<Timer> g_timers;

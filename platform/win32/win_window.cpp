@@ -1,6 +1,7 @@
 // Window classes and top-level windows, with one SDL window each on a desktop.
 #include "platform/win32/win_window.h"
 
+#include "platform/win32/win_dialog.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -196,6 +197,59 @@ SDL_Window* CreateSdlWindow(const Window& w) {
   if (!sdl) sdl = SDL_CreateWindow(title.c_str(), o.x, o.y, std::max<LONG>(1, s.cx), std::max<LONG>(1, s.cy), flags);
   return sdl;
 }
+
+const char* ButtonLabel(int id) {
+  switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    case IDTRYAGAIN: return "Try Again";
+    case IDCONTINUE: return "Continue";
+    default: return "?";
+  }
+}
+
+// MessageBoxA on a desktop: an SDL message box with the same buttons, default and icon.
+int SdlMessageBox(HWND hWnd, const char* utf8Text, const char* utf8Caption, UINT uType) {
+  if (!win32_detail::EnsureSdlVideo()) return 0;
+  int ids[3];
+  const int count = GetMessageBoxButtons(uType, ids);
+  const int answer = GetMessageBoxDefaultAnswer(uType);
+  // Escape answers Cancel (or No), or the only button.
+  int escape = count == 1 ? ids[0] : 0;
+  for (int i = 0; i < count; ++i)
+    if (ids[i] == IDCANCEL || (ids[i] == IDNO && !escape)) escape = ids[i];
+  SDL_MessageBoxButtonData buttons[3];
+  for (int i = 0; i < count; ++i) {
+    buttons[i].flags = 0;
+    if (ids[i] == answer) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (ids[i] == escape) buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons[i].buttonid = ids[i];
+    buttons[i].text = ButtonLabel(ids[i]);
+  }
+  Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  switch (uType & MB_ICONMASK) {
+    case MB_ICONHAND: flags |= SDL_MESSAGEBOX_ERROR; break;
+    case MB_ICONEXCLAMATION: flags |= SDL_MESSAGEBOX_WARNING; break;
+    case MB_ICONASTERISK:
+    case MB_ICONQUESTION: flags |= SDL_MESSAGEBOX_INFORMATION; break;
+    default: break;
+  }
+  const SDL_MessageBoxData data{flags, GetSdlWindow(hWnd), utf8Caption, utf8Text, count, buttons, nullptr};
+  int hit = -1;
+  if (SDL_ShowMessageBox(&data, &hit) != 0) return 0;  // the box goes to stderr instead
+  return hit >= 0 ? hit : (escape ? escape : answer);
+}
+
+// On a desktop, message boxes are real boxes from the start of the program.
+const bool g_bPresenterInstalled = [] {
+  if (!IsHeadless()) SetMessageBoxPresenter(&SdlMessageBox);
+  return true;
+}();
 
 }  // namespace
 
@@ -540,6 +594,15 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) Send(hWnd, WM_CLOSE, 0, 0);
       return 0;
+    case WM_MOUSEWHEEL: {
+      // Mouse drivers of the time turned an unhandled wheel into scroll-bar lines for the
+      // programs that read only WM_VSCROLL; the game's wheel-by-scroll switch relies on it.
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      const int lines = std::max(1, std::abs(delta) / WHEEL_DELTA);
+      for (int i = 0; delta != 0 && i < lines && IsWindow(hWnd); ++i)
+        Send(hWnd, WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    }
     case WM_SYSKEYDOWN:
       // Alt+F4 asks the window to close.
       if (wParam == VK_F4 && (lParam & (1L << 29))) Send(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -690,6 +753,12 @@ void ResetWindows() {
   g_classes.clear();
   g_foreground = g_focus = nullptr;
   g_appActive = false;
+}
+
+void ShutdownSdlVideo() {
+  // SDL_Quit also lets go of what SDL's helpers hold.
+  if (g_sdlVideoState == 1) SDL_Quit();
+  g_sdlVideoState = 0;
 }
 
 }  // namespace win32_detail

@@ -203,7 +203,9 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps);
 // WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE; Alt+F4 sends
-// WM_SYSCOMMAND SC_CLOSE; WM_PAINT validates; WM_NCCREATE answers TRUE; all else 0.
+// WM_SYSCOMMAND SC_CLOSE; WM_PAINT validates; WM_NCCREATE answers TRUE; WM_MOUSEWHEEL sends
+// one WM_VSCROLL SB_LINEUP (away from the user) or SB_LINEDOWN per notch, as the mouse
+// drivers of the time did for programs that read only scroll messages; all else 0.
 LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 #define DefWindowProc DefWindowProcA
 HGDIOBJ GetStockObject(int object);
@@ -237,4 +239,6 @@ void OnSdlFocus(HWND hWnd, bool gained);
 bool EnsureSdlVideo();
 // Forgets every window and class (for tests); destroys SDL windows.
 void ResetWindows();
+// Shuts SDL down if this code started its video (for tests).
+void ShutdownSdlVideo();
 }  // namespace win32_detail

@@ -121,6 +121,25 @@ TEST(PakFormat, MalformedDirectoriesAreRejected) {
   for (std::size_t cut = 0; cut < good.size(); ++cut) Parse(good.substr(0, cut), info);
 }
 
+TEST(PakFormat, AVariantWhoseStoredLengthBytesAreZeroReadsAsStandard) {
+  // The one length (mod 65536) whose scrambled low bytes are zero.
+  std::uint32_t clash = 0;
+  while (!PakVariantLengthLooksStandard(clash)) ++clash;
+  EXPECT_LT(clash, 65536u);
+  EXPECT_TRUE(PakVariantLengthLooksStandard(clash + 65536));
+  EXPECT_FALSE(PakVariantLengthLooksStandard(clash + 1));
+  EXPECT_FALSE(PakVariantLengthLooksStandard(1));  // the empty variant
+  // Such an end record is taken for the standard kind and rejected: writers must avoid it.
+  PakEndRecord end {};
+  end.dwSignature = PAK_SIG_VARIANT_END;
+  end.dwDisksOrLength = clash;
+  end.wEntriesOnDisk = end.wEntriesTotal = 1;
+  PakScrambleEndRecord(end);
+  std::string bytes(reinterpret_cast<const char*>(&end), sizeof end);
+  PakArchiveInfo info;
+  EXPECT_FALSE(Parse(bytes, info, PakMzPrefix::Reject, true));
+}
+
 TEST(PakFormat, TheEndRecordIsFoundOnlyWithinTheLast65535Bytes) {
   PakArchiveInfo info;
   EXPECT_TRUE(Parse(StandardArchive({{"a", "x", 1}}, std::string(65000, 'c')), info));

@@ -244,6 +244,25 @@ TEST_F(PakTest, AKillBetweenWritingAndClosingLeavesTheOldArchive) {
   EXPECT_EQ(ReadEntry(archive, "swap"), "fresh");
 }
 
+TEST_F(PakTest, EntryNamesAreDataAndNeverNameFiles) {
+  std::filesystem::create_directories(m_Dir / "game");
+  ScopedCurrentDir inGame(m_Dir / "game");
+  ASSERT_EQ(PakCreateArchive("n.pak", true), 1);
+  int archive = PakOpenArchive("n.pak", PAK_MODE_READ_WRITE);
+  for (const char* name : {"..\\..\\evil.txt", "/abs/evil.txt", "C:\\evil.txt", "..\\n.pak"})
+    ASSERT_TRUE(WriteEntry(archive, name, name)) << name;
+  ASSERT_EQ(PakCloseArchive(archive), 1);
+  ASSERT_EQ(PakCompactArchive("n.pak"), 1);
+  archive = PakOpenArchive("n.pak", PAK_MODE_READ);
+  EXPECT_EQ(ReadEntry(archive, "../../EVIL.TXT"), "..\\..\\evil.txt");
+  EXPECT_EQ(ReadEntry(archive, "\\ABS\\EVIL.TXT"), "/abs/evil.txt");
+  // Only the archive itself exists: no name became a file anywhere.
+  std::vector<std::string> files;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(m_Dir.path()))
+    if (item.is_regular_file()) files.push_back(std::filesystem::relative(item.path(), m_Dir.path()).string());
+  EXPECT_EQ(files, (std::vector<std::string>{"game/n.pak"}));
+}
+
 TEST_F(PakTest, ClosingAReadOnlyArchiveWritesNothing) {
   ASSERT_EQ(PakCreateArchive("ro.pak", false), 1);
   int archive = PakOpenArchive("ro.pak", PAK_MODE_READ_WRITE);

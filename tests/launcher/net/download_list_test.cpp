@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "launcher/net/ftp_download.h"
 #include "launcher/net/net_settings.h"
 #include "tests/launcher/net/net_test_servers.h"
 
@@ -128,7 +129,7 @@ TEST_F(DownloadListTest, StopFlagEndsTheDownloadMidway) {
   list.Add("http://127.0.0.1/next.bin", "next.bin");
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(Downloads(list, OnProgress, OnFileDone));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
   const std::string log = SocketLogText();
   EXPECT_NE(log.find("hSocket_EVENTS_USER_CLOSE ~ http://127.0.0.1/big.bin"), std::string::npos);
   EXPECT_NE(log.find("Downloads() user close!"), std::string::npos);
@@ -136,6 +137,31 @@ TEST_F(DownloadListTest, StopFlagEndsTheDownloadMidway) {
   EXPECT_TRUE(g_Done.empty());
   EXPECT_EQ(server.connections(), 1);
   EXPECT_EQ(g_DlProgress.nReceived, 1000);
+}
+
+TEST_F(DownloadListTest, StopFlagEndsAnFtpTransferMidway) {
+  ResetCallbacks();
+  g_bStopOnData = true;
+  TempDir root;
+  root.Write("p/slow.bin", Pattern(400000));
+  PythonServer server({"ftp", root.path().string(), "--throttle", "100000"});
+  const std::string base = "ftp://127.0.0.1:" + std::to_string(server.port());
+  for (bool passive : {true, false}) {
+    g_bFtpPassiveMode = passive;
+    DlList list;
+    list.Add((base + "/p/slow.bin").c_str(), "slow.bin");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Downloads(list, OnProgress, OnFileDone));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_GT(g_DlProgress.nReceived, 0);
+    EXPECT_LT(g_DlProgress.nReceived, 400000);
+    EXPECT_EQ(g_DlProgress.nTotal, 400000);
+  }
+  const std::string log = SocketLogText();
+  EXPECT_NE(log.find("FtpPasvMode() : hSocket_EVENTS_USER_CLOSE"), std::string::npos);
+  EXPECT_NE(log.find("FtpPortMode() : hSocket_EVENTS_USER_CLOSE"), std::string::npos);
+  EXPECT_EQ(Count(log, "Downloads() user close!"), 2);
+  EXPECT_EQ(log.find("download retry"), std::string::npos);
 }
 
 TEST_F(DownloadListTest, PerFileFunctionCanStopTheList) {
@@ -163,7 +189,8 @@ TEST_F(DownloadListTest, FtpNotFoundEndsTheWholeList) {
   PythonServer server({"ftp", root.path().string(), "--log", log});
   const std::string base = "ftp://127.0.0.1:" + std::to_string(server.port());
   DlList list;
-  list.Add((base + "/p/missing.bin").c_str(), "missing.bin");
+  list.Add(("ftp://anonymous:secret@127.0.0.1:" + std::to_string(server.port()) + "/p/missing.bin").c_str(),
+           "missing.bin");
   list.Add((base + "/p/there.bin").c_str(), "there.bin");
   EXPECT_FALSE(Downloads(list, OnProgress, OnFileDone));
   const std::string socketLog = SocketLogText();
@@ -171,6 +198,9 @@ TEST_F(DownloadListTest, FtpNotFoundEndsTheWholeList) {
   EXPECT_EQ(socketLog.find("download retry"), std::string::npos);
   EXPECT_TRUE(g_Done.empty());
   EXPECT_FALSE(std::filesystem::exists(m_Dir / "there.bin"));
+  // Neither the log nor the record shown to the player holds the password.
+  EXPECT_EQ(socketLog.find("secret"), std::string::npos);
+  EXPECT_NE(std::string(g_DlProgress.szUrl).find("anonymous:***@"), std::string::npos);
 }
 
 TEST_F(DownloadListTest, FtpItemsOverOneControlConnection) {

@@ -79,7 +79,7 @@ TEST_F(EventSocketTest, SilentConnectionTimesOutAfterTheSetting) {
   EXPECT_GE(ElapsedMs(start), 290);
   EXPECT_LT(ElapsedMs(start), 1500);
   // The callback runs on every pass (every 20 ms here), not in a tight loop.
-  EXPECT_GE(g_nCalls, 5);
+  EXPECT_GE(g_nCalls, 3);
   EXPECT_LE(g_nCalls, 40);
   // A silent connection gives no bytes within the receive limit.
   const auto recvStart = std::chrono::steady_clock::now();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <string>
 
@@ -106,6 +108,14 @@ TEST_F(FtpDownloadTest, ActiveModeUsesPortOnTheControlAddress) {
   EXPECT_LE(high * 256 + low, 14999);
 }
 
+TEST_F(FtpDownloadTest, ActiveModeAcceptsOnlyTheServer) {
+  Start({"--intruder"});
+  g_bFtpPassiveMode = false;
+  ASSERT_TRUE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin").c_str(), "patch.bin"));
+  EXPECT_TRUE(m_Dir.Read("patch.bin") == m_Patch);
+  EXPECT_NE(SocketLogText().find("FtpPortMode() : data connection from 127.0.0.2 refused"), std::string::npos);
+}
+
 TEST_F(FtpDownloadTest, RefusedPassiveSwitchesToActiveMode) {
   Start({"--no-pasv"});
   ASSERT_TRUE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin").c_str(), "patch.bin"));
@@ -122,6 +132,59 @@ TEST_F(FtpDownloadTest, MissingFileSetsTheStopFlag) {
   EXPECT_TRUE(m_Socket.GetRecvQueue().m_bStop);
   EXPECT_EQ(m_Socket.GetSocket(), winsock::INVALID_SOCKET);
   EXPECT_EQ(ServerLog().find("RETR"), std::string::npos);
+}
+
+TEST_F(FtpDownloadTest, RepliesCutByTheNetworkAreJoined) {
+  ScriptedServer data([](int fd, int) { ScriptedServer::WriteAll(fd, "hello"); });
+  const int port = data.port();
+  std::string commands;
+  auto control = std::make_unique<ScriptedServer>([&](int fd, int) {
+    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
+    auto expect = [&](const char* reply) {
+      commands += ScriptedServer::ReadUntil(fd, "\r\n");
+      ScriptedServer::WriteAll(fd, reply);
+    };
+    ScriptedServer::WriteAll(fd, "22");
+    pause();
+    ScriptedServer::WriteAll(fd, "0 ready\r\n");
+    expect("331 ok\r\n");
+    expect("230 ok\r\n");
+    expect("200 ok\r\n");
+    expect("21");
+    pause();
+    ScriptedServer::WriteAll(fd, "3 5\r\n");
+    expect("200 ok\r\n");
+    expect(("227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," +
+            std::to_string(port % 256) + ")\r\n").c_str());
+    expect("150 go\r\n226 done\r\n");
+    ScriptedServer::WaitForClose(fd, 1000);
+  });
+  const std::string url = "ftp://127.0.0.1:" + std::to_string(control->port()) + "/f.bin";
+  ASSERT_TRUE(hSocketGetFtpFile(m_Socket, url.c_str(), "f.bin"));
+  EXPECT_EQ(m_Dir.Read("f.bin"), "hello");
+  m_Socket.Close();
+  control.reset();
+  EXPECT_EQ(commands, "USER anonymous\r\nPASS anonymous\r\nTYPE A\r\nSIZE /f.bin\r\nTYPE I\r\nPASV\r\nRETR /f.bin\r\n");
+}
+
+TEST_F(FtpDownloadTest, ControlTimeOutReconnectsInPassiveMode) {
+  g_NetSettings.nWaitTimeoutMs = 150;
+  g_NetSettings.nRecvLimitMs = 50;
+  g_bFtpPassiveMode = false;
+  ScriptedServer silent([](int fd, int) { ScriptedServer::WaitForClose(fd, 3000); });
+  const std::string url = "ftp://127.0.0.1:" + std::to_string(silent.port()) + "/f.bin";
+  EXPECT_FALSE(hSocketGetFtpFile(m_Socket, url.c_str(), "f.bin"));
+  EXPECT_TRUE(g_bFtpPassiveMode);
+  EXPECT_EQ(Count(SocketLogText(), "hSocket_EVENTS_TIMEOUT, url = " + url), 3);
+  EXPECT_GE(silent.connections(), 3);
+}
+
+TEST_F(FtpDownloadTest, AddressWithALineBreakSendsNothing) {
+  Start();
+  EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin\r\nDELE /wq7_zv/update.ini").c_str(), "x.bin"));
+  EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/" + std::string(1000, 'a')).c_str(), "x.bin"));
+  EXPECT_EQ(Count(SocketLogText(), "line break or length of url refused"), 2);
+  EXPECT_EQ(ServerLog(), "");
 }
 
 TEST_F(FtpDownloadTest, MoreBytesThanAnnouncedFail) {

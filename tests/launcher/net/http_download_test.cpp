@@ -73,6 +73,15 @@ TEST_F(HttpDownloadTest, FilesFromPythonHttpServer) {
   EXPECT_EQ(m_Dir.Read("empty.bin"), "");
 }
 
+TEST_F(HttpDownloadTest, PartialReplyIsAcceptedLikeOk) {
+  auto server = Serve("HTTP/1.1 206 Partial Content\r\nContent-Length: 4\r\n\r\npart");
+  ASSERT_TRUE(Get("http://127.0.0.1/part.bin"));
+  EXPECT_EQ(m_Dir.Read("out/got.bin"), "part");
+  // The downloader never asks for a range itself.
+  server.reset();
+  EXPECT_EQ(m_Requests.at(0).find("Range:"), std::string::npos);
+}
+
 TEST_F(HttpDownloadTest, NotFoundEndsAtOnceWithRequestAndCodeLogged) {
   auto server = Serve("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
   EXPECT_FALSE(Get("http://user:secret@127.0.0.1/missing.bin"));

@@ -33,6 +33,7 @@ TEST_F(HttpPacketTest, RequestBytesAreExact) {
                "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\nRange: bytes=100-\r\n"
                "Pragma: no-cache\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(BuildHttpGetRequest("ftp://h/a.bin", 0), nullptr);
+  EXPECT_EQ(BuildHttpGetRequest("http://h/a.bin HTTP/1.1\r\nX-Evil: 1\r\n", 0), nullptr);
 }
 
 TEST_F(HttpPacketTest, ReplyHeaders) {

@@ -2,6 +2,7 @@
 # listens on as its first line, then serves until it is killed.
 #   net_servers.py http ROOT
 #   net_servers.py ftp ROOT [--log FILE] [--masquerade ADDR] [--no-pasv] [--user U --password P]
+#                           [--size N] [--throttle BYTES_PER_S] [--intruder]
 import argparse
 import functools
 import sys
@@ -50,9 +51,31 @@ def serve_ftp(root, options):
             def ftp_SIZE(self, path):
                 self.respond("213 %d" % options.size)
 
+        if options.intruder:
+            # Before the server's own data connection, a stranger on another local address
+            # connects to the client's PORT address and offers false data.
+            def ftp_PORT(self, line):
+                import socket
+                numbers = line.split(",")
+                if len(numbers) == 6:
+                    port = int(numbers[4]) * 256 + int(numbers[5])
+                    self.intruder = socket.socket()
+                    self.intruder.bind(("127.0.0.2", 0))
+                    self.intruder.connect(("127.0.0.1", port))
+                    self.intruder.sendall(b"EVIL")
+                return super().ftp_PORT(line)
+
         if options.no_pasv:
             def ftp_PASV(self, line):
                 self.respond("425 Can't open data connection.")
+
+    if options.throttle:
+        from pyftpdlib.handlers import ThrottledDTPHandler
+
+        class Throttled(ThrottledDTPHandler):
+            write_limit = options.throttle
+
+        Handler.dtp_handler = Throttled
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(options.user, options.password, root, perm="elr")
@@ -74,6 +97,8 @@ def main():
     parser.add_argument("--masquerade")
     parser.add_argument("--no-pasv", action="store_true")
     parser.add_argument("--size", type=int)
+    parser.add_argument("--throttle", type=int)
+    parser.add_argument("--intruder", action="store_true")
     parser.add_argument("--user", default="wquser")
     parser.add_argument("--password", default="plumbrakes")
     options = parser.parse_args()

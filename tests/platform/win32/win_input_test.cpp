@@ -58,12 +58,21 @@ TEST_F(MouseInput, WheelDeltaInHighWordAndScreenPoint) {
   ScriptMouseWheel(-WHEEL_DELTA);
   ScriptMouseWheel(2 * WHEEL_DELTA);
   Pump();
-  ASSERT_EQ(s_received.size(), 2u);
-  EXPECT_EQ(s_received[0].msg, static_cast<UINT>(WM_MOUSEWHEEL));
-  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(s_received[0].wParam), -120);
-  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(s_received[1].wParam), 240);
-  EXPECT_EQ(GET_X_LPARAM(s_received[0].lParam), 200);
-  EXPECT_EQ(GET_Y_LPARAM(s_received[0].lParam), 100);
+  std::vector<Received> wheel, scroll;
+  for (const auto& r : s_received) {
+    if (r.msg == WM_MOUSEWHEEL) wheel.push_back(r);
+    if (r.msg == WM_VSCROLL) scroll.push_back(r);
+  }
+  ASSERT_EQ(wheel.size(), 2u);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].wParam), -120);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[1].wParam), 240);
+  EXPECT_EQ(GET_X_LPARAM(wheel[0].lParam), 200);
+  EXPECT_EQ(GET_Y_LPARAM(wheel[0].lParam), 100);
+  // An unhandled wheel becomes scroll lines: one down, then two up.
+  ASSERT_EQ(scroll.size(), 3u);
+  EXPECT_EQ(scroll[0].wParam, static_cast<WPARAM>(SB_LINEDOWN));
+  EXPECT_EQ(scroll[1].wParam, static_cast<WPARAM>(SB_LINEUP));
+  EXPECT_EQ(scroll[2].wParam, static_cast<WPARAM>(SB_LINEUP));
 }
 
 TEST_F(MouseInput, DoubleClickNeedsClassStyleTimeAndPlace) {

@@ -1,5 +1,11 @@
 #include "tests/platform/win32/win_window_fixture.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace {
 
 using KeyMessages = Win32WindowTest;
@@ -236,6 +242,114 @@ TEST_F(MessageQueue, MessagePosIsTheCursorAtPostTime) {
   EXPECT_EQ(GET_X_LPARAM(GetMessagePos()), 300);
   EXPECT_EQ(GET_Y_LPARAM(GetMessagePos()), 200);
   EXPECT_FALSE(PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE));
+}
+
+}  // namespace
+
+// SDL 2.26 keeps the D-Bus connection it opens for the desktop until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+// The desktop path: SDL's dummy video driver stands in for a display, and events pushed
+// into SDL's queue come out of PeekMessageA as Windows messages.
+class SdlEventTranslation : public Win32WindowTest {
+ protected:
+  void SetUp() override {
+    Save("DISPLAY", m_Display);
+    Save("SDL_VIDEODRIVER", m_Driver);
+    Save("WQ7_HEADLESS", m_Headless);
+    setenv("DISPLAY", ":wq7-dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    unsetenv("WQ7_HEADLESS");
+    Win32WindowTest::SetUp();
+  }
+  void TearDown() override {
+    Win32WindowTest::TearDown();
+    Restore("DISPLAY", m_Display);
+    Restore("SDL_VIDEODRIVER", m_Driver);
+    Restore("WQ7_HEADLESS", m_Headless);
+  }
+  static void Save(const char* name, std::pair<bool, std::string>& slot) {
+    const char* v = std::getenv(name);
+    slot = {v != nullptr, v ? v : ""};
+  }
+  static void Restore(const char* name, const std::pair<bool, std::string>& slot) {
+    if (slot.first)
+      setenv(name, slot.second.c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  std::pair<bool, std::string> m_Display, m_Driver, m_Headless;
+};
+
+TEST_F(SdlEventTranslation, KeysTextMouseWheelTitleAndClose) {
+  HWND hWnd = MakeWindow(100, 50);
+  SDL_Window* sdl = GetSdlWindow(hWnd);
+  if (!sdl) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  EXPECT_FALSE(IsHeadless());
+  Pump();
+  s_received.clear();
+  const Uint32 id = SDL_GetWindowID(sdl);
+
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = id;
+  e.key.keysym.scancode = SDL_SCANCODE_KP_ENTER;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  t.text.windowID = id;
+  std::strcpy(t.text.text, "\r\xE9\x9B\xB2");  // Enter came as a key already; the character as text
+  SDL_PushEvent(&t);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.windowID = id;
+  m.motion.x = 10;
+  m.motion.y = 20;
+  m.motion.xrel = 10;
+  m.motion.yrel = 20;
+  SDL_PushEvent(&m);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.windowID = id;
+  w.wheel.y = -1;
+  SDL_PushEvent(&w);
+  Pump();
+
+  std::vector<Received> got;
+  for (const auto& r : s_received)
+    if (r.msg == WM_KEYDOWN || r.msg == WM_KEYUP || r.msg == WM_CHAR || r.msg == WM_MOUSEMOVE || r.msg == WM_MOUSEWHEEL)
+      got.push_back(r);
+  ASSERT_EQ(got.size(), 7u);
+  EXPECT_EQ(got[0].msg, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(got[0].wParam, static_cast<WPARAM>(VK_RETURN));
+  EXPECT_EQ(static_cast<DWORD>(got[0].lParam), 0x011C0001u);  // keypad Enter: extended
+  EXPECT_EQ(got[1].msg, static_cast<UINT>(WM_CHAR));
+  EXPECT_EQ(got[1].wParam, 13u);
+  EXPECT_EQ(got[2].msg, static_cast<UINT>(WM_KEYUP));
+  EXPECT_EQ(got[3].wParam, 0xB6u);  // Big5 lead byte, then trail byte
+  EXPECT_EQ(got[4].wParam, 0xB3u);
+  EXPECT_EQ(got[5].msg, static_cast<UINT>(WM_MOUSEMOVE));
+  EXPECT_EQ(got[5].lParam, MAKELPARAM(10, 20));
+  POINT pt;
+  GetCursorPos(&pt);
+  EXPECT_EQ(pt.x, 110);
+  EXPECT_EQ(pt.y, 70);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(got[6].wParam), -120);
+
+  ASSERT_TRUE(SetWindowTextA(hWnd, "\xB6\xB3 7"));
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl), "\xE9\x9B\xB2 7");
+
+  SDL_Event c{};
+  c.type = SDL_WINDOWEVENT;
+  c.window.windowID = id;
+  c.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&c);
+  Pump();
+  EXPECT_FALSE(IsWindow(hWnd));
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+// The OpenGL implementation of IDirect3D9 and IDirect3DDevice9: Direct3D states kept as values
+// and mapped onto the fixed-function pipeline of a compatibility-profile context at each draw.
+// Images are stored top row first in GL (rendering flips y), so texture memory, render targets
+// and read-back all keep Direct3D's row order. Internal to platform/d3d9.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9/gl_objects.h"
+
+class GlDirect3D final : public GlRefCounted<IDirect3D9> {
+ public:
+  GlDirect3D();
+  ~GlDirect3D() override;
+  UINT GetAdapterCount() override;
+  HRESULT GetAdapterIdentifier(UINT Adapter, DWORD Flags, D3DADAPTER_IDENTIFIER9* pIdentifier) override;
+  UINT GetAdapterModeCount(UINT Adapter, D3DFORMAT Format) override;
+  HRESULT EnumAdapterModes(UINT Adapter, D3DFORMAT Format, UINT Mode, D3DDISPLAYMODE* pMode) override;
+  HRESULT GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override;
+  HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat, D3DFORMAT BackBufferFormat,
+                          BOOL bWindowed) override;
+  HRESULT CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, DWORD Usage,
+                            D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) override;
+  HRESULT CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat, BOOL Windowed,
+                                     D3DMULTISAMPLE_TYPE MultiSampleType, DWORD* pQualityLevels) override;
+  HRESULT CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
+                                 D3DFORMAT RenderTargetFormat, D3DFORMAT DepthStencilFormat) override;
+  HRESULT CheckDeviceFormatConversion(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SourceFormat,
+                                      D3DFORMAT TargetFormat) override;
+  HRESULT GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps) override;
+  HMONITOR GetAdapterMonitor(UINT Adapter) override;
+  HRESULT CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags,
+                       D3DPRESENT_PARAMETERS* pPresentationParameters,
+                       IDirect3DDevice9** ppReturnedDeviceInterface) override;
+
+ protected:
+  bool MatchesInterface(REFIID riid) override { return riid == IID_IDirect3D9; }
+};
+
+// The recording back end (recording_device.cpp): a wrapper when a log is installed, else null;
+// and the device under a wrapper (the device itself when it is none).
+IDirect3DDevice9* D3D9WrapRecording(IDirect3DDevice9* pInner);
+IDirect3DDevice9* D3D9UnwrapRecording(IDirect3DDevice9* p);
+
+// The caps the stand-in honestly offers (needs a current context for the GL limits).
+void GlFillCaps(D3DCAPS9* pCaps, D3DDEVTYPE type);
+
+enum class GlLostState { Ok, Lost, NotReset };
+
+class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
+ public:
+  GlDevice(GlDirect3D* pD3D, HWND hFocus, DWORD behaviour, D3DDEVTYPE type);
+  ~GlDevice() override;
+  HRESULT Init(const D3DPRESENT_PARAMETERS& pp);
+
+  HRESULT TestCooperativeLevel() override;
+  UINT GetAvailableTextureMem() override;
+  HRESULT EvictManagedResources() override { return D3D_OK; }
+  HRESULT GetDirect3D(IDirect3D9** ppD3D9) override;
+  HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
+  HRESULT GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) override;
+  HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) override;
+  HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
+  HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                  const RGNDATA* pDirtyRegion) override;
+  HRESULT GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                        IDirect3DSurface9** ppBackBuffer) override;
+  HRESULT GetRasterStatus(UINT iSwapChain, D3DRASTER_STATUS* pRasterStatus) override;
+  HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                        IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) override;
+  HRESULT CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                            IDirect3DCubeTexture9** ppCubeTexture, HANDLE* pSharedHandle) override;
+  HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool, IDirect3DVertexBuffer9** ppVertexBuffer,
+                             HANDLE* pSharedHandle) override;
+  HRESULT CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                            IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) override;
+  HRESULT CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
+                             DWORD MultisampleQuality, BOOL Lockable, IDirect3DSurface9** ppSurface,
+                             HANDLE* pSharedHandle) override;
+  HRESULT CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
+                                    DWORD MultisampleQuality, BOOL Discard, IDirect3DSurface9** ppSurface,
+                                    HANDLE* pSharedHandle) override;
+  HRESULT UpdateSurface(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
+                        IDirect3DSurface9* pDestinationSurface, const POINT* pDestPoint) override;
+  HRESULT UpdateTexture(IDirect3DBaseTexture9* pSourceTexture, IDirect3DBaseTexture9* pDestinationTexture) override;
+  HRESULT GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDestSurface) override;
+  HRESULT GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDestSurface) override;
+  HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect, IDirect3DSurface9* pDestSurface,
+                      const RECT* pDestRect, D3DTEXTUREFILTERTYPE Filter) override;
+  HRESULT ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DCOLOR color) override;
+  HRESULT CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
+                                      IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override;
+  HRESULT SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget) override;
+  HRESULT GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) override;
+  HRESULT SetDepthStencilSurface(IDirect3DSurface9* pNewZStencil) override;
+  HRESULT GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface) override;
+  HRESULT BeginScene() override;
+  HRESULT EndScene() override;
+  HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil) override;
+  HRESULT SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
+  HRESULT GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) override;
+  HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
+  HRESULT SetViewport(const D3DVIEWPORT9* pViewport) override;
+  HRESULT GetViewport(D3DVIEWPORT9* pViewport) override;
+  HRESULT SetMaterial(const D3DMATERIAL9* pMaterial) override;
+  HRESULT GetMaterial(D3DMATERIAL9* pMaterial) override;
+  HRESULT SetLight(DWORD Index, const D3DLIGHT9* pLight) override;
+  HRESULT GetLight(DWORD Index, D3DLIGHT9* pLight) override;
+  HRESULT LightEnable(DWORD Index, BOOL Enable) override;
+  HRESULT GetLightEnable(DWORD Index, BOOL* pEnable) override;
+  HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
+  HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
+  HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE Type, IDirect3DStateBlock9** ppSB) override;
+  HRESULT BeginStateBlock() override;
+  HRESULT EndStateBlock(IDirect3DStateBlock9** ppSB) override;
+  HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
+  HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
+  HRESULT GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) override;
+  HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override;
+  HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
+  HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
+  HRESULT ValidateDevice(DWORD* pNumPasses) override;
+  HRESULT SetScissorRect(const RECT* pRect) override;
+  HRESULT GetScissorRect(RECT* pRect) override;
+  HRESULT SetSoftwareVertexProcessing(BOOL) override { return D3D_OK; }
+  BOOL GetSoftwareVertexProcessing() override { return FALSE; }
+  HRESULT DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) override;
+  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT MinVertexIndex,
+                               UINT NumVertices, UINT startIndex, UINT primCount) override;
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount, const void* pVertexStreamZeroData,
+                          UINT VertexStreamZeroStride) override;
+  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex, UINT NumVertices,
+                                 UINT PrimitiveCount, const void* pIndexData, D3DFORMAT IndexDataFormat,
+                                 const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override;
+  HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* pVertexElements,
+                                  IDirect3DVertexDeclaration9** ppDecl) override;
+  HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) override;
+  HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl) override;
+  HRESULT SetFVF(DWORD FVF) override;
+  HRESULT GetFVF(DWORD* pFVF) override;
+  HRESULT CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) override;
+  HRESULT SetVertexShader(IDirect3DVertexShader9* pShader) override;
+  HRESULT GetVertexShader(IDirect3DVertexShader9** ppShader) override;
+  HRESULT SetVertexShaderConstantF(UINT, const float*, UINT) override { return D3D_OK; }
+  HRESULT SetVertexShaderConstantI(UINT, const int*, UINT) override { return D3D_OK; }
+  HRESULT SetVertexShaderConstantB(UINT, const BOOL*, UINT) override { return D3D_OK; }
+  HRESULT SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
+                          UINT Stride) override;
+  HRESULT GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData, UINT* pOffsetInBytes,
+                          UINT* pStride) override;
+  HRESULT SetIndices(IDirect3DIndexBuffer9* pIndexData) override;
+  HRESULT GetIndices(IDirect3DIndexBuffer9** ppIndexData) override;
+  HRESULT CreatePixelShader(const DWORD* pFunction, IDirect3DPixelShader9** ppShader) override;
+  HRESULT SetPixelShader(IDirect3DPixelShader9* pShader) override;
+  HRESULT GetPixelShader(IDirect3DPixelShader9** ppShader) override;
+  HRESULT SetPixelShaderConstantF(UINT, const float*, UINT) override { return D3D_OK; }
+  HRESULT SetPixelShaderConstantI(UINT, const int*, UINT) override { return D3D_OK; }
+  HRESULT SetPixelShaderConstantB(UINT, const BOOL*, UINT) override { return D3D_OK; }
+
+  // Back-end services for the objects.
+  void OnDefaultPoolCreated() { ++m_nDefaultPoolLive; }
+  void OnDefaultPoolReleased() { --m_nDefaultPoolLive; }
+  void OnStateBlockCreated() { ++m_nStateBlocksLive; }
+  void OnStateBlockReleased() { --m_nStateBlocksLive; }
+  GLuint ScratchFbo() const { return m_nScratchFbo; }
+  void BindDrawFbo();  // restores the render-target framebuffer after scratch use
+  GlDeviceState& State() { return m_State; }
+  void MarkAllDirty();
+  // After a state block wrote into the state: marks only the parts that it changed.
+  void MarkChanged(const GlDeviceState& before);
+  void SetLost(GlLostState s) { m_eLost = s; }
+  GlLostState Lost() const { return m_eLost; }
+  bool m_bHasS3tc = false;
+  bool m_bHasCombine3 = false;
+  bool m_bHasAnisotropy = false;
+  int m_nTextureUnits = 8;
+
+ protected:
+  bool MatchesInterface(REFIID riid) override { return riid == IID_IDirect3DDevice9; }
+  void OnLastExternalRelease() override;
+
+ private:
+  struct VertexLayout {
+    bool bRhw = false;
+    int nPosOffset = 0, nPosCount = 3;
+    int nNormalOffset = -1, nDiffuseOffset = -1, nSpecularOffset = -1;
+    int nTexOffset[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int nTexCount[8] = {};
+    UINT nStride = 0;
+  };
+  bool BuildLayout(VertexLayout* pLayout);
+  HRESULT CreateImplicitSurfaces();
+  void DestroyImplicitSurfaces();
+  void SetDefaultStates();
+  void AttachRenderTargets();
+  void ApplyStates(const VertexLayout& layout);
+  void ApplyRenderStates(bool rhw, const VertexLayout& layout);
+  void ApplyTransforms(bool rhw);
+  void ApplyLights();
+  void ApplyTextureStages(const VertexLayout& layout, bool rhw);
+  void ApplySampler(int stage, GlTextureBase* pTex);
+  void SetupArrays(const VertexLayout& layout, const BYTE* base, GLuint buffer);
+  void DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices,
+                            GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
+                            bool index32, INT baseVertex);
+  bool IsRecordingBlock() const { return m_pRecordingBlock != nullptr; }
+
+  GlDirect3D* m_pD3D;
+  HWND m_hFocus;
+  DWORD m_nBehaviour;
+  D3DDEVTYPE m_eType;
+  D3DPRESENT_PARAMETERS m_Params{};
+  D3DCAPS9 m_Caps{};
+  GlLostState m_eLost = GlLostState::Ok;
+  bool m_bInScene = false;
+  bool m_bContext = false;
+  int m_nDefaultPoolLive = 0;
+  int m_nStateBlocksLive = 0;
+
+  GlSurface* m_pBackBuffer = nullptr;
+  GlSurface* m_pAutoDepth = nullptr;
+  IDirect3DSurface9* m_pRenderTarget = nullptr;  // internal references
+  IDirect3DSurface9* m_pDepthStencil = nullptr;
+  GLuint m_nDrawFbo = 0;
+  GLuint m_nScratchFbo = 0;
+  GLuint m_nWhiteTexture = 0;
+
+  GlDeviceState m_State;
+  GlStateBlock* m_pRecordingBlock = nullptr;
+
+  // What was last sent to GL, to send only changes.
+  DWORD m_Applied[D3D9_RENDERSTATE_COUNT] = {};
+  bool m_bAppliedValid = false;
+  bool m_bTransformsDirty = true;
+  bool m_bLightsDirty = true;
+  bool m_bLastRhw = false;
+  UINT m_nRtWidth = 0, m_nRtHeight = 0;
+  struct StageApplied {
+    DWORD tss[D3D9_TSS_COUNT];
+    GLuint texture;
+    GLenum target;
+    bool valid;
+  } m_StageApplied[kGlMaxStages] = {};
+  int m_Derived[5] = {};
+  GLenum m_nColorMaterial = 0;
+};

@@ -1,0 +1,864 @@
+// GlDevice drawing: vertex layouts from FVF codes and declarations, and the mapping of the
+// Direct3D fixed-function states (render states, lights, material, texture stages, samplers,
+// transforms) onto the GL compatibility pipeline, sent only when they change.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/d3d9/gl_device.h"
+
+namespace {
+
+inline float D2F(DWORD d) {
+  float f;
+  std::memcpy(&f, &d, 4);
+  return f;
+}
+
+void ColorToFloats(D3DCOLOR c, float out[4]) {
+  out[0] = ((c >> 16) & 255) / 255.f;
+  out[1] = ((c >> 8) & 255) / 255.f;
+  out[2] = (c & 255) / 255.f;
+  out[3] = ((c >> 24) & 255) / 255.f;
+}
+
+GLenum BlendFactor(DWORD b, bool src) {
+  switch (b) {
+    case D3DBLEND_ZERO: return GL_ZERO;
+    case D3DBLEND_ONE: return GL_ONE;
+    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
+    // The "both" factors set the destination from the source.
+    case D3DBLEND_BOTHSRCALPHA: return src ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_BOTHINVSRCALPHA: return src ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+    case D3DBLEND_BLENDFACTOR: return GL_CONSTANT_COLOR;
+    case D3DBLEND_INVBLENDFACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
+    default: return src ? GL_ONE : GL_ZERO;
+  }
+}
+
+GLenum BlendOp(DWORD op) {
+  switch (op) {
+    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN: return GL_MIN;
+    case D3DBLENDOP_MAX: return GL_MAX;
+    default: return GL_FUNC_ADD;
+  }
+}
+
+GLenum CompareFunc(DWORD f) {
+  switch (f) {
+    case D3DCMP_NEVER: return GL_NEVER;
+    case D3DCMP_LESS: return GL_LESS;
+    case D3DCMP_EQUAL: return GL_EQUAL;
+    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+    case D3DCMP_GREATER: return GL_GREATER;
+    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+
+GLenum StencilOp(DWORD op) {
+  switch (op) {
+    case D3DSTENCILOP_ZERO: return GL_ZERO;
+    case D3DSTENCILOP_REPLACE: return GL_REPLACE;
+    case D3DSTENCILOP_INCRSAT: return GL_INCR;
+    case D3DSTENCILOP_DECRSAT: return GL_DECR;
+    case D3DSTENCILOP_INVERT: return GL_INVERT;
+    case D3DSTENCILOP_INCR: return GL_INCR_WRAP;
+    case D3DSTENCILOP_DECR: return GL_DECR_WRAP;
+    default: return GL_KEEP;
+  }
+}
+
+GLenum AddressMode(DWORD a) {
+  switch (a) {
+    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    case D3DTADDRESS_MIRRORONCE: return GL_MIRROR_CLAMP_TO_EDGE;
+    default: return GL_REPEAT;
+  }
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
+  switch (t) {
+    case D3DPT_POINTLIST: return GL_POINTS;
+    case D3DPT_LINELIST: return GL_LINES;
+    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+  }
+}
+
+UINT VertexCount(D3DPRIMITIVETYPE t, UINT prims) {
+  switch (t) {
+    case D3DPT_POINTLIST: return prims;
+    case D3DPT_LINELIST: return prims * 2;
+    case D3DPT_LINESTRIP: return prims + 1;
+    case D3DPT_TRIANGLELIST: return prims * 3;
+    case D3DPT_TRIANGLESTRIP: case D3DPT_TRIANGLEFAN: return prims + 2;
+    default: return 0;
+  }
+}
+
+// One operand of a GL combiner stage, from a Direct3D argument.
+struct CombArg {
+  GLenum source;
+  GLenum operand;
+};
+
+CombArg MapArg(DWORD arg, bool alpha) {
+  CombArg a{GL_PREVIOUS, alpha ? static_cast<GLenum>(GL_SRC_ALPHA) : static_cast<GLenum>(GL_SRC_COLOR)};
+  switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_DIFFUSE: case D3DTA_SPECULAR: a.source = GL_PRIMARY_COLOR; break;
+    case D3DTA_TEXTURE: a.source = GL_TEXTURE; break;
+    case D3DTA_TFACTOR: case D3DTA_CONSTANT: a.source = GL_CONSTANT; break;
+    default: a.source = GL_PREVIOUS; break;
+  }
+  bool complement = (arg & D3DTA_COMPLEMENT) != 0;
+  bool replicate = alpha || (arg & D3DTA_ALPHAREPLICATE) != 0;
+  if (replicate)
+    a.operand = complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+  else
+    a.operand = complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+  return a;
+}
+
+CombArg WithOperand(CombArg a, bool alpha, bool useAlpha, bool complement) {
+  if (alpha || useAlpha)
+    a.operand = complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+  else
+    a.operand = complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+  return a;
+}
+
+// Sets the colour or alpha half of the current unit's combiner for a Direct3D operation.
+void SetupCombiner(DWORD op, DWORD arg1, DWORD arg2, DWORD arg0, bool alpha, bool combine3) {
+  const GLenum modeName = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+  const GLenum scaleName = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
+  const GLenum srcName[3] = {static_cast<GLenum>(alpha ? GL_SRC0_ALPHA : GL_SRC0_RGB),
+                             static_cast<GLenum>(alpha ? GL_SRC1_ALPHA : GL_SRC1_RGB),
+                             static_cast<GLenum>(alpha ? GL_SRC2_ALPHA : GL_SRC2_RGB)};
+  const GLenum opName[3] = {static_cast<GLenum>(alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB),
+                            static_cast<GLenum>(alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB),
+                            static_cast<GLenum>(alpha ? GL_OPERAND2_ALPHA : GL_OPERAND2_RGB)};
+  CombArg a1 = MapArg(arg1, alpha), a2 = MapArg(arg2, alpha), a0 = MapArg(arg0, alpha);
+  GLenum mode = GL_REPLACE;
+  float scale = 1.f;
+  CombArg s[3] = {a1, a2, a0};
+  auto blendBy = [&](GLenum source) {
+    mode = GL_INTERPOLATE;
+    s[2] = {source, GL_SRC_ALPHA};
+  };
+  switch (op) {
+    case D3DTOP_SELECTARG2: s[0] = a2; break;
+    case D3DTOP_MODULATE: mode = GL_MODULATE; break;
+    case D3DTOP_MODULATE2X: mode = GL_MODULATE; scale = 2.f; break;
+    case D3DTOP_MODULATE4X: mode = GL_MODULATE; scale = 4.f; break;
+    case D3DTOP_ADD: mode = GL_ADD; break;
+    case D3DTOP_ADDSIGNED: mode = GL_ADD_SIGNED; break;
+    case D3DTOP_ADDSIGNED2X: mode = GL_ADD_SIGNED; scale = 2.f; break;
+    case D3DTOP_SUBTRACT: mode = GL_SUBTRACT; break;
+    case D3DTOP_BLENDDIFFUSEALPHA: blendBy(GL_PRIMARY_COLOR); break;
+    case D3DTOP_BLENDTEXTUREALPHA: blendBy(GL_TEXTURE); break;
+    case D3DTOP_BLENDFACTORALPHA: blendBy(GL_CONSTANT); break;
+    case D3DTOP_BLENDCURRENTALPHA: blendBy(GL_PREVIOUS); break;
+    case D3DTOP_LERP:  // arg0 * arg1 + (1 - arg0) * arg2
+      mode = GL_INTERPOLATE;
+      s[0] = a1;
+      s[1] = a2;
+      s[2] = a0;
+      break;
+    case D3DTOP_DOTPRODUCT3:
+      if (alpha) {
+        s[0] = {GL_PREVIOUS, GL_SRC_ALPHA};
+      } else {
+        mode = GL_DOT3_RGBA;
+      }
+      break;
+    case D3DTOP_ADDSMOOTH: case D3DTOP_BLENDTEXTUREALPHAPM: case D3DTOP_MODULATEALPHA_ADDCOLOR:
+    case D3DTOP_MODULATECOLOR_ADDALPHA: case D3DTOP_MODULATEINVALPHA_ADDCOLOR:
+    case D3DTOP_MODULATEINVCOLOR_ADDALPHA: case D3DTOP_MULTIPLYADD:
+      if (!combine3) {
+        mode = GL_ADD;  // nearest operation without the three-operand extension
+        break;
+      }
+      // MODULATE_ADD: s0 * s2 + s1.
+      mode = GL_MODULATE_ADD_ATI;
+      if (op == D3DTOP_ADDSMOOTH) {  // arg1 + arg2 * (1 - arg1)
+        s[0] = a2;
+        s[1] = a1;
+        s[2] = WithOperand(a1, alpha, false, true);
+      } else if (op == D3DTOP_BLENDTEXTUREALPHAPM) {  // arg1 + arg2 * (1 - texture alpha)
+        s[0] = a2;
+        s[1] = a1;
+        s[2] = {GL_TEXTURE, GL_ONE_MINUS_SRC_ALPHA};
+      } else if (op == D3DTOP_MODULATEALPHA_ADDCOLOR) {  // arg1 + arg1.alpha * arg2
+        s[0] = WithOperand(a1, alpha, true, false);
+        s[1] = a1;
+        s[2] = a2;
+      } else if (op == D3DTOP_MODULATECOLOR_ADDALPHA) {  // arg1 * arg2 + arg1.alpha
+        s[0] = a1;
+        s[1] = WithOperand(a1, alpha, true, false);
+        s[2] = a2;
+      } else if (op == D3DTOP_MODULATEINVALPHA_ADDCOLOR) {  // (1 - arg1.alpha) * arg2 + arg1
+        s[0] = WithOperand(a1, alpha, true, true);
+        s[1] = a1;
+        s[2] = a2;
+      } else if (op == D3DTOP_MODULATEINVCOLOR_ADDALPHA) {  // (1 - arg1) * arg2 + arg1.alpha
+        s[0] = WithOperand(a1, alpha, false, true);
+        s[1] = WithOperand(a1, alpha, true, false);
+        s[2] = a2;
+      } else {  // MULTIPLYADD: arg0 + arg1 * arg2
+        s[0] = a1;
+        s[1] = a0;
+        s[2] = a2;
+      }
+      break;
+    case D3DTOP_BUMPENVMAP: case D3DTOP_BUMPENVMAPLUMINANCE:
+      s[0] = {GL_PREVIOUS, alpha ? static_cast<GLenum>(GL_SRC_ALPHA) : static_cast<GLenum>(GL_SRC_COLOR)};
+      break;
+    case D3DTOP_DISABLE:  // alpha disabled while colour runs: keep the alpha so far
+      s[0] = {GL_PREVIOUS, alpha ? static_cast<GLenum>(GL_SRC_ALPHA) : static_cast<GLenum>(GL_SRC_COLOR)};
+      break;
+    default:  // SELECTARG1, PREMODULATE
+      break;
+  }
+  glTexEnvi(GL_TEXTURE_ENV, modeName, static_cast<GLint>(mode));
+  for (int i = 0; i < 3; ++i) {
+    glTexEnvi(GL_TEXTURE_ENV, srcName[i], static_cast<GLint>(s[i].source));
+    glTexEnvi(GL_TEXTURE_ENV, opName[i], static_cast<GLint>(s[i].operand));
+  }
+  glTexEnvf(GL_TEXTURE_ENV, scaleName, scale);
+}
+
+// Clip-space fix-up applied after the Direct3D projection: y flipped (images are stored top
+// row first), depth 0..1 to -1..1, and the half-pixel offset between the two conventions.
+void LoadClipFixup(float w, float h) {
+  const float m[16] = {1.f, 0.f, 0.f, 0.f,  0.f, -1.f, 0.f, 0.f,
+                       0.f, 0.f, 2.f, 0.f,  1.f / w, 1.f / h, -1.f, 1.f};
+  glLoadMatrixf(m);
+}
+
+}  // namespace
+
+bool GlDevice::BuildLayout(VertexLayout* L) {
+  *L = VertexLayout();
+  if (m_State.decl) {
+    auto* decl = dynamic_cast<GlVertexDeclaration*>(m_State.decl);
+    if (!decl) return false;
+    bool havePos = false;
+    for (const D3DVERTEXELEMENT9& e : decl->m_Elements) {
+      if (e.Stream != 0) continue;  // one stream is offered (caps MaxStreams 1)
+      int floats = e.Type <= D3DDECLTYPE_FLOAT4 ? e.Type + 1 : 0;
+      switch (e.Usage) {
+        case D3DDECLUSAGE_POSITION: case D3DDECLUSAGE_POSITIONT:
+          if (floats < 3) return false;
+          L->nPosOffset = e.Offset;
+          L->nPosCount = floats == 4 && e.Usage == D3DDECLUSAGE_POSITION ? 4 : 3;
+          L->bRhw = e.Usage == D3DDECLUSAGE_POSITIONT;
+          havePos = true;
+          break;
+        case D3DDECLUSAGE_NORMAL:
+          if (floats == 3) L->nNormalOffset = e.Offset;
+          break;
+        case D3DDECLUSAGE_COLOR:
+          if (e.Type == D3DDECLTYPE_D3DCOLOR) (e.UsageIndex == 0 ? L->nDiffuseOffset : L->nSpecularOffset) = e.Offset;
+          break;
+        case D3DDECLUSAGE_TEXCOORD:
+          if (e.UsageIndex < 8 && floats > 0) {
+            L->nTexOffset[e.UsageIndex] = e.Offset;
+            L->nTexCount[e.UsageIndex] = floats;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    L->nStride = m_State.streams[0].nStride;
+    return havePos;
+  }
+  DWORD fvf = m_State.fvf;
+  UINT off = 0;
+  switch (fvf & D3DFVF_POSITION_MASK) {
+    case D3DFVF_XYZ: off = 12; break;
+    case D3DFVF_XYZRHW: off = 16; L->bRhw = true; break;
+    case D3DFVF_XYZW: off = 16; L->nPosCount = 4; break;
+    case D3DFVF_XYZB1: off = 16; break;
+    case D3DFVF_XYZB2: off = 20; break;
+    case D3DFVF_XYZB3: off = 24; break;
+    case D3DFVF_XYZB4: off = 28; break;
+    case D3DFVF_XYZB5: off = 32; break;
+    default: return false;
+  }
+  if (fvf & D3DFVF_NORMAL) {
+    L->nNormalOffset = static_cast<int>(off);
+    off += 12;
+  }
+  if (fvf & D3DFVF_PSIZE) off += 4;
+  if (fvf & D3DFVF_DIFFUSE) {
+    L->nDiffuseOffset = static_cast<int>(off);
+    off += 4;
+  }
+  if (fvf & D3DFVF_SPECULAR) {
+    L->nSpecularOffset = static_cast<int>(off);
+    off += 4;
+  }
+  UINT count = std::min<UINT>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
+  for (UINT i = 0; i < count; ++i) {
+    static const int kSizes[4] = {2, 3, 4, 1};
+    int n = kSizes[(fvf >> (16 + 2 * i)) & 3];
+    L->nTexOffset[i] = static_cast<int>(off);
+    L->nTexCount[i] = n;
+    off += 4 * n;
+  }
+  L->nStride = off;
+  return true;
+}
+
+void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
+  const DWORD* rs = m_State.rs;
+  const bool all = !m_bAppliedValid;
+  auto changed = [&](std::initializer_list<int> states) {
+    bool c = all;
+    for (int s : states) {
+      if (m_Applied[s] != rs[s]) {
+        c = true;
+        m_Applied[s] = rs[s];
+      }
+    }
+    return c;
+  };
+  auto cap = [](GLenum c, bool on) { on ? glEnable(c) : glDisable(c); };
+  // Switches that depend on more than one state are sent when their value changes.
+  auto derived = [&](int slot, GLenum c, bool on) {
+    int v = on ? 1 : 0;
+    if (all || m_Derived[slot] != v) {
+      cap(c, on);
+      m_Derived[slot] = v;
+    }
+  };
+  if (all) {
+    std::memcpy(m_Applied, rs, sizeof(m_Applied));
+    glDisable(GL_DITHER);
+    glHint(GL_FOG_HINT, GL_NICEST);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  }
+  // Depth test needs a depth surface; Direct3D ignores Z enable without one.
+  bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_pDepthStencil != nullptr;
+  derived(0, GL_DEPTH_TEST, depth);
+  if (changed({D3DRS_ZWRITEENABLE})) glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+  if (changed({D3DRS_ZFUNC})) glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
+  if (changed({D3DRS_FILLMODE}))
+    glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                                     : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                                               : GL_FILL);
+  if (changed({D3DRS_SHADEMODE})) glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+  if (changed({D3DRS_CULLMODE})) {
+    // GL's window y equals Direct3D's screen y (see LoadClipFixup) but GL measures winding
+    // with y up, so Direct3D's clockwise is GL's counter-clockwise.
+    if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_CCW : GL_CW);
+    }
+  }
+  if (changed({D3DRS_ALPHATESTENABLE, D3DRS_ALPHAFUNC, D3DRS_ALPHAREF})) {
+    cap(GL_ALPHA_TEST, rs[D3DRS_ALPHATESTENABLE] != 0);
+    glAlphaFunc(CompareFunc(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xff) / 255.f);
+  }
+  if (changed({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_BLENDOP, D3DRS_SEPARATEALPHABLENDENABLE,
+               D3DRS_SRCBLENDALPHA, D3DRS_DESTBLENDALPHA, D3DRS_BLENDOPALPHA, D3DRS_BLENDFACTOR})) {
+    cap(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
+    DWORD src = rs[D3DRS_SRCBLEND], dst = rs[D3DRS_DESTBLEND];
+    GLenum glSrc = BlendFactor(src, true), glDst = BlendFactor(dst, false);
+    if (src == D3DBLEND_BOTHSRCALPHA || src == D3DBLEND_BOTHINVSRCALPHA) glDst = BlendFactor(src, false);
+    if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
+      glBlendFuncSeparate(glSrc, glDst, BlendFactor(rs[D3DRS_SRCBLENDALPHA], true),
+                          BlendFactor(rs[D3DRS_DESTBLENDALPHA], false));
+      glBlendEquationSeparate(BlendOp(rs[D3DRS_BLENDOP]), BlendOp(rs[D3DRS_BLENDOPALPHA]));
+    } else {
+      glBlendFunc(glSrc, glDst);
+      glBlendEquation(BlendOp(rs[D3DRS_BLENDOP]));
+    }
+    float bf[4];
+    ColorToFloats(rs[D3DRS_BLENDFACTOR], bf);
+    glBlendColor(bf[0], bf[1], bf[2], bf[3]);
+  }
+  if (changed({D3DRS_STENCILENABLE, D3DRS_STENCILFUNC, D3DRS_STENCILREF, D3DRS_STENCILMASK, D3DRS_STENCILWRITEMASK,
+               D3DRS_STENCILFAIL, D3DRS_STENCILZFAIL, D3DRS_STENCILPASS})) {
+    cap(GL_STENCIL_TEST, rs[D3DRS_STENCILENABLE] != 0);
+    glStencilFunc(CompareFunc(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]), rs[D3DRS_STENCILMASK]);
+    glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+    glStencilOp(StencilOp(rs[D3DRS_STENCILFAIL]), StencilOp(rs[D3DRS_STENCILZFAIL]), StencilOp(rs[D3DRS_STENCILPASS]));
+  }
+  if (changed({D3DRS_COLORWRITEENABLE})) {
+    DWORD m = rs[D3DRS_COLORWRITEENABLE];
+    glColorMask((m & 4) ? GL_TRUE : GL_FALSE, (m & 2) ? GL_TRUE : GL_FALSE, (m & 1) ? GL_TRUE : GL_FALSE,
+                (m & 8) ? GL_TRUE : GL_FALSE);
+  }
+  if (changed({D3DRS_SCISSORTESTENABLE})) cap(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
+  if (all) {
+    const RECT& r = m_State.scissor;
+    glScissor(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)), std::max(0, static_cast<int>(r.bottom - r.top)));
+  }
+  if (changed({D3DRS_DEPTHBIAS, D3DRS_SLOPESCALEDEPTHBIAS})) {
+    float bias = D2F(rs[D3DRS_DEPTHBIAS]), slope = D2F(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
+    bool on = bias != 0.f || slope != 0.f;
+    cap(GL_POLYGON_OFFSET_FILL, on);
+    cap(GL_POLYGON_OFFSET_LINE, on);
+    cap(GL_POLYGON_OFFSET_POINT, on);
+    // Direct3D's bias is in depth-buffer units of the range 0..1; GL counts steps of the buffer.
+    glPolygonOffset(slope, bias * 16777215.f);
+  }
+  if (changed({D3DRS_NORMALIZENORMALS})) cap(GL_NORMALIZE, rs[D3DRS_NORMALIZENORMALS] != 0);
+  if (changed({D3DRS_POINTSIZE})) glPointSize(std::max(1.f, D2F(rs[D3DRS_POINTSIZE])));
+  if (changed({D3DRS_TEXTUREFACTOR})) {
+    for (auto& s : m_StageApplied) s.valid = false;  // the factor is each unit's env colour
+  }
+
+  // Lighting, fog and colour sum depend on the vertex layout as well.
+  bool lighting = rs[D3DRS_LIGHTING] && !rhw;
+  derived(1, GL_LIGHTING, lighting);
+  bool hasDiffuse = layout.nDiffuseOffset >= 0;
+  if (lighting && rs[D3DRS_COLORVERTEX] && hasDiffuse) {
+    DWORD d = rs[D3DRS_DIFFUSEMATERIALSOURCE], a = rs[D3DRS_AMBIENTMATERIALSOURCE], e = rs[D3DRS_EMISSIVEMATERIALSOURCE];
+    GLenum mode = 0;
+    if (d == D3DMCS_COLOR1 && a == D3DMCS_COLOR1)
+      mode = GL_AMBIENT_AND_DIFFUSE;
+    else if (d == D3DMCS_COLOR1)
+      mode = GL_DIFFUSE;
+    else if (a == D3DMCS_COLOR1)
+      mode = GL_AMBIENT;
+    else if (e == D3DMCS_COLOR1)
+      mode = GL_EMISSION;
+    if (mode) {
+      if (all || m_nColorMaterial != mode) glColorMaterial(GL_FRONT_AND_BACK, mode);
+      m_nColorMaterial = mode;
+    }
+    derived(2, GL_COLOR_MATERIAL, mode != 0);
+  } else {
+    derived(2, GL_COLOR_MATERIAL, false);
+  }
+  if (lighting && !(rs[D3DRS_COLORVERTEX] && hasDiffuse)) m_bLightsDirty = true;  // material may have been overwritten
+  derived(3, GL_COLOR_SUM, !lighting && rs[D3DRS_SPECULARENABLE] && layout.nSpecularOffset >= 0);
+
+  DWORD fogMode = rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRS_FOGTABLEMODE] : rs[D3DRS_FOGVERTEXMODE];
+  bool fog = rs[D3DRS_FOGENABLE] && !rhw && fogMode != D3DFOG_NONE;
+  derived(4, GL_FOG, fog);
+  if (fog && changed({D3DRS_FOGTABLEMODE, D3DRS_FOGVERTEXMODE, D3DRS_FOGSTART, D3DRS_FOGEND, D3DRS_FOGDENSITY,
+                      D3DRS_FOGCOLOR, D3DRS_RANGEFOGENABLE})) {
+    glFogi(GL_FOG_MODE, fogMode == D3DFOG_LINEAR ? GL_LINEAR : fogMode == D3DFOG_EXP ? GL_EXP : GL_EXP2);
+    glFogf(GL_FOG_START, D2F(rs[D3DRS_FOGSTART]));
+    glFogf(GL_FOG_END, D2F(rs[D3DRS_FOGEND]));
+    glFogf(GL_FOG_DENSITY, D2F(rs[D3DRS_FOGDENSITY]));
+    float c[4];
+    ColorToFloats(rs[D3DRS_FOGCOLOR], c);
+    glFogfv(GL_FOG_COLOR, c);
+    glFogi(GL_FOG_COORDINATE_SOURCE, GL_FRAGMENT_DEPTH);
+    if (m_Caps.RasterCaps & D3DPRASTERCAPS_FOGRANGE)
+      glFogi(GL_FOG_DISTANCE_MODE_NV, rs[D3DRS_RANGEFOGENABLE] ? GL_EYE_RADIAL_NV : GL_EYE_PLANE_ABSOLUTE_NV);
+  }
+  m_bAppliedValid = true;
+}
+
+void GlDevice::ApplyLights() {
+  const DWORD* rs = m_State.rs;
+  float amb[4];
+  ColorToFloats(rs[D3DRS_AMBIENT], amb);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, amb);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[D3DRS_LOCALVIEWER] ? GL_TRUE : GL_FALSE);
+  const D3DMATERIAL9& m = m_State.material;
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.Ambient.r);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.Diffuse.r);
+  const float black[4] = {0.f, 0.f, 0.f, 1.f};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, rs[D3DRS_SPECULARENABLE] ? &m.Specular.r : black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.Emissive.r);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.Power, 0.f, 128.f));
+  // Light positions are given in world space: load the view transform while setting them.
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(&m_State.transforms[1].m[0][0]);
+  int n = 0;
+  int maxLights = static_cast<int>(m_Caps.MaxActiveLights);
+  for (const auto& [index, slot] : m_State.lights) {
+    if (!slot.bEnabled || n >= maxLights) continue;
+    const D3DLIGHT9& l = slot.Light;
+    GLenum id = GL_LIGHT0 + n++;
+    glEnable(id);
+    glLightfv(id, GL_AMBIENT, &l.Ambient.r);
+    glLightfv(id, GL_DIFFUSE, &l.Diffuse.r);
+    glLightfv(id, GL_SPECULAR, &l.Specular.r);
+    if (l.Type == D3DLIGHT_DIRECTIONAL) {
+      const float dir[4] = {-l.Direction.x, -l.Direction.y, -l.Direction.z, 0.f};
+      glLightfv(id, GL_POSITION, dir);
+      glLightf(id, GL_SPOT_CUTOFF, 180.f);
+      glLightf(id, GL_CONSTANT_ATTENUATION, 1.f);
+      glLightf(id, GL_LINEAR_ATTENUATION, 0.f);
+      glLightf(id, GL_QUADRATIC_ATTENUATION, 0.f);
+      continue;
+    }
+    const float pos[4] = {l.Position.x, l.Position.y, l.Position.z, 1.f};
+    glLightfv(id, GL_POSITION, pos);
+    float a0 = l.Attenuation0, a1 = l.Attenuation1, a2 = l.Attenuation2;
+    if (a0 == 0.f && a1 == 0.f && a2 == 0.f) a0 = 1.f;
+    glLightf(id, GL_CONSTANT_ATTENUATION, a0);
+    glLightf(id, GL_LINEAR_ATTENUATION, a1);
+    glLightf(id, GL_QUADRATIC_ATTENUATION, a2);
+    if (l.Type == D3DLIGHT_SPOT) {
+      const float dir[3] = {l.Direction.x, l.Direction.y, l.Direction.z};
+      glLightfv(id, GL_SPOT_DIRECTION, dir);
+      glLightf(id, GL_SPOT_CUTOFF, std::clamp(l.Phi * 0.5f * 57.2957795f, 0.f, 90.f));
+      glLightf(id, GL_SPOT_EXPONENT, std::clamp(l.Falloff, 0.f, 128.f));
+    } else {
+      glLightf(id, GL_SPOT_CUTOFF, 180.f);
+    }
+  }
+  for (; n < 8; ++n) glDisable(GL_LIGHT0 + n);
+  m_bLightsDirty = false;
+  m_bTransformsDirty = true;
+}
+
+void GlDevice::ApplyTransforms(bool rhw) {
+  const D3DVIEWPORT9& vp = m_State.viewport;
+  float w = static_cast<float>(std::max<DWORD>(vp.Width, 1)), h = static_cast<float>(std::max<DWORD>(vp.Height, 1));
+  glViewport(vp.X, vp.Y, vp.Width, vp.Height);
+  glDepthRange(vp.MinZ, vp.MaxZ);
+  glMatrixMode(GL_PROJECTION);
+  LoadClipFixup(w, h);
+  if (rhw) {
+    // Screen pixels of the render target to Direct3D clip space over the viewport.
+    const float o[16] = {2.f / w, 0.f, 0.f, 0.f,  0.f, -2.f / h, 0.f, 0.f,  0.f, 0.f, 1.f, 0.f,
+                         -2.f * vp.X / w - 1.f, 2.f * vp.Y / h + 1.f, 0.f, 1.f};
+    glMultMatrixf(o);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  } else {
+    glMultMatrixf(&m_State.transforms[2].m[0][0]);
+    glMatrixMode(GL_MODELVIEW);
+    const D3DMATRIX& a = m_State.transforms[0];
+    const D3DMATRIX& b = m_State.transforms[1];
+    D3DMATRIX wv;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        wv.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+    glLoadMatrixf(&wv.m[0][0]);
+  }
+  m_bTransformsDirty = false;
+  m_bLastRhw = rhw;
+}
+
+void GlDevice::ApplySampler(int stage, GlTextureBase* t) {
+  const DWORD* s = m_State.samp[stage];
+  if (t->m_bSamplerApplied && std::memcmp(t->m_AppliedSampler, s, sizeof(t->m_AppliedSampler)) == 0) return;
+  std::memcpy(t->m_AppliedSampler, s, sizeof(t->m_AppliedSampler));
+  t->m_bSamplerApplied = true;
+  GLenum target = t->m_nTarget;
+  bool mips = t->m_nLevels > 1;
+  bool minLinear = s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+  GLenum minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
+  if (mips && s[D3DSAMP_MIPFILTER] == D3DTEXF_POINT)
+    minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  else if (mips && s[D3DSAMP_MIPFILTER] >= D3DTEXF_LINEAR)
+    minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(s[D3DSAMP_ADDRESSU])));
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(s[D3DSAMP_ADDRESSV])));
+  glTexParameteri(target, GL_TEXTURE_WRAP_R, static_cast<GLint>(AddressMode(s[D3DSAMP_ADDRESSW])));
+  float border[4];
+  ColorToFloats(s[D3DSAMP_BORDERCOLOR], border);
+  glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
+  glTexParameterf(target, GL_TEXTURE_LOD_BIAS, D2F(s[D3DSAMP_MIPMAPLODBIAS]));
+  glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(std::min<DWORD>(s[D3DSAMP_MAXMIPLEVEL], t->m_nLevels - 1)));
+  if (m_bHasAnisotropy) {
+    float aniso = s[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ? static_cast<float>(std::clamp<DWORD>(s[D3DSAMP_MAXANISOTROPY], 1, 16)) : 1.f;
+    glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso);
+  }
+}
+
+void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
+  int active = 0;
+  while (active < m_nTextureUnits && m_State.tss[active][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++active;
+  float factor[4];
+  ColorToFloats(m_State.rs[D3DRS_TEXTUREFACTOR], factor);
+  for (int i = 0; i < m_nTextureUnits; ++i) {
+    StageApplied& sa = m_StageApplied[i];
+    const DWORD* t = m_State.tss[i];
+    if (i >= active) {
+      if (sa.valid && sa.target == 0) continue;
+      glActiveTexture(GL_TEXTURE0 + i);
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_TEXTURE_CUBE_MAP);
+      sa.valid = true;
+      sa.target = 0;
+      sa.texture = 0;
+      continue;
+    }
+    GlTextureBase* tex = m_State.textures[i] ? dynamic_cast<GlTextureBase*>(m_State.textures[i]) : nullptr;
+    if (tex && !tex->m_nTexture) tex = nullptr;  // system-memory textures cannot be sampled
+    GLuint name = tex ? tex->m_nTexture : m_nWhiteTexture;
+    GLenum target = tex ? tex->m_nTarget : GL_TEXTURE_2D;
+    glActiveTexture(GL_TEXTURE0 + i);
+    bool stateChanged = !sa.valid || std::memcmp(sa.tss, t, sizeof(sa.tss)) != 0 || m_bTransformsDirty;
+    if (!sa.valid || sa.target != target) {
+      glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
+      glEnable(target);
+    }
+    if (!sa.valid || sa.texture != name || sa.target != target) glBindTexture(target, name);
+    if (tex) ApplySampler(i, tex);
+    if (stateChanged) {
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+      SetupCombiner(t[D3DTSS_COLOROP], t[D3DTSS_COLORARG1], t[D3DTSS_COLORARG2], t[D3DTSS_COLORARG0], false,
+                    m_bHasCombine3);
+      SetupCombiner(t[D3DTSS_ALPHAOP], t[D3DTSS_ALPHAARG1], t[D3DTSS_ALPHAARG2], t[D3DTSS_ALPHAARG0], true,
+                    m_bHasCombine3);
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+      // Generated coordinates.
+      DWORD gen = t[D3DTSS_TEXCOORDINDEX] & 0xffff0000;
+      GLenum genMode = gen == D3DTSS_TCI_SPHEREMAP                     ? GL_SPHERE_MAP
+                       : gen == D3DTSS_TCI_CAMERASPACENORMAL           ? GL_NORMAL_MAP
+                       : gen == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR ? GL_REFLECTION_MAP
+                       : gen == D3DTSS_TCI_CAMERASPACEPOSITION         ? GL_EYE_LINEAR
+                                                                       : 0;
+      for (GLenum c : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R}) genMode ? glEnable(c) : glDisable(c);
+      if (genMode) {
+        for (GLenum c : {GL_S, GL_T, GL_R}) glTexGeni(c, GL_TEXTURE_GEN_MODE, static_cast<GLint>(genMode == GL_SPHERE_MAP && c == GL_R ? GL_NORMAL_MAP : genMode));
+        if (genMode == GL_EYE_LINEAR) {
+          glMatrixMode(GL_MODELVIEW);
+          glPushMatrix();
+          glLoadIdentity();
+          const float ps[4] = {1, 0, 0, 0}, pt[4] = {0, 1, 0, 0}, pr[4] = {0, 0, 1, 0};
+          glTexGenfv(GL_S, GL_EYE_PLANE, ps);
+          glTexGenfv(GL_T, GL_EYE_PLANE, pt);
+          glTexGenfv(GL_R, GL_EYE_PLANE, pr);
+          glPopMatrix();
+        }
+      }
+      // Texture transform. Direct3D feeds 2D coordinates as (u, v, 1) and GL as (s, t, 0, 1):
+      // the matrix row of the third input moves to the fourth, and without the projected flag
+      // the result is not divided.
+      glMatrixMode(GL_TEXTURE);
+      DWORD flags = t[D3DTSS_TEXTURETRANSFORMFLAGS];
+      DWORD count = flags & 0xff;
+      if (count == D3DTTFF_DISABLE || rhw) {
+        glLoadIdentity();
+      } else {
+        D3DMATRIX m = m_State.transforms[3 + i];
+        int set = static_cast<int>(t[D3DTSS_TEXCOORDINDEX] & 0xffff);
+        int inputs = genMode ? 3 : (set < 8 && layout.nTexOffset[set] >= 0 ? layout.nTexCount[set] : 2);
+        D3DMATRIX g = m;
+        if (inputs == 2) {
+          for (int c = 0; c < 4; ++c) {
+            g.m[3][c] = m.m[2][c];
+            g.m[2][c] = 0.f;
+          }
+        } else if (inputs == 1) {
+          for (int c = 0; c < 4; ++c) {
+            g.m[3][c] = m.m[1][c];
+            g.m[1][c] = g.m[2][c] = 0.f;
+          }
+        }
+        for (int r = 0; r < 4; ++r) {
+          if (flags & D3DTTFF_PROJECTED)
+            g.m[r][3] = g.m[r][std::clamp<int>(static_cast<int>(count) - 1, 0, 3)];
+          else
+            g.m[r][3] = r == 3 ? 1.f : 0.f;
+        }
+        glLoadMatrixf(&g.m[0][0]);
+      }
+      glMatrixMode(GL_MODELVIEW);
+      std::memcpy(sa.tss, t, sizeof(sa.tss));
+    }
+    sa.valid = true;
+    sa.texture = name;
+    sa.target = target;
+  }
+}
+
+void GlDevice::ApplyStates(const VertexLayout& layout) {
+  bool rhw = layout.bRhw;
+  ApplyRenderStates(rhw, layout);
+  if (!rhw && m_State.rs[D3DRS_LIGHTING] && m_bLightsDirty) ApplyLights();
+  bool transforms = m_bTransformsDirty || rhw != m_bLastRhw;
+  if (transforms) m_bTransformsDirty = true;
+  ApplyTextureStages(layout, rhw);
+  if (transforms) ApplyTransforms(rhw);
+}
+
+void GlDevice::SetupArrays(const VertexLayout& L, const BYTE* base, GLuint buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  GLsizei stride = static_cast<GLsizei>(L.nStride);
+  if (!L.bRhw) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(L.nPosCount, GL_FLOAT, stride, base + L.nPosOffset);
+  }
+  if (L.nNormalOffset >= 0) {
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, stride, base + L.nNormalOffset);
+  } else {
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glNormal3f(0.f, 0.f, 0.f);
+  }
+  if (L.nDiffuseOffset >= 0) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + L.nDiffuseOffset);
+  } else {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4ub(255, 255, 255, 255);  // Direct3D's default diffuse colour
+  }
+  if (L.nSpecularOffset >= 0) {
+    glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
+    glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + L.nSpecularOffset);
+  } else {
+    glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+  }
+  for (int i = 0; i < m_nTextureUnits; ++i) {
+    glClientActiveTexture(GL_TEXTURE0 + i);
+    int set = static_cast<int>(m_State.tss[i][D3DTSS_TEXCOORDINDEX] & 0xffff);
+    if (set < 8 && L.nTexOffset[set] >= 0 && m_StageApplied[i].target != 0) {
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glTexCoordPointer(L.nTexCount[set], GL_FLOAT, stride, base + L.nTexOffset[set]);
+    } else {
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+  }
+  glClientActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L, const BYTE* vertices,
+                                    GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
+                                    bool index32, INT baseVertex) {
+  BindDrawFbo();
+  ApplyStates(L);
+  UINT count = VertexCount(type, primCount);
+  if (count == 0) return;
+  std::vector<float> positions;
+  if (L.bRhw) {
+    // Pre-transformed vertices: (x, y, z, 1/w) becomes the homogeneous (x w, y w, z w, w) for
+    // perspective-correct interpolation. Positions are read from the CPU copy.
+    const BYTE* src = vertices;
+    if (vbo) {
+      // The base pointer is an offset into the buffer: find the buffer's CPU copy.
+      GlVertexBuffer* vb = dynamic_cast<GlVertexBuffer*>(m_State.streams[0].pBuffer);
+      src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
+    }
+    UINT total = firstVertex + numVertices;
+    positions.assign(static_cast<size_t>(total) * 4, 0.f);
+    for (UINT v = firstVertex; v < total; ++v) {
+      const BYTE* p = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride + L.nPosOffset;
+      float xyzw[4];
+      std::memcpy(xyzw, p, 16);
+      float w = xyzw[3] != 0.f ? 1.f / xyzw[3] : 1.f;
+      float* o = &positions[static_cast<size_t>(v) * 4];
+      o[0] = xyzw[0] * w;
+      o[1] = xyzw[1] * w;
+      o[2] = xyzw[2] * w;
+      o[3] = w;
+    }
+    SetupArrays(L, vertices + static_cast<ptrdiff_t>(baseVertex) * L.nStride, vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(4, GL_FLOAT, 0, positions.data());
+    baseVertex = 0;
+  } else {
+    SetupArrays(L, vertices, vbo);
+  }
+  GLenum mode = PrimitiveMode(type);
+  if (!indices && !ibo) {
+    glDrawArrays(mode, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
+    return;
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  GLenum itype = index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+  if (baseVertex != 0)
+    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), itype, indices, baseVertex);
+  else
+    glDrawElements(mode, static_cast<GLsizei>(count), itype, indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) {
+  VertexLayout L;
+  if (!BuildLayout(&L)) return D3DERR_INVALIDCALL;
+  const GlStreamSource& s = m_State.streams[0];
+  auto* vb = dynamic_cast<GlVertexBuffer*>(s.pBuffer);
+  if (!vb || PrimitiveCount == 0) return vb ? D3D_OK : D3DERR_INVALIDCALL;
+  L.nStride = s.nStride ? s.nStride : L.nStride;
+  UINT count = VertexCount(PrimitiveType, PrimitiveCount);
+  // The last vertex must lie inside the buffer.
+  if (count == 0 || L.nStride == 0 ||
+      s.nOffset + static_cast<size_t>(StartVertex + count - 1) * L.nStride + L.nPosOffset + 12 > vb->m_Data.size())
+    return D3DERR_INVALIDCALL;
+  DrawArraysOrElements(PrimitiveType, PrimitiveCount, L, reinterpret_cast<const BYTE*>(static_cast<uintptr_t>(s.nOffset)),
+                       vb->m_nBuffer, StartVertex, count, nullptr, 0, false, 0);
+  return D3D_OK;
+}
+
+HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT MinVertexIndex,
+                                       UINT NumVertices, UINT startIndex, UINT primCount) {
+  VertexLayout L;
+  if (!BuildLayout(&L)) return D3DERR_INVALIDCALL;
+  const GlStreamSource& s = m_State.streams[0];
+  auto* vb = dynamic_cast<GlVertexBuffer*>(s.pBuffer);
+  auto* ib = dynamic_cast<GlIndexBuffer*>(m_State.indices);
+  if (!vb || !ib) return D3DERR_INVALIDCALL;
+  if (primCount == 0) return D3D_OK;
+  L.nStride = s.nStride ? s.nStride : L.nStride;
+  UINT count = VertexCount(PrimitiveType, primCount);
+  bool index32 = ib->Format() == D3DFMT_INDEX32;
+  size_t isize = index32 ? 4 : 2;
+  if (count == 0 || L.nStride == 0 || (static_cast<size_t>(startIndex) + count) * isize > ib->m_Data.size())
+    return D3DERR_INVALIDCALL;
+  if (BaseVertexIndex < 0 && L.bRhw) return D3DERR_INVALIDCALL;
+  DrawArraysOrElements(PrimitiveType, primCount, L, reinterpret_cast<const BYTE*>(static_cast<uintptr_t>(s.nOffset)),
+                       vb->m_nBuffer, MinVertexIndex, NumVertices,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex * isize)), ib->m_nBuffer,
+                       index32, BaseVertexIndex);
+  return D3D_OK;
+}
+
+HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount, const void* pData,
+                                  UINT Stride) {
+  VertexLayout L;
+  if (!pData || Stride == 0 || !BuildLayout(&L)) return D3DERR_INVALIDCALL;
+  L.nStride = Stride;
+  // Direct3D unbinds stream 0 after a user-pointer draw.
+  GlIntRelease(m_State.streams[0].pBuffer);
+  m_State.streams[0] = {};
+  UINT count = VertexCount(PrimitiveType, PrimitiveCount);
+  if (count == 0) return D3D_OK;
+  DrawArraysOrElements(PrimitiveType, PrimitiveCount, L, static_cast<const BYTE*>(pData), 0, 0, count, nullptr, 0,
+                       false, 0);
+  return D3D_OK;
+}
+
+HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex, UINT NumVertices,
+                                         UINT PrimitiveCount, const void* pIndexData, D3DFORMAT IndexDataFormat,
+                                         const void* pVertexData, UINT Stride) {
+  VertexLayout L;
+  if (!pIndexData || !pVertexData || Stride == 0 || !BuildLayout(&L) ||
+      (IndexDataFormat != D3DFMT_INDEX16 && IndexDataFormat != D3DFMT_INDEX32))
+    return D3DERR_INVALIDCALL;
+  L.nStride = Stride;
+  GlIntRelease(m_State.streams[0].pBuffer);
+  m_State.streams[0] = {};
+  GlIntRelease(m_State.indices);
+  m_State.indices = nullptr;
+  if (VertexCount(PrimitiveType, PrimitiveCount) == 0) return D3D_OK;
+  DrawArraysOrElements(PrimitiveType, PrimitiveCount, L, static_cast<const BYTE*>(pVertexData), 0, MinVertexIndex,
+                       NumVertices, pIndexData, 0, IndexDataFormat == D3DFMT_INDEX32, 0);
+  return D3D_OK;
+}

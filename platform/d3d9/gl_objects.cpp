@@ -1,0 +1,761 @@
+#include "platform/d3d9/gl_objects.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/d3d9/gl_device.h"
+#include "platform/d3d9/pixel_format.h"
+
+namespace {
+
+std::atomic<LONG> g_nLiveObjects{0};
+
+// Binds a texture on unit 0 for an upload and restores the previous binding afterwards.
+class TexBindScope {
+ public:
+  TexBindScope(GLenum target, GLuint texture) {
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &m_nOldUnit);
+    glActiveTexture(GL_TEXTURE0);
+    m_nBindTarget = (target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z)
+                        ? GL_TEXTURE_CUBE_MAP
+                        : target;
+    glGetIntegerv(m_nBindTarget == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D, &m_nOld);
+    glBindTexture(m_nBindTarget, texture);
+  }
+  ~TexBindScope() {
+    glBindTexture(m_nBindTarget, static_cast<GLuint>(m_nOld));
+    glActiveTexture(static_cast<GLenum>(m_nOldUnit));
+  }
+
+ private:
+  GLenum m_nBindTarget;
+  GLint m_nOld = 0;
+  GLint m_nOldUnit = GL_TEXTURE0;
+};
+
+GLenum CompressedGlFormat(D3DFORMAT f) {
+  switch (f) {
+    case D3DFMT_DXT1: return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+    case D3DFMT_DXT2: case D3DFMT_DXT3: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    default: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+  }
+}
+
+// DXT2 and DXT4 hold premultiplied colour, which GL has no compressed format for.
+bool UploadsCompressed(GlDevice* pDevice, D3DFORMAT f) {
+  return pDevice->m_bHasS3tc && (f == D3DFMT_DXT1 || f == D3DFMT_DXT3 || f == D3DFMT_DXT5);
+}
+
+void AllocateLevel(GlDevice* pDevice, GLenum target, GLint level, UINT w, UINT h, D3DFORMAT format) {
+  if (FormatIsCompressed(format) && UploadsCompressed(pDevice, format)) {
+    std::vector<BYTE> zeros(FormatPitch(format, w) * FormatRowCount(format, h));
+    glCompressedTexImage2D(target, level, CompressedGlFormat(format), w, h, 0, static_cast<GLsizei>(zeros.size()),
+                           zeros.data());
+  } else {
+    glTexImage2D(target, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  }
+}
+
+UINT FullChain(UINT w, UINT h) {
+  UINT n = 1;
+  while (w > 1 || h > 1) {
+    w = std::max(1u, w / 2);
+    h = std::max(1u, h / 2);
+    ++n;
+  }
+  return n;
+}
+
+struct DcRecord {
+  D3D9DCPixels Pixels;
+};
+std::mutex g_DcMutex;
+std::unordered_map<HDC, DcRecord>& DcTable() {
+  static std::unordered_map<HDC, DcRecord> table;
+  return table;
+}
+
+}  // namespace
+
+void D3D9CountObject(int delta) { g_nLiveObjects += delta; }
+LONG D3D9LiveObjectCount() { return g_nLiveObjects.load(); }
+
+void GlIntAddRef(IUnknown* p) {
+  if (auto* t = dynamic_cast<GlIntRefTarget*>(p)) t->AddIntRef();
+}
+void GlIntRelease(IUnknown* p) {
+  if (auto* t = dynamic_cast<GlIntRefTarget*>(p)) t->ReleaseIntRef();
+}
+
+bool D3D9GetDCPixels(HDC hdc, D3D9DCPixels* pPixels) {
+  std::lock_guard<std::mutex> lock(g_DcMutex);
+  auto it = DcTable().find(hdc);
+  if (it == DcTable().end() || !pPixels) return false;
+  *pPixels = it->second.Pixels;
+  return true;
+}
+
+// ---------------------------------------------------------------- surfaces
+
+GlSurface::GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                     DWORD usage)
+    : m_pDevice(pDevice), m_eKind(kind) {
+  m_Desc.Format = format;
+  m_Desc.Type = D3DRTYPE_SURFACE;
+  m_Desc.Usage = usage;
+  m_Desc.Pool = pool;
+  m_Desc.MultiSampleType = D3DMULTISAMPLE_NONE;
+  m_Desc.Width = width;
+  m_Desc.Height = height;
+  m_nPitch = FormatPitch(format, width);
+  if (kind == GlSurfaceKind::DepthStencil) {
+    glGenRenderbuffers(1, &m_nRenderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_nRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    m_bOwnsGl = true;
+  }
+}
+
+// Standalone render targets and the back buffer own a GL texture; called by the device.
+static void CreateOwnTexture(GlSurface* s) {
+  glGenTextures(1, &s->m_nTexture);
+  TexBindScope bind(GL_TEXTURE_2D, s->m_nTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->Desc().Width, s->Desc().Height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  s->m_bOwnsGl = true;
+}
+
+GlSurface* GlCreateStandaloneSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT w, UINT h, D3DFORMAT f, D3DPOOL pool,
+                                     DWORD usage) {
+  auto* s = new GlSurface(pDevice, kind, w, h, f, pool, usage);
+  if (kind == GlSurfaceKind::RenderTarget) CreateOwnTexture(s);
+  return s;
+}
+
+GlSurface::~GlSurface() {
+  if (m_hDC) {
+    std::lock_guard<std::mutex> lock(g_DcMutex);
+    DcTable().erase(m_hDC);
+    delete reinterpret_cast<HDC__*>(m_hDC);
+  }
+  if (m_bOwnsGl) {
+    if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+    if (m_nRenderbuffer) glDeleteRenderbuffers(1, &m_nRenderbuffer);
+  }
+  if (!m_pContainer && !m_bImplicit) m_pDevice->ReleaseIntRef();
+}
+
+ULONG GlSurface::AddRef() {
+  if (m_pContainer) return m_pContainer->AddRef();
+  if (m_nRef++ == 0 && !m_bImplicit && m_Desc.Pool == D3DPOOL_DEFAULT) m_pDevice->OnDefaultPoolCreated();
+  return m_nRef;
+}
+
+ULONG GlSurface::Release() {
+  if (m_pContainer) return m_pContainer->Release();
+  if (m_nRef == 0) return 0;
+  ULONG n = --m_nRef;
+  if (n == 0) {
+    if (!m_bImplicit && m_Desc.Pool == D3DPOOL_DEFAULT) m_pDevice->OnDefaultPoolReleased();
+    if (m_nIntRef == 0 && !m_bOwnedByContainer) delete this;
+  }
+  return n;
+}
+
+// A texture level is kept alive by its texture: bindings of the level hold the texture.
+void GlSurface::AddIntRef() {
+  if (m_pContainer) {
+    GlIntAddRef(m_pContainer);
+    return;
+  }
+  ++m_nIntRef;
+}
+
+void GlSurface::ReleaseIntRef() {
+  if (m_pContainer) {
+    GlIntRelease(m_pContainer);
+    return;
+  }
+  if (m_nIntRef > 0 && --m_nIntRef == 0 && m_nRef == 0 && !m_bOwnedByContainer) delete this;
+}
+
+HRESULT GlSurface::GetDevice(IDirect3DDevice9** ppDevice) {
+  if (!ppDevice) return D3DERR_INVALIDCALL;
+  *ppDevice = m_pDevice;
+  m_pDevice->AddRef();
+  return D3D_OK;
+}
+
+HRESULT GlSurface::GetContainer(REFIID riid, void** ppContainer) {
+  if (!ppContainer) return D3DERR_INVALIDCALL;
+  if (m_pContainer) return m_pContainer->QueryInterface(riid, ppContainer);
+  return m_pDevice->QueryInterface(riid, ppContainer);
+}
+
+HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* pDesc) {
+  if (!pDesc) return D3DERR_INVALIDCALL;
+  *pDesc = m_Desc;
+  return D3D_OK;
+}
+
+BYTE* GlSurface::Memory() {
+  if (m_Mem.empty()) m_Mem.assign(static_cast<size_t>(m_nPitch) * FormatRowCount(m_Desc.Format, m_Desc.Height), 0);
+  return m_Mem.data();
+}
+
+void GlSurface::ReadArgb(std::vector<DWORD>& out) {
+  out.resize(static_cast<size_t>(m_Desc.Width) * m_Desc.Height);
+  if (m_eKind == GlSurfaceKind::RenderTarget) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_pDevice->ScratchFbo());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_nTarget, m_nTexture, m_nLevel);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, m_Desc.Width, m_Desc.Height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    m_pDevice->BindDrawFbo();
+    if (!FormatHasAlpha(m_Desc.Format))
+      for (DWORD& c : out) c |= 0xff000000;
+    return;
+  }
+  DecodeImage(m_Desc.Format, Memory(), m_nPitch, m_Desc.Width, m_Desc.Height, out.data());
+}
+
+void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels) {
+  UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (w == 0 || h == 0) return;
+  if (m_eKind == GlSurfaceKind::RenderTarget) {
+    // Store as the surface's format would hold it (a 16-bit target loses the low bits).
+    std::vector<DWORD> tmp(static_cast<size_t>(w) * h);
+    std::vector<BYTE> enc(FormatPitch(m_Desc.Format, w));
+    for (UINT y = 0; y < h; ++y) {
+      EncodeImage(m_Desc.Format, argb + static_cast<size_t>(y) * srcPitchPixels, w, 1, enc.data(), 0);
+      DecodeImage(m_Desc.Format, enc.data(), 0, w, 1, tmp.data() + static_cast<size_t>(y) * w);
+    }
+    TexBindScope bind(m_nTarget, m_nTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, tmp.data());
+    return;
+  }
+  if (m_eKind == GlSurfaceKind::DepthStencil) return;
+  BYTE* mem = Memory();
+  if (FormatIsCompressed(m_Desc.Format)) {
+    // Blocks are rewritten whole: merge the rectangle into the decoded image first.
+    std::vector<DWORD> all;
+    ReadArgb(all);
+    for (UINT y = 0; y < h; ++y)
+      std::memcpy(&all[(rc.top + y) * m_Desc.Width + rc.left], argb + static_cast<size_t>(y) * srcPitchPixels, w * 4);
+    EncodeImage(m_Desc.Format, all.data(), m_Desc.Width, m_Desc.Height, mem, m_nPitch);
+  } else {
+    UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+    for (UINT y = 0; y < h; ++y)
+      EncodeImage(m_Desc.Format, argb + static_cast<size_t>(y) * srcPitchPixels, w, 1,
+                  mem + static_cast<size_t>(rc.top + y) * m_nPitch + rc.left * bpp, 0);
+  }
+  if (m_eKind == GlSurfaceKind::TextureLevel) UploadRect(rc);
+}
+
+void GlSurface::UploadRect(const RECT& rcIn) {
+  if (m_eKind != GlSurfaceKind::TextureLevel || !m_nTexture) return;
+  const D3DFORMAT f = m_Desc.Format;
+  BYTE* mem = Memory();
+  TexBindScope bind(m_nTarget, m_nTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (FormatIsCompressed(f) && UploadsCompressed(m_pDevice, f)) {
+    glCompressedTexImage2D(m_nTarget, m_nLevel, CompressedGlFormat(f), m_Desc.Width, m_Desc.Height, 0,
+                           static_cast<GLsizei>(m_Mem.size()), mem);
+  } else {
+    RECT rc = rcIn;
+    if (FormatIsCompressed(f)) rc = {0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)};
+    UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
+    std::vector<DWORD> argb(static_cast<size_t>(w) * h);
+    if (FormatIsCompressed(f)) {
+      DecodeImage(f, mem, m_nPitch, w, h, argb.data());
+    } else {
+      UINT bpp = FormatBitsPerPixel(f) / 8;
+      DecodeImage(f, mem + static_cast<size_t>(rc.top) * m_nPitch + rc.left * bpp, m_nPitch, w, h, argb.data());
+    }
+    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (m_pTextureBase && m_pTextureBase->m_bAutoGen && m_nLevel == 0) {
+    GLenum bindTarget = m_pTextureBase->m_nTarget;
+    glGenerateMipmap(bindTarget);
+  }
+}
+
+void GlSurface::ReadBackToMemory() {
+  std::vector<DWORD> argb;
+  ReadArgb(argb);
+  EncodeImage(m_Desc.Format, argb.data(), m_Desc.Width, m_Desc.Height, Memory(), m_nPitch);
+}
+
+HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
+  if (!pLockedRect || m_bLocked || m_eKind == GlSurfaceKind::DepthStencil || !m_bLockable) return D3DERR_INVALIDCALL;
+  RECT rc = {0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)};
+  if (pRect) {
+    if (pRect->left < 0 || pRect->top < 0 || pRect->right > rc.right || pRect->bottom > rc.bottom ||
+        pRect->left >= pRect->right || pRect->top >= pRect->bottom)
+      return D3DERR_INVALIDCALL;
+    rc = *pRect;
+  }
+  if (m_eKind == GlSurfaceKind::RenderTarget && !(Flags & D3DLOCK_DISCARD)) ReadBackToMemory();
+  BYTE* mem = Memory();
+  const D3DFORMAT f = m_Desc.Format;
+  size_t offset;
+  if (FormatIsCompressed(f))
+    offset = static_cast<size_t>(rc.top / 4) * m_nPitch + (rc.left / 4) * (f == D3DFMT_DXT1 ? 8 : 16);
+  else
+    offset = static_cast<size_t>(rc.top) * m_nPitch + rc.left * (FormatBitsPerPixel(f) / 8);
+  pLockedRect->pBits = mem + offset;
+  pLockedRect->Pitch = static_cast<INT>(m_nPitch);
+  m_bLocked = true;
+  m_LockRect = rc;
+  m_nLockFlags = Flags;
+  return D3D_OK;
+}
+
+HRESULT GlSurface::UnlockRect() {
+  if (!m_bLocked) return D3DERR_INVALIDCALL;
+  m_bLocked = false;
+  if (m_nLockFlags & D3DLOCK_READONLY) return D3D_OK;
+  if (m_eKind == GlSurfaceKind::RenderTarget) {
+    UINT w = m_LockRect.right - m_LockRect.left, h = m_LockRect.bottom - m_LockRect.top;
+    std::vector<DWORD> argb(static_cast<size_t>(w) * h);
+    UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+    DecodeImage(m_Desc.Format, Memory() + static_cast<size_t>(m_LockRect.top) * m_nPitch + m_LockRect.left * bpp,
+                m_nPitch, w, h, argb.data());
+    TexBindScope bind(m_nTarget, m_nTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(m_nTarget, m_nLevel, m_LockRect.left, m_LockRect.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
+                    argb.data());
+  } else if (m_eKind == GlSurfaceKind::TextureLevel) {
+    UploadRect(m_LockRect);
+  }
+  return D3D_OK;
+}
+
+HRESULT GlSurface::GetDC(HDC* phdc) {
+  if (!phdc) return D3DERR_INVALIDCALL;
+  const D3DFORMAT f = m_Desc.Format;
+  if (m_hDC || (f != D3DFMT_R5G6B5 && f != D3DFMT_X1R5G5B5 && f != D3DFMT_R8G8B8 && f != D3DFMT_X8R8G8B8 &&
+                f != D3DFMT_A8R8G8B8))
+    return D3DERR_INVALIDCALL;
+  D3DLOCKED_RECT lr;
+  HRESULT hr = LockRect(&lr, nullptr, 0);
+  if (FAILED(hr)) return hr;
+  m_hDC = reinterpret_cast<HDC>(new HDC__{0});
+  {
+    std::lock_guard<std::mutex> lock(g_DcMutex);
+    DcTable()[m_hDC] = DcRecord{{lr.pBits, lr.Pitch, m_Desc.Width, m_Desc.Height, f}};
+  }
+  *phdc = m_hDC;
+  return D3D_OK;
+}
+
+HRESULT GlSurface::ReleaseDC(HDC hdc) {
+  if (!hdc || hdc != m_hDC) return D3DERR_INVALIDCALL;
+  {
+    std::lock_guard<std::mutex> lock(g_DcMutex);
+    DcTable().erase(m_hDC);
+  }
+  delete reinterpret_cast<HDC__*>(m_hDC);
+  m_hDC = nullptr;
+  return UnlockRect();
+}
+
+// ---------------------------------------------------------------- textures
+
+void GlTextureBase::GenerateMips() {
+  if (!m_nTexture || m_nLevels < 2) return;
+  GLint oldUnit = 0, old = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &oldUnit);
+  glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(m_nTarget == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D, &old);
+  glBindTexture(m_nTarget, m_nTexture);
+  glGenerateMipmap(m_nTarget);
+  glBindTexture(m_nTarget, static_cast<GLuint>(old));
+  glActiveTexture(static_cast<GLenum>(oldUnit));
+}
+
+static void InitTextureBase(GlTextureBase* t, GlDevice* pDevice, IUnknown* pOwner, GLenum target, UINT w, UINT h,
+                            UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool, int faces) {
+  t->m_nTarget = target;
+  t->m_Format = format;
+  t->m_Pool = pool;
+  t->m_nUsage = usage;
+  t->m_bRenderTarget = (usage & D3DUSAGE_RENDERTARGET) != 0;
+  t->m_bAutoGen = (usage & D3DUSAGE_AUTOGENMIPMAP) != 0;
+  t->m_nLevels = levels == 0 ? FullChain(w, h) : std::min(levels, FullChain(w, h));
+  if (t->m_bAutoGen && levels == 0) t->m_nLevels = FullChain(w, h);
+  bool gpu = pool != D3DPOOL_SYSTEMMEM && pool != D3DPOOL_SCRATCH;
+  if (gpu) {
+    glGenTextures(1, &t->m_nTexture);
+    TexBindScope bind(target, t->m_nTexture);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(t->m_nLevels) - 1);
+  }
+  for (int face = 0; face < faces; ++face) {
+    UINT lw = w, lh = h;
+    for (UINT level = 0; level < t->m_nLevels; ++level) {
+      GlSurfaceKind kind = !gpu ? GlSurfaceKind::Plain
+                                : (t->m_bRenderTarget ? GlSurfaceKind::RenderTarget : GlSurfaceKind::TextureLevel);
+      auto s = std::make_unique<GlSurface>(pDevice, kind, lw, lh, format, pool, usage);
+      s->m_nTexture = t->m_nTexture;
+      s->m_nTarget = faces == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+      s->m_nLevel = static_cast<GLint>(level);
+      s->m_pContainer = pOwner;
+      s->m_pTextureBase = t;
+      s->SetOwnedByContainer(true);
+      s->SetExternalRefs(0);
+      if (gpu) {
+        TexBindScope bind(target, t->m_nTexture);
+        AllocateLevel(pDevice, s->m_nTarget, s->m_nLevel, lw, lh, format);
+      }
+      t->m_Surfaces.push_back(std::move(s));
+      lw = std::max(1u, lw / 2);
+      lh = std::max(1u, lh / 2);
+    }
+  }
+}
+
+GlTexture::GlTexture(GlDevice* pDevice, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                     D3DPOOL pool)
+    : m_pDevice(pDevice) {
+  pDevice->AddIntRef();
+  if (pool == D3DPOOL_DEFAULT) pDevice->OnDefaultPoolCreated();
+  InitTextureBase(this, pDevice, this, GL_TEXTURE_2D, width, height, levels, usage, format, pool, 1);
+  m_bValid = true;
+}
+
+GlTexture::~GlTexture() {
+  m_Surfaces.clear();
+  if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  m_pDevice->ReleaseIntRef();
+}
+
+bool GlTexture::MatchesInterface(REFIID riid) {
+  return riid == IID_IDirect3DTexture9 || riid == IID_IDirect3DBaseTexture9 || riid == IID_IDirect3DResource9;
+}
+void GlTexture::OnLastExternalRelease() {
+  if (m_Pool == D3DPOOL_DEFAULT) m_pDevice->OnDefaultPoolReleased();
+}
+
+HRESULT GlTexture::GetDevice(IDirect3DDevice9** ppDevice) {
+  if (!ppDevice) return D3DERR_INVALIDCALL;
+  *ppDevice = m_pDevice;
+  m_pDevice->AddRef();
+  return D3D_OK;
+}
+
+HRESULT GlTexture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {
+  if (Level >= m_nLevels) return D3DERR_INVALIDCALL;
+  return m_Surfaces[Level]->GetDesc(pDesc);
+}
+
+HRESULT GlTexture::GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLevel) {
+  if (!ppSurfaceLevel || Level >= m_nLevels) return D3DERR_INVALIDCALL;
+  *ppSurfaceLevel = m_Surfaces[Level].get();
+  AddRef();
+  return D3D_OK;
+}
+
+HRESULT GlTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
+  if (Level >= m_nLevels) return D3DERR_INVALIDCALL;
+  return m_Surfaces[Level]->LockRect(pLockedRect, pRect, Flags);
+}
+
+HRESULT GlTexture::UnlockRect(UINT Level) {
+  if (Level >= m_nLevels) return D3DERR_INVALIDCALL;
+  return m_Surfaces[Level]->UnlockRect();
+}
+
+GlCubeTexture::GlCubeTexture(GlDevice* pDevice, UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+    : m_pDevice(pDevice) {
+  pDevice->AddIntRef();
+  if (pool == D3DPOOL_DEFAULT) pDevice->OnDefaultPoolCreated();
+  InitTextureBase(this, pDevice, this, GL_TEXTURE_CUBE_MAP, edge, edge, levels, usage, format, pool, 6);
+  m_bValid = true;
+}
+
+GlCubeTexture::~GlCubeTexture() {
+  m_Surfaces.clear();
+  if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  m_pDevice->ReleaseIntRef();
+}
+
+bool GlCubeTexture::MatchesInterface(REFIID riid) {
+  return riid == IID_IDirect3DCubeTexture9 || riid == IID_IDirect3DBaseTexture9 || riid == IID_IDirect3DResource9;
+}
+void GlCubeTexture::OnLastExternalRelease() {
+  if (m_Pool == D3DPOOL_DEFAULT) m_pDevice->OnDefaultPoolReleased();
+}
+
+HRESULT GlCubeTexture::GetDevice(IDirect3DDevice9** ppDevice) {
+  if (!ppDevice) return D3DERR_INVALIDCALL;
+  *ppDevice = m_pDevice;
+  m_pDevice->AddRef();
+  return D3D_OK;
+}
+
+HRESULT GlCubeTexture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {
+  if (Level >= m_nLevels) return D3DERR_INVALIDCALL;
+  return m_Surfaces[Level]->GetDesc(pDesc);
+}
+
+HRESULT GlCubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES FaceType, UINT Level, IDirect3DSurface9** ppCubeMapSurface) {
+  if (!ppCubeMapSurface || Level >= m_nLevels || FaceType > D3DCUBEMAP_FACE_NEGATIVE_Z) return D3DERR_INVALIDCALL;
+  *ppCubeMapSurface = m_Surfaces[FaceType * m_nLevels + Level].get();
+  AddRef();
+  return D3D_OK;
+}
+
+HRESULT GlCubeTexture::LockRect(D3DCUBEMAP_FACES FaceType, UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                                DWORD Flags) {
+  if (Level >= m_nLevels || FaceType > D3DCUBEMAP_FACE_NEGATIVE_Z) return D3DERR_INVALIDCALL;
+  return m_Surfaces[FaceType * m_nLevels + Level]->LockRect(pLockedRect, pRect, Flags);
+}
+
+HRESULT GlCubeTexture::UnlockRect(D3DCUBEMAP_FACES FaceType, UINT Level) {
+  if (Level >= m_nLevels || FaceType > D3DCUBEMAP_FACE_NEGATIVE_Z) return D3DERR_INVALIDCALL;
+  return m_Surfaces[FaceType * m_nLevels + Level]->UnlockRect();
+}
+
+// ---------------------------------------------------------------- buffers
+
+void GlBufferData::Create(UINT size) {
+  m_Data.assign(size, 0);
+  glGenBuffers(1, &m_nBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
+  glBufferData(GL_ARRAY_BUFFER, size, m_Data.data(), GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlBufferData::Destroy() {
+  if (m_nBuffer) glDeleteBuffers(1, &m_nBuffer);
+  m_nBuffer = 0;
+}
+
+HRESULT GlBufferData::Lock(UINT offset, UINT size, void** ppData, DWORD flags) {
+  (void)flags;
+  if (!ppData || offset > m_Data.size()) return D3DERR_INVALIDCALL;
+  if (size == 0) size = static_cast<UINT>(m_Data.size()) - offset;
+  if (size > m_Data.size() - offset) return D3DERR_INVALIDCALL;
+  if (m_bLocked) {
+    // Nested locks widen the range that Unlock uploads.
+    UINT end = std::max(m_nLockOffset + m_nLockSize, offset + size);
+    m_nLockOffset = std::min(m_nLockOffset, offset);
+    m_nLockSize = end - m_nLockOffset;
+  } else {
+    m_nLockOffset = offset;
+    m_nLockSize = size;
+  }
+  m_bLocked = true;
+  *ppData = m_Data.data() + offset;
+  return D3D_OK;
+}
+
+HRESULT GlBufferData::Unlock() {
+  if (!m_bLocked) return D3DERR_INVALIDCALL;
+  m_bLocked = false;
+  if (m_nLockSize == 0) return D3D_OK;
+  glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
+  glBufferSubData(GL_ARRAY_BUFFER, m_nLockOffset, m_nLockSize, m_Data.data() + m_nLockOffset);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return D3D_OK;
+}
+
+GlVertexBuffer::GlVertexBuffer(GlDevice* pDevice, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+    : m_pDevice(pDevice) {
+  pDevice->AddIntRef();
+  if (pool == D3DPOOL_DEFAULT) pDevice->OnDefaultPoolCreated();
+  m_Desc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf};
+  Create(length);
+}
+GlVertexBuffer::~GlVertexBuffer() {
+  Destroy();
+  m_pDevice->ReleaseIntRef();
+}
+bool GlVertexBuffer::MatchesInterface(REFIID riid) {
+  return riid == IID_IDirect3DVertexBuffer9 || riid == IID_IDirect3DResource9;
+}
+void GlVertexBuffer::OnLastExternalRelease() {
+  if (m_Desc.Pool == D3DPOOL_DEFAULT) m_pDevice->OnDefaultPoolReleased();
+}
+HRESULT GlVertexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
+  if (!ppDevice) return D3DERR_INVALIDCALL;
+  *ppDevice = m_pDevice;
+  m_pDevice->AddRef();
+  return D3D_OK;
+}
+HRESULT GlVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
+  if (!pDesc) return D3DERR_INVALIDCALL;
+  *pDesc = m_Desc;
+  return D3D_OK;
+}
+
+GlIndexBuffer::GlIndexBuffer(GlDevice* pDevice, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+    : m_pDevice(pDevice) {
+  pDevice->AddIntRef();
+  if (pool == D3DPOOL_DEFAULT) pDevice->OnDefaultPoolCreated();
+  m_Desc = {format, D3DRTYPE_INDEXBUFFER, usage, pool, length};
+  Create(length);
+}
+GlIndexBuffer::~GlIndexBuffer() {
+  Destroy();
+  m_pDevice->ReleaseIntRef();
+}
+bool GlIndexBuffer::MatchesInterface(REFIID riid) {
+  return riid == IID_IDirect3DIndexBuffer9 || riid == IID_IDirect3DResource9;
+}
+void GlIndexBuffer::OnLastExternalRelease() {
+  if (m_Desc.Pool == D3DPOOL_DEFAULT) m_pDevice->OnDefaultPoolReleased();
+}
+HRESULT GlIndexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
+  if (!ppDevice) return D3DERR_INVALIDCALL;
+  *ppDevice = m_pDevice;
+  m_pDevice->AddRef();
+  return D3D_OK;
+}
+HRESULT GlIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
+  if (!pDesc) return D3DERR_INVALIDCALL;
+  *pDesc = m_Desc;
+  return D3D_OK;
+}
+
+// ---------------------------------------------------------------- declarations
+
+GlVertexDeclaration::GlVertexDeclaration(GlDevice* pDevice, const D3DVERTEXELEMENT9* pElements) : m_pDevice(pDevice) {
+  pDevice->AddIntRef();
+  for (int i = 0; i < MAXD3DDECLLENGTH && pElements[i].Stream != 0xFF; ++i) m_Elements.push_back(pElements[i]);
+}
+GlVertexDeclaration::~GlVertexDeclaration() { m_pDevice->ReleaseIntRef(); }
+HRESULT GlVertexDeclaration::GetDevice(IDirect3DDevice9** ppDevice) {
+  if (!ppDevice) return D3DERR_INVALIDCALL;
+  *ppDevice = m_pDevice;
+  m_pDevice->AddRef();
+  return D3D_OK;
+}
+HRESULT GlVertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* pElement, UINT* pNumElements) {
+  if (!pNumElements) return D3DERR_INVALIDCALL;
+  UINT n = static_cast<UINT>(m_Elements.size()) + 1;
+  if (pElement) {
+    for (size_t i = 0; i < m_Elements.size(); ++i) pElement[i] = m_Elements[i];
+    pElement[m_Elements.size()] = D3DDECL_END();
+  }
+  *pNumElements = n;
+  return D3D_OK;
+}
+
+// ---------------------------------------------------------------- state blocks
+
+int GlTransformSlot(D3DTRANSFORMSTATETYPE t) {
+  if (t == D3DTS_WORLD) return 0;
+  if (t == D3DTS_VIEW) return 1;
+  if (t == D3DTS_PROJECTION) return 2;
+  if (t >= D3DTS_TEXTURE0 && t <= D3DTS_TEXTURE7) return 3 + (t - D3DTS_TEXTURE0);
+  return -1;
+}
+
+void GlStateMask::SetAll() {
+  rs.set();
+  tss.set();
+  samp.set();
+  transforms.set();
+  textures.set();
+  streams.set();
+  material = lights = vertexFormat = indices = viewport = scissor = true;
+}
+
+template <class T>
+static void Swap(T*& slot, T* value) {
+  if (slot == value) return;
+  GlIntAddRef(value);
+  GlIntRelease(slot);
+  slot = value;
+}
+
+void GlCopyState(const GlStateMask& m, const GlDeviceState& from, GlDeviceState& to) {
+  for (int i = 0; i < D3D9_RENDERSTATE_COUNT; ++i)
+    if (m.rs[i]) to.rs[i] = from.rs[i];
+  for (int s = 0; s < kGlMaxStages; ++s)
+    for (int t = 0; t < D3D9_TSS_COUNT; ++t)
+      if (m.tss[s * D3D9_TSS_COUNT + t]) to.tss[s][t] = from.tss[s][t];
+  for (int s = 0; s < kGlMaxSamplers; ++s)
+    for (int t = 0; t < D3D9_SAMP_COUNT; ++t)
+      if (m.samp[s * D3D9_SAMP_COUNT + t]) to.samp[s][t] = from.samp[s][t];
+  for (int i = 0; i < kGlTransformCount; ++i)
+    if (m.transforms[i]) to.transforms[i] = from.transforms[i];
+  for (int i = 0; i < kGlMaxSamplers; ++i)
+    if (m.textures[i]) Swap(to.textures[i], from.textures[i]);
+  for (int i = 0; i < kGlMaxStreams; ++i) {
+    if (!m.streams[i]) continue;
+    Swap(to.streams[i].pBuffer, from.streams[i].pBuffer);
+    to.streams[i].nOffset = from.streams[i].nOffset;
+    to.streams[i].nStride = from.streams[i].nStride;
+  }
+  if (m.material) to.material = from.material;
+  if (m.lights) to.lights = from.lights;
+  if (m.vertexFormat) {
+    to.fvf = from.fvf;
+    Swap(to.decl, from.decl);
+  }
+  if (m.indices) Swap(to.indices, from.indices);
+  if (m.viewport) to.viewport = from.viewport;
+  if (m.scissor) to.scissor = from.scissor;
+}
+
+void GlReleaseStateRefs(GlDeviceState& s) {
+  for (auto& t : s.textures) {
+    GlIntRelease(t);
+    t = nullptr;
+  }
+  for (auto& st : s.streams) {
+    GlIntRelease(st.pBuffer);
+    st.pBuffer = nullptr;
+  }
+  GlIntRelease(s.decl);
+  s.decl = nullptr;
+  GlIntRelease(s.indices);
+  s.indices = nullptr;
+}
+
+GlStateBlock::GlStateBlock(GlDevice* pDevice, const GlStateMask& mask) : m_Mask(mask), m_pDevice(pDevice) {
+  pDevice->AddIntRef();
+  pDevice->OnStateBlockCreated();
+}
+
+GlStateBlock::~GlStateBlock() {
+  GlReleaseStateRefs(m_State);
+  m_pDevice->ReleaseIntRef();
+}
+
+void GlStateBlock::OnLastExternalRelease() { m_pDevice->OnStateBlockReleased(); }
+
+HRESULT GlStateBlock::GetDevice(IDirect3DDevice9** ppDevice) {
+  if (!ppDevice) return D3DERR_INVALIDCALL;
+  *ppDevice = m_pDevice;
+  m_pDevice->AddRef();
+  return D3D_OK;
+}
+
+HRESULT GlStateBlock::Capture() {
+  GlCopyState(m_Mask, m_pDevice->State(), m_State);
+  return D3D_OK;
+}
+
+HRESULT GlStateBlock::Apply() {
+  GlDeviceState before;
+  GlStateMask values;  // copies values only: no references are taken for the comparison copy
+  values.transforms.set();
+  values.material = values.lights = values.viewport = values.scissor = true;
+  values.rs[D3DRS_AMBIENT] = values.rs[D3DRS_SPECULARENABLE] = values.rs[D3DRS_LOCALVIEWER] = true;
+  GlCopyState(values, m_pDevice->State(), before);
+  GlCopyState(m_Mask, m_State, m_pDevice->State());
+  m_pDevice->MarkChanged(before);
+  return D3D_OK;
+}

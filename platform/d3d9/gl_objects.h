@@ -1,0 +1,374 @@
+// The OpenGL back end's object classes: reference counting shared by every interface, and the
+// surfaces, textures, buffers, vertex declarations and state blocks that GlDevice creates.
+// Internal to platform/d3d9; callers see only the interfaces of d3d9.h.
+#pragma once
+
+#include <atomic>
+#include <bitset>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl_context.h"
+
+class GlDevice;
+
+void D3D9CountObject(int delta);
+
+// Reference counting in two parts: external references (AddRef/Release of the caller) and
+// internal ones held by device bindings and state blocks. The object is deleted when both are
+// zero. Only external references keep a default-pool resource "alive" for Reset.
+class GlIntRefTarget {
+ public:
+  virtual ~GlIntRefTarget() = default;
+  virtual void AddIntRef() = 0;
+  virtual void ReleaseIntRef() = 0;
+};
+
+template <class Interface>
+class GlRefCounted : public Interface, public GlIntRefTarget {
+ public:
+  GlRefCounted() { D3D9CountObject(1); }
+  ~GlRefCounted() override { D3D9CountObject(-1); }
+  HRESULT QueryInterface(REFIID riid, void** ppvObj) override {
+    if (!ppvObj) return E_POINTER;
+    if (riid == IID_IUnknown || MatchesInterface(riid)) {
+      *ppvObj = this;
+      AddRef();
+      return S_OK;
+    }
+    *ppvObj = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override {
+    if (m_nRef++ == 0) OnFirstExternalRef();
+    return m_nRef;
+  }
+  ULONG Release() override {
+    if (m_nRef == 0) return 0;
+    ULONG n = --m_nRef;
+    if (n == 0) {
+      ++m_nIntRef;  // keeps the object alive while the hook releases what it holds
+      OnLastExternalRelease();
+      ReleaseIntRef();
+    }
+    return n;
+  }
+  void AddIntRef() override { ++m_nIntRef; }
+  void ReleaseIntRef() override {
+    if (m_nIntRef > 0 && --m_nIntRef == 0 && m_nRef == 0 && !m_bOwnedByContainer) delete this;
+  }
+  ULONG ExternalRefs() const { return m_nRef; }
+  void SetExternalRefs(ULONG n) { m_nRef = n; }
+  void SetOwnedByContainer(bool b) { m_bOwnedByContainer = b; }
+
+ protected:
+  virtual bool MatchesInterface(REFIID) { return false; }
+  virtual void OnFirstExternalRef() {}
+  virtual void OnLastExternalRelease() {}
+  ULONG m_nRef = 1;
+  ULONG m_nIntRef = 0;
+  bool m_bOwnedByContainer = false;
+};
+
+// Adds/drops an internal reference on any object of this back end (null is fine).
+void GlIntAddRef(IUnknown* p);
+void GlIntRelease(IUnknown* p);
+
+class GlTextureBase;
+
+// Where a surface's pixels live.
+enum class GlSurfaceKind {
+  Plain,         // CPU memory only (offscreen plain surfaces, system-memory texture levels)
+  TextureLevel,  // CPU copy uploaded to a GL texture level (managed/default textures)
+  RenderTarget,  // GL texture is the truth; CPU copy read back on lock (render targets, back buffer)
+  DepthStencil   // GL renderbuffer; not lockable
+};
+
+class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
+ public:
+  GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, DWORD usage);
+  ~GlSurface() override;
+
+  // IDirect3DResource9
+  HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+  DWORD SetPriority(DWORD p) override { DWORD old = m_nPriority; m_nPriority = p; return old; }
+  DWORD GetPriority() override { return m_nPriority; }
+  void PreLoad() override {}
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
+  // IDirect3DSurface9
+  HRESULT GetContainer(REFIID riid, void** ppContainer) override;
+  HRESULT GetDesc(D3DSURFACE_DESC* pDesc) override;
+  HRESULT LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) override;
+  HRESULT UnlockRect() override;
+  HRESULT GetDC(HDC* phdc) override;
+  HRESULT ReleaseDC(HDC hdc) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  void AddIntRef() override;
+  void ReleaseIntRef() override;
+
+  // Back-end access.
+  const D3DSURFACE_DESC& Desc() const { return m_Desc; }
+  GlSurfaceKind Kind() const { return m_eKind; }
+  bool IsGpu() const { return m_eKind == GlSurfaceKind::RenderTarget || m_eKind == GlSurfaceKind::TextureLevel; }
+  // GL storage: a texture (target, level) for colour, a renderbuffer for depth.
+  GLuint m_nTexture = 0;
+  GLenum m_nTarget = GL_TEXTURE_2D;
+  GLint m_nLevel = 0;
+  GLuint m_nRenderbuffer = 0;
+  bool m_bOwnsGl = false;           // deletes m_nTexture/m_nRenderbuffer with itself
+  IUnknown* m_pContainer = nullptr;  // the texture holding this level, or null
+  GlTextureBase* m_pTextureBase = nullptr;
+  bool m_bImplicit = false;  // the device's own back buffer or depth surface
+  bool m_bLockable = true;
+
+  // Reads the whole surface as A8R8G8B8 rows, and writes a rectangle of it back.
+  void ReadArgb(std::vector<DWORD>& out);
+  void WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels);
+  // Uploads the CPU copy (TextureLevel) of a rectangle to GL.
+  void UploadRect(const RECT& rc);
+  BYTE* Memory();  // the CPU copy, allocated on first use
+  UINT Pitch() const { return m_nPitch; }
+
+ private:
+  void ReadBackToMemory();
+  GlDevice* m_pDevice;
+  GlSurfaceKind m_eKind;
+  D3DSURFACE_DESC m_Desc{};
+  DWORD m_nPriority = 0;
+  std::vector<BYTE> m_Mem;
+  UINT m_nPitch = 0;
+  bool m_bLocked = false;
+  RECT m_LockRect{};
+  DWORD m_nLockFlags = 0;
+  HDC m_hDC = nullptr;
+};
+
+// What texture objects share: GL name and target, per-level surfaces, sampler values applied.
+class GlTextureBase {
+ public:
+  virtual ~GlTextureBase() = default;
+  GLuint m_nTexture = 0;
+  GLenum m_nTarget = GL_TEXTURE_2D;
+  UINT m_nLevels = 1;
+  D3DFORMAT m_Format = D3DFMT_UNKNOWN;
+  D3DPOOL m_Pool = D3DPOOL_MANAGED;
+  DWORD m_nUsage = 0;
+  bool m_bRenderTarget = false;
+  bool m_bAutoGen = false;
+  bool m_bGpuNewer = false;  // rendered into since the last read-back
+  DWORD m_AppliedSampler[D3D9_SAMP_COUNT] = {};
+  bool m_bSamplerApplied = false;
+  std::vector<std::unique_ptr<GlSurface>> m_Surfaces;  // level-major; faces of a cube: face * levels + level
+  void GenerateMips();
+};
+
+class GlTexture final : public GlRefCounted<IDirect3DTexture9>, public GlTextureBase {
+ public:
+  GlTexture(GlDevice* pDevice, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+  ~GlTexture() override;
+  HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+  DWORD SetPriority(DWORD) override { return 0; }
+  DWORD GetPriority() override { return 0; }
+  void PreLoad() override {}
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+  DWORD SetLOD(DWORD LODNew) override { DWORD o = m_nLod; m_nLod = LODNew; return o; }
+  DWORD GetLOD() override { return m_nLod; }
+  DWORD GetLevelCount() override { return m_nLevels; }
+  HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE) override { return D3D_OK; }
+  D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override { return D3DTEXF_LINEAR; }
+  void GenerateMipSubLevels() override { GenerateMips(); }
+  HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
+  HRESULT GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLevel) override;
+  HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) override;
+  HRESULT UnlockRect(UINT Level) override;
+  HRESULT AddDirtyRect(const RECT*) override { return D3D_OK; }
+  bool Valid() const { return m_bValid; }
+
+ protected:
+  bool MatchesInterface(REFIID riid) override;
+  void OnLastExternalRelease() override;
+
+ private:
+  GlDevice* m_pDevice;
+  DWORD m_nLod = 0;
+  bool m_bValid = false;
+};
+
+class GlCubeTexture final : public GlRefCounted<IDirect3DCubeTexture9>, public GlTextureBase {
+ public:
+  GlCubeTexture(GlDevice* pDevice, UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+  ~GlCubeTexture() override;
+  HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+  DWORD SetPriority(DWORD) override { return 0; }
+  DWORD GetPriority() override { return 0; }
+  void PreLoad() override {}
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
+  DWORD SetLOD(DWORD LODNew) override { DWORD o = m_nLod; m_nLod = LODNew; return o; }
+  DWORD GetLOD() override { return m_nLod; }
+  DWORD GetLevelCount() override { return m_nLevels; }
+  HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE) override { return D3D_OK; }
+  D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override { return D3DTEXF_LINEAR; }
+  void GenerateMipSubLevels() override { GenerateMips(); }
+  HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
+  HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES FaceType, UINT Level, IDirect3DSurface9** ppCubeMapSurface) override;
+  HRESULT LockRect(D3DCUBEMAP_FACES FaceType, UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                   DWORD Flags) override;
+  HRESULT UnlockRect(D3DCUBEMAP_FACES FaceType, UINT Level) override;
+  HRESULT AddDirtyRect(D3DCUBEMAP_FACES, const RECT*) override { return D3D_OK; }
+  bool Valid() const { return m_bValid; }
+
+ protected:
+  bool MatchesInterface(REFIID riid) override;
+  void OnLastExternalRelease() override;
+
+ private:
+  GlDevice* m_pDevice;
+  DWORD m_nLod = 0;
+  bool m_bValid = false;
+};
+
+// Vertex and index buffers: a CPU copy and a GL buffer object updated on Unlock.
+class GlBufferData {
+ public:
+  std::vector<BYTE> m_Data;
+  GLuint m_nBuffer = 0;
+  UINT m_nLockOffset = 0;
+  UINT m_nLockSize = 0;
+  bool m_bLocked = false;
+  bool m_bDirty = false;
+  void Create(UINT size);
+  void Destroy();
+  HRESULT Lock(UINT offset, UINT size, void** ppData, DWORD flags);
+  HRESULT Unlock();
+  void Upload();
+};
+
+class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public GlBufferData {
+ public:
+  GlVertexBuffer(GlDevice* pDevice, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+  ~GlVertexBuffer() override;
+  HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+  DWORD SetPriority(DWORD) override { return 0; }
+  DWORD GetPriority() override { return 0; }
+  void PreLoad() override {}
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) override {
+    return GlBufferData::Lock(OffsetToLock, SizeToLock, ppbData, Flags);
+  }
+  HRESULT Unlock() override { return GlBufferData::Unlock(); }
+  HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) override;
+
+ protected:
+  bool MatchesInterface(REFIID riid) override;
+  void OnLastExternalRelease() override;
+
+ private:
+  GlDevice* m_pDevice;
+  D3DVERTEXBUFFER_DESC m_Desc{};
+};
+
+class GlIndexBuffer final : public GlRefCounted<IDirect3DIndexBuffer9>, public GlBufferData {
+ public:
+  GlIndexBuffer(GlDevice* pDevice, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+  ~GlIndexBuffer() override;
+  HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+  DWORD SetPriority(DWORD) override { return 0; }
+  DWORD GetPriority() override { return 0; }
+  void PreLoad() override {}
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
+  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) override {
+    return GlBufferData::Lock(OffsetToLock, SizeToLock, ppbData, Flags);
+  }
+  HRESULT Unlock() override { return GlBufferData::Unlock(); }
+  HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) override;
+  D3DFORMAT Format() const { return m_Desc.Format; }
+
+ protected:
+  bool MatchesInterface(REFIID riid) override;
+  void OnLastExternalRelease() override;
+
+ private:
+  GlDevice* m_pDevice;
+  D3DINDEXBUFFER_DESC m_Desc{};
+};
+
+class GlVertexDeclaration final : public GlRefCounted<IDirect3DVertexDeclaration9> {
+ public:
+  GlVertexDeclaration(GlDevice* pDevice, const D3DVERTEXELEMENT9* pElements);
+  ~GlVertexDeclaration() override;
+  HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+  HRESULT GetDeclaration(D3DVERTEXELEMENT9* pElement, UINT* pNumElements) override;
+  std::vector<D3DVERTEXELEMENT9> m_Elements;  // without the end marker
+
+ private:
+  GlDevice* m_pDevice;
+};
+
+// Every state the device keeps, as Direct3D values.
+struct GlLightSlot {
+  D3DLIGHT9 Light{};
+  bool bEnabled = false;
+};
+struct GlStreamSource {
+  IDirect3DVertexBuffer9* pBuffer = nullptr;
+  UINT nOffset = 0;
+  UINT nStride = 0;
+};
+constexpr int kGlMaxStages = 8;
+constexpr int kGlMaxSamplers = 16;
+constexpr int kGlMaxStreams = 4;
+constexpr int kGlTransformCount = 11;  // world, view, projection, texture 0-7
+int GlTransformSlot(D3DTRANSFORMSTATETYPE t);  // -1 for a transform not kept
+
+struct GlDeviceState {
+  DWORD rs[D3D9_RENDERSTATE_COUNT] = {};
+  DWORD tss[kGlMaxStages][D3D9_TSS_COUNT] = {};
+  DWORD samp[kGlMaxSamplers][D3D9_SAMP_COUNT] = {};
+  D3DMATRIX transforms[kGlTransformCount] = {};
+  D3DMATERIAL9 material{};
+  std::map<DWORD, GlLightSlot> lights;
+  IDirect3DBaseTexture9* textures[kGlMaxSamplers] = {};
+  DWORD fvf = 0;
+  IDirect3DVertexDeclaration9* decl = nullptr;
+  GlStreamSource streams[kGlMaxStreams];
+  IDirect3DIndexBuffer9* indices = nullptr;
+  D3DVIEWPORT9 viewport{};
+  RECT scissor{};
+};
+
+// Which parts of GlDeviceState a state block holds.
+struct GlStateMask {
+  std::bitset<D3D9_RENDERSTATE_COUNT> rs;
+  std::bitset<kGlMaxStages * D3D9_TSS_COUNT> tss;
+  std::bitset<kGlMaxSamplers * D3D9_SAMP_COUNT> samp;
+  std::bitset<kGlTransformCount> transforms;
+  std::bitset<kGlMaxSamplers> textures;
+  std::bitset<kGlMaxStreams> streams;
+  bool material = false, lights = false, vertexFormat = false, indices = false, viewport = false, scissor = false;
+  void SetAll();
+};
+
+class GlStateBlock final : public GlRefCounted<IDirect3DStateBlock9> {
+ public:
+  GlStateBlock(GlDevice* pDevice, const GlStateMask& mask);
+  ~GlStateBlock() override;
+  HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
+  HRESULT Capture() override;
+  HRESULT Apply() override;
+  GlStateMask m_Mask;
+  GlDeviceState m_State;  // holds internal references to its textures and buffers
+
+ protected:
+  void OnLastExternalRelease() override;
+
+ private:
+  GlDevice* m_pDevice;
+};
+
+// Copies the masked parts of one state into another, moving internal references.
+void GlCopyState(const GlStateMask& mask, const GlDeviceState& from, GlDeviceState& to);
+void GlReleaseStateRefs(GlDeviceState& s);

@@ -1,0 +1,137 @@
+// Copies between surfaces (UpdateSurface, StretchRect, GetRenderTargetData, ColorFill) and the
+// pixel access behind a surface's HDC that the GDI stand-in uses.
+#include <gtest/gtest.h>
+
+#include "platform/d3d9/d3dx9.h"
+#include "tests/platform/d3d9/d3d9_test_support.h"
+
+namespace {
+
+class D3D9Copy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(MakeDevice(t, 32, 32, D3DFMT_R5G6B5));
+    d = t.device.get();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+    d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  }
+  IDirect3DSurface9* Plain(UINT w, UINT h, D3DFORMAT f, D3DCOLOR fill) {
+    IDirect3DSurface9* s = nullptr;
+    EXPECT_EQ(d->CreateOffscreenPlainSurface(w, h, f, D3DPOOL_SYSTEMMEM, &s, nullptr), D3D_OK);
+    d->ColorFill(s, nullptr, fill);
+    return s;
+  }
+  TestDevice t;
+  IDirect3DDevice9* d = nullptr;
+  ComPtr<IDirect3DSurface9> back;
+};
+
+TEST_F(D3D9Copy, UpdateSurfaceCopiesRectangleToPoint) {
+  ComPtr<IDirect3DSurface9> src(Plain(8, 8, D3DFMT_R5G6B5, 0xffff0000));
+  RECT r = {2, 2, 6, 4};
+  POINT p = {10, 20};
+  ASSERT_EQ(d->UpdateSurface(src.get(), &r, back.get(), &p), D3D_OK);
+  auto px = ReadPixels(d);
+  EXPECT_EQ(PixelAt(px, 32, 10, 20), 0xffff0000u);
+  EXPECT_EQ(PixelAt(px, 32, 13, 21), 0xffff0000u);
+  EXPECT_EQ(PixelAt(px, 32, 14, 21), 0xff000000u);
+  EXPECT_EQ(PixelAt(px, 32, 10, 22), 0xff000000u);
+  RECT empty = {10, 10, 10, 20};
+  EXPECT_EQ(d->UpdateSurface(src.get(), &empty, back.get(), &p), D3DERR_INVALIDCALL);
+  POINT outside = {30, 30};
+  EXPECT_EQ(d->UpdateSurface(src.get(), &r, back.get(), &outside), D3DERR_INVALIDCALL);
+}
+
+TEST_F(D3D9Copy, StretchRectScalesBetweenTargets) {
+  ComPtr<IDirect3DSurface9> rt;
+  ASSERT_EQ(d->CreateRenderTarget(4, 4, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &rt, nullptr), D3D_OK);
+  d->ColorFill(rt.get(), nullptr, 0xff0000ff);
+  RECT dst = {0, 0, 16, 8};
+  ASSERT_EQ(d->StretchRect(rt.get(), nullptr, back.get(), &dst, D3DTEXF_POINT), D3D_OK);
+  auto px = ReadPixels(d);
+  EXPECT_EQ(PixelAt(px, 32, 15, 7), 0xff0000ffu);
+  EXPECT_EQ(PixelAt(px, 32, 16, 7), 0xff000000u);
+  // A system-memory source goes through the CPU path.
+  ComPtr<IDirect3DSurface9> plainDefault;
+  ASSERT_EQ(d->CreateOffscreenPlainSurface(2, 2, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &plainDefault, nullptr), D3D_OK);
+  d->ColorFill(plainDefault.get(), nullptr, 0xff00ff00);
+  RECT dst2 = {20, 20, 24, 24};
+  ASSERT_EQ(d->StretchRect(plainDefault.get(), nullptr, back.get(), &dst2, D3DTEXF_LINEAR), D3D_OK);
+  EXPECT_EQ(PixelAt(ReadPixels(d), 32, 23, 23), 0xff00ff00u);
+}
+
+TEST_F(D3D9Copy, SurfaceDcExposesPixelsUntilRelease) {
+  ComPtr<IDirect3DSurface9> s(Plain(4, 2, D3DFMT_R5G6B5, 0xff000000));
+  HDC dc = nullptr;
+  ASSERT_EQ(s->GetDC(&dc), D3D_OK);
+  D3D9DCPixels px;
+  ASSERT_TRUE(D3D9GetDCPixels(dc, &px));
+  EXPECT_EQ(px.Width, 4u);
+  EXPECT_EQ(px.Format, D3DFMT_R5G6B5);
+  static_cast<WORD*>(px.pBits)[1] = 0xf800;
+  HDC second = nullptr;
+  EXPECT_EQ(s->GetDC(&second), D3DERR_INVALIDCALL);  // one DC at a time
+  ASSERT_EQ(s->ReleaseDC(dc), D3D_OK);
+  EXPECT_FALSE(D3D9GetDCPixels(dc, &px));
+  D3DLOCKED_RECT lr;
+  s->LockRect(&lr, nullptr, D3DLOCK_READONLY);
+  EXPECT_EQ(static_cast<WORD*>(lr.pBits)[1], 0xf800);
+  s->UnlockRect();
+  // On the back buffer the GDI writes reach the render target.
+  ASSERT_EQ(back->GetDC(&dc), D3D_OK);
+  ASSERT_TRUE(D3D9GetDCPixels(dc, &px));
+  static_cast<WORD*>(px.pBits)[0] = 0x07e0;
+  back->ReleaseDC(dc);
+  EXPECT_EQ(PixelAt(ReadPixels(d), 32, 0, 0), 0xff00ff00u);
+  ComPtr<IDirect3DSurface9> a8(Plain(2, 2, D3DFMT_A8, 0));
+  EXPECT_EQ(a8->GetDC(&dc), D3DERR_INVALIDCALL);
+}
+
+TEST_F(D3D9Copy, CreationChecksArguments) {
+  IDirect3DSurface9* s = nullptr;
+  EXPECT_EQ(d->CreateOffscreenPlainSurface(4, 4, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &s, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(d->CreateOffscreenPlainSurface(0, 4, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &s, nullptr), D3DERR_INVALIDCALL);
+  IDirect3DTexture9* tex = nullptr;
+  EXPECT_EQ(d->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(d->CreateTexture(4, 4, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, &tex, nullptr), D3DERR_INVALIDCALL);
+  IDirect3DIndexBuffer9* ib = nullptr;
+  EXPECT_EQ(d->CreateIndexBuffer(16, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &ib, nullptr), D3DERR_INVALIDCALL);
+  D3DLOCKED_RECT lr;
+  ComPtr<IDirect3DSurface9> p(Plain(8, 8, D3DFMT_X8R8G8B8, 0));
+  RECT bad = {4, 4, 9, 5};
+  EXPECT_EQ(p->LockRect(&lr, &bad, 0), D3DERR_INVALIDCALL);
+}
+
+TEST_F(D3D9Copy, CubeFaceRenderTargetAndFloatFormats) {
+  ComPtr<IDirect3DCubeTexture9> cube;
+  ASSERT_EQ(d->CreateCubeTexture(8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &cube, nullptr), D3D_OK);
+  ComPtr<IDirect3DSurface9> face, old;
+  cube->GetCubeMapSurface(D3DCUBEMAP_FACE_NEGATIVE_Y, 0, &face);
+  d->GetRenderTarget(0, &old);
+  ASSERT_EQ(d->SetRenderTarget(0, face.get()), D3D_OK);
+  d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff00ffff, 1.f, 0);
+  d->SetRenderTarget(0, old.get());
+  EXPECT_EQ(PixelAt(ReadPixels(d, face.get()), 8, 3, 3), 0xff00ffffu);
+  // Float formats convert on lock: a half-float texel written as 0.5 reads back as 128.
+  ComPtr<IDirect3DTexture9> f16;
+  ASSERT_EQ(d->CreateTexture(1, 1, 1, 0, D3DFMT_A16B16G16R16F, D3DPOOL_MANAGED, &f16, nullptr), D3D_OK);
+  D3DLOCKED_RECT lr;
+  f16->LockRect(0, &lr, nullptr, 0);
+  WORD* h = static_cast<WORD*>(lr.pBits);
+  h[0] = 0x3800;  // 0.5 red
+  h[1] = 0;
+  h[2] = 0x3c00;  // 1.0 blue
+  h[3] = 0x3c00;
+  f16->UnlockRect(0);
+  ComPtr<IDirect3DSurface9> level;
+  f16->GetSurfaceLevel(0, &level);
+  ComPtr<IDirect3DSurface9> argb(Plain(1, 1, D3DFMT_A8R8G8B8, 0));
+  ASSERT_EQ(D3DXLoadSurfaceFromSurface(argb.get(), nullptr, nullptr, level.get(), nullptr, nullptr, D3DX_FILTER_NONE, 0),
+            D3D_OK);
+  argb->LockRect(&lr, nullptr, D3DLOCK_READONLY);
+  EXPECT_EQ(*static_cast<DWORD*>(lr.pBits), 0xff8000ffu);
+  argb->UnlockRect();
+}
+
+}  // namespace
