@@ -28,17 +28,28 @@ DWORD g_dwTreasureAdvanceTime = 0;
 void ResetTreasureNoticeTimer() { g_dwTreasureAdvanceTime = 0; }
 
 ItemClass::ItemClass() {
-  LoadItemTable();
-  LoadItemHelp();
-  m_pItemBuy = std::make_unique<ItemBuyClass>();
-  // The icon strips are created by their own module; the forwarding here answers 0 without them.
+  try {
+    LoadItemTable();
+    LoadItemHelp();
+    m_pItemBuy = std::make_unique<ItemBuyClass>();
+  } catch (...) {
+    // Only a test's intercepted fatal report comes back here: give back what was loaded.
+    Release();
+    throw;
+  }
 }
 
-ItemClass::~ItemClass() {
+ItemClass::~ItemClass() { Release(); }
+
+void ItemClass::Release() {
   m_pItemBuy.reset();
   ReleaseDataTable(m_pItemBlock);
   ReleaseDataTable(m_pHelpBlock);
   FreeMemory(m_ppHelpTexts);
+  m_ppHelpTexts = nullptr;
+  m_pItems = nullptr;
+  m_nItemCount = 0;
+  m_nHelpCount = 0;
 }
 
 void ItemClass::LoadItemTable() {

@@ -110,6 +110,7 @@ class ItemClass {
  private:
   void LoadItemTable();
   void LoadItemHelp();
+  void Release();
 
   BYTE* m_pItemBlock = nullptr;
   ItemDataStruct* m_pItems = nullptr;
