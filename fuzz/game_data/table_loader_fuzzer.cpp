@@ -1,9 +1,11 @@
-// Feeds the game data tables to their owners: the first byte picks the table, the rest is the
-// file. A malformed table ends in the fatal exit report (thrown here); nothing may read
-// outside the file.
+// Feeds the game data tables to their owners: the first byte picks the table; the second says
+// whether the rest is the whole file or follows a matching ID field (so that the counts and
+// offsets behind the ID check are reached). A malformed table ends in the fatal exit report
+// (thrown here); nothing may read outside the file.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
@@ -47,13 +49,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+  if (size < 2) return 0;
   WriteValidTable("item.bin", 0, 0);
   WriteValidTable("help.bin", 0, 0);
   WriteValidTable("shop.bin", 0, 0);
   static const char* const kNames[] = {"event.bin", "item.bin", "help.bin", "shop.bin", "drug.bin", "pet.bin", "bin/RoleInf2.bin"};
   const int which = data[0] % 7;
-  WriteFuzzFile(kNames[which], data + 1, size - 1);
+  if (data[1] & 1) {
+    WriteFuzzFile(kNames[which], data + 2, size - 2);
+  } else {
+    std::string file(40, '\0');
+    std::memcpy(file.data(), which == 6 ? "RoleInfo2" : "ID", which == 6 ? 9 : 2);
+    file.append(reinterpret_cast<const char*>(data + 2), size - 2);
+    WriteFuzzFile(kNames[which], reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  }
   try {
     switch (which) {
       case 0: {
