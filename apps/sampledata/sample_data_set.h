@@ -31,6 +31,8 @@ void WriteDesignTables(SampleDataSet& set);
 void WriteConfigFiles(SampleDataSet& set);
 // The data library's files (default data, default messages, missions) of both editions.
 void WriteSourceFiles(SampleDataSet& set);
+// The game data tables: story triggers, items, item help, shops, drug recipes and pets.
+void WriteGameDataTables(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
