@@ -76,7 +76,7 @@ int GetMusicVolume() {
   float left = 0.0f, right = 0.0f;
   AIL_stream_volume_levels(g_Sound.hStream, &left, &right);
   // Truncated on purpose: the fade of the sound front-end steps down from this value.
-  return static_cast<int>(left * 100.0f);
+  return static_cast<int>(static_cast<double>(left) * 100.0);
 }
 
 void ServiceSound() {
