@@ -22,6 +22,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteConfigFiles(set);
   WriteSourceFiles(set);
   WriteGameDataTables(set);
+  WriteSoundFiles(set);
   // The start-up check only tests that the base edition's program file is present.
   set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");
   return set.Ok();

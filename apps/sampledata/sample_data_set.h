@@ -34,6 +34,12 @@ void WriteSourceFiles(SampleDataSet& set);
 // The game data tables: story triggers, items, item help, shops, drug recipes and pets.
 void WriteGameDataTables(SampleDataSet& set);
 
+// The sound bank, the music list and the music tracks.
+void WriteSoundFiles(SampleDataSet& set);
+// The ID text of the music list (the design key MusicFileIdStr) and its field size.
+constexpr std::string_view kSampleMusicListId = "WQ7 Music";
+constexpr std::size_t kMusicListIdSize = 40;
+
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
 
