@@ -1,0 +1,208 @@
+#include "base/text/menu_class.h"
+
+#include <cstring>
+
+#include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
+#include "base/file/lzh_block.h"
+#include "base/gfx/color_mix.h"
+#include "base/file/whole_file.h"
+#include "base/gfx/image_convert.h"
+#include "base/gfx/screen_layer.h"
+#include "base/gfx/surface_ops.h"
+
+namespace {
+constexpr int kMaxItems = 1 << 20;
+constexpr int kMaxSide = 1 << 14;
+}  // namespace
+
+CMenuClass::CMenuClass(int group, int index, const char* id, int unread, int colorKey, int alpha)
+    : m_dwFromMerged(1), m_nMergedGroup(group), m_nMergedIndex(index), m_nAlpha(alpha), m_nUnread(unread),
+      m_nColorKey(colorKey) {
+  std::strncpy(m_szId, id ? id : "", sizeof(m_szId) - 1);
+  std::strcpy(m_szFileName, "Menu");
+  LoadMenuData(nullptr, 0);
+}
+
+CMenuClass::CMenuClass(const char* fileName, const char* id, int unread, int colorKey, int alpha)
+    : m_nAlpha(alpha), m_nUnread(unread), m_nColorKey(colorKey) {
+  std::strncpy(m_szId, id ? id : "", sizeof(m_szId) - 1);
+  std::strncpy(m_szFileName, fileName ? fileName : "", sizeof(m_szFileName) - 1);
+  LoadMenuData(nullptr, 0);
+}
+
+CMenuClass::CMenuClass(const MenuImageDescriptor* d, int unread, int colorKey, int alpha)
+    : m_nAlpha(alpha), m_nUnread(unread), m_nColorKey(colorKey) {
+  if (d) {
+    m_dwFromMerged = d->dwFromMerged;
+    std::memcpy(m_szId, d->szId, sizeof(m_szId));
+    m_szId[sizeof(m_szId) - 1] = 0;
+    std::memcpy(m_szFileName, d->szFileName, sizeof(m_szFileName));
+    m_szFileName[sizeof(m_szFileName) - 1] = 0;
+    m_nMergedGroup = d->nMergedGroup;
+    m_nMergedIndex = d->nMergedIndex;
+  }
+  LoadMenuData(nullptr, 0);
+}
+
+CMenuClass::CMenuClass(BYTE* data, DWORD size, const char* fileName, const char* id, int unread, int colorKey,
+                       int alpha)
+    : m_nAlpha(alpha), m_nUnread(unread), m_nColorKey(colorKey) {
+  std::strncpy(m_szId, id ? id : "", sizeof(m_szId) - 1);
+  std::strncpy(m_szFileName, fileName ? fileName : "", sizeof(m_szFileName) - 1);
+  if (data) LoadMenuData(data, size);
+}
+
+CMenuClass::~CMenuClass() { ReleaseMenuData(); }
+
+BYTE* CMenuClass::GetImageData(BYTE* data, DWORD size, DWORD* unpackedSize) {
+  if (!data) {
+    // No merged-file archive is opened in this system: a merged entry cannot be read.
+    if (m_dwFromMerged) ExitGameReport(__FILE__, __LINE__, m_szFileName, FILE_ERROR_OPEN);
+    data = LoadWholeFileWithSize(m_szFileName, &size);
+    if (!data) ExitGameReport(__FILE__, __LINE__, g_ReportMessage, 0);
+  }
+  if (size < 40 + sizeof(LzhBlockHeader) || strnlen(reinterpret_cast<char*>(data), 40) == 40 ||
+      std::strcmp(reinterpret_cast<char*>(data), m_szId) != 0) {
+    FreeMemory(data);
+    ExitGameReport(__FILE__, __LINE__, m_szFileName, FILE_ERROR_FORMAT);
+  }
+  LzhBlockHeader h;
+  std::memcpy(&h, data + 40, sizeof(h));
+  BYTE* unpacked = UnCompLZH(data + 40, size - 40);
+  FreeMemory(data);
+  if (!unpacked) ExitGameReport(__FILE__, __LINE__, m_szFileName, FILE_ERROR_FORMAT);
+  *unpackedSize = h.dwUnpackedSize;
+  return unpacked;
+}
+
+void CMenuClass::LoadMenuData(BYTE* data, DWORD size) {
+  DWORD length = 0;
+  BYTE* image = GetImageData(data, size, &length);
+  int32_t head[3] = {0, 0, 0};
+  if (length >= 12) std::memcpy(head, image, 12);
+  const int64_t n = head[0], w = head[1], h = head[2];
+  // Count, size, rectangles, pixels (and the alpha plane when kept) must all be in the data.
+  int64_t need = 12 + n * 16 + w * h * 2 + (m_nAlpha ? w * h : 0);
+  bool ok = length >= 12 && n >= 0 && n <= kMaxItems && w >= 0 && h >= 0 && w <= kMaxSide && h <= kMaxSide &&
+            need <= static_cast<int64_t>(length);
+  if (!ok) {
+    FreeMemory(image);
+    ExitGameReport(__FILE__, __LINE__, m_szFileName, FILE_ERROR_FORMAT);
+  }
+  ReleaseMenuData();
+  size_t headerBytes = static_cast<size_t>(n) * 16 + 12;
+  m_pHeader = static_cast<int32_t*>(AllocateMemory(1, headerBytes, __FILE__, __LINE__));
+  if (!m_pHeader) ExitGameReport(__FILE__, __LINE__, "Menu", FILE_ERROR_MEMORY);
+  std::memcpy(m_pHeader, image, headerBytes);
+  m_pRects = reinterpret_cast<const RECT*>(m_pHeader + 3);
+  size_t pixels = static_cast<size_t>(w * h);
+  m_pPixels = static_cast<WORD*>(AllocateMemory(pixels ? pixels : 1, 2, __FILE__, __LINE__));
+  if (!m_pPixels) ExitGameReport(__FILE__, __LINE__, "Menu", FILE_ERROR_MEMORY);
+  std::memcpy(m_pPixels, image + headerBytes, pixels * 2);
+  if (GetDisplayPixelMode() == PIXEL_MODE_565) ConverFrom555To565Image(m_pPixels, static_cast<int>(w), static_cast<int>(h));
+  if (m_nAlpha) {
+    m_pAlpha = static_cast<BYTE*>(AllocateMemory(pixels ? pixels : 1, 1, __FILE__, __LINE__));
+    if (!m_pAlpha) ExitGameReport(__FILE__, __LINE__, "Menu", FILE_ERROR_MEMORY);
+    std::memcpy(m_pAlpha, image + headerBytes + pixels * 2, pixels);
+  }
+  FreeMemory(image);
+}
+
+void CMenuClass::GetItemSize(int n, int* width, int* height) const {
+  if (!ValidItem(n)) return;
+  if (width) *width = m_pRects[n - 1].right - m_pRects[n - 1].left;
+  if (height) *height = m_pRects[n - 1].bottom - m_pRects[n - 1].top;
+}
+
+int CMenuClass::GetItemRect(int n, RECT* rect) const {
+  if (!ValidItem(n) || !rect) return 0;
+  *rect = m_pRects[n - 1];
+  return 1;
+}
+
+int CMenuClass::IsPixelOpaque(int x, int y) const {
+  // Points outside the image are not opaque (the original read there unchecked).
+  if (!m_pHeader || x < 0 || y < 0 || x >= m_pHeader[1] || y >= m_pHeader[2]) return 0;
+  if (m_pAlpha) return m_pAlpha[static_cast<size_t>(y) * m_pHeader[1] + x] != 0;
+  if (m_pSurface) {
+    WORD p = 0;
+    return GetSurfacePixel(m_pSurface, x, y, &p, 1) ? 1 : 0;
+  }
+  return 0;
+}
+
+int CMenuClass::ClipStep(int x, int y, RECT s, CQKSurface* destination, RECT* clipped) {
+  int width = 0, height = 0;
+  if (!destination || !GetSurfaceSize(destination, &width, &height)) return 0;
+  if (x < 0) s.left -= x, x = 0;
+  if (y < 0) s.top -= y, y = 0;
+  if (x + (s.right - s.left) > width) s.right = width - x + s.left;
+  if (y + (s.bottom - s.top) > height) s.bottom = height - y + s.top;
+  if (clipped) *clipped = s;
+  return 1;
+}
+
+int CMenuClass::ShowItem(int x, int y, int n, CQKSurface* destination) {
+  if (!ValidItem(n)) return 0;
+  ClipStep(x, y, m_pRects[n - 1], destination, nullptr);
+  return 1;
+}
+
+int CMenuClass::ShowItemPartH(int x, int y, int n, int percent, CQKSurface* destination, RECT* clipped) {
+  if (!ValidItem(n) || percent == 0) return 0;
+  RECT r = m_pRects[n - 1];
+  r.right = r.left + (r.right - r.left) * percent / 100;
+  if (clipped) *clipped = r;
+  ClipStep(x, y, r, destination, clipped);
+  return 1;
+}
+
+int CMenuClass::ShowItemPartV(int x, int y, int n, int percent, CQKSurface* destination, RECT* clipped) {
+  if (!ValidItem(n) || percent == 0) return 0;
+  RECT r = m_pRects[n - 1];
+  r.bottom = r.top + (r.bottom - r.top) * percent / 100;
+  if (clipped) *clipped = r;
+  ClipStep(x, y, r, destination, clipped);
+  return 1;
+}
+
+int CMenuClass::ShowItemAlpha(int x, int y, int n, CQKSurface* destination, int level, int clipLeft, int clipTop,
+                              int clipRight, int clipBottom) {
+  if (!ValidItem(n) || !destination) return 0;
+  RECT r = m_pRects[n - 1];
+  if (x < clipLeft) r.left += clipLeft - x, x = clipLeft;
+  if (y < clipTop) r.top += clipTop - y, y = clipTop;
+  if (x + (r.right - r.left) > clipRight) r.right = r.left + clipRight - x;
+  if (y + (r.bottom - r.top) > clipBottom) r.bottom = r.top + clipBottom - y;
+  if (r.right <= r.left || r.bottom <= r.top || !m_pAlpha || !m_pPixels) return 0;
+  QKSurfaceDesc d{};
+  if (!LockSurface(destination, &d, nullptr)) return 0;
+  const int W = m_pHeader[1];
+  const int is565 = GetDisplayPixelMode() != PIXEL_MODE_555;
+  for (int sy = r.top; sy < r.bottom; ++sy)
+    for (int sx = r.left; sx < r.right; ++sx) {
+      int dx = x + sx - r.left, dy = y + sy - r.top;
+      if (sx < 0 || sy < 0 || sx >= W || sy >= m_pHeader[2] || dx < 0 || dy < 0 || dx >= d.nWidth || dy >= d.nHeight)
+        continue;
+      size_t at = static_cast<size_t>(sy) * W + sx;
+      int a = (m_pAlpha[at] >> 3) * level / 255;
+      WORD* dst = reinterpret_cast<WORD*>(static_cast<BYTE*>(d.pBits) + static_cast<size_t>(dy) * d.nPitch) + dx;
+      if (a >= 31) *dst = m_pPixels[at];
+      else if (a > 0) AlphaPixel(dst, &m_pPixels[at], is565, a * 255 / 31);
+    }
+  destination->Unlock();
+  return 1;
+}
+
+void CMenuClass::ReleaseMenuData() {
+  if (m_pHeader) FreeMemory(m_pHeader);
+  m_pHeader = nullptr;
+  m_pRects = nullptr;
+  if (m_pSurface) ReleaseTrackedSurface(m_pSurface);
+  m_pSurface = nullptr;
+  if (m_pAlpha) FreeMemory(m_pAlpha);
+  m_pAlpha = nullptr;
+  if (m_pPixels) FreeMemory(m_pPixels);
+  m_pPixels = nullptr;
+}
