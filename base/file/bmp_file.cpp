@@ -7,6 +7,7 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/gfx/image_convert.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_path.h"
 
@@ -68,4 +69,43 @@ BYTE* LoadBitmapFile(const char* name, BmpFileHeader* fileHeader, BmpInfoHeader*
   if (infoHeader) *infoHeader = ih;
   if (sizeOut) *sizeOut = rest;
   return block;
+}
+
+WORD* LoadBitmapAs16(const char* name, int* widthOut, int* heightOut, int is565) {
+  BmpFileHeader fh{};
+  BmpInfoHeader ih{};
+  DWORD size = 0;
+  BYTE* file = LoadBitmapFile(name, &fh, &ih, &size);
+  if (!file) return nullptr;
+  const std::int64_t width = ih.biWidth;
+  const std::int64_t height = ih.biHeight < 0 ? -static_cast<std::int64_t>(ih.biHeight) : ih.biHeight;
+  const std::int64_t stride = (width * 3 + 3) & ~std::int64_t{3};
+  const std::int64_t pixelOffset = static_cast<std::int64_t>(fh.bfOffBits) - 54;
+  // The header and every row are checked against the file before anything is copied.
+  if (ih.biBitCount != 24 || ih.biCompression != 0 || width <= 0 || height <= 0 || width > 16384 ||
+      height > 16384 || pixelOffset < 0 || pixelOffset + stride * height > static_cast<std::int64_t>(size)) {
+    FreeMemory(file);
+    return nullptr;
+  }
+  const auto w = static_cast<int>(width), h = static_cast<int>(height);
+  auto* packed = static_cast<BYTE*>(AllocateMemory(static_cast<size_t>(w) * h * 3, 1, __FILE__, __LINE__));
+  auto* pixels = static_cast<WORD*>(AllocateMemory(static_cast<size_t>(w) * h, sizeof(WORD), __FILE__, __LINE__));
+  if (!packed || !pixels) {
+    FreeMemory(packed);
+    FreeMemory(pixels);
+    FreeMemory(file);
+    return nullptr;
+  }
+  for (int row = 0; row < h; ++row)
+    std::memcpy(packed + static_cast<size_t>(row) * w * 3, file + pixelOffset + stride * row, static_cast<size_t>(w) * 3);
+  FreeMemory(file);
+  // A positive height stores the bottom row first.
+  if (ih.biHeight > 0)
+    Convert24To16FlipRows(packed, pixels, w, h, is565);
+  else
+    Convert24To16(packed, pixels, w, h, is565);
+  FreeMemory(packed);
+  if (widthOut) *widthOut = w;
+  if (heightOut) *heightOut = h;
+  return pixels;
 }

@@ -40,3 +40,9 @@ int SaveBmp24File(int width, int height, const BYTE* pixels, const char* name);
 // the caller's records and returns the bytes after offset 54 in a new tracked block; null with
 // code 6 (bad headers), 4 (memory), 2 (short read) or 1 (no file) as the pending message.
 BYTE* LoadBitmapFile(const char* name, BmpFileHeader* fileHeader, BmpInfoHeader* infoHeader, DWORD* sizeOut = nullptr);
+// Loads a 24-bit BMP (bottom-up or top-down, rows padded to 4 bytes) as width x height
+// 16-bit pixels, top row first, packed 5-6-5 when is565 is non-zero, else 5-5-5; the
+// buffer is tracked (FreeMemory). Null, with the width and height left alone, when the file
+// does not load, is not an uncompressed 24-bit picture, is shorter than its rows, or a
+// buffer cannot be allocated.
+WORD* LoadBitmapAs16(const char* name, int* widthOut, int* heightOut, int is565);

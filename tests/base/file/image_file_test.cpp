@@ -144,3 +144,46 @@ TEST_F(ImageFileTest, CorruptJpegDataGivesNullInsteadOfEndingTheProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 3x2 picture: the row stored first (shown at the bottom) red, the other blue.
+void WriteRedBlueBmp(const char* name) {
+  std::vector<BYTE> rows;
+  for (int i = 0; i < 3; ++i) rows.insert(rows.end(), {0x00, 0x00, 0xFF});  // B, G, R
+  for (int i = 0; i < 3; ++i) rows.insert(rows.end(), {0xFF, 0x00, 0x00});
+  ASSERT_EQ(SaveBmp24File(3, 2, rows.data(), name), 1);
+}
+
+}  // namespace
+
+TEST_F(ImageFileTest, BitmapAs16GivesTopRowFirstInEitherPixelMode) {
+  WriteRedBlueBmp("pic.bmp");
+  struct Case {
+    int is565;
+    WORD red, blue;
+  } cases[] = {{1, 0xF800, 0x001F}, {0, 0x7C00, 0x001F}};
+  for (const auto& c : cases) {
+    int width = 0, height = 0;
+    WORD* pixels = LoadBitmapAs16("PIC.BMP", &width, &height, c.is565);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_EQ(pixels[x], c.blue) << "top row, mode " << c.is565;
+      EXPECT_EQ(pixels[3 + x], c.red) << "bottom row, mode " << c.is565;
+    }
+    FreeMemory(pixels);
+  }
+}
+
+TEST_F(ImageFileTest, BitmapAs16RefusesShortAndMissingFiles) {
+  WriteRedBlueBmp("pic.bmp");
+  const std::string whole = m_Dir.Read("pic.bmp");
+  m_Dir.Write("short.bmp", whole.substr(0, whole.size() - 4));  // last row cut
+  int width = -1, height = -1;
+  EXPECT_EQ(LoadBitmapAs16("short.bmp", &width, &height, 1), nullptr);
+  EXPECT_EQ(LoadBitmapAs16("none.bmp", &width, &height, 1), nullptr);
+  EXPECT_EQ(width, -1);
+  EXPECT_EQ(height, -1);
+}
