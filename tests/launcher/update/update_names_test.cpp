@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Sub/Data.pak"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(UpdateFileLineRefusal, NamesLeavingTheGameFolderOrShorterThanTheirVersion) {
+TEST_F(UpdateTest, FileLinesLeavingTheGameFolderOrShorterThanTheirVersionAreRefused) {
   const char* lines[] = {
       "File=../x,Data,,1", "File=x,../Data,,1", "File=x,Data,..,1", "File=/etc/x,,,1",
       "File=x,C:\\Data,,1", "File=x,,\\\\server\\share,1",
