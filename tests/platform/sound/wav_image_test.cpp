@@ -1,0 +1,107 @@
+#include "platform/sound/wav_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/sound/mss.h"
+#include "tests/support/le_writer.h"
+
+namespace {
+
+using namespace mss_detail;
+using wq7::test::LeWriter;
+
+std::string Wav(int format, int channels, int bits, int blockAlign, const std::string& data, int extra = 0) {
+  LeWriter w;
+  w.Bytes("RIFF").U32(static_cast<std::uint32_t>(36 + extra + data.size())).Bytes("WAVEfmt ").U32(16 + extra);
+  w.U16(static_cast<std::uint16_t>(format)).U16(static_cast<std::uint16_t>(channels)).U32(22050).U32(0);
+  w.U16(static_cast<std::uint16_t>(blockAlign)).U16(static_cast<std::uint16_t>(bits));
+  if (extra) w.U16(2).U16(static_cast<std::uint16_t>((blockAlign - 4 * channels) * 2 / channels + 1));
+  w.Bytes("data").U32(static_cast<std::uint32_t>(data.size())).Bytes(data);
+  return w.str();
+}
+
+TEST(WavImage, PcmFormatsDecodeToSixteenBits) {
+  LeWriter d16;
+  d16.I16(1000).I16(-1000).I16(32767).I16(-32768);
+  std::vector<std::int16_t> out;
+  WavFacts facts;
+  const std::string w16 = Wav(1, 2, 16, 4, d16.str());
+  ASSERT_TRUE(ReadWavFacts(w16.data(), w16.size(), facts));
+  ASSERT_TRUE(DecodeWav(facts, out));
+  EXPECT_EQ(out, (std::vector<std::int16_t>{1000, -1000, 32767, -32768}));
+  const std::string w8 = Wav(1, 1, 8, 1, std::string("\x80\xff\x00", 3));
+  ASSERT_TRUE(ReadWavFacts(w8.data(), w8.size(), facts));
+  ASSERT_TRUE(DecodeWav(facts, out));
+  EXPECT_EQ(out, (std::vector<std::int16_t>{0, 127 << 8, -128 << 8}));
+  EXPECT_EQ(AIL_file_type(w16.data(), static_cast<U32>(w16.size())), AILFILETYPE_PCM_WAV);
+}
+
+TEST(WavImage, ImaAdpcmBlockDecodes) {
+  // One mono block: header {predictor 100, index 0}, then nibbles 4 (up by step 7 + 1) and 12.
+  LeWriter block;
+  block.I16(100).U16(0).Bytes(std::string("\xC4\x00\x00\x00", 4));
+  const std::string w = Wav(0x11, 1, 4, 8, block.str(), 4);
+  WavFacts facts;
+  ASSERT_TRUE(ReadWavFacts(w.data(), w.size(), facts));
+  EXPECT_EQ(AIL_file_type(w.data(), static_cast<U32>(w.size())), AILFILETYPE_ADPCM_WAV);
+  std::vector<std::int16_t> out;
+  ASSERT_TRUE(DecodeWav(facts, out));
+  ASSERT_EQ(out.size(), 9u);
+  EXPECT_EQ(out[0], 100);
+  EXPECT_EQ(out[1], 100 + 7 + 0);  // nibble 4: step 7, diff 7/8 + 7 = 7
+  EXPECT_EQ(out[2], 107 - 10);  // index 2 (step 9): nibble 12 gives -(9/8 + 9) = -10
+}
+
+TEST(WavImage, ChunksPastTheImageAreRefused) {
+  LeWriter d;
+  d.I16(1).I16(2);
+  const std::string good = Wav(1, 1, 16, 2, d.str());
+  WavFacts facts;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ok;
+  } cases[] = {
+      {"good", good, true},
+      {"too short", good.substr(0, 11), false},
+      {"fmt cut", good.substr(0, 30), false},
+      {"no data chunk", good.substr(0, 36), false},
+      {"not wave", "RIFF\x10\0\0\0AVI LIST", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadWavFacts(c.bytes.data(), c.bytes.size(), facts), c.ok) << c.name;
+  // A data chunk longer than the image keeps what is there.
+  std::string cut = good.substr(0, good.size() - 2);
+  ASSERT_TRUE(ReadWavFacts(cut.data(), cut.size(), facts));
+  EXPECT_EQ(facts.dataSize, 2u);
+}
+
+TEST(SoundLibrary, NoCDDriveAndNoProviderWithoutDriver) {
+  EXPECT_EQ(AIL_redbook_open(0), nullptr);
+  EXPECT_EQ(AIL_redbook_open_drive('D'), nullptr);
+  EXPECT_EQ(AIL_redbook_status(nullptr), REDBOOK_ERROR);
+  HPROENUM next = HPROENUM_FIRST;
+  HPROVIDER provider = 0;
+  char* name = nullptr;
+  ASSERT_EQ(AIL_enumerate_3D_providers(&next, &provider, &name), 1);
+  EXPECT_STREQ(name, "Miles Fast 2D Positional Audio");
+  EXPECT_EQ(AIL_enumerate_3D_providers(&next, &provider, &name), 0);
+  EXPECT_NE(AIL_open_3D_provider(provider), M3D_NOERR);  // no digital driver open
+}
+
+TEST(SoundLibrary, MemoryBlocksBoundImagesInThem) {
+  LeWriter d;
+  d.I16(5).I16(6).I16(7).I16(8);
+  const std::string w = Wav(1, 1, 16, 2, d.str());
+  // The block holds the image but its RIFF length claims more: reading stays in the block.
+  void* block = AIL_mem_alloc_lock(static_cast<U32>(w.size() - 4));
+  std::memcpy(block, w.data(), w.size() - 4);
+  AILSOUNDINFO info{};
+  ASSERT_EQ(AIL_WAV_info(block, &info), 1);
+  EXPECT_EQ(info.data_len, 4u);
+  EXPECT_EQ(info.samples, 2u);
+  AIL_mem_free_lock(block);
+}
+
+}  // namespace
