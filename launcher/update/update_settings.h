@@ -9,7 +9,7 @@
 struct hUpdateSettings {
   // Host name of the patch server, optionally with ":port"; the server record's address is
   // "ftp://" + host + "/wq7_zv".
-  std::string strPatchHost = "patch.wq7zv.com.tw";
+  std::string strPatchHost = "patch.invalid";  // never resolves: the real host is set at install
   // Version of this launcher; the server's LoaderVer must be newer to replace it.
   std::string strLauncherVersion = "1.1";
   // The installed launcher program (launcher folder), replaced by a verified download.

@@ -122,7 +122,7 @@ TEST_F(GameFileTest, UnknownCommandsAndCommandsWithoutTheirNeedsFail) {
   EXPECT_FALSE(GameFile::SetSwitchServer(5, "h"));
   EXPECT_EQ(GameFile::RunCommand(GF_CMD_DEFAULT_RECORD, "patch.hat", nullptr, nullptr), 1);
   EXPECT_EQ(GameFile::RunCommand(GF_CMD_SERVER_URL, nullptr, nullptr, &out), 1);
-  EXPECT_EQ(out, "ftp://patch.wq7zv.com.tw/wq7_zv");
+  EXPECT_EQ(out, "ftp://patch.invalid/wq7_zv");
 }
 
 }  // namespace
