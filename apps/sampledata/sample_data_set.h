@@ -31,6 +31,9 @@ void WriteDesignTables(SampleDataSet& set);
 void WriteConfigFiles(SampleDataSet& set);
 // The data library's files (default data, default messages, missions) of both editions.
 void WriteSourceFiles(SampleDataSet& set);
+void WriteFontFiles(SampleDataSet& set);
+void WriteMessageFiles(SampleDataSet& set);
+void WriteMenuImages(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);

@@ -40,7 +40,10 @@ BYTE* FontsClass::LoadSource(const FontFileSource& source, DWORD* size, bool fat
   } else {
     data = LoadWholeFileWithSize(source.szFileName, size);
   }
-  if (!data && fatal) ExitGameReport(__FILE__, __LINE__, "", 0);
+  if (!data && fatal) {
+    ReleaseFonts();
+    ExitGameReport(__FILE__, __LINE__, "", 0);
+  }
   return data;
 }
 
