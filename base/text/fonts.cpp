@@ -438,8 +438,6 @@ int FontsClass::GetTextWidth(const char* text, int font) {
   while (*text && *text != '\n') {
     if (text[0] == '@' && text[1] == '@') {
       StyleCodeResult r{};
-      int oldW = 0;
-      (void)oldW;
       const char* before = text;
       if (ParseStyleCode(&text, &r)) {
         if (r.dwFlags & 1) s = r.nSpacing;
