@@ -21,6 +21,8 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteDesignTables(set);
   WriteConfigFiles(set);
   WriteSourceFiles(set);
+  WriteGameDataTables(set);
+  WriteSoundFiles(set);
   WriteFontFiles(set);
   WriteMessageFiles(set);
   WriteMenuImages(set);

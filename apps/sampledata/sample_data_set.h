@@ -31,6 +31,16 @@ void WriteDesignTables(SampleDataSet& set);
 void WriteConfigFiles(SampleDataSet& set);
 // The data library's files (default data, default messages, missions) of both editions.
 void WriteSourceFiles(SampleDataSet& set);
+// The game data tables: story triggers, items, item help, shops, drug recipes and pets.
+void WriteGameDataTables(SampleDataSet& set);
+
+// The sound bank, the music list and the music tracks.
+void WriteSoundFiles(SampleDataSet& set);
+// The ID text of the music list (the design key MusicFileIdStr) and its field size.
+constexpr std::string_view kSampleMusicListId = "WQ7 Music";
+constexpr std::size_t kMusicListIdSize = 40;
+
+// The font type table, the Big5 glyph fonts, the main message table and the number image.
 void WriteFontFiles(SampleDataSet& set);
 void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);

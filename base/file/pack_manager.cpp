@@ -36,7 +36,7 @@ bool PackFileExists(const char* name) {
 }
 
 void InitXfPackManager() {
-  for (auto& slot : g_pXfPackSlots) slot = nullptr;
+  ReleaseXfPackManager();  // a second start-up does not leak the first one's archives
   for (int slot = 0; slot < kPackSlotCount; ++slot) {
     if (!PackFileExists(kPackSlotNames[slot])) continue;
     auto* xfs = new (std::nothrow) XFileSystem(kPackSlotNames[slot], false);

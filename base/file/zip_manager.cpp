@@ -50,6 +50,7 @@ void SetZipPasswords(const char* updatePassword, const char* sharedPassword) {
 }
 
 void InitZipManager() {
+  ReleaseZipManager();  // a second start-up does not leak the first one's archives
   if (FileExists(kZipNames[3])) OpenArchive(3, "cCombatZip Error");
   else WriteErrorLog("%s can't be found", kZipNames[3]);
 

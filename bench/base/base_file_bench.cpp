@@ -2,8 +2,10 @@
 //   LZH -lh5- decoding: UnCompLZH against the lha tool on the same stream (in an LHA archive),
 //   zlib blocks: ZipLib_Uncompress against zlib's uncompress into a fresh buffer,
 //   member lookup by name after opening: a .pak of 10,000 entries and a ZIP of 10,000 members.
-// The lha runs include the tool's start-up, so its data is large enough for that to vanish.
+// The lha runs are timed by the tool's own processor time (its start-up included, which the
+// large data makes small); compare them with the CPU column of the others.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -69,6 +71,13 @@ void WriteFile(const std::filesystem::path& path, const void* data, std::size_t 
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+double ChildSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void BM_Lh5Decode_Ours(benchmark::State& state) {
   const auto& data = SampleData();
   static const auto block = lh5::MakeLzhBlock(data.data(), data.size());
@@ -93,11 +102,14 @@ void BM_Lh5Decode_LhaTool(benchmark::State& state) {
   WriteFile(file, archive.data(), archive.size());
   const std::string command = "lha -pq '" + file.string() + "' > /dev/null";
   for (auto _ : state) {
+    // The tool's own processor time (user and system), read from the finished children.
+    const double before = ChildSeconds();
     if (std::system(command.c_str()) != 0) state.SkipWithError("lha failed");
+    state.SetIterationTime(ChildSeconds() - before);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
-BENCHMARK(BM_Lh5Decode_LhaTool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Lh5Decode_LhaTool)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 const std::vector<std::uint8_t>& ZlibBlock() {
   static const std::vector<std::uint8_t> block = [] {

@@ -1,5 +1,4 @@
-// Forwarders to the base library. The pack-aware opener is not in the base library yet:
-// until it lands, files open loose through the Windows path resolver.
+// Forwarders to the base library: generator, pack-aware opener, tracked allocation, error log.
 #include "engine/core/ks_base_link.h"
 
 #include <cstdarg>
@@ -7,13 +6,14 @@
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
-#include "platform/win32/win_path.h"
+#include "base/file/pack_file.h"
 
 int KSBaseNextRandom() { return NextRandom(); }
 
 FILE* KSBaseOpenPackFile(const char* name) {
   if (!name) return nullptr;
-  return Win32Fopen(name, "rb");
+  DWORD size = 0;
+  return OpenPackFile(name, &size, 0);
 }
 
 void* KSBaseAllocate(std::size_t n, const char* file, int line) { return AllocateMemory(n, 1, file, line); }

@@ -186,7 +186,7 @@ void KSMemSet(void* destination, int value, int n);
 char* KSStrCopy(char* destination, const char* source);
 
 // Consistency reports of the heaps: each goes to the error log with the condition text and
-// is counted, so tests can see that a check fired. The call then goes on as specified.
+// is counted, so tests can see that a check fired. The call then goes on as usual.
 int KSMemGetReportCount();
 const char* KSMemGetLastReport();
 void KSMemClearReports();

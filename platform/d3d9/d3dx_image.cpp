@@ -114,6 +114,8 @@ HRESULT ParseImage(const void* pData, size_t size, Image& img, bool headerOnly =
     img.FileFormat = D3DXIFF_JPG;
   else if (data[0] == 0x89 && data[1] == 'P')
     img.FileFormat = D3DXIFF_PNG;
+  else if (data[0] == '#' && data[1] == '?')
+    img.FileFormat = D3DXIFF_HDR;
   else
     img.FileFormat = D3DXIFF_TGA;
   if (comp == 1)
@@ -124,6 +126,7 @@ HRESULT ParseImage(const void* pData, size_t size, Image& img, bool headerOnly =
     img.Format = D3DFMT_A8R8G8B8;
   else
     img.Format = img.FileFormat == D3DXIFF_JPG ? D3DFMT_X8R8G8B8 : D3DFMT_R8G8B8;
+  if (img.FileFormat == D3DXIFF_HDR) img.Format = D3DFMT_A32B32G32R32F;
   if (headerOnly) return D3D_OK;
   int n = 0;
   stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
@@ -363,6 +366,12 @@ bool EncodeFile(D3DXIMAGE_FILEFORMAT fmt, const std::vector<DWORD>& px, UINT w, 
     const BYTE* b = reinterpret_cast<const BYTE*>(px.data());
     out.insert(out.end(), b, b + px.size() * 4);
     return true;
+  }
+  if (fmt == D3DXIFF_HDR) {
+    std::vector<float> rgb(px.size() * 3);
+    for (size_t i = 0; i < px.size(); ++i)
+      for (int k = 0; k < 3; ++k) rgb[i * 3 + k] = ((px[i] >> (16 - 8 * k)) & 255) / 255.f;
+    return stbi_write_hdr_to_func(sink, &out, static_cast<int>(w), static_cast<int>(h), 3, rgb.data()) != 0;
   }
   int comp = (fmt == D3DXIFF_BMP || fmt == D3DXIFF_JPG || fmt == D3DXIFF_DIB) ? 3 : 4;
   std::vector<BYTE> rgba(static_cast<size_t>(w) * h * comp);

@@ -823,6 +823,22 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseV
   if (count == 0 || L.nStride == 0 || (static_cast<size_t>(startIndex) + count) * isize > ib->m_Data.size())
     return D3DERR_INVALIDCALL;
   if (BaseVertexIndex < 0 && L.bRhw) return D3DERR_INVALIDCALL;
+  // Every index must name a vertex inside the buffer: GL would read past it otherwise.
+  const BYTE* idx = ib->m_Data.data() + static_cast<size_t>(startIndex) * isize;
+  long long maxIndex = -1, minIndex = 0x7fffffff;
+  for (UINT i = 0; i < count; ++i) {
+    long long v = index32 ? static_cast<long long>(reinterpret_cast<const DWORD*>(idx)[i])
+                          : static_cast<long long>(reinterpret_cast<const WORD*>(idx)[i]);
+    maxIndex = std::max(maxIndex, v);
+    minIndex = std::min(minIndex, v);
+  }
+  long long vertexCount = (static_cast<long long>(vb->m_Data.size()) - s.nOffset) / L.nStride;
+  if (minIndex + BaseVertexIndex < 0 || maxIndex + BaseVertexIndex >= vertexCount) return D3DERR_INVALIDCALL;
+  if (L.bRhw) {
+    // The pre-transformed path converts the vertices the indices name.
+    MinVertexIndex = static_cast<UINT>(minIndex);
+    NumVertices = static_cast<UINT>(maxIndex - minIndex + 1);
+  }
   DrawArraysOrElements(PrimitiveType, primCount, L, reinterpret_cast<const BYTE*>(static_cast<uintptr_t>(s.nOffset)),
                        vb->m_nBuffer, MinVertexIndex, NumVertices,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex * isize)), ib->m_nBuffer,
@@ -857,7 +873,14 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Mi
   m_State.streams[0] = {};
   GlIntRelease(m_State.indices);
   m_State.indices = nullptr;
-  if (VertexCount(PrimitiveType, PrimitiveCount) == 0) return D3D_OK;
+  UINT count = VertexCount(PrimitiveType, PrimitiveCount);
+  if (count == 0) return D3D_OK;
+  // Indices outside the vertex range the caller gave would read past its vertex data.
+  bool index32 = IndexDataFormat == D3DFMT_INDEX32;
+  for (UINT i = 0; i < count; ++i) {
+    DWORD v = index32 ? static_cast<const DWORD*>(pIndexData)[i] : static_cast<const WORD*>(pIndexData)[i];
+    if (v < MinVertexIndex || v >= static_cast<DWORD>(MinVertexIndex) + NumVertices) return D3DERR_INVALIDCALL;
+  }
   DrawArraysOrElements(PrimitiveType, PrimitiveCount, L, static_cast<const BYTE*>(pVertexData), 0, MinVertexIndex,
                        NumVertices, pIndexData, 0, IndexDataFormat == D3DFMT_INDEX32, 0);
   return D3D_OK;

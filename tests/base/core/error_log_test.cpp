@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/win_dialog.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -15,6 +20,12 @@ using wq7::test::TempDir;
 
 int g_nHookCalls = 0;
 void CountingWindowHook() { ++g_nHookCalls; }
+
+std::vector<std::pair<std::string, std::string>> g_Boxes;  // caption, text
+int RecordingBox(HWND, const char* text, const char* caption, UINT) {
+  g_Boxes.emplace_back(caption, text);
+  return IDOK;
+}
 
 class ErrorLogTest : public ::testing::Test {
  protected:
@@ -84,6 +95,19 @@ TEST_F(ErrorLogTest, FileErrorCodesFormTheReportMessage) {
   EXPECT_STREQ(g_ReportMessage, "");
   EXPECT_EQ(HasReportMessage(), 0);
   ShowReportMessage();  // nothing pending: no box
+}
+
+TEST_F(ErrorLogTest, PendingReportIsShownInAReportBoxAndStaysPending) {
+  g_Boxes.clear();
+  SetMessageBoxPresenter(RecordingBox);
+  ShowReportMessage();  // nothing pending: no box
+  SetFileErrorMessage(FILE_ERROR_READ, "Font\\Ch\\cht16.fnt");
+  ShowReportMessage();
+  SetMessageBoxPresenter(nullptr);
+  ASSERT_EQ(g_Boxes.size(), 1u);
+  EXPECT_EQ(g_Boxes[0].first, "Report");
+  EXPECT_EQ(g_Boxes[0].second, "Font\\Ch\\cht16.fnt file read failed");
+  EXPECT_EQ(HasReportMessage(), 1);
 }
 
 TEST_F(ErrorLogTest, FormattedReportIsCutAt1023Characters) {

@@ -58,7 +58,7 @@ TEST(KSRayTriangleIntersect, CornerHitPassesAndTwoSidedBackHitsInsideFail) {
   EXPECT_EQ(KSRayTriangleIntersect(p, nullptr, origin, down, kA, kB, kC, nullptr, 0, 0), 1);
   const float below[3] = {1, 1, -5}, up[3] = {0, 0, 1};
   // Toward the back, two-sided: the corners are tested as c, b, a against the same normal,
-  // so a point inside fails (kept as specified), after P was written.
+  // so a point inside fails (kept on purpose), after P was written.
   EXPECT_EQ(KSRayTriangleIntersect(p, nullptr, below, up, kA, kB, kC, nullptr, 0, 1), 0);
   EXPECT_NEAR(p[2], 0, 1e-5f);
 }

@@ -57,7 +57,7 @@ class DesignTableTest : public ::testing::Test {
   wq7::test::ScopedCurrentDir m_Cd;
 };
 
-TEST_F(DesignTableTest, KeyListsHaveTheSpecifiedShape) {
+TEST_F(DesignTableTest, KeyListsHaveTheirFixedShape) {
   int nInts = 0;
   for (const DesignKeyEntry& entry : g_DesignKeys) {
     nInts += entry.pnValue != nullptr;

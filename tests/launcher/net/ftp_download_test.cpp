@@ -51,7 +51,7 @@ class FtpDownloadTest : public NetTest {
   hSocket m_Socket;
 };
 
-TEST_F(FtpDownloadTest, PassiveDownloadInTheSpecifiedCommandOrder) {
+TEST_F(FtpDownloadTest, PassiveDownloadInItsCommandOrder) {
   Start();
   ASSERT_TRUE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin").c_str(), "hTemp\\patch.bin"));
   EXPECT_TRUE(m_Dir.Read("hTemp/patch.bin") == m_Patch);

@@ -72,7 +72,8 @@ TEST_F(D3DX, SavedFilesLoadBackWithInfoForEachFormat) {
                {D3DXIFF_BMP, "a.bmp", false, false},
                {D3DXIFF_TGA, "a.tga", true, false},
                {D3DXIFF_DDS, "a.dds", true, false},
-               {D3DXIFF_JPG, "a.jpg", false, true}};
+               {D3DXIFF_JPG, "a.jpg", false, true},
+               {D3DXIFF_HDR, "a.hdr", false, true}};
   std::filesystem::create_directory(dir / "Pic");
   for (const Case& c : cases) {
     ASSERT_EQ(D3DXSaveTextureToFileA(c.name, c.format, src.get(), nullptr), D3D_OK) << c.name;
@@ -86,7 +87,7 @@ TEST_F(D3DX, SavedFilesLoadBackWithInfoForEachFormat) {
                                            nullptr, nullptr, &back),
               D3D_OK)
         << c.name;
-    if (c.lossy) continue;  // JPEG blurs a 2x2 picture
+    if (c.lossy) continue;  // JPEG blurs a 2x2 picture; HDR drops alpha and rounds
     auto px = Pixels(back.get());
     EXPECT_EQ(px[0], 0xffff0000u) << c.name;
     EXPECT_EQ(px[2], 0xff0000ffu) << c.name;

@@ -242,7 +242,11 @@ TEST_F(D3D9Render, IndexedDrawFromBuffersWithDepthTest) {
   d->SetIndices(ib.get());
   ASSERT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
   ASSERT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 6, 2), D3D_OK);
-  EXPECT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 6, 4), D3DERR_INVALIDCALL);
+  EXPECT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 6, 4), D3DERR_INVALIDCALL);  // past the indices
+  EXPECT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 5, 0, 4, 0, 2), D3DERR_INVALIDCALL);  // past the vertices
+  const WORD wild[3] = {0, 1, 9};
+  EXPECT_EQ(d->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 1, wild, D3DFMT_INDEX16, verts, sizeof(ColorVertex)),
+            D3DERR_INVALIDCALL);
   auto px = ReadPixels(d);
   EXPECT_EQ(PixelAt(px, kSize, 10, 32), 0xffff0000u);
   EXPECT_EQ(PixelAt(px, kSize, 50, 32), 0xff00ff00u);

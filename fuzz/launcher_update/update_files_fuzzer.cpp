@@ -1,0 +1,84 @@
+// Feeds the update's server files to their readers: "update.ini" (with a switch host set),
+// "filelist.ini" for an installed version named by the input, the version file, and the
+// 648-byte "patch.hat" record; then walks every file of the list through its name derivation.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "launcher/update/game_file.h"
+#include "launcher/update/update_file.h"
+#include "launcher/update/update_log.h"
+
+namespace {
+
+std::string g_strFolder;
+
+void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
+  FILE* file = std::fopen(name, "wb");
+  if (file == nullptr) abort();
+  if (size > 0) std::fwrite(data, 1, size, file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char folder[] = "/tmp/update-fuzz-XXXXXX";
+  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) abort();
+  g_strFolder = folder;
+  std::atexit([] { std::filesystem::remove_all(g_strFolder); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const int kind = data[0] % 4;
+  ++data;
+  --size;
+  GameFile::Reset();
+  switch (kind) {
+    case 0:
+      WriteFile("update.ini", data, size);
+      GameFile::SetSwitchServer(GF_SWITCH_UPDATE_INI, "10.0.0.1");
+      GameFile::ParseUpdateIni("update.ini");
+      break;
+    case 1: {
+      // The first line of the input is the installed version file, the rest the list.
+      std::size_t split = 0;
+      while (split < size && data[split] != '\n') ++split;
+      WriteFile("zvhUpdateVersion.ini", data, split);
+      GameFile::ReadVersionIni();
+      const std::size_t rest = split < size ? split + 1 : size;
+      WriteFile("filelist.ini", data + rest, size - rest);
+      if (GameFile::InitFileList("filelist.ini", "filelist.ini")) {
+        for (int i = 0; i < GameFile::GetFileCount(); ++i) {
+          UpdateVerFile* file = GameFile::GetFile(i);
+          (void)file->GetLocalName();
+          (void)file->GetDownloadUrl().size();
+        }
+      }
+      break;
+    }
+    case 2:
+      WriteFile("zvhUpdateVersion.ini", data, size);
+      GameFile::ReadVersionIni();
+      break;
+    default: {
+      std::vector<std::uint8_t> record(648, 0);
+      for (std::size_t i = 0; i < size && i < record.size(); ++i) record[i] = data[i];
+      GameFile::SetSwitchServer(GF_SWITCH_RECORD, "10.0.0.1");
+      GameFile::ParsePatchHat(record.data(), static_cast<int>(record.size()));
+      break;
+    }
+  }
+  GameFile::Reset();
+  ResetUpdateLog();
+  return 0;
+}

@@ -1,0 +1,40 @@
+#include "game/data/save_section.h"
+
+#include "game/data/data_table.h"
+
+DWORD GetSaveLength(const SaveFileDataStruct* pSave) {
+  return static_cast<DWORD>(ReadTableInt(pSave->Header + kSaveHeaderLengthOffset));
+}
+
+void AddSaveLength(SaveFileDataStruct* pSave, DWORD dwBytes) {
+  const DWORD v = GetSaveLength(pSave) + dwBytes;
+  for (int i = 0; i < 4; ++i) pSave->Header[kSaveHeaderLengthOffset + i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+int SaveWriteInts(SaveFileDataStruct* pSave, const std::int32_t* pValues, std::size_t nCount) {
+  if (!pSave || !pSave->pFile) return 0;
+  BYTE buffer[256];
+  std::size_t done = 0;
+  while (done < nCount) {
+    std::size_t n = 0;
+    for (; n < sizeof buffer / 4 && done + n < nCount; ++n) {
+      const DWORD v = static_cast<DWORD>(pValues[done + n]);
+      for (int i = 0; i < 4; ++i) buffer[4 * n + i] = static_cast<BYTE>(v >> (8 * i));
+    }
+    if (std::fwrite(buffer, 4, n, pSave->pFile) != n) return 0;
+    done += n;
+  }
+  return 1;
+}
+
+std::size_t SaveBytesLeft(const SaveReadCursor* pCursor) {
+  if (!pCursor || !pCursor->pPos || pCursor->pEnd < pCursor->pPos) return 0;
+  return static_cast<std::size_t>(pCursor->pEnd - pCursor->pPos);
+}
+
+int SaveReadInt(SaveReadCursor* pCursor, std::int32_t* pValue) {
+  if (SaveBytesLeft(pCursor) < 4) return 0;
+  *pValue = ReadTableInt(pCursor->pPos);
+  pCursor->pPos += 4;
+  return 1;
+}

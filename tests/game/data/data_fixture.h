@@ -1,0 +1,86 @@
+// Shared fixture of the game data tests: a temporary data folder as the current directory,
+// the design values pointed at table files written there, fatal reports caught, and builders
+// of the table layouts (ID text, count, data) and of item records.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "base/core/error_log.h"
+#include "game/data/game_data_hooks.h"
+#include "game/shell/all_design_file.h"
+#include "tests/game/shell/fatal_report.h"
+#include "tests/support/le_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace wq7::test {
+
+// A table file: ID text in its 40-byte field, the count word, then the body.
+inline std::string TableFile(std::string_view id, std::int32_t count, const LeWriter& body) {
+  LeWriter w;
+  w.Fixed(id, 40).I32(count).Bytes(body.str());
+  return w.str();
+}
+
+// One item record with the words the tests use; the rest zero.
+inline LeWriter& ItemRecord(LeWriter& w, std::string_view name, int type, int price = 0, int effectKind = 0) {
+  w.Fixed(name, 16).I32(type);
+  w.Zeros(4 * 12);     // 20..67
+  w.I32(price);        // 68
+  w.Zeros(4 * 2);      // 72, 76
+  w.I32(effectKind);   // 80
+  w.Zeros(124 - 84);
+  return w;
+}
+
+class GameDataTest : public ::testing::Test {
+ protected:
+  GameDataTest() : m_Cwd(m_Dir.path()) {
+    ClearDesignTable();
+    ResetGameDataHooks();
+    SetExitGameThrows(true);
+  }
+  ~GameDataTest() override {
+    SetExitGameThrows(false);
+    ResetGameDataHooks();
+    ClearDesignTable();
+  }
+
+  // Writes a table file under its Windows name and sets the design values naming it.
+  void PutTable(char* nameKey, char* idKey, const char* winName, const char* id, const std::string& bytes) {
+    std::strcpy(nameKey, winName);
+    if (idKey) std::strcpy(idKey, id);
+    std::string rel(winName);
+    for (char& c : rel)
+      if (c == '\\') c = '/';
+    m_Dir.Write(rel, bytes);
+  }
+
+  TempDir m_Dir;
+  ScopedCurrentDir m_Cwd;
+};
+
+// The report of a fatal path: its message, code and the pending report text.
+struct FatalOutcome {
+  std::string message;
+  int code = -1;
+  std::string report;
+};
+template <typename Fn>
+FatalOutcome RunFatal(Fn&& fn) {
+  FatalOutcome out;
+  try {
+    fn();
+  } catch (const ExitGameException& e) {
+    out.message = e.Message();
+    out.code = e.Code();
+    out.report = g_ReportMessage;
+  }
+  return out;
+}
+
+}  // namespace wq7::test
