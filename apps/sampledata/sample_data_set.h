@@ -40,6 +40,11 @@ void WriteSoundFiles(SampleDataSet& set);
 constexpr std::string_view kSampleMusicListId = "WQ7 Music";
 constexpr std::size_t kMusicListIdSize = 40;
 
+// The font type table, the Big5 glyph fonts, the main message table and the number image.
+void WriteFontFiles(SampleDataSet& set);
+void WriteMessageFiles(SampleDataSet& set);
+void WriteMenuImages(SampleDataSet& set);
+
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
 

@@ -40,7 +40,10 @@ BYTE* FontsClass::LoadSource(const FontFileSource& source, DWORD* size, bool fat
   } else {
     data = LoadWholeFileWithSize(source.szFileName, size);
   }
-  if (!data && fatal) ExitGameReport(__FILE__, __LINE__, "", 0);
+  if (!data && fatal) {
+    ReleaseFonts();
+    ExitGameReport(__FILE__, __LINE__, "", 0);
+  }
   return data;
 }
 
@@ -435,8 +438,6 @@ int FontsClass::GetTextWidth(const char* text, int font) {
   while (*text && *text != '\n') {
     if (text[0] == '@' && text[1] == '@') {
       StyleCodeResult r{};
-      int oldW = 0;
-      (void)oldW;
       const char* before = text;
       if (ParseStyleCode(&text, &r)) {
         if (r.dwFlags & 1) s = r.nSpacing;

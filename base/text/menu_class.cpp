@@ -167,6 +167,31 @@ int CMenuClass::ShowItemPartV(int x, int y, int n, int percent, CQKSurface* dest
   return 1;
 }
 
+int CMenuClass::ShowItemEx(int x, int y, int n, CQKSurface* destination, int, int, int, int) {
+  return ShowItem(x, y, n, destination);
+}
+
+int CMenuClass::ShowItemRect(CQKSurface* destination, int x, int y, int n, const RECT* rect, int) {
+  if (!ValidItem(n) || !rect) return 0;
+  const RECT& item = m_pRects[n - 1];
+  RECT r{rect->left + item.left, rect->top + item.top, rect->right + item.left, rect->bottom + item.top};
+  if (r.right > item.right) r.right = item.right;
+  if (r.bottom > item.bottom) r.bottom = item.bottom;
+  ClipStep(x, y, r, destination, nullptr);
+  return 1;
+}
+
+int CMenuClass::BltItem(int x, int y, const RECT* source, CQKSurface* destination, const RECT* clip) {
+  if (!m_pSurface || !source || !destination || !clip) return 0;
+  RECT r = *source;
+  if (x < clip->left) r.left += clip->left - x, x = clip->left;
+  if (y < clip->top) r.top += clip->top - y, y = clip->top;
+  if (x + (r.right - r.left) > clip->right) r.right = r.left + clip->right - x;
+  if (y + (r.bottom - r.top) > clip->bottom) r.bottom = r.top + clip->bottom - y;
+  if (r.right <= r.left || r.bottom <= r.top) return 0;
+  return SUCCEEDED(destination->BltFast(x, y, m_pSurface, &r, m_nColorKey)) ? 1 : 0;
+}
+
 int CMenuClass::ShowItemAlpha(int x, int y, int n, CQKSurface* destination, int level, int clipLeft, int clipTop,
                               int clipRight, int clipBottom) {
   if (!ValidItem(n) || !destination) return 0;

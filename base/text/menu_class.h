@@ -48,6 +48,12 @@ class CMenuClass {
   int ShowItem(int x, int y, int n, CQKSurface* destination);
   int ShowItemPartH(int x, int y, int n, int percent, CQKSurface* destination, RECT* clipped = nullptr);
   int ShowItemPartV(int x, int y, int n, int percent, CQKSurface* destination, RECT* clipped = nullptr);
+  int ShowItemEx(int x, int y, int n, CQKSurface* destination, int, int, int, int);
+  // The rectangle is relative to the item and limited to it.
+  int ShowItemRect(CQKSurface* destination, int x, int y, int n, const RECT* rect, int);
+  int ShowItemToScreen(int, int, int n, int, int) { return ValidItem(n) ? 1 : 0; }
+  // Copies from the menu surface; 0 while no surface is attached (nothing attaches one).
+  int BltItem(int x, int y, const RECT* source, CQKSurface* destination, const RECT* clip);
   int ShowItemAlpha(int x, int y, int n, CQKSurface* destination, int level, int clipLeft, int clipTop,
                     int clipRight, int clipBottom);
   void ReleaseMenuData();

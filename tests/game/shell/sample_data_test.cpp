@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/file/whole_file.h"
+#include "base/text/fonts.h"
+#include "base/text/menu_class.h"
+#include "base/text/text_msg.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/game3d_config.h"
 #include "game/shell/game_state.h"
@@ -151,6 +155,38 @@ TEST_F(SampleDataTest, DataLibraryFilesHoldEveryIndexTheGameAsksFor) {
     const int nItems = DefaultDataClass().GetDefaultData(344);
     for (int i = 0; i < nItems; ++i) EXPECT_GT(DefaultDataClass().GetDefaultData(345 + 2 * i), 0);
   }
+}
+
+TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
+  wq7::test::ScopedCurrentDir cd(m_Dir.path());
+  FontSettings set{};
+  std::strcpy(set.FontTypeFile.szFileName, "Font\\CH\\FontType.bin");
+  std::strcpy(set.CodeIndex.szFileName, "Font\\Ch\\chin.ind");
+  std::strcpy(set.Glyphs16Cht.szFileName, "Font\\Ch\\cht16.fnt");
+  std::strcpy(set.Glyphs24Cht.szFileName, "Font\\Ch\\cht24_1.fnt");
+  std::strcpy(set.Ascii15.szFileName, "Font\\Ch\\ascfont.15");
+  std::strcpy(set.Ascii24.szFileName, "Font\\Ch\\ascfont.24");
+  FontsClass fonts(set, nullptr, 0, 0);
+  EXPECT_EQ(fonts.GetFaceCount(), 16);
+  EXPECT_EQ(fonts.GetFontWidth(4), 24);
+  fonts.GetGlyph16(0xA4, 0x40);  // Big5 "one": a horizontal stroke
+  int set16 = 0;
+  for (int i = 0; i < 32; ++i) set16 += fonts.GetGlyphBuffer()[i] != 0;
+  EXPECT_GT(set16, 0);
+  DWORD size = 0;
+  BYTE* image = LoadWholeFileWithSize("Data\\MainText.msg", &size);
+  ASSERT_NE(image, nullptr);
+  TextMsgClass text(image, size, &fonts);
+  for (int m : {0, 21, 262, 776, 1034}) {
+    ASSERT_NE(text.GetMsgString(m), nullptr) << m;
+    EXPECT_EQ(std::string(text.GetMsgString(m)), "\xB0\x54\xAE\xA7" + std::to_string(m));
+  }
+  CMenuClass numbers("Font\\Ch\\Num.Img", "JXSpecNumber", 1, 1, 0);
+  EXPECT_EQ(numbers.GetItemCount(), 9 * 14);
+  int w = 0, h = 0;
+  numbers.GetItemSize(1, &w, &h);
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 12);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The main message table "Data\MainText.msg" (both editions) in the MSGV2.0 format: messages
+// 0 to 1099, each a short Big5 text of our own naming its number, and one text record per
+// message (font 1 at the top left, white with a black shadow).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "apps/sampledata/sample_data_set.h"
+
+namespace {
+constexpr int kMessages = 1100;
+
+void I32(std::string& out, int32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255));
+}
+
+std::string MainText() {
+  std::string f("MSGV2.0");
+  f.push_back('\0');
+  I32(f, kMessages);
+  I32(f, kMessages);
+  for (int i = 0; i < kMessages; ++i)
+    for (int32_t v : {1, 0, 0, 0, 255, 255, 255, 0, 0, 0, 1, i}) I32(f, v);
+  for (int i = 0; i < kMessages; ++i) {
+    char number[16];
+    std::snprintf(number, sizeof(number), "%d", i);
+    // "\xB0\x54\xAE\xA7" is "message" in Big5.
+    std::string text = std::string("\xB0\x54\xAE\xA7") + number;
+    I32(f, static_cast<int32_t>(text.size() + 1));
+    f += text;
+    f.push_back('\0');
+  }
+  return f;
+}
+}  // namespace
+
+void WriteMessageFiles(SampleDataSet& set) {
+  const std::string text = MainText();
+  set.WriteFile("Data\\MainText.msg", text);
+  set.WriteFile("ZV\\Data\\MainText.msg", text);
+}
