@@ -381,7 +381,9 @@ TEST_P(TextureTilingTest, SplitsSidesIntoPowersOfTwo) {
   for (int i = 0; i < set->nColumnCount; ++i) widths.push_back(1 << set->nColumnExponent[i]);
   EXPECT_EQ(widths, c.columns);
   EXPECT_EQ(set->nRowCount, c.rows);
-  if (c.minCol) EXPECT_EQ(set->nLastColumnSpare, c.lastColumnSpare);
+  if (c.minCol) {
+    EXPECT_EQ(set->nLastColumnSpare, c.lastColumnSpare);
+  }
   for (int i = 0; i < set->nColumnCount * set->nRowCount; ++i) EXPECT_NE(set->pTiles[i], nullptr);
   ReleaseTextureTileSet(set);
   src->Release();

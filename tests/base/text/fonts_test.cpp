@@ -266,7 +266,9 @@ TEST_F(FontsTest, Big5TextThroughTheQueueLandsWhereTheLayoutPutsIt) {
       if (!p) continue;
       bool in = x >= r.left && x < r.left + 4 * 24 && y >= r.top && y < r.bottom;
       (in ? inside : outside)++;
-      if (in) EXPECT_EQ(p & 0x7FF, 0) << "red text";
+      if (in) {
+        EXPECT_EQ(p & 0x7FF, 0) << "red text";
+      }
     }
   EXPECT_GT(inside, 40);
   EXPECT_EQ(outside, 0);
