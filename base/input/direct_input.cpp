@@ -110,3 +110,13 @@ void ReleaseDirectInput() {
   DeleteTracked(g_pDirectJoystick);
   DeleteTracked(g_pDirectInput);
 }
+
+HRESULT DirectInputDeviceClass::SetBufferSize(DWORD records) {
+  if (!m_pDevice) return E_FAIL;
+  DIPROPDWORD size{};
+  size.diph.dwSize = sizeof(DIPROPDWORD);
+  size.diph.dwHeaderSize = sizeof(DIPROPHEADER);
+  size.diph.dwHow = DIPH_DEVICE;
+  size.dwData = records;
+  return m_pDevice->SetProperty(DIPROP_BUFFERSIZE, &size.diph);
+}

@@ -42,6 +42,8 @@ class DirectInputDeviceClass {
   HRESULT Unacquire();
   HRESULT SetAbsoluteAxisMode();
   HRESULT SetRelativeAxisMode();
+  // Sets the device's buffer to hold this many input records (DIPROP_BUFFERSIZE).
+  HRESULT SetBufferSize(DWORD records);
   // Unacquires and releases a held device.
   void Release();
 

@@ -69,12 +69,7 @@ HRESULT DirectJoystickClass::Open(DirectInputClass* directInput, HWND window) {
   hr = m_pDevice->GetCapabilities(&m_Caps);
   if (FAILED(hr)) return hr;
   if (!m_nImmediate) {
-    DIPROPDWORD size{};
-    size.diph.dwSize = sizeof(DIPROPDWORD);
-    size.diph.dwHeaderSize = sizeof(DIPROPHEADER);
-    size.diph.dwHow = DIPH_DEVICE;
-    size.dwData = kBufferRecords;
-    hr = m_pDevice->SetProperty(DIPROP_BUFFERSIZE, &size.diph);
+    hr = SetBufferSize(kBufferRecords);
     if (FAILED(hr)) return hr;
   }
   if (FAILED(m_pDevice->EnumObjects(EnumAxesCallback, m_pDevice, DIDFT_ALL))) return E_FAIL;

@@ -99,12 +99,7 @@ HRESULT DirectKeyboardClass::Open(DirectInputClass* directInput, HWND window) {
                                                   (IsFullScreen() ? DISCL_FOREGROUND : DISCL_BACKGROUND));
   if (FAILED(hr)) return hr;
   if (!m_nImmediate) {
-    DIPROPDWORD size{};
-    size.diph.dwSize = sizeof(DIPROPDWORD);
-    size.diph.dwHeaderSize = sizeof(DIPROPHEADER);
-    size.diph.dwHow = DIPH_DEVICE;
-    size.dwData = kBufferRecords;
-    hr = m_pDevice->SetProperty(DIPROP_BUFFERSIZE, &size.diph);
+    hr = SetBufferSize(kBufferRecords);
     if (hr != S_OK && hr != DI_PROPNOEFFECT) return hr;
   }
   hr = m_pDevice->Acquire();

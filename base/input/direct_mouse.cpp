@@ -30,12 +30,7 @@ HRESULT DirectMouseClass::Open(DirectInputClass* directInput, HWND window) {
   m_pDevice->SetCooperativeLevel(window, IsFullScreen() ? (DISCL_EXCLUSIVE | DISCL_FOREGROUND)
                                                         : (DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
   if (!m_nImmediate) {
-    DIPROPDWORD size{};
-    size.diph.dwSize = sizeof(DIPROPDWORD);
-    size.diph.dwHeaderSize = sizeof(DIPROPHEADER);
-    size.diph.dwHow = DIPH_DEVICE;
-    size.dwData = kBufferRecords;
-    hr = m_pDevice->SetProperty(DIPROP_BUFFERSIZE, &size.diph);
+    hr = SetBufferSize(kBufferRecords);
     if (hr != S_OK && hr != DI_PROPNOEFFECT) return hr;
   }
   hr = m_pDevice->Acquire();
