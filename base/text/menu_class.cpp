@@ -1,12 +1,15 @@
 #include "base/text/menu_class.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/file/bmp_file.h"
 #include "base/file/lzh_block.h"
-#include "base/gfx/color_mix.h"
 #include "base/file/whole_file.h"
+#include "base/gfx/color_mix.h"
 #include "base/gfx/image_convert.h"
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
@@ -200,24 +203,132 @@ int CMenuClass::ShowItemAlpha(int x, int y, int n, CQKSurface* destination, int 
   if (y < clipTop) r.top += clipTop - y, y = clipTop;
   if (x + (r.right - r.left) > clipRight) r.right = r.left + clipRight - x;
   if (y + (r.bottom - r.top) > clipBottom) r.bottom = r.top + clipBottom - y;
-  if (r.right <= r.left || r.bottom <= r.top || !m_pAlpha || !m_pPixels) return 0;
+  // Rectangles from the file may reach outside the picture: only its pixels are read.
+  if (r.left < 0) x -= r.left, r.left = 0;
+  if (r.top < 0) y -= r.top, r.top = 0;
+  if (r.right > m_pHeader[1]) r.right = m_pHeader[1];
+  if (r.bottom > m_pHeader[2]) r.bottom = m_pHeader[2];
+  if (r.right <= r.left || r.bottom <= r.top) return 0;
+  if (m_pAlpha && m_pPixels) BlendAlphaPlane(x, y, r, destination, level);
+  else if (m_pSurface) BlendSurface(x, y, r, destination, level);
+  else return 0;
+  return 1;
+}
+
+void CMenuClass::BlendAlphaPlane(int x, int y, const RECT& r, CQKSurface* destination, int level) {
   QKSurfaceDesc d{};
-  if (!LockSurface(destination, &d, nullptr)) return 0;
+  if (!LockSurface(destination, &d, nullptr)) return;
   const int W = m_pHeader[1];
   const int is565 = GetDisplayPixelMode() != PIXEL_MODE_555;
-  for (int sy = r.top; sy < r.bottom; ++sy)
+  for (int sy = r.top; sy < r.bottom; ++sy) {
+    const int dy = y + sy - r.top;
+    if (dy < 0 || dy >= d.nHeight) continue;
+    WORD* row = reinterpret_cast<WORD*>(static_cast<BYTE*>(d.pBits) + static_cast<size_t>(dy) * d.nPitch);
     for (int sx = r.left; sx < r.right; ++sx) {
-      int dx = x + sx - r.left, dy = y + sy - r.top;
-      if (sx < 0 || sy < 0 || sx >= W || sy >= m_pHeader[2] || dx < 0 || dy < 0 || dx >= d.nWidth || dy >= d.nHeight)
-        continue;
-      size_t at = static_cast<size_t>(sy) * W + sx;
-      int a = (m_pAlpha[at] >> 3) * level / 255;
-      WORD* dst = reinterpret_cast<WORD*>(static_cast<BYTE*>(d.pBits) + static_cast<size_t>(dy) * d.nPitch) + dx;
-      if (a >= 31) *dst = m_pPixels[at];
-      else if (a > 0) AlphaPixel(dst, &m_pPixels[at], is565, a * 255 / 31);
+      const int dx = x + sx - r.left;
+      if (dx < 0 || dx >= d.nWidth) continue;
+      const size_t at = static_cast<size_t>(sy) * W + sx;
+      // Alpha 0..255 to a mix level 0..31, scaled by the caller's level.
+      const int a = (m_pAlpha[at] >> 3) * level / 255;
+      if (a >= 31) row[dx] = m_pPixels[at];
+      else if (a > 0) row[dx] = BlendFieldsStatic(row[dx], m_pPixels[at], is565, a);
     }
+  }
   destination->Unlock();
+}
+
+void CMenuClass::BlendSurface(int x, int y, RECT r, CQKSurface* destination, int level) {
+  QKSurfaceDesc d{}, s{};
+  if (!LockSurface(destination, &d, nullptr)) return;
+  if (!LockSurface(m_pSurface, &s, &r)) {
+    destination->Unlock();
+    return;
+  }
+  const WORD key = GetColorKey();
+  const int is565 = GetDisplayPixelMode() != PIXEL_MODE_555;
+  for (int sy = 0; sy < r.bottom - r.top; ++sy) {
+    const int dy = y + sy;
+    if (dy < 0 || dy >= d.nHeight) continue;
+    const WORD* src = reinterpret_cast<const WORD*>(static_cast<BYTE*>(s.pBits) + static_cast<size_t>(sy) * s.nPitch);
+    WORD* dst = reinterpret_cast<WORD*>(static_cast<BYTE*>(d.pBits) + static_cast<size_t>(dy) * d.nPitch);
+    for (int sx = 0; sx < r.right - r.left; ++sx) {
+      const int dx = x + sx;
+      if (dx >= 0 && dx < d.nWidth && src[sx] != key) AlphaPixel(&dst[dx], &src[sx], is565, level);
+    }
+  }
+  m_pSurface->Unlock();
+  destination->Unlock();
+}
+
+int CMenuClass::CreateMenuSurface() {
+  if (m_pSurface) return 1;
+  if (!m_pHeader || !m_pPixels || m_pHeader[1] <= 0 || m_pHeader[2] <= 0) return 0;
+  m_pSurface = CreateTrackedSurface(m_pHeader[1], m_pHeader[2], 0, 1, 0, __FILE__, __LINE__);
+  if (!m_pSurface) return 0;
+  if (!FillMenuSurface()) {
+    ReleaseTrackedSurface(m_pSurface);
+    m_pSurface = nullptr;
+    return 0;
+  }
   return 1;
+}
+
+// Draws the picture into the menu surface from the pixels kept in memory (in 5-5-5, which the
+// surface drawing reads). Objects made from data in memory have no file to read again.
+int CMenuClass::FillMenuSurface() {
+  const int w = m_pHeader[1], h = m_pHeader[2];
+  const size_t count = static_cast<size_t>(w) * h;
+  WORD* bits = static_cast<WORD*>(AllocateMemory(count, 2, __FILE__, __LINE__));
+  if (!bits) return 0;
+  std::memcpy(bits, m_pPixels, count * 2);
+  if (GetDisplayPixelMode() == PIXEL_MODE_565) Convert565To555Image(bits, w, h);
+  HRESULT hr = DrawBitsToSurface(w, h, bits, m_pSurface);
+  FreeMemory(bits);
+  return SUCCEEDED(hr) ? 1 : 0;
+}
+
+int CMenuClass::LockItem(int n, QKSurfaceDesc* description) {
+  if (!ValidItem(n) || !m_pSurface || !description) return 0;
+  RECT r = m_pRects[n - 1];
+  int w = 0, h = 0;
+  GetSurfaceSize(m_pSurface, &w, &h);
+  if (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h || r.right <= r.left || r.bottom <= r.top) return 0;
+  return LockSurface(m_pSurface, description, &r);
+}
+
+int CMenuClass::UnlockSurface() {
+  if (m_pSurface) m_pSurface->Unlock();
+  return 1;
+}
+
+int CMenuClass::RestoreSurface() {
+  if (!m_pSurface || !IsDeviceLost()) return 0;
+  ::RestoreSurface(m_pSurface);
+  return FillMenuSurface();
+}
+
+int CMenuClass::SaveItemsAsBmp(const char* prefix) {
+  if (!m_pHeader || !m_pSurface || !prefix) return 0;
+  const int is565 = GetDisplayPixelMode() != PIXEL_MODE_555;
+  int saved = 0;
+  for (int i = 1; i <= m_pHeader[0]; ++i) {
+    const RECT& r = m_pRects[i - 1];
+    char name[MAX_PATH];
+    if (std::snprintf(name, sizeof(name), "%s%04d.bmp", prefix, i) >= static_cast<int>(sizeof(name))) return saved;
+    BYTE* pixels = CopySurfaceRectToBuffer(m_pSurface, r.left, r.top, r.right, r.bottom);
+    if (!pixels) continue;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    BYTE* rgb = ConvertHighColorTo24Bit(reinterpret_cast<WORD*>(pixels), w, h, is565);
+    FreeMemory(pixels);
+    if (!rgb) continue;
+    // A BMP stores its bottom row first; the copy is top-down.
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(rgb + static_cast<size_t>(top) * w * 3, rgb + static_cast<size_t>(top + 1) * w * 3,
+                       rgb + static_cast<size_t>(bottom) * w * 3);
+    saved += SaveBmp24File(w, h, rgb, name);
+    FreeMemory(rgb);
+  }
+  return saved;
 }
 
 void CMenuClass::ReleaseMenuData() {

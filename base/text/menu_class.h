@@ -10,6 +10,7 @@
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
+struct QKSurfaceDesc;
 
 struct MenuImageDescriptor {
   DWORD dwFromMerged;
@@ -52,15 +53,32 @@ class CMenuClass {
   // The rectangle is relative to the item and limited to it.
   int ShowItemRect(CQKSurface* destination, int x, int y, int n, const RECT* rect, int);
   int ShowItemToScreen(int, int, int n, int, int) { return ValidItem(n) ? 1 : 0; }
-  // Copies from the menu surface; 0 while no surface is attached (nothing attaches one).
+  // Copies from the menu surface with CQKSurface::BltFast; 0 without a surface.
   int BltItem(int x, int y, const RECT* source, CQKSurface* destination, const RECT* clip);
+  // Blends the item onto the destination at level 0..255: through the alpha plane when there is
+  // one, else the menu surface's non-key pixels.
   int ShowItemAlpha(int x, int y, int n, CQKSurface* destination, int level, int clipLeft, int clipTop,
                     int clipRight, int clipBottom);
+
+  // The menu surface: a tracked 16-bit surface holding the picture (colour key set), which the
+  // surface operations below and the surface forms of the blits work on. 1 when it exists.
+  int CreateMenuSurface();
+  CQKSurface* GetSurface() const { return m_pSurface; }
+  // Locks item n's rectangle of the menu surface; the caller unlocks with UnlockSurface.
+  int LockItem(int n, QKSurfaceDesc* description);
+  int UnlockSurface();
+  // Refills the menu surface after a lost device.
+  int RestoreSurface();
+  // Writes every item as "<prefix>NNNN.bmp" (N from 0001); items that cannot be copied are skipped.
+  int SaveItemsAsBmp(const char* prefix);
   void ReleaseMenuData();
 
  private:
   bool ValidItem(int n) const { return m_pHeader && n >= 1 && n <= m_pHeader[0]; }
   int ClipStep(int x, int y, RECT source, CQKSurface* destination, RECT* clipped);
+  void BlendAlphaPlane(int x, int y, const RECT& r, CQKSurface* destination, int level);
+  void BlendSurface(int x, int y, RECT r, CQKSurface* destination, int level);
+  int FillMenuSurface();
 
   int32_t* m_pHeader = nullptr;  // count, width, height, rectangles
   const RECT* m_pRects = nullptr;

@@ -149,7 +149,9 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
       if (bpp == 16) {
         WORD v;
         std::memcpy(&v, row + sx * 2, 2);
-        c = RGB(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3);
+        // 5-bit fields widen to 8 bits by repeating their top bits, so 31 becomes 255.
+        auto widen = [](int f) { return f << 3 | f >> 2; };
+        c = RGB(widen((v >> 10) & 31), widen((v >> 5) & 31), widen(v & 31));
       } else {
         const BYTE* px = row + static_cast<size_t>(sx) * (bpp / 8);
         c = RGB(px[2], px[1], px[0]);

@@ -57,11 +57,11 @@ TEST_F(WinGdiTest, StretchDibitsReadsPaddedRowsTopDown) {
   EXPECT_EQ(StretchDIBits(kDC, 3, 1, 1, 2, 0, 0, 1, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
   EXPECT_EQ(g_Pixels[1 * 4 + 3], 0xF800);
   EXPECT_EQ(g_Pixels[2 * 4 + 3], 0x001F);
-  // 16-bit DIBs are 5-5-5.
+  // 16-bit DIBs are 5-5-5; a full field stays full (5-5-5 green is 5-6-5 green).
   const WORD green555[2] = {0x03E0, 0};
   info.bmiHeader = BITMAPINFOHEADER{40, 1, -1, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
   EXPECT_EQ(StretchDIBits(kDC, 0, 0, 1, 1, 0, 0, 1, 1, green555, &info, DIB_RGB_COLORS, SRCCOPY), 1);
-  EXPECT_EQ(g_Pixels[0], 0x07C0);
+  EXPECT_EQ(g_Pixels[0], 0x07E0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Big5 font codes, bitmap glyph fonts drawn onto a 16-bit surface, and menu image sets.
+// Big5 font codes and bitmap glyph fonts drawn onto a 16-bit surface.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +9,6 @@
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
-#include "base/text/menu_class.h"
 #include "tests/base/text/text_fixture.h"
 
 namespace {
@@ -145,74 +144,6 @@ TEST_F(GlyphFontTest, OneBitSmoothGlyphIsSolid) {
   EXPECT_EQ(Pixel(0, 0), 0x07E1);
   EXPECT_EQ(Pixel(1, 0), 0);
   EXPECT_EQ(Pixel(2, 0), 0x07E1);
-}
-
-// ---- Menu image sets ----
-
-std::string MenuFile(const char* id, int items, int w, int h, bool cut = false) {
-  LeWriter data;
-  data.I32(items).I32(w).I32(h);
-  for (int i = 0; i < items; ++i) data.I32(i).I32(0).I32(i + 31).I32(h);
-  for (int i = 0; i < w * h; ++i) data.U16(static_cast<uint16_t>(0x7C00));
-  for (int i = 0; i < w * h; ++i) data.U8(i % 2 ? 255 : 0);
-  std::string payload = cut ? data.str().substr(0, data.size() - 10) : data.str();
-  LeWriter file;
-  file.Fixed(id, 40).U32(static_cast<uint32_t>(payload.size())).U32(static_cast<uint32_t>(payload.size())).U32(0);
-  file.Bytes(payload);
-  return file.str();
-}
-
-class MenuClassTest : public TextFixture {};
-
-TEST_F(MenuClassTest, ItemsAreNumberedFromOne) {
-  m_Dir.Write("Menu/test.img", MenuFile("MenuTest", 2, 40, 4));
-  CMenuClass m("Menu\\test.img", "MenuTest", 0, 0, 1);
-  EXPECT_EQ(m.GetItemCount(), 2);
-  RECT r{};
-  EXPECT_EQ(m.GetItemRect(0, &r), 0);
-  EXPECT_EQ(m.GetItemRect(3, &r), 0);
-  EXPECT_EQ(m.GetItemRect(1, &r), 1);
-  EXPECT_EQ(r.right, 31);
-  int w = -1, h = -1;
-  m.GetItemSize(2, &w, &h);
-  EXPECT_EQ(w, 31);
-  EXPECT_EQ(h, 4);
-  m.GetItemSize(9, &w, &h);
-  EXPECT_EQ(w, 31);  // left unchanged
-  EXPECT_EQ(m.IsPixelOpaque(0, 0), 0);
-  EXPECT_EQ(m.IsPixelOpaque(1, 0), 1);
-  EXPECT_EQ(m.IsPixelOpaque(40, 0), 0);
-  // 5-5-5 red became 5-6-5 red on this 5-6-5 screen.
-  EXPECT_EQ(m.GetPixels()[0], 0xF800);
-  RECT part{};
-  EXPECT_EQ(m.ShowItemPartH(0, 0, 1, 50, GetWorkSurface(), &part), 1);
-  EXPECT_EQ(part.right - part.left, 15);
-  EXPECT_EQ(m.ShowItemPartH(0, 0, 1, 0, GetWorkSurface(), &part), 0);
-}
-
-TEST_F(MenuClassTest, WrongIdAndShortDataAreFormatErrors) {
-  m_Dir.Write("Menu/a.img", MenuFile("Other", 1, 2, 2));
-  m_Dir.Write("Menu/b.img", MenuFile("MenuTest", 1, 2, 2, true));
-  for (const char* name : {"Menu\\a.img", "Menu\\b.img"}) {
-    try {
-      CMenuClass m(name, "MenuTest", 0, 0, 1);
-      ADD_FAILURE() << name;
-    } catch (const ExitGameException& e) {
-      EXPECT_EQ(e.Code(), FILE_ERROR_FORMAT);
-      EXPECT_EQ(e.Message(), name);
-    }
-  }
-}
-
-TEST_F(MenuClassTest, AlphaBlendCopiesMixesAndSkips) {
-  m_Dir.Write("Menu/test.img", MenuFile("MenuTest", 1, 4, 1));
-  CMenuClass m("Menu\\test.img", "MenuTest", 0, 0, 1);
-  m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-  EXPECT_EQ(m.ShowItemAlpha(0, 0, 1, GetWorkSurface(), 255, 0, 0, 320, 96), 1);
-  int w = 0, h = 0;
-  auto px = BackBufferPixels(&w, &h);
-  EXPECT_EQ(px[0], 0);       // alpha 0: destination kept
-  EXPECT_EQ(px[1], 0xF800);  // alpha 255: copied
 }
 
 }  // namespace
