@@ -363,11 +363,25 @@ int CGraphics::DrawQueuedBuffers() {
   return 1;
 }
 
-int CGraphics::DrawTexture(float, float, IDirect3DTexture9* texture, int, int, float) {
+void MakeQuadVertices(RHWVertex quad[4], float x, float y, float width, float height, D3DCOLOR colour) {
+  const float left = x - 0.5f, top = y - 0.5f, right = x + width - 0.5f, bottom = y + height - 0.5f;
+  quad[0] = {left, top, 0, 1, colour, 0, 0};
+  quad[1] = {right, top, 0, 1, colour, 1, 0};
+  quad[2] = {left, bottom, 0, 1, colour, 0, 1};
+  quad[3] = {right, bottom, 0, 1, colour, 1, 1};
+}
+
+int CGraphics::DrawTexture(float x, float y, IDirect3DTexture9* texture, int, int, float scale) {
   // The base class's quad goes to the controller, whose queue holds nothing in this system.
   if (!texture) return 0;
+  D3DSURFACE_DESC desc{};
+  if (FAILED(texture->GetLevelDesc(0, &desc))) return 0;
+  float width = static_cast<float>(desc.Width), height = static_cast<float>(desc.Height);
+  if (scale > 0 && scale != 1.0f) width *= scale, height *= scale;
+  RHWVertex quad[4];
+  MakeQuadVertices(quad, x, y, width, height, 0xFFFFFFFF);
   m_pCurrentTexture = texture;
-  if (m_pController) m_pController->QueueBuffer(nullptr);
+  if (m_pController) m_pController->QueueBuffer(quad);
   return DrawQueuedBuffers();
 }
 

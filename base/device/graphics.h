@@ -43,13 +43,26 @@ struct TextureTileSet {
 // Releases every tile and frees the set (null is fine).
 void ReleaseTextureTileSet(TextureTileSet* set);
 
-// Empty queue of vertex buffers: nothing in the system fills it, so its draw draws nothing.
+// A transformed vertex (RHWVertexFVF): position with reciprocal w, diffuse colour, one texture
+// coordinate pair. Four make the 112-byte quad.
+struct RHWVertex {
+  float x, y, z, rhw;
+  D3DCOLOR dwDiffuse;
+  float u, v;
+};
+static_assert(sizeof(RHWVertex) == 28);
+
+// The quad covering pixels (x, y) to (x + width, y + height), corners moved by half a pixel so
+// that texels meet pixels; order top left, top right, bottom left, bottom right; z 0, rhw 1.
+void MakeQuadVertices(RHWVertex quad[4], float x, float y, float width, float height, D3DCOLOR colour);
+
+// Empty queue of vertex buffers: it gives no slot, so its draw draws nothing.
 class CWQVertexBufferController {
  public:
   explicit CWQVertexBufferController(IDirect3DDevice9* device);
   virtual ~CWQVertexBufferController();
   int DrawQueuedBuffers() { return 1; }
-  int QueueBuffer(const void*) { return 0; }
+  int QueueBuffer(const RHWVertex*) { return 0; }
 
  private:
   IDirect3DDevice9* m_pDevice;

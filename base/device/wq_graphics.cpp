@@ -323,6 +323,12 @@ int CWQGraphics::UpdateCacheRecord(int key, const CacheRecord& record) {
   return 1;
 }
 
+int CWQGraphics::QueueFullScreenQuad(D3DCOLOR colour) {
+  RHWVertex quad[4];
+  MakeQuadVertices(quad, 0, 0, static_cast<float>(GetWidth()), static_cast<float>(GetHeight()), colour);
+  return GetController() ? GetController()->QueueBuffer(quad) : 0;
+}
+
 int CWQGraphics::DumpRenderStates(const char* fileName) {
   if (!m_pDevice || !fileName || !*fileName) return 0;
   FILE* f = std::fopen(fileName, "wt");

@@ -53,6 +53,8 @@ class CWQGraphics : public CGraphics {
   int UpdateCacheRecord(int key, const CacheRecord& record);
 
   int DumpRenderStates(const char* fileName);
+  // Queues a quad over the whole screen in the colour (the controller gives no slot).
+  int QueueFullScreenQuad(D3DCOLOR colour);
 
   int SetOptionSeven() { return SetOption1(7); }
   int SetOptionTen() { return SetOption1(10); }
