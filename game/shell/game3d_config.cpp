@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/shell/config_line_reader.h"
+#include "engine/core/kestrel_text.h"
 #include "game/shell/shell_services.h"
 
 Game3DConfigStruct g_Game3DConfig;
@@ -61,8 +61,8 @@ void ApplyGame3DLine(const std::string& line) {
 void LoadGame3DConfig() {
   FILE* pFile = ShellOpenFile("Game3D.cfg", "rt");
   if (!pFile) return;
-  std::string line;
-  while (ReadConfigLine(pFile, line))
-    if (!line.empty()) ApplyGame3DLine(line);
+  char line[kConfigLineLength];
+  while (KSReadLine(pFile, line, sizeof(line)) >= 0)
+    if (line[0]) ApplyGame3DLine(line);
   std::fclose(pFile);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/config_line_reader.h"
+#include "engine/core/kestrel_text.h"
 #include "game/shell/shell_services.h"
 
 namespace {
@@ -99,8 +99,9 @@ void LoadJoystickConfig() {
   FILE* pFile = ShellOpenFile("JoyStick.cfg", "rt");
   if (!pFile) return;
   std::fill(std::begin(g_JoyNumbers), std::end(g_JoyNumbers), 0);
-  std::string line;
-  while (ReadConfigLine(pFile, line)) {
+  char buffer[kConfigLineLength];
+  while (KSReadLine(pFile, buffer, sizeof(buffer)) >= 0) {
+    const std::string line = buffer;
     for (const JoyLine& joyLine : kJoyLines) {
       const size_t nStart = std::strlen(joyLine.pszStart);
       if (line.compare(0, nStart, joyLine.pszStart) != 0) continue;

@@ -11,6 +11,8 @@
 
 // Opens a game file named by a Windows path ("Cfg_ZV\AllDesignFile.ini") with a C mode.
 FILE* ShellOpenFile(const char* pszWinPath, const char* pszMode);
+// The line buffer of the configuration readers (read with the engine's KSReadLine).
+constexpr int kConfigLineLength = 1024;
 
 // A start-up failure before the window exists: shows the text in a box with the caption and
 // ends the process with the exit code. Never returns.

@@ -7,7 +7,7 @@
 
 #include "base/core/error_log.h"
 #include "game/shell/all_design_file.h"
-#include "game/shell/config_line_reader.h"
+#include "engine/core/kestrel_text.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/shell_services.h"
@@ -110,10 +110,10 @@ void LoadSystemConfig() {
   SetSystemDefaults();
   FILE* pFile = GameConfigFileName[0] ? ShellOpenFile(GameConfigFileName, "rt") : nullptr;
   if (pFile) {
-    std::string line;
-    while (ReadConfigLine(pFile, line)) {
-      CleanConfigLine(line);
-      if (!line.empty()) ApplySystemLine(line);
+    char line[kConfigLineLength];
+    while (KSReadLine(pFile, line, sizeof(line)) >= 0) {
+      KSCleanLine(line);
+      if (line[0]) ApplySystemLine(line);
     }
     std::fclose(pFile);
   }
