@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/core/error_log.h"
-#include "game/shell/config_line_reader.h"
+#include "engine/core/kestrel_text.h"
 #include "game/shell/init_file_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (size > 0) {
     if (FILE* pFile = fmemopen(const_cast<char*>(text), size, "rb")) {
-      std::string line;
-      while (ReadConfigLine(pFile, line)) CleanConfigLine(line);
+      char line[64];  // short, so that long lines are cut
+      while (KSReadLine(pFile, line, sizeof(line)) >= 0) KSCleanLine(line);
       std::fclose(pFile);
     }
   }
