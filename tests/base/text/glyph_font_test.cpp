@@ -582,6 +582,14 @@ TEST_F(GlyphDrawTest, DamagedFilesDrawBlankGlyphsAndThePenStillMoves) {
   }
 }
 
+TEST_F(GlyphDrawTest, Language4WritesAsciiAndBlankDoubleByteCharacters) {
+  GlyphFiles files = DefaultGlyphFiles();
+  files.language = 4;
+  FontsClass* f = Make(files);
+  f->WPuts(40, 20, "B\xA4\x41" "B", 0);
+  EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{46, 25, kText}, {40 + 8 + 16 + 6, 25, kText}}));
+}
+
 TEST_F(GlyphDrawTest, TargetThatCannotBeLockedSkipsDrawingButMovesThePen) {
   FontsClass* f = Make();
   CQKSurface* empty = nullptr;
