@@ -6,6 +6,7 @@
 // object in g_pFonts. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/d3d9/d3dx9.h"
@@ -216,9 +217,42 @@ class FontsClass {
   int GetUserGlyph(BYTE lead, BYTE trail, int font);
   int GetSmoothGlyph(BYTE lead, BYTE trail, int font);
   const BYTE* GetGlyphBuffer() const { return m_GlyphBuffer; }
+  // Rasterise a cell into the top-left corner of the glyph surface (glyph bits in the text
+  // colour, the rest of the cell the colour key) and copy it colour-keyed onto the target with
+  // its top-left corner at (x, y). The double-byte forms draw the glyph buffer, the ASCII forms
+  // character code c of their ASCII file (out of the file: a blank cell). Mode 1 with a second
+  // colour other than the key draws the cell in the second colour at (x + 1, y + 1) first;
+  // mode 0 outlines the 24-pixel ASCII cell in the second colour.
+  void DrawGlyph16(int x, int y);
+  void DrawGlyph24(int x, int y);
+  void DrawUserGlyph(int x, int y, int font);
+  void DrawAscii15(int x, int y, BYTE c);
+  void ShowAscii24(int x, int y, BYTE c);
+  void DrawUserAscii(int x, int y, BYTE c, int font);
+  // Draw the glyph buffer (smooth font) or ASCII character c straight onto the target, level
+  // by level; mode 0 sends the smooth ASCII glyph through the glyph surface with an outline.
   void DrawSmoothGlyph(int x, int y, int font);
+  void DrawSmoothAscii(int x, int y, BYTE c, int font);
+  // Sets every key pixel of the width x height cell at the glyph surface's top-left corner
+  // that touches a glyph pixel (neither key nor colour) to colour: left and right neighbours
+  // in rows 1 .. height - 2, upper and lower ones in columns 1 .. width - 1.
+  void OutlineGlyph(int width, int height, WORD colour);
+  CQKSurface* GetGlyphSurface() const { return m_pGlyphSurface; }
+  // Brings the glyph surface and the number image back after a lost device.
+  void RestoreSurfaces();
   int GetUserFontCount() const { return m_nUserFontCount; }
   int GetSmoothFontCount() const { return m_nSmoothFontCount; }
+
+  // Bitmap write members by font kind: a string up to its end or a line feed with style codes,
+  // or one character moving the caller's pen and text pointer.
+  void WPuts16(int x, int y, const char* text);
+  void WPuts24(int x, int y, const char* text);
+  void WPutsUserFont(int x, int y, const char* text, int font);
+  void WPutsSmoothFont(int x, int y, const char* text, int font);
+  void WOnePuts16(int* x, int* y, const char** text);
+  void WOnePuts24(int* x, int* y, const char** text);
+  void WOnePutsUserFont(int* x, int* y, const char** text, int font);
+  void WOnePutsSmoothFont(int* x, int* y, const char** text, int font);
 
   // The merged-file archive that from-archive sources are read from (none by default).
   static void SetMergedFileArchive(FileMergeClass* archive);
@@ -239,11 +273,26 @@ class FontsClass {
   void WPutsD3D(int x, int y, const char* text);
   void WOnePutsD3D(int* x, int* y, const char** text);
   void WPutsSentenceD3D(int x, int y, const char* text, int columns, int lineGap, int ruled);
+  // A bitmap font: its kind and its place in the user or smooth font list.
+  enum class GlyphKind { k16, k24, kUser, kSmooth };
+  struct BitmapFont {
+    GlyphKind kind;
+    int index;
+  };
+  struct CellLayout;
+  bool ResolveBitmapFont(int font, BitmapFont* out) const;
+  bool BitmapFontMetrics(int font, int* full, int* half) const;
+  bool KindMetrics(const BitmapFont& f, int* full, int* half) const;
+  void WPutsKind(int x, int y, const char* text, const BitmapFont& f);
+  void WOnePutsKind(int* x, int* y, const char** text, const BitmapFont& f);
   void WPutsBitmap(int x, int y, const char* text, int font);
   void WOnePutsBitmap(int* x, int* y, const char** text, int font);
   void WPutsSentenceBitmap(int x, int y, const char* text, int columns, int lineGap, int ruled, int font);
-  int DrawBitmapChar(int x, int y, const BYTE* c, int n, int font);
-  bool BitmapFontMetrics(int font, int* full, int* half) const;
+  int DrawBitmapChar(int x, int y, const BYTE* c, int n, const BitmapFont& f);
+  bool RasteriseCell(const CellLayout& cell, WORD colour);
+  void ShowCell(int x, int y, const CellLayout& cell);
+  void DrawLevels(int x, int y, const BYTE* bits, size_t bytes, int width, int rows, int depth,
+                  const BYTE* alphas, WORD colour);
   BYTE* LoadSource(const FontFileSource& source, DWORD* size, bool fatal);
 
   FontSettings m_Settings;
@@ -289,6 +338,7 @@ class FontsClass {
   GlyphFontData* m_pSmoothFonts = nullptr;
   int m_nSmoothFontCount = 0;
   BYTE m_GlyphBuffer[10240] = {};
+  CQKSurface* m_pGlyphSurface = nullptr;  // 512 x 512, colour key set
 };
 
 extern FontsClass* g_pFonts;

@@ -1,6 +1,7 @@
 // Feeds glyph font files to the bitmap fonts of FontsClass: the input is split into a code
-// index, a user font index and a smooth font index, written into a private game folder, and
-// glyphs of many Big5 codes are fetched from them.
+// index, a user font index and a smooth font index, written into a private game folder; glyphs
+// of many Big5 codes are fetched from them, and text is written with every font in every mode
+// onto a small headless back buffer, partly past its edges.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +13,14 @@
 #include <string>
 
 #include "base/core/error_log.h"
+#include "base/gfx/screen_layer.h"
+#include "base/gfx/surface_ops.h"
 #include "base/text/fonts.h"
+#include "platform/d3d9/d3d9.h"
 
 namespace {
+CQKSurface* g_pTarget = nullptr;
+
 void WriteFile(const char* name, const uint8_t* data, size_t size) {
   FILE* f = std::fopen(name, "wb");
   if (!f) return;
@@ -37,6 +43,21 @@ void Setup() {
   WriteFile("Font/CH/FontType.bin", reinterpret_cast<const uint8_t*>(table.data()), table.size());
   std::string glyphs(72 * 64, '\x5A');
   WriteFile("Font/CH/g.fnt", reinterpret_cast<const uint8_t*>(glyphs.data()), glyphs.size());
+  // The screen layer on a small headless device, and a 64 x 32 target surface, kept for the life
+  // of the process.
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  if (!d3d) return;
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferWidth = 64;
+  pp.BackBufferHeight = 32;
+  pp.BackBufferFormat = D3DFMT_R5G6B5;
+  pp.Windowed = TRUE;
+  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  IDirect3DDevice9* device = nullptr;
+  if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device))) return;
+  SetClipRect(0, 0, 64, 32);
+  InitScreenLayer(nullptr, 0, 64, 32, 16, d3d, device);
+  g_pTarget = CreateTrackedSurface(64, 32, 1, 1, 0, __FILE__, __LINE__);
 }
 
 void Source(FontFileSource& s, const char* name) {
@@ -80,6 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fonts.GetSmoothGlyph(static_cast<BYTE>(lead), static_cast<BYTE>(trail), 0);
       }
     fonts.GetTextWidth("\xA4\x40" "a@@W(1)@@", 4);
+    // Double-byte glyphs in outline and shadow mode, partly off the target; ASCII in outline
+    // mode only (a user font's ASCII cell keys the whole glyph surface first, which is slow).
+    fonts.SetSurface(g_pTarget);
+    fonts.SetColors(0xF800, 0x001F);
+    for (int font = 0; font < 7; ++font) {
+      for (int mode = 0; mode < 2; ++mode) {
+        fonts.SetShadowMode(mode);
+        fonts.WPuts(-5, -3, "\xA4\x40\xF9\xFE", font);
+        fonts.WPuts(50, 25, "\xA4\x40", font);
+      }
+      fonts.SetShadowMode(0);
+      fonts.WPuts(58, -3, "a\x01", font);
+    }
   } catch (const ExitGameException&) {
   }
   return 0;
