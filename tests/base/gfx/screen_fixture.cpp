@@ -22,8 +22,8 @@ void ScreenFixture::SetUp() {
   m_pDirect3D = Direct3DCreate9(D3D_SDK_VERSION);
   ASSERT_NE(m_pDirect3D, nullptr);
   D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = 64;
-  pp.BackBufferHeight = 48;
+  pp.BackBufferWidth = m_nScreenWidth;
+  pp.BackBufferHeight = m_nScreenHeight;
   pp.BackBufferFormat = m_BackBufferFormat;
   pp.BackBufferCount = 1;
   pp.SwapEffect = D3DSWAPEFFECT_COPY;
@@ -31,8 +31,8 @@ void ScreenFixture::SetUp() {
   pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
   ASSERT_EQ(m_pDirect3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_pDevice),
             D3D_OK);
-  SetClipRect(0, 0, 64, 48);
-  ASSERT_EQ(InitScreenLayer(nullptr, 0, 64, 48, 16, m_pDirect3D, m_pDevice), 1);
+  SetClipRect(0, 0, m_nScreenWidth, m_nScreenHeight);
+  ASSERT_EQ(InitScreenLayer(nullptr, 0, m_nScreenWidth, m_nScreenHeight, 16, m_pDirect3D, m_pDevice), 1);
   SetScreenBitDepth(16);
   m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &m_pBackBuffer);
   AttachWorkSurface(m_pBackBuffer);
@@ -79,4 +79,12 @@ void ScreenFixture::SetPixels(CQKSurface* surface, const std::vector<WORD>& pixe
     std::memcpy(static_cast<BYTE*>(d.pBits) + static_cast<size_t>(y) * d.nPitch, &pixels[static_cast<size_t>(y) * d.nWidth],
                 static_cast<size_t>(d.nWidth) * 2);
   surface->Unlock();
+}
+
+std::vector<WORD> ScreenFixture::BackBufferPixels(int* width, int* height) {
+  D3DSURFACE_DESC d{};
+  m_pBackBuffer->GetDesc(&d);
+  *width = static_cast<int>(d.Width);
+  *height = static_cast<int>(d.Height);
+  return Pixels(GetWorkSurface());
 }
