@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ std::vector<PrivateFont*>& LiveFonts() {
   return fonts;
 }
 
+bool FontconfigReady() {
+  static const bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);  // frees fontconfig's caches at exit (a second FcFini is harmless)
+    return true;
+  }();
+  return ready;
+}
+
 int ApplicationFaceCount() {
   FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
   return set ? set->nfont : 0;
@@ -29,7 +39,7 @@ int ApplicationFaceCount() {
 
 HANDLE AddFontMemResourceEx(const void* data, DWORD size, void*, DWORD* count) {
   if (count) *count = 0;
-  if (!data || size == 0) return nullptr;
+  if (!data || size == 0 || !FontconfigReady()) return nullptr;
   // fontconfig registers files, so the data goes to a private temporary file first.
   std::error_code error;
   std::string path = (std::filesystem::temp_directory_path(error) / "wq7fontXXXXXX").string();
