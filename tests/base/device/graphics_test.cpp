@@ -320,6 +320,31 @@ TEST_F(GraphicsTest, MapBufferSurfaceIsMadeOnceIn555OnA555Screen) {
   EXPECT_EQ(Count("CreateOffscreenPlainSurface"), 0);
 }
 
+TEST_F(GraphicsTest, PixelBufferCopiesReadGaplessRowsOntoTheSurface) {
+  CWQGraphics* g = Make();
+  IDirect3DSurface9* s = nullptr;
+  ASSERT_EQ(g->CreateOffscreenPlainSurface(4, 2, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &s, nullptr), 1);
+  auto pixels = [&] {
+    std::vector<WORD> out;
+    D3DLOCKED_RECT lr{};
+    s->LockRect(&lr, nullptr, D3DLOCK_READONLY);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) out.push_back(static_cast<WORD*>(lr.pBits)[y * lr.Pitch / 2 + x]);
+    s->UnlockRect();
+    return out;
+  };
+  // 3 x 2 pixels, 9 bytes a row with no gap: red, green, blue over white, black, red.
+  const std::vector<BYTE> bgr = {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 255};
+  EXPECT_EQ(g->CopyTrueColorImageToSurface(3, 2, bgr.data(), s), 1);
+  EXPECT_EQ(pixels(), (std::vector<WORD>{0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0xF800}));
+  // 16-bit buffers are read as 5-5-5: red, green, blue over blue, red, green.
+  const std::vector<WORD> rgb555 = {0x7C00, 0x03E0, 0x001F, 0x001F, 0x7C00, 0x03E0};
+  EXPECT_EQ(g->CopyHighColorImageToSurface(3, 2, rgb555.data(), s), 1);
+  EXPECT_EQ(pixels(), (std::vector<WORD>{0xF800, 0x07E0, 0x001F, 0x001F, 0xF800, 0x07E0}));
+  EXPECT_EQ(g->CopyTrueColorImageToSurface(3, 2, bgr.data(), nullptr), 0);
+  s->Release();
+}
+
 TEST_F(GraphicsTest, CacheRecordReportsOnlyChanges) {
   CWQGraphics* g = Make();
   CacheRecord r{{1, 2, 3, 4}};
