@@ -12,6 +12,7 @@
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
 #include "platform/win32/win_dialog.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -193,6 +194,41 @@ TEST_F(GraphicsTest, UpdateSurfaceRefusesEmptyRectangleWithoutDeviceCall) {
   RECT ok{0, 0, 8, 8};
   EXPECT_EQ(g->UpdateSurface(sys, &ok, g->GetBackBuffer(), nullptr), 1);
   sys->Release();
+}
+
+TEST_F(GraphicsTest, OffscreenSurfaceFailureRetriesOnceAndLogsTheLastFormat) {
+  CWQGraphics* g = Make();
+  wq7::test::TempDir dir;
+  wq7::test::ScopedCurrentDir inDir(dir.path());
+  const int memoryCheck = g_MemoryCheck;
+  g_MemoryCheck = 1;
+  m_Log.Clear();
+  IDirect3DSurface9* s = nullptr;
+  EXPECT_EQ(g->CreateOffscreenPlainSurface(0, 4, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &s, nullptr), 0);
+  std::vector<std::string> formats;
+  for (const D3D9Call& c : m_Log.Calls)
+    if (c.Name == "CreateOffscreenPlainSurface") formats.push_back(c.Args.at(2));
+  EXPECT_EQ(formats, (std::vector<std::string>{"21", "22"}));
+  EXPECT_NE(dir.Read("Error.log").find("parameters: width=0, height=4, format=22, pool=2 "), std::string::npos);
+  g_MemoryCheck = memoryCheck;
+}
+
+TEST_F(GraphicsTest, RenderStateDumpWritesOneLinePerStateThenTheMatrices) {
+  CWQGraphics* g = Make();
+  wq7::test::TempDir dir;
+  m_pDevice->SetRenderState(D3DRS_LIGHTING, 0);
+  m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  D3DMATRIX identity{};
+  for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
+  m_pDevice->SetTransform(D3DTS_VIEW, &identity);
+  const std::string name = (dir / "states.txt").string();
+  ASSERT_EQ(g->DumpRenderStates(name.c_str()), 1);
+  const std::string dump = dir.Read("states.txt");
+  EXPECT_EQ(dump.rfind("0: D3DRS_LIGHTING \r\n", 0), 0u);
+  EXPECT_NE(dump.find(": D3DSAMP_MAGFILTER \r\n"), std::string::npos);
+  EXPECT_NE(dump.find("3: D3DSAMP_ADDRESSV\nD3DTS_VIEW = [\n1.00  0.00  0.00  0.00\n"), std::string::npos);
+  EXPECT_NE(dump.find("]\nD3DTS_PROJECTION = [\n"), std::string::npos);
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\r'), 18);
 }
 
 TEST_F(GraphicsTest, DebugTextRectanglesFollowTheCellOfTheSizeKind) {
