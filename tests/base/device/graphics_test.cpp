@@ -12,6 +12,7 @@
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/win_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -134,6 +135,36 @@ TEST_F(GraphicsTest, FullScreenSixteenBitFallsBackToX1R5G5B5OnHardware) {
   EXPECT_EQ(g.GetPresentParameters().FullScreen_RefreshRateInHz, 75u);
   EXPECT_EQ(g.GetPresentParameters().PresentationInterval, static_cast<UINT>(D3DPRESENT_INTERVAL_IMMEDIATE));
   EXPECT_EQ(g.GetDevice(), m_pDevice);  // a given device is used, not replaced
+}
+
+TEST_F(GraphicsTest, GivenDeviceWindowedFitsTheClientAreaAndCreatesNoDevice) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "GraphicsTestWindow";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "GraphicsTestWindow", "test", WS_OVERLAPPEDWINDOW, 10, 20, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const LONG live = D3D9LiveObjectCount();
+  {
+    CGraphics g(window, 0, 320, 200, m_pDirect3D, m_pDevice);
+    ASSERT_TRUE(g.IsConstructed());
+    EXPECT_EQ(g.GetDevice(), m_pDevice);
+    EXPECT_EQ(g.IsWindowed(), 1);
+    EXPECT_EQ(g.GetPresentParameters().Windowed, TRUE);
+    EXPECT_EQ(g.GetPresentParameters().SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(g.GetPresentParameters().Flags, static_cast<DWORD>(D3DPRESENTFLAG_LOCKABLE_BACKBUFFER));
+  }
+  EXPECT_EQ(D3D9LiveObjectCount(), live);  // nothing of its own was made, nothing given was released
+  RECT client{}, frame{};
+  GetClientRect(window, &client);
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(client.right - client.left, 320);
+  EXPECT_EQ(client.bottom - client.top, 200);
+  EXPECT_EQ(frame.left, 10);
+  EXPECT_EQ(frame.top, 20);
+  DestroyWindow(window);
 }
 
 TEST_F(GraphicsTest, FullScreenFormatOrderEndsAtReferenceDevice) {
