@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/device/device_hooks.h"
 #include "base/gfx/dx_error.h"
 #include "base/gfx/screen_layer.h"
+#include "base/gfx/surface_ops.h"
 #include "platform/win32/win_gdi.h"
 
 int g_nSrcBlendTest = 0, g_nDestBlendTest = 0, g_nSimpleQuadFormat = 1;
@@ -277,12 +279,26 @@ void CWQGraphics::ReleaseCachedObjects() {
 int CWQGraphics::CopyImage(int width, int height, const void* bits, IDirect3DSurface9* surface, int bitCount) {
   if (!surface || !bits || width <= 0 || height <= 0) return 0;
   HDC dc = nullptr;
+  // GDI reaches the surface's pixels through its device context.
+  SetGdiDCResolver(ResolveSurfaceDC);
   if (FAILED(surface->GetDC(&dc)) || !dc) {
     if (bitCount == 24)
       WriteErrorLog("%s %d", __FILE__, __LINE__);
     else
       WriteErrorLog("CWQGraphics::CopyHighColorImageToSurface %s %d", __FILE__, __LINE__);
     return 0;
+  }
+  // Rows of a device-independent bitmap start on 4-byte boundaries, while the 2D library's
+  // pictures have no row gaps: an unaligned row length is copied into padded rows first, so
+  // the copy neither skews the picture nor reads past the end of the caller's buffer.
+  const size_t row = static_cast<size_t>(width) * static_cast<size_t>(bitCount / 8);
+  const size_t stride = (row + 3) & ~static_cast<size_t>(3);
+  std::vector<BYTE> padded;
+  if (stride != row) {
+    padded.assign(stride * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y)
+      std::memcpy(&padded[stride * y], static_cast<const BYTE*>(bits) + row * y, row);
+    bits = padded.data();
   }
   BITMAPINFO info{};
   info.bmiHeader.biSize = 40;

@@ -45,6 +45,8 @@ class CWQGraphics : public CGraphics {
   IDirect3DSurface9* GetMapSurface2() const { return m_pMapSurface2; }
   IDirect3DSurface9* GetMapBufferSurface() const { return m_pMapBufferSurface; }
 
+  // GDI copies of a top-down picture without row gaps (B, G, R bytes, or 5-5-5 words) onto the
+  // surface at (0, 0); 0 when the surface's device context cannot be had.
   int CopyTrueColorImageToSurface(int width, int height, const void* bits, IDirect3DSurface9* surface);
   int CopyHighColorImageToSurface(int width, int height, const void* bits, IDirect3DSurface9* surface);
 

@@ -12,11 +12,6 @@
 #include "base/gfx/screen_layer.h"
 #include "platform/win32/win_gdi.h"
 
-namespace {
-
-constexpr const char* kSource = "_qkddx";
-
-// The GDI stand-in reaches a surface's pixels through the Direct3D stand-in's DC lookup.
 bool ResolveSurfaceDC(HDC dc, GdiDCPixels* pixels) {
   D3D9DCPixels p{};
   if (!D3D9GetDCPixels(dc, &p)) return false;
@@ -29,6 +24,10 @@ bool ResolveSurfaceDC(HDC dc, GdiDCPixels* pixels) {
   pixels->nIs565 = p.Format == D3DFMT_R5G6B5 ? 1 : 0;
   return true;
 }
+
+namespace {
+
+constexpr const char* kSource = "_qkddx";
 
 bool SurfaceDC(CQKSurface* surface, HDC* dc) {
   SetGdiDCResolver(ResolveSurfaceDC);

@@ -6,7 +6,12 @@
 #pragma once
 
 #include "base/gfx/qk_surface.h"
+#include "platform/win32/win_gdi.h"
 #include "platform/win32/win_types.h"
+
+// The GDI stand-in's way to a Direct3D surface's pixels (its device context from GetDC);
+// installed with SetGdiDCResolver before GDI draws on a surface's device context.
+bool ResolveSurfaceDC(HDC dc, GdiDCPixels* pixels);
 
 // A width x height 16-bit surface (kind 0), or 32-bit (Ex), registered with the surface
 // tracker under the caller's file and line. noRetry 0 tries a failed creation once more;

@@ -193,6 +193,17 @@ void FontsClass::WPutsSentenceD3D(int x, int y, const char* text, int columns, i
     p = runStart = x0;
     breakPending = false;
   };
+  auto append = [&](const char* c, int n) {
+    // A run longer than its buffer is queued in parts.
+    if (runLength + n > 259) {
+      int advance = p - runStart;
+      flush();
+      runStart += advance;
+    }
+    std::memcpy(run + runLength, c, n);
+    runLength += n;
+    run[runLength] = 0;
+  };
   for (;;) {
     const char* c1 = (*text == '*') ? text + 1 : text;
     if (breakPending && !(ruled && InList(kNotAtLineStart, 26, c1))) newLine();
@@ -207,13 +218,12 @@ void FontsClass::WPutsSentenceD3D(int x, int y, const char* text, int columns, i
     }
     const int n = (static_cast<BYTE>(*text) > 0x80 && text[1]) ? 2 : 1;
     if (m_nSpacing != 0) {
-      std::memcpy(run, text, n);
-      run[n] = 0;
-      runLength = n;
-      QueueText(runStart, y, run, CurrentState(), m_nGroup, -1);
-      runLength = 0;
-      runStart += n * w / 2 + m_nSpacing;
-      p = runStart;
+      // The character joins a run still pending from before a style code set the spacing, so
+      // that run is queued with it instead of being dropped; the pen already covers the run.
+      append(text, n);
+      flush();
+      p += n * w / 2 + m_nSpacing;
+      runStart = p;
       text += n;
       continue;
     }
@@ -226,15 +236,7 @@ void FontsClass::WPutsSentenceD3D(int x, int y, const char* text, int columns, i
     } else if (ruled && p > R - 24 && InList(kNotAtLineEnd, 11, text)) {
       newLine();
     }
-    // A run longer than its buffer is queued in parts.
-    if (runLength + n > 259) {
-      int advance = p - runStart;
-      flush();
-      runStart += advance;
-    }
-    std::memcpy(run + runLength, text, n);
-    runLength += n;
-    run[runLength] = 0;
+    append(text, n);
     p += n == 2 ? w : w / 2;
     text += n;
     if (p > R) breakPending = true;

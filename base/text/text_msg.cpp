@@ -5,6 +5,7 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/file/table_file.h"
 #include "base/file/whole_file.h"
 #include "base/gfx/screen_layer.h"
 
@@ -46,9 +47,12 @@ void TextMsgClass::Reload(BYTE* image, DWORD size) {
 
 void TextMsgClass::ReadFile(BYTE* image, DWORD size) {
   if (!image) {
-    // Only loose files: no merged-file archive is opened in this system.
-    image = LoadWholeFileWithSize(m_Source.szFileName, &size);
-    if (!image) ExitGameReport(__FILE__, __LINE__, g_ReportMessage, 0);
+    if (m_Source.dwFromArchive)
+      image = g_FileMerge.ReadEntry(m_Source.nMergedFile, m_Source.nMergedEntry, &size);
+    else
+      image = LoadWholeFileWithSize(m_Source.szFileName, &size);
+    // The loader left the reason in the pending report message; the exit adds no text.
+    if (!image) ExitGameReport(__FILE__, __LINE__, "", 0);
   }
   m_pImage = image;
   m_dwSize = size;

@@ -23,6 +23,8 @@ struct TextMsgRecord {
 static_assert(sizeof(TextMsgRecord) == 48);
 #pragma pack(pop)
 
+// Where a table is read from: the loose file, or (from-archive flag set) entry nMergedEntry of
+// merged file nMergedFile in the merged-file archive g_FileMerge.
 struct MessageFileSource {
   DWORD dwFromArchive;
   char szFileName[260];

@@ -12,6 +12,8 @@
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/win_window.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -135,6 +137,36 @@ TEST_F(GraphicsTest, FullScreenSixteenBitFallsBackToX1R5G5B5OnHardware) {
   EXPECT_EQ(g.GetDevice(), m_pDevice);  // a given device is used, not replaced
 }
 
+TEST_F(GraphicsTest, GivenDeviceWindowedFitsTheClientAreaAndCreatesNoDevice) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "GraphicsTestWindow";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "GraphicsTestWindow", "test", WS_OVERLAPPEDWINDOW, 10, 20, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const LONG live = D3D9LiveObjectCount();
+  {
+    CGraphics g(window, 0, 320, 200, m_pDirect3D, m_pDevice);
+    ASSERT_TRUE(g.IsConstructed());
+    EXPECT_EQ(g.GetDevice(), m_pDevice);
+    EXPECT_EQ(g.IsWindowed(), 1);
+    EXPECT_EQ(g.GetPresentParameters().Windowed, TRUE);
+    EXPECT_EQ(g.GetPresentParameters().SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(g.GetPresentParameters().Flags, static_cast<DWORD>(D3DPRESENTFLAG_LOCKABLE_BACKBUFFER));
+  }
+  EXPECT_EQ(D3D9LiveObjectCount(), live);  // nothing of its own was made, nothing given was released
+  RECT client{}, frame{};
+  GetClientRect(window, &client);
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(client.right - client.left, 320);
+  EXPECT_EQ(client.bottom - client.top, 200);
+  EXPECT_EQ(frame.left, 10);
+  EXPECT_EQ(frame.top, 20);
+  DestroyWindow(window);
+}
+
 TEST_F(GraphicsTest, FullScreenFormatOrderEndsAtReferenceDevice) {
   FakeDirect3D fake(m_pDirect3D, D3DFMT_X8R8G8B8);
   fake.m_RefusedHal = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8};
@@ -193,6 +225,41 @@ TEST_F(GraphicsTest, UpdateSurfaceRefusesEmptyRectangleWithoutDeviceCall) {
   RECT ok{0, 0, 8, 8};
   EXPECT_EQ(g->UpdateSurface(sys, &ok, g->GetBackBuffer(), nullptr), 1);
   sys->Release();
+}
+
+TEST_F(GraphicsTest, OffscreenSurfaceFailureRetriesOnceAndLogsTheLastFormat) {
+  CWQGraphics* g = Make();
+  wq7::test::TempDir dir;
+  wq7::test::ScopedCurrentDir inDir(dir.path());
+  const int memoryCheck = g_MemoryCheck;
+  g_MemoryCheck = 1;
+  m_Log.Clear();
+  IDirect3DSurface9* s = nullptr;
+  EXPECT_EQ(g->CreateOffscreenPlainSurface(0, 4, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &s, nullptr), 0);
+  std::vector<std::string> formats;
+  for (const D3D9Call& c : m_Log.Calls)
+    if (c.Name == "CreateOffscreenPlainSurface") formats.push_back(c.Args.at(2));
+  EXPECT_EQ(formats, (std::vector<std::string>{"21", "22"}));
+  EXPECT_NE(dir.Read("Error.log").find("parameters: width=0, height=4, format=22, pool=2 "), std::string::npos);
+  g_MemoryCheck = memoryCheck;
+}
+
+TEST_F(GraphicsTest, RenderStateDumpWritesOneLinePerStateThenTheMatrices) {
+  CWQGraphics* g = Make();
+  wq7::test::TempDir dir;
+  m_pDevice->SetRenderState(D3DRS_LIGHTING, 0);
+  m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  D3DMATRIX identity{};
+  for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
+  m_pDevice->SetTransform(D3DTS_VIEW, &identity);
+  const std::string name = (dir / "states.txt").string();
+  ASSERT_EQ(g->DumpRenderStates(name.c_str()), 1);
+  const std::string dump = dir.Read("states.txt");
+  EXPECT_EQ(dump.rfind("0: D3DRS_LIGHTING \r\n", 0), 0u);
+  EXPECT_NE(dump.find(": D3DSAMP_MAGFILTER \r\n"), std::string::npos);
+  EXPECT_NE(dump.find("3: D3DSAMP_ADDRESSV\nD3DTS_VIEW = [\n1.00  0.00  0.00  0.00\n"), std::string::npos);
+  EXPECT_NE(dump.find("]\nD3DTS_PROJECTION = [\n"), std::string::npos);
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\r'), 18);
 }
 
 TEST_F(GraphicsTest, DebugTextRectanglesFollowTheCellOfTheSizeKind) {
@@ -318,6 +385,31 @@ TEST_F(GraphicsTest, MapBufferSurfaceIsMadeOnceIn555OnA555Screen) {
   m_Log.Clear();
   EXPECT_EQ(g->CreateMapBufferSurface(1000, 800, 0), 1);
   EXPECT_EQ(Count("CreateOffscreenPlainSurface"), 0);
+}
+
+TEST_F(GraphicsTest, PixelBufferCopiesReadGaplessRowsOntoTheSurface) {
+  CWQGraphics* g = Make();
+  IDirect3DSurface9* s = nullptr;
+  ASSERT_EQ(g->CreateOffscreenPlainSurface(4, 2, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &s, nullptr), 1);
+  auto pixels = [&] {
+    std::vector<WORD> out;
+    D3DLOCKED_RECT lr{};
+    s->LockRect(&lr, nullptr, D3DLOCK_READONLY);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) out.push_back(static_cast<WORD*>(lr.pBits)[y * lr.Pitch / 2 + x]);
+    s->UnlockRect();
+    return out;
+  };
+  // 3 x 2 pixels, 9 bytes a row with no gap: red, green, blue over white, black, red.
+  const std::vector<BYTE> bgr = {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 255};
+  EXPECT_EQ(g->CopyTrueColorImageToSurface(3, 2, bgr.data(), s), 1);
+  EXPECT_EQ(pixels(), (std::vector<WORD>{0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0xF800}));
+  // 16-bit buffers are read as 5-5-5: red, green, blue over blue, red, green.
+  const std::vector<WORD> rgb555 = {0x7C00, 0x03E0, 0x001F, 0x001F, 0x7C00, 0x03E0};
+  EXPECT_EQ(g->CopyHighColorImageToSurface(3, 2, rgb555.data(), s), 1);
+  EXPECT_EQ(pixels(), (std::vector<WORD>{0xF800, 0x07E0, 0x001F, 0x001F, 0xF800, 0x07E0}));
+  EXPECT_EQ(g->CopyTrueColorImageToSurface(3, 2, bgr.data(), nullptr), 0);
+  s->Release();
 }
 
 TEST_F(GraphicsTest, CacheRecordReportsOnlyChanges) {

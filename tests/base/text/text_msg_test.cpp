@@ -7,6 +7,7 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/file/table_file.h"
 #include "base/text/text_msg.h"
 #include "tests/base/text/text_fixture.h"
 
@@ -117,6 +118,53 @@ TEST_F(TextMsgTest, BrokenFilesAreFormatErrors) {
       EXPECT_EQ(e.Code(), FILE_ERROR_FORMAT);
     }
   }
+}
+
+MessageFileSource Source(const char* name, DWORD fromArchive = 0, int file = 0, int entry = 0) {
+  MessageFileSource s{};
+  s.dwFromArchive = fromArchive;
+  std::strncpy(s.szFileName, name, sizeof(s.szFileName) - 1);
+  s.nMergedFile = file;
+  s.nMergedEntry = entry;
+  return s;
+}
+
+TEST_F(TextMsgTest, SourceReadsTheLooseFileOrTheMergedArchiveEntry) {
+  m_Dir.Write("Text/Main.msg", MessageFile({}, {"loose"}));
+  TextMsgClass loose(Source("Text\\Main.msg"), nullptr);
+  EXPECT_STREQ(loose.GetMsgString(0), "loose");
+
+  // One merged file whose entry 1 is a message table; no loose file of that name exists.
+  const std::string table = MessageFile({}, {"merged"});
+  const std::string data =
+      LeWriter().Fixed("MERGE_M", 40).U32(static_cast<uint32_t>(44 + 2 + table.size())).Bytes("xy").Bytes(table).str();
+  LeWriter index;
+  index.Fixed("MERGE_INDEX", 40).U32(1).U32(0).U32(56).U32(0);
+  index.U32(2).U32(44).U32(2).U32(46).U32(static_cast<uint32_t>(table.size()));
+  index.PatchU32(44, static_cast<uint32_t>(index.size()));
+  m_Dir.Write("Merge/Index.idx", index.str());
+  m_Dir.Write("Merge/M.dat", data);
+  const char* const names[] = {"Merge\\M.dat"};
+  const char* const ids[] = {"MERGE_M"};
+  struct ReleaseArchive {
+    ~ReleaseArchive() { g_FileMerge.Release(); }
+  } release;
+  g_FileMerge.Init(1, "Merge\\Index.idx", "MERGE_INDEX", names, ids);
+  TextMsgClass merged(Source("Text\\Gone.msg", 1, 0, 1), nullptr);
+  EXPECT_STREQ(merged.GetMsgString(0), "merged");
+}
+
+TEST_F(TextMsgTest, AMissingFileEndsWithTheLoadersReasonAndNoText) {
+  SetFileErrorMessage(FILE_ERROR_CLEAR, nullptr);
+  try {
+    TextMsgClass t(Source("Text\\None.msg"), nullptr);
+    ADD_FAILURE() << "accepted";
+  } catch (const ExitGameException& e) {
+    EXPECT_EQ(e.Message(), "");
+    EXPECT_EQ(e.Code(), 0);
+  }
+  EXPECT_STREQ(g_ReportMessage, "Text\\None.msg file open failed");
+  SetFileErrorMessage(FILE_ERROR_CLEAR, nullptr);
 }
 
 TEST_F(TextMsgTest, ItemsTakeTheRecordStyleAlphaAndAlignment) {
