@@ -381,9 +381,18 @@ void FontsClass::WPutsD3D(int x, int y, const char* text) {
   while (*text && *text != '\n') {
     int n = (static_cast<BYTE>(*text) > 0x80 && text[1]) ? 2 : 1;
     if (m_nSpacing != 0) {
+      // A run still pending from before a style code set the spacing goes out with this
+      // character, and the pen moves past both.
+      if (!run.Fits(n)) {
+        QueueText(x, y, run.text, remembered, m_nGroup, -1);
+        x += advance;
+        advance = 0;
+        run.Clear();
+      }
       run.Append(text, n);
       QueueText(x, y, run.text, CurrentState(), m_nGroup, -1);
-      x += n * w / 2 + m_nSpacing;
+      x += advance + n * w / 2 + m_nSpacing;
+      advance = 0;
       run.Clear();
     } else if (SameState(CurrentState(), remembered)) {
       if (!run.Fits(n)) {

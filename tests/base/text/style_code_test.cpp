@@ -93,6 +93,18 @@ TEST_F(StyleCodeTest, SentenceQueuesTheRunWithTheStateCurrentWhenItGoesOut) {
   EXPECT_FALSE(f->GetQueueEntry(1).bUsed);
 }
 
+TEST_F(StyleCodeTest, WriteTakesThePendingRunAlongWhenSpacingStarts) {
+  FontsClass* f = Fonts();
+  f->SelectStyle(1);
+  f->WPuts(4, 2, "ab@@W(2)@@cd", 0);
+  // As in the sentence writer: "c" goes out with the pending "ab", "d" after the pen.
+  ASSERT_EQ(f->GetQueueHighWater(), 2);
+  EXPECT_STREQ(f->GetQueueEntry(0).szText, "abc");
+  EXPECT_EQ(f->GetQueueEntry(0).rcRect.left, 4);
+  EXPECT_STREQ(f->GetQueueEntry(1).szText, "d");
+  EXPECT_EQ(f->GetQueueEntry(1).rcRect.left, 4 + 3 * 8 + 3);
+}
+
 TEST_F(StyleCodeTest, SentenceWritesAMalformedCodeAsText) {
   FontsClass* f = Fonts();
   f->SelectStyle(1);
