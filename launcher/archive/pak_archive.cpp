@@ -273,15 +273,12 @@ int PakCloseArchive(int archive) {
 }
 
 int PakCloseAllArchives() {
+  // 0 only before the first open created the tables; a free slot closes with 1.
   if (!g_PakState.bCreated) return 0;
-  bool opened = false;
   bool allClosed = true;
-  for (int i = 1; i <= PAK_MAX_ARCHIVES; ++i) {
-    if (!g_PakState.Archives[i].pDir) continue;
-    opened = true;
+  for (int i = 1; i <= PAK_MAX_ARCHIVES; ++i)
     if (PakCloseArchive(PAK_ARCHIVE_HANDLE_BASE + i) == 0) allClosed = false;
-  }
-  return opened && allClosed ? 1 : 0;
+  return allClosed ? 1 : 0;
 }
 
 void PakDiscardChanges() {
