@@ -182,6 +182,17 @@ int PakOpenArchive(const char* path, int mode) {
   const bool requireVariant = (mode & PAK_MODE_REQUIRE_VARIANT) != 0;
   HANDLE file = OpenExistingFile(path, access);
   if (file == INVALID_HANDLE_VALUE) return 0;
+  // One writer per archive file: a second one (under any spelling of its name) would share
+  // the working copy and commit over the first one's changes.
+  if (access == PAK_MODE_WRITE_ONLY || access == PAK_MODE_READ_WRITE) {
+    for (int i = 1; i <= PAK_MAX_ARCHIVES; ++i) {
+      const PakArchiveSlot& other = g_PakState.Archives[i];
+      if (other.pDir && other.bWritable && IsSameFile(other.hFile, file)) {
+        CloseFile(file);
+        return 0;
+      }
+    }
+  }
 
   PakArchiveInfo info;
   PakSource source;
@@ -273,15 +284,12 @@ int PakCloseArchive(int archive) {
 }
 
 int PakCloseAllArchives() {
+  // 0 only before the first open created the tables; a free slot closes with 1.
   if (!g_PakState.bCreated) return 0;
-  bool opened = false;
   bool allClosed = true;
-  for (int i = 1; i <= PAK_MAX_ARCHIVES; ++i) {
-    if (!g_PakState.Archives[i].pDir) continue;
-    opened = true;
+  for (int i = 1; i <= PAK_MAX_ARCHIVES; ++i)
     if (PakCloseArchive(PAK_ARCHIVE_HANDLE_BASE + i) == 0) allClosed = false;
-  }
-  return opened && allClosed ? 1 : 0;
+  return allClosed ? 1 : 0;
 }
 
 void PakDiscardChanges() {

@@ -10,7 +10,8 @@
 //   rename once the new directory is complete. A crash or kill before that leaves the archive
 //   exactly as it was; PakDiscardChanges drops the working copy, so nothing changes.
 // - Names compare ignoring letter case and "/" versus "\"; they are data only and never name a
-//   file. Only one entry per archive is written at a time.
+//   file. Only one entry per archive is written at a time, and an archive file is open for
+//   writing in one slot at a time (a second writable open, by any spelling, returns 0).
 // - One thread; compressed data moves through a 32768-byte work buffer.
 #pragma once
 

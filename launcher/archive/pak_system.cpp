@@ -181,6 +181,12 @@ int CloseFile(HANDLE file) {
   return ::close(Fd(file)) == 0 ? 0 : -1;
 }
 
+bool IsSameFile(HANDLE a, HANDLE b) {
+  struct stat first {}, second {};
+  if (!IsValid(a) || !IsValid(b) || ::fstat(Fd(a), &first) != 0 || ::fstat(Fd(b), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 int DeleteFileNamed(const char* path) {
   std::string local;
   if (!LauncherLocalPath(path, local)) return -1;

@@ -48,6 +48,8 @@ void SetDiskFlushing(bool on);
 bool CopyFileBytes(HANDLE from, HANDLE to, std::int64_t count);
 // 0 when closed, -1 for an invalid handle or a failure.
 int CloseFile(HANDLE file);
+// True when both handles are open on the same file (under any of its names).
+bool IsSameFile(HANDLE a, HANDLE b);
 // 0 when deleted, -1 otherwise; the second clears a read-only attribute first.
 int DeleteFileNamed(const char* path);
 int DeleteWithAttributes(const char* path);

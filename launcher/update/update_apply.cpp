@@ -42,6 +42,15 @@ bool WriteAllTo(int fd, const unsigned char* bytes, size_t size) {
   return true;
 }
 
+// Both names resolve to one existing file.
+bool IsSameExistingFile(const std::string& a, const std::string& b) {
+  std::string localA, localB;
+  struct stat first {}, second {};
+  return LauncherLocalPath(a.c_str(), localA) && LauncherLocalPath(b.c_str(), localB) &&
+         ::stat(localA.c_str(), &first) == 0 && ::stat(localB.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 void SyncFolderOf(const std::string& local) {
   const size_t slash = local.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : local.substr(0, slash));
@@ -87,6 +96,10 @@ int OpenPakForUpdate(const char* targetPak) {
   const std::string name = targetPak ? targetPak : "";
   const auto cached = g_UpdatedPaks.find(name);
   if (cached != g_UpdatedPaks.end()) return cached->second;
+  // Lines written for a case-blind server may spell one archive differently ("Data",
+  // "DATA", "./data"): every spelling shares the handle that is open already.
+  for (const auto& [other, handle] : g_UpdatedPaks)
+    if (IsSameExistingFile(other, name)) return handle;
   // Target names come from the server: only archives inside the game folder are written.
   int archive = 0;
   if (IsSafeUpdatePath(name.c_str()) && IsInsideGameFolder(name.c_str())) {

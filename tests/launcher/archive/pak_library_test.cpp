@@ -75,8 +75,10 @@ TEST_F(PakReadTest, OpeningModes) {
   EXPECT_EQ(PakOpenArchive("missing.pak", PAK_MODE_READ), 0);
   EXPECT_NE(PakOpenArchive("base.pak", PAK_MODE_READ | PAK_MODE_REQUIRE_VARIANT), 0);
   EXPECT_EQ(PakCloseAllArchives(), 1);
+  // Nothing open any more: every slot closes as an invalid handle does, with 1.
+  EXPECT_EQ(PakCloseAllArchives(), 1);
   PakResetLibrary();
-  EXPECT_EQ(PakCloseAllArchives(), 0);
+  EXPECT_EQ(PakCloseAllArchives(), 0);  // no archive was ever opened
 }
 
 TEST_F(PakReadTest, PartialReadsAndSeeksDeliverTheRightBytes) {

@@ -308,5 +308,22 @@ TEST_F(PakTest, WritingFormsChooseTheirArchive) {
   EXPECT_EQ(PakOpenNewFile(one, std::string(260, 'n').c_str(), 0), -1);
 }
 
+TEST_F(PakTest, AnArchiveFileIsOpenForWritingInOneSlotAtATime) {
+  ASSERT_EQ(PakCreateArchive("one.pak", true), 1);
+  const int writer = PakOpenArchive("one.pak", PAK_MODE_READ_WRITE);
+  ASSERT_NE(writer, 0);
+  ASSERT_TRUE(WriteEntry(writer, "first", "1"));
+  // A second writer, by the same or another spelling, would commit over the first one.
+  EXPECT_EQ(PakOpenArchive("one.pak", PAK_MODE_READ_WRITE), 0);
+  EXPECT_EQ(PakOpenArchive("ONE.PAK", PAK_MODE_READ_WRITE | PAK_MODE_REQUIRE_VARIANT), 0);
+  const int reader = PakOpenArchive("One.pak", PAK_MODE_READ);
+  EXPECT_NE(reader, 0);
+  EXPECT_EQ(PakCloseArchive(reader), 1);
+  ASSERT_EQ(PakCloseArchive(writer), 1);
+  const int again = PakOpenArchive("one.pak", PAK_MODE_READ_WRITE);
+  ASSERT_NE(again, 0);
+  EXPECT_EQ(ReadEntry(again, "first"), "1");
+}
+
 }  // namespace
 }  // namespace wq7::test
