@@ -33,7 +33,7 @@ BYTE* ReadAll(FILE* stream, DWORD size, const char* sourceFile) {
 FILE* OpenPackFile(const char* name, DWORD* sizeOut, int textMode) {
   if (!name) return nullptr;
   DWORD size = 0;
-  FILE* stream = Win32Fopen(name, "rb");
+  FILE* stream = OpenLooseFile(name);
   if (stream) {
     std::fseek(stream, 0, SEEK_END);
     const long end = std::ftell(stream);
@@ -66,7 +66,7 @@ FILE* OpenPackImageFile(const char* name, int, int, PackImagePlacement* placemen
       return stream;
     }
   }
-  FILE* stream = name ? Win32Fopen(name, "rb") : nullptr;
+  FILE* stream = OpenLooseFile(name);
   if (stream && placement) *placement = PackImagePlacement{0, 0};
   return stream;
 }

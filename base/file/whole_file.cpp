@@ -1,5 +1,8 @@
 #include "base/file/whole_file.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 
 #include "base/core/error_log.h"
@@ -11,33 +14,50 @@ namespace {
 constexpr const char* kSourceFile = ".\\Src\\LibSrc\\_qkfileutility";
 
 // Opens for binary reading and takes the length; null (code 1) when it does not open.
-FILE* OpenWithLength(const char* name, DWORD& length) {
-  FILE* file = name ? Win32Fopen(name, "rb") : nullptr;
+FILE* OpenWithLength(const char* name, long long& length) {
+  FILE* file = OpenLooseFile(name);
   if (!file) {
     SetFileErrorMessage(FILE_ERROR_OPEN, name);
     return nullptr;
   }
   std::fseek(file, 0, SEEK_END);
-  const long end = std::ftell(file);
+  length = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);
-  length = end < 0 || end > 0x7FFFFFFFl ? 0 : static_cast<DWORD>(end);
   return file;
+}
+
+// The length as the callers' 32-bit size.
+DWORD SizeOf(long long length) {
+  return length < 0 ? 0 : (length > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<DWORD>(length));
 }
 
 }  // namespace
 
+FILE* OpenLooseFile(const char* name) {
+  FILE* file = name ? Win32Fopen(name, "rb") : nullptr;
+  struct stat st{};
+  if (file && (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
 BYTE* LoadWholeFileWithSize(const char* name, DWORD* sizeOut) {
-  DWORD length = 0;
+  long long length = 0;
   FILE* file = OpenWithLength(name, length);
   if (!file) return nullptr;
-  if (sizeOut) *sizeOut = length;
-  auto* block = static_cast<BYTE*>(AllocateMemory(length, 1, kSourceFile, __LINE__));
+  if (sizeOut) *sizeOut = SizeOf(length);
+  // A length that no block can hold is a failed allocation, never an empty file.
+  auto* block = length < 0 || length > INT32_MAX
+                    ? nullptr
+                    : static_cast<BYTE*>(AllocateMemory(static_cast<size_t>(length), 1, kSourceFile, __LINE__));
   if (!block) {
     std::fclose(file);
     SetFileErrorMessage(FILE_ERROR_MEMORY, name);
     return nullptr;
   }
-  if (length && std::fread(block, length, 1, file) != 1) {
+  if (length && std::fread(block, static_cast<size_t>(length), 1, file) != 1) {
     FreeMemory(block);
     std::fclose(file);
     SetFileErrorMessage(FILE_ERROR_READ, name);
@@ -50,10 +70,10 @@ BYTE* LoadWholeFileWithSize(const char* name, DWORD* sizeOut) {
 BYTE* LoadWholeFile(const char* name) { return LoadWholeFileWithSize(name, nullptr); }
 
 int ReadWholeFileInto(const char* name, DWORD* sizeOut, void* buffer, DWORD count) {
-  DWORD length = 0;
+  long long length = 0;
   FILE* file = OpenWithLength(name, length);
   if (!file) return 0;
-  if (sizeOut) *sizeOut = length;
+  if (sizeOut) *sizeOut = SizeOf(length);
   const size_t got = buffer && count ? std::fread(buffer, 1, count, file) : 0;
   std::fclose(file);
   if (got < count) {

@@ -4,9 +4,15 @@
 // 2 read, 4 memory) and return null or 0.
 #pragma once
 
+#include <cstdio>
+
 #include "platform/win32/win_types.h"
 
-// The file's bytes in a new tracked block (FreeMemory), or null.
+// Opens a loose file for binary reading, or null. A folder (anything but a plain file) does not
+// open, as on Windows, so a lookup goes on to its next source.
+FILE* OpenLooseFile(const char* name);
+// The file's bytes in a new tracked block (FreeMemory), or null. A file too large for a block
+// (2 GB or more) gives code 4.
 BYTE* LoadWholeFile(const char* name);
 // The same, with the length stored right after the file opened.
 BYTE* LoadWholeFileWithSize(const char* name, DWORD* sizeOut);

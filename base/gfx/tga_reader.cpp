@@ -183,6 +183,11 @@ CQKSurface* LoadTGA(const void* source, int drawWidth, int drawHeight, int fromM
   // The drawn part never reaches past the picture's own rows.
   int w = drawWidth > 0 && drawWidth < width ? drawWidth : width;
   int h = drawHeight > 0 && drawHeight < height ? drawHeight : height;
+  // A narrower part is the picture's left columns: its rows close up to the drawn width, which
+  // is the row length the drawing reads (rows a picture's width apart would come out skewed).
+  for (int row = 1; w < width && row < h; ++row)
+    std::memmove(pixels + static_cast<size_t>(row) * w * 3, pixels + static_cast<size_t>(row) * width * 3,
+                 static_cast<size_t>(w) * 3);
   DrawBits24ToSurface(w, h, pixels, surface);
   FreeMemory(pixels);
   return surface;

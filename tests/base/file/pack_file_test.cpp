@@ -230,6 +230,18 @@ TEST_F(PackFileTest, TextModeReadsLineEndsAsLineFeeds) {
   EXPECT_EQ(ReadStream(OpenXfPackSlotStream("Data\\t.txt", 9, nullptr, 1)), "a\nb\n\rc");
 }
 
+TEST_F(PackFileTest, ALooseFolderOfTheNameDoesNotHideThePackMember) {
+  MakePak("ZV_Patch.pak", {{"Data/x.txt", "slot9"}});
+  std::filesystem::create_directories(m_Dir / "Data/x.txt");
+  std::filesystem::create_directories(m_Dir / "Img/a.img");
+  InitXfPackManager();
+  DWORD size = 0;
+  EXPECT_EQ(ReadStream(OpenPackFile("Data\\x.txt", &size, 0)), "slot9");
+  EXPECT_EQ(size, 5u);
+  PackImagePlacement place{};
+  EXPECT_EQ(OpenPackImageFile("Img\\a.img", 0, 0, &place), nullptr);
+}
+
 TEST_F(PackFileTest, MissingNamesGiveNullWithoutAMessage) {
   InitXfPackManager();
   EXPECT_EQ(OpenPackFile("Data\\none.txt", nullptr, 1), nullptr);

@@ -106,4 +106,17 @@ TEST_F(TgaSurfaceTest, LoadTgaDrawsTheWholePictureAtItsSize) {
   EXPECT_NE(Boxes().back().find("LoadTGA error"), std::string::npos);
 }
 
+TEST_F(TgaSurfaceTest, LoadTgaOfAPartDrawsThePicturesTopLeftCorner) {
+  // 3 x 2, bottom row first: black, blue, red / white, red, black.
+  Bytes file = Tga(2, 3, 2, 24, {0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 255, 0, 0, 0});
+  CQKSurface* s = LoadTGA(file.data(), 2, 2, 1, 0, file.size());
+  ASSERT_NE(s, nullptr);
+  std::vector<WORD> pixels = Pixels(s);
+  ASSERT_EQ(pixels.size(), 6u);
+  // Columns 0 and 1 of both rows: white, red / black, blue.
+  EXPECT_EQ((std::vector<WORD>{pixels[0], pixels[1], pixels[3], pixels[4]}),
+            (std::vector<WORD>{0xFFFF, 0xF800, 0x0000, 0x001F}));
+  ReleaseTrackedSurface(s);
+}
+
 }  // namespace
