@@ -2,6 +2,8 @@
 // listings, and builds the Linux path.
 #include "platform/win32/win_path.h"
 
+#include <sys/stat.h>
+
 #include "platform/win32/win_types.h"
 
 #include <dirent.h>
@@ -244,7 +246,15 @@ FILE* Win32Fopen(const char* winPath, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  return std::fopen(linuxPath.c_str(), mode);
+  FILE* file = std::fopen(linuxPath.c_str(), mode);
+  // A folder opens for reading here but not on Windows, where readers expect a failure.
+  struct stat st{};
+  if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    errno = EACCES;
+    return nullptr;
+  }
+  return file;
 }
 
 std::size_t FindWin32PathLeaf(const char* winPath) {

@@ -144,4 +144,11 @@ TEST_F(Win32PathTest, FopenGoesThroughTheResolver) {
   EXPECT_EQ(errno, EINVAL);
 }
 
+TEST_F(Win32PathTest, FoldersDoNotOpenAsFiles) {
+  std::filesystem::create_directories(m_root / "Game/Save/Slot1");
+  errno = 0;
+  EXPECT_EQ(Win32Fopen("SAVE\\SLOT1", "rb"), nullptr);
+  EXPECT_EQ(errno, EACCES);
+}
+
 }  // namespace
