@@ -11,6 +11,9 @@
 #include "game/data/item_buy_class.h"
 #include "game/shell/all_design_file.h"
 
+// Any undefined behaviour ends the run, so that a wrapped count or index is reported as a crash.
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
 namespace {
 
 void WriteLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }

@@ -16,6 +16,9 @@
 #include "game/data/pet_class.h"
 #include "game/shell/all_design_file.h"
 
+// Any undefined behaviour ends the run, so that a wrapped count or index is reported as a crash.
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
 namespace {
 
 // A small valid table of each kind so that ItemClass can be fed one file at a time.

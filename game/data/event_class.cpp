@@ -1,6 +1,7 @@
 #include "game/data/event_class.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -158,6 +159,8 @@ EventDataStruct* EventClass::GetTrigger(int i) const {
 
 int EventClass::ConditionResult(std::int32_t c) const {
   if (c > 0) return CheckEventFlag(c, 0);
+  // The most negative word names no flag: that flag reads 0, which is not 1.
+  if (c == INT32_MIN) return 1;
   if (c < 0) return CheckEventFlag(0, -c);
   return CheckEventFlag(0, 0);
 }

@@ -1,6 +1,7 @@
 #include "game/data/item_bag.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -38,7 +39,8 @@ int ItemBagAddItem(ItemBagStruct* pBag, ItemStackStruct* pItem, int* pnNotAdded)
   for (int i = 0; i < pBag->nCount; ++i) {
     ItemStackStruct& stack = pBag->Stacks[i];
     if (stack.nItemId != pItem->nItemId) continue;
-    if (stack.nCount + pItem->nCount <= kItemStackMaxCount) {
+    // In 64 bits: a caller's count near the int limit must not wrap past the test.
+    if (static_cast<std::int64_t>(stack.nCount) + pItem->nCount <= kItemStackMaxCount) {
       added = pItem->nCount;
     } else {
       added = std::max(kItemStackMaxCount - stack.nCount, 0);
@@ -74,7 +76,8 @@ int ItemBagLossItem(ItemBagStruct* pBag, int nItemId, int n) {
   for (int i = pBag->nCount - 1; i >= 0 && n >= 1; --i) {
     ItemStackStruct& stack = pBag->Stacks[i];
     if (stack.nItemId != nItemId) continue;
-    const int take = std::min(n, stack.nCount);
+    // A stack with no items (a damaged save) gives none but is still dropped.
+    const int take = std::max(std::min(n, stack.nCount), 0);
     stack.nCount -= take;
     n -= take;
     removed += take;
@@ -85,10 +88,11 @@ int ItemBagLossItem(ItemBagStruct* pBag, int nItemId, int n) {
 
 int ItemBagGetItemCount(const ItemBagStruct* pBag, int nItemId) {
   if (!pBag || !BagCountValid(pBag)) return 0;
-  int total = 0;
+  // Counts come from save files: sum them without wrapping and keep the result an int.
+  std::int64_t total = 0;
   for (int i = 0; i < pBag->nCount; ++i)
     if (pBag->Stacks[i].nItemId == nItemId) total += pBag->Stacks[i].nCount;
-  return total;
+  return static_cast<int>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 int ItemBagGetAddableCount(const ItemBagStruct* pBag, int nItemId, int n) {
@@ -96,7 +100,8 @@ int ItemBagGetAddableCount(const ItemBagStruct* pBag, int nItemId, int n) {
   for (int i = 0; i < pBag->nCount; ++i) {
     const ItemStackStruct& stack = pBag->Stacks[i];
     if (stack.nItemId != nItemId) continue;
-    return stack.nCount + n <= kItemStackMaxCount ? n : kItemStackMaxCount - stack.nCount;
+    return static_cast<std::int64_t>(stack.nCount) + n <= kItemStackMaxCount ? n
+                                                                             : std::max(kItemStackMaxCount - stack.nCount, 0);
   }
   return std::min(n, kItemStackMaxCount);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ TEST_F(EventClassTest, TriggerKindsFireAsTheirConditionsSay) {
       {"-3 repeats", {-3, 10, {2, 0, 0, 0}}, {2}, {}, 1, 0},
       {"-4 repeats", {-4, 10, {2, 0, 0, 0}}, {2}, {10}, 0, 0},
       {"unknown kind", {5, 10, {0, 0, 0, 0}}, {}, {}, 0, 0},
+      // The most negative word names no flag; such a flag reads 0, which is not 1.
+      {"3, most negative condition holds", {3, 10, {INT32_MIN, 0, 0, 0}}, {}, {}, 1, 1},
+      {"1, most negative condition holds", {1, 10, {INT32_MIN, 2, 0, 0}}, {2}, {}, 1, 1},
   };
   for (const Case& c : cases) {
     Load({c.trigger});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,18 @@ TEST_F(ItemBagTest, AddMergesIntoTheStackUpTo99AndReportsWhatWasNotAdded) {
     EXPECT_EQ(m_pBag->Stacks[0].nSocket[0], 7);  // the stack keeps its own sockets
     EXPECT_EQ(m_pBag->nCount, 1);
   }
+}
+
+TEST_F(ItemBagTest, CountsNearTheIntLimitNeitherWrapNorPassTheStackCap) {
+  // A field command's count comes from the game's data: any int reaches the bag.
+  Put({Stack(2, 98)});
+  ItemStackStruct item = Stack(2, INT32_MAX);
+  int notAdded = 0;
+  EXPECT_EQ(ItemBagGetAddableCount(m_pBag.get(), 2, INT32_MAX), 1);
+  EXPECT_EQ(ItemBagAddItem(m_pBag.get(), &item, &notAdded), 1);
+  EXPECT_EQ(notAdded, INT32_MAX - 1);
+  EXPECT_EQ(m_pBag->Stacks[0].nCount, 99);
+  EXPECT_EQ(ItemBagGetAddableCount(m_pBag.get(), 2, INT32_MAX), 0);
 }
 
 TEST_F(ItemBagTest, ANewItemAbove99MakesAStackOf99AndCapsTheCallersRecord) {
@@ -126,6 +139,15 @@ TEST_F(ItemBagTest, LossTakesFromTheLastStackTowardsTheFirst) {
   EXPECT_EQ(ItemBagLossItem(m_pBag.get(), 4, 1), 0);
   EXPECT_EQ(ItemBagLossItem(m_pBag.get(), 1, 0), 0);
   EXPECT_EQ(ItemBagLossItem(m_pBag.get(), 11, 1), 0);
+}
+
+TEST_F(ItemBagTest, DamagedStackCountsFromASaveGiveSoundTotalsAndRemovals) {
+  // Bags are loaded whole from save files; their counts are not checked on the way in.
+  Put({Stack(4, INT32_MAX), Stack(4, INT32_MAX), Stack(6, 5), Stack(6, -3), Stack(6, 0)});
+  EXPECT_EQ(ItemBagGetItemCount(m_pBag.get(), 4), INT32_MAX);  // no wrap to a negative total
+  // The empty and negative stacks give nothing and are dropped; the 5 come from the stack before them.
+  EXPECT_EQ(ItemBagLossItem(m_pBag.get(), 6, INT32_MAX), 5);
+  EXPECT_EQ(Contents(), (std::vector<std::pair<int, int>>{{4, INT32_MAX}, {4, INT32_MAX}}));
 }
 
 TEST_F(ItemBagTest, CountAndStackInfoReadTheStacksOfAnId) {
