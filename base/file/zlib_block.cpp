@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_text.h"
@@ -111,13 +112,19 @@ int ZipLib_CompressFile(const char* name) {
   auto* packedData = static_cast<BYTE*>(std::malloc(size ? size : 1));
   int result = 0;
   const uLongf packed = packedData ? Pack(data, size, packedData, size) : 0;
-  if (packed != 0) {
-    if (FILE* file = Win32Fopen(name, "wb")) {
+  std::string path;
+  if (packed != 0 && ResolveWin32Path(name, path)) {
+    // The block is written beside the file and renamed over it, so a failed write leaves the
+    // original whole.
+    const std::string work = path + ".packing";
+    if (FILE* file = std::fopen(work.c_str(), "wb")) {
       BYTE head[sizeof(ZipLibBlockHeader)];
       PutLe32(head, size);
       PutLe32(head + 4, static_cast<std::uint32_t>(packed));
       result = std::fwrite(head, sizeof head, 1, file) == 1 && std::fwrite(packedData, packed, 1, file) == 1;
       if (std::fclose(file) != 0) result = 0;
+      if (result && std::rename(work.c_str(), path.c_str()) != 0) result = 0;
+      if (!result) std::remove(work.c_str());
     }
   }
   std::free(packedData);

@@ -1,6 +1,8 @@
 #include "base/file/zlib_block.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <zlib.h>
 
 #include <random>
@@ -108,6 +110,14 @@ TEST_F(ZlibBlockTest, FilesArePackedInPlaceAndLoaded) {
   EXPECT_EQ(ZipLib_LoadFile("short.img"), nullptr);
   EXPECT_EQ(ZipLib_LoadFile("missing.img"), nullptr);
   EXPECT_EQ(ZipLib_CompressFile("missing.img"), 0);
+}
+
+TEST_F(ZlibBlockTest, AFailedRewriteLeavesTheFileWhole) {
+  m_Dir.Write("Map/M02.img", kText);
+  // The packed copy cannot be written where it goes first.
+  std::filesystem::create_directories(m_Dir.path() / "Map/M02.img.packing");
+  EXPECT_EQ(ZipLib_CompressFile("MAP\\m02.IMG"), 0);
+  EXPECT_EQ(m_Dir.Read("Map/M02.img"), kText);
 }
 
 }  // namespace
