@@ -100,41 +100,6 @@ TEST_F(FontsTest, SelectStyleLoadsColoursModeAndFont) {
   EXPECT_EQ(f->GetMode(), 1);
 }
 
-struct ParseCase {
-  const char* text;
-  int result;
-  size_t consumed;
-  DWORD flags;
-  int d, dc, dh, s;
-};
-
-TEST_F(FontsTest, ParseStyleCodeTable) {
-  FontsClass* f = Standard();
-  const ParseCase cases[] = {
-      {"@@W(2)D(300)@@x", 1, 14, 1 | 4, 300, 0, 0, 0},
-      {"@@w(1)@@", 1, 8, 1, 0, 0, 0, 0},
-      {"@@RW@@", 1, 6, 2, 0, 0, 0, 0},
-      {"@@W(2)RW@@", 1, 10, 2, 0, 0, 0, 0},
-      {"@@DC(5)DH(6)@@", 1, 14, 4, 0, 5, 6, 0},
-      {"@@S(7)@@", 1, 8, 16, 0, 0, 0, 7},
-      {"@@X@@", 0, 2, 0, 0, 0, 0, 0},
-      {"@@W(2", 0, 5, 0, 0, 0, 0, 0},
-      {"@@RX@@", 0, 3, 0, 0, 0, 0, 0},
-      {"ab", 0, 0, 0, 0, 0, 0, 0},
-  };
-  for (const ParseCase& c : cases) {
-    StyleCodeResult r{};
-    const char* t = c.text;
-    EXPECT_EQ(f->ParseStyleCode(&t, &r), c.result) << c.text;
-    EXPECT_EQ(static_cast<size_t>(t - c.text), c.consumed) << c.text;
-    EXPECT_EQ(r.dwFlags, c.flags) << c.text;
-    EXPECT_EQ(r.nD, c.d) << c.text;
-    EXPECT_EQ(r.nDC, c.dc) << c.text;
-    EXPECT_EQ(r.nDH, c.dh) << c.text;
-    EXPECT_EQ(r.nS, c.s) << c.text;
-  }
-}
-
 TEST_F(FontsTest, RwRestoresTheStateSavedByW) {
   FontsClass* f = Standard();
   f->SelectStyle(1);

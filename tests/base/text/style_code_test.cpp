@@ -31,19 +31,30 @@ TEST_F(StyleCodeTest, ParserCommitsOnlyWhatTheCodeHolds) {
     int result;
     size_t consumed;
     DWORD flags;
-    int d, s, sc, sh, mode, spacing;
+    int d, s, dc, dh, sc, sh, mode, spacing;  // mode, spacing -1: not checked
   } cases[] = {
       // A failed S number stores nothing but the code still closes.
-      {"@@S()@@", 1, 7, 0, 0, 0, 0, 0, 0, 0},
+      {"@@S()@@", 1, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0},
       // A failed D number ends the code unread.
-      {"@@D()@@", 0, 5, 0, 0, 0, 0, 0, 0, 0},
-      {"@@S(1", 0, 5, 0, 0, 0, 0, 0, 0, 0},
-      {"@@sc(5)sh(6)@@", 1, 14, 16, 0, 0, 5, 6, 0, 0},
+      {"@@D()@@", 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"@@S(1", 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"@@sc(5)sh(6)@@", 1, 14, 16, 0, 0, 0, 0, 5, 6, 0, 0},
       // RD after D in one code: D is copied, then ended; RW turns nothing pending into a restore.
-      {"@@S(3)D(4)RDRW@@", 1, 16, 2 | 16, 4, 3, 0, 0, 0, 0},
+      {"@@S(3)D(4)RDRW@@", 1, 16, 2 | 16, 4, 3, 0, 0, 0, 0, 0, 0},
       // A style outside the table sets the W flag but loads nothing.
-      {"@@W(9)@@", 1, 8, 1, 0, 0, 0, 0, 0, 0},
-      {"@@W(2)@@", 1, 8, 1, 0, 0, 0, 0, 1, 3},
+      {"@@W(9)@@", 1, 8, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"@@W(2)@@", 1, 8, 1, 0, 0, 0, 0, 0, 0, 1, 3},
+      // Mode and spacing not looked at (-1).
+      {"@@W(2)D(300)@@x", 1, 14, 1 | 4, 300, 0, 0, 0, 0, 0, -1, -1},
+      {"@@w(1)@@", 1, 8, 1, 0, 0, 0, 0, 0, 0, -1, -1},
+      {"@@RW@@", 1, 6, 2, 0, 0, 0, 0, 0, 0, -1, -1},
+      {"@@W(2)RW@@", 1, 10, 2, 0, 0, 0, 0, 0, 0, -1, -1},
+      {"@@DC(5)DH(6)@@", 1, 14, 4, 0, 0, 5, 6, 0, 0, -1, -1},
+      {"@@S(7)@@", 1, 8, 16, 0, 7, 0, 0, 0, 0, -1, -1},
+      {"@@X@@", 0, 2, 0, 0, 0, 0, 0, 0, 0, -1, -1},
+      {"@@W(2", 0, 5, 0, 0, 0, 0, 0, 0, 0, -1, -1},
+      {"@@RX@@", 0, 3, 0, 0, 0, 0, 0, 0, 0, -1, -1},
+      {"ab", 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1},
   };
   for (const auto& c : cases) {
     StyleCodeResult r{};
@@ -53,10 +64,16 @@ TEST_F(StyleCodeTest, ParserCommitsOnlyWhatTheCodeHolds) {
     EXPECT_EQ(r.dwFlags, c.flags) << c.text;
     EXPECT_EQ(r.nD, c.d) << c.text;
     EXPECT_EQ(r.nS, c.s) << c.text;
+    EXPECT_EQ(r.nDC, c.dc) << c.text;
+    EXPECT_EQ(r.nDH, c.dh) << c.text;
     EXPECT_EQ(r.nSC, c.sc) << c.text;
     EXPECT_EQ(r.nSH, c.sh) << c.text;
-    EXPECT_EQ(r.nMode, c.mode) << c.text;
-    EXPECT_EQ(r.nSpacing, c.spacing) << c.text;
+    if (c.mode >= 0) {
+      EXPECT_EQ(r.nMode, c.mode) << c.text;
+    }
+    if (c.spacing >= 0) {
+      EXPECT_EQ(r.nSpacing, c.spacing) << c.text;
+    }
   }
 }
 
