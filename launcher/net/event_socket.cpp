@@ -95,7 +95,10 @@ bool hSocket::SetAsyncEvent() {
   m_hEvent = ws::WSACreateEvent();
   if (m_hEvent == ws::WSA_INVALID_EVENT ||
       ws::WSAEventSelect(m_skSocket, m_hEvent, ws::FD_READ | ws::FD_ACCEPT | ws::FD_CONNECT | ws::FD_CLOSE) != 0) {
+    // Close does nothing on a closed socket; the new event object must go in any case, or a
+    // wait would take it for a selection and sit out its whole time-out.
     Close();
+    CloseHandles();
     return false;
   }
   return true;

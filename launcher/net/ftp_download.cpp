@@ -60,6 +60,7 @@ struct DataTexts {
   const char* sizeError;
   const char* timeout;
   const char* userClose;
+  const char* connectError;
   bool readOnConnect;
 };
 
@@ -98,6 +99,11 @@ bool ReceiveData(hSocket& sk, hSocket& d, hFtpDataProgress& progress, std::int64
       // An empty file is complete when its data connection closes without a byte.
       if (received == size) return true;
       SocketLog("%s", texts.close);
+      return false;
+    } else if (event == hSocket_EVENTS_CONNECT_ERROR) {
+      // A refused or unreachable data port never signals again: waiting would only run into
+      // every time-out before the same failure.
+      SocketLog("%s", texts.connectError);
       return false;
     } else if (event == hSocket_EVENTS_TIMEOUT) {
       SocketLog("%s", texts.timeout);
@@ -150,6 +156,7 @@ bool FtpPasvMode(hSocket& sk, const char* address, int port, std::int64_t size, 
       "FtpPasvMode() File Size error! : Recv Size %d > File Size %d\r\n",
       "FtpPasvMode() : TimeOut!\r\n",
       "FtpPasvMode() : hSocket_EVENTS_USER_CLOSE\r\n",
+      "FtpPasvMode() : hSocket_EVENTS_CONNECT_ERROR\r\n",
       true,
   };
   const bool ok = ReceiveData(sk, d, progress, size, file, localFile, texts);
@@ -246,6 +253,7 @@ bool FtpPortMode(hSocket& sk, hSocket& listener, std::int64_t size, const char* 
         "FtpPortMode() File Size error! : Recv Size %d > File Size %d\r\n",
         "FtpPortMode() : TimeOut!\r\n",
         "FtpPortMode() : hSocket_EVENTS_USER_CLOSE\r\n",
+        "FtpPortMode() : hSocket_EVENTS_CONNECT_ERROR\r\n",
         false,
     };
     ok = ReceiveData(sk, d, progress, size, file, localFile, texts);

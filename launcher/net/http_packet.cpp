@@ -23,6 +23,15 @@ const char* FindChar(const char* begin, const char* end, char c) {
   return static_cast<const char*>(std::memchr(begin, c, static_cast<size_t>(end - begin)));
 }
 
+// Finds the header field name (with its ":") at the start of a header line in [begin, end),
+// ignoring case; a longer name that merely ends in it ("X-Content-Length:") is not the field.
+const char* FindField(const char* begin, const char* end, const char* name) {
+  for (const char* p = begin; (p = Find(p, end, name, true)) != nullptr; ++p) {
+    if (p > begin && p[-1] == '\n') return p;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* BuildHttpGetRequest(const char* url, int start) {
@@ -88,7 +97,7 @@ void hHttpPacket::SetPacketBuf(const char* bytes, int length) {
   const char* headerEnd = Find(text, end, "\n\r\n");
   const char* headerLimit = headerEnd ? headerEnd : end;
   // Header names compare without regard to case, as HTTP has them.
-  const char* lengthField = Find(text, headerLimit, "Content-Length:", true);
+  const char* lengthField = FindField(text, headerLimit, "Content-Length:");
   if (lengthField != nullptr) {
     const char* lineEnd = FindChar(lengthField, end, '\n');
     const char* valueBlank = FindChar(lengthField, lineEnd ? lineEnd : end, ' ');
@@ -121,7 +130,7 @@ void hHttpPacket::SetPacketBuf(const char* bytes, int length) {
   const char* body = headerEnd + 3;
   if (!m_bHasLength) {
     m_bNoLength = true;
-    const char* encoding = Find(text, headerEnd, "Transfer-Encoding:", true);
+    const char* encoding = FindField(text, headerEnd, "Transfer-Encoding:");
     if (encoding != nullptr) {
       const char* lineEnd = FindChar(encoding, headerEnd + 1, '\n');
       m_bChunked = lineEnd && Find(encoding, lineEnd, "chunked", true) != nullptr;

@@ -135,6 +135,15 @@ TEST_F(EventSocketTest, CloseResetsQueuesAndIsHarmlessTwice) {
   EXPECT_NE(SocketLogText().find("hSocket::Connect() Error!: Socket No Init..."), std::string::npos);
 }
 
+TEST_F(EventSocketTest, EventSelectionOnAClosedSocketFailsAndLeavesNoEventObject) {
+  hSocket sk;
+  sk.Close();
+  EXPECT_FALSE(sk.SetAsyncEvent());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(sk.WaitEvent(), hSocket_EVENTS_ERROR);
+  EXPECT_LT(ElapsedMs(start), 500);
+}
+
 TEST_F(EventSocketTest, UnknownHostFailsWithoutALogLine) {
   hSocket sk;
   EXPECT_FALSE(sk.Connect("no-such-host.invalid", 80));

@@ -195,6 +195,18 @@ TEST_F(FtpDownloadTest, MoreBytesThanAnnouncedFail) {
   EXPECT_GE(m_Dir.Read("patch.bin").size(), 1000u);
 }
 
+TEST_F(FtpDownloadTest, RefusedDataPortFailsAtOnce) {
+  const int closedPort = [] {
+    ScriptedServer server([](int, int) {}, 0);
+    return server.port();
+  }();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(FtpPasvMode(m_Socket, "127.0.0.1", closedPort, 5, "f.bin"));
+  // Not after three waits of 3 s each for an event that never comes.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_NE(SocketLogText().find("FtpPasvMode() : hSocket_EVENTS_CONNECT_ERROR\r\r\n"), std::string::npos);
+}
+
 TEST_F(FtpDownloadTest, AnnouncedSizeOverTheLimitIsRefused) {
   Start({"--size", "5000000000"});
   EXPECT_FALSE(hSocketGetFtpFile(m_Socket, Url("/wq7_zv/patch.bin").c_str(), "patch.bin"));

@@ -50,6 +50,10 @@ TEST_F(HttpPacketTest, ReplyHeaders) {
       {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", 200, 0, "", false, false, true, false},
       {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", 200, 5, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", false, false, false, false},
       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello", 200, 0, "5\r\nhello", false, true, true, false},
+      // Only a whole field name counts: a longer name ending in it is another field.
+      {"HTTP/1.1 200 OK\r\nX-Original-Content-Length: 2\r\nContent-Length: 5\r\n\r\nhello", 200, 5, "hello", false, false,
+       true, false},
+      {"HTTP/1.1 200 OK\r\nX-Content-Length: 2\r\n\r\nhello", 200, 0, "hello", false, true, true, false},
       {"HTTP/1.1 404 Not Found\r\n\r\n", 404, 0, "HTTP/1.1 404 Not Found\r\n\r\n", true, false, false, false},
       {"HTTP/1.1 403 Forbidden\r\n", 403, 0, "HTTP/1.1 403 Forbidden\r\n", true, false, false, false},
       {"HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\n", 302, 0, "HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\n", true, false, false, false},
