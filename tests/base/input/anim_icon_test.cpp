@@ -182,6 +182,38 @@ TEST_F(AnimIconTest, ArgbBlitWidensAndThresholdsAlpha) {
   ReleaseTrackedSurface(target);
 }
 
+// On a 32-bit screen (pixel mode 2) the memory pixels are read as 5-6-5 by the ARGB blit, so they
+// must be converted at load as on a 5-6-5 screen: white stays white. A frame rectangle reaching
+// outside the picture is cut to it.
+TEST_F(AnimIconTest, ArgbBlitOnA32BitScreenAndRectanglesOutsideThePicture) {
+  IconSpec spec;
+  spec.pixels = {0x7FFF, 0x7C00, 0x4210, 0x001F, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF};
+  spec.alpha = std::vector<BYTE>(8, 255);
+  g_ScreenState.nPixelMode = 2;
+  auto icon = Load(spec);
+  CQKSurface* target = CreateTrackedSurfaceEx(8, 4, 1, 0, 0, __FILE__, __LINE__);
+  ASSERT_NE(target, nullptr);
+  QKSurfaceDesc desc{};
+  auto at = [&](int x, int y) { return reinterpret_cast<DWORD*>(static_cast<BYTE*>(desc.pBits) + y * desc.nPitch)[x]; };
+  ASSERT_EQ(LockSurface(target, &desc, nullptr), 1);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) reinterpret_cast<DWORD*>(static_cast<BYTE*>(desc.pBits) + y * desc.nPitch)[x] = 0;
+  target->Unlock();
+  const RECT oversize{-3, -2, 40, 30};  // cut to the 4 x 2 picture, drawn from its top-left
+  icon->BlitFrameToARGB(1, 1, &oversize, target);
+  ASSERT_EQ(LockSurface(target, &desc, nullptr), 1);
+  EXPECT_EQ(at(1, 1), 0xFFF8F8F8u);  // white, not 0xFF78FCF8 (5-5-5 read as 5-6-5)
+  EXPECT_EQ(at(2, 1), 0xFFF80000u);
+  EXPECT_EQ(at(3, 1), 0xFF808080u);  // grey 16/16/16 of 31
+  EXPECT_EQ(at(4, 1), 0xFF0000F8u);
+  EXPECT_EQ(at(5, 1), 0u);
+  EXPECT_EQ(at(1, 2), 0xFFF8F8F8u);
+  EXPECT_EQ(at(1, 3), 0u);
+  EXPECT_EQ(at(0, 0), 0u);
+  target->Unlock();
+  ReleaseTrackedSurface(target);
+}
+
 TEST_F(AnimIconTest, DamagedFilesEndTheProgramWithAFormatError) {
   IconSpec spec;
   std::string good = IconFile(spec);

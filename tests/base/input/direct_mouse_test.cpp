@@ -142,4 +142,25 @@ TEST_F(MouseTest, AcquiredButtonsGiveDownWhileHeldAndUpOnce) {
   EXPECT_EQ(mouse.IsLButtonUp(), 0);
 }
 
+// Buffered records move the cursor by their raw deltas (no acceleration) and set the buttons.
+TEST_F(MouseTest, BufferedRecordsMoveWithoutAccelerationAndSetButtons) {
+  ASSERT_EQ(InitDirectInput(nullptr, m_hWnd, 1), 1);
+  DirectMouseClass mouse(0);
+  ASSERT_EQ(mouse.Open(g_pDirectInput, m_hWnd), DI_OK);
+  mouse.SetPosition(100, 100);
+  ScriptMouseMove(300, 300);
+  mouse.Update();  // drops motion gathered before
+  mouse.SetPosition(100, 100);
+  ScriptMouseMove(309, 290);  // +9, -10: 16 and -19 with acceleration
+  ScriptMouseButton(1, true);
+  mouse.Update();
+  EXPECT_EQ(mouse.GetX(), 109);
+  EXPECT_EQ(mouse.GetY(), 90);
+  EXPECT_EQ(mouse.IsRButtonDown(), 1);
+  ScriptMouseButton(1, false);
+  mouse.Update();
+  EXPECT_EQ(mouse.IsRButtonDown(), 0);
+  EXPECT_EQ(mouse.IsRButtonUp(), 1);
+}
+
 }  // namespace
