@@ -16,6 +16,7 @@ int CheckDirectXVersion();
 // failure code when it cannot tell); the DirectX query when null (the default). Tests put a
 // query of another version in its place.
 void SetDirectXVersionQueryHook(HRESULT (*query)(DWORD* version, char* letter, int letterSize));
+
 // The locale kind of the user (1 Traditional Chinese, 2 Simplified Chinese, else 0); the game
 // shell sets the function at start-up. Null (the default) counts as 0.
 void SetSystemLocaleKindHook(int (*hook)());
