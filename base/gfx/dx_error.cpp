@@ -9,6 +9,7 @@
 namespace {
 
 int (*g_pfnLocaleKind)() = nullptr;
+HRESULT (*g_pfnVersionQuery)(DWORD*, char*, int) = nullptr;
 
 // "It is strongly recommended you install DirectX, ..." in English, Big5 and GB2312.
 const char kWarningEnglish[] = "It is strongly recommended you install DirectX, then run this game for better resolution...";
@@ -27,6 +28,8 @@ const char kWarningGb[] =
 
 void SetSystemLocaleKindHook(int (*hook)()) { g_pfnLocaleKind = hook; }
 
+void SetDirectXVersionQueryHook(HRESULT (*query)(DWORD*, char*, int)) { g_pfnVersionQuery = query; }
+
 void DXErrorMessageBox(const char* info, HRESULT result, const char* file, int line) {
   char text[1024];
   int n = std::snprintf(text, sizeof text, "File: %s\nLine: %d\nInfo: %s\n", file ? file : "", line,
@@ -40,7 +43,8 @@ void DXErrorMessageBox(const char* info, HRESULT result, const char* file, int l
 int CheckDirectXVersion() {
   DWORD version = 0;
   char letter[16] = {};
-  if (FAILED(GetDXVersion(&version, letter, sizeof letter))) {
+  HRESULT (*query)(DWORD*, char*, int) = g_pfnVersionQuery ? g_pfnVersionQuery : GetDXVersion;
+  if (FAILED(query(&version, letter, sizeof letter))) {
     MessageBoxA(nullptr, kWarningEnglish, nullptr, MB_OK);
     return 0;
   }

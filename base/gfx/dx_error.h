@@ -12,6 +12,11 @@ void DXErrorMessageBox(const char* info, HRESULT result, const char* file, int l
 // and returns 0.
 int CheckDirectXVersion();
 
+// The installed-version query that CheckDirectXVersion asks (version number and letter, a
+// failure code when it cannot tell); the DirectX query when null (the default). Tests put a
+// query of another version in its place.
+void SetDirectXVersionQueryHook(HRESULT (*query)(DWORD* version, char* letter, int letterSize));
+
 // The locale kind of the user (1 Traditional Chinese, 2 Simplified Chinese, else 0); the game
 // shell sets the function at start-up. Null (the default) counts as 0.
 void SetSystemLocaleKindHook(int (*hook)());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/gfx/color_mix.h"
@@ -31,6 +34,20 @@ TEST_F(SurfaceOpsTest, TrackedSurfacesCountTheirRealSize) {
   EXPECT_EQ(GetMemoryTrackerCounters().nSurfaceCount, 0);
   ResetMemoryTracker();
   g_MemoryCheck = savedCheck;
+}
+
+TEST_F(SurfaceOpsTest, RefusedCreationIsAskedAgainOnlyWithoutNoRetry) {
+  // 20000 columns are more than the device makes: every attempt is refused.
+  for (int noRetry : {0, 1}) {
+    Boxes().clear();
+    int live = GetLiveSurfaceCount();
+    EXPECT_EQ(CreateTrackedSurface(20000, 2, noRetry, 0, 0, "test", 1), nullptr);
+    int attempts = 0;
+    for (const std::string& box : Boxes())
+      if (box.find("Info: (*ppSurface)->Create() in the CQKGraphics::CreateSurface()") != std::string::npos) ++attempts;
+    EXPECT_EQ(attempts, noRetry ? 1 : 2) << "noRetry " << noRetry;
+    EXPECT_EQ(GetLiveSurfaceCount(), live);  // the empty objects are released
+  }
 }
 
 TEST_F(SurfaceOpsTest, FillClipsTheRectangleInPlace) {
@@ -124,6 +141,29 @@ TEST_F(SurfaceOpsTest, SaturateRedLeavesTheOddLastPixel) {
   CQKSurface* s = Surface16(3, 1, 0x001F);
   SaturateSurfaceRed(s);
   EXPECT_EQ(Pixels(s), (std::vector<WORD>{0xF81F, 0xF81F, 0x001F}));
+}
+
+// Only pixel mode 1 itself counts as 5-6-5 for the red saturation and the copy into memory;
+// mode 2 takes the 5-5-5 forms.
+TEST_F(SurfaceOpsTest, SaturationAndBufferCopyTestForMode1Exactly) {
+  struct Case {
+    int mode;
+    WORD saturated;  // of 0x001F
+    WORD copied;     // of 0x07E0
+  } const cases[] = {{PIXEL_MODE_555, 0x7C1F, 0x07E0}, {PIXEL_MODE_565, 0xF81F, 0x03E0}, {PIXEL_MODE_32, 0x7C1F, 0x07E0}};
+  for (const Case& c : cases) {
+    g_ScreenState.nPixelMode = c.mode;
+    CQKSurface* s = Surface16(2, 1, 0x001F);
+    SaturateSurfaceRed(s);
+    EXPECT_EQ(Pixels(s), std::vector<WORD>(2, c.saturated)) << "mode " << c.mode;
+    SetPixels(s, {0x07E0, 0x07E0});
+    BYTE* buffer = CopySurfaceToBuffer(s);
+    ASSERT_NE(buffer, nullptr);
+    WORD first;
+    std::memcpy(&first, buffer, 2);
+    EXPECT_EQ(first, c.copied) << "mode " << c.mode;
+    FreeMemory(buffer);
+  }
 }
 
 TEST_F(SurfaceOpsTest, CopyToBufferGives555FromA565Screen) {
@@ -248,6 +288,37 @@ TEST_F(SurfaceOpsTest, RlxPlayerOnSurfaces) {
   EXPECT_EQ(DrawRLXFrame(previous, dst, key, 6, 1, 0, &clip), 1);
   EXPECT_EQ(Pixels(dst), (std::vector<WORD>{N, 1, N}));
   EXPECT_EQ(Pixels(previous), (std::vector<WORD>{1, 0x07E0}));
+}
+
+// The layer on a 5-5-5 back buffer: the set-up detected mode 0 with no surface first, so the
+// remap flag is already set when the 5-5-5 buffer is attached, and stays set.
+class SurfaceOps555Test : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    m_BackBufferFormat = D3DFMT_X1R5G5B5;
+    ScreenFixture::SetUp();
+  }
+};
+
+TEST_F(SurfaceOps555Test, ModeKeyAndRemapFlagFollowTheBackBuffer) {
+  EXPECT_EQ(GetDisplayPixelMode(), PIXEL_MODE_555);
+  EXPECT_EQ(GetColorKey(), 0x03E0);
+  EXPECT_EQ(IsColorKeyRemapped(), 1);
+  // A tracked surface with the key gets the 5-5-5 key; a fill without colour uses it.
+  CQKSurface* s = CreateTrackedSurface(2, 1, 1, 1, 0, "test", 1);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetColorKey(), 0x03E0);
+  ASSERT_EQ(FillSurfaceColor(s, nullptr), 1);
+  EXPECT_EQ(Pixels(s), std::vector<WORD>(2, 0x03E0));
+  // Grey skips the 5-5-5 key and packs 5-5-5: red 248 gives 82.
+  SetPixels(s, {0x7C00, 0x03E0});
+  GreySurface(s, 0, 1);
+  EXPECT_EQ(Pixels(s), (std::vector<WORD>{(80 << 7) | (80 << 2) | (82 >> 3), 0x03E0}));
+  ReleaseTrackedSurface(s);
+  // After a device reset the new buffer is attached again and detected again.
+  AttachWorkSurface(m_pBackBuffer);
+  EXPECT_EQ(GetDisplayPixelMode(), PIXEL_MODE_555);
+  EXPECT_EQ(IsColorKeyRemapped(), 1);
 }
 
 }  // namespace
