@@ -109,7 +109,7 @@ class CQKSurface {
   void ReadSize();
 
   IDirect3DSurface9* m_pSurface = nullptr;
-  WORD m_wColorKey;
+  WORD m_wColorKey = 0;  // no key until one is set (0, not an unread value)
   int m_nHeight = 0;
   int m_nWidth = 0;
   int m_nOwnsSurface = 0;
