@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/kestrel_text.h"
+#include "game/shell/config_scan.h"
 #include "game/shell/shell_services.h"
 
 Game3DConfigStruct g_Game3DConfig;
@@ -13,7 +14,7 @@ namespace {
 
 struct Game3DKey {
   const char* pszKey;
-  const char* pszPattern;
+  const char* pszPrefix;  // the key and "=", then one number
   int nMin;
   int nMax;
   int Game3DConfigStruct::*pValue;  // null: ToneWeight
@@ -21,31 +22,31 @@ struct Game3DKey {
 
 // Tested in this order; the first key a line starts with decides the line.
 const Game3DKey kGame3DKeys[] = {
-    {"RT", "RT=%d", 0, 1, &Game3DConfigStruct::RT},
-    {"NONPOW2", "NONPOW2=%d", 0, 2, &Game3DConfigStruct::NONPOW2},
-    {"SpFilter", "SpFilter=%d", 1, 2, &Game3DConfigStruct::SpFilter},
-    {"PreCreateSp", "PreCreateSp=%d", 0, 1, &Game3DConfigStruct::PreCreateSp},
-    {"TexSize", "TexSize=%d", 0, 1, &Game3DConfigStruct::TexSize},
-    {"AutoScale", "AutoScale=%d", 0, 2, &Game3DConfigStruct::AutoScale},
-    {"LightMap", "LightMap=%d", 0, 1, &Game3DConfigStruct::LightMap},
-    {"ShowHeadImage", "ShowHeadImage=%d", 0, 1, &Game3DConfigStruct::ShowHeadImage},
-    {"Clip", "Clip=%d", 0, 1, &Game3DConfigStruct::Clip},
-    {"ShowTopLayer", "ShowTopLayer=%d", 0, 1, &Game3DConfigStruct::ShowTopLayer},
-    {"HighZ", "HighZ=%d", 0, 1, &Game3DConfigStruct::HighZ},
-    {"FAA", "FAA=%d", 0, 2, &Game3DConfigStruct::FAA},
-    {"SwapEffect", "SwapEffect=%d", 1, 3, &Game3DConfigStruct::SwapEffect},
-    {"BlendTopLayer", "BlendTopLayer=%d", 0, 1, &Game3DConfigStruct::BlendTopLayer},
-    {"MapMakeAllBock", "MapMakeAllBock=%d", 0, 1, &Game3DConfigStruct::MapMakeAllBock},
-    {"ClearEveryTime", "ClearEveryTime=%d", 0, 1, &Game3DConfigStruct::ClearEveryTime},
-    {"OutLine", "OutLine=%d", 0, 1, &Game3DConfigStruct::OutLine},
-    {"ToneWeight", "ToneWeight=%d", 0, 100, nullptr},
+    {"RT", "RT=", 0, 1, &Game3DConfigStruct::RT},
+    {"NONPOW2", "NONPOW2=", 0, 2, &Game3DConfigStruct::NONPOW2},
+    {"SpFilter", "SpFilter=", 1, 2, &Game3DConfigStruct::SpFilter},
+    {"PreCreateSp", "PreCreateSp=", 0, 1, &Game3DConfigStruct::PreCreateSp},
+    {"TexSize", "TexSize=", 0, 1, &Game3DConfigStruct::TexSize},
+    {"AutoScale", "AutoScale=", 0, 2, &Game3DConfigStruct::AutoScale},
+    {"LightMap", "LightMap=", 0, 1, &Game3DConfigStruct::LightMap},
+    {"ShowHeadImage", "ShowHeadImage=", 0, 1, &Game3DConfigStruct::ShowHeadImage},
+    {"Clip", "Clip=", 0, 1, &Game3DConfigStruct::Clip},
+    {"ShowTopLayer", "ShowTopLayer=", 0, 1, &Game3DConfigStruct::ShowTopLayer},
+    {"HighZ", "HighZ=", 0, 1, &Game3DConfigStruct::HighZ},
+    {"FAA", "FAA=", 0, 2, &Game3DConfigStruct::FAA},
+    {"SwapEffect", "SwapEffect=", 1, 3, &Game3DConfigStruct::SwapEffect},
+    {"BlendTopLayer", "BlendTopLayer=", 0, 1, &Game3DConfigStruct::BlendTopLayer},
+    {"MapMakeAllBock", "MapMakeAllBock=", 0, 1, &Game3DConfigStruct::MapMakeAllBock},
+    {"ClearEveryTime", "ClearEveryTime=", 0, 1, &Game3DConfigStruct::ClearEveryTime},
+    {"OutLine", "OutLine=", 0, 1, &Game3DConfigStruct::OutLine},
+    {"ToneWeight", "ToneWeight=", 0, 100, nullptr},
 };
 
 void ApplyGame3DLine(const std::string& line) {
   for (const Game3DKey& key : kGame3DKeys) {
     if (line.compare(0, std::strlen(key.pszKey), key.pszKey) != 0) continue;
     int value;
-    if (std::sscanf(line.c_str(), key.pszPattern, &value) == 1 && value >= key.nMin &&
+    if (ScanConfigInts(line.c_str(), key.pszPrefix, ',', &value, 1) == 1 && value >= key.nMin &&
         value <= key.nMax) {
       if (key.pValue)
         g_Game3DConfig.*key.pValue = value;

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "base/core/error_log.h"
 #include "game/shell/all_design_file.h"
 #include "engine/core/kestrel_text.h"
+#include "game/shell/config_scan.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/shell_services.h"
@@ -63,23 +65,27 @@ void SetSystemDefaults() {
 void ApplySystemLine(const std::string& line) {
   GameStateStruct& gs = g_GameState;
   if (StartsWith(line, "DEVICE")) {
-    int nDevice, nFontSet;
-    char text[260];
-    if (std::sscanf(line.c_str(), "DEVICE=%d,%d,%259s", &nDevice, &nFontSet, text) == 3) {
-      g_DeviceNumber = nDevice;
-      g_FontSet = nFontSet;
+    // "DEVICE=%d,%d,%s": two numbers and a word (not used) after the second comma.
+    int v[2];
+    const char* pEnd = nullptr;
+    if (ScanConfigInts(line.c_str(), "DEVICE=", ',', v, 2, &pEnd) == 2 && *pEnd++ == ',') {
+      while (std::isspace(static_cast<unsigned char>(*pEnd))) ++pEnd;
+      if (*pEnd) {
+        g_DeviceNumber = v[0];
+        g_FontSet = v[1];
+      }
     }
   } else if (StartsWith(line, "VOLUME")) {
     int v[3];
-    if (std::sscanf(line.c_str(), "VOLUME=%d,%d,%d", &v[0], &v[1], &v[2]) == 3) {
+    if (ScanConfigInts(line.c_str(), "VOLUME=", ',', v, 3) == 3) {
       gs.MusicVolume = v[0];
       gs.CDAudioVolume = v[1];
       gs.SoundVolume = v[2];
     }
   } else if (StartsWith(line, "SET")) {
-    int v[10];
-    const int nRead = std::sscanf(line.c_str(), "SET=%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1],
-                                  &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
+    int v[9];
+    // "SET=%d,%d,...": a tenth and further numbers are ignored.
+    const int nRead = ScanConfigInts(line.c_str(), "SET=", ',', v, 9);
     if (nRead >= 8) {
       gs.KeyRepeatDelay1 = v[0];
       gs.DialogSpeed = v[1];

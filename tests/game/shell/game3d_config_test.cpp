@@ -100,4 +100,13 @@ TEST_F(Game3DConfigTest, OnlyExactKeyEqualsNumberLinesCount) {
   EXPECT_EQ(c.AutoScale, 2);
 }
 
+// A number too large for 32 bits is outside every range, even where it would wrap into one.
+TEST_F(Game3DConfigTest, NumbersBeyondThirtyTwoBitsAreOutOfRange) {
+  EXPECT_EQ(Load("RT=4294967297\n").RT, 0);                      // 2^32 + 1
+  EXPECT_EQ(Load("SwapEffect=-4294967295\n").SwapEffect, 3);     // -(2^32 - 1)
+  EXPECT_FLOAT_EQ(Load("ToneWeight=4294967321\n").ToneWeight, 0.5f);  // 2^32 + 25
+  EXPECT_EQ(Load("NONPOW2=18446744073709551617\n").NONPOW2, 2);  // 2^64 + 1
+  EXPECT_EQ(Load("RT=+1\n").RT, 1);
+}
+
 }  // namespace

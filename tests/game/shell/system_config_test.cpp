@@ -151,4 +151,17 @@ TEST_F(SystemConfigTest, WritesTheFileWhenItDoesNotExistYet) {
             "DEVICE=0,0,0\nVOLUME=100,100,55\nSET=0,100,0,0,0,0,0,0,1\nVersion=1.0.0.5\n");
 }
 
+// Numbers too large for 32 bits are not read, so they never wrap into other values.
+TEST_F(SystemConfigTest, NumbersBeyondThirtyTwoBitsAreNotRead) {
+  Load("VOLUME=4294967346,20,30\n");  // 2^32 + 50
+  EXPECT_EQ(g_GameState.MusicVolume, 100);
+  EXPECT_EQ(g_GameState.SoundVolume, 100);
+  Load("SET=1,2,3,4,5,6,1,1,4294967296\n");  // value 9 would wrap to 0
+  EXPECT_EQ(g_GameState.MenuSwitch, 1);
+  EXPECT_EQ(g_GameState.BattleCameraSwitch, 1);
+  Load("SET=1,2,3,4,5,6,4294967297,1,0\n");  // value 7 would wrap to 1: only six read
+  EXPECT_EQ(g_GameState.FontChoice, 0);
+  EXPECT_EQ(g_GameState.DialogSpeed, 100);
+}
+
 }  // namespace
