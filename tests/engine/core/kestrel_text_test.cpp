@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,6 +89,12 @@ TEST(KSReadLine, EngineLineConventions) {
        {"", "", "key 1 # tail kept", "<EOF>"}},
       {"a continued comment stays a comment", "# a \\\nstill comment\nkey\n", {"", "key", "<EOF>"}},
       {"only a backslash before the end", "\\", {"<EOF>"}},
+      // Big5 characters whose second byte is 0x5C (a backslash in ASCII) are text.
+      {"a Big5 character ending in 0x5C joins nothing", "\xB3\x5C\xC4\x40\nnext\n",
+       {"\xB3\x5C\xC4\x40", "next", "<EOF>"}},
+      {"a backslash after a whole Big5 character continues", "\xA4\x40\\\nb\n", {"\xA4\x40" "b", "<EOF>"}},
+      {"a Big5 comment with a 0x5C byte keeps the next line", "# \xA5\x5C\nkey\n", {"", "key", "<EOF>"}},
+      {"a high byte before a line end pairs with nothing", "x\xA4\ny\\\nz\n", {"x\xA4", "yz", "<EOF>"}},
       {"empty file", "", {"<EOF>"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes, KSReadLine), c.expected) << c.name;
@@ -147,7 +155,10 @@ TEST(KSCleanBracketLine, SetsBracketsApart) {
     const char* in;
     const char* out;
   };
-  const Case cases[] = {{"Mesh{", "Mesh {"}, {"{a[1]}", "{ a [ 1 ] }"}, {" x { y } ", "x { y }"}, {"\t}", "}"}};
+  const Case cases[] = {{"Mesh{", "Mesh {"}, {"{a[1]}", "{ a [ 1 ] }"}, {" x { y } ", "x { y }"}, {"\t}", "}"},
+                        // Big5 characters with "[" or "}" as second byte are kept whole.
+                        {"\xA4\x5B" "x", "\xA4\x5B" "x"}, {"\xB5\x7D[2]", "\xB5\x7D [ 2 ]"},
+                        {"\xA4\x40{", "\xA4\x40 {"}};
   for (const Case& c : cases) {
     char line[64];
     std::strcpy(line, c.in);
@@ -179,6 +190,13 @@ TEST(KSParseIntegers, ValuesAfterAKeywordOrFromTheStart) {
   EXPECT_EQ(x[0], 8);
   EXPECT_EQ(x[1], 9);
 
+  // Past the int range: the nearest int, never the wrapped low bits.
+  int big[3] = {};
+  KSParseIntegers("99999999999 -99999999999 4294967296", nullptr, big, 3);
+  EXPECT_EQ(big[0], INT_MAX);
+  EXPECT_EQ(big[1], INT_MIN);
+  EXPECT_EQ(big[2], INT_MAX);
+
   int y[1] = {-1};
   KSParseIntegers("a b c", "missing", y, 1);
   EXPECT_EQ(y[0], -1);
@@ -194,6 +212,9 @@ TEST(KSParseFloats, ReadsFloats) {
   std::string longLine = "k " + std::string(600, '1');
   KSParseFloats(longLine.c_str(), "k", f, 1);  // cut at 511 characters, never overrun
   EXPECT_GT(f[0], 1.0f);
+  KSParseFloats("1e39 -1e39", nullptr, f, 2);  // past the float range
+  EXPECT_EQ(f[0], HUGE_VALF);
+  EXPECT_EQ(f[1], -HUGE_VALF);
 }
 
 TEST(KSGetFileType, SplitsThePathAndLooksTheExtensionUp) {
@@ -350,6 +371,17 @@ TEST_F(AppendBytesTest, GrowsInTheBufferHeapAndFitsLongPieces) {
   ASSERT_NE(buffer, nullptr);
   EXPECT_GT(capacity, length);
   EXPECT_EQ(buffer[length - 1], 7);
+  KSMemFree(buffer);
+}
+
+TEST_F(AppendBytesTest, LengthsPastTheIntRangeAreRefused) {
+  BYTE* buffer = static_cast<BYTE*>(KSMemAllocBuffer(16, "writer", 1));
+  int length = 0x7FFFFF00;
+  int capacity = 0x7FFFFF10;
+  const BYTE piece[0x100] = {};
+  EXPECT_EQ(KSAppendBytes(buffer, &length, piece, static_cast<int>(sizeof piece), &capacity), nullptr);
+  EXPECT_EQ(length, 0x7FFFFF00);
+  EXPECT_EQ(capacity, 0x7FFFFF10);
   KSMemFree(buffer);
 }
 
