@@ -21,6 +21,20 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) :
 bool IsBig5Lead(int c) { return c >= 0x81 && c <= 0xFE; }
 bool IsBig5Trail(int c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
 
+// The last "\" of a path that is a separator (not the second byte of a Big5 character), or
+// null.
+char* LastBackslash(char* path) {
+  char* last = nullptr;
+  for (char* p = path; *p; ++p) {
+    if (IsBig5Lead(static_cast<unsigned char>(p[0])) && IsBig5Trail(static_cast<unsigned char>(p[1])))
+      ++p;
+    else if (*p == '\\')
+      last = p;
+  }
+  return last;
+}
+const char* LastBackslash(const char* path) { return LastBackslash(const_cast<char*>(path)); }
+
 // Copies at most limit - 1 characters with a terminator.
 void CopyCut(char* out, const char* in, int limit) {
   int i = 0;
@@ -342,7 +356,7 @@ void KSParseFloats(const char* line, const char* keyword, float* values, int cou
 
 int KSGetFileType(const char* path, char* directory, char* name, char* extension) {
   if (!path || (!directory && !name && !extension)) return -1;
-  const char* slash = std::strrchr(path, '\\');
+  const char* slash = LastBackslash(path);
   const char* file = slash ? slash + 1 : path;
   if (directory) {
     std::size_t len = slash ? static_cast<std::size_t>(slash - path) : 0;
@@ -367,8 +381,11 @@ int KSGetFileType(const char* path, char* directory, char* name, char* extension
 void KSParentPath(char* path) {
   if (!path) return;
   int len = static_cast<int>(std::strlen(path));
-  while (len > 0 && path[len - 1] == '\\') path[--len] = 0;
-  char* slash = std::strrchr(path, '\\');
+  char* slash = LastBackslash(path);
+  while (len > 0 && slash == path + len - 1) {
+    path[--len] = 0;
+    slash = LastBackslash(path);
+  }
   if (slash) *slash = 0;
 }
 

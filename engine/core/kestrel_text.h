@@ -75,7 +75,8 @@ void KSParseIntegers(const char* line, const char* keyword, int* values, int cou
 void KSParseFloats(const char* line, const char* keyword, float* values, int count);
 
 // Splits a path at its last backslash and first dot after it; returns the extension's
-// file type, or -1. Each output, when given, must hold the path's length + 1 bytes.
+// file type, or -1. Each output, when given, must hold the path's length + 1 bytes. Here
+// and in KSParentPath the second byte of a Big5 character is never a backslash.
 int KSGetFileType(const char* path, char* directory, char* name, char* extension);
 // Removes trailing backslashes, then cuts the path at its last backslash.
 void KSParentPath(char* path);

@@ -249,6 +249,9 @@ TEST(KSGetFileType, SplitsThePathAndLooksTheExtensionUp) {
       {"t.bwc", 65, "", "t", "bwc"},
       {"t.bwm", 66, "", "t", "bwm"},
       {"t.png", -1, "", "t", "png"},
+      // Big5 names whose second byte is 0x5C are not split there.
+      {"\xB6\x4B\\\xA5\x5C.bmp", 1, "\xB6\x4B", "\xA5\x5C", "bmp"},
+      {"Model\\\xB3\x5C", -1, "Model", "\xB3\x5C", ""},
   };
   for (const Case& c : cases) {
     char dir[64], name[64], ext[64];
@@ -279,7 +282,9 @@ TEST(KSParentPath, CutsAtTheLastBackslash) {
     const char* in;
     const char* out;
   };
-  const Case cases[] = {{"a\\b\\c", "a\\b"}, {"a\\b\\\\", "a"}, {"plain", "plain"}, {"", ""}};
+  const Case cases[] = {{"a\\b\\c", "a\\b"}, {"a\\b\\\\", "a"}, {"plain", "plain"}, {"", ""},
+                        // the second byte of a Big5 character is no backslash
+                        {"d\xA5\x5C", "d\xA5\x5C"}, {"a\\\xA5\x5C" "b", "a"}, {"\xA5\x5C\\x\\", "\xA5\x5C"}};
   for (const Case& c : cases) {
     char path[32];
     std::strcpy(path, c.in);
