@@ -21,6 +21,24 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) :
 bool IsBig5Lead(int c) { return c >= 0x81 && c <= 0xFE; }
 bool IsBig5Trail(int c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
 
+// Copies up to 255 characters with "a".."z" turned into capitals; both bytes of a Big5
+// character are copied unchanged (its second byte may look like a letter).
+void FoldCopy(char* out, const char* in) {
+  int i = 0;
+  while (i < 255 && in[i]) {
+    if (i + 1 < 255 && IsBig5Lead(static_cast<unsigned char>(in[i])) &&
+        IsBig5Trail(static_cast<unsigned char>(in[i + 1]))) {
+      out[i] = in[i];
+      out[i + 1] = in[i + 1];
+      i += 2;
+      continue;
+    }
+    out[i] = Upper(in[i]);
+    ++i;
+  }
+  out[i] = 0;
+}
+
 // The last "\" of a path that is a separator (not the second byte of a Big5 character), or
 // null.
 char* LastBackslash(char* path) {
@@ -179,12 +197,8 @@ int KSStringCompare(const char* a, const char* b, int foldCase) {
   if (diff != 0 && diff != 32 && diff != -32) return 0;
   char ua[256];
   char ub[256];
-  int i = 0;
-  for (; i < 255 && a[i]; ++i) ua[i] = Upper(a[i]);
-  ua[i] = 0;
-  i = 0;
-  for (; i < 255 && b[i]; ++i) ub[i] = Upper(b[i]);
-  ub[i] = 0;
+  FoldCopy(ua, a);
+  FoldCopy(ub, b);
   return std::strcmp(ua, ub) == 0 ? 1 : 0;
 }
 

@@ -35,8 +35,8 @@ enum KsFileType {
   KS_FILE_BWN = 67,
 };
 
-// 1 when equal (ASCII letters folded when asked; up to 255 characters compared), else 0;
-// 0 when either is null.
+// 1 when equal (ASCII letters folded when asked, never the second byte of a Big5 character;
+// up to 255 characters compared), else 0; 0 when either is null.
 int KSStringCompare(const char* a, const char* b, int foldCase);
 
 // "dir\name.ext", or "name.ext" for a null directory; cut to KS_PATH_LENGTH.

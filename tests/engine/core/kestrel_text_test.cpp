@@ -63,6 +63,8 @@ TEST(KSStringCompare, FoldsOnlyWhenAsked) {
       {"scale", "scales", 1, 0},  {"", "", 1, 1},             {"a1", "A1", 1, 1},
       {"@x", "`X", 1, 0},          // the first bytes differ by 32 but are no letters
       {"\xA4\x40", "\xA4\x40", 1, 1}, {"\xA4\xA1", "\xA4\x81", 1, 0},  // only a..z are folded
+      {"\xA4\x61", "\xA4\x41", 1, 0},    // Big5 characters whose second byte looks like a letter
+      {"\xA4\x61x", "\xA4\x61X", 1, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(KSStringCompare(c.a, c.b, c.fold), c.equal) << c.a << " " << c.b;
   EXPECT_EQ(KSStringCompare(nullptr, "a", 0), 0);
