@@ -1,6 +1,7 @@
 // Line readers, cleaners, keyword parsers, paths, file types and the file search.
 #include "engine/core/kestrel_text.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -13,6 +14,44 @@ namespace {
 const char kKestrelFile[] = "Kestrel";
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Big5 double-byte characters: a lead byte 0x81..0xFE and a trail byte 0x40..0x7E or
+// 0xA1..0xFE. Trail bytes include "\", "[", "]", "{" and "}", which are part of the
+// character there and never line or bracket syntax.
+bool IsBig5Lead(int c) { return c >= 0x81 && c <= 0xFE; }
+bool IsBig5Trail(int c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
+
+// Copies up to 255 characters with "a".."z" turned into capitals; both bytes of a Big5
+// character are copied unchanged (its second byte may look like a letter).
+void FoldCopy(char* out, const char* in) {
+  int i = 0;
+  while (i < 255 && in[i]) {
+    if (i + 1 < 255 && IsBig5Lead(static_cast<unsigned char>(in[i])) &&
+        IsBig5Trail(static_cast<unsigned char>(in[i + 1]))) {
+      out[i] = in[i];
+      out[i + 1] = in[i + 1];
+      i += 2;
+      continue;
+    }
+    out[i] = Upper(in[i]);
+    ++i;
+  }
+  out[i] = 0;
+}
+
+// The last "\" of a path that is a separator (not the second byte of a Big5 character), or
+// null.
+char* LastBackslash(char* path) {
+  char* last = nullptr;
+  for (char* p = path; *p; ++p) {
+    if (IsBig5Lead(static_cast<unsigned char>(p[0])) && IsBig5Trail(static_cast<unsigned char>(p[1])))
+      ++p;
+    else if (*p == '\\')
+      last = p;
+  }
+  return last;
+}
+const char* LastBackslash(const char* path) { return LastBackslash(const_cast<char*>(path)); }
 
 // Copies at most limit - 1 characters with a terminator.
 void CopyCut(char* out, const char* in, int limit) {
@@ -158,12 +197,8 @@ int KSStringCompare(const char* a, const char* b, int foldCase) {
   if (diff != 0 && diff != 32 && diff != -32) return 0;
   char ua[256];
   char ub[256];
-  int i = 0;
-  for (; i < 255 && a[i]; ++i) ua[i] = Upper(a[i]);
-  ua[i] = 0;
-  i = 0;
-  for (; i < 255 && b[i]; ++i) ub[i] = Upper(b[i]);
-  ub[i] = 0;
+  FoldCopy(ua, a);
+  FoldCopy(ub, b);
   return std::strcmp(ua, ub) == 0 ? 1 : 0;
 }
 
@@ -185,9 +220,18 @@ int KSReadLine(FILE* file, char* out, int capacity) {
   bool continued = false;
   bool comment = false;
   bool blankOnly = true;
+  bool afterLead = false;
   for (;;) {
     int c = NextChar(src);
     if (c < 0) break;
+    if (afterLead) {
+      afterLead = false;
+      if (IsBig5Trail(c)) {
+        // The second byte of a Big5 character is stored as it is, even a backslash.
+        if (!comment && n < capacity - 1) out[n++] = static_cast<char>(c);
+        continue;
+      }
+    }
     if (c == '\n' || c == 0) {
       if (continued) {
         // The line goes on with the next physical line.
@@ -203,6 +247,7 @@ int KSReadLine(FILE* file, char* out, int capacity) {
     }
     if (c == '\t') c = ' ';
     else if (c == '/') c = '\\';
+    afterLead = IsBig5Lead(c);
     if (comment) continue;
     if (blankOnly && c != ' ') {
       blankOnly = false;
@@ -293,6 +338,12 @@ void KSCleanBracketLine(char* line, int capacity) {
     if (n < limit - 1) spaced[n++] = c;
   };
   for (const char* p = line; *p; ++p) {
+    if (IsBig5Lead(static_cast<unsigned char>(*p)) && IsBig5Trail(static_cast<unsigned char>(p[1]))) {
+      // A Big5 character is kept whole, whatever its second byte.
+      put(*p);
+      put(*++p);
+      continue;
+    }
     bool bracket = *p == '{' || *p == '}' || *p == '[' || *p == ']';
     if (bracket && n > 0 && spaced[n - 1] != ' ') put(' ');
     put(*p);
@@ -304,19 +355,22 @@ void KSCleanBracketLine(char* line, int capacity) {
 
 void KSParseIntegers(const char* line, const char* keyword, int* values, int count) {
   ParseValues(line, keyword, count, [values](int i, const char* token) {
-    if (values) values[i] = static_cast<int>(std::strtol(token, nullptr, 10));
+    if (!values) return;
+    // A number past the int range reads as the nearest int, never as its wrapped low bits.
+    long long v = std::strtoll(token, nullptr, 10);
+    values[i] = v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
   });
 }
 
 void KSParseFloats(const char* line, const char* keyword, float* values, int count) {
   ParseValues(line, keyword, count, [values](int i, const char* token) {
-    if (values) values[i] = static_cast<float>(std::strtod(token, nullptr));
+    if (values) values[i] = std::strtof(token, nullptr);  // past the float range: +-infinity
   });
 }
 
 int KSGetFileType(const char* path, char* directory, char* name, char* extension) {
   if (!path || (!directory && !name && !extension)) return -1;
-  const char* slash = std::strrchr(path, '\\');
+  const char* slash = LastBackslash(path);
   const char* file = slash ? slash + 1 : path;
   if (directory) {
     std::size_t len = slash ? static_cast<std::size_t>(slash - path) : 0;
@@ -341,8 +395,11 @@ int KSGetFileType(const char* path, char* directory, char* name, char* extension
 void KSParentPath(char* path) {
   if (!path) return;
   int len = static_cast<int>(std::strlen(path));
-  while (len > 0 && path[len - 1] == '\\') path[--len] = 0;
-  char* slash = std::strrchr(path, '\\');
+  char* slash = LastBackslash(path);
+  while (len > 0 && slash == path + len - 1) {
+    path[--len] = 0;
+    slash = LastBackslash(path);
+  }
   if (slash) *slash = 0;
 }
 
@@ -425,10 +482,13 @@ const BYTE* KSTakeBytes(const BYTE* block, int* offset, int n, int length) {
 
 BYTE* KSAppendBytes(BYTE* buffer, int* length, const void* source, int n, int* capacity) {
   if (!length || !capacity || n < 0 || (n > 0 && !source)) return buffer;
-  if (*length + n >= *capacity) {
-    int grown = *capacity + 1024000;
+  if (static_cast<long long>(*length) + n >= *capacity) {
+    long long want = static_cast<long long>(*capacity) + 1024000;
     // A piece longer than one step still fits.
-    if (grown <= *length + n) grown = *length + n + 1024000;
+    if (want <= static_cast<long long>(*length) + n) want = static_cast<long long>(*length) + n + 1024000;
+    // A size the heaps cannot describe is refused; the old buffer stays as it was.
+    if (want > INT_MAX) return nullptr;
+    int grown = static_cast<int>(want);
     BYTE* moved = static_cast<BYTE*>(KSMemReallocInOwnHeap(buffer, grown, kKestrelFile, __LINE__));
     if (!moved) return nullptr;
     buffer = moved;

@@ -35,8 +35,8 @@ enum KsFileType {
   KS_FILE_BWN = 67,
 };
 
-// 1 when equal (ASCII letters folded when asked; up to 255 characters compared), else 0;
-// 0 when either is null.
+// 1 when equal (ASCII letters folded when asked, never the second byte of a Big5 character;
+// up to 255 characters compared), else 0; 0 when either is null.
 int KSStringCompare(const char* a, const char* b, int foldCase);
 
 // "dir\name.ext", or "name.ext" for a null directory; cut to KS_PATH_LENGTH.
@@ -45,7 +45,8 @@ void KSMakePath(char* out, const char* directory, const char* name, const char* 
 // One logical line of an engine text file into out (capacity bytes, terminator included):
 // tabs read as blanks, "/" as "\", a backslash anywhere continues the line over the next
 // line end, CR, LF and CRLF end a line, and a line whose first non-blank character is "#"
-// is a comment and reads as empty. A longer line is cut; the rest of it is skipped.
+// is a comment and reads as empty. The second byte of a Big5 character is always stored as
+// it is (a 0x5C there is no backslash). A longer line is cut; the rest of it is skipped.
 // Returns the stored length, 0 for an empty line, -1 at the end of the file.
 int KSReadLine(FILE* file, char* out, int capacity);
 // One physical line, tabs as blanks; same results.
@@ -63,17 +64,19 @@ int KSGetTextChar(FILE* file);
 
 // Tabs and double quotes become blanks; leading and trailing blanks are removed.
 void KSCleanLine(char* line);
-// As KSCleanLine, and each of "{", "}", "[", "]" is set apart by a blank on each side; the
-// line grows, so capacity (bytes) bounds it.
+// As KSCleanLine, and each of "{", "}", "[", "]" is set apart by a blank on each side (not
+// the second byte of a Big5 character); the line grows, so capacity (bytes) bounds it.
 void KSCleanBracketLine(char* line, int capacity);
 
 // Up to count values from the blank-separated tokens of line (after the keyword when one
-// is given, compared without case). A null line goes on in the line given last.
+// is given, compared without case). A null line goes on in the line given last. Numbers
+// past the range read as the nearest int, or as an infinity.
 void KSParseIntegers(const char* line, const char* keyword, int* values, int count);
 void KSParseFloats(const char* line, const char* keyword, float* values, int count);
 
 // Splits a path at its last backslash and first dot after it; returns the extension's
-// file type, or -1. Each output, when given, must hold the path's length + 1 bytes.
+// file type, or -1. Each output, when given, must hold the path's length + 1 bytes. Here
+// and in KSParentPath the second byte of a Big5 character is never a backslash.
 int KSGetFileType(const char* path, char* directory, char* name, char* extension);
 // Removes trailing backslashes, then cuts the path at its last backslash.
 void KSParentPath(char* path);

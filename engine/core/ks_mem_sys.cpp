@@ -83,7 +83,7 @@ int KsMemFreeList::TakeFit(int size) {
   for (int i = m_nCount - 1; i >= 0; --i) {
     const KsMemHandleEntry& entry = m_Table[m_pHandles[i]];
     if (entry.Using) KS_MEM_REPORT("0");
-    if (size <= entry.size && entry.size <= 2 * size) {
+    if (size <= entry.size && entry.size <= 2LL * size) {
       int handle = static_cast<int>(m_pHandles[i]);
       std::memmove(m_pHandles + i, m_pHandles + i + 1,
                    static_cast<std::size_t>(m_nCount - i - 1) * m_nElementSize);
@@ -185,9 +185,8 @@ int KsMemHeap::GetFreeCount() const {
 
 int KsMemHeap::GetLiveCount() const { return m_nNextHandle < 0 ? -1 : m_nNextHandle - GetFreeCount(); }
 
-void* KsMemHeap::FallbackAlloc(int size, bool tracked) {
-  void* block = tracked ? KSBaseAllocate(static_cast<std::size_t>(size), kMemSysFile, __LINE__)
-                        : std::malloc(static_cast<std::size_t>(size));
+void* KsMemHeap::FallbackAlloc(std::size_t size, bool tracked) {
+  void* block = tracked ? KSBaseAllocate(size, kMemSysFile, __LINE__) : std::malloc(size);
   if (!block) return nullptr;
   if (m_nFallbackCount == m_nFallbackCapacity) {
     int capacity = m_nFallbackCapacity ? m_nFallbackCapacity * 2 : 64;
@@ -232,21 +231,24 @@ void KsMemHeap::ReleaseFallbacks() {
 }
 
 void* KsMemHeap::Alloc(int size, int line, const char* file) {
-  if (!m_pPool) return size < 1 ? nullptr : FallbackAlloc(size, true);
+  if (!m_pPool) return size < 1 ? nullptr : FallbackAlloc(static_cast<std::size_t>(size), true);
   if (size < 1) return nullptr;
-  int rounded = (size + 3) & ~3;
+  // Sizes near the top of the int range must not wrap: the room test is done in 64 bits,
+  // and such a request, which never fits a pool, goes to the process heap like any other.
+  const long long wanted = (static_cast<long long>(size) + 3) & ~3LL;
 
   // Padding that puts the new block's data on the alignment boundary.
   UINT_PTR dataAt = reinterpret_cast<UINT_PTR>(m_pTop) + m_nHeaderSize;
   int pad = static_cast<int>((KS_MEM_ALIGN - dataAt % KS_MEM_ALIGN) % KS_MEM_ALIGN);
-  if (m_nRemaining < rounded + m_nOverhead + pad) {
+  if (m_nRemaining < wanted + m_nOverhead + pad) {
     KS_MEM_REPORT("0");
-    return FallbackAlloc(rounded, false);
+    return FallbackAlloc(static_cast<std::size_t>(wanted), false);
   }
   if (m_nNextHandle < 0) {
     KS_MEM_REPORT("0");
-    return FallbackAlloc(rounded, false);
+    return FallbackAlloc(static_cast<std::size_t>(wanted), false);
   }
+  const int rounded = static_cast<int>(wanted);
 
   int handle = ListFor(rounded)->TakeFit(rounded);
   bool reused = handle >= 0;
@@ -346,10 +348,11 @@ void* KsMemHeap::Realloc(void* block, int size, int line, const char* file) {
       KS_MEM_REPORT("0");
       return nullptr;
     }
-    int oldSize = m_pFallbacks[index].size;
+    std::size_t oldSize = m_pFallbacks[index].size;
     void* fresh = Alloc(size, line, file);
     if (!fresh) return nullptr;
-    std::memcpy(fresh, block, static_cast<std::size_t>(size < oldSize ? size : oldSize));
+    std::size_t keep = static_cast<std::size_t>(size);
+    std::memcpy(fresh, block, keep < oldSize ? keep : oldSize);
     ReleaseFallback(block);
     return fresh;
   }

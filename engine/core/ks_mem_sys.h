@@ -124,7 +124,7 @@ class KsMemHeap {
 
  private:
   KsMemFreeList* ListFor(int size) const;
-  void* FallbackAlloc(int size, bool tracked);
+  void* FallbackAlloc(std::size_t size, bool tracked);
   void ReleaseFallback(void* block);
   void ReleaseFallbacks();
 
@@ -149,7 +149,7 @@ class KsMemHeap {
   // Blocks served from the process heap: {address, came from the tracked allocator}.
   struct Fallback {
     void* block;
-    int size;
+    std::size_t size;
     bool tracked;
   };
   Fallback* m_pFallbacks = nullptr;

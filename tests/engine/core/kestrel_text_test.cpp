@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -61,6 +63,8 @@ TEST(KSStringCompare, FoldsOnlyWhenAsked) {
       {"scale", "scales", 1, 0},  {"", "", 1, 1},             {"a1", "A1", 1, 1},
       {"@x", "`X", 1, 0},          // the first bytes differ by 32 but are no letters
       {"\xA4\x40", "\xA4\x40", 1, 1}, {"\xA4\xA1", "\xA4\x81", 1, 0},  // only a..z are folded
+      {"\xA4\x61", "\xA4\x41", 1, 0},    // Big5 characters whose second byte looks like a letter
+      {"\xA4\x61x", "\xA4\x61X", 1, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(KSStringCompare(c.a, c.b, c.fold), c.equal) << c.a << " " << c.b;
   EXPECT_EQ(KSStringCompare(nullptr, "a", 0), 0);
@@ -87,6 +91,12 @@ TEST(KSReadLine, EngineLineConventions) {
        {"", "", "key 1 # tail kept", "<EOF>"}},
       {"a continued comment stays a comment", "# a \\\nstill comment\nkey\n", {"", "key", "<EOF>"}},
       {"only a backslash before the end", "\\", {"<EOF>"}},
+      // Big5 characters whose second byte is 0x5C (a backslash in ASCII) are text.
+      {"a Big5 character ending in 0x5C joins nothing", "\xB3\x5C\xC4\x40\nnext\n",
+       {"\xB3\x5C\xC4\x40", "next", "<EOF>"}},
+      {"a backslash after a whole Big5 character continues", "\xA4\x40\\\nb\n", {"\xA4\x40" "b", "<EOF>"}},
+      {"a Big5 comment with a 0x5C byte keeps the next line", "# \xA5\x5C\nkey\n", {"", "key", "<EOF>"}},
+      {"a high byte before a line end pairs with nothing", "x\xA4\ny\\\nz\n", {"x\xA4", "yz", "<EOF>"}},
       {"empty file", "", {"<EOF>"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes, KSReadLine), c.expected) << c.name;
@@ -147,7 +157,10 @@ TEST(KSCleanBracketLine, SetsBracketsApart) {
     const char* in;
     const char* out;
   };
-  const Case cases[] = {{"Mesh{", "Mesh {"}, {"{a[1]}", "{ a [ 1 ] }"}, {" x { y } ", "x { y }"}, {"\t}", "}"}};
+  const Case cases[] = {{"Mesh{", "Mesh {"}, {"{a[1]}", "{ a [ 1 ] }"}, {" x { y } ", "x { y }"}, {"\t}", "}"},
+                        // Big5 characters with "[" or "}" as second byte are kept whole.
+                        {"\xA4\x5B" "x", "\xA4\x5B" "x"}, {"\xB5\x7D[2]", "\xB5\x7D [ 2 ]"},
+                        {"\xA4\x40{", "\xA4\x40 {"}};
   for (const Case& c : cases) {
     char line[64];
     std::strcpy(line, c.in);
@@ -179,6 +192,13 @@ TEST(KSParseIntegers, ValuesAfterAKeywordOrFromTheStart) {
   EXPECT_EQ(x[0], 8);
   EXPECT_EQ(x[1], 9);
 
+  // Past the int range: the nearest int, never the wrapped low bits.
+  int big[3] = {};
+  KSParseIntegers("99999999999 -99999999999 4294967296", nullptr, big, 3);
+  EXPECT_EQ(big[0], INT_MAX);
+  EXPECT_EQ(big[1], INT_MIN);
+  EXPECT_EQ(big[2], INT_MAX);
+
   int y[1] = {-1};
   KSParseIntegers("a b c", "missing", y, 1);
   EXPECT_EQ(y[0], -1);
@@ -194,6 +214,9 @@ TEST(KSParseFloats, ReadsFloats) {
   std::string longLine = "k " + std::string(600, '1');
   KSParseFloats(longLine.c_str(), "k", f, 1);  // cut at 511 characters, never overrun
   EXPECT_GT(f[0], 1.0f);
+  KSParseFloats("1e39 -1e39", nullptr, f, 2);  // past the float range
+  EXPECT_EQ(f[0], HUGE_VALF);
+  EXPECT_EQ(f[1], -HUGE_VALF);
 }
 
 TEST(KSGetFileType, SplitsThePathAndLooksTheExtensionUp) {
@@ -228,6 +251,9 @@ TEST(KSGetFileType, SplitsThePathAndLooksTheExtensionUp) {
       {"t.bwc", 65, "", "t", "bwc"},
       {"t.bwm", 66, "", "t", "bwm"},
       {"t.png", -1, "", "t", "png"},
+      // Big5 names whose second byte is 0x5C are not split there.
+      {"\xB6\x4B\\\xA5\x5C.bmp", 1, "\xB6\x4B", "\xA5\x5C", "bmp"},
+      {"Model\\\xB3\x5C", -1, "Model", "\xB3\x5C", ""},
   };
   for (const Case& c : cases) {
     char dir[64], name[64], ext[64];
@@ -258,7 +284,9 @@ TEST(KSParentPath, CutsAtTheLastBackslash) {
     const char* in;
     const char* out;
   };
-  const Case cases[] = {{"a\\b\\c", "a\\b"}, {"a\\b\\\\", "a"}, {"plain", "plain"}, {"", ""}};
+  const Case cases[] = {{"a\\b\\c", "a\\b"}, {"a\\b\\\\", "a"}, {"plain", "plain"}, {"", ""},
+                        // the second byte of a Big5 character is no backslash
+                        {"d\xA5\x5C", "d\xA5\x5C"}, {"a\\\xA5\x5C" "b", "a"}, {"\xA5\x5C\\x\\", "\xA5\x5C"}};
   for (const Case& c : cases) {
     char path[32];
     std::strcpy(path, c.in);
@@ -350,6 +378,17 @@ TEST_F(AppendBytesTest, GrowsInTheBufferHeapAndFitsLongPieces) {
   ASSERT_NE(buffer, nullptr);
   EXPECT_GT(capacity, length);
   EXPECT_EQ(buffer[length - 1], 7);
+  KSMemFree(buffer);
+}
+
+TEST_F(AppendBytesTest, LengthsPastTheIntRangeAreRefused) {
+  BYTE* buffer = static_cast<BYTE*>(KSMemAllocBuffer(16, "writer", 1));
+  int length = 0x7FFFFF00;
+  int capacity = 0x7FFFFF10;
+  const BYTE piece[0x100] = {};
+  EXPECT_EQ(KSAppendBytes(buffer, &length, piece, static_cast<int>(sizeof piece), &capacity), nullptr);
+  EXPECT_EQ(length, 0x7FFFFF00);
+  EXPECT_EQ(capacity, 0x7FFFFF10);
   KSMemFree(buffer);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +173,26 @@ TEST_F(HeapTest, FullPoolFallsBackToTheProcessHeap) {
   std::memset(over, 1, 8 * 1024);  // the whole rounded size is usable
   heap.Free(over);                  // reported, left alone
   EXPECT_EQ(KSMemGetReportCount(), 2);
+}
+
+TEST_F(HeapTest, SizesAtTheTopOfTheIntRangeNeverWrapIntoThePool) {
+  void* a = heap.Alloc(8, 1, "a");
+  const BYTE* top = heap.GetTop();
+  const int remaining = heap.GetRemaining();
+  // Rounding up (INT_MAX) or adding the header and footer (INT_MAX - 16) passes 2^31.
+  for (int size : {INT_MAX, INT_MAX - 16}) {
+    SCOPED_TRACE(size);
+    void* block = heap.Alloc(size, 2, "huge");
+    if (block) {
+      EXPECT_TRUE(heap.IsFallback(block));  // the process heap, or nothing
+    }
+    EXPECT_EQ(heap.GetEntry(block), nullptr);
+    EXPECT_EQ(heap.GetTop(), top);
+    EXPECT_EQ(heap.GetRemaining(), remaining);
+    EXPECT_EQ(heap.GetNextHandle(), 1);
+  }
+  EXPECT_EQ(KSMemGetReportCount(), 2);
+  EXPECT_EQ(heap.Alloc(8, 3, "b"), static_cast<BYTE*>(a) + 32);  // the pool carries on
 }
 
 TEST(HeapHandles, ExhaustedHandleTableFallsBackUntilReset) {
