@@ -15,18 +15,7 @@ using wq7::test::Big5;
 
 constexpr const char* kFace = "AR PL UMing TW";
 
-std::vector<TextStyleRecord> TwoStyles() {
-  TextStyleRecord red;
-  red.nFont = 0;
-  red.nRed = 255;
-  TextStyleRecord green;
-  green.nFont = 0;
-  green.nGreen = 255;
-  green.nRed2 = 1;
-  green.dwFlags = 1;  // shadow
-  green.nSpacing = 0;
-  return {red, green};
-}
+std::vector<TextStyleRecord> TwoStyles() { return RedAndGreenStyles(0); }
 
 class FontsTest : public TextFixture {
  protected:

@@ -12,15 +12,7 @@ class StyleCodeTest : public TextFixture {
  protected:
   // Slot 0 16 pixels wide; style 1 red, style 2 green with shadow and spacing 3.
   FontsClass* Fonts() {
-    TextStyleRecord red;
-    red.nFont = 0;
-    red.nRed = 255;
-    TextStyleRecord green;
-    green.nFont = 0;
-    green.nGreen = 255;
-    green.dwFlags = 1;
-    green.nSpacing = 3;
-    return MakeFonts(FontTypeTable({"AR PL UMing TW"}, {{1, 16, 16, 400}}, {red, green}));
+    return MakeFonts(FontTypeTable({"AR PL UMing TW"}, {{1, 16, 16, 400}}, RedAndGreenStyles(3)));
   }
 };
 

@@ -17,6 +17,19 @@ std::string FontTypeTable(const std::vector<std::string>& faces, const std::vect
   return w.str();
 }
 
+std::vector<TextStyleRecord> RedAndGreenStyles(int greenSpacing) {
+  TextStyleRecord red;
+  red.nFont = 0;
+  red.nRed = 255;
+  TextStyleRecord green;
+  green.nFont = 0;
+  green.nGreen = 255;
+  green.nRed2 = 1;
+  green.dwFlags = 1;  // shadow
+  green.nSpacing = greenSpacing;
+  return {red, green};
+}
+
 FontSettings D3DFontSettings(const char* typeFile) {
   FontSettings s{};
   s.dwD3DFontMode = 1;

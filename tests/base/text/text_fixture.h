@@ -24,6 +24,8 @@ struct SlotSpec {
 
 std::string FontTypeTable(const std::vector<std::string>& faces, const std::vector<SlotSpec>& slots,
                           const std::vector<TextStyleRecord>& styles);
+// Style 1 red; style 2 green with shadow (second colour 0x010000) and the given spacing.
+std::vector<TextStyleRecord> RedAndGreenStyles(int greenSpacing);
 FontSettings D3DFontSettings(const char* typeFile = "Font\\CH\\FontType.bin");
 
 class TextFixture : public ScreenFixture {
