@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
@@ -288,28 +287,7 @@ int CWQGraphics::CopyImage(int width, int height, const void* bits, IDirect3DSur
       WriteErrorLog("CWQGraphics::CopyHighColorImageToSurface %s %d", __FILE__, __LINE__);
     return 0;
   }
-  // Rows of a device-independent bitmap start on 4-byte boundaries, while the 2D library's
-  // pictures have no row gaps: an unaligned row length is copied into padded rows first, so
-  // the copy neither skews the picture nor reads past the end of the caller's buffer.
-  const size_t row = static_cast<size_t>(width) * static_cast<size_t>(bitCount / 8);
-  const size_t stride = (row + 3) & ~static_cast<size_t>(3);
-  std::vector<BYTE> padded;
-  if (stride != row) {
-    padded.assign(stride * static_cast<size_t>(height), 0);
-    for (int y = 0; y < height; ++y)
-      std::memcpy(&padded[stride * y], static_cast<const BYTE*>(bits) + row * y, row);
-    bits = padded.data();
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = 40;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiColors[0].rgbBlue = info.bmiColors[0].rgbGreen = info.bmiColors[0].rgbRed = 255;
-  SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+  DrawPackedBitsToDC(dc, 0, 0, width, height, bits, bitCount);
   surface->ReleaseDC(dc);
   return 1;
 }

@@ -269,6 +269,13 @@ HRESULT DrawBits(int x, int y, int width, int height, const void* bits, CQKSurfa
   SetGdiDCResolver(ResolveSurfaceDC);
   HRESULT hr = surface->GetDC(&dc);
   if (FAILED(hr)) return hr;
+  DrawPackedBitsToDC(dc, x, y, width, height, bits, bitsPerPixel);
+  return surface->ReleaseDC(dc);
+}
+
+}  // namespace
+
+void DrawPackedBitsToDC(HDC dc, int x, int y, int width, int height, const void* bits, int bitsPerPixel) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = 40;
   info.bmiHeader.biWidth = width;
@@ -280,8 +287,8 @@ HRESULT DrawBits(int x, int y, int width, int height, const void* bits, CQKSurfa
   // The library's pictures have rows without gaps, DIB rows are padded to four bytes: rows
   // that are not a multiple of four bytes go through a padded copy rather than being read
   // skewed and past the buffer's end.
-  size_t rowBytes = static_cast<size_t>(width) * (bitsPerPixel / 8);
-  size_t stride = (rowBytes + 3) & ~static_cast<size_t>(3);
+  const size_t rowBytes = static_cast<size_t>(width) * (bitsPerPixel / 8);
+  const size_t stride = (rowBytes + 3) & ~static_cast<size_t>(3);
   const void* dib = bits;
   std::vector<BYTE> padded;
   if (stride != rowBytes) {
@@ -292,10 +299,7 @@ HRESULT DrawBits(int x, int y, int width, int height, const void* bits, CQKSurfa
   }
   SetStretchBltMode(dc, COLORONCOLOR);
   StretchDIBits(dc, x, y, width, height, 0, 0, width, height, dib, &info, DIB_RGB_COLORS, SRCCOPY);
-  return surface->ReleaseDC(dc);
 }
-
-}  // namespace
 
 HRESULT DrawBitsToSurface(int width, int height, const void* bits, CQKSurface* surface) {
   return DrawBits(0, 0, width, height, bits, surface, GetScreenBitDepth());

@@ -12,6 +12,9 @@
 // The GDI stand-in's way to a Direct3D surface's pixels (its device context from GetDC);
 // installed with SetGdiDCResolver before GDI draws on a surface's device context.
 bool ResolveSurfaceDC(HDC dc, GdiDCPixels* pixels);
+// Draws a top-down width x height picture of 16 (5-5-5) or 24 (B, G, R) bits per pixel, rows
+// packed without gaps, at (x, y) of a device context with StretchDIBits.
+void DrawPackedBitsToDC(HDC dc, int x, int y, int width, int height, const void* bits, int bitsPerPixel);
 
 // A width x height 16-bit surface (kind 0), or 32-bit (Ex), registered with the surface
 // tracker under the caller's file and line. noRetry 0 tries a failed creation once more;

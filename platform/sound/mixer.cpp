@@ -248,6 +248,15 @@ std::uint64_t g_nMixedFrames = 0;
 bool g_bProviderOpen = false;
 Object3D* g_pListener = nullptr;
 std::vector<Object3D*> g_3DSamples;
+
+// Deletes a handle of the list it belongs to; a handle of no list (already released) is left alone.
+template <class T>
+void DeleteListed(std::vector<T*>& list, T* handle) {
+  auto it = std::find(list.begin(), list.end(), handle);
+  if (it == list.end()) return;
+  list.erase(it);
+  delete handle;
+}
 constexpr int kMaxVoices = 32;
 constexpr char kProviderName[] = "Miles Fast 2D Positional Audio";
 constexpr HPROVIDER kProvider = 1;
@@ -493,12 +502,7 @@ HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver) {
 
 void AIL_release_sample_handle(HSAMPLE sample) {
   std::lock_guard lock(g_Mutex);
-  if (!sample || !g_pDriver) return;
-  auto& list = g_pDriver->samples;
-  auto it = std::find(list.begin(), list.end(), sample);
-  if (it == list.end()) return;
-  list.erase(it);
-  delete sample;
+  if (sample && g_pDriver) DeleteListed(g_pDriver->samples, sample);
 }
 
 U32 AIL_sample_status(HSAMPLE sample) {
@@ -603,12 +607,7 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, S32) {
 
 void AIL_close_stream(HSTREAM stream) {
   std::lock_guard lock(g_Mutex);
-  if (!stream || !g_pDriver) return;
-  auto& list = g_pDriver->streams;
-  auto it = std::find(list.begin(), list.end(), stream);
-  if (it == list.end()) return;
-  list.erase(it);
-  delete stream;
+  if (stream && g_pDriver) DeleteListed(g_pDriver->streams, stream);
 }
 
 void AIL_start_stream(HSTREAM stream) {
@@ -739,10 +738,7 @@ H3DSAMPLE AIL_allocate_3D_sample_handle(HPROVIDER) {
 
 void AIL_release_3D_sample_handle(H3DSAMPLE sample) {
   std::lock_guard lock(g_Mutex);
-  auto it = std::find(g_3DSamples.begin(), g_3DSamples.end(), sample);
-  if (it == g_3DSamples.end()) return;
-  g_3DSamples.erase(it);
-  delete sample;
+  DeleteListed(g_3DSamples, sample);
 }
 
 S32 AIL_set_3D_sample_preference(H3DSAMPLE sample, const char* name, const void* value) {
