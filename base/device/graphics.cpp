@@ -286,6 +286,15 @@ int CGraphics::SaveRenderStates() {
   return 1;
 }
 
+void CGraphics::WriteFixedStage0(IDirect3DDevice9* d) {
+  d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+}
+
 void CGraphics::WriteKeptStates(bool fixedStage0) {
   IDirect3DDevice9* d = m_pDevice;
   // The four on/off states are written as 1 only when the kept word is exactly 1.
@@ -300,12 +309,7 @@ void CGraphics::WriteKeptStates(bool fixedStage0) {
   d->SetRenderState(D3DRS_DESTBLEND, m_Kept.dwDestBlend);
   d->SetRenderState(D3DRS_CULLMODE, m_Kept.dwCullMode);
   if (fixedStage0) {
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    WriteFixedStage0(d);
   } else {
     for (DWORD s = 0; s < MaxTextureBlendStages && s < 8; ++s) {
       const GraphicsStageStates& st = m_Stages[s];

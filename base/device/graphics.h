@@ -165,6 +165,8 @@ class CGraphics {
  protected:
   int ReadDisplayMode();
   void WriteKeptStates(bool fixedStage0);
+  // Stage 0 of 2D drawing: texture colour and alpha, diffuse as the second argument.
+  static void WriteFixedStage0(IDirect3DDevice9* d);
 
   HWND m_hWindow;
   IDirect3D9* m_pD3D;

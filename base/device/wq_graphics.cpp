@@ -74,12 +74,7 @@ int CWQGraphics::ApplyRenderStates() {
   d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   d->SetRenderState(D3DRS_CULLMODE, m_Kept.dwCullMode);
-  d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  WriteFixedStage0(d);
   d->SetSamplerState(0, D3DSAMP_MINFILTER, m_Kept.dwMinFilter);
   d->SetSamplerState(0, D3DSAMP_MAGFILTER, m_Kept.dwMagFilter);
   d->SetSamplerState(0, D3DSAMP_ADDRESSU, m_Kept.dwAddressU);
