@@ -2,14 +2,19 @@
 # let each folder add itself without editing the files above it.
 
 add_compile_options(-Wall -Wextra)
-if(WQ7_SANITIZE)
+# Debug info and __FILE__ name sources relative to the checkout, so that objects do not
+# depend on where the checkout lies and a compiler cache serves every clone.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
+# The sanitizer build serves the tests and the fuzz targets at once: every library is
+# compiled once with AddressSanitizer, UndefinedBehaviorSanitizer and (with WQ7_FUZZ)
+# libFuzzer's coverage, and both the test programs and the fuzz targets link against it.
+if(WQ7_SANITIZE OR WQ7_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(WQ7_FUZZ)
-  # Fuzz builds instrument every library so that coverage reaches the readers.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Adds every immediate subfolder of DIR that holds a CMakeLists.txt, in name order.
@@ -28,34 +33,54 @@ endfunction()
 # (each subfolder's CMakeLists.txt calls target_sources on it).
 function(wq7_layer_library name)
   add_library(${name} STATIC)
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   wq7_add_subdirectories(.)
 endfunction()
 
 # A test program for one top folder: its sources come from the subfolders of
 # tests/<top>/, which call target_sources and target_link_libraries on <top>_tests.
+# CTest runs it as one process per test suite (see WQ7TestSuites.cmake): a suite's tests
+# share the process start, and death tests still fork for the fatal paths.
 function(wq7_test_program top)
   set(exe ${top}_tests)
   add_executable(${exe})
   target_link_libraries(${exe} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${exe} REUSE_FROM test_support)
   wq7_add_subdirectories(.)
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES LABELS ${top} ENVIRONMENT "WQ7_HEADLESS=1")
+
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake CONTENT
+"set(WQ7_CMAKE \"${CMAKE_COMMAND}\")
+set(WQ7_TEST_EXE \"$<TARGET_FILE:${exe}>\")
+set(WQ7_TEST_TOP \"${top}\")
+set(WQ7_TEST_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+set(WQ7_TEST_SUITES_FILE \"${suites_file}\")
+set(WQ7_TEST_RESULTS \"${CMAKE_BINARY_DIR}/test-results\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/WQ7TestSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
 endfunction()
 
-# A libFuzzer target: wq7_add_fuzzer(name SOURCES a.cpp LIBS base [SECONDS 5]).
-# It is also a CTest test that runs the fuzzer for a few seconds on an empty corpus.
+# A libFuzzer target: wq7_add_fuzzer(name SOURCES a.cpp LIBS base [SECONDS 4]).
+# It is also a CTest test that runs the fuzzer for a few seconds, starting from the seed
+# corpus in the folder's corpus/<name>/ when there is one (read only: new inputs go to
+# the build folder).
 function(wq7_add_fuzzer name)
   cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT F_SECONDS)
-    set(F_SECONDS 5)
+    set(F_SECONDS 4)
   endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  file(MAKE_DIRECTORY ${work})
+  set(seeds)
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  endif()
   add_test(NAME fuzz.${name}
-           COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=0)
+           COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=0 ${work} ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz ENVIRONMENT "WQ7_HEADLESS=1")
 endfunction()
 

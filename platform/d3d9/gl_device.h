@@ -200,7 +200,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void ApplyLights();
   void ApplyTextureStages(const VertexLayout& layout, bool rhw);
   void ApplySampler(int stage, GlTextureBase* pTex);
-  void SetupArrays(const VertexLayout& layout, const BYTE* base, GLuint buffer);
+  void SetupArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
   void DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices,
                             GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                             bool index32, INT baseVertex);

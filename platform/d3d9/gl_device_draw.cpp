@@ -698,30 +698,33 @@ void GlDevice::ApplyStates(const VertexLayout& layout) {
   if (transforms) ApplyTransforms(rhw);
 }
 
-void GlDevice::SetupArrays(const VertexLayout& L, const BYTE* base, GLuint buffer) {
+void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer) {
+  // With a buffer bound, GL takes offsets into it in the pointer arguments; they are
+  // computed as integers, since an offset from a null pointer is not a pointer.
+  auto at = [base](int offset) { return reinterpret_cast<const void*>(base + static_cast<uintptr_t>(offset)); };
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   GLsizei stride = static_cast<GLsizei>(L.nStride);
   if (!L.bRhw) {
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(L.nPosCount, GL_FLOAT, stride, base + L.nPosOffset);
+    glVertexPointer(L.nPosCount, GL_FLOAT, stride, at(L.nPosOffset));
   }
   if (L.nNormalOffset >= 0) {
     glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, stride, base + L.nNormalOffset);
+    glNormalPointer(GL_FLOAT, stride, at(L.nNormalOffset));
   } else {
     glDisableClientState(GL_NORMAL_ARRAY);
     glNormal3f(0.f, 0.f, 0.f);
   }
   if (L.nDiffuseOffset >= 0) {
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + L.nDiffuseOffset);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, at(L.nDiffuseOffset));
   } else {
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4ub(255, 255, 255, 255);  // Direct3D's default diffuse colour
   }
   if (L.nSpecularOffset >= 0) {
     glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-    glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + L.nSpecularOffset);
+    glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, at(L.nSpecularOffset));
   } else {
     glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
   }
@@ -730,7 +733,7 @@ void GlDevice::SetupArrays(const VertexLayout& L, const BYTE* base, GLuint buffe
     int set = static_cast<int>(m_State.tss[i][D3DTSS_TEXCOORDINDEX] & 0xffff);
     if (set < 8 && L.nTexOffset[set] >= 0 && m_StageApplied[i].target != 0) {
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(L.nTexCount[set], GL_FLOAT, stride, base + L.nTexOffset[set]);
+      glTexCoordPointer(L.nTexCount[set], GL_FLOAT, stride, at(L.nTexOffset[set]));
     } else {
       glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
@@ -768,13 +771,13 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
       o[2] = xyzw[2] * w;
       o[3] = w;
     }
-    SetupArrays(L, vertices + static_cast<ptrdiff_t>(baseVertex) * L.nStride, vbo);
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices) + static_cast<uintptr_t>(static_cast<ptrdiff_t>(baseVertex) * L.nStride), vbo);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(4, GL_FLOAT, 0, positions.data());
     baseVertex = 0;
   } else {
-    SetupArrays(L, vertices, vbo);
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo);
   }
   GLenum mode = PrimitiveMode(type);
   if (!indices && !ibo) {

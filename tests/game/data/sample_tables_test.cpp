@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "game/data/item_class.h"
 #include "game/data/pet_class.h"
 #include "tests/game/data/data_fixture.h"
+#include "tests/support/sample_data.h"
 
 namespace wq7::test {
 namespace {
@@ -22,8 +22,7 @@ namespace {
 class SampleTablesTest : public GameDataTest {
  protected:
   SampleTablesTest() {
-    const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + m_Dir.path().string() + "' >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    CopySampleDataSet(WQ7_SAMPLEDATA_EXE, m_Dir.path());
   }
 };
 

@@ -23,6 +23,7 @@
 #include "platform/datalib/default_message.h"
 #include "platform/datalib/mission_class.h"
 #include "platform/datalib/source_data_file.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string ReadAll(const fs::path& file) {
 class SampleDataTest : public ::testing::Test {
  protected:
   SampleDataTest() {
-    RunSampleData(m_Dir.path());
+    wq7::test::CopySampleDataSet(WQ7_SAMPLEDATA_EXE, m_Dir.path());
     ClearDesignTable();
     g_GameState = GameStateStruct{};
     ResetSourceLibrary();

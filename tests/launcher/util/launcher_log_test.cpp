@@ -29,8 +29,8 @@ TEST_F(LauncherLogTest, SocketLogHoldsOnlyThisRunAndWritesLineFeedsAsTextMode) {
 
 TEST_F(LauncherLogTest, SocketLogWithNullFormatOnlyOpensAndEmpties) {
   m_Dir.Write("hSocketLog.txt", "old run\r\n");
-  const char* none = nullptr;
-  SocketLog(none);
+  auto* log = &SocketLog;  // called through a pointer: a null format is the case under test
+  log(nullptr);
   EXPECT_EQ(m_Dir.Read("hSocketLog.txt"), "");
 }
 
