@@ -1,7 +1,7 @@
 // The item catalogue (ItemClass, one object g_pItemClass): the item table (ItemFileName), the
 // item help texts (ItemHelpFileName), the shop table it owns (ItemBuyClass), the big and small
-// item icon strips (ItemImageClass) and the item-gain and chest notices. Every subsystem looks items up here by 1-based id; an id outside the
-// table yields 0, null or false. The notices draw through ItemNoticeView, set by the text
+// item icon strips (ItemImageClass) and the item-gain and chest notices. Every subsystem looks
+// items up here by 1-based id; an id outside the table yields 0, null or false. The notices draw through ItemNoticeView, set by the text
 // and menu layers; without a view they only keep their paging state.
 #pragma once
 
@@ -147,7 +147,8 @@ class ItemClass {
 
 // The descriptions of the two item icon strips.
 constexpr ItemImageDescStruct kItemImageDesc = MakeItemImageDesc(1, "JXItemImage", "MergeImage\\Items.Img");
-constexpr ItemImageDescStruct kSmallItemImageDesc = MakeItemImageDesc(1, "JXSmallItemImage", "MergeImage\\SmallItems.Img");
+constexpr ItemImageDescStruct kSmallItemImageDesc =
+    MakeItemImageDesc(1, "JXSmallItemImage", "MergeImage\\SmallItems.Img");
 
 extern ItemClass* g_pItemClass;
 // The notice view of the text and menu layers; null draws nothing.

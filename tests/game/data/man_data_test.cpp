@@ -101,7 +101,7 @@ class RoleSetupTest : public ManDataTest {
     m_Role = std::make_unique<RoleDataStruct>();
     m_Bag = std::make_unique<ItemBagStruct>();
   }
-  RoleSetupDataStruct Setup(int manId, bool withGoods) {
+  RoleSetupDataStruct SetupFor(int manId, bool withGoods) {
     m_Info = ManInfoStruct{};
     m_Info.ManID = manId;
     return RoleSetupDataStruct{&m_Info, m_Role.get(), withGoods ? &m_nMoney : nullptr, withGoods ? m_Bag.get() : nullptr};
@@ -113,7 +113,7 @@ class RoleSetupTest : public ManDataTest {
 };
 
 TEST_F(RoleSetupTest, ARoleIsFilledFromItsDefaultsItemsGoToTheBagAndMoneyToTheMoneyWord) {
-  g_pManDataClass->SetupRoleData(Setup(1, true));
+  g_pManDataClass->SetupRoleData(SetupFor(1, true));
   const RoleDataStruct& r = *m_Role;
   EXPECT_STREQ(m_Info.Name, "Hero");
   EXPECT_EQ(m_Info.InfoValueA, 1);
@@ -155,7 +155,7 @@ TEST_F(RoleSetupTest, ARoleIsFilledFromItsDefaultsItemsGoToTheBagAndMoneyToTheMo
 }
 
 TEST_F(RoleSetupTest, WithoutAMoneyWordOrBagOnlyTheRoleIsFilledAndMissingRecordsStopTheSetUp) {
-  g_pManDataClass->SetupRoleData(Setup(1, false));
+  g_pManDataClass->SetupRoleData(SetupFor(1, false));
   EXPECT_EQ(m_nMoney, 100);
   EXPECT_EQ(m_Bag->nCount, 0);
   EXPECT_EQ(m_Role->MartialArts[49].nLevel, 3);
@@ -164,7 +164,7 @@ TEST_F(RoleSetupTest, WithoutAMoneyWordOrBagOnlyTheRoleIsFilledAndMissingRecords
   // and next-level experience stay; the name that fills its field still ends.
   m_Role = std::make_unique<RoleDataStruct>();
   m_Role->nNextLevelExp = 77;
-  g_pManDataClass->SetupRoleData(Setup(2, true));
+  g_pManDataClass->SetupRoleData(SetupFor(2, true));
   EXPECT_EQ(std::strlen(m_Info.Name), 19u);
   EXPECT_EQ(m_Role->nDrugSlotCount, 2);
   EXPECT_EQ(m_Role->nMasterSlotCount, 0);
@@ -173,19 +173,19 @@ TEST_F(RoleSetupTest, WithoutAMoneyWordOrBagOnlyTheRoleIsFilledAndMissingRecords
 
   // Man 3 has no role record: only the object defaults; man 9 nothing at all.
   m_Role = std::make_unique<RoleDataStruct>();
-  g_pManDataClass->SetupRoleData(Setup(3, true));
+  g_pManDataClass->SetupRoleData(SetupFor(3, true));
   EXPECT_STREQ(m_Info.Name, "Lamp");
   EXPECT_EQ(m_Role->nFighterHeader[2], 4);
   EXPECT_EQ(m_Role->nFighterHeader[1], 0);
   const auto empty = std::make_unique<RoleDataStruct>();
   m_Role = std::make_unique<RoleDataStruct>();
-  g_pManDataClass->SetupRoleData(Setup(9, true));
+  g_pManDataClass->SetupRoleData(SetupFor(9, true));
   EXPECT_EQ(std::memcmp(m_Role.get(), empty.get(), sizeof(RoleDataStruct)), 0);
 }
 
 TEST_F(RoleSetupTest, AFightRecordFillsAFighterWithoutItsExtraGauge) {
-  EXPECT_EQ(g_pManDataClass->SetupFightRoleData(2, Setup(0, true)), 0);
-  EXPECT_EQ(g_pManDataClass->SetupFightRoleData(1, Setup(0, true)), 0);  // man 2 at level 0 has no row
+  EXPECT_EQ(g_pManDataClass->SetupFightRoleData(2, SetupFor(0, true)), 0);
+  EXPECT_EQ(g_pManDataClass->SetupFightRoleData(1, SetupFor(0, true)), 0);  // man 2 at level 0 has no row
   EXPECT_EQ(m_Info.ManID, 2);
   EXPECT_EQ(m_Role->nFighterHeader[1], 9);
   EXPECT_EQ(m_Role->nDrugSlotCount, 4);  // from the fight record's level 30
