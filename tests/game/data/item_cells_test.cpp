@@ -23,7 +23,10 @@ TEST(ItemCellsTest, EachCellsCodeFollowsFromItsNeighbours) {
       {0x0F, 3, 6},  {0x0E, 3, 14}, {0x3C, 3, 4},  {0x2C, 3, 13}, {0x0C, 3, 8},
       // Cell 2 (column 1, row 0) with S, W and E, then the corners SW and SE.
       {0x3F, 2, 2},  {0x1F, 2, 18}, {0x3D, 2, 17}, {0x1D, 2, 21},
-      {0x0F, 2, 3},  {0x0D, 2, 12}, {0x3C, 2, 1},  {0x1C, 2, 11}, {0x03, 0, 7},
+      {0x0F, 2, 3},  {0x0D, 2, 12}, {0x3C, 2, 1},  {0x1C, 2, 11},
+      // Cells 0 and 1 alone: one column of two.
+      {0x03, 0, 7},  {0x03, 1, 8},
+      // One row: W and E, W, E; a cell alone.
       {0x15, 2, 15}, {0x05, 2, 10}, {0x05, 0, 9},  {0x01, 0, 16}, {0x10, 4, 16},
       // The full grid's corners.
       {0xFF, 0, 1},  {0xFF, 3, 5},  {0xFF, 7, 6},
