@@ -22,6 +22,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteConfigFiles(set);
   WriteSourceFiles(set);
   WriteGameDataTables(set);
+  WriteSkillAndCharacterFiles(set);
   WriteSoundFiles(set);
   WriteFontFiles(set);
   WriteMessageFiles(set);

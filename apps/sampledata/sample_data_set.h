@@ -45,6 +45,16 @@ void WriteFontFiles(SampleDataSet& set);
 void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
 
+// The skill tables (martial arts, abilities, statuses, help), the character tables (object
+// and role defaults, up-levels, skill trees, fight defaults) and the four icon strips.
+void WriteSkillAndCharacterFiles(SampleDataSet& set);
+void WriteSkillTables(SampleDataSet& set);
+void WriteCharacterTables(SampleDataSet& set);
+void WriteIconStrips(SampleDataSet& set);
+// The sizes of the sample skill table (the skill icon strips hold one icon per skill).
+int SampleAbilityCount();
+int SampleMartialArtCount();
+
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
 

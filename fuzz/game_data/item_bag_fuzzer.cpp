@@ -8,6 +8,7 @@
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
+#include "fuzz/game_data/empty_strips.h"
 #include "game/data/item_bag.h"
 #include "game/data/item_class.h"
 #include "game/shell/all_design_file.h"
@@ -45,6 +46,8 @@ std::int32_t Word(const std::uint8_t*& p, const std::uint8_t* end) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
+  WriteEmptyStrip(kItemImageDesc);
+  WriteEmptyStrip(kSmallItemImageDesc);
   std::strcpy(ItemFileName, "item.bin");
   std::strcpy(ItemHelpFileName, "help.bin");
   std::strcpy(ItemBuyFileName, "shop.bin");

@@ -9,6 +9,7 @@
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
+#include "fuzz/game_data/empty_strips.h"
 #include "game/data/drug_class.h"
 #include "game/data/event_class.h"
 #include "game/data/item_buy_class.h"
@@ -39,6 +40,8 @@ void Touch(const char* text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
+  WriteEmptyStrip(kItemImageDesc);
+  WriteEmptyStrip(kSmallItemImageDesc);
   std::filesystem::create_directory("bin");
   for (char* id : {EventDataFileIdStr, ItemFileIdStr, ItemHelpFileIdStr, ItemBuyFileIdStr, MakeDrugFileIdStr, PetFileIdStr})
     std::strcpy(id, "ID");

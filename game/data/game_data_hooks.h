@@ -1,10 +1,12 @@
 // Links from the game data to game subsystems that are built later (the collection book,
-// the developer tools, the party's roles): one table of function pointers that those
-// subsystems set at start-up. A null entry does nothing (or answers 0), so the data managers
-// run and are tested alone. Tests reset the table with ResetGameDataHooks.
+// the developer tools, the party's roles, the general menu): one table of function pointers
+// that those subsystems set at start-up. A null entry does nothing (or answers 0), so the data
+// managers run and are tested alone. Tests reset the table with ResetGameDataHooks.
 #pragma once
 
 #include "platform/win32/win_types.h"
+
+class CQKSurface;
 
 struct GameDataHooks {
   // The collection book: marks entry id of page 0..5 as collected (CollectionClass::SetCollected).
@@ -20,6 +22,12 @@ struct GameDataHooks {
   int (*pfnRoleTest)(int nRoleId, int nTest, int nValue, int nLevel) = nullptr;
   // The developer display flags (bit 0x800: item names carry their id).
   DWORD (*pfnGetDebugFlags)() = nullptr;
+  // The general menu: the stored position of a panel (GeneralMenu::GetPanelPosition; without
+  // the hook (0, 0)), and one piece of a panel image drawn at (x, y) on a surface, through the
+  // keyed drawing (with the extra argument) when bColorKey is set, else the plain one.
+  void (*pfnGetPanelPosition)(int nPanel, int* pnX, int* pnY) = nullptr;
+  void (*pfnDrawPanelPiece)(int x, int y, int nPiece, int nPanel, CQKSurface* pTarget, int bColorKey,
+                            int nExtra) = nullptr;
 };
 
 extern GameDataHooks g_GameDataHooks;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/gfx/surface_ops.h"
 #include "game/data/data_table.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/item_buy_class.h"
@@ -31,7 +33,12 @@ ItemClass::ItemClass() {
   try {
     LoadItemTable();
     LoadItemHelp();
-    m_pItemBuy = std::make_unique<ItemBuyClass>();
+    m_pItemBuy.reset(new (std::nothrow) ItemBuyClass());
+    if (!m_pItemBuy) ExitGame(__FILE__, __LINE__, "Init Item Buy error");
+    m_pItemImage.reset(new (std::nothrow) ItemImageClass(&kItemImageDesc));
+    if (!m_pItemImage) ExitGame(__FILE__, __LINE__, "Init Item Image error");
+    m_pSmallItemImage.reset(new (std::nothrow) ItemImageClass(&kSmallItemImageDesc));
+    if (!m_pSmallItemImage) ExitGame(__FILE__, __LINE__, "Init Small Item Image error");
   } catch (...) {
     // Only a test's intercepted fatal report comes back here: give back what was loaded.
     Release();
@@ -42,6 +49,8 @@ ItemClass::ItemClass() {
 ItemClass::~ItemClass() { Release(); }
 
 void ItemClass::Release() {
+  m_pItemImage.reset();
+  m_pSmallItemImage.reset();
   m_pItemBuy.reset();
   ReleaseDataTable(m_pItemBlock);
   ReleaseDataTable(m_pHelpBlock);
@@ -50,6 +59,9 @@ void ItemClass::Release() {
   m_pItems = nullptr;
   m_nItemCount = 0;
   m_nHelpCount = 0;
+  ReleaseTrackedSurface(m_pSurface);
+  m_pSurface = nullptr;
+  m_pTextureTable.reset();
 }
 
 void ItemClass::LoadItemTable() {
@@ -150,6 +162,51 @@ int ItemClass::SaveItemBuyData(SaveFileDataStruct* pSave) {
 
 int ItemClass::LoadItemBuyData(SaveReadCursor* pCursor) {
   return m_pItemBuy ? m_pItemBuy->LoadItemBuyData(pCursor) : 0;
+}
+
+void ItemClass::InitItemImageSlot(int n) {
+  if (m_pItemImage) m_pItemImage->InitItemImageSlot(n);
+}
+
+void ItemClass::FreeItemImage() {
+  if (m_pItemImage) m_pItemImage->FreeItemImage();
+}
+
+void ItemClass::DrawItemImage(int x, int y, int nSlot, int id, CQKSurface* pTarget) {
+  if (m_pItemImage) m_pItemImage->DrawItemImage(x, y, nSlot, id, pTarget);
+}
+
+void ItemClass::GetItemImageSize(int* pnWidth, int* pnHeight) const {
+  if (m_pItemImage) m_pItemImage->GetItemImageSize(pnWidth, pnHeight);
+}
+
+BYTE* ItemClass::GetItemImageBits(int id, int nSlot) {
+  return m_pItemImage ? m_pItemImage->GetItemImageBits(id, nSlot) : nullptr;
+}
+
+void ItemClass::InitSmallItemImageSlot(int n) {
+  if (m_pSmallItemImage) m_pSmallItemImage->InitItemImageSlot(n);
+}
+
+void ItemClass::FreeSmallItemImage() {
+  if (m_pSmallItemImage) m_pSmallItemImage->FreeItemImage();
+}
+
+void ItemClass::DrawSmallItemImage(int x, int y, int nSlot, int id, CQKSurface* pTarget) {
+  if (m_pSmallItemImage) m_pSmallItemImage->DrawItemImage(x, y, nSlot, id, pTarget);
+}
+
+void ItemClass::GetSmallItemImageSize(int* pnWidth, int* pnHeight) const {
+  if (m_pSmallItemImage) m_pSmallItemImage->GetItemImageSize(pnWidth, pnHeight);
+}
+
+BYTE* ItemClass::GetSmallItemImageBits(int id, int nSlot) {
+  return m_pSmallItemImage ? m_pSmallItemImage->GetItemImageBits(id, nSlot) : nullptr;
+}
+
+void ItemClass::RestoreItemImages() {
+  if (m_pItemImage) m_pItemImage->RestoreItemImage();
+  if (m_pSmallItemImage) m_pSmallItemImage->RestoreItemImage();
 }
 
 void ItemClass::DrawItemNoticePanel() {

@@ -1,16 +1,18 @@
 // The item catalogue (ItemClass, one object g_pItemClass): the item table (ItemFileName), the
-// item help texts (ItemHelpFileName), the shop table it owns (ItemBuyClass) and the item-gain
-// and chest notices. Every subsystem looks items up here by 1-based id; an id outside the
-// table yields 0, null or false. The notices draw through ItemNoticeView, set by the text
+// item help texts (ItemHelpFileName), the shop table it owns (ItemBuyClass), the big and small
+// item icon strips (ItemImageClass) and the item-gain and chest notices. Every subsystem looks
+// items up here by 1-based id; an id outside the table yields 0, null or false. The notices draw through ItemNoticeView, set by the text
 // and menu layers; without a view they only keep their paging state.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "game/data/item_image.h"
 #include "game/data/save_section.h"
 #include "platform/win32/win_types.h"
 
+class CQKSurface;
 class ItemBuyClass;
 struct ShopDataStruct;
 struct GoodsDataStruct;
@@ -72,8 +74,8 @@ class ItemNoticeView {
 
 class ItemClass {
  public:
-  // Loads the item table and the help file and creates the shop object (fatal reports on
-  // missing or malformed files name the file).
+  // Loads the item table and the help file and creates the shop object and the two icon
+  // strips (fatal reports on missing or malformed files name the file).
   ItemClass();
   ~ItemClass();
   ItemClass(const ItemClass&) = delete;
@@ -100,6 +102,22 @@ class ItemClass {
   int LoadItemBuyData(SaveReadCursor* pCursor);
   ItemBuyClass* GetItemBuy() const { return m_pItemBuy.get(); }
 
+  // Forwarding to the big icon strip, then to the small one (nothing or 0 without it).
+  void InitItemImageSlot(int n);
+  void FreeItemImage();
+  void DrawItemImage(int x, int y, int nSlot, int id, CQKSurface* pTarget);
+  void GetItemImageSize(int* pnWidth, int* pnHeight) const;
+  BYTE* GetItemImageBits(int id, int nSlot);
+  void InitSmallItemImageSlot(int n);
+  void FreeSmallItemImage();
+  void DrawSmallItemImage(int x, int y, int nSlot, int id, CQKSurface* pTarget);
+  void GetSmallItemImageSize(int* pnWidth, int* pnHeight) const;
+  BYTE* GetSmallItemImageBits(int id, int nSlot);
+  // The lost-device restore of both strips (the shell's restore list calls it).
+  void RestoreItemImages();
+  ItemImageClass* GetItemImage() const { return m_pItemImage.get(); }
+  ItemImageClass* GetSmallItemImage() const { return m_pSmallItemImage.get(); }
+
   // Item notices (drawn through the view; nothing without one).
   void DrawItemNoticePanel();
   void ShowItemGainNotice(int id, int nCount);
@@ -120,7 +138,17 @@ class ItemClass {
   int m_nHelpCount = 0;
   char m_szDebugName[260] = {};
   std::unique_ptr<ItemBuyClass> m_pItemBuy;
+  std::unique_ptr<ItemImageClass> m_pItemImage;
+  std::unique_ptr<ItemImageClass> m_pSmallItemImage;
+  // Released with the object when present; nothing in the catalogue fills them.
+  CQKSurface* m_pSurface = nullptr;
+  std::unique_ptr<TextureTableClass> m_pTextureTable;
 };
+
+// The descriptions of the two item icon strips.
+constexpr ItemImageDescStruct kItemImageDesc = MakeItemImageDesc(1, "JXItemImage", "MergeImage\\Items.Img");
+constexpr ItemImageDescStruct kSmallItemImageDesc =
+    MakeItemImageDesc(1, "JXSmallItemImage", "MergeImage\\SmallItems.Img");
 
 extern ItemClass* g_pItemClass;
 // The notice view of the text and menu layers; null draws nothing.

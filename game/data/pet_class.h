@@ -4,8 +4,10 @@
 // Lookups take 1-based ids and answer null outside the table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "game/data/role_data.h"
 #include "platform/win32/win_types.h"
 
 // Ten groups, one per food item 511 + k: {first low, first high, second low, second high};
@@ -16,10 +18,10 @@ struct PetGrowthStruct {
 static_assert(sizeof(PetGrowthStruct) == 160, "pet kind record is 160 bytes");
 
 // Where FeedPet finds the growth values in the 39088-byte role data block of a pet.
-constexpr std::size_t kRoleDataPetGrowthMax1 = 15300;
-constexpr std::size_t kRoleDataPetGrowthMax2 = 15304;
-constexpr std::size_t kRoleDataPetGrowth1 = 15416;
-constexpr std::size_t kRoleDataPetGrowth2 = 15420;
+constexpr std::size_t kRoleDataPetGrowthMax1 = offsetof(RoleDataStruct, nPetGrowthMax1);
+constexpr std::size_t kRoleDataPetGrowthMax2 = offsetof(RoleDataStruct, nPetGrowthMax2);
+constexpr std::size_t kRoleDataPetGrowth1 = offsetof(RoleDataStruct, nPetGrowth1);
+constexpr std::size_t kRoleDataPetGrowth2 = offsetof(RoleDataStruct, nPetGrowth2);
 
 constexpr int kFirstPetFood = 511;
 constexpr int kLastPetFood = 520;

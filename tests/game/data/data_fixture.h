@@ -37,32 +37,42 @@ inline LeWriter& ItemRecord(LeWriter& w, std::string_view name, int type, int pr
   return w;
 }
 
-class GameDataTest : public ::testing::Test {
- protected:
-  GameDataTest() : m_Cwd(m_Dir.path()) {
+// A temporary data folder as the current directory, the design values and data hooks cleared
+// and fatal reports thrown, for the life of the object.
+class DataFolder {
+ public:
+  DataFolder() : m_Cwd(m_Dir.path()) {
     ClearDesignTable();
     ResetGameDataHooks();
     SetExitGameThrows(true);
   }
-  ~GameDataTest() override {
+  ~DataFolder() {
     SetExitGameThrows(false);
     ResetGameDataHooks();
     ClearDesignTable();
   }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
 
-  // Writes a table file under its Windows name and sets the design values naming it.
-  void PutTable(char* nameKey, char* idKey, const char* winName, const char* id, const std::string& bytes) {
-    std::strcpy(nameKey, winName);
-    if (idKey) std::strcpy(idKey, id);
+  // Writes a file under its Windows name.
+  void PutFile(const char* winName, const std::string& bytes) {
     std::string rel(winName);
     for (char& c : rel)
       if (c == '\\') c = '/';
     m_Dir.Write(rel, bytes);
   }
+  // Writes a table file and sets the design values naming it.
+  void PutTable(char* nameKey, char* idKey, const char* winName, const char* id, const std::string& bytes) {
+    std::strcpy(nameKey, winName);
+    if (idKey) std::strcpy(idKey, id);
+    PutFile(winName, bytes);
+  }
 
   TempDir m_Dir;
   ScopedCurrentDir m_Cwd;
 };
+
+class GameDataTest : public ::testing::Test, public DataFolder {};
 
 // The report of a fatal path: its message, code and the pending report text.
 struct FatalOutcome {

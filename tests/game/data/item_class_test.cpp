@@ -83,6 +83,24 @@ TEST_F(ItemClassTest, BrokenItemAndHelpFilesEndWithTheFormatReport) {
   }
 }
 
+TEST_F(ItemClassTest, BothIconStripsAreReadAtCreationAndAWrongOneIsFatal) {
+  CreateItems();
+  int w = 0, h = 0;
+  m_Items->GetItemImageSize(&w, &h);
+  EXPECT_EQ(w, 2);
+  m_Items->GetSmallItemImageSize(&w, &h);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(m_Items->GetItemImage()->GetIconCount(), 1);
+  EXPECT_EQ(m_Items->GetItemImageBits(1, 1), nullptr);  // no slots prepared
+  m_Items.reset();
+  g_pItemClass = nullptr;
+  for (const ItemImageDescStruct* desc : {&kItemImageDesc, &kSmallItemImageDesc}) {
+    PutItemStrips(*this);
+    PutFile(desc->szPath, "not a strip");
+    EXPECT_EQ(RunFatal([] { ItemClass items; }).report, std::string(desc->szPath) + " file format error");
+  }
+}
+
 // Records what the notices draw.
 class RecordingView : public ItemNoticeView {
  public:

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "apps/sampledata/merged_image_file.h"
 #include "game/data/item_buy_class.h"
 #include "game/data/item_class.h"
 #include "tests/game/data/data_fixture.h"
@@ -36,9 +38,17 @@ inline std::string ShopFile() {
   return TableFile("WQ7 ItemBuy", 2, body);
 }
 
+// The catalogue's two icon strips: one icon of one 2 x 2 frame each.
+inline void PutItemStrips(DataFolder& folder) {
+  const std::vector<sampledata::IconFrames> icon{{sampledata::IconFrame(4, 0x1234)}};
+  folder.PutFile(kItemImageDesc.szPath, sampledata::MakeMergedImageFile(kItemImageDesc.szIdStr, 2, 2, icon));
+  folder.PutFile(kSmallItemImageDesc.szPath, sampledata::MakeMergedImageFile(kSmallItemImageDesc.szIdStr, 2, 2, icon));
+}
+
 class ItemTest : public GameDataTest {
  protected:
   ItemTest() {
+    PutItemStrips(*this);
     PutTable(ItemFileName, ItemFileIdStr, "Data\\Item.dat", "WQ7 Item", ItemTableFile());
     PutTable(ItemHelpFileName, ItemHelpFileIdStr, "Data\\ItemHelp.dat", "WQ7 ItemHelp", ItemHelpFile());
     PutTable(ItemBuyFileName, ItemBuyFileIdStr, "Data\\ItemBuy.dat", "WQ7 ItemBuy", ShopFile());

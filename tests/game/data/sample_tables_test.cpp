@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -12,7 +13,10 @@
 #include "game/data/item_bag.h"
 #include "game/data/item_buy_class.h"
 #include "game/data/item_class.h"
+#include "game/data/man_data.h"
+#include "game/data/martial_art_table.h"
 #include "game/data/pet_class.h"
+#include "game/shell/game_state.h"
 #include "tests/game/data/data_fixture.h"
 #include "tests/support/sample_data.h"
 
@@ -70,6 +74,71 @@ TEST_F(SampleTablesTest, EveryTableLoadsInBothEditionsAndItsIdsExist) {
     EXPECT_EQ(pets.GetPetCount(), 8);
     g_pItemClass = nullptr;
   }
+}
+
+TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions) {
+  for (int edition : {0, 1}) {
+    ClearDesignTable();
+    LoadDesignTable();
+    if (edition == 1) ReloadDesignTable(1);
+    g_GameState.Edition = edition;
+    ItemClass items;
+    g_pItemClass = &items;
+    EXPECT_EQ(items.GetItemImage()->GetIconCount(), 520);
+    EXPECT_EQ(items.GetSmallItemImage()->GetIconCount(), 520);
+    CreateMartialArtTable();
+    CreateManData();
+    MartialArtTableClass& skills = *g_pMartialArtTableClass;
+    EXPECT_EQ(skills.GetAbilityCount(), 12);
+    EXPECT_EQ(skills.GetMartialArtCount(), 20);
+    EXPECT_EQ(skills.GetMasterCount(), 3);
+    EXPECT_EQ(skills.GetIconImage()->GetIconCount(), 32);
+    EXPECT_EQ(skills.GetSmallIconImage()->GetIconCount(), 32);
+    EXPECT_STREQ(skills.GetIconImage()->GetDescription().szPath,
+                 edition ? "ZV\\MergeImage\\MartialArtIcon.IMG" : "MergeImage\\MartialArtIcon.IMG");
+    std::set<int> kinds;
+    for (int id = 1; id <= 20; ++id) {
+      EXPECT_NE(skills.GetMartialArtHelp(id), nullptr) << id;
+      for (int level = 1; level <= 3; ++level) kinds.insert(skills.GetMartialArtData(id, level)->nKind);
+    }
+    for (int kind : {20, 63, 65, 68, 72}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    int rules = 0;
+    const MartialArtLearnStruct* learn = skills.GetLearnRules(&rules);
+    for (int r = 0; r < rules; ++r) EXPECT_NE(skills.GetMartialArtName(learn[r].nMartialArtId), nullptr);
+    EXPECT_GE(skills.GetStatusCount(), 8);
+
+    // Every skill the defaults and trees name exists; heroes start with items and skills.
+    ManDataClass& men = *g_pManDataClass;
+    auto skillExists = [&](int id) {
+      return id == 0 || (id <= 100 ? skills.GetAbilityName(id) != nullptr : skills.GetMartialArtName(id - 100) != nullptr);
+    };
+    for (int man : {1, 2, 21, 22, 23}) {
+      const RoleDefaultDataStruct* role = men.GetRoleDefaultData(man);
+      ASSERT_NE(role, nullptr) << man;
+      for (const SkillGrantStruct& skill : role->Skills) EXPECT_TRUE(skillExists(skill.nSkillId)) << man;
+      if (const SkillTreeIndexStruct* index = men.GetSkillTreeIndex(man)) {
+        for (std::uint32_t n = 0; n < index->nCount; ++n) EXPECT_TRUE(skillExists(men.GetSkillTreeData(man)[n].nSkillId));
+      }
+      EXPECT_NE(men.GetUpLevelData(man, men.GetMaxLevel()), nullptr) << man;
+    }
+    auto role = std::make_unique<RoleDataStruct>();
+    auto bag = std::make_unique<ItemBagStruct>();
+    ManInfoStruct info{};
+    info.ManID = 1;
+    std::int32_t money = 0;
+    men.SetupRoleData(RoleSetupDataStruct{&info, role.get(), &money, bag.get()});
+    EXPECT_GT(bag->nCount, 0);
+    EXPECT_GT(money, 0);
+    EXPECT_EQ(role->MartialArts[0].nLearned, 1);
+    EXPECT_GT(role->nNextLevelExp, 0);
+    for (int object : {30, 40, 45}) EXPECT_NE(men.GetObjectDefaultData(object), nullptr);
+    EXPECT_GE(men.GetVariantManID(45), 33);
+    EXPECT_NE(men.GetRoleFightDefaultData(2), nullptr);
+    ReleaseManData();
+    ReleaseMartialArtTable();
+    g_pItemClass = nullptr;
+  }
+  g_GameState.Edition = 0;
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+// The skill tables of the sample set: the martial-art table (12 abilities, 20 martial arts of
+// three levels each, three masters, three learning rules), the status table and the skill help
+// texts, for both editions. Abilities carry the effect kinds the roles read (6 HP and 14 MP
+// regeneration, 39 next-level experience, 114 a battle bonus) and the master numbers 1..3;
+// the arts include heals (kinds 20, 63, 68), a formation technique (65) and a scaled cost (72).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/sampledata/sample_data_set.h"
+
+namespace {
+
+void PutI32(std::string& out, std::int32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
+}
+
+// Offset tables whose texts are chained: each table's offsets count from its own string block.
+void PutOffsets(std::string& out, const std::vector<std::vector<const char*>>& tables) {
+  for (const auto& table : tables) {
+    std::int32_t at = 0;
+    for (const char* text : table) {
+      PutI32(out, at);
+      at += static_cast<std::int32_t>(std::string(text).size() + 1);
+    }
+  }
+}
+void PutStrings(std::string& out, const std::vector<std::vector<const char*>>& tables) {
+  for (const auto& table : tables)
+    for (const char* text : table) out.append(text).push_back('\0');
+}
+
+std::string IdField(const char* id) {
+  std::string field(id);
+  field.resize(40, '\0');
+  return field;
+}
+
+constexpr int kLevels = 3;
+
+struct AbilityRow {
+  const char* name;  // Big5
+  int master;        // word 3: school 1..3, 0 none
+  int kind, param;   // word 4 and word 5 (word 7 = param for the regeneration kinds)
+  int hp, mp, attr;  // level-1 stat bonuses (HP, MP, and each of the five attributes)
+};
+
+const AbilityRow kAbilities[] = {
+    {"\xA6\x52\xAF\xC7\xB3\x4E", 0, 14, 3, 0, 20, 0},         // breathing: MP regeneration
+    {"\xAA\xF7\xC4\xC1\xB8\x6E", 1, 0, 0, 80, 0, 2},           // golden bell
+    {"\xC5\x4B\xA5\xAC\xAD\x6D", 1, 6, 5, 60, 0, 1},           // iron shirt: HP regeneration
+    {"\xAD\xE2\xAA\x69\xA8\x42", 2, 0, 0, 0, 0, 3},            // light steps
+    {"\xA9\xF6\xB5\xAC\xB8\x67", 1, 39, 90, 40, 20, 2},        // sinew change: 90 % experience
+    {"\xAC\x7E\xC5\xE8\xA5\x5C", 2, 0, 0, 50, 30, 1},          // marrow wash
+    {"\xC0\x74\xAE\xA7\xAA\x6B", 3, 6, 2, 30, 0, 0},           // turtle breath
+    {"\xA9\xFA\xA5\xD8\xB3\x4E", 3, 8, 1, 0, 0, 1},            // clear eyes
+    {"\xA7\xAE\xA4\xE2\xA5\x5C", 0, 8, 2, 0, 0, 0},            // nimble hands
+    {"\xC2\xE5\xB2\x7A", 0, 0, 0, 20, 20, 0},                  // medicine
+    {"\xB7\xD2\xA4\xA6\xB3\x4E", 0, 0, 0, 0, 40, 0},           // alchemy
+    {"\xAE\xA9\xA9\xCA", 0, 114, 0, 100, 50, 5},               // insight: battle bonus
+};
+
+struct ArtRow {
+  const char* name;  // Big5
+  int kind;          // word 4
+  int amount;        // word 8 (amount or percentage)
+  int param1;        // word 1 (formation record id for kind 65)
+  int param5;        // word 5 (1 clears statuses for kind 20; an ability id for kind 72)
+  int category;      // word 14
+  int mp;            // word 16 at level 1
+  int flags;         // word 25
+};
+
+const ArtRow kArts[] = {
+    {"\xB0\xF2\xA5\xBB\xBC\x43\xAA\x6B", 1, 30, 0, 0, 1, 5, 0},          // basic sword
+    {"\xA4\xD3\xB7\xA5\xBC\x43", 1, 60, 0, 0, 1, 12, 16},                 // tai chi sword
+    {"\xB8\xA8\xAD\x5E\xB4\x78", 1, 45, 0, 0, 2, 8, 0},                   // falling petals palm
+    {"\xA6\x5E\xAC\x4B\xB3\x4E", 20, 150, 0, 0, 10, 10, 32},              // spring return: heal
+    {"\xA7\xAE\xA4\xE2\xA6\x5E\xAC\x4B", 20, 400, 0, 1, 10, 25, 32},      // and clear statuses
+    {"\xB2\x4D\xA4\xDF\xB3\x5A", 68, 30, 0, 0, 11, 0, 32},                // clear mind: MP %
+    {"\xBE\xAE\xAF\xAB\xB3\x4E", 63, 40, 0, 0, 11, 20, 32},               // focus: HP %
+    {"\xA4\x4B\xA8\xF6\xB0\x7D", 65, 0, 1, 0, 20, 30, 48},                // eight trigrams formation
+    {"\xA4\xAD\xA6\xE6\xB0\x7D", 65, 0, 2, 0, 20, 35, 48},                // five elements formation
+    {"\xA4\xD1\xD3\x5C\xB0\x7D", 65, 0, 3, 0, 20, 40, 48},                // heavenly formation
+    {"\xAD\xB8\xA4\x4D", 1, 35, 0, 0, 3, 6, 0},                           // flying knives
+    {"\xBC\xC9\xAB\x42\xB1\xF9\xAA\xE1", 72, 80, 0, 9, 3, 30, 16},        // rain of pear blossoms: cost by ability 9
+    {"\xB7\xE0\xA4\x6C\xA7\x71", 1, 50, 0, 0, 4, 15, 16},                 // lion's roar
+    {"\xAA\xF7\xAD\xE8\xB4\x78", 1, 70, 0, 0, 2, 18, 0},                  // vajra palm
+    {"\xB5\x4C\xBC\x76\xB8\x7D", 1, 55, 0, 0, 5, 14, 0},                  // shadowless kick
+    {"\xB4\x48\xA6\x42\xB4\x78", 1, 65, 0, 0, 2, 16, 16},                 // ice palm
+    {"\xAF\x50\xA4\xF5\xA4\x4D", 1, 75, 0, 0, 6, 20, 16},                 // fire blade
+    {"\xC2\x49\xA5\xDE\xA4\xE2", 1, 20, 0, 0, 7, 10, 0},                  // pressure points
+    {"\xA4\xC6\xB0\xA9\xBA\xF8\xB4\x78", 1, 90, 0, 0, 2, 28, 16},         // bone melting palm
+    {"\xA4\x45\xB6\xA7\xAF\xAB\xA5\x5C", 1, 120, 0, 0, 8, 45, 16},        // nine suns
+};
+
+const std::vector<const char*> kMasters = {"\xA4\xD6\xAA\x4C", "\xAA\x5A\xB7\xED", "\xAE\x6F\xD8\xDD"};
+
+// {art taught, combined skill required, its level, role mask}: tai chi sword after the basic
+// sword at 3 (both heroes); the second heal after the first at 2 (hero 2); the heavenly
+// formation after the five elements formation at 1 (hero 1).
+const std::int32_t kLearnRules[][4] = {{2, 101, 3, 0x3}, {5, 104, 2, 0x2}, {10, 109, 1, 0x1}};
+
+std::string MartialArtTableFile() {
+  const int abilities = static_cast<int>(std::size(kAbilities));
+  const int arts = static_cast<int>(std::size(kArts));
+  std::vector<const char*> abilityNames, artNames;
+  for (const AbilityRow& a : kAbilities) abilityNames.push_back(a.name);
+  for (const ArtRow& m : kArts) artNames.push_back(m.name);
+  const std::vector<std::vector<const char*>> texts = {abilityNames, artNames, kMasters, {"-"}, {}};
+
+  std::string out = IdField("WQ7 MartialArt");
+  for (std::int32_t count : {abilities, abilities * kLevels, arts, arts * kLevels,
+                             static_cast<int>(std::size(kLearnRules)), static_cast<int>(kMasters.size()), 1, 0})
+    PutI32(out, count);
+  PutOffsets(out, texts);
+  for (int i = 0; i < abilities; ++i) PutI32(out, i * kLevels), PutI32(out, kLevels);
+  for (int i = 0; i < arts; ++i) PutI32(out, i * kLevels), PutI32(out, kLevels);
+  for (const AbilityRow& a : kAbilities)
+    for (int l = 1; l <= kLevels; ++l) {
+      const std::int32_t words[18] = {0, 0, 20 * l, a.master, a.kind, a.param, 0, a.kind == 6 || a.kind == 14 ? a.param * l : 0, 0,
+                                      0, l, a.hp * l, a.mp * l, a.attr * l, a.attr * l, a.attr * l, a.attr * l, a.attr * l};
+      for (std::int32_t w : words) PutI32(out, w);
+    }
+  int id = 1;
+  for (const ArtRow& m : kArts) {
+    for (int l = 1; l <= kLevels; ++l) {
+      std::int32_t words[26] = {};
+      words[0] = id;
+      words[1] = m.param1;
+      words[2] = 30 * l;
+      words[4] = m.kind;
+      words[5] = m.param5;
+      words[8] = m.amount * (m.kind == 63 || m.kind == 68 ? 1 : l);
+      words[14] = m.category;
+      words[15] = l;
+      words[16] = m.mp + 5 * (l - 1);
+      words[25] = m.flags;
+      if (m.kind == 65) words[6] = 9;  // the formation area
+      for (std::int32_t w : words) PutI32(out, w);
+    }
+    ++id;
+  }
+  for (const auto& rule : kLearnRules) {
+    PutI32(out, rule[0]), PutI32(out, rule[1]), PutI32(out, rule[2]);
+    PutI32(out, 0), PutI32(out, 0), PutI32(out, rule[3]);
+  }
+  PutStrings(out, texts);
+  return out;
+}
+
+struct StatusRow {
+  const char* name;  // Big5, at most 7 bytes
+  std::int32_t amount, percent;
+  std::uint32_t flags;
+  std::int32_t effect;
+};
+
+const StatusRow kStatuses[] = {
+    {"\xA4\xA4\xAC\x72", -20, 5, 0x800 | 0x2000 | 0x4000 | 0x8000 | 0x1000 | 1, 11},  // poison
+    {"\xB3\xC2\xB7\xF4", 0, 0, 0x800 | 0x2000 | 0x4000 | 1, 12},                       // paralysis
+    {"\xB2\x56\xB6\xC3", 0, 0, 0x800 | 0x2000, 13},                                    // confusion
+    {"\xA9\xFC\xBA\xCE", 0, 0, 0x800 | 0x2000 | 0x4000 | 0x8000, 14},                  // sleep
+    {"\xAB\xCA\xA5\xDE", -5, 0, 0x800 | 0x2000 | 0x4000, 15},                          // sealed points
+    {"\xC5\x40\xC5\xE9", 0, 0, 0x1000 | 0x800, 0},                                     // guard
+    {"\xA5\x5B\xB3\x74", 0, 0, 0x1000 | 0x800, 0},                                     // haste
+    {"\xA6\x5E\xAE\xF0", 30, 2, 0x1000 | 0x800, 16},                                   // recovery
+};
+
+std::string StatusFile() {
+  std::string out = IdField("WQ7 StatusData");
+  PutI32(out, static_cast<std::int32_t>(std::size(kStatuses)));
+  for (const StatusRow& s : kStatuses) {
+    std::string name(s.name);
+    name.resize(8, '\0');
+    out += name;
+    PutI32(out, s.amount), PutI32(out, s.percent), PutI32(out, static_cast<std::int32_t>(s.flags)), PutI32(out, s.effect);
+  }
+  return out;
+}
+
+// One help text per ability and per martial art: the name and what its kind does.
+std::string MartialArtHelpFile() {
+  std::vector<std::string> abilityHelp, artHelp;
+  for (const AbilityRow& a : kAbilities) abilityHelp.push_back(std::string(a.name) + " - kind " + std::to_string(a.kind));
+  for (const ArtRow& m : kArts) artHelp.push_back(std::string(m.name) + " - kind " + std::to_string(m.kind));
+  std::vector<const char*> first, second;
+  for (const std::string& s : abilityHelp) first.push_back(s.c_str());
+  for (const std::string& s : artHelp) second.push_back(s.c_str());
+  const std::vector<std::vector<const char*>> texts = {first, second, {}};
+  std::string out = IdField("WQ7 MartialArtHelp");
+  PutI32(out, static_cast<std::int32_t>(first.size()));
+  PutI32(out, static_cast<std::int32_t>(second.size()));
+  PutI32(out, 0);
+  PutOffsets(out, texts);
+  PutStrings(out, texts);
+  return out;
+}
+
+}  // namespace
+
+void WriteSkillTables(SampleDataSet& set) {
+  const std::string table = MartialArtTableFile();
+  const std::string help = MartialArtHelpFile();
+  set.WriteFile("Data\\MartialArtTable.dat", table);
+  set.WriteFile("ZV\\Data\\MartialArtTable.dat", table);
+  set.WriteFile("Data\\MartialArtHelp.dat", help);
+  set.WriteFile("ZV\\Data\\MartialArtHelp.dat", help);
+  set.WriteFile("Data\\StatusDataTable.dat", StatusFile());
+}
+
+int SampleAbilityCount() { return static_cast<int>(std::size(kAbilities)); }
+int SampleMartialArtCount() { return static_cast<int>(std::size(kArts)); }
