@@ -44,6 +44,8 @@ constexpr std::size_t kMusicListIdSize = 40;
 void WriteFontFiles(SampleDataSet& set);
 void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
+// The dialog toolkit's default texture UI\Default.dds.
+void WriteUiImages(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
