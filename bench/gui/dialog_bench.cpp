@@ -4,8 +4,6 @@
 // Each frame ends with glFinish.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <unistd.h>
 
 #include "game/gui/toolkit/gui_dialog.h"
+#include "platform/d3d9/gl_context.h"  // glFinish
 
 namespace {
 
@@ -58,7 +57,7 @@ void PrepareFolder(IDirect3DDevice9* device) {
   texture->LockRect(0, &lr, nullptr, 0);
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 512; ++x)
-      static_cast<DWORD*>(lr.pBits)[y * lr.Pitch / 4 + x] = 0xFF000000 | (x * 0x10101 / 2) ^ (y << 8);
+      static_cast<DWORD*>(lr.pBits)[y * lr.Pitch / 4 + x] = 0xFF000000 | ((x * 0x10101 / 2) ^ (y << 8));
   texture->UnlockRect(0);
   D3DXSaveTextureToFileA("UI\\Default.dds", D3DXIFF_DDS, texture, nullptr);
   texture->Release();
