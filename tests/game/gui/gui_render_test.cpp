@@ -185,6 +185,43 @@ TEST_F(GUIRenderTest, LostDeviceAndResetGiveTheSamePixelsWithoutReadingTheFile) 
   EXPECT_EQ(CountDifferent(Frame(), before, 0), 0);
 }
 
+TEST_F(GUIRenderTest, RectanglesAndLinesDrawInTheirColourAtTheDialogsPlace) {
+  Build();
+  IDirect3DDevice9* device = m_Device.device.get();
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+  device->BeginScene();
+  const RECT rc = {10, 20, 30, 26};
+  EXPECT_EQ(m_pDialog->DrawRect(&rc, 0xFFFF0000), S_OK);
+  const POINT line[3] = {{40, 50}, {60, 50}, {60, 70}};
+  EXPECT_EQ(m_pDialog->DrawPolyLine(line, 3, 0xFF00FF00), S_OK);
+  device->EndScene();
+  const std::vector<DWORD> px = ReadPixels(device);
+  // The dialog sits at (4, 4).
+  const RECT drawn = Drawn(px, RECT{0, 0, 40, 40});
+  EXPECT_EQ(drawn.left, 14);
+  EXPECT_EQ(drawn.top, 24);
+  EXPECT_EQ(drawn.right, 34);
+  EXPECT_EQ(drawn.bottom, 30);
+  EXPECT_EQ(PixelAt(px, kWidth, 20, 26) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(PixelAt(px, kWidth, 54, 54) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(PixelAt(px, kWidth, 64, 64) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(PixelAt(px, kWidth, 54, 64) & 0xFFFFFF, kBackground & 0xFFFFFF);
+}
+
+TEST_F(GUIRenderTest, CalcTextRectMeasuresWithTheElementsFont) {
+  Build();
+  CGUIElement* element = m_pDialog->GetControl(1)->GetElement(0);
+  RECT rc = {0, 0, 0, 0};
+  EXPECT_EQ(m_pDialog->CalcTextRect("Dialog toolkit", element, &rc), S_OK);
+  EXPECT_GT(RectWidth(rc), 40);
+  EXPECT_GE(RectHeight(rc), 10);
+  CGUIElement noFont = *element;
+  noFont.iFont = 5;  // a slot past the list reads as slot 0's index: the same font
+  EXPECT_EQ(m_pDialog->CalcTextRect("x", &noFont, &rc), S_OK);
+  m_Manager.OnDestroyDevice();  // fonts released
+  EXPECT_EQ(m_pDialog->CalcTextRect("x", element, &rc), E_FAIL);
+}
+
 TEST_F(GUIRenderTest, HiddenDialogDrawsNothing) {
   Build();
   m_pDialog->SetVisible(false);
