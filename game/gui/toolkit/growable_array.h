@@ -72,13 +72,6 @@ class CGrowableArray {
     return S_OK;
   }
 
-  // The first index holding the value, or -1.
-  int IndexOf(const TYPE& value) const {
-    for (int i = 0; i < m_nSize; ++i)
-      if (m_pData[i] == value) return i;
-    return -1;
-  }
-
   void RemoveAll() {
     std::free(m_pData);
     m_pData = nullptr;

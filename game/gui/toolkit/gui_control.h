@@ -71,14 +71,10 @@ class CGUIControl {
   // The menu layer's name for SetOrder.
   void SetLayer(int nKey) { m_nOrder = nKey; }
   void SetSilent(bool bSilent) { m_bSilent = bSilent; }
-  bool IsSilent() const { return m_bSilent; }
   void SetHoverSound(int id) { m_nHoverSound = id; }
-  void SetClickSound(int id) { m_nClickSound = id; }
-  int GetHoverSound() const { return m_nHoverSound; }
   int GetClickSound() const { return m_nClickSound; }
   int GetIndex() const { return m_Index; }
   bool IsMouseOver() const { return m_bMouseOver; }
-  CGUIDialog* GetDialog() const { return m_pDialog; }
   const RECT& GetBoundingBox() const { return m_rcBoundingBox; }
 
   // Element iElement becomes a copy of pElement, the list growing with new elements as

@@ -52,7 +52,6 @@ class CGUIListBox : public CGUIControl {
   // -1 when nPreviousSelected is below -1, else the selected index.
   int GetSelectedIndex(int nPreviousSelected = -1) const;
   void SetColumns(int nColumns);
-  int GetColumns() const { return m_nColumns; }
   CGUIScrollBar* GetScrollBar() { return &m_ScrollBar; }
 
  protected:

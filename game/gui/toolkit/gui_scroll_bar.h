@@ -43,8 +43,6 @@ class CGUIScrollBar : public CGUIControl {
   bool IsThumbShown() const { return m_bShowThumb; }
   const RECT& GetThumbRect() const { return m_rcThumb; }
   const RECT& GetTrackRect() const { return m_rcTrack; }
-  const RECT& GetUpButtonRect() const { return m_rcUpButton; }
-  const RECT& GetDownButtonRect() const { return m_rcDownButton; }
 
  protected:
   enum ARROWSTATE { CLEAR, CLICKED_UP, CLICKED_DOWN, HELD_UP, HELD_DOWN };
