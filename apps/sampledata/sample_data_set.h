@@ -44,6 +44,8 @@ constexpr std::size_t kMusicListIdSize = 40;
 void WriteFontFiles(SampleDataSet& set);
 void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
+// The dialog toolkit's default texture UI\Default.dds.
+void WriteUiImages(SampleDataSet& set);
 
 // The skill tables (martial arts, abilities, statuses, help), the character tables (object
 // and role defaults, up-levels, skill trees, fight defaults) and the four icon strips.
