@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d3d9/d3d9_adapter_script.h"
 #include "platform/d3d9/pixel_format.h"
 
 GlSurface* GlCreateStandaloneSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT w, UINT h, D3DFORMAT f, D3DPOOL pool,
@@ -299,7 +300,7 @@ HRESULT GlDevice::TestCooperativeLevel() {
   }
 }
 
-UINT GlDevice::GetAvailableTextureMem() { return 256u * 1024u * 1024u; }
+UINT GlDevice::GetAvailableTextureMem() { return d3d9_script::TextureMemory(256u * 1024u * 1024u); }
 
 HRESULT GlDevice::GetDirect3D(IDirect3D9** ppD3D9) {
   if (!ppD3D9) return D3DERR_INVALIDCALL;
@@ -311,6 +312,7 @@ HRESULT GlDevice::GetDirect3D(IDirect3D9** ppD3D9) {
 HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
   if (!pCaps) return D3DERR_INVALIDCALL;
   *pCaps = m_Caps;
+  d3d9_script::PatchCaps(pCaps);
   return D3D_OK;
 }
 
