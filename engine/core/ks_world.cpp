@@ -295,4 +295,5 @@ void KSResetWorldSwitches() {
   g_nAtlasPieceSize = 32;
   g_nTwoDigitFrames = 0;
   g_bEngineRunning = 0;
+  KSTraversalFree();
 }

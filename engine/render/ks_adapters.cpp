@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kSourceFile = "KsWin32DX9";
 
+// Entries enumerated (adapters without device informations included). Selection walks all of
+// them: an entry keeps its adapter index, so an adapter without a usable device type before
+// one with device types must not hide the later one.
+int g_nAdapterEntries = 0;
+
 constexpr D3DFORMAT kAdapterFormats[] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_X1R5G5B5,
                                          D3DFMT_R5G6B5,   D3DFMT_A4R4G4B4, D3DFMT_A1R5G5B5};
 
@@ -119,7 +124,7 @@ bool EnumerateDeviceType(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE type, KSAdapt
 }
 
 bool SelectDevice(D3DDEVTYPE type, bool fullScreen) {
-  for (int a = 0; a < g_nAdapterCount; ++a) {
+  for (int a = 0; a < g_nAdapterEntries; ++a) {
     KSAdapterInfo& entry = g_Adapters[a];
     for (UINT d = 0; d < entry.DeviceCount; ++d) {
       const KSDeviceInfo& info = entry.Devices[d];
@@ -192,6 +197,7 @@ HRESULT KSCheckVGAAdapters(KSDeviceRecord* record) {
   UINT adapters = d3d->GetAdapterCount();
   if (adapters == 0) Fatal(__LINE__, "!! no VGA Adater !!");
   if (adapters > KS_MAX_ADAPTERS) adapters = KS_MAX_ADAPTERS;
+  g_nAdapterEntries = static_cast<int>(adapters);
 
   int found = 0;
   for (UINT a = 0; a < adapters; ++a) {
@@ -289,5 +295,6 @@ KSDeviceInfo* KSChooseMode(KSDeviceRecord* record, KSDeviceMode* mode) {
 void KSResetAdapters() {
   std::memset(g_Adapters, 0, sizeof g_Adapters);
   g_nAdapterCount = 0;
+  g_nAdapterEntries = 0;
   g_nSelectedAdapter = -1;
 }

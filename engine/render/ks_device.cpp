@@ -222,6 +222,7 @@ void KSSetSwapEffectOption(int swapEffect) { g_nSwapEffect = swapEffect; }
 void KSSetClipOption(int clip) { g_nClipOption = clip; }
 
 void KSResetDeviceGlobals() {
+  KSResetBackEndTables();
   KSResetAdapters();
   KSResetTextureFormats();
   g_nMaxTextureStages = 0;

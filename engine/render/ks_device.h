@@ -54,6 +54,6 @@ int KSGetNon2NTextures();
 void KSSetSwapEffectOption(int swapEffect);
 void KSSetClipOption(int clip);
 
-// Forgets every process-wide value of device creation, the enumeration and the format table
-// (tests: a new process). Device records must have been released.
+// Forgets every process-wide value of device creation, the enumeration, the format table and
+// the back-end tables (tests: a new process). Device records must have been released.
 void KSResetDeviceGlobals();

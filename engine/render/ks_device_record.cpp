@@ -29,3 +29,13 @@ KSTextureRecord* KSGetTextureRecord(int n) { return g_TextureRecordTable.Get(n);
 KSShaderRecord* KSGetShaderRecord(int n) { return g_ShaderRecordTable.Get(n); }
 KSEffectRecord* KSGetEffectRecord(int n) { return g_EffectRecordTable.Get(n); }
 KSFontRecord* KSGetFontRecord(int n) { return g_FontRecordTable.Get(n); }
+
+void KSResetBackEndTables() {
+  g_ViewportRecordTable.Reset();
+  g_VertexBufferGroupTable.Reset();
+  g_MaterialRecordTable.Reset();
+  g_TextureRecordTable.Reset();
+  g_ShaderRecordTable.Reset();
+  g_EffectRecordTable.Reset();
+  g_FontRecordTable.Reset();
+}

@@ -207,3 +207,6 @@ KSTextureRecord* KSGetTextureRecord(int n);
 KSShaderRecord* KSGetShaderRecord(int n);
 KSEffectRecord* KSGetEffectRecord(int n);
 KSFontRecord* KSGetFontRecord(int n);
+
+// Empties every back-end table without touching records (tests: a new process).
+void KSResetBackEndTables();

@@ -78,6 +78,9 @@ GlDevice* LostRegistry::Find(IDirect3DDevice9* p) { return dynamic_cast<GlDevice
 void D3D9SimulateDeviceLost(IDirect3DDevice9* pDevice) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->SetLost(GlLostState::Lost);
 }
+void D3D9FailNextPresent(IDirect3DDevice9* pDevice) {
+  if (GlDevice* d = LostRegistry::Find(pDevice)) d->FailNextPresent();
+}
 void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
   GlDevice* d = LostRegistry::Find(pDevice);
   if (d && d->Lost() == GlLostState::Lost) d->SetLost(GlLostState::NotReset);
@@ -370,6 +373,10 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pp) {
 
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
+  if (m_bFailNextPresent) {
+    m_bFailNextPresent = false;
+    return D3DERR_DRIVERINTERNALERROR;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, m_nScratchFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pBackBuffer->m_nTexture, 0);
   GlContextPresent(m_nScratchFbo, static_cast<int>(m_Params.BackBufferWidth), static_cast<int>(m_Params.BackBufferHeight));
