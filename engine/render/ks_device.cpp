@@ -62,7 +62,7 @@ void FillPresentParameters(KSDeviceRecord* r, const KSDeviceInfo* info, const KS
 }
 
 void CreateDebugFonts(KSDeviceRecord* r) {
-  for (int i = 0; i < KS_DEBUG_FONT_COUNT; ++i) {
+  for (int i = KS_DEBUG_FONT_COUNT - 1; i >= 0; --i) {  // heights 12, 16, 20, 36
     r->pDebugFonts[i] = nullptr;
     if (FAILED(D3DXCreateFontA(r->pDevice, kDebugFontHeights[i], 0, 0, 1, FALSE, ANSI_CHARSET, OUT_TT_ONLY_PRECIS,
                                PROOF_QUALITY, 0, "Terminal", &r->pDebugFonts[i])))

@@ -15,11 +15,11 @@ class AdapterTest : public RenderTest {
   // Enumerates the scripted adapters for a request like device creation makes.
   HRESULT Enumerate(int fullScreen) {
     m_Record = {};
-    m_Record.pD3D = Direct3DCreate9(D3D_SDK_VERSION);
     m_Record.FullScreen = fullScreen;
     m_Record.ZEnable = 1;
+    ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));  // released also when the enumeration throws
+    m_Record.pD3D = d3d.get();
     HRESULT hr = KSCheckVGAAdapters(&m_Record);
-    m_Record.pD3D->Release();
     m_Record.pD3D = nullptr;
     return hr;
   }

@@ -18,17 +18,17 @@ class TextureFormatTest : public RenderTest {
     a.TextureFormats = std::move(passing);
     UseAdapters({a});
     m_Record = {};
-    m_Record.pD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
+    m_Record.pD3D = d3d.get();
     KSSetDisplayFormat(display);
     KSBuildTextureFormatTable(&m_Record);
-    m_Record.pD3D->Release();
     m_Record.pD3D = nullptr;
     m_Record.pCurrentAlpha = m_Record.pDefaultAlpha;
     m_Record.pCurrentOpaque = m_Record.pDefaultOpaque;
     KSSetDeviceRecord(0, &m_Record);
   }
   void TearDown() override {
-    KSSetDeviceRecord(0, nullptr);
+    if (KSGetDeviceRecord(0) == &m_Record) KSSetDeviceRecord(0, nullptr);
     RenderTest::TearDown();
   }
   std::vector<D3DFORMAT> Table() const {

@@ -14,6 +14,22 @@
 
 namespace wq7::test {
 
+// Releases a COM-style object at scope end.
+template <class T>
+class ComPtr {
+ public:
+  explicit ComPtr(T* p) : m_p(p) {}
+  ~ComPtr() {
+    if (m_p) m_p->Release();
+  }
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  T* get() const { return m_p; }
+
+ private:
+  T* m_p;
+};
+
 // A script of these adapters and nothing else.
 inline D3D9AdapterScript ScriptOf(std::vector<D3D9ScriptedAdapter> adapters) {
   D3D9AdapterScript script;
