@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/ks_base_link.h"
 #include "engine/render/ks_device.h"
 
 KSAdapterInfo g_Adapters[KS_MAX_ADAPTERS];
@@ -12,8 +11,6 @@ int g_nAdapterCount = 0;
 int g_nSelectedAdapter = -1;
 
 namespace {
-
-constexpr const char* kSourceFile = "KsWin32DX9";
 
 // Entries enumerated (adapters without device informations included). Selection walks all of
 // them: an entry keeps its adapter index, so an adapter without a usable device type before
@@ -137,8 +134,6 @@ bool SelectDevice(D3DDEVTYPE type, bool fullScreen) {
   return false;
 }
 
-[[noreturn]] void Fatal(int line, const char* message) { KSBaseExitGame(kSourceFile, line, message); }
-
 bool FitsDepth(D3DFORMAT f, int depth, bool fullScreen) {
   switch (depth) {
     case 16:
@@ -195,7 +190,7 @@ HRESULT KSCheckVGAAdapters(KSDeviceRecord* record) {
   if (g_nAdapterCount > 0) return 0;
   IDirect3D9* d3d = record->pD3D;
   UINT adapters = d3d->GetAdapterCount();
-  if (adapters == 0) Fatal(__LINE__, "!! no VGA Adater !!");
+  if (adapters == 0) KSFatalDeviceError(__LINE__, "!! no VGA Adater !!");
   if (adapters > KS_MAX_ADAPTERS) adapters = KS_MAX_ADAPTERS;
   g_nAdapterEntries = static_cast<int>(adapters);
 
@@ -219,7 +214,7 @@ HRESULT KSCheckVGAAdapters(KSDeviceRecord* record) {
       EnumerateDeviceType(d3d, a, type, entry, c, record->ZEnable);
     if (entry.DeviceCount > 0) ++found;
   }
-  if (found == 0) Fatal(__LINE__, "!! NumAdapters == 0 !!");
+  if (found == 0) KSFatalDeviceError(__LINE__, "!! NumAdapters == 0 !!");
   g_nAdapterCount = found;
 
   D3DDISPLAYMODE desktop{};
@@ -227,7 +222,7 @@ HRESULT KSCheckVGAAdapters(KSDeviceRecord* record) {
   if (FAILED(hr)) {
     char text[64];
     std::snprintf(text, sizeof text, "!! GetAdapterDisplayMode Failed !! %d", static_cast<int>(hr));
-    Fatal(__LINE__, text);
+    KSFatalDeviceError(__LINE__, text);
   }
 
   const bool fullScreen = record->FullScreen != 0;
@@ -262,7 +257,7 @@ KSDeviceInfo* KSChooseMode(KSDeviceRecord* record, KSDeviceMode* mode) {
   if (!info) {
     record->pD3D->Release();
     record->pD3D = nullptr;
-    Fatal(__LINE__, "!! not found a HAL device on the current VGA card !!");
+    KSFatalDeviceError(__LINE__, "!! not found a HAL device on the current VGA card !!");
   }
 
   int m = FindMode(*info, record, false);
@@ -273,7 +268,7 @@ KSDeviceInfo* KSChooseMode(KSDeviceRecord* record, KSDeviceMode* mode) {
     if (m < 0) {
       char text[64];
       std::snprintf(text, sizeof text, "!! display mode !!%d X %d", record->Width, record->Height);
-      Fatal(__LINE__, text);
+      KSFatalDeviceError(__LINE__, text);
     }
   }
   if (m >= 0) {

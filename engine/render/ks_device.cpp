@@ -19,9 +19,6 @@ D3DMATRIX g_WorkMatrix = {};
 
 namespace {
 
-constexpr const char* kSourceFile = "KsWin32DX9";
-const D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
-
 int g_nStencilDepth = 0;
 int g_nAlphaFromFormat = 1;
 int g_nTrueColorTextures = 0;
@@ -32,14 +29,6 @@ D3DFORMAT g_DisplayFormat = D3DFMT_UNKNOWN;
 
 // Debug font heights, in the order of the record's fields.
 constexpr int kDebugFontHeights[KS_DEBUG_FONT_COUNT] = {36, 20, 16, 12};
-
-template <class T>
-void ReleaseField(T*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
-
-[[noreturn]] void Fatal(int line, const char* message) { KSBaseExitGame(kSourceFile, line, message); }
 
 void FillPresentParameters(KSDeviceRecord* r, const KSDeviceInfo* info, const KSDeviceMode& mode) {
   D3DPRESENT_PARAMETERS& pp = r->PresentParams;
@@ -106,17 +95,17 @@ int KSCreateDeviceRecord(KsWorld* world, int, int, int width, int height, int de
     return 0;
   }
   // The device's default material record and the ambient light come with the material code.
-  g_WorkMatrix = kIdentity;
+  g_WorkMatrix = g_KsIdentityMatrix;
   return 1;
 }
 
 int KSCreateDevice(KSDeviceRecord* r) {
   r->pD3D = Direct3DCreate9(D3D_SDK_VERSION);
-  if (!r->pD3D) Fatal(__LINE__, "!! Direct3DCreate9 Failed !!");
+  if (!r->pD3D) KSFatalDeviceError(__LINE__, "!! Direct3DCreate9 Failed !!");
 
   if (KSCheckVGAAdapters(r) < 0) {
-    ReleaseField(r->pD3D);
-    Fatal(__LINE__, "!! KSCheckVGAAdapters Failed !!");
+    KSReleaseField(r->pD3D);
+    KSFatalDeviceError(__LINE__, "!! KSCheckVGAAdapters Failed !!");
   }
 
   KSDeviceMode mode{};
@@ -129,8 +118,8 @@ int KSCreateDevice(KSDeviceRecord* r) {
                                    &r->pDevice)) ||
       !r->pDevice) {
     r->pDevice = nullptr;
-    ReleaseField(r->pD3D);
-    Fatal(__LINE__, "!! Failed to create Direct3D device !!");
+    KSReleaseField(r->pD3D);
+    KSFatalDeviceError(__LINE__, "!! Failed to create Direct3D device !!");
   }
 
   IDirect3DDevice9* d = r->pDevice;
@@ -144,9 +133,9 @@ int KSCreateDevice(KSDeviceRecord* r) {
 
   KSBuildTextureFormatTable(r);
   if (g_nTextureFormatCount == 0) {
-    ReleaseField(r->pDevice);
-    ReleaseField(r->pD3D);
-    Fatal(__LINE__, "!! no available format !!");
+    KSReleaseField(r->pDevice);
+    KSReleaseField(r->pD3D);
+    KSFatalDeviceError(__LINE__, "!! no available format !!");
   }
   KSSetTextureChannelLayout(r->pDefaultOpaque->Format);
   r->pCurrentAlpha = r->pDefaultAlpha;
@@ -163,7 +152,7 @@ int KSCreateDevice(KSDeviceRecord* r) {
 
   KSInitStateCaches(r);
   KSApplyDefaultStates(r);
-  d->SetTransform(D3DTS_VIEW, &kIdentity);
+  d->SetTransform(D3DTS_VIEW, &g_KsIdentityMatrix);
   r->LightsInUse = 0;
   CreateDebugFonts(r);
   r->DefaultViewport.pDevice = r;
@@ -180,17 +169,19 @@ void KSReleaseDeviceRecord(int deviceIndex) {
   if (!r) return;
   r->LightsInUse = 0;
   // The default material record is released here by the material code.
-  for (ID3DXFont*& font : r->pDebugFonts) ReleaseField(font);
+  for (ID3DXFont*& font : r->pDebugFonts) KSReleaseField(font);
   r->pDebugFont = nullptr;
-  ReleaseField(r->pBackBuffer);
-  ReleaseField(r->pDefaultDepthStencil);
-  ReleaseField(r->pExtraDepthStencil);
+  KSReleaseField(r->pBackBuffer);
+  KSReleaseField(r->pDefaultDepthStencil);
+  KSReleaseField(r->pExtraDepthStencil);
   r->pCurrentDepthStencil = nullptr;
-  ReleaseField(r->pDevice);
-  ReleaseField(r->pD3D);
+  KSReleaseField(r->pDevice);
+  KSReleaseField(r->pD3D);
   KSSetDeviceRecord(deviceIndex, nullptr);
   KSMemFree(r);
 }
+
+void KSFatalDeviceError(int line, const char* message) { KSBaseExitGame("KsWin32DX9", line, message); }
 
 int KSGetPixelShaderVersion(int deviceIndex) {
   const KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);

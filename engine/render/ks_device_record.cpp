@@ -5,6 +5,8 @@ namespace {
 KSDeviceRecord* g_DeviceTable[KS_MAX_DEVICES] = {};
 }  // namespace
 
+const D3DMATRIX g_KsIdentityMatrix = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+
 KsBackEndTable<KSViewportRecord> g_ViewportRecordTable(24, 16);
 KsBackEndTable<KSVertexBufferGroup> g_VertexBufferGroupTable(20480, 1024);
 KsBackEndTable<KSMaterialRecord> g_MaterialRecordTable(9288, 1536);

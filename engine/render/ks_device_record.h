@@ -102,6 +102,16 @@ struct KSDeviceRecord {
 };
 static_assert(std::is_trivially_copyable_v<KSDeviceRecord>);
 
+// The identity matrix (view transform, texture transforms, work matrix).
+extern const D3DMATRIX g_KsIdentityMatrix;
+
+// Releases a COM-style field and sets it to null (nothing for null).
+template <class T>
+void KSReleaseField(T*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
 // The record of device index 0..7, or null for another index or an empty slot.
 KSDeviceRecord* KSGetDeviceRecord(int deviceIndex);
 // Enters a record in its slot (null empties it). Used by creation and release only.

@@ -6,21 +6,11 @@
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_render_states.h"
 #include "engine/render/ks_texture_formats.h"
+#include "engine/render/ks_window.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
 namespace {
-
-const D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
-
-// The captioned window style of the window layer.
-constexpr DWORD kWindowedStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
-
-template <class T>
-void ReleaseField(T*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
 
 // ---- What a reset releases before Reset (texture copies, vertex-buffer groups and effects
 // join this list with their owners) ----
@@ -28,9 +18,9 @@ void ReleaseField(T*& p) {
 void LoseFonts(KSDeviceRecord* r) { KSLoseFonts(r); }
 
 void ReleaseSurfaces(KSDeviceRecord* r) {
-  ReleaseField(r->pDefaultDepthStencil);
-  ReleaseField(r->pExtraDepthStencil);
-  ReleaseField(r->pBackBuffer);
+  KSReleaseField(r->pDefaultDepthStencil);
+  KSReleaseField(r->pExtraDepthStencil);
+  KSReleaseField(r->pBackBuffer);
   r->pCurrentDepthStencil = nullptr;
 }
 
@@ -59,7 +49,7 @@ void RestoreFonts(KSDeviceRecord* r) { KSRestoreFonts(r); }
 void ApplyDefaults(KSDeviceRecord* r) { KSApplyDefaultStates(r); }
 
 void RestoreViewAndAmbient(KSDeviceRecord* r) {
-  r->pDevice->SetTransform(D3DTS_VIEW, &kIdentity);
+  r->pDevice->SetTransform(D3DTS_VIEW, &g_KsIdentityMatrix);
   r->pDevice->SetRenderState(D3DRS_AMBIENT, r->AmbientPacked);
 }
 
@@ -140,7 +130,7 @@ int KSResizeWindow(int deviceIndex, int width, int height, int depth, int fullSc
     KSSetDisplayFormat(pp.BackBufferFormat);
   } else {
     RECT rc = {0, 0, width, height};
-    AdjustWindowRect(&rc, kWindowedStyle, FALSE);
+    AdjustWindowRect(&rc, KS_WINDOWED_STYLE, FALSE);
     SetWindowPos(r->hWnd, HWND_NOTOPMOST, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOMOVE);
   }
   KSResetDevice(r, 1);

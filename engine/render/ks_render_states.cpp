@@ -8,8 +8,6 @@
 
 namespace {
 
-const D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
-
 DWORD FloatBits(float f) {
   DWORD bits;
   std::memcpy(&bits, &f, sizeof bits);
@@ -160,7 +158,7 @@ void KSApplyDefaultStates(KSDeviceRecord* r) {
     SetStageCached(r, s, D3DTSS_ALPHAOP, s == 0 ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
     d->SetTextureStageState(s, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
     SetStageCached(r, s, D3DTSS_TEXCOORDINDEX, s);
-    d->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + s), &kIdentity);
+    d->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + s), &g_KsIdentityMatrix);
   }
   SetStageCached(r, 1, D3DTSS_COLOROP, D3DTOP_DISABLE);
   d->SetTexture(0, nullptr);

@@ -10,11 +10,11 @@
 
 int g_bDeviceWasReset = 0;
 
+static_assert(KS_WINDOWED_STYLE == (WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU));
+
 namespace {
 
 constexpr const char* kClassName = "Kestrel_V1";
-// The captioned style of a windowed game window.
-constexpr DWORD kWindowedStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
 
 struct WindowEntry {
   HWND hWnd;
@@ -113,8 +113,8 @@ KsID KSCreateWorldWindow(const char* title, int x, int y, int width, int height,
                            nullptr);
   } else {
     RECT rc = {x, y, x + width, y + height};
-    AdjustWindowRect(&rc, kWindowedStyle, FALSE);
-    hWnd = CreateWindowExA(0, kClassName, title, kWindowedStyle, x, y, rc.right - rc.left, rc.bottom - rc.top,
+    AdjustWindowRect(&rc, KS_WINDOWED_STYLE, FALSE);
+    hWnd = CreateWindowExA(0, kClassName, title, KS_WINDOWED_STYLE, x, y, rc.right - rc.left, rc.bottom - rc.top,
                            nullptr, nullptr, g_hInstance, nullptr);
   }
   if (!hWnd) return 0;

@@ -14,6 +14,8 @@
 #include "platform/win32/win_message.h"
 
 constexpr int KS_WINDOW_TABLE_SIZE = 8;
+// The style of a windowed game window: captioned, with a system menu, not sizable.
+constexpr DWORD KS_WINDOWED_STYLE = 0x06C80000;  // WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU
 constexpr int KS_RECORD_TABLE_SIZE = 128;
 
 // The game's main function (instance, command line, show flag) and window procedure.

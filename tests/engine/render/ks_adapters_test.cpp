@@ -204,7 +204,9 @@ TEST_F(AdapterTest, PixelShaderLevelsByExactVersion) {
   const std::pair<DWORD, int> cases[] = {{D3DPS_VERSION(0, 0), 0}, {D3DPS_VERSION(1, 1), 1}, {D3DPS_VERSION(1, 3), 0},
                                          {D3DPS_VERSION(1, 4), 1}, {D3DPS_VERSION(2, 0), 2}, {D3DPS_VERSION(3, 0), 3},
                                          {D3DPS_VERSION(4, 0), 4}};
-  for (auto [version, level] : cases) {
+  for (const auto& c : cases) {
+    const DWORD version = c.first;
+    const int level = c.second;
     D3D9AdapterScript script = ScriptOf({MakeAdapter({{640, 480}}, {D3DFMT_R5G6B5})});
     script.PatchCaps = [version](D3DCAPS9& caps) { caps.PixelShaderVersion = version; };
     UseScript(script);

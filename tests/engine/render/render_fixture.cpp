@@ -1,5 +1,7 @@
 #include "tests/engine/render/render_fixture.h"
 
+#include <cstdlib>
+
 #include "base/core/error_log.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
@@ -90,7 +92,8 @@ std::vector<DWORD> RenderTest::ReadBackBuffer(KSDeviceRecord* record, const char
       }
       copy->UnlockRect();
     }
-    if (pngName) D3DXSaveSurfaceToFileA(pngName, D3DXIFF_PNG, copy, nullptr, nullptr);
+    const char* save = std::getenv("WQ7_SAVE_FRAMES");
+    if (pngName && save && save[0] == '1') D3DXSaveSurfaceToFileA(pngName, D3DXIFF_PNG, copy, nullptr, nullptr);
   }
   copy->Release();
   return pixels;

@@ -56,8 +56,8 @@ class RenderTest : public SmallHeapsTest {
   // The recorded calls as text, from call index `from` on.
   std::vector<std::string> Calls(size_t from = 0) const;
   int CountCalls(const std::string& name, size_t from = 0) const;
-  // The back buffer as A8R8G8B8 pixels, row-major; also saved as a PNG of that name in the
-  // working folder when one is given (to look at).
+  // The back buffer as A8R8G8B8 pixels, row-major. With WQ7_SAVE_FRAMES=1 it is also saved
+  // as a PNG of the given name in the working folder, to look at.
   std::vector<DWORD> ReadBackBuffer(KSDeviceRecord* record, const char* pngName = nullptr);
 
   D3D9CallLog m_Log;
