@@ -24,6 +24,7 @@ class KsFont {
   // Draws unclipped; returns x plus the measured width of the text (x for a null text).
   int DrawText(const char* text, int x, int y, BYTE red, BYTE green, BYTE blue, BYTE alpha);
 
+  KsWorld* GetWorld() const { return m_pWorld; }
   const char* GetFaceName() const { return m_szFace; }
   int GetSize() const { return m_nSize; }
   int GetDeviceFont() const { return m_nDeviceFont; }

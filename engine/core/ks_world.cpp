@@ -53,10 +53,6 @@ bool AnyWorldLeft() {
 
 }  // namespace
 
-// The order of a world's shutdown. Viewports, scenes, materials, texture frames, shaders and
-// blend trees go first, in this order, each step added with the code of its kind.
-using WorldStep = void (KsWorld::*)();
-
 KsWorld::KsWorld() {
   for (char* path : m_szPaths) std::snprintf(path, KS_WORLD_PATH_LENGTH, ".");
 }
@@ -93,6 +89,9 @@ void KsWorld::DestroyDevice() {
 
 void KsWorld::Shutdown() {
   if (!m_bRunning) return;
+  // The order of a world's shutdown. Viewports, scenes, materials, texture frames, shaders and
+  // blend trees come before the fonts, in this order, each step added with the code of its kind.
+  using WorldStep = void (KsWorld::*)();
   static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllFonts, &KsWorld::DestroyDevice};
   for (WorldStep step : kShutdownSteps) (this->*step)();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/ks_font.h"
+#include "engine/core/ks_world.h"
 #include "engine/render/ks_device.h"
 
 namespace {
@@ -49,6 +50,7 @@ int KSCreateFont(int deviceIndex, KsFont* font, int bold, int italic) {
 void KSReleaseFont(int deviceIndex, int fontIndex) {
   KSFontRecord* record = KSGetFontRecord(fontIndex);
   if (!KSGetDeviceRecord(deviceIndex) || !record) return;
+  if (record->pFont->GetWorld()->GetGraphicsSystemID() != deviceIndex) return;  // another device's font
   if (record->pD3DXFont) record->pD3DXFont->Release();
   record->pD3DXFont = nullptr;
   g_FontRecordTable.Unregister(fontIndex);

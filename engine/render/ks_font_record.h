@@ -17,6 +17,7 @@ struct KSFontRecord {
 // A D3DX font for the font object (weight 700 when bold, Big5 character set when the face
 // starts with a byte of 0x80 or more): its font index, or -1.
 int KSCreateFont(int deviceIndex, KsFont* font, int bold, int italic);
+// Releases the font record; nothing for an unknown index or a font of another device.
 void KSReleaseFont(int deviceIndex, int fontIndex);
 // Draws the text unclipped at (x, y) and returns its measured width in pixels (0 and nothing
 // drawn without a device or font record).

@@ -37,6 +37,9 @@ TEST_F(FontTest, TheFourthFontGrowsTheTableTo6AndAnEmptyTableStartsAgainAtZero) 
   fonts.push_back(m_pWorld->CreateFont("Terminal", 16, 1, 0));
   EXPECT_EQ(g_FontRecordTable.GetCapacity(), 6);
   EXPECT_EQ(KSGetFont(fonts[3])->GetDeviceFont(), 3);
+  const KsID other = MakeWorld(64, 64);
+  KSReleaseFont(KSGetWorld(other)->GetGraphicsSystemID(), 0);  // a font of another device: nothing
+  EXPECT_NE(KSGetFontRecord(0), nullptr);
   for (KsID id : fonts) m_pWorld->DeleteFont(id);
   EXPECT_EQ(g_FontRecordTable.GetCapacity(), 0);
   EXPECT_EQ(KSGetFont(fonts[0]), nullptr);
