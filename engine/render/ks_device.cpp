@@ -124,11 +124,8 @@ int KSCreateDevice(KSDeviceRecord* r) {
 
   IDirect3DDevice9* d = r->pDevice;
   d->GetDeviceCaps(&r->Caps);
-  if (SUCCEEDED(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &r->pBackBuffer)) && r->pBackBuffer)
-    r->pBackBuffer->GetDesc(&r->BackBufferDesc);
-  if (FAILED(d->GetDepthStencilSurface(&r->pDefaultDepthStencil))) r->pDefaultDepthStencil = nullptr;
+  KSFetchDeviceSurfaces(r);
   r->pExtraDepthStencil = nullptr;
-  r->pCurrentDepthStencil = r->pDefaultDepthStencil;
   r->ExtraDepthWidth = r->ExtraDepthHeight = 0;
 
   KSBuildTextureFormatTable(r);
@@ -179,6 +176,16 @@ void KSReleaseDeviceRecord(int deviceIndex) {
   KSReleaseField(r->pD3D);
   KSSetDeviceRecord(deviceIndex, nullptr);
   KSMemFree(r);
+}
+
+void KSFetchDeviceSurfaces(KSDeviceRecord* r) {
+  IDirect3DDevice9* d = r->pDevice;
+  if (SUCCEEDED(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &r->pBackBuffer)) && r->pBackBuffer)
+    r->pBackBuffer->GetDesc(&r->BackBufferDesc);
+  else
+    r->pBackBuffer = nullptr;
+  if (FAILED(d->GetDepthStencilSurface(&r->pDefaultDepthStencil))) r->pDefaultDepthStencil = nullptr;
+  r->pCurrentDepthStencil = r->pDefaultDepthStencil;
 }
 
 void KSFatalDeviceError(int line, const char* message) { KSBaseExitGame("KsWin32DX9", line, message); }

@@ -32,6 +32,9 @@ int KSCreateDeviceRecord(KsWorld* world, int left, int top, int width, int heigh
 int KSCreateDevice(KSDeviceRecord* record);
 // Releases everything of a device record; nothing for an empty slot.
 void KSReleaseDeviceRecord(int deviceIndex);
+// Takes back buffer 0 (and its description) and the automatic depth-stencil surface, which
+// becomes current: after creation and after every reset.
+void KSFetchDeviceSurfaces(KSDeviceRecord* record);
 // Ends the program through the fatal exit report with the back end's source file.
 [[noreturn]] void KSFatalDeviceError(int line, const char* message);
 // Caps PixelShaderVersion as a level: 1.1, 1.2, 1.4 -> 1; 2.0 -> 2; 3.0 -> 3; 4.0 -> 4; else 0.

@@ -12,10 +12,8 @@
 
 namespace {
 
-// ---- What a reset releases before Reset (texture copies, vertex-buffer groups and effects
-// join this list with their owners) ----
-
-void LoseFonts(KSDeviceRecord* r) { KSLoseFonts(r); }
+// The steps of a reset around Reset, in order (kBeforeReset and kAfterReset below). Texture
+// copies, vertex-buffer groups and effects join the lists with their owners.
 
 void ReleaseSurfaces(KSDeviceRecord* r) {
   KSReleaseField(r->pDefaultDepthStencil);
@@ -24,29 +22,11 @@ void ReleaseSurfaces(KSDeviceRecord* r) {
   r->pCurrentDepthStencil = nullptr;
 }
 
-// ---- What it rebuilds after Reset ----
-
-void FetchSurfaces(KSDeviceRecord* r) {
-  IDirect3DDevice9* d = r->pDevice;
-  if (SUCCEEDED(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &r->pBackBuffer)) && r->pBackBuffer)
-    r->pBackBuffer->GetDesc(&r->BackBufferDesc);
-  else
-    r->pBackBuffer = nullptr;
-  if (FAILED(d->GetDepthStencilSurface(&r->pDefaultDepthStencil))) r->pDefaultDepthStencil = nullptr;
-  r->pCurrentDepthStencil = r->pDefaultDepthStencil;
-}
-
-void ResetCaches(KSDeviceRecord* r) { KSResetStateCaches(r); }
-
 void RestoreRangeFog(KSDeviceRecord* r) {
   if (!r->RangeFog) return;
   r->pDevice->SetRenderState(r->FogKind == 1 ? D3DRS_FOGVERTEXMODE : D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
   r->pDevice->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
 }
-
-void RestoreFonts(KSDeviceRecord* r) { KSRestoreFonts(r); }
-
-void ApplyDefaults(KSDeviceRecord* r) { KSApplyDefaultStates(r); }
 
 void RestoreViewAndAmbient(KSDeviceRecord* r) {
   r->pDevice->SetTransform(D3DTS_VIEW, &g_KsIdentityMatrix);
@@ -56,9 +36,10 @@ void RestoreViewAndAmbient(KSDeviceRecord* r) {
 void ClearMemoryFlag(KSDeviceRecord*) { KSClearTextureMemoryExhausted(); }
 
 using ResetStep = void (*)(KSDeviceRecord*);
-constexpr ResetStep kBeforeReset[] = {LoseFonts, ReleaseSurfaces};
-constexpr ResetStep kAfterReset[] = {FetchSurfaces,  ResetCaches,           RestoreRangeFog, RestoreFonts,
-                                     ApplyDefaults, RestoreViewAndAmbient, ClearMemoryFlag};
+constexpr ResetStep kBeforeReset[] = {KSLoseFonts, ReleaseSurfaces};
+constexpr ResetStep kAfterReset[] = {KSFetchDeviceSurfaces, KSResetStateCaches, RestoreRangeFog,
+                                     KSRestoreFonts, KSApplyDefaultStates, RestoreViewAndAmbient,
+                                     ClearMemoryFlag};
 
 // Waits for a resettable device, serving window messages. True when Reset may be called (or
 // the device needs none: *needsReset false); false on WM_QUIT or when the wait runs out.
