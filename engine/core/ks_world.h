@@ -103,7 +103,7 @@ class KsWorld {
   KsPlainList& GetFontList() { return m_FontList; }
 
  private:
-  // Shutdown steps, in order (see the table in ks_world.cpp).
+  // Shutdown steps (their order is the table in KsWorld::Shutdown).
   void DeleteAllFonts();
   void DestroyDevice();
 
