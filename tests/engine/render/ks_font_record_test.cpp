@@ -5,6 +5,7 @@
 #include "engine/core/ks_font.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
+#include "engine/render/ks_present.h"
 #include "engine/render/ks_viewport_record.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -152,6 +153,44 @@ TEST_F(FontTest, Big5FaceGetsTheBig5CharacterSetAndDrawsGlyphs) {
     }
   EXPECT_GT(lit, 100);
   EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace wq7::test
+
+namespace wq7::test {
+namespace {
+
+TEST_F(FontTest, FontsFollowADeviceResetAndStillDraw) {
+  KsFont* font = KSGetFont(m_pWorld->CreateFont("Terminal", 24, 0, 0));
+  ASSERT_NE(font, nullptr);
+  KSResetDeviceByIndex(m_nDevice, 1);
+  ASSERT_NE(m_pRecord->pBackBuffer, nullptr);
+  m_pRecord->pDevice->BeginScene();
+  KSClearViewportRecord(&m_pRecord->DefaultViewport, 1, 1, 1, 0xFF000000);
+  m_pRecord->pDevice->EndScene();
+  font->Begin(0);
+  const int end = font->DrawText("WQ7", 4, 4, 255, 255, 255, 255);
+  font->End();
+  EXPECT_GT(end, 4);
+  const std::vector<DWORD> px = ReadBackBuffer(m_pRecord, "render_text_after_reset.png");
+  int lit = 0;
+  for (DWORD c : px) lit += (c & 0xFFFFFF) > 0x404040 ? 1 : 0;
+  EXPECT_GT(lit, 20);
+}
+
+TEST_F(FontTest, AReleasedViewportRecordIsNoLongerTheDevicesCurrentViewport) {
+  const int slot = KSCreateViewportRecord(m_pWorld, 0, 0, 50, 50);
+  KSBeginViewportScene(m_nDevice, slot);
+  KSEndScene(m_nDevice);
+  EXPECT_EQ(m_pRecord->pCurrentViewport, &KSGetViewportRecord(slot)->Viewport);
+  KSReleaseViewportRecord(slot);
+  EXPECT_EQ(m_pRecord->pCurrentViewport, nullptr);
+  m_Log.Clear();
+  const int again = KSCreateViewportRecord(m_pWorld, 10, 10, 20, 20);  // may reuse the same memory
+  KSBeginViewportScene(m_nDevice, again);
+  KSEndScene(m_nDevice);
+  EXPECT_EQ(CountCalls("SetViewport"), 1);
 }
 
 }  // namespace
