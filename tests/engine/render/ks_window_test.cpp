@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/device/device_hooks.h"
+#include "base/device/wq_graphics.h"
 #include "engine/core/ks_base_link.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_window.h"
@@ -146,6 +147,29 @@ TEST_F(WindowLayerTest, ShutdownDeletesTheMainWorldAndFreesTheRecordTable) {
   KSShutdownWindows();  // an empty table frees nothing
   EXPECT_EQ(KSClearRecordTable(), 1);
   EXPECT_EQ(KSClearMainWorld(), 0);
+}
+
+}  // namespace
+}  // namespace wq7::test
+
+namespace wq7::test {
+namespace {
+
+// The base library's graphics object on the engine's device restores a lost device through the
+// shared reset: the reset succeeds with the 2D objects released and the device works again.
+TEST_F(WindowLayerTest, TheBaseGraphicsObjectRestoresALostDeviceThroughTheSharedReset) {
+  KSRegisterWindowClass(kInstance, nullptr, nullptr, 1);
+  const KsID world = KSCreateGameWindow("WQ7", 0, 0, 640, 480, 16, 0);
+  ASSERT_NE(world, 0u);
+  IDirect3DDevice9* device = KSGetWorldDirect3DDevice(world);
+  ASSERT_EQ(CreateWQGraphics(KSGetWorldWindow(world), 0, 640, 480, KSGetWorldDirect3D(world), device), 1);
+  D3D9SimulateDeviceLost(device);
+  D3D9SetDeviceReady(device);
+  EXPECT_EQ(GetWQGraphics()->PresentWithRestore(1), 1);
+  EXPECT_EQ(g_bDeviceWasReset, 1);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ReleaseWQGraphics();
 }
 
 }  // namespace
