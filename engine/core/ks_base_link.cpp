@@ -1,4 +1,5 @@
-// Forwarders to the base library: generator, pack-aware opener, tracked allocation, error log.
+// Forwarders to the base library: generator, pack-aware opener, tracked allocation, error log,
+// fatal exit report.
 #include "engine/core/ks_base_link.h"
 
 #include <cstdarg>
@@ -9,6 +10,8 @@
 #include "base/file/pack_file.h"
 
 int KSBaseNextRandom() { return NextRandom(); }
+
+void KSBaseSeedRandom() { SeedRandom(); }
 
 FILE* KSBaseOpenPackFile(const char* name) {
   if (!name) return nullptr;
@@ -28,3 +31,5 @@ void KSBaseErrorLog(const char* format, ...) {
   va_end(args);
   WriteErrorLog("%s", text);
 }
+
+void KSBaseExitGame(const char* file, int line, const char* message) { ExitGame(file, line, message); }

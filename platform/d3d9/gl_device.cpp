@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d3d9/d3d9_adapter_script.h"
 #include "platform/d3d9/pixel_format.h"
 
 GlSurface* GlCreateStandaloneSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT w, UINT h, D3DFORMAT f, D3DPOOL pool,
@@ -76,6 +77,9 @@ GlDevice* LostRegistry::Find(IDirect3DDevice9* p) { return dynamic_cast<GlDevice
 
 void D3D9SimulateDeviceLost(IDirect3DDevice9* pDevice) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->SetLost(GlLostState::Lost);
+}
+void D3D9FailNextPresent(IDirect3DDevice9* pDevice) {
+  if (GlDevice* d = LostRegistry::Find(pDevice)) d->FailNextPresent();
 }
 void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
   GlDevice* d = LostRegistry::Find(pDevice);
@@ -299,7 +303,7 @@ HRESULT GlDevice::TestCooperativeLevel() {
   }
 }
 
-UINT GlDevice::GetAvailableTextureMem() { return 256u * 1024u * 1024u; }
+UINT GlDevice::GetAvailableTextureMem() { return d3d9_script::TextureMemory(256u * 1024u * 1024u); }
 
 HRESULT GlDevice::GetDirect3D(IDirect3D9** ppD3D9) {
   if (!ppD3D9) return D3DERR_INVALIDCALL;
@@ -311,6 +315,7 @@ HRESULT GlDevice::GetDirect3D(IDirect3D9** ppD3D9) {
 HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
   if (!pCaps) return D3DERR_INVALIDCALL;
   *pCaps = m_Caps;
+  d3d9_script::PatchCaps(pCaps);
   return D3D_OK;
 }
 
@@ -368,6 +373,10 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pp) {
 
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
+  if (m_bFailNextPresent) {
+    m_bFailNextPresent = false;
+    return D3DERR_DRIVERINTERNALERROR;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, m_nScratchFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pBackBuffer->m_nTexture, 0);
   GlContextPresent(m_nScratchFbo, static_cast<int>(m_Params.BackBufferWidth), static_cast<int>(m_Params.BackBufferHeight));

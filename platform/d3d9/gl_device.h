@@ -171,6 +171,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void MarkChanged(const GlDeviceState& before);
   void SetLost(GlLostState s) { m_eLost = s; }
   GlLostState Lost() const { return m_eLost; }
+  void FailNextPresent() { m_bFailNextPresent = true; }
   bool m_bHasS3tc = false;
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;
@@ -213,6 +214,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   D3DPRESENT_PARAMETERS m_Params{};
   D3DCAPS9 m_Caps{};
   GlLostState m_eLost = GlLostState::Ok;
+  bool m_bFailNextPresent = false;
   bool m_bInScene = false;
   bool m_bContext = false;
   int m_nDefaultPoolLive = 0;

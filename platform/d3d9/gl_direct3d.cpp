@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/d3d9/d3d9_adapter_script.h"
 #include "platform/d3d9/gl_device.h"
 #include "platform/d3d9/pixel_format.h"
 
@@ -50,9 +51,14 @@ IDirect3D9* Direct3DCreate9(UINT SDKVersion) {
 GlDirect3D::GlDirect3D() = default;
 GlDirect3D::~GlDirect3D() = default;
 
-UINT GlDirect3D::GetAdapterCount() { return 1; }
+UINT GlDirect3D::GetAdapterCount() {
+  if (const D3D9AdapterScript* sc = D3D9GetAdapterScript()) return d3d9_script::AdapterCount(*sc);
+  return 1;
+}
 
 HRESULT GlDirect3D::GetAdapterIdentifier(UINT Adapter, DWORD, D3DADAPTER_IDENTIFIER9* pIdentifier) {
+  if (const D3D9AdapterScript* sc = D3D9GetAdapterScript())
+    return d3d9_script::AdapterIdentifier(*sc, Adapter, pIdentifier);
   if (Adapter != 0 || !pIdentifier) return D3DERR_INVALIDCALL;
   std::memset(pIdentifier, 0, sizeof(*pIdentifier));
   std::snprintf(pIdentifier->Driver, sizeof(pIdentifier->Driver), "opengl");
@@ -65,16 +71,20 @@ HRESULT GlDirect3D::GetAdapterIdentifier(UINT Adapter, DWORD, D3DADAPTER_IDENTIF
 }
 
 UINT GlDirect3D::GetAdapterModeCount(UINT Adapter, D3DFORMAT Format) {
+  if (const D3D9AdapterScript* sc = D3D9GetAdapterScript()) return d3d9_script::AdapterModeCount(*sc, Adapter, Format);
   return (Adapter == 0 && IsModeFormat(Format)) ? kModeCount : 0;
 }
 
 HRESULT GlDirect3D::EnumAdapterModes(UINT Adapter, D3DFORMAT Format, UINT Mode, D3DDISPLAYMODE* pMode) {
+  if (const D3D9AdapterScript* sc = D3D9GetAdapterScript())
+    return d3d9_script::EnumAdapterModes(*sc, Adapter, Format, Mode, pMode);
   if (Adapter != 0 || !pMode || !IsModeFormat(Format) || Mode >= kModeCount) return D3DERR_INVALIDCALL;
   *pMode = {kModes[Mode].w, kModes[Mode].h, 60, Format};
   return D3D_OK;
 }
 
 HRESULT GlDirect3D::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) {
+  if (const D3D9AdapterScript* sc = D3D9GetAdapterScript()) return d3d9_script::AdapterDisplayMode(*sc, Adapter, pMode);
   if (Adapter != 0 || !pMode) return D3DERR_INVALIDCALL;
   *pMode = {1024, 768, 60, D3DFMT_X8R8G8B8};
   return D3D_OK;
@@ -82,6 +92,8 @@ HRESULT GlDirect3D::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) {
 
 HRESULT GlDirect3D::CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
                                     D3DFORMAT BackBufferFormat, BOOL bWindowed) {
+  if (const D3D9AdapterScript* sc = D3D9GetAdapterScript())
+    return d3d9_script::CheckDeviceType(*sc, Adapter, DevType, AdapterFormat);
   if (Adapter != 0 || (DevType != D3DDEVTYPE_HAL && DevType != D3DDEVTYPE_REF)) return D3DERR_INVALIDCALL;
   if (!bWindowed && !IsModeFormat(AdapterFormat) && AdapterFormat != D3DFMT_X1R5G5B5) return D3DERR_NOTAVAILABLE;
   if (BackBufferFormat == D3DFMT_UNKNOWN && bWindowed) return D3D_OK;
@@ -90,6 +102,8 @@ HRESULT GlDirect3D::CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT 
 
 HRESULT GlDirect3D::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE, D3DFORMAT, DWORD Usage, D3DRESOURCETYPE RType,
                                       D3DFORMAT CheckFormat) {
+  if (const D3D9AdapterScript* sc = D3D9GetAdapterScript())
+    return d3d9_script::CheckDeviceFormat(*sc, Adapter, Usage, RType, CheckFormat, FormatIsSupportedColor(CheckFormat));
   if (Adapter != 0) return D3DERR_INVALIDCALL;
   if (Usage & D3DUSAGE_DEPTHSTENCIL) return IsDepthFormatSupported(CheckFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
   if (RType == D3DRTYPE_VERTEXBUFFER || RType == D3DRTYPE_INDEXBUFFER) return D3D_OK;
@@ -106,6 +120,8 @@ HRESULT GlDirect3D::CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE, D3DFORM
 
 HRESULT GlDirect3D::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE, D3DFORMAT, D3DFORMAT,
                                            D3DFORMAT DepthStencilFormat) {
+  if (const D3D9AdapterScript* sc = D3D9GetAdapterScript())
+    return d3d9_script::CheckDepthStencilMatch(*sc, Adapter, DepthStencilFormat);
   if (Adapter != 0) return D3DERR_INVALIDCALL;
   return IsDepthFormatSupported(DepthStencilFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
@@ -182,11 +198,15 @@ void GlFillCaps(D3DCAPS9* c, D3DDEVTYPE type) {
 }
 
 HRESULT GlDirect3D::GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps) {
-  if (Adapter != 0 || !pCaps || (DeviceType != D3DDEVTYPE_HAL && DeviceType != D3DDEVTYPE_REF))
+  const D3D9AdapterScript* sc = D3D9GetAdapterScript();
+  if (sc && !d3d9_script::HasDeviceType(*sc, Adapter, DeviceType)) return D3DERR_INVALIDCALL;
+  if ((!sc && Adapter != 0) || !pCaps || (DeviceType != D3DDEVTYPE_HAL && DeviceType != D3DDEVTYPE_REF))
     return D3DERR_INVALIDCALL;
   if (!GlContextAcquire(nullptr)) return D3DERR_NOTAVAILABLE;
   GlFillCaps(pCaps, DeviceType);
   GlContextRelease();
+  pCaps->AdapterOrdinal = Adapter;
+  d3d9_script::PatchCaps(pCaps);
   return D3D_OK;
 }
 
@@ -197,7 +217,8 @@ HRESULT GlDirect3D::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocu
                                  IDirect3DDevice9** ppReturnedDeviceInterface) {
   if (!ppReturnedDeviceInterface) return D3DERR_INVALIDCALL;
   *ppReturnedDeviceInterface = nullptr;
-  if (Adapter != 0 || !pPresentationParameters || (DeviceType != D3DDEVTYPE_HAL && DeviceType != D3DDEVTYPE_REF))
+  const D3D9AdapterScript* sc = D3D9GetAdapterScript();
+  if ((sc ? Adapter >= d3d9_script::AdapterCount(*sc) : Adapter != 0) || !pPresentationParameters || (DeviceType != D3DDEVTYPE_HAL && DeviceType != D3DDEVTYPE_REF))
     return D3DERR_INVALIDCALL;
   auto* pDevice = new GlDevice(this, hFocusWindow, BehaviorFlags, DeviceType);
   HRESULT hr = pDevice->Init(*pPresentationParameters);

@@ -1,0 +1,24 @@
+// Stand-ins until objects, texture records and material binding exist (see the header).
+#include "engine/render/ks_stand_ins.h"
+
+#include "engine/render/ks_device_record.h"
+#include "engine/render/ks_texture_formats.h"
+
+int KSCountWorldObjects(const KsWorld*) { return 0; }
+
+int KSGetTextureCount(int deviceIndex, int) { return KSGetDeviceRecord(deviceIndex) ? 0 : -1; }
+
+void KSSetTextureStageLimit(int deviceIndex, int n) {
+  KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
+  if (!r) return;
+  const auto stages = static_cast<int>(r->Caps.MaxTextureBlendStages);
+  r->TextureBlendStages = n < stages ? n : stages;
+}
+
+void KSGetRenderCounters(int deviceIndex, int* primitives, int* vertices) {
+  const KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
+  if (primitives) *primitives = r ? r->PrimitiveCount : 0;
+  if (vertices) *vertices = r ? r->VertexCount : 0;
+}
+
+int KSReleaseSpareTextures() { return 0; }
