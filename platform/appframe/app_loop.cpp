@@ -25,6 +25,7 @@ struct PostedMessage {
 std::mutex g_QueueMutex;
 std::deque<PostedMessage> g_Queue;
 std::atomic<bool> g_bQuitPosted{false};
+std::atomic<bool> g_bDeliveryScheduled{false};  // one delivery pass pending at most
 GMainLoop* g_pLoop = nullptr;
 int g_nExitCode = 0;
 bool g_bInitDone = false;
@@ -33,8 +34,15 @@ bool g_bDisplay = false;
 int g_nTestScreenWidth = 1024, g_nTestScreenHeight = 768;
 RECT g_TestWorkArea = {0, 0, 1024, 768};
 
+gboolean DeliverPosted(gpointer);
+
+void ScheduleDelivery() {
+  if (!g_bDeliveryScheduled.exchange(true)) g_idle_add(DeliverPosted, nullptr);
+}
+
 // Delivers everything queued so far, in order; a quit message ends the running loop.
 gboolean DeliverPosted(gpointer) {
+  g_bDeliveryScheduled.store(false);
   for (;;) {
     PostedMessage m;
     {
@@ -44,9 +52,12 @@ gboolean DeliverPosted(gpointer) {
       g_Queue.pop_front();
     }
     if (m.pWnd == nullptr) {
+      // The loop ends here; what was posted after the quit waits for a later pass.
       g_nExitCode = static_cast<int>(m.wParam);
       if (g_pLoop != nullptr) g_main_loop_quit(g_pLoop);
-      continue;
+      std::lock_guard<std::mutex> lock(g_QueueMutex);
+      if (!g_Queue.empty()) ScheduleDelivery();
+      break;
     }
     m.pWnd->WindowProc(m.nMessage, m.wParam, m.lParam);
   }
@@ -58,7 +69,7 @@ void Enqueue(const PostedMessage& m) {
     std::lock_guard<std::mutex> lock(g_QueueMutex);
     g_Queue.push_back(m);
   }
-  g_idle_add(DeliverPosted, nullptr);
+  ScheduleDelivery();
 }
 
 // Message boxes on the desktop: a modal GTK box with the text already in UTF-8.
@@ -102,7 +113,7 @@ bool AppHasDisplay() { return g_bDisplay; }
 int AppRun() {
   g_pLoop = g_main_loop_new(nullptr, FALSE);
   // A quit posted before the loop started still ends it at once.
-  g_idle_add(DeliverPosted, nullptr);
+  ScheduleDelivery();
   g_main_loop_run(g_pLoop);
   g_main_loop_unref(g_pLoop);
   g_pLoop = nullptr;
