@@ -52,11 +52,11 @@ void Label(FT_Face face, Image& image, const std::u32string& text, uint32_t colo
   FT_Set_Pixel_Sizes(face, 0, 16);
   int advance = 0;
   for (char32_t c : text)
-    if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT)) advance += static_cast<int>(face->glyph->advance.x >> 6);
+    if (!FT_Load_Char(face, c, FT_LOAD_NO_BITMAP)) advance += static_cast<int>(face->glyph->advance.x >> 6);
   int penX = (image.w - advance) / 2;
   const int baseline = image.h / 2 + 6;
   for (char32_t c : text) {
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
+    if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP)) continue;
     const FT_Bitmap& b = face->glyph->bitmap;
     for (unsigned row = 0; row < b.rows; ++row)
       for (unsigned col = 0; col < b.width; ++col) {

@@ -65,6 +65,8 @@ CPreludeWnd::CPreludeWnd() {
 }
 
 CPreludeWnd::~CPreludeWnd() {
+  // The patch thread reports to this window: it ends before the window does.
+  StopPatchThread();
   DestroyWindow();
   if (g_pPreludeWnd == this) g_pPreludeWnd = nullptr;
 }
