@@ -262,8 +262,10 @@ TEST_F(PreludeWndTest, StartGameAfterTheUpdateStartsTheGameAndQuits) {
   WriteSkin(HttpHome());
   WriteRecordingProgram(m_Game / "WQ7Zv", "game_args.txt");
   ASSERT_TRUE(CreateWindow());
-  ASSERT_TRUE(AppRunUntil([&] { return IsPatchDone() && !IsPatchThreadRunning(); }, 5000));
-  AppPump();
+  // The thread enables "StartGame" again as its very last step.
+  ASSERT_TRUE(AppRunUntil(
+      [&] { return IsPatchDone() && !IsPatchThreadRunning() && Button("StartGame")->GetState() == SKIN_NORMAL; },
+      10000));
   Press("StartGame");
   EXPECT_EQ(WaitForFile(m_Game / "game_args.txt"), "3\nMAP=0\n/sWidth=1024\n/sHeight=768\n");
   EXPECT_TRUE(AppIsQuitPosted());
