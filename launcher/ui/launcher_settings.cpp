@@ -1,11 +1,11 @@
 #include "launcher/ui/launcher_settings.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "launcher/net/net_settings.h"
-#include "launcher/ui/skin_reader.h"
 #include "launcher/update/update_settings.h"
 #include "platform/win32/win_path.h"
 
@@ -21,20 +21,24 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// The whole value as a decimal number in min..max; fallback otherwise.
+int Number(const std::string& value, int min, int max, int fallback) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  return error == std::errc() && end == value.data() + value.size() && number >= min && number <= max ? number
+                                                                                                      : fallback;
+}
+
 void ApplySetting(std::string_view key, const std::string& value) {
   if (key == "PatchHost") g_UpdateSettings.strPatchHost = value;
   else if (key == "PublisherKey") g_UpdateSettings.strPublisherKey = value;
   else if (key == "FtpUser") g_NetSettings.strFtpUser = value;
   else if (key == "FtpPassword") g_NetSettings.strFtpPassword = value;
-  else if (key == "HttpPort") {
-    const int port = SkinNumber(value);
-    if (port > 0 && port < 65536) g_NetSettings.nHttpPort = port;
-  } else if (key == "HomePage") g_LauncherSettings.strHomePage = value;
+  else if (key == "HttpPort") g_NetSettings.nHttpPort = Number(value, 1, 65535, g_NetSettings.nHttpPort);
+  else if (key == "HomePage") g_LauncherSettings.strHomePage = value;
   else if (key == "JobPage") g_LauncherSettings.strJobPage = value;
-  else if (key == "ConnectTimeoutMs") {
-    const int ms = SkinNumber(value);
-    if (ms > 0) g_LauncherSettings.nConnectTimeoutMs = ms;
-  }
+  else if (key == "ConnectTimeoutMs")
+    g_LauncherSettings.nConnectTimeoutMs = Number(value, 1, 600000, g_LauncherSettings.nConnectTimeoutMs);
 }
 
 }  // namespace

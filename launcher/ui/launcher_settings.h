@@ -5,9 +5,11 @@
 //   PatchHost=host[:port]      patch server (its FTP record is ftp://host/wq7_zv)
 //   PublisherKey=<64 hex>      Ed25519 key a downloaded launcher must be signed with
 //   FtpUser=, FtpPassword=     login of the patch server record
-//   HttpPort=<n>               port of the HTTP servers the update lists name
+//   HttpPort=<1..65535>        port of the HTTP servers the update lists name
 //   HomePage=, JobPage=        addresses opened by "GameStation" and "Job"
-//   ConnectTimeoutMs=<n>       how long the start-up connection check waits
+//   ConnectTimeoutMs=<1..600000>  how long the start-up connection check waits
+//
+// A number that is not a whole decimal number in its range is ignored.
 //
 // Read once at start-up on the main thread, before the patch thread exists.
 #pragma once
