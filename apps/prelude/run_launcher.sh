@@ -31,7 +31,7 @@ trap cleanup EXIT
 start_server() {
   local name=$1
   shift
-  python3 tests/launcher/net/net_servers.py "$@" >"$work/$name.out" 2>/dev/null &
+  /usr/bin/python3 tests/launcher/net/net_servers.py "$@" >"$work/$name.out" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do
     if [ -s "$work/$name.out" ]; then
