@@ -82,7 +82,7 @@ void BM_Lh5Decode_Ours(benchmark::State& state) {
   const auto& data = SampleData();
   static const auto block = lh5::MakeLzhBlock(data.data(), data.size());
   for (auto _ : state) {
-    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()));
+    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()), kDataSize);
     benchmark::DoNotOptimize(out);
     FreeMemory(out);
   }
@@ -128,7 +128,7 @@ const std::vector<std::uint8_t>& ZlibBlock() {
 void BM_ZlibBlock_Ours(benchmark::State& state) {
   const auto& block = ZlibBlock();
   for (auto _ : state) {
-    BYTE* out = ZipLib_Uncompress(block.data(), static_cast<DWORD>(block.size()));
+    BYTE* out = ZipLib_Uncompress(block.data(), static_cast<DWORD>(block.size()), kDataSize);
     benchmark::DoNotOptimize(out);
     FreeMemory(out);
   }
