@@ -2,6 +2,7 @@
 // the Static/Combat selection switch, reset and the leak report.
 #include "engine/core/ks_mem_sys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,67 +54,92 @@ DWORD TagAt(const void* block) {
 // ---------------------------------------------------------------------------------------
 // KsMemFreeList
 
-KsMemFreeList::KsMemFreeList(int capacity, KsMemHandleEntry*& table)
-    : m_nCapacity(capacity), m_Table(table) {
-  m_pHandles = static_cast<DWORD*>(
-      KSBaseAllocate(static_cast<std::size_t>(m_nCapacity) * m_nElementSize, kMemSysFile, __LINE__));
-  std::memset(m_pHandles, 0, static_cast<std::size_t>(m_nCapacity) * m_nElementSize);
-}
+KsMemFreeList::KsMemFreeList(int capacity, KsMemHandleEntry*& table) : m_nCapacity(capacity), m_Table(table) {}
 
-KsMemFreeList::~KsMemFreeList() { KSBaseFree(m_pHandles); }
+int KsMemFreeList::BandOf(int size) { return size <= 0 ? 0 : 31 - __builtin_clz(static_cast<unsigned>(size)); }
 
 void KsMemFreeList::Push(DWORD handle) {
-  if (m_nCount + 1 >= m_nCapacity) {
-    int capacity = m_nCapacity + 1024;
-    auto* handles = static_cast<DWORD*>(
-        KSBaseAllocate(static_cast<std::size_t>(capacity) * m_nElementSize, kMemSysFile, __LINE__));
-    if (!handles) {
-      KS_MEM_REPORT("0");
-      return;
-    }
-    std::memcpy(handles, m_pHandles, static_cast<std::size_t>(m_nCount) * m_nElementSize);
-    KSBaseFree(m_pHandles);
-    m_pHandles = handles;
-    m_nCapacity = capacity;
+  // The capacity grows in the steps the list always took.
+  if (m_nCount + 1 >= m_nCapacity) m_nCapacity += 1024;
+  if (handle >= m_Position.size()) m_Position.resize(std::max<std::size_t>(handle + 1, m_Position.size() * 2), -1);
+  if (m_Position[handle] >= 0) {
+    KS_MEM_REPORT("0");
+    return;
   }
-  m_pHandles[m_nCount++] = handle;
+  const int size = m_Table[handle].size;
+  const int b = BandOf(size);
+  Band& band = m_Bands[b];
+  // Squeeze out the gaps once they outnumber the entries.
+  if (band.entries.size() >= 64 && band.entries.size() > 2 * static_cast<std::size_t>(band.count)) {
+    std::size_t kept = 0;
+    band.maxSize = -1;
+    for (const Entry& e : band.entries) {
+      if (e.size < 0) continue;
+      m_Position[e.handle] = static_cast<int>(kept) * kBands + b;
+      band.entries[kept++] = e;
+      band.maxSize = std::max(band.maxSize, e.size);
+    }
+    band.entries.resize(kept);
+  }
+  m_Position[handle] = static_cast<int>(band.entries.size()) * kBands + b;
+  band.entries.push_back(Entry{handle, size, m_nNextOrder++});
+  band.maxSize = std::max(band.maxSize, size);
+  ++band.count;
+  ++m_nCount;
+}
+
+void KsMemFreeList::RemoveAt(int b, std::size_t at) {
+  Band& band = m_Bands[b];
+  m_Position[band.entries[at].handle] = -1;
+  band.entries[at].size = -1;
+  --band.count;
+  --m_nCount;
+  while (!band.entries.empty() && band.entries.back().size < 0) band.entries.pop_back();
+  if (band.entries.empty()) band.maxSize = -1;
 }
 
 int KsMemFreeList::TakeFit(int size) {
-  for (int i = m_nCount - 1; i >= 0; --i) {
-    const KsMemHandleEntry& entry = m_Table[m_pHandles[i]];
-    if (entry.Using) KS_MEM_REPORT("0");
-    if (size <= entry.size && entry.size <= 2LL * size) {
-      int handle = static_cast<int>(m_pHandles[i]);
-      std::memmove(m_pHandles + i, m_pHandles + i + 1,
-                   static_cast<std::size_t>(m_nCount - i - 1) * m_nElementSize);
-      --m_nCount;
-      return handle;
+  if (size < 0) return -1;
+  const long long most = 2LL * size;
+  int bestBand = -1;
+  std::size_t bestAt = 0;
+  const int lastBand = BandOf(static_cast<int>(std::min<long long>(most, 0x7FFFFFFF)));
+  for (int b = BandOf(size); b <= lastBand; ++b) {
+    const Band& band = m_Bands[b];
+    if (band.maxSize < size) continue;
+    for (std::size_t at = band.entries.size(); at-- > 0;) {
+      const Entry& e = band.entries[at];  // a gap (-1) never fits
+      if (size <= e.size && e.size <= most) {
+        if (bestBand < 0 || e.order > m_Bands[bestBand].entries[bestAt].order) {
+          bestBand = b;
+          bestAt = at;
+        }
+        break;
+      }
     }
   }
-  return -1;
+  if (bestBand < 0) return -1;
+  // A listed block that is in use is reported by Alloc, which looks at its entry next.
+  const int handle = static_cast<int>(m_Bands[bestBand].entries[bestAt].handle);
+  RemoveAt(bestBand, bestAt);
+  return handle;
 }
 
-bool KsMemFreeList::Contains(DWORD handle) const {
-  for (int i = 0; i < m_nCount; ++i)
-    if (m_pHandles[i] == handle) return true;
-  return false;
-}
+bool KsMemFreeList::Contains(DWORD handle) const { return handle < m_Position.size() && m_Position[handle] >= 0; }
 
 bool KsMemFreeList::Remove(DWORD handle) {
-  for (int i = m_nCount - 1; i >= 0; --i) {
-    if (m_pHandles[i] == handle) {
-      std::memmove(m_pHandles + i, m_pHandles + i + 1,
-                   static_cast<std::size_t>(m_nCount - i - 1) * m_nElementSize);
-      --m_nCount;
-      return true;
-    }
-  }
-  return false;
+  if (!Contains(handle)) return false;
+  const int position = m_Position[handle];
+  RemoveAt(position % kBands, static_cast<std::size_t>(position / kBands));
+  return true;
 }
 
 void KsMemFreeList::Clear() {
-  std::memset(m_pHandles, 0, static_cast<std::size_t>(m_nCount) * m_nElementSize);
+  for (Band& band : m_Bands) {
+    for (const Entry& e : band.entries)
+      if (e.size >= 0) m_Position[e.handle] = -1;
+    band = Band{};
+  }
   m_nCount = 0;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/win32/win_types.h"
 
@@ -60,11 +61,15 @@ struct KsMemBlockFooter {
 };
 static_assert(sizeof(KsMemBlockFooter) == 8);
 
-// The freed blocks of one size class, as handles in the order they were freed.
+// The freed blocks of one size class, as handles in the order they were freed. Internally the
+// blocks lie in one array per power-of-two size band, each entry with its size and a running
+// number of the free: a search reads only the bands that can hold a fit, each from its newest
+// end, and takes the newest of their first fits. A removal leaves a gap (found
+// through a per-handle position) that is squeezed out later, instead of moving entries.
 class KsMemFreeList {
  public:
   KsMemFreeList(int capacity, KsMemHandleEntry*& table);
-  ~KsMemFreeList();
+  ~KsMemFreeList() = default;
   KsMemFreeList(const KsMemFreeList&) = delete;
   KsMemFreeList& operator=(const KsMemFreeList&) = delete;
 
@@ -79,11 +84,26 @@ class KsMemFreeList {
   int GetCapacity() const { return m_nCapacity; }
 
  private:
+  struct Entry {
+    DWORD handle;
+    int size;                  // -1 for a gap
+    unsigned long long order;  // running number of the free
+  };
+  struct Band {
+    std::vector<Entry> entries;  // oldest first, with gaps
+    int count = 0;               // entries that are not gaps
+    int maxSize = -1;            // at least the largest size listed
+  };
+  static constexpr int kBands = 32;
+  static int BandOf(int size);
+  void RemoveAt(int band, std::size_t at);
+
   int m_nCapacity;
   KsMemHandleEntry*& m_Table;
   int m_nCount = 0;
-  DWORD* m_pHandles;
-  int m_nElementSize = 4;
+  unsigned long long m_nNextOrder = 0;
+  Band m_Bands[kBands];
+  std::vector<int> m_Position;  // by handle: index * kBands + band, -1 when not listed
 };
 
 // One heap. Not thread-safe. A full pool or handle table falls back to the process heap
