@@ -414,17 +414,17 @@ void SavePng(const std::string& path, const std::vector<DWORD>& px) {
   packed.resize(packedSize);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return;
-  auto chunk = [f](const char* type, const std::vector<unsigned char>& body) {
-    const unsigned char len[4] = {static_cast<unsigned char>(body.size() >> 24), static_cast<unsigned char>(body.size() >> 16),
-                                  static_cast<unsigned char>(body.size() >> 8), static_cast<unsigned char>(body.size())};
-    std::fwrite(len, 1, 4, f);
+  auto put32 = [f](std::uint32_t v) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                    static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    std::fwrite(bytes, 1, 4, f);
+  };
+  auto chunk = [f, &put32](const char* type, const std::vector<unsigned char>& body) {
+    put32(static_cast<std::uint32_t>(body.size()));
     std::vector<unsigned char> typed(type, type + 4);
     typed.insert(typed.end(), body.begin(), body.end());
     std::fwrite(typed.data(), 1, typed.size(), f);
-    const uLong crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
-    const unsigned char c[4] = {static_cast<unsigned char>(crc >> 24), static_cast<unsigned char>(crc >> 16),
-                                static_cast<unsigned char>(crc >> 8), static_cast<unsigned char>(crc)};
-    std::fwrite(c, 1, 4, f);
+    put32(static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
   };
   std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, f);
   chunk("IHDR", {0, 0, kWidth >> 8, kWidth & 255, 0, 0, kHeight >> 8, kHeight & 255, 8, 2, 0, 0, 0});
@@ -463,7 +463,8 @@ bool CheckFramesAgree() {
   std::vector<DWORD> marks(a.size(), 0);
   for (std::size_t i = 0; i < a.size(); ++i) {
     int diff = 0;
-    for (int shift = 0; shift < 24; shift += 8) diff = std::max(diff, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+    for (int shift = 0; shift < 24; shift += 8)
+      diff = std::max(diff, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
     worst = std::max(worst, diff);
     if (diff > 8) {
       ++off;
@@ -471,8 +472,8 @@ bool CheckFramesAgree() {
     }
   }
   if (const char* folder = std::getenv("WQ7_BENCH_FRAMES")) SavePng(std::string(folder) + "/differences.png", marks);
-  std::fprintf(stderr, "scene_bench: frames differ by more than 8 on %zu of %zu pixels (largest difference %d)\n", off,
-               a.size(), worst);
+  std::fprintf(stderr, "scene_bench: frames differ by more than 8 on %zu of %zu pixels (largest difference %d)\n",
+               off, a.size(), worst);
   return off * 200 <= a.size();  // at most 0.5 %
 }
 

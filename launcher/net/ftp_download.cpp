@@ -326,7 +326,8 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
         block.resize(static_cast<size_t>(n));
         queue.GetBuffer(n, block.data());
         // A reply line has a bounded length: a server that never ends its line is refused.
-        if (HasLineLongerThan(block.data(), static_cast<size_t>(n), static_cast<size_t>(g_NetSettings.nMaxReplyLineBytes))) {
+        const auto lineLimit = static_cast<size_t>(g_NetSettings.nMaxReplyLineBytes);
+        if (HasLineLongerThan(block.data(), static_cast<size_t>(n), lineLimit)) {
           SocketLog("hSocketGetFtpFile() : reply line too long, url = %s\r\n", safeUrl.c_str());
           attempts = 0;
           break;

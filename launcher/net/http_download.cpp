@@ -107,8 +107,9 @@ bool hSocketGetHttpFile(hSocket& sk, const char* url, const char* localFile) {
     hHttpPacket packet;
     packet.SetPacketBuf(attempt.header.data(), static_cast<int>(attempt.header.size()));
     // Header lines have a bounded length: a server that never ends its line is refused.
-    const size_t headerBytes = attempt.header.size() - (packet.HasHeaderEnd() ? static_cast<size_t>(packet.GetBodyLength()) : 0);
-    if (HasLineLongerThan(attempt.header.data(), headerBytes, static_cast<size_t>(g_NetSettings.nMaxReplyLineBytes))) {
+    const size_t bodyBytes = packet.HasHeaderEnd() ? static_cast<size_t>(packet.GetBodyLength()) : 0;
+    const auto lineLimit = static_cast<size_t>(g_NetSettings.nMaxReplyLineBytes);
+    if (HasLineLongerThan(attempt.header.data(), attempt.header.size() - bodyBytes, lineLimit)) {
       SocketLog("hSocketGetHttpFile() : reply header line too long, %s\r\n", safeUrl.c_str());
       return Step::FAILED;
     }
