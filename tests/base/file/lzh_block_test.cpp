@@ -191,12 +191,13 @@ TEST(LzhBlockTest, StreamEndingBeforeItsDeclaredSizeIsAnError) {
          return b;
        }()},
   };
+  std::vector<std::uint8_t> dest(16u << 20);
   for (const auto& c : cases) {
+    // Decoding stops where the stream ends, not after making zeros up to the declared size.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(UnCompLZH(c.block.data(), static_cast<DWORD>(c.block.size()), kNoBound), nullptr) << c.name;
-    std::vector<std::uint8_t> dest(16u << 20);
-    EXPECT_EQ(UnCompLZHTo(dest.data(), static_cast<DWORD>(dest.size()), c.block.data(), static_cast<DWORD>(c.block.size())), 0)
-        << c.name;
+    const auto size = static_cast<DWORD>(c.block.size());
+    EXPECT_EQ(UnCompLZHTo(dest.data(), static_cast<DWORD>(dest.size()), c.block.data(), size), 0) << c.name;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
   }
 }
