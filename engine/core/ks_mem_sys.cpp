@@ -103,17 +103,19 @@ int KsMemFreeList::TakeFit(int size) {
   const long long most = 2LL * size;
   int bestBand = -1;
   std::size_t bestAt = 0;
+  unsigned long long bestOrder = 0;
   const int lastBand = BandOf(static_cast<int>(std::min<long long>(most, 0x7FFFFFFF)));
   for (int b = BandOf(size); b <= lastBand; ++b) {
     const Band& band = m_Bands[b];
     if (band.maxSize < size) continue;
+    // Newest first, and only as far back as a fit could still be newer than the best so far.
     for (std::size_t at = band.entries.size(); at-- > 0;) {
       const Entry& e = band.entries[at];  // a gap (-1) never fits
+      if (bestBand >= 0 && e.order < bestOrder) break;
       if (size <= e.size && e.size <= most) {
-        if (bestBand < 0 || e.order > m_Bands[bestBand].entries[bestAt].order) {
-          bestBand = b;
-          bestAt = at;
-        }
+        bestBand = b;
+        bestAt = at;
+        bestOrder = e.order;
         break;
       }
     }
