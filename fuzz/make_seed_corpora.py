@@ -141,6 +141,39 @@ def picture_seeds():
           pixels(4, 2, 3))
 
 
+def cursor_bitmap(width, height, bits):
+    palette = b"" if bits > 8 else b"".join(struct.pack("<I", (i * 0x102030) & 0xFFFFFF) for i in range(1 << bits))
+    color_stride = ((width * bits + 31) // 32) * 4
+    mask_stride = ((width + 31) // 32) * 4
+    colors = bytes((i * 29) & 0xFF for i in range(color_stride * height))
+    mask = bytes((0xF0 if y % 2 else 0x0F) for y in range(height) for _ in range(mask_stride))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits, 0, 0, 0, 0, 0, 0)
+    return info + palette + colors + mask
+
+
+def cursor(images, kind=2):
+    directory = struct.pack("<HHH", 0, kind, len(images))
+    at = 6 + 16 * len(images)
+    entries, bodies = b"", b""
+    for width, height, bits in images:
+        body = cursor_bitmap(width, height, bits)
+        entries += struct.pack("<BBBBHHII", width, height, 0, 0, 1, 2, len(body), at)
+        bodies += body
+        at += len(body)
+    return directory + entries + bodies
+
+
+def cursor_seeds():
+    write("cursor_file_fuzzer", "argb32.cur", cursor([(8, 8, 32)]))
+    write("cursor_file_fuzzer", "two_sizes.cur", cursor([(4, 4, 4), (8, 8, 1)]))
+    write("cursor_file_fuzzer", "rgb24.ico", cursor([(6, 4, 24)], kind=1))
+    icon = cursor([(8, 8, 8)])
+    anih = struct.pack("<9I", 36, 1, 1, 0, 0, 32, 1, 10, 1)
+    frames = b"fram" + b"icon" + struct.pack("<I", len(icon)) + icon
+    body = b"ACON" + b"anih" + struct.pack("<I", len(anih)) + anih + b"LIST" + struct.pack("<I", len(frames)) + frames
+    write("cursor_file_fuzzer", "one_frame.ani", b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
 # ---- network and update texts ---------------------------------------------------------------
 
 def launcher_seeds():
@@ -183,6 +216,20 @@ def sample_seeds(folder):
     if texts["Source.txt"]:
         write("source_data_file_fuzzer", "Source.txt", texts["Source.txt"])
         write("source_data_file_fuzzer", "ZV_Source.txt", read("ZV/Cfg/Source.txt") or b"")
+    # The message table, cut to its first records and messages ("MSGV2.0", record and message
+    # counts, 48-byte records, then length-prefixed texts).
+    table = read("Data/MainText.msg")
+    if table and table[:8] == b"MSGV2.0\0":
+        records, messages = struct.unpack_from("<ii", table, 8)
+        keep_records, keep_messages = min(records, 8), min(messages, 24)
+        at = 16 + records * 48
+        texts = b""
+        for _ in range(keep_messages):
+            (length,) = struct.unpack_from("<i", table, at)
+            texts += table[at:at + 4 + length]
+            at += 4 + length
+        write("message_table_fuzzer", "MainText_start.msg", table[:8] + struct.pack("<ii", keep_records, keep_messages) +
+              table[16:16 + keep_records * 48] + texts)
     # The data tables: first byte picks the table, second byte odd = the whole file.
     for which, relative in ((0, "Data/EventData.dat"), (2, "Data/ItemHelp.dat"), (3, "Data/ItemBuy.dat"),
                             (4, "Data/MakeDrug.dat"), (5, "Data/Pet.dat")):
@@ -196,6 +243,7 @@ def main():
     sound_seeds()
     compressed_seeds()
     picture_seeds()
+    cursor_seeds()
     launcher_seeds()
     if len(sys.argv) > 1:
         sample_seeds(sys.argv[1])
