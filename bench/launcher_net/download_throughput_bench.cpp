@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -165,7 +166,8 @@ void BM_LoopbackCopy(benchmark::State& state) {
       const int fd = ::accept(listener, nullptr, nullptr);
       std::vector<char> out(1 << 20, 'x');
       for (std::int64_t sent = 0; sent < kFileBytes;) {
-        const ssize_t n = ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+        const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(kFileBytes - sent, 1 << 20));
+        const ssize_t n = ::send(fd, out.data(), piece, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += n;
       }
