@@ -56,93 +56,63 @@ DWORD TagAt(const void* block) {
 
 KsMemFreeList::KsMemFreeList(int capacity, KsMemHandleEntry*& table) : m_nCapacity(capacity), m_Table(table) {}
 
-int KsMemFreeList::BandOf(int size) { return size <= 0 ? 0 : 31 - __builtin_clz(static_cast<unsigned>(size)); }
-
 void KsMemFreeList::Push(DWORD handle) {
   // The capacity grows in the steps the list always took.
   if (m_nCount + 1 >= m_nCapacity) m_nCapacity += 1024;
-  if (handle >= m_Position.size()) m_Position.resize(std::max<std::size_t>(handle + 1, m_Position.size() * 2), -1);
-  if (m_Position[handle] >= 0) {
+  if (handle >= m_Links.size()) m_Links.resize(std::max<std::size_t>(handle + 1, m_Links.size() * 2));
+  Link& link = m_Links[handle];
+  if (link.size >= 0) {
     KS_MEM_REPORT("0");
     return;
   }
-  const int size = m_Table[handle].size;
-  const int b = BandOf(size);
-  Band& band = m_Bands[b];
-  // Squeeze out the gaps once they outnumber the entries.
-  if (band.entries.size() >= 64 && band.entries.size() > 2 * static_cast<std::size_t>(band.count)) {
-    std::size_t kept = 0;
-    band.maxSize = -1;
-    for (const Entry& e : band.entries) {
-      if (e.size < 0) continue;
-      m_Position[e.handle] = static_cast<int>(kept) * kBands + b;
-      band.entries[kept++] = e;
-      band.maxSize = std::max(band.maxSize, e.size);
-    }
-    band.entries.resize(kept);
-  }
-  m_Position[handle] = static_cast<int>(band.entries.size()) * kBands + b;
-  band.entries.push_back(Entry{handle, size, m_nNextOrder++});
-  band.maxSize = std::max(band.maxSize, size);
-  ++band.count;
+  link = Link{m_nNewest, -1, m_Table[handle].size};
+  m_nMaxSize = std::max(m_nMaxSize, link.size);
+  if (m_nNewest >= 0) m_Links[static_cast<std::size_t>(m_nNewest)].next = static_cast<int>(handle);
+  m_nNewest = static_cast<int>(handle);
   ++m_nCount;
 }
 
-void KsMemFreeList::RemoveAt(int b, std::size_t at) {
-  Band& band = m_Bands[b];
-  m_Position[band.entries[at].handle] = -1;
-  band.entries[at].size = -1;
-  --band.count;
-  --m_nCount;
-  while (!band.entries.empty() && band.entries.back().size < 0) band.entries.pop_back();
-  if (band.entries.empty()) band.maxSize = -1;
+void KsMemFreeList::Unlink(int handle) {
+  Link& link = m_Links[static_cast<std::size_t>(handle)];
+  if (link.prev >= 0) m_Links[static_cast<std::size_t>(link.prev)].next = link.next;
+  if (link.next >= 0) m_Links[static_cast<std::size_t>(link.next)].prev = link.prev;
+  else m_nNewest = link.prev;
+  link = Link{};
+  if (--m_nCount == 0) m_nMaxSize = -1;
 }
 
 int KsMemFreeList::TakeFit(int size) {
-  if (size < 0) return -1;
+  if (size > m_nMaxSize) return -1;
   const long long most = 2LL * size;
-  int bestBand = -1;
-  std::size_t bestAt = 0;
-  unsigned long long bestOrder = 0;
-  const int lastBand = BandOf(static_cast<int>(std::min<long long>(most, 0x7FFFFFFF)));
-  for (int b = BandOf(size); b <= lastBand; ++b) {
-    const Band& band = m_Bands[b];
-    if (band.maxSize < size) continue;
-    // Newest first, and only as far back as a fit could still be newer than the best so far.
-    for (std::size_t at = band.entries.size(); at-- > 0;) {
-      const Entry& e = band.entries[at];  // a gap (-1) never fits
-      if (bestBand >= 0 && e.order < bestOrder) break;
-      if (size <= e.size && e.size <= most) {
-        bestBand = b;
-        bestAt = at;
-        bestOrder = e.order;
-        break;
-      }
+  for (int h = m_nNewest; h >= 0;) {
+    const Link& link = m_Links[static_cast<std::size_t>(h)];
+    if (size <= link.size && link.size <= most) {
+      // A listed block that is in use is reported by Alloc, which looks at its entry next.
+      Unlink(h);
+      return h;
     }
+    h = link.prev;
   }
-  if (bestBand < 0) return -1;
-  // A listed block that is in use is reported by Alloc, which looks at its entry next.
-  const int handle = static_cast<int>(m_Bands[bestBand].entries[bestAt].handle);
-  RemoveAt(bestBand, bestAt);
-  return handle;
+  return -1;
 }
 
-bool KsMemFreeList::Contains(DWORD handle) const { return handle < m_Position.size() && m_Position[handle] >= 0; }
+bool KsMemFreeList::Contains(DWORD handle) const { return handle < m_Links.size() && m_Links[handle].size >= 0; }
 
 bool KsMemFreeList::Remove(DWORD handle) {
   if (!Contains(handle)) return false;
-  const int position = m_Position[handle];
-  RemoveAt(position % kBands, static_cast<std::size_t>(position / kBands));
+  Unlink(static_cast<int>(handle));
   return true;
 }
 
 void KsMemFreeList::Clear() {
-  for (Band& band : m_Bands) {
-    for (const Entry& e : band.entries)
-      if (e.size >= 0) m_Position[e.handle] = -1;
-    band = Band{};
+  for (int h = m_nNewest; h >= 0;) {
+    const int older = m_Links[static_cast<std::size_t>(h)].prev;
+    m_Links[static_cast<std::size_t>(h)] = Link{};
+    h = older;
   }
   m_nCount = 0;
+  m_nNewest = -1;
+  m_nMaxSize = -1;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -61,11 +61,9 @@ struct KsMemBlockFooter {
 };
 static_assert(sizeof(KsMemBlockFooter) == 8);
 
-// The freed blocks of one size class, as handles in the order they were freed. Internally the
-// blocks lie in one array per power-of-two size band, each entry with its size and a running
-// number of the free: a search reads only the bands that can hold a fit, each from its newest
-// end, and takes the newest of their first fits. A removal leaves a gap (found
-// through a per-handle position) that is squeezed out later, instead of moving entries.
+// The freed blocks of one size class, as handles in the order they were freed: a doubly
+// linked list through per-handle links that carry each block's size, so that the newest-first
+// search reads only the links and a removal from the middle moves nothing.
 class KsMemFreeList {
  public:
   KsMemFreeList(int capacity, KsMemHandleEntry*& table);
@@ -84,26 +82,19 @@ class KsMemFreeList {
   int GetCapacity() const { return m_nCapacity; }
 
  private:
-  struct Entry {
-    DWORD handle;
-    int size;                  // -1 for a gap
-    unsigned long long order;  // running number of the free
+  struct Link {
+    int prev = -1;  // the next older handle, -1 for none
+    int next = -1;  // the next newer handle, -1 for none
+    int size = -1;  // the block's size when it was freed; -1 while not listed
   };
-  struct Band {
-    std::vector<Entry> entries;  // oldest first, with gaps
-    int count = 0;               // entries that are not gaps
-    int maxSize = -1;            // at least the largest size listed
-  };
-  static constexpr int kBands = 32;
-  static int BandOf(int size);
-  void RemoveAt(int band, std::size_t at);
+  void Unlink(int handle);
 
   int m_nCapacity;
   KsMemHandleEntry*& m_Table;
   int m_nCount = 0;
-  unsigned long long m_nNextOrder = 0;
-  Band m_Bands[kBands];
-  std::vector<int> m_Position;  // by handle: index * kBands + band, -1 when not listed
+  int m_nNewest = -1;
+  int m_nMaxSize = -1;        // at least the largest size listed: a larger request skips the walk
+  std::vector<Link> m_Links;  // by handle, grown as handles come
 };
 
 // One heap. Not thread-safe. A full pool or handle table falls back to the process heap
