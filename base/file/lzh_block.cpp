@@ -100,6 +100,7 @@ class Lh5Decoder {
       Refill();
       const int c = Lookup(m_LiteralCode);
       if (c < 256) {
+        if (RanOut()) return false;
         m_pOut[pos++] = static_cast<std::uint8_t>(c);
         continue;
       }
@@ -107,6 +108,7 @@ class Lh5Decoder {
       int j = Lookup(m_PositionCode);
       std::size_t distance = 1;
       if (j != 0) distance = (std::size_t{1} << (j - 1)) + PeekConsume(j - 1) + 1;
+      if (RanOut()) return false;
       // The output is the dictionary: nothing lies before its start.
       if (distance > pos) return false;
       if (length > m_nOutSize - pos) length = m_nOutSize - pos;
@@ -123,14 +125,23 @@ class Lh5Decoder {
   }
 
  private:
-  // Bits are taken most significant first; past the packed data zero bytes are fed.
+  // Bits are taken most significant first; past the packed data zero bytes are fed, so that
+  // a lookahead at the end of the stream is harmless.
   void Refill() {
     while (m_nBits <= 56) {
-      const std::uint64_t byte = m_pIn < m_pInEnd ? *m_pIn++ : 0;
+      std::uint64_t byte = 0;
+      if (m_pIn < m_pInEnd) {
+        byte = *m_pIn++;
+      } else {
+        m_nPadBits += 8;
+      }
       m_Bits = (m_Bits << 8) | byte;
       m_nBits += 8;
     }
   }
+  // A symbol took bits of the padding: the stream ended before its declared size. Without this
+  // the decoder would make zeros from nothing up to any size a header claims.
+  bool RanOut() const { return m_nPadBits > m_nBits; }
   std::uint32_t Peek16() const { return static_cast<std::uint32_t>(m_Bits >> (m_nBits - 16)) & 0xFFFF; }
   void Consume(int n) { m_nBits -= n; }
   // Takes n (0..16) bits that Refill has already made available.
@@ -224,6 +235,7 @@ class Lh5Decoder {
   std::size_t m_nOutSize;
   std::uint64_t m_Bits = 0;
   int m_nBits = 0;
+  int m_nPadBits = 0;  // zero bits fed past the end that are, or were, in m_Bits
   HuffmanTable<kLengthSymbols, 8> m_LengthCode;
   HuffmanTable<kLiteralSymbols, 12> m_LiteralCode;
   HuffmanTable<kPositionSymbols, 8> m_PositionCode;
@@ -260,9 +272,9 @@ bool DecodeBody(const LzhBlockHeader& header, const void* block, DWORD blockSize
 
 }  // namespace
 
-BYTE* UnCompLZH(const void* block, DWORD blockSize) {
+BYTE* UnCompLZH(const void* block, DWORD blockSize, DWORD maxUnpacked) {
   LzhBlockHeader header;
-  if (!ReadHeader(block, blockSize, header)) return nullptr;
+  if (!ReadHeader(block, blockSize, header) || header.dwUnpackedSize > maxUnpacked) return nullptr;
   auto* out = static_cast<BYTE*>(AllocateMemory(1, header.dwUnpackedSize, ".\\Src\\LibSrc\\_qkuncomplzh", __LINE__));
   if (!out) {
     SetFileErrorMessage(FILE_ERROR_TEXT, "UnCompress memory failed!");

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr const char* kSourceFile = ".\\Src\\ZipLib";
+// Deflate's largest expansion: a 258-byte match from every two bits or so.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 std::uint32_t Le32(const BYTE* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -34,16 +36,21 @@ uLongf Pack(const void* buffer, DWORD size, BYTE* out, uLongf outSize) {
 
 }  // namespace
 
-BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD* sizeOut) {
+BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD maxUnpacked, DWORD* sizeOut) {
   if (!block || blockSize < sizeof(ZipLibBlockHeader)) return nullptr;
   const auto* p = static_cast<const BYTE*>(block);
   const std::uint32_t unpacked = Le32(p);
   const std::uint32_t packed = Le32(p + 4);
-  if (packed > blockSize - sizeof(ZipLibBlockHeader)) return nullptr;
+  // Sizes are checked before anything is allocated: the caller's bound, and what deflate can
+  // make of the packed bytes at all (at most about 1032 bytes from each).
+  if (packed > blockSize - sizeof(ZipLibBlockHeader) || unpacked > maxUnpacked ||
+      unpacked > std::uint64_t{packed} * kMaxDeflateRatio + 64)
+    return nullptr;
   auto* out = static_cast<BYTE*>(AllocateMemory(1, unpacked, kSourceFile, __LINE__));
   if (!out) return nullptr;
   uLongf length = unpacked;
-  if (uncompress(out, &length, p + sizeof(ZipLibBlockHeader), packed) != Z_OK) {
+  // A stream that ends short of its declared size would leave the buffer's tail unwritten.
+  if (uncompress(out, &length, p + sizeof(ZipLibBlockHeader), packed) != Z_OK || length != unpacked) {
     FreeMemory(out);
     return nullptr;
   }
@@ -51,8 +58,8 @@ BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD* sizeO
   return out;
 }
 
-BYTE* ZipLib_Uncompress(const void* block, DWORD blockSize) {
-  return ZipLib_UncompressWithSize(block, blockSize, nullptr);
+BYTE* ZipLib_Uncompress(const void* block, DWORD blockSize, DWORD maxUnpacked) {
+  return ZipLib_UncompressWithSize(block, blockSize, maxUnpacked, nullptr);
 }
 
 BYTE* ZipLib_ReadFile(const char* name, DWORD* sizeOut) {
@@ -81,11 +88,11 @@ BYTE* ZipLib_ReadFile(const char* name, DWORD* sizeOut) {
   return data;
 }
 
-BYTE* ZipLib_LoadFile(const char* name, DWORD* sizeOut) {
+BYTE* ZipLib_LoadFile(const char* name, DWORD maxUnpacked, DWORD* sizeOut) {
   DWORD size = 0;
   BYTE* data = ZipLib_ReadFile(name, &size);
   if (!data) return nullptr;
-  BYTE* out = ZipLib_UncompressWithSize(data, size, sizeOut);
+  BYTE* out = ZipLib_UncompressWithSize(data, size, maxUnpacked, sizeOut);
   std::free(data);
   return out;
 }

@@ -16,12 +16,14 @@ struct ZipLibBlockHeader {
 static_assert(sizeof(ZipLibBlockHeader) == 8);
 
 // Unpacks a block of blockSize bytes into a new tracked buffer (FreeMemory), or null: a block
-// shorter than its head or its packed size, damaged data, or an unpacked size too small.
-BYTE* ZipLib_Uncompress(const void* block, DWORD blockSize);
+// shorter than its head or its packed size, an unpacked size over maxUnpacked (the caller's
+// plausible maximum) or past what the packed bytes can hold (both refused before anything is
+// allocated), damaged data, or a stream that ends short of or runs past its unpacked size.
+BYTE* ZipLib_Uncompress(const void* block, DWORD blockSize, DWORD maxUnpacked);
 // The same, with the unpacked size.
-BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD* sizeOut);
-// Reads a file holding one block and unpacks it; null on any failure.
-BYTE* ZipLib_LoadFile(const char* name, DWORD* sizeOut = nullptr);
+BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD maxUnpacked, DWORD* sizeOut);
+// Reads a file holding one block and unpacks it within maxUnpacked; null on any failure.
+BYTE* ZipLib_LoadFile(const char* name, DWORD maxUnpacked, DWORD* sizeOut = nullptr);
 // The file's bytes in a plain heap buffer (std::free), or null. Out of memory shows the box
 // "memory alloc Error".
 BYTE* ZipLib_ReadFile(const char* name, DWORD* sizeOut);

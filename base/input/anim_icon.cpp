@@ -19,6 +19,9 @@
 namespace {
 constexpr int kIdSize = 40;
 constexpr int kHeaderWords = 5;
+// The most an icon's data may unpack to: a strip of 2048 x 2048 pixels with alpha and its
+// tables. A header claiming more is refused before anything is allocated.
+constexpr DWORD kMaxIconBytes = 2048 * 2048 * 3 + 65536;
 std::int32_t Le32(const BYTE* p) {
   return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24));
 }
@@ -71,7 +74,7 @@ BYTE* AnimIconClass::GetIconData(DWORD* sizeOut) {
   std::memcpy(&header, raw + kIdSize, sizeof(header));
   const DWORD blockSize = static_cast<DWORD>(
       std::min<std::uint64_t>(rawSize - kIdSize, sizeof(LzhBlockHeader) + std::uint64_t(header.dwPackedSize)));
-  BYTE* data = UnCompLZH(raw + kIdSize, blockSize);
+  BYTE* data = UnCompLZH(raw + kIdSize, blockSize, kMaxIconBytes);
   if (ownRaw) FreeMemory(raw);
   if (!data) FormatError();
   if (sizeOut) *sizeOut = header.dwUnpackedSize;

@@ -17,6 +17,9 @@
 namespace {
 constexpr int kMaxItems = 1 << 20;
 constexpr int kMaxSide = 1 << 14;
+// The most a menu image may unpack to: 4096 x 4096 pixels with alpha and an item table. A
+// header claiming more is refused before anything is allocated.
+constexpr DWORD kMaxMenuImageBytes = 4096 * 4096 * 3 + 65536 * 16;
 }  // namespace
 
 CMenuClass::CMenuClass(int group, int index, const char* id, int unread, int colorKey, int alpha)
@@ -72,7 +75,7 @@ BYTE* CMenuClass::GetImageData(BYTE* data, DWORD size, DWORD* unpackedSize) {
   }
   LzhBlockHeader h;
   std::memcpy(&h, data + 40, sizeof(h));
-  BYTE* unpacked = UnCompLZH(data + 40, size - 40);
+  BYTE* unpacked = UnCompLZH(data + 40, size - 40, kMaxMenuImageBytes);
   FreeMemory(data);
   if (!unpacked) ExitGameReport(__FILE__, __LINE__, m_szFileName, FILE_ERROR_FORMAT);
   *unpackedSize = h.dwUnpackedSize;

@@ -1,12 +1,17 @@
 // The base library's file services against their references, side by side in one run:
-//   LZH -lh5- decoding: UnCompLZH against the lha tool on the same stream (in an LHA archive),
+//   LZH -lh5- decoding, compared like with like: in process, UnCompLZH against libarchive's
+//   -lh5- decoder on the same stream (in an LHA archive in memory); process against process,
+//   this program decoding the block (--lh5-decode FILE) against the lha tool extracting the
+//   archive to standard output, both timed by the children's processor time,
 //   zlib blocks: ZipLib_Uncompress against zlib's uncompress into a fresh buffer,
 //   member lookup by name after opening: a .pak of 10,000 entries and a ZIP of 10,000 members.
-// The lha runs are timed by the tool's own processor time (its start-up included, which the
-// large data makes small); compare them with the CPU column of the others.
+// Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true and compare
+// medians: each pair then sees the same machine state.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <archive.h>
+#include <archive_entry.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -82,7 +87,7 @@ void BM_Lh5Decode_Ours(benchmark::State& state) {
   const auto& data = SampleData();
   static const auto block = lh5::MakeLzhBlock(data.data(), data.size());
   for (auto _ : state) {
-    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()));
+    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()), kDataSize);
     benchmark::DoNotOptimize(out);
     FreeMemory(out);
   }
@@ -91,7 +96,46 @@ void BM_Lh5Decode_Ours(benchmark::State& state) {
 }
 BENCHMARK(BM_Lh5Decode_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Lh5Decode_LhaTool(benchmark::State& state) {
+void BM_Lh5Decode_Libarchive(benchmark::State& state) {
+  const auto& data = SampleData();
+  static const auto lha = lh5::MakeLhaArchive("data.bin", data.data(), data.size());
+  std::vector<std::uint8_t> out(data.size());
+  for (auto _ : state) {
+    archive* a = archive_read_new();
+    archive_read_support_format_lha(a);
+    archive_entry* entry = nullptr;
+    la_ssize_t got = -1;
+    if (archive_read_open_memory(a, lha.data(), lha.size()) == ARCHIVE_OK &&
+        archive_read_next_header(a, &entry) == ARCHIVE_OK)
+      got = archive_read_data(a, out.data(), out.size());
+    archive_read_free(a);
+    if (got != static_cast<la_ssize_t>(data.size())) state.SkipWithError("libarchive did not decode the stream");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Lh5Decode_Libarchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs command per iteration, timed by the processor time of the finished children.
+void TimeChildren(benchmark::State& state, const std::string& command) {
+  for (auto _ : state) {
+    const double before = ChildSeconds();
+    if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+    state.SetIterationTime(ChildSeconds() - before);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * SampleData().size()));
+}
+
+void BM_Lh5Process_Ours(benchmark::State& state) {
+  const auto& data = SampleData();
+  const auto block = lh5::MakeLzhBlock(data.data(), data.size());
+  const auto file = BenchFolder().path / "data.lh5";
+  WriteFile(file, block.data(), block.size());
+  TimeChildren(state, "/proc/" + std::to_string(::getpid()) + "/exe --lh5-decode '" + file.string() + "' > /dev/null");
+}
+BENCHMARK(BM_Lh5Process_Ours)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_Lh5Process_LhaTool(benchmark::State& state) {
   if (std::system("command -v lha >/dev/null 2>&1") != 0) {
     state.SkipWithError("lha is not installed");
     return;
@@ -100,16 +144,28 @@ void BM_Lh5Decode_LhaTool(benchmark::State& state) {
   const auto archive = lh5::MakeLhaArchive("data.bin", data.data(), data.size());
   const auto file = BenchFolder().path / "data.lzh";
   WriteFile(file, archive.data(), archive.size());
-  const std::string command = "lha -pq '" + file.string() + "' > /dev/null";
-  for (auto _ : state) {
-    // The tool's own processor time (user and system), read from the finished children.
-    const double before = ChildSeconds();
-    if (std::system(command.c_str()) != 0) state.SkipWithError("lha failed");
-    state.SetIterationTime(ChildSeconds() - before);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  TimeChildren(state, "lha -pq '" + file.string() + "' > /dev/null");
 }
-BENCHMARK(BM_Lh5Decode_LhaTool)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Lh5Process_LhaTool)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The child of BM_Lh5Process_Ours: decodes one block file to standard output.
+int DecodeBlockFile(const char* name) {
+  std::error_code ec;
+  std::vector<char> block(static_cast<std::size_t>(std::filesystem::file_size(name, ec)));
+  FILE* in = std::fopen(name, "rb");
+  if (ec || !in || std::fread(block.data(), 1, block.size(), in) != block.size() || block.size() < 12) {
+    if (in) std::fclose(in);
+    return 1;
+  }
+  std::fclose(in);
+  BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()), 0xFFFFFFFF);
+  if (!out) return 1;
+  std::uint32_t size = 0;
+  std::memcpy(&size, block.data() + 4, 4);
+  const bool written = std::fwrite(out, 1, size, stdout) == size;
+  FreeMemory(out);
+  return written ? 0 : 1;
+}
 
 const std::vector<std::uint8_t>& ZlibBlock() {
   static const std::vector<std::uint8_t> block = [] {
@@ -128,7 +184,7 @@ const std::vector<std::uint8_t>& ZlibBlock() {
 void BM_ZlibBlock_Ours(benchmark::State& state) {
   const auto& block = ZlibBlock();
   for (auto _ : state) {
-    BYTE* out = ZipLib_Uncompress(block.data(), static_cast<DWORD>(block.size()));
+    BYTE* out = ZipLib_Uncompress(block.data(), static_cast<DWORD>(block.size()), kDataSize);
     benchmark::DoNotOptimize(out);
     FreeMemory(out);
   }
@@ -211,4 +267,10 @@ BENCHMARK(BM_ZipLookup10000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--lh5-decode") == 0) return DecodeBlockFile(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,9 +1,16 @@
 // Frame time of a reference scene (10,000 lit textured triangles, 200 sprites, a screen of
 // text) drawn through the Direct3D stand-in, and of a minimal direct OpenGL program drawing the
-// same content on the same headless context. Each frame ends with glFinish.
+// same content on the same headless context. Each frame ends with glFinish. Before any time
+// counts, each side draws one frame and reads it back, and the two frames must agree (see
+// CheckFramesAgree); WQ7_BENCH_FRAMES=folder also saves them there as PNG files.
 #include <benchmark/benchmark.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,52 +77,48 @@ void SetMeshTransforms(IDirect3DDevice9* d) {
   d->SetTransform(D3DTS_WORLD, &id);
 }
 
-void BM_StandIn(benchmark::State& state) {
-  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-  if (!d3d) {
-    state.SkipWithError("no Direct3D object");
-    return;
+// The scene through the Direct3D stand-in.
+class StandInScene {
+ public:
+  bool Setup() {
+    d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!d3d) return false;
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = kWidth;
+    pp.BackBufferHeight = kHeight;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.Windowed = TRUE;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d)))
+      return false;
+    mesh = BuildMesh();
+    d->CreateVertexBuffer(static_cast<UINT>(mesh.size() * sizeof(MeshVertex)), D3DUSAGE_WRITEONLY, kMeshFvf,
+                          D3DPOOL_MANAGED, &vb, nullptr);
+    void* p = nullptr;
+    vb->Lock(0, 0, &p, 0);
+    std::memcpy(p, mesh.data(), mesh.size() * sizeof(MeshVertex));
+    vb->Unlock();
+    d->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr);
+    D3DLOCKED_RECT lr;
+    tex->LockRect(0, &lr, nullptr, 0);
+    std::vector<DWORD> checker = Checker(64);
+    for (UINT y = 0; y < 64; ++y) std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &checker[y * 64], 256);
+    tex->UnlockRect(0);
+    D3DXCreateSprite(d, &sprite);
+    D3DXCreateFontA(d, 16, 0, FW_NORMAL, 1, FALSE, ANSI_CHARSET, OUT_TT_ONLY_PRECIS, PROOF_QUALITY, 0, "Terminal",
+                    &font);
+    for (int i = 0; i < kTextLines; ++i) lines.push_back(TextLine(i));
+    mat.Diffuse = {1.f, 1.f, 1.f, 1.f};
+    mat.Ambient = {1.f, 1.f, 1.f, 1.f};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.f, 0.9f, 0.8f, 1.f};
+    light.Direction = {0.3f, -0.4f, 1.f};
+    return vb && tex && sprite && font;
   }
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = kWidth;
-  pp.BackBufferHeight = kHeight;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.Windowed = TRUE;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-  IDirect3DDevice9* d = nullptr;
-  d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d);
-  std::vector<MeshVertex> mesh = BuildMesh();
-  IDirect3DVertexBuffer9* vb = nullptr;
-  d->CreateVertexBuffer(static_cast<UINT>(mesh.size() * sizeof(MeshVertex)), D3DUSAGE_WRITEONLY, kMeshFvf,
-                        D3DPOOL_MANAGED, &vb, nullptr);
-  void* p = nullptr;
-  vb->Lock(0, 0, &p, 0);
-  std::memcpy(p, mesh.data(), mesh.size() * sizeof(MeshVertex));
-  vb->Unlock();
-  IDirect3DTexture9* tex = nullptr;
-  d->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr);
-  D3DLOCKED_RECT lr;
-  tex->LockRect(0, &lr, nullptr, 0);
-  std::vector<DWORD> checker = Checker(64);
-  for (UINT y = 0; y < 64; ++y) std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &checker[y * 64], 256);
-  tex->UnlockRect(0);
-  ID3DXSprite* sprite = nullptr;
-  D3DXCreateSprite(d, &sprite);
-  ID3DXFont* font = nullptr;
-  D3DXCreateFontA(d, 16, 0, FW_NORMAL, 1, FALSE, ANSI_CHARSET, OUT_TT_ONLY_PRECIS, PROOF_QUALITY, 0, "Terminal", &font);
-  std::vector<std::string> lines;
-  for (int i = 0; i < kTextLines; ++i) lines.push_back(TextLine(i));
-  D3DMATERIAL9 mat{};
-  mat.Diffuse = {1.f, 1.f, 1.f, 1.f};
-  mat.Ambient = {1.f, 1.f, 1.f, 1.f};
-  D3DLIGHT9 light{};
-  light.Type = D3DLIGHT_DIRECTIONAL;
-  light.Diffuse = {1.f, 0.9f, 0.8f, 1.f};
-  light.Direction = {0.3f, -0.4f, 1.f};
 
-  for (auto _ : state) {
+  void Draw(bool text) {
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff203040, 1.f, 0);
     d->BeginScene();
     SetMeshTransforms(d);
@@ -137,7 +140,7 @@ void BM_StandIn(benchmark::State& state) {
       sprite->Draw(tex, nullptr, nullptr, &pos, 0xc0ffffff);
     }
     sprite->End();
-    for (int i = 0; i < kTextLines; ++i) {
+    for (int i = 0; text && i < kTextLines; ++i) {
       RECT rc = {4, 4 + i * 19, static_cast<LONG>(kWidth), static_cast<LONG>(kHeight)};
       font->DrawTextA(nullptr, lines[i].c_str(), -1, &rc, DT_NOCLIP, 0xffffffff);
     }
@@ -145,83 +148,126 @@ void BM_StandIn(benchmark::State& state) {
     d->Present(nullptr, nullptr, nullptr, nullptr);
     glFinish();
   }
-  font->Release();
-  sprite->Release();
-  tex->Release();
-  vb->Release();
-  d->Release();
-  d3d->Release();
-}
+
+  // The back buffer as rows of 0xAARRGGBB, top row first.
+  std::vector<DWORD> Read() {
+    std::vector<DWORD> px;
+    IDirect3DSurface9 *back = nullptr, *copy = nullptr;
+    d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    d->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    D3DLOCKED_RECT lr;
+    if (back && copy && SUCCEEDED(d->GetRenderTargetData(back, copy)) &&
+        SUCCEEDED(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY))) {
+      px.resize(kWidth * kHeight);
+      for (UINT y = 0; y < kHeight; ++y)
+        std::memcpy(&px[y * kWidth], static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, kWidth * 4);
+      copy->UnlockRect();
+    }
+    if (copy) copy->Release();
+    if (back) back->Release();
+    return px;
+  }
+
+  void Teardown() {
+    if (font) font->Release();
+    if (sprite) sprite->Release();
+    if (tex) tex->Release();
+    if (vb) vb->Release();
+    if (d) d->Release();
+    if (d3d) d3d->Release();
+  }
+
+ private:
+  IDirect3D9* d3d = nullptr;
+  IDirect3DDevice9* d = nullptr;
+  std::vector<MeshVertex> mesh;
+  IDirect3DVertexBuffer9* vb = nullptr;
+  IDirect3DTexture9* tex = nullptr;
+  ID3DXSprite* sprite = nullptr;
+  ID3DXFont* font = nullptr;
+  std::vector<std::string> lines;
+  D3DMATERIAL9 mat{};
+  D3DLIGHT9 light{};
+};
 
 // The same frame in plain GL: one lit textured vertex buffer draw, the sprite quads and the
-// glyph quads (one per character, from a glyph-sized atlas cell) as client-array draws.
-void BM_DirectGl(benchmark::State& state) {
-  if (!GlContextAcquire(nullptr)) {
-    state.SkipWithError("no GL context");
-    return;
+// glyph quads (one per character, each from its own cell of a glyph atlas) as client-array
+// draws. Pixel rows run top first, as the stand-in stores them, so both frames compare row by
+// row. The glyph atlas is the stand-in's own text, drawn once at set-up (TextAtlas), so that
+// the text of both frames is the same picture.
+class DirectGlScene {
+ public:
+  bool Setup(const std::vector<DWORD>& textAtlas) {
+    if (!GlContextAcquire(nullptr)) return false;
+    acquired = true;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    mesh = BuildMesh();
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(MeshVertex)), mesh.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glGenTextures(1, &tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    std::vector<DWORD> checker = Checker(64);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_BYTE, checker.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, textAtlas.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    auto quad = [](std::vector<Quad>& out, float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
+      Quad a{x, y, u0, v0}, b{x + w, y, u1, v0}, c{x, y + h, u0, v1}, d{x + w, y + h, u1, v1};
+      for (const Quad& q : {a, b, c, c, b, d}) out.push_back(q);
+    };
+    for (int i = 0; i < kSprites; ++i)
+      quad(sprites, static_cast<float>((i * 37) % (kWidth - 64)), static_cast<float>((i * 53) % (kHeight - 64)), 64, 64,
+           0, 0, 1, 1);
+    // One cell per character of the text block (the atlas holds the text where the frame does).
+    const float cellW = static_cast<float>(kWidth - 4) / kTextColumns;
+    for (int l = 0; l < kTextLines; ++l)
+      for (int c = 0; c < kTextColumns; ++c) {
+        const float x = 4.f + c * cellW, y = 4.f + l * 19.f;
+        quad(text, x, y, cellW, 19, x / kWidth, y / kHeight, (x + cellW) / kWidth, (y + 19) / kHeight);
+      }
+    return true;
   }
-  GLuint fbo, color, depth;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenTextures(1, &color);
-  glBindTexture(GL_TEXTURE_2D, color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-  std::vector<MeshVertex> mesh = BuildMesh();
-  GLuint vbo;
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(MeshVertex)), mesh.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  GLuint tex, atlas;
-  glGenTextures(1, &tex);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  std::vector<DWORD> checker = Checker(64);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_BYTE, checker.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glGenTextures(1, &atlas);
-  glBindTexture(GL_TEXTURE_2D, atlas);
-  std::vector<DWORD> glyphs(512 * 512, 0x80ffffff);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_BGRA, GL_UNSIGNED_BYTE, glyphs.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  struct Quad {
-    float x, y, u, v;
-  };
-  std::vector<Quad> sprites, text;
-  auto quad = [](std::vector<Quad>& out, float x, float y, float w, float h, float u1, float v1) {
-    Quad a{x, y, 0, 0}, b{x + w, y, u1, 0}, c{x, y + h, 0, v1}, d{x + w, y + h, u1, v1};
-    for (const Quad& q : {a, b, c, c, b, d}) out.push_back(q);
-  };
-  for (int i = 0; i < kSprites; ++i)
-    quad(sprites, static_cast<float>((i * 37) % (kWidth - 64)), static_cast<float>((i * 53) % (kHeight - 64)), 64, 64, 1, 1);
-  for (int l = 0; l < kTextLines; ++l)
-    for (int c = 0; c < kTextColumns; ++c) quad(text, 4.f + c * 9.f, 4.f + l * 19.f, 8, 12, 8.f / 512, 12.f / 512);
-  const float ambient[4] = {0.125f, 0.125f, 0.125f, 1.f};
-  const float diffuse[4] = {1.f, 0.9f, 0.8f, 1.f};
-  const float lightDir[4] = {-0.3f, 0.4f, -1.f, 0.f};
-  const float white[4] = {1.f, 1.f, 1.f, 1.f};
-  for (auto _ : state) {
+
+  void Draw(bool withText) {
+    const float ambient[4] = {0.125f, 0.125f, 0.125f, 1.f};
+    const float diffuse[4] = {1.f, 0.9f, 0.8f, 1.f};
+    const float lightDir[4] = {-0.3f, 0.4f, -1.f, 0.f};
+    const float white[4] = {1.f, 1.f, 1.f, 1.f};
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0.125f, 0.19f, 0.25f, 1.f);
+    glClearColor(0x20 / 255.f, 0x30 / 255.f, 0x40 / 255.f, 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Mesh.
+    // Mesh: Direct3D's left-handed view, with rows top first (y flipped).
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    // Direct3D's pixel centres lie half a pixel off GL's, as the stand-in draws them.
+    glTranslatef(1.f / kWidth, 1.f / kHeight, 0);
+    glScalef(1, -1, 1);
     float f = 1.f / std::tan(0.5f);
     const float proj[16] = {f / (4.f / 3.f), 0, 0, 0, 0, f, 0, 0, 0, 0, -(10.5f / 9.5f), -1, 0, 0, -(10.f / 9.5f), 0};
-    glLoadMatrixf(proj);
+    glMultMatrixf(proj);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glScalef(1, 1, -1);
+    glFrontFace(GL_CW);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
@@ -243,7 +289,8 @@ void BM_DirectGl(benchmark::State& state) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.size()));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_NORMAL_ARRAY);
-    // Sprites and text: pixel space, blended.
+    glFrontFace(GL_CCW);
+    // Sprites and text: pixel space from the top-left, blended.
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -253,33 +300,192 @@ void BM_DirectGl(benchmark::State& state) {
     glOrtho(0, kWidth, 0, kHeight, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glColor4f(1, 1, 1, 0.75f);
+    glColor4f(1, 1, 1, 0xc0 / 255.f);
     glVertexPointer(2, GL_FLOAT, sizeof(Quad), &sprites[0].x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Quad), &sprites[0].u);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites.size()));
-    glBindTexture(GL_TEXTURE_2D, atlas);
-    glColor4f(1, 1, 1, 1);
-    glVertexPointer(2, GL_FLOAT, sizeof(Quad), &text[0].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Quad), &text[0].u);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text.size()));
+    if (withText) {
+      glBindTexture(GL_TEXTURE_2D, atlas);
+      glColor4f(1, 1, 1, 1);
+      glVertexPointer(2, GL_FLOAT, sizeof(Quad), &text[0].x);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(Quad), &text[0].u);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text.size()));
+    }
     glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glFinish();
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &fbo);
-  glDeleteTextures(1, &color);
-  glDeleteTextures(1, &tex);
-  glDeleteTextures(1, &atlas);
-  glDeleteRenderbuffers(1, &depth);
-  glDeleteBuffers(1, &vbo);
-  GlContextRelease();
+
+  std::vector<DWORD> Read() {
+    std::vector<DWORD> px(kWidth * kHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  }
+
+  void Teardown() {
+    if (!acquired) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &color);
+    glDeleteTextures(1, &tex);
+    glDeleteTextures(1, &atlas);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteBuffers(1, &vbo);
+    GlContextRelease();
+  }
+
+ private:
+  struct Quad {
+    float x, y, u, v;
+  };
+  bool acquired = false;
+  GLuint fbo = 0, color = 0, depth = 0, vbo = 0, tex = 0, atlas = 0;
+  std::vector<MeshVertex> mesh;
+  std::vector<Quad> sprites, text;
+};
+
+// The stand-in's text block alone on a transparent target, as the GL side's glyph atlas:
+// premultiplied by construction (white glyphs), so that blending it gives the same pixels.
+std::vector<DWORD> TextAtlas() {
+  StandInScene scene;
+  std::vector<DWORD> withText, without;
+  if (scene.Setup()) {
+    scene.Draw(true);
+    withText = scene.Read();
+    scene.Draw(false);
+    without = scene.Read();
+  }
+  scene.Teardown();
+  std::vector<DWORD> atlas(kWidth * kHeight, 0);
+  for (std::size_t i = 0; i < withText.size() && i < without.size(); ++i) {
+    // White text blended over the frame: coverage is how far each channel moved to white.
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int a = (without[i] >> shift) & 255, b = (withText[i] >> shift) & 255;
+      if (a < 255) most = std::max(most, (b - a) * 255 / (255 - a));
+    }
+    most = std::clamp(most, 0, 255);
+    atlas[i] = static_cast<DWORD>(most) << 24 | 0xffffff;
+  }
+  return atlas;
+}
+
+const std::vector<DWORD>& SharedTextAtlas() {
+  static const std::vector<DWORD> atlas = TextAtlas();
+  return atlas;
+}
+
+void BM_StandIn(benchmark::State& state) {
+  StandInScene scene;
+  if (!scene.Setup()) state.SkipWithError("no Direct3D device");
+  for (auto _ : state) scene.Draw(true);
+  scene.Teardown();
+}
+
+void BM_DirectGl(benchmark::State& state) {
+  DirectGlScene scene;
+  if (!scene.Setup(SharedTextAtlas())) state.SkipWithError("no GL context");
+  for (auto _ : state) scene.Draw(true);
+  scene.Teardown();
 }
 
 BENCHMARK(BM_StandIn)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_DirectGl)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
+// A PNG of rows of 0xAARRGGBB (alpha dropped), for looking at a frame.
+void SavePng(const std::string& path, const std::vector<DWORD>& px) {
+  std::vector<unsigned char> raw;
+  for (UINT y = 0; y < kHeight; ++y) {
+    raw.push_back(0);
+    for (UINT x = 0; x < kWidth; ++x) {
+      const DWORD c = px[y * kWidth + x];
+      raw.insert(raw.end(), {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                             static_cast<unsigned char>(c)});
+    }
+  }
+  uLongf packedSize = compressBound(raw.size());
+  std::vector<unsigned char> packed(packedSize);
+  compress(packed.data(), &packedSize, raw.data(), raw.size());
+  packed.resize(packedSize);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  auto put32 = [f](std::uint32_t v) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                    static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    std::fwrite(bytes, 1, 4, f);
+  };
+  auto chunk = [f, &put32](const char* type, const std::vector<unsigned char>& body) {
+    put32(static_cast<std::uint32_t>(body.size()));
+    std::vector<unsigned char> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    std::fwrite(typed.data(), 1, typed.size(), f);
+    put32(static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+  };
+  std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, f);
+  chunk("IHDR", {0, 0, kWidth >> 8, kWidth & 255, 0, 0, kHeight >> 8, kHeight & 255, 8, 2, 0, 0, 0});
+  chunk("IDAT", packed);
+  chunk("IEND", {});
+  std::fclose(f);
+}
+
+// Draws one frame on each side and compares them: each channel may differ by a few units
+// (rasterisation and lighting rounding), on at most a small share of the pixels. A baseline
+// that draws something else (garbage left by stale state, another picture) fails here.
+bool CheckFramesAgree() {
+  StandInScene standIn;
+  std::vector<DWORD> a, b;
+  if (standIn.Setup()) {
+    standIn.Draw(true);
+    a = standIn.Read();
+  }
+  standIn.Teardown();
+  DirectGlScene direct;
+  if (direct.Setup(SharedTextAtlas())) {
+    direct.Draw(true);
+    b = direct.Read();
+  }
+  direct.Teardown();
+  if (const char* folder = std::getenv("WQ7_BENCH_FRAMES")) {
+    SavePng(std::string(folder) + "/standin.png", a);
+    SavePng(std::string(folder) + "/directgl.png", b);
+  }
+  if (a.size() != kWidth * kHeight || b.size() != a.size()) {
+    std::fprintf(stderr, "scene_bench: a frame could not be read back\n");
+    return false;
+  }
+  std::size_t off = 0;
+  int worst = 0;
+  std::vector<DWORD> marks(a.size(), 0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    int diff = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      diff = std::max(diff, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+    worst = std::max(worst, diff);
+    if (diff > 8) {
+      ++off;
+      marks[i] = 0xffff0000;
+    }
+  }
+  if (const char* folder = std::getenv("WQ7_BENCH_FRAMES")) SavePng(std::string(folder) + "/differences.png", marks);
+  std::fprintf(stderr, "scene_bench: frames differ by more than 8 on %zu of %zu pixels (largest difference %d)\n",
+               off, a.size(), worst);
+  return off * 200 <= a.size();  // at most 0.5 %
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!CheckFramesAgree()) {
+    std::fprintf(stderr, "scene_bench: the two frames do not agree; no times are taken\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

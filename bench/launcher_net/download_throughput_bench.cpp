@@ -1,18 +1,26 @@
 // Download throughput over loopback: a 200 MiB file fetched by HTTP (Python's http.server) and
-// by FTP (pyftpdlib), by our client and by curl against the same servers in the same run.
-// Run by hand: build/release/bench/launcher_net/launcher_net_bench (not part of the tests).
+// by FTP (pyftpdlib), by our client and by curl against the same servers in the same run; curl
+// both writing its file (in 4 KiB pieces) and writing to /dev/null; and the loopback limit of
+// this run, a plain socket copy of the same bytes between two threads.
+// Run by hand: build/release/bench/launcher_net/launcher_net_bench (not part of the tests),
+// with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true for medians.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/net/event_socket.h"
@@ -123,15 +131,86 @@ void BM_FtpCurl(benchmark::State& state) {
   Finish(state);
 }
 
-// Ours and curl alternate so that both see the same machine state.
+void BM_HttpCurlToNull(benchmark::State& state) {
+  const std::string command = "curl -s -o /dev/null http://127.0.0.1:" + std::to_string(g_Http.port) + "/big.bin";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+  Finish(state);
+}
+
+void BM_FtpCurlToNull(benchmark::State& state) {
+  const std::string command =
+      "curl -s --ftp-pasv -o /dev/null ftp://127.0.0.1:" + std::to_string(g_Ftp.port) + "/big.bin";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+  Finish(state);
+}
+
+// The loopback limit: the same number of bytes through one TCP connection on 127.0.0.1,
+// written in 1 MiB pieces by one thread and read (and dropped) in 256 KiB pieces by this one.
+void BM_LoopbackCopy(benchmark::State& state) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    state.SkipWithError("no loopback socket");
+    ::close(listener);
+    return;
+  }
+  std::vector<char> in(256 * 1024);
+  for (auto _ : state) {
+    std::thread writer([&] {
+      const int fd = ::accept(listener, nullptr, nullptr);
+      std::vector<char> out(1 << 20, 'x');
+      for (std::int64_t sent = 0; sent < kFileBytes;) {
+        const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(kFileBytes - sent, 1 << 20));
+        const ssize_t n = ::send(fd, out.data(), piece, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += n;
+      }
+      ::close(fd);
+    });
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::int64_t received = 0;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      for (ssize_t n; (n = ::recv(fd, in.data(), in.size(), 0)) > 0;) received += n;
+    }
+    ::close(fd);
+    writer.join();
+    if (received != kFileBytes) state.SkipWithError("short copy");
+  }
+  ::close(listener);
+  Finish(state);
+}
+
+// Ours and the references alternate so that all see the same machine state.
 BENCHMARK(BM_HttpOurs)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HttpCurl)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HttpCurlToNull)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FtpOurs)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FtpCurl)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FtpCurlToNull)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopbackCopy)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The work folder below is removed at the end: an output file named relative to the
+  // caller's folder stays there.
+  std::vector<std::string> args(argv, argv + argc);
+  for (std::string& arg : args) {
+    const std::string flag = "--benchmark_out=";
+    if (arg.rfind(flag, 0) == 0 && arg.size() > flag.size() && arg[flag.size()] != '/')
+      arg = flag + (std::filesystem::current_path() / arg.substr(flag.size())).string();
+  }
+  std::vector<char*> argvOut;
+  for (std::string& arg : args) argvOut.push_back(arg.data());
+  argvOut.push_back(nullptr);
+  argc = static_cast<int>(args.size());
+  argv = argvOut.data();
   char pattern[] = "/tmp/wq7-netbench-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   g_Root = std::filesystem::path(pattern) / "root";

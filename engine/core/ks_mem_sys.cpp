@@ -2,6 +2,7 @@
 // the Static/Combat selection switch, reset and the leak report.
 #include "engine/core/ks_mem_sys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,68 +54,65 @@ DWORD TagAt(const void* block) {
 // ---------------------------------------------------------------------------------------
 // KsMemFreeList
 
-KsMemFreeList::KsMemFreeList(int capacity, KsMemHandleEntry*& table)
-    : m_nCapacity(capacity), m_Table(table) {
-  m_pHandles = static_cast<DWORD*>(
-      KSBaseAllocate(static_cast<std::size_t>(m_nCapacity) * m_nElementSize, kMemSysFile, __LINE__));
-  std::memset(m_pHandles, 0, static_cast<std::size_t>(m_nCapacity) * m_nElementSize);
-}
-
-KsMemFreeList::~KsMemFreeList() { KSBaseFree(m_pHandles); }
+KsMemFreeList::KsMemFreeList(int capacity, KsMemHandleEntry*& table) : m_nCapacity(capacity), m_Table(table) {}
 
 void KsMemFreeList::Push(DWORD handle) {
-  if (m_nCount + 1 >= m_nCapacity) {
-    int capacity = m_nCapacity + 1024;
-    auto* handles = static_cast<DWORD*>(
-        KSBaseAllocate(static_cast<std::size_t>(capacity) * m_nElementSize, kMemSysFile, __LINE__));
-    if (!handles) {
-      KS_MEM_REPORT("0");
-      return;
-    }
-    std::memcpy(handles, m_pHandles, static_cast<std::size_t>(m_nCount) * m_nElementSize);
-    KSBaseFree(m_pHandles);
-    m_pHandles = handles;
-    m_nCapacity = capacity;
+  // The capacity grows in the steps the list always took.
+  if (m_nCount + 1 >= m_nCapacity) m_nCapacity += 1024;
+  if (handle >= m_Links.size()) m_Links.resize(std::max<std::size_t>(handle + 1, m_Links.size() * 2));
+  Link& link = m_Links[handle];
+  if (link.size >= 0) {
+    KS_MEM_REPORT("0");
+    return;
   }
-  m_pHandles[m_nCount++] = handle;
+  link = Link{m_nNewest, -1, m_Table[handle].size};
+  m_nMaxSize = std::max(m_nMaxSize, link.size);
+  if (m_nNewest >= 0) m_Links[static_cast<std::size_t>(m_nNewest)].next = static_cast<int>(handle);
+  m_nNewest = static_cast<int>(handle);
+  ++m_nCount;
+}
+
+void KsMemFreeList::Unlink(int handle) {
+  Link& link = m_Links[static_cast<std::size_t>(handle)];
+  if (link.prev >= 0) m_Links[static_cast<std::size_t>(link.prev)].next = link.next;
+  if (link.next >= 0) m_Links[static_cast<std::size_t>(link.next)].prev = link.prev;
+  else m_nNewest = link.prev;
+  link = Link{};
+  if (--m_nCount == 0) m_nMaxSize = -1;
 }
 
 int KsMemFreeList::TakeFit(int size) {
-  for (int i = m_nCount - 1; i >= 0; --i) {
-    const KsMemHandleEntry& entry = m_Table[m_pHandles[i]];
-    if (entry.Using) KS_MEM_REPORT("0");
-    if (size <= entry.size && entry.size <= 2LL * size) {
-      int handle = static_cast<int>(m_pHandles[i]);
-      std::memmove(m_pHandles + i, m_pHandles + i + 1,
-                   static_cast<std::size_t>(m_nCount - i - 1) * m_nElementSize);
-      --m_nCount;
-      return handle;
+  if (size > m_nMaxSize) return -1;
+  const long long most = 2LL * size;
+  for (int h = m_nNewest; h >= 0;) {
+    const Link& link = m_Links[static_cast<std::size_t>(h)];
+    if (size <= link.size && link.size <= most) {
+      // A listed block that is in use is reported by Alloc, which looks at its entry next.
+      Unlink(h);
+      return h;
     }
+    h = link.prev;
   }
   return -1;
 }
 
-bool KsMemFreeList::Contains(DWORD handle) const {
-  for (int i = 0; i < m_nCount; ++i)
-    if (m_pHandles[i] == handle) return true;
-  return false;
-}
+bool KsMemFreeList::Contains(DWORD handle) const { return handle < m_Links.size() && m_Links[handle].size >= 0; }
 
 bool KsMemFreeList::Remove(DWORD handle) {
-  for (int i = m_nCount - 1; i >= 0; --i) {
-    if (m_pHandles[i] == handle) {
-      std::memmove(m_pHandles + i, m_pHandles + i + 1,
-                   static_cast<std::size_t>(m_nCount - i - 1) * m_nElementSize);
-      --m_nCount;
-      return true;
-    }
-  }
-  return false;
+  if (!Contains(handle)) return false;
+  Unlink(static_cast<int>(handle));
+  return true;
 }
 
 void KsMemFreeList::Clear() {
-  std::memset(m_pHandles, 0, static_cast<std::size_t>(m_nCount) * m_nElementSize);
+  for (int h = m_nNewest; h >= 0;) {
+    const int older = m_Links[static_cast<std::size_t>(h)].prev;
+    m_Links[static_cast<std::size_t>(h)] = Link{};
+    h = older;
+  }
   m_nCount = 0;
+  m_nNewest = -1;
+  m_nMaxSize = -1;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/win32/win_types.h"
 
@@ -60,11 +61,13 @@ struct KsMemBlockFooter {
 };
 static_assert(sizeof(KsMemBlockFooter) == 8);
 
-// The freed blocks of one size class, as handles in the order they were freed.
+// The freed blocks of one size class, as handles in the order they were freed: a doubly
+// linked list through per-handle links that carry each block's size, so that the newest-first
+// search reads only the links and a removal from the middle moves nothing.
 class KsMemFreeList {
  public:
   KsMemFreeList(int capacity, KsMemHandleEntry*& table);
-  ~KsMemFreeList();
+  ~KsMemFreeList() = default;
   KsMemFreeList(const KsMemFreeList&) = delete;
   KsMemFreeList& operator=(const KsMemFreeList&) = delete;
 
@@ -79,11 +82,19 @@ class KsMemFreeList {
   int GetCapacity() const { return m_nCapacity; }
 
  private:
+  struct Link {
+    int prev = -1;  // the next older handle, -1 for none
+    int next = -1;  // the next newer handle, -1 for none
+    int size = -1;  // the block's size when it was freed; -1 while not listed
+  };
+  void Unlink(int handle);
+
   int m_nCapacity;
   KsMemHandleEntry*& m_Table;
   int m_nCount = 0;
-  DWORD* m_pHandles;
-  int m_nElementSize = 4;
+  int m_nNewest = -1;
+  int m_nMaxSize = -1;        // at least the largest size listed: a larger request skips the walk
+  std::vector<Link> m_Links;  // by handle, grown as handles come
 };
 
 // One heap. Not thread-safe. A full pool or handle table falls back to the process heap

@@ -13,15 +13,15 @@
 
 namespace {
 
+// The caller's bound keeps memory small: any size decodes alike.
+constexpr DWORD kMaxUnpacked = 1u << 20;
+
 void DecodeRaw(const std::uint8_t* data, std::size_t size) {
-  if (size < sizeof(LzhBlockHeader)) {
-    UnCompLZH(data, static_cast<DWORD>(size));
-    return;
-  }
+  if (BYTE* out = UnCompLZH(data, static_cast<DWORD>(size), kMaxUnpacked)) FreeMemory(out);
+  if (size < sizeof(LzhBlockHeader)) return;
   LzhBlockHeader header;
   std::memcpy(&header, data, sizeof header);
-  if (header.dwUnpackedSize > (1u << 20)) return;  // keeps memory small: any size decodes alike
-  if (BYTE* out = UnCompLZH(data, static_cast<DWORD>(size))) FreeMemory(out);
+  if (header.dwUnpackedSize > kMaxUnpacked) return;
   std::vector<BYTE> dest(header.dwUnpackedSize);
   UnCompLZHTo(dest.data(), static_cast<DWORD>(dest.size()), data, static_cast<DWORD>(size));
 }
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t payload = size - damages * 2;
   std::vector<std::uint8_t> block = lh5::MakeLzhBlock(data, payload);
   if (damages == 0) {
-    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()));
+    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()), kMaxUnpacked);
     if (!out || (payload && std::memcmp(out, data, payload) != 0)) std::abort();  // not a round trip
     FreeMemory(out);
     return 0;

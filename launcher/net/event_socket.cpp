@@ -104,22 +104,27 @@ bool hSocket::SetAsyncEvent() {
   return true;
 }
 
+bool hSocket::UserClosed() {
+  if (m_pfnUserClose == nullptr) return false;
+  m_pfnUserClose(hSocket_CALLBACK_USER_CLOSE, 0, &m_RecvBuf);
+  return m_RecvBuf.m_bStop;
+}
+
+int hSocket::PassMs(long long leftMs) const {
+  if (m_pfnUserClose == nullptr) return static_cast<int>(leftMs);
+  return static_cast<int>(std::min<long long>(leftMs, std::max(1, g_NetSettings.nCallbackPassMs)));
+}
+
 int hSocket::WaitEvent() {
   if (m_hEvent == ws::WSA_INVALID_EVENT) return hSocket_EVENTS_ERROR;
-  auto userClosed = [this] {
-    if (m_pfnUserClose == nullptr) return false;
-    m_pfnUserClose(hSocket_CALLBACK_USER_CLOSE, 0, &m_RecvBuf);
-    return m_RecvBuf.m_bStop;
-  };
-  if (userClosed()) return hSocket_EVENTS_USER_CLOSE;
+  if (UserClosed()) return hSocket_EVENTS_USER_CLOSE;
   const auto deadline = Clock::now() + std::chrono::milliseconds(g_NetSettings.nWaitTimeoutMs);
   for (;;) {
     const long long left = MsUntil(deadline);
     if (left < 0) return hSocket_EVENTS_TIMEOUT;
-    if (userClosed()) return hSocket_EVENTS_USER_CLOSE;
+    if (UserClosed()) return hSocket_EVENTS_USER_CLOSE;
     // Without a callback nothing needs a pass: wait for the event or the deadline at once.
-    long long waitMs = left;
-    if (m_pfnUserClose != nullptr) waitMs = std::min<long long>(waitMs, std::max(1, g_NetSettings.nCallbackPassMs));
+    const long long waitMs = PassMs(left);
     const DWORD r = ws::WSAWaitForMultipleEvents(1, &m_hEvent, FALSE, static_cast<DWORD>(waitMs) + 1, FALSE);
     if (r == ws::WSA_WAIT_FAILED) {
       std::this_thread::sleep_for(std::chrono::milliseconds(waitMs + 1));
@@ -160,9 +165,10 @@ bool hSocket::Recv(int limitMs) {
     // A broken connection will not heal within the limit: only "nothing yet" is waited for.
     if (ws::WSAGetLastError() != ws::WSAEWOULDBLOCK) return false;
     const long long left = MsUntil(deadline);
-    if (left <= 0) return false;
+    // A stop request ends this wait too (the next WaitEvent then reports it).
+    if (left <= 0 || UserClosed()) return false;
     pollfd fd{m_skSocket, POLLIN, 0};
-    ::poll(&fd, 1, static_cast<int>(left));
+    ::poll(&fd, 1, PassMs(left));
   }
 }
 
@@ -287,4 +293,15 @@ bool hSocketReTrySet(hSocket& sk, const char* url) {
   }
   sk.SetCallback(hSocket_CALLBACK_USER_CLOSE, 0, callback);
   return true;
+}
+
+bool HasLineLongerThan(const char* text, size_t length, size_t limit) {
+  const char* end = text + length;
+  while (text < end) {
+    const auto* feed = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
+    const char* lineEnd = feed ? feed : end;
+    if (static_cast<size_t>(lineEnd - text) > limit) return true;
+    text = lineEnd + 1;
+  }
+  return false;
 }

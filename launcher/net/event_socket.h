@@ -46,8 +46,9 @@ class hSocket {
   // callback at least every g_NetSettings.nCallbackPassMs.
   int WaitEvent();
   // Reads what has arrived (up to nRecvBlockBytes) into the receive queue as one block, waiting
-  // up to limitMs for the first byte; an empty block when the peer has closed. False when
-  // nothing came in time or the connection broke.
+  // up to limitMs for the first byte (calling the user-close callback as WaitEvent does); an
+  // empty block when the peer has closed. False when nothing came in time, the connection
+  // broke or a stop was requested.
   bool Recv(int limitMs);
   // Sends up to maxBytes from the front of the send queue in one call; true when all were sent.
   bool Send(int maxBytes);
@@ -77,6 +78,10 @@ class hSocket {
  private:
   // Closes the socket handle and the event object without touching the queues.
   void CloseHandles();
+  // Calls the user-close callback; true when the receive queue's stop flag is set.
+  bool UserClosed();
+  // How long one wait may last before the callback's next pass (all of leftMs without one).
+  int PassMs(long long leftMs) const;
 
   winsock::SOCKET m_skSocket = winsock::INVALID_SOCKET;
   winsock::WSANETWORKEVENTS m_NetEvents{};
@@ -92,3 +97,7 @@ class hSocket {
 
 // Reconnects sk to the host and port of url, keeping its user-close callback.
 bool hSocketReTrySet(hSocket& sk, const char* url);
+
+// Whether some line of text (counting up to each line feed, or to the end) is longer than
+// limit bytes: the bound on server reply lines.
+bool HasLineLongerThan(const char* text, size_t length, size_t limit);

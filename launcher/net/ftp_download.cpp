@@ -20,8 +20,7 @@ bool g_bFtpPassiveMode = true;
 
 namespace {
 
-// Reply text held back while waiting for its line end.
-constexpr int kMaxPendingReply = 65536;
+using Clock = std::chrono::steady_clock;
 // Longest address whose parts always fit a command text.
 constexpr size_t kMaxUrl = 900;
 
@@ -305,8 +304,15 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
 
   hFtpPacket packet;
   std::vector<char> block;
+  const auto replyTime = std::chrono::milliseconds(g_NetSettings.nReplyTimeoutMs);
+  auto replyDeadline = Clock::now() + replyTime;
   while (attempts > 0) {
-    const int event = sk.WaitEvent();
+    int event = sk.WaitEvent();
+    // A server that keeps talking without answering is treated as a silent one.
+    if ((event == hSocket_EVENTS_READ || event == hSocket_EVENTS_CONNECT) && Clock::now() > replyDeadline) {
+      SocketLog("hSocketGetFtpFile() : no answer in time, url = %s\r\n", safeUrl.c_str());
+      event = hSocket_EVENTS_TIMEOUT;
+    }
     switch (event) {
       case hSocket_EVENTS_ERROR:
         attempts = 0;
@@ -319,11 +325,16 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
         const int n = queue.GetSize();
         block.resize(static_cast<size_t>(n));
         queue.GetBuffer(n, block.data());
-        // Only whole lines are taken; a reply cut by the network waits for its line end
-        // (but no longer than a bounded amount of text).
+        // A reply line has a bounded length: a server that never ends its line is refused.
+        const auto lineLimit = static_cast<size_t>(g_NetSettings.nMaxReplyLineBytes);
+        if (HasLineLongerThan(block.data(), static_cast<size_t>(n), lineLimit)) {
+          SocketLog("hSocketGetFtpFile() : reply line too long, url = %s\r\n", safeUrl.c_str());
+          attempts = 0;
+          break;
+        }
+        // Only whole lines are taken; a reply cut by the network waits for its line end.
         int take = n;
         while (take > 0 && block[static_cast<size_t>(take - 1)] != '\n') --take;
-        if (take == 0 && n > kMaxPendingReply) take = n;
         if (take == 0) break;
         queue.DelBuffer(take);
         packet.SetPacketBuf(block.data(), take);
@@ -414,8 +425,9 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
               attempts = 0;
               break;
             default:
-              break;
+              continue;  // not an answer: the deadline stands
           }
+          replyDeadline = Clock::now() + replyTime;
         }
         break;
       }
@@ -427,6 +439,7 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
         attempts = std::max(0, attempts - 1);
         hSocketReTrySet(sk, url);
         attach();
+        replyDeadline = Clock::now() + replyTime;
         size = 0;
         sizeKnown = false;
         portOpened = false;

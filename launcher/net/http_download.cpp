@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct Attempt {
 };
 
 enum class Step { MORE, DONE, FAILED, RETRY };
+
+using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -55,11 +58,14 @@ bool hSocketGetHttpFile(hSocket& sk, const char* url, const char* localFile) {
   };
   attach();
   Attempt attempt;
+  const auto replyTime = std::chrono::milliseconds(g_NetSettings.nReplyTimeoutMs);
+  auto headerDeadline = Clock::now() + replyTime;
   auto retry = [&] {
     hSocketReTrySet(sk, url);
     attach();
     attempt = Attempt{};
     progress.nTotal = progress.nReceived = 0;
+    headerDeadline = Clock::now() + replyTime;
   };
 
   // Writes body bytes (decoding chunks) and says whether the file is complete.
@@ -100,6 +106,13 @@ bool hSocketGetHttpFile(hSocket& sk, const char* url, const char* localFile) {
     attempt.header.append(bytes, static_cast<size_t>(n));
     hHttpPacket packet;
     packet.SetPacketBuf(attempt.header.data(), static_cast<int>(attempt.header.size()));
+    // Header lines have a bounded length: a server that never ends its line is refused.
+    const size_t bodyBytes = packet.HasHeaderEnd() ? static_cast<size_t>(packet.GetBodyLength()) : 0;
+    const auto lineLimit = static_cast<size_t>(g_NetSettings.nMaxReplyLineBytes);
+    if (HasLineLongerThan(attempt.header.data(), attempt.header.size() - bodyBytes, lineLimit)) {
+      SocketLog("hSocketGetHttpFile() : reply header line too long, %s\r\n", safeUrl.c_str());
+      return Step::FAILED;
+    }
     if (packet.HasError()) {
       SocketLog("hSocketGetHttpFile() : hSocket_EVENTS_READ, Get File Size error! \r\n");
       SocketLog("hSocketGetHttpFile() : hSocket_EVENTS_READ, Http Send code : \r\n");
@@ -142,7 +155,12 @@ bool hSocketGetHttpFile(hSocket& sk, const char* url, const char* localFile) {
   bool result = false;
   bool finished = false;
   for (int tries = g_NetSettings.nHttpTries; tries > 0 && !finished;) {
-    const int event = sk.WaitEvent();
+    int event = sk.WaitEvent();
+    // A server that keeps sending its header without ending it is treated as a silent one.
+    if (event == hSocket_EVENTS_READ && !attempt.headerDone && Clock::now() > headerDeadline) {
+      SocketLog("hSocketGetHttpFile() : no reply header in time, %s\r\n", safeUrl.c_str());
+      event = hSocket_EVENTS_TIMEOUT;
+    }
     switch (event) {
       case hSocket_EVENTS_ERROR:
         SocketLog("hSocketGetHttpFile() : hSocket_EVENTS_ERROR ~ %s\r\n", safeUrl.c_str());

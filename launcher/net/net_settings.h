@@ -34,6 +34,13 @@ struct hNetSettings {
   std::int64_t nMaxFileSize = 1073741824;
   // Largest HTTP reply header that is collected before the body begins.
   int nMaxHttpHeaderBytes = 65536;
+  // Longest FTP reply line or HTTP header line; a server that sends more without a line end
+  // is refused.
+  int nMaxReplyLineBytes = 4096;
+  // Time from an FTP command (or the connection) to its answer, and from an HTTP request to
+  // the end of its reply header. A server that keeps sending without answering runs into it
+  // as a silent one runs into nWaitTimeoutMs.
+  int nReplyTimeoutMs = 60000;
   // Login of the patch server record (given to its FTP address by the update module).
   std::string strFtpUser = "wquser";
   std::string strFtpPassword = "plumbrakes";

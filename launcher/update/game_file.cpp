@@ -153,8 +153,7 @@ bool RunUpdateFiles() {
       viaPack = true;
       applied = ApplyUpdatePack(packPath, files, ForwardApplyProgress);
       if (!applied) {
-        const int error = GetApplyError();
-        g_State.nUpdateResult = error == 1 ? -7 : error == 2 ? -8 : error == 3 ? -9 : 0;
+        g_State.nUpdateResult = UpdateResultOf(GetApplyError());
       }
       DeleteLocal(packPath);
     }

@@ -218,6 +218,7 @@ int CPatchProcess::UpdateGame(CPatchStatus* status, const char* helpPath) {
     case -7: message = kMsgCloseGame; break;
     case -8: message = kMsgEntryMissing; break;
     case -9: message = kMsgWriteFailed; break;
+    case -10: message = kMsgListUnsafe; break;  // a target reached through a link out of the folder
     default:
       if (status->IsClosing()) {
         m_nResult = PATCH_ABANDONED;

@@ -69,6 +69,8 @@ void RecordApplyError(int error) {
 int GetApplyError() { return g_nApplyError; }
 void ResetApplyError() { g_nApplyError = 0; }
 
+int UpdateResultOf(int applyError) { return applyError >= 1 && applyError <= 4 ? -6 - applyError : 0; }
+
 bool ExtractEntry(const char* archivePath, const char* entryName, std::vector<unsigned char>& bytes) {
   bytes.clear();
   int archive = PakOpenArchive(archivePath, PAK_MODE_READ);
@@ -101,12 +103,12 @@ int OpenPakForUpdate(const char* targetPak) {
   for (const auto& [other, handle] : g_UpdatedPaks)
     if (IsSameExistingFile(other, name)) return handle;
   // Target names come from the server: only archives inside the game folder are written.
-  int archive = 0;
-  if (IsSafeUpdatePath(name.c_str()) && IsInsideGameFolder(name.c_str())) {
-    archive = PakOpenArchive(name.c_str(), PAK_MODE_READ_WRITE | PAK_MODE_REQUIRE_VARIANT);
-  } else {
+  if (!IsSafeUpdatePath(name.c_str()) || !IsInsideGameFolder(name.c_str())) {
     UpdateLog("refused target archive outside the game folder : %s\r\n", name.c_str());
+    RecordApplyError(4);
+    return 0;
   }
+  const int archive = PakOpenArchive(name.c_str(), PAK_MODE_READ_WRITE | PAK_MODE_REQUIRE_VARIANT);
   if (archive == 0) {
     RecordApplyError(1);
     return 0;
@@ -139,6 +141,7 @@ bool CloseUpdatedPaks() {
 bool WriteLooseFile(const char* path, const unsigned char* bytes, int size) {
   if (!IsSafeUpdatePath(path) || !IsInsideGameFolder(path)) {
     UpdateLog("refused loose file outside the game folder : %s\r\n", path ? path : "");
+    RecordApplyError(4);
     return false;
   }
   EnsureFolders(path);
@@ -215,7 +218,10 @@ void OnUpdateFileDownloaded(int /*what*/, int /*reserved*/, hDlProgress* record)
       UpdateLog("remove %s error!\r\n", record->szFile);
   } else {
     UpdateLog("%s write to update.pak error!\r\n", record->szFile);
-    failure = GetApplyError() == 1 ? -7 : -9;
+    // A file that could not be opened or lies outside the game folder keeps its own result;
+    // anything else counts as a failed write.
+    const int result = UpdateResultOf(GetApplyError());
+    failure = result == -7 || result == -10 ? result : -9;
   }
   if (file != nullptr) file->Release();
   if (failure != 0) {

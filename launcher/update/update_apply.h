@@ -13,10 +13,13 @@
 class UpdateVerFile;
 
 // Application error: 0 none, 1 a target archive or loose file could not be opened, 2 an
-// entry was missing from the pack or read short, 3 writing failed. The first error stays.
+// entry was missing from the pack or read short, 3 writing failed, 4 a target archive or
+// loose file lies outside the game folder (through a symbolic link). The first error stays.
 void RecordApplyError(int error);
 int GetApplyError();
 void ResetApplyError();
+// The update result of an application error: -7, -8, -9, -10 for 1 to 4; 0 for none.
+int UpdateResultOf(int applyError);
 
 // The whole entry of an archive file (either form); false when the archive or entry cannot
 // be read or the entry is read short.
@@ -33,7 +36,8 @@ bool WriteArchiveEntry(int archive, const char* entryName, const unsigned char* 
 bool CloseUpdatedPaks();
 
 // Writes a loose file inside the game folder: whole bytes to a new file beside it, flushed,
-// then renamed over the old one. False for a path outside the game folder or any failure.
+// then renamed over the old one. False for a path outside the game folder (application error
+// 4) or any failure.
 bool WriteLooseFile(const char* path, const unsigned char* bytes, int size);
 // Failed run: every loose file written in this run gets its old content back (or is removed
 // when it did not exist). Successful run: the kept old contents are dropped.

@@ -125,3 +125,86 @@ void GlContextSetSwapInterval(int interval) {
 bool GlHasExtension(const char* name) {
   return State().extensions.find(std::string(" ") + name + " ") != std::string::npos;
 }
+
+void GlRestoreInitialState(int textureUnits) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY})
+    glDisableClientState(array);
+  for (int unit = textureUnits - 1; unit >= 0; --unit) {
+    glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    for (GLenum c : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+                     GL_TEXTURE_GEN_Q})
+      glDisable(c);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    const GLfloat noColor[4] = {0, 0, 0, 0};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, noColor);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+  }
+  for (GLenum m : {GL_PROJECTION, GL_MODELVIEW}) {
+    glMatrixMode(m);
+    glLoadIdentity();
+  }
+  for (GLenum c : {GL_BLEND, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_FOG,
+                   GL_LIGHTING, GL_COLOR_MATERIAL, GL_COLOR_SUM, GL_NORMALIZE, GL_POLYGON_OFFSET_FILL,
+                   GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
+    glDisable(c);
+  glEnable(GL_DITHER);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFunc(GL_ONE, GL_ZERO);
+  glBlendColor(0, 0, 0, 0);
+  glAlphaFunc(GL_ALWAYS, 0);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDepthRange(0, 1);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glStencilMask(~0u);
+  glClearColor(0, 0, 0, 0);
+  glClearDepth(1);
+  glClearStencil(0);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glPolygonOffset(0, 0);
+  glShadeModel(GL_SMOOTH);
+  glPointSize(1);
+  glHint(GL_FOG_HINT, GL_DONT_CARE);
+  glFogi(GL_FOG_MODE, GL_EXP);
+  // Lighting: the light model, the material and the eight lights as a new context has them.
+  const GLfloat black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1}, ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1}, position[4] = {0, 0, 1, 0}, down[3] = {0, 0, -1};
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+  for (GLenum light = GL_LIGHT0; light < GL_LIGHT0 + 8; ++light) {
+    glDisable(light);
+    glLightfv(light, GL_AMBIENT, black);
+    glLightfv(light, GL_DIFFUSE, light == GL_LIGHT0 ? white : black);
+    glLightfv(light, GL_SPECULAR, light == GL_LIGHT0 ? white : black);
+    glLightfv(light, GL_POSITION, position);
+    glLightfv(light, GL_SPOT_DIRECTION, down);
+    glLightf(light, GL_SPOT_EXPONENT, 0);
+    glLightf(light, GL_SPOT_CUTOFF, 180);
+    glLightf(light, GL_CONSTANT_ATTENUATION, 1);
+    glLightf(light, GL_LINEAR_ATTENUATION, 0);
+    glLightf(light, GL_QUADRATIC_ATTENUATION, 0);
+  }
+  glColor4f(1, 1, 1, 1);
+  glNormal3f(0, 0, 1);
+  for (GLenum name : {GL_PACK_ALIGNMENT, GL_UNPACK_ALIGNMENT}) glPixelStorei(name, 4);
+  for (GLenum name : {GL_PACK_ROW_LENGTH, GL_UNPACK_ROW_LENGTH}) glPixelStorei(name, 0);
+}

@@ -26,3 +26,8 @@ void GlContextPresent(GLuint fbo, int width, int height);
 void GlContextSetSwapInterval(int interval);
 // True when GL reports the named extension.
 bool GlHasExtension(const char* name);
+// Puts back GL's initial values of every state a device changes (switches, functions, masks,
+// matrices, the first textureUnits texture units, client arrays, bound buffers and framebuffers,
+// pixel storage, current colour and normal), so that GL code running after a device's release
+// in the shared context starts from a clean context. Called when a device goes.
+void GlRestoreInitialState(int textureUnits);

@@ -111,6 +111,8 @@ GlDevice::~GlDevice() {
     if (m_nDrawFbo) glDeleteFramebuffers(1, &m_nDrawFbo);
     if (m_nScratchFbo) glDeleteFramebuffers(1, &m_nScratchFbo);
     if (m_nWhiteTexture) glDeleteTextures(1, &m_nWhiteTexture);
+    // Plain GL code may draw in the shared context after this device: nothing of ours stays.
+    GlRestoreInitialState(m_nTextureUnits);
     GlContextRelease();
   }
   m_pD3D->Release();

@@ -30,19 +30,17 @@ std::map<const void*, std::size_t> g_Blocks;
 
 void SetError(const std::string& text) { g_LastError = text; }
 
-// The bytes that may be read from an image: its block's rest when it lies in a known block,
-// else what its RIFF header claims (an image outside our blocks is the caller's promise).
+// The bytes that may be read from an image: its block's rest when it lies in a block of
+// AIL_mem_alloc_lock, else 0. An image in any other memory has no known length, and its own
+// RIFF header is no bound: it is refused rather than read past its end.
 std::size_t ImageRoom(const void* image) {
   auto it = g_Blocks.upper_bound(image);
-  if (it != g_Blocks.begin()) {
-    --it;
-    const auto* start = static_cast<const std::uint8_t*>(it->first);
-    const auto* p = static_cast<const std::uint8_t*>(image);
-    if (p >= start && p < start + it->second) return it->second - static_cast<std::size_t>(p - start);
-  }
+  if (it == g_Blocks.begin()) return 0;
+  --it;
+  const auto* start = static_cast<const std::uint8_t*>(it->first);
   const auto* p = static_cast<const std::uint8_t*>(image);
-  if (!p || std::memcmp(p, "RIFF", 4) != 0) return 0;
-  return (p[4] | (p[5] << 8) | (p[6] << 16) | (std::size_t(p[7]) << 24)) + 8;
+  if (p >= start && p < start + it->second) return it->second - static_cast<std::size_t>(p - start);
+  return 0;
 }
 
 // A source of 16-bit frames at its own rate.
@@ -404,6 +402,11 @@ S32 AIL_WAV_info(const void* data, AILSOUNDINFO* info) {
 
 S32 AIL_decompress_ADPCM(const AILSOUNDINFO* info, void** outData, U32* outSize) {
   if (!info || !outData || info->format != kWaveFormatImaAdpcm) return 0;
+  {
+    // The data the record names must lie whole in one of the library's blocks.
+    std::lock_guard lock(g_Mutex);
+    if (ImageRoom(info->data_ptr) < info->data_len) return 0;
+  }
   WavFacts facts;
   facts.format = info->format;
   facts.channels = info->channels;
@@ -588,7 +591,7 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, S32) {
   if (ReadWavFacts(bytes.data(), bytes.size(), facts)) {
     std::vector<std::int16_t> pcm;
     if (DecodeWav(facts, pcm)) source = std::make_unique<MemorySource>(std::move(pcm), facts.rate, facts.channels);
-  } else {
+  } else if (!IsRiffWave(bytes.data(), bytes.size())) {  // a damaged WAV file is not tried as MP3
     std::string path;
     ResolveWin32Path(fileName, path);
     auto mp3 = std::make_unique<Mp3Source>();

@@ -73,7 +73,10 @@ S32 AIL_startup();
 void AIL_shutdown();
 // The last failure's text ("" when none).
 const char* AIL_last_error();
-// Blocks of the library's own heap (zeroed), freed with AIL_mem_free_lock.
+// Blocks of the library's own heap (zeroed), freed with AIL_mem_free_lock. The entry points
+// that take a WAV image without its length (AIL_WAV_info, AIL_decompress_ADPCM, the sample
+// files) read it only within the rest of the block it lies in; an image in other memory has
+// no known length and is refused. Every chunk, and the RIFF length, must fit that room.
 void* AIL_mem_alloc_lock(U32 size);
 void AIL_mem_free_lock(void* block);
 // Reads a whole file (Windows path) into dest, or into a new AIL_mem_alloc_lock block when
@@ -84,7 +87,8 @@ S32 AIL_file_size(const char* fileName);
 S32 AIL_file_type(const void* data, U32 size);
 // 1 and the facts of a RIFF WAVE image, 0 for anything else.
 S32 AIL_WAV_info(const void* data, AILSOUNDINFO* info);
-// Decodes IMA ADPCM into a new 16-bit PCM WAV image (AIL_mem_alloc_lock); 1 on success.
+// Decodes IMA ADPCM into a new 16-bit PCM WAV image (AIL_mem_alloc_lock); 1 on success, 0
+// also when the data the record names does not lie whole in a library block.
 S32 AIL_decompress_ADPCM(const AILSOUNDINFO* info, void** outData, U32* outSize);
 
 // ---- digital driver and samples ----

@@ -75,11 +75,18 @@ bool DecodeAdpcm(const WavFacts& f, std::vector<std::int16_t>& out) {
 
 }  // namespace
 
+bool IsRiffWave(const void* image, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(image);
+  return p && size >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0;
+}
+
 bool ReadWavFacts(const void* image, std::size_t size, WavFacts& facts) {
   const auto* p = static_cast<const std::uint8_t*>(image);
-  if (!p || size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return false;
-  // The RIFF length may only shorten the image, never extend it.
-  size = std::min<std::size_t>(size, static_cast<std::size_t>(Le32(p + 4)) + 8);
+  if (!IsRiffWave(image, size)) return false;
+  // The RIFF length may shorten the image; a length past its end is a damaged image.
+  const std::size_t riff = static_cast<std::size_t>(Le32(p + 4)) + 8;
+  if (riff > size) return false;
+  size = riff;
   facts = WavFacts{};
   bool haveFormat = false;
   for (std::size_t at = 12; at + 8 <= size;) {
@@ -96,9 +103,9 @@ bool ReadWavFacts(const void* image, std::size_t size, WavFacts& facts) {
       if (facts.format == kWaveFormatImaAdpcm && length >= 20) facts.samplesPerBlock = Le16(body + 18);
       haveFormat = true;
     } else if (std::memcmp(p + at, "data", 4) == 0) {
-      // A data chunk cut short by the image keeps what is there.
+      if (length > room) return false;
       facts.data = body;
-      facts.dataSize = std::min<std::size_t>(length, room);
+      facts.dataSize = length;
       return haveFormat && facts.channels >= 1 && facts.channels <= 2 && facts.rate >= 1000 && facts.rate <= 192000;
     }
     if (length > room) return false;

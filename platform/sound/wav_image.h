@@ -23,8 +23,10 @@ struct WavFacts {
   std::size_t dataSize = 0;
 };
 
-// Reads the "fmt " and "data" chunks of an image of at most `size` bytes; false when it is no
-// RIFF WAVE image or a chunk runs past the end.
+// The image starts as a RIFF WAVE image.
+bool IsRiffWave(const void* image, std::size_t size);
+// Reads the "fmt " and "data" chunks of an image of `size` bytes; false when it is no RIFF
+// WAVE image, or its RIFF length or any chunk runs past the end.
 bool ReadWavFacts(const void* image, std::size_t size, WavFacts& facts);
 // Decodes PCM or IMA ADPCM data into interleaved 16-bit frames; false for other formats.
 bool DecodeWav(const WavFacts& facts, std::vector<std::int16_t>& out);

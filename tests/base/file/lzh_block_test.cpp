@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "apps/lh5pack/lh5_encoder.h"
+#include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
@@ -16,6 +18,8 @@ namespace {
 
 using wq7::test::LeWriter;
 using wq7::test::TempDir;
+
+constexpr DWORD kNoBound = 0xFFFFFFFF;
 
 // MSB-first bits, for streams written by hand.
 class Bits {
@@ -52,7 +56,7 @@ std::string Block(std::uint32_t unpacked, std::uint32_t method, const std::strin
 }
 
 std::string Decode(const std::string& block) {
-  BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()));
+  BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()), kNoBound);
   if (!out) return "<null>";
   const std::uint32_t unpacked = static_cast<std::uint8_t>(block[4]) | static_cast<std::uint8_t>(block[5]) << 8 |
                                  static_cast<std::uint8_t>(block[6]) << 16 | static_cast<std::uint8_t>(block[7]) << 24;
@@ -73,8 +77,8 @@ TEST(LzhBlockTest, EmptyBlockGivesAnEmptyBuffer) {
 
 TEST(LzhBlockTest, BlockShorterThanItsHeaderIsRefused) {
   const std::string block = Block(1, 0, "x", 1);
-  EXPECT_EQ(UnCompLZH(block.data(), 11), nullptr);
-  EXPECT_EQ(UnCompLZH(nullptr, 0), nullptr);
+  EXPECT_EQ(UnCompLZH(block.data(), 11, kNoBound), nullptr);
+  EXPECT_EQ(UnCompLZH(nullptr, 0, kNoBound), nullptr);
 }
 
 TEST(LzhBlockTest, OverlappingMatchRepeatsThePattern) {
@@ -126,7 +130,7 @@ TEST(LzhBlockTest, EncoderAndDecoderRoundTrip) {
   for (const auto& c : cases) {
     const auto data = Sample(c.kind, c.size);
     const auto block = lh5::MakeLzhBlock(data.data(), data.size());
-    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()));
+    BYTE* out = UnCompLZH(block.data(), static_cast<DWORD>(block.size()), kNoBound);
     ASSERT_NE(out, nullptr) << c.kind << " " << c.size;
     EXPECT_EQ(std::memcmp(out, data.data(), data.size()), 0) << c.kind << " " << c.size;
     FreeMemory(out);
@@ -144,6 +148,60 @@ TEST(LzhBlockTest, AnOutsideLhaToolReadsTheEncodersStream) {
   EXPECT_EQ(dir.Read("member.bin"), std::string(data.begin(), data.end()));
 }
 
+// An -lh5- block of `size` sample bytes whose header claims `declared` unpacked bytes.
+std::vector<std::uint8_t> Lh5Claiming(std::size_t size, std::uint32_t declared) {
+  const auto data = Sample("text", size);
+  auto block = lh5::MakeLzhBlock(data.data(), data.size());
+  for (int i = 0; i < 4; ++i) block[4 + i] = static_cast<std::uint8_t>(declared >> (8 * i));
+  return block;
+}
+
+TEST(LzhBlockTest, DeclaredSizeOverTheCallersBoundIsRefusedBeforeAnyAllocation) {
+  // The decompression bomb: a small stream claiming almost 2 GiB.
+  const auto bomb = Lh5Claiming(4000, 0x7FFF0000);
+  ASSERT_LT(bomb.size(), 2048u);
+  ResetMemoryTracker();
+  g_MemoryCheck = 1;
+  EXPECT_EQ(UnCompLZH(bomb.data(), static_cast<DWORD>(bomb.size()), 16u << 20), nullptr);
+  EXPECT_EQ(GetMemoryTrackerCounters().nPeakBlockBytes, 0);
+  // A bound that takes the whole claim lets the same size through.
+  const auto fair = Lh5Claiming(4000, 4000);
+  BYTE* out = UnCompLZH(fair.data(), static_cast<DWORD>(fair.size()), 4000);
+  EXPECT_NE(out, nullptr);
+  FreeMemory(out);
+  g_MemoryCheck = 0;
+  ResetMemoryTracker();
+}
+
+TEST(LzhBlockTest, StreamEndingBeforeItsDeclaredSizeIsAnError) {
+  const auto whole = Lh5Claiming(4000, 4000);
+  auto cut = whole;
+  cut.resize(12 + (whole.size() - 12) / 2);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> block;
+  } cases[] = {
+      {"one byte more than the stream holds", Lh5Claiming(4000, 4001)},
+      {"bomb within the bound", Lh5Claiming(4000, 16u << 20)},
+      {"stream cut in half", cut},
+      {"packed size shorter than the stream", [&] {
+         auto b = whole;
+         const std::uint32_t packed = static_cast<std::uint32_t>(whole.size() - 12 - 40);
+         for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(packed >> (8 * i));
+         return b;
+       }()},
+  };
+  std::vector<std::uint8_t> dest(16u << 20);
+  for (const auto& c : cases) {
+    // Decoding stops where the stream ends, not after making zeros up to the declared size.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(UnCompLZH(c.block.data(), static_cast<DWORD>(c.block.size()), kNoBound), nullptr) << c.name;
+    const auto size = static_cast<DWORD>(c.block.size());
+    EXPECT_EQ(UnCompLZHTo(dest.data(), static_cast<DWORD>(dest.size()), c.block.data(), size), 0) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+  }
+}
+
 TEST(LzhBlockTest, DamagedStreamsStayInsideTheirBuffers) {
   const auto data = Sample("text", 20000);
   const auto block = lh5::MakeLzhBlock(data.data(), data.size());
@@ -155,7 +213,7 @@ TEST(LzhBlockTest, DamagedStreamsStayInsideTheirBuffers) {
     } else {
       for (int flips = 0; flips < 4; ++flips) damaged[12 + rng() % (damaged.size() - 12)] ^= static_cast<char>(1 << (rng() % 8));
     }
-    BYTE* out = UnCompLZH(damaged.data(), static_cast<DWORD>(damaged.size()));
+    BYTE* out = UnCompLZH(damaged.data(), static_cast<DWORD>(damaged.size()), kNoBound);
     if (out) FreeMemory(out);  // garbage of the right size, or null: never outside the buffers
   }
 }

@@ -1,7 +1,10 @@
 #include "base/input/anim_icon.h"
 
+#include <chrono>
 #include <cstring>
+#include <string>
 
+#include "apps/lh5pack/lh5_encoder.h"
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/gfx/surface_ops.h"
@@ -240,6 +243,28 @@ TEST_F(AnimIconTest, DamagedFilesEndTheProgramWithAFormatError) {
     }
   }
   EXPECT_THROW(AnimIconClass("missing.aic", "ICON", 0), ExitGameException);
+}
+
+TEST_F(AnimIconTest, DecompressionBombFailsFastWithBoundedMemory) {
+  // A 40-byte id and an -lh5- block of under 2 KB whose header claims almost 2 GiB.
+  std::string text;
+  for (int i = 0; text.size() < 4000; ++i) text += "icon frame " + std::to_string(i * 7919 % 1000) + " ";
+  auto block = lh5::MakeLzhBlock(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  for (int i = 0; i < 4; ++i) block[4 + i] = static_cast<std::uint8_t>(0x7FFF0000u >> (8 * i));
+  m_Dir.Write("bomb.aic", LeWriter().Fixed("ICON", 40).str() + std::string(block.begin(), block.end()));
+  const int savedCheck = g_MemoryCheck;
+  g_MemoryCheck = 1;
+  ClearMemoryTrackerCounters();
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    AnimIconClass icon("bomb.aic", "ICON", 0);
+    ADD_FAILURE() << "the bomb loaded";
+  } catch (const ExitGameException& e) {
+    EXPECT_EQ(e.Code(), FILE_ERROR_FORMAT);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(GetMemoryTrackerCounters().nPeakBlockBytes, 1 << 20);
+  g_MemoryCheck = savedCheck;
 }
 
 TEST_F(AnimIconTest, BufferIconIsTakenOver) {

@@ -99,6 +99,34 @@ TEST_F(HeapTest, NewestFreedBlockIsTakenFirst) {
   (void)guard;
 }
 
+TEST_F(HeapTest, NewestFitIsTakenAcrossSizesAndAfterRemovals) {
+  // Freed in this order: 100, 132, 120, 252, 200 (the guard keeps them below the top).
+  const int sizes[] = {100, 132, 120, 252, 200};
+  void* blocks[5];
+  for (int i = 0; i < 5; ++i) blocks[i] = heap.Alloc(sizes[i], 1, "block");
+  void* guard = heap.Alloc(4, 1, "guard");
+  for (void* b : blocks) heap.Free(b);
+  struct Case {
+    int request;
+    int taken;  // index into blocks, -1 for a fresh block
+  };
+  // 100 takes 100..200: the newest such is 200, then 120, then 132; 260 finds no fit; then 100
+  // takes the 100 and 128 the 252, the only one left in 128..256.
+  const Case cases[] = {{100, 4}, {100, 2}, {100, 1}, {260, -1}, {100, 0}, {128, 3}, {64, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    void* got = heap.Alloc(c.request, 1, "again");
+    if (c.taken >= 0) {
+      EXPECT_EQ(got, blocks[c.taken]);
+      EXPECT_EQ(heap.GetEntry(got)->size, sizes[c.taken]);
+    } else {
+      for (void* b : blocks) EXPECT_NE(got, b);
+    }
+  }
+  EXPECT_EQ(heap.GetFreeCount(), 0);
+  (void)guard;
+}
+
 TEST_F(HeapTest, BlocksCarryHeaderAndFooterWords) {
   void* first = heap.Alloc(10, 1, "a");
   void* second = heap.Alloc(24, 1, "b");

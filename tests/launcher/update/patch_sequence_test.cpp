@@ -139,6 +139,34 @@ TEST_F(PatchSequenceTest, FileListNamingPlacesOutsideTheGameFolderIsRefused) {
   }
 }
 
+TEST_F(PatchSequenceTest, TargetsReachedThroughALinkOutOfTheGameFolderShowTheUnsafePathMessage) {
+  StartServers();
+  std::filesystem::create_directories(m_Dir.path() / "outdocs");
+  MakeArchive(m_Dir.path() / "Outer.pak", true, {{"x", "outer"}});
+  const std::string outerBefore = m_Dir.Read("Outer.pak");
+  std::filesystem::create_symlink(m_Dir.path() / "Outer.pak", m_Game / "Link.pak");
+  std::filesystem::create_directory_symlink(m_Dir.path() / "outdocs", m_Game / "Docs");
+  const struct {
+    const char* line;
+    const char* entry;
+  } cases[] = {{"File=x,Link,,1", "x"}, {"File=readme.txt,,Docs,1", "Docs\\readme.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MakeGame();
+    WriteUpdateIni("1.0.10", "1.1");
+    WriteFileList("[INFO]\r\nServer=" + HttpBase() + "\r\n[VERSION]\r\nVer=1.0.9\r\nVer=1.0.10\r\n" + c.line + "\r\n");
+    MakeArchive(m_Server.path() / "wq7_zv/x.pak", true, {{"x", "evil"}});
+    MakeArchive(m_Server.path() / "wq7_zv/Docs/readme.txt.pak", true, {{c.entry, "evil"}});
+
+    EXPECT_EQ(RunPatchSequence(&m_Window), PATCH_NO_INFO);
+
+    EXPECT_EQ(m_Window.GetMessageText(), Big5("更新列表含有不安全的檔案路徑，已拒絕更新 !"));
+    EXPECT_EQ(m_Dir.Read("Outer.pak"), outerBefore);
+    EXPECT_FALSE(std::filesystem::exists(m_Dir.path() / "outdocs" / "readme.txt"));
+    EXPECT_NE(UpdateLogText().find("outside the game folder"), std::string::npos);
+  }
+}
+
 TEST_F(PatchSequenceTest, UnreachableServerEndsWithTheCheckingMessage) {
   MakeGame();
   g_UpdateSettings.strPatchHost = "127.0.0.1:1";

@@ -1,6 +1,7 @@
 // Lost devices and Reset, state blocks, reference counting and the recording back end.
 #include <gtest/gtest.h>
 
+#include "platform/d3d9/gl_context.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 
 namespace {
@@ -53,6 +54,72 @@ TEST(D3D9Lost, ResetFailsWhileDefaultPoolResourcesLive) {
   D3DLOCKED_RECT lr;
   EXPECT_EQ(managed->LockRect(0, &lr, nullptr, 0), D3D_OK);
   managed->UnlockRect(0);
+}
+
+// Plain GL in the shared context after a device went: a red quad into a cleared blue target.
+std::vector<GLubyte> DrawPlainGlQuad() {
+  constexpr int kSize = 16;
+  GLuint texture = 0, fbo = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glViewport(0, 0, kSize, kSize);
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, quad);
+  glColor4f(1, 0, 0, 1);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  std::vector<GLubyte> pixels(kSize * kSize * 4);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &texture);
+  return pixels;
+}
+
+TEST(D3D9Lifecycle, PlainGlDrawsAsExpectedAfterADeviceRelease) {
+  {
+    TestDevice t;
+    ASSERT_TRUE(MakeDevice(t, 32, 32));
+    IDirect3DDevice9* d = t.device.get();
+    // A draw that leaves much switched on: colour and texture arrays, a texture, blending that
+    // writes black, culling of the winding plain GL uses, fog, a scissor and a projection.
+    ComPtr<IDirect3DTexture9> texture;
+    ASSERT_EQ(d->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    d->SetTexture(0, texture.get());
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    d->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    d->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    RECT scissor{0, 0, 2, 2};
+    d->SetScissorRect(&scissor);
+    struct {
+      float x, y, z, rhw;
+      DWORD color;
+      float u, v;
+    } v[4] = {{0, 0, 0, 1, 0xff00ff00, 0, 0}, {32, 0, 0, 1, 0xff00ff00, 1, 0}, {0, 32, 0, 1, 0xff00ff00, 0, 1},
+              {32, 32, 0, 1, 0xff00ff00, 1, 1}};
+    d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    d->BeginScene();
+    ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]), D3D_OK);
+    d->EndScene();
+    d->SetTexture(0, nullptr);
+  }
+  const std::vector<GLubyte> pixels = DrawPlainGlQuad();
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    ASSERT_EQ(pixels[i], 255) << "pixel " << i / 4;
+    ASSERT_EQ(pixels[i + 1], 0) << "pixel " << i / 4;
+    ASSERT_EQ(pixels[i + 2], 0) << "pixel " << i / 4;
+  }
 }
 
 TEST(D3D9Lifecycle, ReleasingEverythingFreesEveryObject) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/sound/mss.h"
 #include "tests/support/le_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -69,12 +71,9 @@ TEST(WavImage, ChunksPastTheImageAreRefused) {
       {"fmt cut", good.substr(0, 30), false},
       {"no data chunk", good.substr(0, 36), false},
       {"not wave", "RIFF\x10\0\0\0AVI LIST", false},
+      {"data chunk past the end", good.substr(0, good.size() - 2), false},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadWavFacts(c.bytes.data(), c.bytes.size(), facts), c.ok) << c.name;
-  // A data chunk longer than the image keeps what is there.
-  std::string cut = good.substr(0, good.size() - 2);
-  ASSERT_TRUE(ReadWavFacts(cut.data(), cut.size(), facts));
-  EXPECT_EQ(facts.dataSize, 2u);
 }
 
 TEST(SoundLibrary, NoCDDriveAndNoProviderWithoutDriver) {
@@ -90,18 +89,77 @@ TEST(SoundLibrary, NoCDDriveAndNoProviderWithoutDriver) {
   EXPECT_NE(AIL_open_3D_provider(provider), M3D_NOERR);  // no digital driver open
 }
 
-TEST(SoundLibrary, MemoryBlocksBoundImagesInThem) {
+// A copy of the image in a block of the library's own heap, exactly as long as the image.
+void* InBlock(const std::string& image) {
+  void* block = AIL_mem_alloc_lock(static_cast<U32>(image.size()));
+  std::memcpy(block, image.data(), image.size());
+  return block;
+}
+
+TEST(SoundLibrary, ImagesAreReadOnlyWithinTheirBlocks) {
   LeWriter d;
   d.I16(5).I16(6).I16(7).I16(8);
-  const std::string w = Wav(1, 1, 16, 2, d.str());
-  // The block holds the image but its RIFF length claims more: reading stays in the block.
-  void* block = AIL_mem_alloc_lock(static_cast<U32>(w.size() - 4));
-  std::memcpy(block, w.data(), w.size() - 4);
+  const std::string good = Wav(1, 1, 16, 2, d.str());
+  void* block = InBlock(good);
   AILSOUNDINFO info{};
   ASSERT_EQ(AIL_WAV_info(block, &info), 1);
-  EXPECT_EQ(info.data_len, 4u);
-  EXPECT_EQ(info.samples, 2u);
+  EXPECT_EQ(info.data_len, 8u);
+  EXPECT_EQ(info.samples, 4u);
   AIL_mem_free_lock(block);
+  // The same image in the caller's own memory has no known length: refused, not trusted to
+  // its RIFF header.
+  EXPECT_EQ(AIL_WAV_info(good.data(), &info), 0);
+}
+
+TEST(SoundLibrary, SizesPastTheImageAreRefusedInMemoryAndFromAFile) {
+  LeWriter d;
+  d.I16(5).I16(6).I16(7).I16(8);
+  const std::string good = Wav(1, 1, 16, 2, d.str());
+  auto withLe32 = [&](std::size_t at, std::uint32_t value) {
+    std::string image = good;
+    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<char>(value >> (8 * i));
+    return image;
+  };
+  const struct {
+    const char* name;
+    std::string image;
+  } cases[] = {
+      {"RIFF size 0xFFFFFFFF", withLe32(4, 0xFFFFFFFF)},
+      {"RIFF size one past the end", withLe32(4, static_cast<std::uint32_t>(good.size() - 7))},
+      {"data size past the end", withLe32(40, 9)},
+      {"data size 0xFFFFFFFF", withLe32(40, 0xFFFFFFFF)},
+      {"image cut inside its data", good.substr(0, good.size() - 2)},
+  };
+  wq7::test::TempDir dir;
+  wq7::test::ScopedCurrentDir cwd(dir.path());
+  HDIGDRIVER driver = AIL_open_digital_driver(22050, 16, 2, 0);
+  ASSERT_NE(driver, nullptr);
+  HSAMPLE sample = AIL_allocate_sample_handle(driver);
+  for (const auto& c : cases) {
+    AILSOUNDINFO info{};
+    void* block = InBlock(c.image);
+    EXPECT_EQ(AIL_WAV_info(block, &info), 0) << c.name;
+    EXPECT_EQ(AIL_set_sample_file(sample, block, 0), 0) << c.name;
+    EXPECT_EQ(AIL_file_type(c.image.data(), static_cast<U32>(c.image.size())), AILFILETYPE_UNKNOWN) << c.name;
+    AIL_mem_free_lock(block);
+    dir.Write("bad.wav", c.image);
+    void* read = AIL_file_read("bad.wav", nullptr);
+    ASSERT_NE(read, nullptr) << c.name;
+    EXPECT_EQ(AIL_WAV_info(read, &info), 0) << c.name;
+    AIL_mem_free_lock(read);
+    EXPECT_EQ(AIL_open_stream(driver, "bad.wav", 0), nullptr) << c.name;
+  }
+  // The record of an ADPCM image must name data inside a block too.
+  AILSOUNDINFO forged{};
+  forged.format = 0x11;
+  forged.channels = 1;
+  forged.block_size = 36;
+  forged.data_ptr = good.data();
+  forged.data_len = 0xFFFF;
+  void* out = nullptr;
+  EXPECT_EQ(AIL_decompress_ADPCM(&forged, &out, nullptr), 0);
+  AIL_release_sample_handle(sample);
+  AIL_close_digital_driver(driver);
 }
 
 }  // namespace

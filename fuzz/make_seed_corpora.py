@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets: fuzz/<target>/corpus/<seed>.
+
+Each seed is a small, valid input in the form its target reads (a first byte that picks a
+reader or mode comes first where the target takes one), so that a run of a few seconds starts
+inside the formats instead of at their first check. Text seeds come from the sample data set
+(apps/sampledata) when its folder is given; the binary formats are written here.
+
+    python3 fuzz/make_seed_corpora.py [SAMPLE_DATA_FOLDER]
+
+The seeds are committed; run this again after a format changes.
+"""
+import os
+import struct
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MAX_SEED = 4096
+
+
+def write(target, name, data):
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    folder = os.path.join(HERE, target, "corpus")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data[:MAX_SEED])
+
+
+# ---- sound ----------------------------------------------------------------------------------
+
+def wav(fmt, channels, bits, block_align, data, rate=22050, extra=b""):
+    fmt_body = struct.pack("<HHIIHH", fmt, channels, rate, rate * block_align, block_align, bits) + extra
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt_body)) + fmt_body
+    body += b"data" + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def tone16(frames, channels):
+    return b"".join(struct.pack("<h", (i * 977) % 20000 - 10000) for i in range(frames * channels))
+
+
+def adpcm_block(channels, block_align):
+    head = b"".join(struct.pack("<hBB", 1000 * (c + 1), 20, 0) for c in range(channels))
+    return head + bytes((i * 37) & 0xFF for i in range(block_align - len(head)))
+
+
+def sound_seeds():
+    write("wav_image_fuzzer", "pcm16_mono.wav", wav(1, 1, 16, 2, tone16(200, 1)))
+    write("wav_image_fuzzer", "pcm8_stereo.wav", wav(1, 2, 8, 2, bytes((i * 13) & 0xFF for i in range(301))))
+    for channels in (1, 2):
+        align = 36 * channels
+        extra = struct.pack("<HH", 2, (align - 4 * channels) * 2 // channels + 1)
+        write("wav_image_fuzzer", "adpcm_%d.wav" % channels,
+              wav(0x11, channels, 4, align, adpcm_block(channels, align) * 3, extra=extra))
+    # A bank: count, (offset, size) per entry, then the WAV images.
+    images = [wav(1, 1, 16, 2, tone16(40, 1)), wav(1, 2, 8, 2, bytes(range(64)))]
+    table_end = 4 + 8 * len(images)
+    table, blobs, at = b"", b"", table_end
+    for image in images:
+        table += struct.pack("<II", at, len(image))
+        blobs += image
+        at += len(image)
+    write("sound_bank_fuzzer", "two_sounds.bin", struct.pack("<I", len(images)) + table + blobs)
+
+
+# ---- compressed blocks ----------------------------------------------------------------------
+
+TEXT = b"The dragon's hoard lies beyond the northern gate; bring the crystal key. " * 12
+
+
+def compressed_seeds():
+    for name, data in (("text", TEXT), ("run", b"\0" * 3000), ("short", b"abc")):
+        packed = zlib.compress(data, 9)
+        write("zlib_block_fuzzer", name + ".blk", struct.pack("<II", len(data), len(packed)) + packed)
+    # The LZH target: first byte even = a raw block; odd = bytes its encoder packs (the second
+    # byte counts the damages at the end).
+    write("lzh_block_fuzzer", "stored.blk", b"\0" + struct.pack("<III", len(TEXT), len(TEXT), 0) + TEXT)
+    write("lzh_block_fuzzer", "encoded_text", b"\1\0" + TEXT)
+    write("lzh_block_fuzzer", "encoded_damaged", b"\1\2" + TEXT + b"\x10\x55\x40\xAA")
+
+
+# ---- pictures -------------------------------------------------------------------------------
+
+def pixels(width, height, channels):
+    return bytes(((x * 40 + y * 16 + c * 80) & 0xFF) for y in range(height) for x in range(width)
+                 for c in range(channels))
+
+
+def tga(width, height, bits, rle=False, top_down=False):
+    channels = bits // 8
+    data = pixels(width, height, channels)
+    if rle:
+        body = b""
+        row = width * channels
+        for y in range(height):
+            line = data[y * row:(y + 1) * row]
+            body += bytes([0x80 | 1]) + line[:channels]  # a run of two
+            body += bytes([width - 3]) + line[2 * channels:]  # the rest raw
+        data = body
+    head = struct.pack("<BBBHHBHHHHBB", 0, 0, 10 if rle else 2, 0, 0, 0, 0, 0, width, height, bits,
+                       (0x20 if top_down else 0) | (8 if bits == 32 else 0))
+    return head + data
+
+
+def bmp(width, height):
+    row = (width * 3 + 3) & ~3
+    data = b"".join(pixels(width, 1, 3) + b"\0" * (row - width * 3) for _ in range(height))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + 40 + len(data), 0, 0, 54) + info + data
+
+
+def png(width, height):
+    raw = b"".join(b"\0" + pixels(width, 1, 4) for _ in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def picture_seeds():
+    write("tga_reader_fuzzer", "rgb24.tga", tga(6, 4, 24))
+    write("tga_reader_fuzzer", "rgba32_top_down.tga", tga(6, 4, 32, top_down=True))
+    write("tga_reader_fuzzer", "rle24.tga", tga(6, 4, 24, rle=True))
+    write("d3dx_image_fuzzer", "rgb24.bmp", bmp(5, 3))
+    write("d3dx_image_fuzzer", "rgba.png", png(4, 4))
+    write("d3dx_image_fuzzer", "rle24.tga", tga(6, 4, 24, rle=True))
+    # The image target: first byte % 3 picks a raw picture (0), an encoded JPEG of the given
+    # size and quality (1) or a BMP made from header fields (2).
+    write("image_file_fuzzer", "raw_bmp", b"\0" + bmp(5, 3))
+    write("image_file_fuzzer", "jpeg_8x8", b"\1" + bytes([7, 7, 80]) + pixels(8, 8, 3))
+    write("image_file_fuzzer", "bmp_fields", b"\2" + bytes([0, 5, 0, 3, 0, 1, 0, 0, 0, 0]) + pixels(5, 3, 3))
+    # RLX frames: width, height and row gap, then the stream.
+    write("rlx_decoder_fuzzer", "frame_8x4", bytes([8, 4, 0]) + bytes((i * 7) & 0xFF for i in range(120)))
+    # Icons: the first five bytes are the small counts of the tables that follow.
+    write("anim_icon_fuzzer", "tables", bytes([4, 4, 2, 1, 3]) + struct.pack("<7i", 0, 0, 0, 0, 100, 1, 1) +
+          struct.pack("<3i", 1, 2, 0) + b"".join(struct.pack("<4i", f, 0, f + 1, 2) for f in range(4)) +
+          pixels(4, 2, 3))
+
+
+def cursor_bitmap(width, height, bits):
+    palette = b"" if bits > 8 else b"".join(struct.pack("<I", (i * 0x102030) & 0xFFFFFF) for i in range(1 << bits))
+    color_stride = ((width * bits + 31) // 32) * 4
+    mask_stride = ((width + 31) // 32) * 4
+    colors = bytes((i * 29) & 0xFF for i in range(color_stride * height))
+    mask = bytes((0xF0 if y % 2 else 0x0F) for y in range(height) for _ in range(mask_stride))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits, 0, 0, 0, 0, 0, 0)
+    return info + palette + colors + mask
+
+
+def cursor(images, kind=2):
+    directory = struct.pack("<HHH", 0, kind, len(images))
+    at = 6 + 16 * len(images)
+    entries, bodies = b"", b""
+    for width, height, bits in images:
+        body = cursor_bitmap(width, height, bits)
+        entries += struct.pack("<BBBBHHII", width, height, 0, 0, 1, 2, len(body), at)
+        bodies += body
+        at += len(body)
+    return directory + entries + bodies
+
+
+def cursor_seeds():
+    write("cursor_file_fuzzer", "argb32.cur", cursor([(8, 8, 32)]))
+    write("cursor_file_fuzzer", "two_sizes.cur", cursor([(4, 4, 4), (8, 8, 1)]))
+    write("cursor_file_fuzzer", "rgb24.ico", cursor([(6, 4, 24)], kind=1))
+    icon = cursor([(8, 8, 8)])
+    anih = struct.pack("<9I", 36, 1, 1, 0, 0, 32, 1, 10, 1)
+    frames = b"fram" + b"icon" + struct.pack("<I", len(icon)) + icon
+    body = b"ACON" + b"anih" + struct.pack("<I", len(anih)) + anih + b"LIST" + struct.pack("<I", len(frames)) + frames
+    write("cursor_file_fuzzer", "one_frame.ani", b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+# ---- network and update texts ---------------------------------------------------------------
+
+def launcher_seeds():
+    replies = "220 ready\r\n331 password\r\n230 in\r\n200 ok\r\n213 1048576\r\n" \
+              "227 Entering Passive Mode (127,0,0,1,19,137)\r\n150 go\r\n226 done\r\n"
+    write("launcher_server_reply_fuzz", "ftp_replies", "\0" + replies)
+    write("launcher_server_reply_fuzz", "http_header",
+          "\1HTTP/1.1 200 OK\r\nContent-Length: 5\r\nServer: test\r\n\r\nhello")
+    write("launcher_server_reply_fuzz", "http_chunked_header",
+          "\1HTTP/1.1 206 Partial\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
+    write("launcher_server_reply_fuzz", "chunks_in_pieces", "\x0b5\r\nhello\r\na;x=1\r\n0123456789\r\n0\r\n\r\n")
+    update_ini = "[Update]\r\nVer=1.0.10\r\nLoaderVer=1.1\r\nLastVer=1.0.9\r\n" \
+                 "LastSource=http://10.0.0.1/zv/pack.dat\r\nServer=ftp://10.0.0.1/zv\r\n"
+    write("update_files_fuzzer", "update_ini", "\0" + update_ini)
+    file_list = "[INFO]\r\nServer=http://s/zv\r\nTime_Mark=0\r\n[VERSION]\r\nVer=1.0.8\r\nPath=a/\r\n" \
+                "File=one,Data,,1\r\nVer=1.0.9\r\nPath=b/\r\nFile=two,Data,Map,2\r\nFile=readme.txt,,Docs,3\r\n"
+    write("update_files_fuzzer", "file_list", "\1[Version]\r\nVer=1.0.8\r\n" + file_list)
+
+
+# ---- text files of the sample data set ------------------------------------------------------
+
+def sample_seeds(folder):
+    def read(relative):
+        path = os.path.join(folder, relative)
+        return open(path, "rb").read() if os.path.exists(path) else None
+
+    texts = {
+        "AllDesignFile.ini": read("Cfg_ZV/AllDesignFile.ini"),
+        "Source.txt": read("Cfg_ZV/Source.txt"),
+        "System.cfg": read("Cfg_ZV/System.cfg"),
+        "Game3D.cfg": read("Game3D.cfg"),
+        "JoyStick.cfg": read("JoyStick.cfg"),
+    }
+    for name, data in texts.items():
+        if data is None:
+            continue
+        for target in ("config_files_fuzzer", "init_file_reader_fuzzer", "engine_text_fuzzer",
+                       "text_table_file_fuzzer"):
+            write(target, name, data)
+    if texts["Source.txt"]:
+        write("source_data_file_fuzzer", "Source.txt", texts["Source.txt"])
+        write("source_data_file_fuzzer", "ZV_Source.txt", read("ZV/Cfg/Source.txt") or b"")
+    # The message table, cut to its first records and messages ("MSGV2.0", record and message
+    # counts, 48-byte records, then length-prefixed texts).
+    table = read("Data/MainText.msg")
+    if table and table[:8] == b"MSGV2.0\0":
+        records, messages = struct.unpack_from("<ii", table, 8)
+        keep_records, keep_messages = min(records, 8), min(messages, 24)
+        at = 16 + records * 48
+        texts = b""
+        for _ in range(keep_messages):
+            (length,) = struct.unpack_from("<i", table, at)
+            texts += table[at:at + 4 + length]
+            at += 4 + length
+        write("message_table_fuzzer", "MainText_start.msg", table[:8] + struct.pack("<ii", keep_records, keep_messages) +
+              table[16:16 + keep_records * 48] + texts)
+    # The data tables: first byte picks the table, second byte odd = the whole file.
+    for which, relative in ((0, "Data/EventData.dat"), (2, "Data/ItemHelp.dat"), (3, "Data/ItemBuy.dat"),
+                            (4, "Data/MakeDrug.dat"), (5, "Data/Pet.dat")):
+        data = read(relative)
+        if data is not None and len(data) + 2 <= MAX_SEED:
+            write("game_table_loader_fuzzer", os.path.basename(relative), bytes([which, 1]) + data)
+            write("table_file_fuzzer", os.path.basename(relative), data)
+
+
+def main():
+    sound_seeds()
+    compressed_seeds()
+    picture_seeds()
+    cursor_seeds()
+    launcher_seeds()
+    if len(sys.argv) > 1:
+        sample_seeds(sys.argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
