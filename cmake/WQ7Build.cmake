@@ -63,7 +63,7 @@ endfunction()
 
 # A libFuzzer target: wq7_add_fuzzer(name SOURCES a.cpp LIBS base [SECONDS 4]).
 # It is also a CTest test that runs the fuzzer for a few seconds, starting from the seed
-# corpus fuzz/<name>/corpus/ when there is one (read only: new inputs go to the build
+# corpus fuzz/corpus/<name>/ when there is one (read only: new inputs go to the build
 # folder).
 function(wq7_add_fuzzer name)
   cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
@@ -76,8 +76,8 @@ function(wq7_add_fuzzer name)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
   file(MAKE_DIRECTORY ${work})
   set(seeds)
-  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/fuzz/${name}/corpus)
-    set(seeds ${PROJECT_SOURCE_DIR}/fuzz/${name}/corpus)
+  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   add_test(NAME fuzz.${name}
            COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=0 ${work} ${seeds})

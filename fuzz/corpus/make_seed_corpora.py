@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzz targets: fuzz/<target>/corpus/<seed>.
+"""Writes the seed corpora of the fuzz targets: fuzz/corpus/<target>/<seed>.
 
 Each seed is a small, valid input in the form its target reads (a first byte that picks a
 reader or mode comes first where the target takes one), so that a run of a few seconds starts
 inside the formats instead of at their first check. Text seeds come from the sample data set
 (apps/sampledata) when its folder is given; the binary formats are written here.
 
-    python3 fuzz/make_seed_corpora.py [SAMPLE_DATA_FOLDER]
+    python3 fuzz/corpus/make_seed_corpora.py [SAMPLE_DATA_FOLDER]
 
 The seeds are committed; run this again after a format changes.
 """
@@ -22,7 +22,7 @@ MAX_SEED = 4096
 def write(target, name, data):
     if isinstance(data, str):
         data = data.encode("latin-1")
-    folder = os.path.join(HERE, target, "corpus")
+    folder = os.path.join(HERE, target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data[:MAX_SEED])
