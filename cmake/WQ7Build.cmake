@@ -2,6 +2,10 @@
 # let each folder add itself without editing the files above it.
 
 add_compile_options(-Wall -Wextra)
+# Threads everywhere (the launcher's GTK and the audio thread need them): every file is
+# compiled alike, so the test programs share one precompiled header.
+add_compile_options(-pthread)
+add_link_options(-pthread)
 # Debug info and __FILE__ name sources relative to the checkout, so that objects do not
 # depend on where the checkout lies and a compiler cache serves every clone.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
