@@ -44,6 +44,8 @@ constexpr std::size_t kMusicListIdSize = 40;
 void WriteFontFiles(SampleDataSet& set);
 void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
+// The mouse cursor's icon file (18 cursor shapes).
+void WriteCursorFile(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
