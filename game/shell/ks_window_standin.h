@@ -45,7 +45,8 @@ inline void Release(WorldWindow& w) {
 // The device-was-reset flag: set by the shared device reset, cleared by the game's activation.
 inline int g_bKSDeviceWasReset = 0;
 
-inline int KSRegisterWindowClass(HINSTANCE hInstance, HINSTANCE, const char* pszCommandLine, int nShow) {
+// Keeps the instance and registers the game window's class.
+inline void KSRegisterGameWindowClass(HINSTANCE hInstance) {
   ks_standin::g_hKSInstance = hInstance;
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
@@ -56,6 +57,10 @@ inline int KSRegisterWindowClass(HINSTANCE hInstance, HINSTANCE, const char* psz
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = "Kestrel_V1";
   RegisterClassExA(&wc);
+}
+
+inline int KSRegisterWindowClass(HINSTANCE hInstance, HINSTANCE, const char* pszCommandLine, int nShow) {
+  KSRegisterGameWindowClass(hInstance);
   GameMain(hInstance, pszCommandLine, nShow);
   return 1;
 }

@@ -27,17 +27,22 @@ class MapClass {
   int m_nWidth = 0, m_nHeight = 0;
 };
 
+// Tests make the direct start fail.
+inline bool g_bStartOnMapFails = false;
+
 class PeopleClass {
  public:
   PeopleClass() { LogStandInMade("PeopleClass"); }
   void SetMapData(MapClass* pMap) { m_pMapData = pMap; }
   // The field's frame: a black screen.
-  void ProcessFrame(int) {
+  void ProcessFrame(int nMode) {
+    m_nLastFrameMode = nMode;
     if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
     FlipScreen();
   }
   void SetGameDifficulty(int n) { g_GameState.Difficulty = n; }
   int StartOnMap(MapClass* pMap, int nMap) {
+    if (g_bStartOnMapFails) return 0;
     m_pMapData = pMap;
     m_nMap = nMap;
     g_GameState.GameMode = 2;
@@ -60,6 +65,7 @@ class PeopleClass {
   MenuKestrel3D* m_pMenu3D = nullptr;
   int m_nMap = 0;
   int m_nSessionsCleared = 0;
+  int m_nLastFrameMode = -1;
 };
 
 class BigMapControl {

@@ -19,7 +19,8 @@ class MainMenuSelectClass {
   }
   MainMenuSelectClass(const MainMenuSelectClass&) = delete;
   MainMenuSelectClass& operator=(const MainMenuSelectClass&) = delete;
-  void ProcessFrame() {}
+  void ProcessFrame() { ++m_nFrames; }
+  int m_nFrames = 0;
 };
 
 inline MainMenuSelectClass* g_pMainMenuSelect = nullptr;

@@ -64,26 +64,29 @@ class GeneralMenu {
 class MenuStorySelect {
  public:
   explicit MenuStorySelect(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuStorySelect"); }
-  void ProcessFrame() {}
+  void ProcessFrame() { ++m_nFrames; }
   void CloseAllDialogs() {}
   void RebuildDialogs(MenuKestrel3D* p) { m_pMenu3D = p; }
   MenuKestrel3D* m_pMenu3D;
+  int m_nFrames = 0;
 };
 class MenuCollection {
  public:
   explicit MenuCollection(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuCollection"); }
-  void ProcessFrame() {}
+  void ProcessFrame() { ++m_nFrames; }
   void CloseAllDialogs() {}
   void RebuildDialogs(MenuKestrel3D* p) { m_pMenu3D = p; }
   MenuKestrel3D* m_pMenu3D;
+  int m_nFrames = 0;
 };
 class MenuTradeClass {
  public:
   explicit MenuTradeClass(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuTradeClass"); }
-  void ProcessFrame() {}
+  void ProcessFrame() { ++m_nFrames; }
   void CloseAllDialogs() {}
   void RebuildDialogs(MenuKestrel3D* p) { m_pMenu3D = p; }
   MenuKestrel3D* m_pMenu3D;
+  int m_nFrames = 0;
 };
 
 class StartMenuSelect {
