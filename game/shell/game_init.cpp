@@ -16,6 +16,7 @@
 #include "game/shell/game3d_config.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
+#include "game/shell/game_window.h"
 #include "game/shell/ks_window_standin.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
@@ -103,12 +104,7 @@ int InitGameWindow(const char* pszTitle, int nFullScreen) {
   SetScreenBitDepth(16);
   AttachWorkSurface(GetWQGraphics()->GetBackBuffer());
   AttachBackSurface(GetWQGraphics()->GetBackBuffer());
-  RECT rc{};
-  GetClientRect(g_hMainWnd, &rc);
-  POINT topLeft{rc.left, rc.top}, bottomRight{rc.right, rc.bottom};
-  ClientToScreen(g_hMainWnd, &topLeft);
-  ClientToScreen(g_hMainWnd, &bottomRight);
-  g_ClientRect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  UpdateClientRect();
   if (!nFullScreen) SetClipRect(g_ClientRect.left, g_ClientRect.top, g_ClientRect.right, g_ClientRect.bottom);
   SetBattlePostEffectDefaults(0);
   return 1;

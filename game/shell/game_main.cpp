@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/core/error_log.h"
+#include "base/gfx/dx_error.h"
 #include "engine/core/ks_mem_sys.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/game3d_config.h"
@@ -15,11 +16,11 @@
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/shell_services.h"
+#include "game/shell/system_config.h"
 #include "game/shell/standins/reports_standin.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_message.h"
-#include "game/shell/system_config.h"
 
 int g_nFrameLimit = 0;
 
@@ -51,7 +52,7 @@ int GameExitStatus() { return g_nExitStatus; }
 
 void GameMain(HINSTANCE hInstance, const char* pszCommandLine, int) {
   g_nExitStatus = 1;
-  // The DirectX version check passes: the Direct3D stand-in is always version 9.
+  if (!CheckDirectXVersion()) return;
   GetCurrentDirectoryA(kBaseFolderSize, g_BaseFolder);
   if (!IsBaseGameInstalled()) {
     // "請先安裝雲海英雄錄4後，再安裝本遊戲！" (install the base game first), caption

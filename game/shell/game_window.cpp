@@ -44,15 +44,6 @@ bool IsMessageInClient() {
   return x - g_ClientRect.left >= 0 && y - g_ClientRect.top >= 0;
 }
 
-void UpdateClientRect() {
-  RECT rc{};
-  GetClientRect(g_hMainWnd, &rc);
-  POINT topLeft{rc.left, rc.top}, bottomRight{rc.right, rc.bottom};
-  ClientToScreen(g_hMainWnd, &topLeft);
-  ClientToScreen(g_hMainWnd, &bottomRight);
-  g_ClientRect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
-
 void OnMove() {
   if (IsFullScreen()) return;
   UpdateClientRect();
@@ -74,6 +65,15 @@ void DestroyMainWindow() {
 }
 
 }  // namespace
+
+void UpdateClientRect() {
+  RECT rc{};
+  GetClientRect(g_hMainWnd, &rc);
+  POINT topLeft{rc.left, rc.top}, bottomRight{rc.right, rc.bottom};
+  ClientToScreen(g_hMainWnd, &topLeft);
+  ClientToScreen(g_hMainWnd, &bottomRight);
+  g_ClientRect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
 
 LRESULT GameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (DispatchGuiMessage(hWnd, uMsg, wParam, lParam)) return 0;

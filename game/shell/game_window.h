@@ -10,6 +10,9 @@
 
 LRESULT GameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
+// g_ClientRect := the main window's client rectangle in screen coordinates.
+void UpdateClientRect();
+
 void OnDestroy();
 void OnActivateApp(WPARAM wParam);
 void OnKeyDown(WPARAM wParam);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/device/device_hooks.h"
+#include "base/text/fonts.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/win_window.h"
 
@@ -57,6 +58,10 @@ inline void KSRegisterGameWindowClass(HINSTANCE hInstance) {
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = "Kestrel_V1";
   RegisterClassExA(&wc);
+  // The global font text queue, drawn once a frame by the 2D layer.
+  SetDrawGlobalFontTextHook([] {
+    if (g_pFonts) g_pFonts->DrawQueuedText();
+  });
 }
 
 inline int KSRegisterWindowClass(HINSTANCE hInstance, HINSTANCE, const char* pszCommandLine, int nShow) {

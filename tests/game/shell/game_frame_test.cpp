@@ -253,6 +253,20 @@ TEST_F(GameFrameTest, VideoTestAsksForTheNextVideoAndFallsBackToItsMode) {
   EXPECT_EQ(g_VideoTestNext, 8);
 }
 
+TEST_F(GameFrameTest, MusicFadeEndsOneRequestAtATime) {
+  // No music plays: the first step already reaches the end of the fade.
+  struct Case {
+    std::int32_t before, after;
+  };
+  const Case cases[] = {{(1 << 29) | 5, 5}, {1 << 28, 0}, {(1 << 29) | (1 << 28), 1 << 28}, {5, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    g_GameState.FieldFlags = c.before;
+    UpdateMusicFade();
+    EXPECT_EQ(g_GameState.FieldFlags, c.after);
+  }
+}
+
 TEST_F(GameFrameTest, FrameIsAlwaysDueWithoutAnInterval) {
   g_GameState.FrameInterval = -1;
   EXPECT_EQ(IsFrameDue(), 1);
