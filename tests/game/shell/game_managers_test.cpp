@@ -8,7 +8,11 @@
 #include "base/text/fonts.h"
 #include "base/text/text_msg.h"
 #include "game/data/event_class.h"
+#include "base/input/key_process.h"
+#include "game/data/drug_class.h"
 #include "game/data/item_class.h"
+#include "game/data/message_class.h"
+#include "game/data/pet_class.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/game_state.h"
@@ -98,12 +102,20 @@ TEST_F(GameManagersTest, ReleasedInTheirOrderAfterTheArchivesAndOnlyOnce) {
   EXPECT_TRUE(StepsStartingWith("release ").empty());
 }
 
+// The managers outside the edition reload, by their globals.
+std::vector<const void*> KeptManagers() {
+  return {g_pBubbleManager,   g_pKeyProcessClass,    g_pWndKeyProcess,  g_pFonts,          g_pMainText,
+          g_pMessageClass,    g_pMouseCursor,        g_pIcon,           g_pCDManage,       g_pCollectionClass,
+          g_pGeneralMenu,     g_pMainMenuSelect,     g_pMenuStorySelect, g_pMenuCollection, g_pBinkSdk,
+          g_pProcessManData,  g_pPeople,             g_pPetClass,       g_pItemClass,      g_pDrugClass,
+          g_pMenuSelect,      g_pMenuTradeClass,     g_pBigMapControl,  g_pStartMenuSelect, g_pMapJump,
+          g_pDxJoyProcess,    g_pWorkingHouseProcess, g_pAvatar};
+}
+
 TEST_F(GameManagersTest, EditionReloadRebuildsTheTenAndKeepsTheRest) {
   ASSERT_EQ(StartGame(), 1);
-  PeopleClass* pPeople = g_pPeople;
-  ItemClass* pItems = g_pItemClass;
-  FontsClass* pFonts = g_pFonts;
-  MenuTradeClass* pShop = g_pMenuTradeClass;
+  const std::vector<const void*> kept = KeptManagers();
+  ASSERT_EQ(kept.size(), 28u);
   TraceSteps();
   ChangeEdition(1, 1);
   const std::vector<std::string> reloaded = {"g_pMissionData", "g_pRoleManGroupControl", "g_pGameEvent",
@@ -116,10 +128,7 @@ TEST_F(GameManagersTest, EditionReloadRebuildsTheTenAndKeepsTheRest) {
                                               "g_pMapData", "g_pRoleManGroupControl", "g_pGameEvent",
                                               "g_pMissionData"};
   EXPECT_EQ(StepsStartingWith("create "), recreated);
-  EXPECT_EQ(g_pPeople, pPeople);
-  EXPECT_EQ(g_pItemClass, pItems);
-  EXPECT_EQ(g_pFonts, pFonts);
-  EXPECT_EQ(g_pMenuTradeClass, pShop);
+  EXPECT_EQ(KeptManagers(), kept);
   EXPECT_EQ(g_pPeople->m_pMapData, g_pMapData);
   EXPECT_EQ(g_pRoleManGroupControl->m_pMapData, g_pMapData);
   EXPECT_EQ(g_pRoleManGroupControl->m_pPeople, g_pPeople);
