@@ -99,19 +99,22 @@ class GuiMouse {
 class GuiKeyboard {
  public:
   GuiKeyboard() { LogStandInMade("GuiKeyboard"); }
+  // Reads the thread's key state (virtual keys turned into DirectInput codes).
   void Update() {
-    if (!g_pDirectKeyboard) return;
-    g_pDirectKeyboard->ReadKeyState();
-    for (int code = 0; code < 256; ++code) m_State[code] = static_cast<BYTE>(g_pDirectKeyboard->GetKeyState(code));
+    BYTE keys[256];
+    if (!GetKeyboardState(keys)) return;
+    bool down[256] = {};
+    for (int vk = 1; vk < 256; ++vk) {
+      const int code = VirtualKeyToDIKTable[vk];
+      if (code > 0 && code < 256 && (keys[vk] & 0x80)) down[code] = true;
+    }
+    for (int code = 0; code < 256; ++code) m_State[code] = down[code] ? 1 : m_State[code] == 1 ? 2 : 0;
   }
   int GetKeyState(int nCode) const { return nCode >= 0 && nCode < 256 ? m_State[nCode] : 0; }
   void SetKeyState(int nCode, int nState) {
     if (nCode >= 0 && nCode < 256) m_State[nCode] = static_cast<BYTE>(nState);
   }
-  void Reset() {
-    std::memset(m_State, 0, sizeof m_State);
-    if (g_pDirectKeyboard) g_pDirectKeyboard->ClearKeyState();
-  }
+  void Reset() { std::memset(m_State, 0, sizeof m_State); }
 
  private:
   BYTE m_State[256] = {};

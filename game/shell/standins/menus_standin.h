@@ -1,11 +1,14 @@
 // Stand-in for the title, save/load, shop and collection menus: the cursor and icon board,
 // the collection book, the general menu, the story selection, the collection menu, the shop
-// and the title screen, whose frame clears the back buffer to black and presents it.
+// and the title screen, whose frame clears the back buffer to black and presents it, and whose
+// Esc key is the player's quit.
 #pragma once
 
 #include "base/core/memory_tracker.h"
 #include "base/device/wq_graphics.h"
+#include "game/shell/game_window.h"
 #include "game/shell/standins/frame_end_standin.h"
+#include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/standin_log.h"
 #include "platform/win32/win_types.h"
 
@@ -94,6 +97,7 @@ class StartMenuSelect {
   StartMenuSelect() { LogStandInMade("StartMenuSelect"); }
   // The title frame: a black screen.
   void ProcessFrame() {
+    if (g_pGuiKeyboard && g_pGuiKeyboard->GetKeyState(1) == 1) ExitGameByPlayer();
     ++m_nFrames;
     if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
     FlipScreen();

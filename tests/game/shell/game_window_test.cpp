@@ -15,6 +15,7 @@
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/menus_standin.h"
+#include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_window.h"
@@ -64,6 +65,20 @@ TEST_F(GameWindowTest, ClicksLeftOfOrAboveTheClientAreaAreIgnored) {
     EXPECT_EQ(g_pGuiMouse->m_bLeftDown, c.taken);
     EXPECT_EQ(g_pGuiMouse->m_bRightUp, c.taken);
   }
+}
+
+TEST_F(GameWindowTest, KeyboardObjectSeesKeysTakenFromTheQueue) {
+  ASSERT_EQ(StartGame(), 1);
+  ScriptKey(VK_ESCAPE, true);
+  DeliverPosted();
+  g_pGuiKeyboard->Update();
+  EXPECT_EQ(g_pGuiKeyboard->GetKeyState(1), 1);  // Esc, down now
+  ScriptKey(VK_ESCAPE, false);
+  DeliverPosted();
+  g_pGuiKeyboard->Update();
+  EXPECT_EQ(g_pGuiKeyboard->GetKeyState(1), 2);  // released since the last update
+  g_pGuiKeyboard->Update();
+  EXPECT_EQ(g_pGuiKeyboard->GetKeyState(1), 0);
 }
 
 TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterADeviceReset) {
