@@ -57,6 +57,9 @@ void WriteIconStrips(SampleDataSet& set);
 int SampleAbilityCount();
 int SampleMartialArtCount();
 
+// The mouse cursor's icon file (18 cursor shapes).
+void WriteCursorFile(SampleDataSet& set);
+
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
 
