@@ -15,6 +15,8 @@
 #include "game/data/drug_class.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
+#include "game/data/man_data.h"
+#include "game/data/martial_art_table.h"
 #include "game/data/message_class.h"
 #include "game/data/pet_class.h"
 #include "game/shell/all_design_file.h"
@@ -26,8 +28,6 @@
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/mainmenu_standin.h"
-#include "game/shell/standins/man_data_standin.h"
-#include "game/shell/standins/martial_art_table_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "game/shell/standins/role_group_standin.h"
 #include "game/shell/standins/sound_frontend_standin.h"
@@ -155,9 +155,9 @@ void CreateBinkSdk() {
   CREATE_MANAGER(g_pBinkSdk, "Init BinkSdk Class error", 0, setup);
 }
 void CreateProcessManData() { CREATE_MANAGER(g_pProcessManData, "ProcessManData Class error", 0); }
-void CreateManData() { CREATE_MANAGER(g_pManDataClass, "Init ManDataClass error", 0); }
+void CreateManDataClass() { CREATE_MANAGER(g_pManDataClass, "Init ManDataClass error", 0); }
 void CreateFightAreaData() { CREATE_MANAGER(g_pFightAreaDataClass, "Init FightAreaDataClass error", 0); }
-void CreateMartialArtTable() { CREATE_MANAGER(g_pMartialArtTableClass, "Init MartialArtTableClass error", 0); }
+void CreateMartialArtTableClass() { CREATE_MANAGER(g_pMartialArtTableClass, "Init MartialArtTableClass error", 0); }
 void CreateMapLink() { CREATE_MANAGER(g_pMapLink, "Init Map Link error", 0); }
 void CreateMapData() {
   if (!g_pMapLink) CreateMapLink();
@@ -205,16 +205,16 @@ using Step = void (*)();
 
 // The create-all list, in its order.
 constexpr Step kCreateSteps[] = {
-    CreateDefaultData,     CreateDefaultMessage,  CreateBubbleManager,       CreateKeyProcess,
-    CreateFonts,           CreateMainText,        CreateMessageClass,        CreateMouseCursor,
-    CreateIcon,            CreateCDManage,        StartGameSound,            CreateCollectionClass,
-    CreateGeneralMenu,     CreateMainMenuSelect,  CreateMenuStorySelect,     CreateMenuCollection,
-    CreateBinkSdk,         CreateProcessManData,  CreateManData,             CreateFightAreaData,
-    CreateMartialArtTable, CreateMapLink,         CreateMapData,             CreateRoleManGroupControl,
-    CreatePeople,          CreateGameEvent,       CreatePet,                 CreateItem,
-    CreateDrug,            CreateMenuSelectAndTrade, CreateBigMapControl,    CreateStartMenuSelect,
-    CreateMapJump,         CreateMissionData,     CreateDxJoyProcess,        CreateWorkingHouse,
-    CreateAvatar,          HandOverMapAndField,
+    CreateDefaultData,          CreateDefaultMessage,       CreateBubbleManager,        CreateKeyProcess,
+    CreateFonts,                CreateMainText,             CreateMessageClass,         CreateMouseCursor,
+    CreateIcon,                 CreateCDManage,             StartGameSound,             CreateCollectionClass,
+    CreateGeneralMenu,          CreateMainMenuSelect,       CreateMenuStorySelect,      CreateMenuCollection,
+    CreateBinkSdk,              CreateProcessManData,       CreateManDataClass,         CreateFightAreaData,
+    CreateMartialArtTableClass, CreateMapLink,              CreateMapData,              CreateRoleManGroupControl,
+    CreatePeople,               CreateGameEvent,            CreatePet,                  CreateItem,
+    CreateDrug,                 CreateMenuSelectAndTrade,   CreateBigMapControl,        CreateStartMenuSelect,
+    CreateMapJump,              CreateMissionData,          CreateDxJoyProcess,         CreateWorkingHouse,
+    CreateAvatar,               HandOverMapAndField,
 };
 
 void ReleaseArchives() {
@@ -284,9 +284,9 @@ const Step kReloadReleaseSteps[] = {
     [] { RELEASE_MANAGER(g_pDefaultData); },          [] { RELEASE_MANAGER(g_pDefaultMessage); },
 };
 constexpr Step kReloadCreateSteps[] = {
-    CreateDefaultData, CreateDefaultMessage, CreateManData,             CreateFightAreaData, CreateMartialArtTable,
-    CreateMapLink,     CreateMapData,        CreateRoleManGroupControl, CreateGameEvent,     CreateMissionData,
-    HandOverMapAndField,
+    CreateDefaultData,          CreateDefaultMessage,       CreateManDataClass,         CreateFightAreaData,
+    CreateMartialArtTableClass, CreateMapLink,              CreateMapData,              CreateRoleManGroupControl,
+    CreateGameEvent,            CreateMissionData,          HandOverMapAndField,
 };
 
 template <std::size_t N>
@@ -378,7 +378,7 @@ void RestoreManagerSurfaces() {
   if (g_pGeneralMenu) g_pGeneralMenu->RestoreSurfaces();
   if (g_pBigMapControl) g_pBigMapControl->RestoreSurfaces();
   if (g_pRoleManGroupControl) g_pRoleManGroupControl->RestoreSurfaces();
-  // The item object's icon strips restore themselves on their next draw.
+  if (g_pItemClass) g_pItemClass->RestoreItemImages();
   if (g_pStartMenuSelect) g_pStartMenuSelect->RestoreSurface();
 }
 
