@@ -1,7 +1,6 @@
 #include "game/shell/game_window.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
@@ -275,10 +274,6 @@ void ShowExitReport() {
 
 void InstallExitGameWindowHook() { SetExitGameWindowHook(DestroyMainWindow); }
 
-void ExitGameByPlayer() {
-  DestroyMainWindow();
-  std::fflush(nullptr);
-  std::exit(0);
-}
+void ExitGameByPlayer() { ExitGameReport(nullptr, 0, nullptr, 0); }
 
 void SetShutdownTraceHook(ShutdownTraceHook hook) { g_pfnShutdownTrace = hook; }

@@ -28,8 +28,9 @@ void ShutdownEngineLayer();
 // Makes the fatal exit report destroy the main window, so that a fatal error runs the whole
 // shut-down before the process ends.
 void InstallExitGameWindowHook();
-// The player's quit: the whole shut-down through the window's destruction, then the process
-// ends with status 0 (a fatal report ends with 1). Never returns.
+// The player's quit through the exit report without file and message: the whole shut-down
+// through the window's destruction, then the process ends with status 0 (a fatal report ends
+// with 1). Never returns.
 [[noreturn]] void ExitGameByPlayer();
 
 // Each shut-down step reports its name here (tests).
