@@ -16,6 +16,7 @@
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/shell_services.h"
+#include "game/shell/static_objects.h"
 #include "game/shell/system_config.h"
 #include "game/shell/standins/reports_standin.h"
 #include "platform/win32/win_dialog.h"
@@ -51,6 +52,7 @@ int IsBaseGameInstalled() {
 int GameExitStatus() { return g_nExitStatus; }
 
 void GameMain(HINSTANCE hInstance, const char* pszCommandLine, int) {
+  KeepStaticObjects();
   g_nExitStatus = 1;
   if (!CheckDirectXVersion()) return;
   GetCurrentDirectoryA(kBaseFolderSize, g_BaseFolder);

@@ -11,6 +11,8 @@ struct Made {
 };
 }  // namespace
 
+void KeepStaticObjects() {}
+
 const std::vector<std::string>& GetStaticObjectOrder() { return Order(); }
 
 // In construction order; destruction runs in reverse.

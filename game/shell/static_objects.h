@@ -12,6 +12,9 @@
 #include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/reports_standin.h"
 
+// Does nothing: the game main calls it so that the program links this unit, and so
+// constructs its static objects, although no code uses them yet.
+void KeepStaticObjects();
 // The names of the static objects in the order they were constructed.
 const std::vector<std::string>& GetStaticObjectOrder();
 

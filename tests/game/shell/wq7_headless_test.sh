@@ -9,6 +9,10 @@ trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$sampledata" "$dir/sample" >/dev/null || fail "sampledata"
+# The static objects that exist before the game main are part of the program.
+for object in g_CrashReporter g_CombatDebugTrace g_CombatDebugDialog g_CombatMenuTextStyle g_GuiWindowList; do
+  nm -C "$game" | grep -q " $object\$" || fail "no static object $object"
+done
 cp "$game" "$dir/sample/WQ7Zv"
 cd "$dir/sample"
 # Memory tracking on, so that the exit report says whether every tracked block was freed.
