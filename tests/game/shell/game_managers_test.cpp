@@ -181,6 +181,7 @@ TEST_F(GameManagersTest, FatalTextsFollowTheReportCode) {
   const Case cases[] = {
       {"g_pFonts", "Init Fonts error", 4, "Init Fonts error memory failed"},
       {"g_pMessageClass", "Init MessageClass error", 4, "Init MessageClass error memory failed"},
+      {"g_pMartialArtTableClass", "Init MartialArtTableClass error", 0, "Init MartialArtTableClass error"},
       {"g_pAvatar", "Init Avatar Class error", 0, "Init Avatar Class error"},
   };
   for (const Case& c : cases) {
