@@ -29,7 +29,11 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMenuImages(set);
   WriteUiImages(set);
   WriteLauncherSkin(set);
+  WriteCursorFile(set);
   // The start-up check only tests that the base edition's program file is present.
   set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");
+  // The one ZIP archive the start-up requires; every sample file is loose, so it is empty
+  // (only the end-of-central-directory record).
+  set.WriteFile("Pack\\WQ7Man.dat", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
   return set.Ok();
 }

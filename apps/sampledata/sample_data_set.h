@@ -60,6 +60,8 @@ int SampleMartialArtCount();
 // The launcher's skin "zvloader.xml" with its bitmaps, the installed-version file and a patch
 // server folder "PatchServer\" offering nothing newer.
 void WriteLauncherSkin(SampleDataSet& set);
+// The mouse cursor's icon file (18 cursor shapes).
+void WriteCursorFile(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);

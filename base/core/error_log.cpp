@@ -104,8 +104,10 @@ void ExitGameReport(const char* file, int line, const char* message, int code) {
                   message ? message : "");
     throw ExitGameException(report, fileName, line, message ? message : "", code);
   }
-  // A fatal error ends with a failure status.
-  std::exit(1);
+  // The player's quit comes here without a file and a message and ends with success; a fatal
+  // error ends with a failure status.
+  const bool bPlayerQuit = !file && !(message && message[0]);
+  std::exit(bPlayerQuit ? 0 : 1);
 }
 
 void ExitGame(const char* file, int line, const char* message) { ExitGameReport(file, line, message, 0); }

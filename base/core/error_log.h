@@ -42,8 +42,9 @@ void ShowReportMessage();
 // Writes "[ExitGame Report]  [File]:%s [Line]:%d [Msg]:%s" to the error log whatever
 // g_MemoryCheck says (only the file name after the last backslash), stores a non-empty
 // message through SetFileErrorMessage(code, message), destroys the main window through the
-// window hook (whose destruction handling shows the report), and ends the process with
-// exit status 1: a fatal error never reports success. Never returns.
+// window hook (whose destruction handling shows the report), and ends the process: with exit
+// status 0 without a file and a message (the player's quit), else with 1, so that a fatal
+// error never reports success. Never returns.
 [[noreturn]] void ExitGameReport(const char* file, int line, const char* message, int code);
 // ExitGameReport with code 0.
 [[noreturn]] void ExitGame(const char* file, int line, const char* message);

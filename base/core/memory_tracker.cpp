@@ -122,6 +122,14 @@ void* AllocateMemory(size_t count, size_t size, const char* file, int line) {
   return block;
 }
 
+void* AllocateZeroedMemory(size_t count, size_t size, const char* file, int line) {
+  if (!FitsRecord(count, size)) return nullptr;
+  const size_t bytes = count * size;
+  void* block = std::calloc(bytes != 0 ? bytes : 1, 1);
+  if (block) TrackAddress(reinterpret_cast<std::uintptr_t>(block), static_cast<int>(bytes), file, line);
+  return block;
+}
+
 int AllocateMemoryTo(void** pointer, size_t size, const char* file, int line) {
   *pointer = AllocateMemory(1, size, file, line);
   return *pointer ? 1 : 0;

@@ -12,6 +12,8 @@
 // failed allocation records nothing. Blocks of 2 GB or more are refused (a record's size is a
 // 32-bit signed number).
 void* AllocateMemory(size_t count, size_t size, const char* file, int line);
+// The same with the bytes cleared (large blocks come as fresh zero pages, nothing is written).
+void* AllocateZeroedMemory(size_t count, size_t size, const char* file, int line);
 // Allocates size bytes into *pointer and records it; 1 when *pointer is not null.
 int AllocateMemoryTo(void** pointer, size_t size, const char* file, int line);
 // Forgets the block's record, then frees it. Null does nothing.

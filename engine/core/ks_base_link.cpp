@@ -21,6 +21,10 @@ FILE* KSBaseOpenPackFile(const char* name) {
 
 void* KSBaseAllocate(std::size_t n, const char* file, int line) { return AllocateMemory(n, 1, file, line); }
 
+void* KSBaseAllocateZeroed(std::size_t n, const char* file, int line) {
+  return AllocateZeroedMemory(n, 1, file, line);
+}
+
 void KSBaseFree(void* block) { FreeMemory(block); }
 
 void KSBaseErrorLog(const char* format, ...) {

@@ -16,6 +16,8 @@ FILE* KSBaseOpenPackFile(const char* name);
 
 // Tracked allocation of n bytes (not cleared) under the caller's source file and line.
 void* KSBaseAllocate(std::size_t n, const char* file, int line);
+// The same with the bytes cleared.
+void* KSBaseAllocateZeroed(std::size_t n, const char* file, int line);
 void KSBaseFree(void* block);
 
 // One line into the error log (printf style).

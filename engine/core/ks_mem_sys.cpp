@@ -127,9 +127,10 @@ void KsMemHeap::Create(int poolBytes, int handles, const char* name) {
   if (name) std::snprintf(m_szName, sizeof m_szName, "%s", name);
   m_nPoolSize = poolBytes;
   m_nHandleCapacity = handles;
-  m_pPool = static_cast<BYTE*>(KSBaseAllocate(static_cast<std::size_t>(poolBytes), kMemSysFile, __LINE__));
+  // Both come cleared from the allocator, so the first reset has nothing to clear.
+  m_pPool = static_cast<BYTE*>(KSBaseAllocateZeroed(static_cast<std::size_t>(poolBytes), kMemSysFile, __LINE__));
   m_Table = static_cast<KsMemHandleEntry*>(
-      KSBaseAllocate(static_cast<std::size_t>(handles) * sizeof(KsMemHandleEntry), kMemSysFile, __LINE__));
+      KSBaseAllocateZeroed(static_cast<std::size_t>(handles) * sizeof(KsMemHandleEntry), kMemSysFile, __LINE__));
   if (!m_pPool || !m_Table) {
     KSBaseFree(m_pPool);
     KSBaseFree(m_Table);
@@ -143,9 +144,8 @@ void KsMemHeap::Create(int poolBytes, int handles, const char* name) {
   m_pSmallList = new KsMemFreeList(102400, m_Table);
   m_pMediumList = new KsMemFreeList(10240, m_Table);
   m_pLargeList = new KsMemFreeList(10240, m_Table);
-  // The first reset clears everything.
-  m_pHighWater = m_pPool + m_nPoolSize;
-  m_nHandleHighWater = m_nHandleCapacity;
+  m_pHighWater = m_pPool;
+  m_nHandleHighWater = 0;
   Reset();
 }
 

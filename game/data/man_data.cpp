@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
-#include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
 #include "game/data/data_table.h"
 #include "game/shell/all_design_file.h"
@@ -281,24 +279,4 @@ std::int32_t ManDataClass::GetNextLevelExp(std::int32_t nStep, const SkillEntryS
       value = std::clamp<std::int64_t>(value * level->nEffectParam[0] / 100, INT32_MIN, INT32_MAX);
   }
   return static_cast<std::int32_t>(value);
-}
-
-void CreateManData() {
-  if (g_pManDataClass) return;
-  auto* data = new (std::nothrow) ManDataClass();
-  if (!data) ExitGame(__FILE__, __LINE__, "Init ManDataClass error");
-  TrackMemory(data, sizeof *data, __FILE__, __LINE__);
-  g_pManDataClass = data;
-}
-
-void ReleaseManData() {
-  if (!g_pManDataClass) return;
-  UntrackMemory(g_pManDataClass);
-  delete g_pManDataClass;
-  g_pManDataClass = nullptr;
-}
-
-void ReloadManData() {
-  ReleaseManData();
-  CreateManData();
 }

@@ -178,10 +178,3 @@ extern ManDataClass* g_pManDataClass;
 
 // Usable drug slots of a level: level / 15 + 2, at most 5.
 int DrugSlotsOfLevel(std::int32_t nLevel);
-
-// The shell's create, release and reload steps for g_pManDataClass, as for the martial-art
-// tables: "Init ManDataClass error" when the object cannot be allocated; reload (after an
-// edition switch) forgets every chosen variant.
-void CreateManData();
-void ReleaseManData();
-void ReloadManData();

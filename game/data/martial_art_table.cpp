@@ -301,23 +301,3 @@ BYTE* MartialArtTableClass::GetMartialArtIconBits(int id, int nSlot) {
 BYTE* MartialArtTableClass::GetIconBits(int nIcon, int nSlot) {
   return m_pIcons ? m_pIcons->GetItemImageBits(nIcon, nSlot) : nullptr;
 }
-
-void CreateMartialArtTable() {
-  if (g_pMartialArtTableClass) return;
-  auto* table = new (std::nothrow) MartialArtTableClass();
-  if (!table) ExitGame(__FILE__, __LINE__, "Init MartialArtTableClass error");
-  TrackMemory(table, sizeof *table, __FILE__, __LINE__);
-  g_pMartialArtTableClass = table;
-}
-
-void ReleaseMartialArtTable() {
-  if (!g_pMartialArtTableClass) return;
-  UntrackMemory(g_pMartialArtTableClass);
-  delete g_pMartialArtTableClass;
-  g_pMartialArtTableClass = nullptr;
-}
-
-void ReloadMartialArtTable() {
-  ReleaseMartialArtTable();
-  CreateMartialArtTable();
-}

@@ -179,11 +179,3 @@ class MartialArtTableClass {
 };
 
 extern MartialArtTableClass* g_pMartialArtTableClass;
-
-// The shell's create, release and reload steps for g_pMartialArtTableClass. Create makes the
-// tracked object ("Init MartialArtTableClass error" when it cannot be allocated); release
-// deletes it and clears the global (nothing without one); reload is release then create, after
-// an edition switch.
-void CreateMartialArtTable();
-void ReleaseMartialArtTable();
-void ReloadMartialArtTable();

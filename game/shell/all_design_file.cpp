@@ -402,7 +402,8 @@ void ReloadDesignTable(int nEdition) {
 void ChangeEdition(int nEdition, int bReload) {
   if (nEdition == g_GameState.Edition) return;
   g_GameState.Edition = nEdition;
-  dllSetZV(nEdition + 1);
+  // Wrapping add: an edition number from the command line may be INT_MAX.
+  dllSetZV(static_cast<int>(static_cast<unsigned>(nEdition) + 1u));
   ReloadDesignTable(nEdition);
   if (bReload && g_pfnReloadGameDataClass) g_pfnReloadGameDataClass();
 }

@@ -153,9 +153,24 @@ TEST_F(ErrorLogTest, FatalReportWithoutSourceFileWritesNoLine) {
   EXPECT_STREQ(g_ReportMessage, "msg");
 }
 
-TEST_F(ErrorLogTest, FatalExitEndsTheProcessWithAFailureStatus) {
+TEST_F(ErrorLogTest, FatalExitEndsTheProcessWithAFailureStatusAndThePlayersQuitWithSuccess) {
+  struct Case {
+    const char* file;
+    const char* message;
+    int status;
+  };
+  const Case cases[] = {
+      {"main.cpp", "Init KeyProcessClass error", 1},
+      {nullptr, "Init Cursor Menu", 1},
+      {"main.cpp", nullptr, 1},
+      {nullptr, "", 0},
+      {nullptr, nullptr, 0},
+  };
   SetExitGameThrows(false);
-  EXPECT_EXIT(ExitGame("main.cpp", 9, "Init KeyProcessClass error"), ::testing::ExitedWithCode(1), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message ? c.message : "(null)");
+    EXPECT_EXIT(ExitGameReport(c.file, 9, c.message, 0), ::testing::ExitedWithCode(c.status), "");
+  }
   SetExitGameThrows(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -188,6 +189,30 @@ TEST_F(HeapTest, FreeingEveryBlockEmptiesTheHeap) {
   EXPECT_EQ(heap.GetFreeCount(), 0);
   EXPECT_EQ(heap.GetRemaining(), heap.GetPoolSize());
   EXPECT_EQ(heap.Alloc(8, 1, "d"), a);
+}
+
+// A new heap's blocks are cleared, and so are the blocks after a reset where blocks were
+// written before.
+TEST_F(HeapTest, NewAndResetHeapsServeClearedBlocks) {
+  auto cleared = [](const void* block, int size) {
+    const auto* bytes = static_cast<const BYTE*>(block);
+    return std::all_of(bytes, bytes + size, [](BYTE b) { return b == 0; });
+  };
+  constexpr int kSize = 32 * 1024;
+  void* a = heap.Alloc(kSize, 1, "a");
+  void* b = heap.Alloc(100, 1, "b");
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(cleared(a, kSize));
+  EXPECT_TRUE(cleared(b, 100));
+  std::memset(a, 0xAB, kSize);
+  std::memset(b, 0xCD, 100);
+  heap.Free(b);
+  heap.Free(a);
+  heap.Reset();
+  void* c = heap.Alloc(kSize + 100, 1, "c");
+  ASSERT_EQ(c, a);
+  EXPECT_TRUE(cleared(c, kSize + 100));
+  heap.Free(c);
 }
 
 TEST_F(HeapTest, FullPoolFallsBackToTheProcessHeap) {

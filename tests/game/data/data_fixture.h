@@ -93,4 +93,17 @@ FatalOutcome RunFatal(Fn&& fn) {
   return out;
 }
 
+// A global table released and made again, as the game does after an edition switch (the
+// global is null in between), and released for good.
+template <class T>
+void DropGlobal(T*& global) {
+  delete global;
+  global = nullptr;
+}
+template <class T>
+void RemakeGlobal(T*& global) {
+  DropGlobal(global);
+  global = new T();
+}
+
 }  // namespace wq7::test

@@ -22,8 +22,8 @@ class ManDataTest : public ItemTest {
     PutMartialArtFiles(*this);
   }
   ~ManDataTest() override {
-    ReleaseManData();
-    ReleaseMartialArtTable();
+    DropGlobal(g_pManDataClass);
+    DropGlobal(g_pMartialArtTableClass);
   }
 };
 
@@ -96,8 +96,8 @@ class RoleSetupTest : public ManDataTest {
  protected:
   RoleSetupTest() {
     CreateItems();
-    CreateMartialArtTable();
-    CreateManData();
+    RemakeGlobal(g_pMartialArtTableClass);
+    RemakeGlobal(g_pManDataClass);
     m_Role = std::make_unique<RoleDataStruct>();
     m_Bag = std::make_unique<ItemBagStruct>();
   }
@@ -255,14 +255,14 @@ TEST_F(ManDataTest, BrokenTablesEndWithTheirReport) {
   }
 }
 
-TEST_F(ManDataTest, TheShellStepsCreateReleaseAndReloadTheGlobalAndReloadForgetsVariants) {
-  CreateManData();
+TEST_F(ManDataTest, ARemadeGlobalForgetsChosenVariants) {
+  RemakeGlobal(g_pManDataClass);
   ASSERT_NE(g_pManDataClass, nullptr);
   g_pManDataClass->GetVariantManID(3);
   EXPECT_NE(g_pManDataClass->GetObjectDefaultData(3)->nAttr[0], 0);
-  ReloadManData();
+  RemakeGlobal(g_pManDataClass);
   EXPECT_EQ(g_pManDataClass->GetObjectDefaultData(3)->nAttr[0], 0);
-  ReleaseManData();
+  DropGlobal(g_pManDataClass);
   EXPECT_EQ(g_pManDataClass, nullptr);
 }
 

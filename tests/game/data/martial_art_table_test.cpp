@@ -20,7 +20,7 @@ class MartialArtTableTest : public GameDataTest {
     PutMartialArtFiles(*this);
   }
   ~MartialArtTableTest() override {
-    ReleaseMartialArtTable();
+    DropGlobal(g_pMartialArtTableClass);
     g_GameState.Edition = 0;
   }
 };
@@ -221,16 +221,16 @@ TEST_F(MartialArtTableTest, BrokenTablesEndWithTheirReportAndTheFileName) {
   }
 }
 
-TEST_F(MartialArtTableTest, TheShellStepsCreateReleaseAndReloadTheGlobal) {
-  CreateMartialArtTable();
+TEST_F(MartialArtTableTest, ARemadeGlobalReadsTheStoredStatusAgain) {
+  RemakeGlobal(g_pMartialArtTableClass);
   ASSERT_NE(g_pMartialArtTableClass, nullptr);
   g_pMartialArtTableClass->GetStatusData(1)->nEffect = 46;
-  ReloadMartialArtTable();
+  RemakeGlobal(g_pMartialArtTableClass);
   ASSERT_NE(g_pMartialArtTableClass, nullptr);
   EXPECT_EQ(g_pMartialArtTableClass->GetStatusData(1)->nEffect, 0);  // the stored value again
-  ReleaseMartialArtTable();
+  DropGlobal(g_pMartialArtTableClass);
   EXPECT_EQ(g_pMartialArtTableClass, nullptr);
-  ReleaseMartialArtTable();
+  DropGlobal(g_pMartialArtTableClass);
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions)
     g_pItemClass = &items;
     EXPECT_EQ(items.GetItemImage()->GetIconCount(), 520);
     EXPECT_EQ(items.GetSmallItemImage()->GetIconCount(), 520);
-    CreateMartialArtTable();
-    CreateManData();
+    RemakeGlobal(g_pMartialArtTableClass);
+    RemakeGlobal(g_pManDataClass);
     MartialArtTableClass& skills = *g_pMartialArtTableClass;
     EXPECT_EQ(skills.GetAbilityCount(), 12);
     EXPECT_EQ(skills.GetMartialArtCount(), 20);
@@ -134,8 +134,8 @@ TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions)
     for (int object : {30, 40, 45}) EXPECT_NE(men.GetObjectDefaultData(object), nullptr);
     EXPECT_GE(men.GetVariantManID(45), 33);
     EXPECT_NE(men.GetRoleFightDefaultData(2), nullptr);
-    ReleaseManData();
-    ReleaseMartialArtTable();
+    DropGlobal(g_pManDataClass);
+    DropGlobal(g_pMartialArtTableClass);
     g_pItemClass = nullptr;
   }
   g_GameState.Edition = 0;

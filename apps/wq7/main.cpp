@@ -1,0 +1,25 @@
+// WQ7Zv: the game. Joins the arguments into the game's command line, takes the run settings
+// from the environment (WQ7_FRAME_LIMIT, WQ7_DEBUG_ACCESS_CODE) and enters the window layer,
+// which runs the game main.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "game/shell/command_line.h"
+#include "game/shell/game_main.h"
+#include "game/shell/ks_window_standin.h"
+
+int main(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+  if (const char* limit = std::getenv("WQ7_FRAME_LIMIT")) {
+    errno = 0;
+    const long n = std::strtol(limit, nullptr, 10);
+    if (errno == 0 && n > 0 && n <= INT_MAX) g_nFrameLimit = static_cast<int>(n);
+  }
+  if (const char* code = std::getenv("WQ7_DEBUG_ACCESS_CODE")) SetDebugAccessCode(code);
+  static int instance;  // the program's one module
+  KSRegisterWindowClass(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine.c_str(), SW_SHOWNORMAL);
+  return GameExitStatus();
+}

@@ -1,0 +1,141 @@
+// Start of the game to its first presented frame, headless on the sample data set: the real
+// program runs with WQ7_FRAME_LIMIT=1 (so the time also holds its shut-down and exit), against
+// a floor program (this benchmark re-started with --floor) that opens the same window and
+// 16-bit device and presents one cleared frame. Both run as processes in the same run; the
+// program fails when the game's median passes 1 s or three times the floor's.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/win32/win_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+LRESULT FloorWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+// The floor: the game's window and device, one cleared frame presented.
+int RunFloor() {
+  static int instance;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = FloorWndProc;
+  wc.hInstance = reinterpret_cast<HINSTANCE>(&instance);
+  wc.lpszClassName = "Kestrel_V1";
+  RegisterClassExA(&wc);
+  const DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
+  RECT rc{0, 0, 1024, 768};
+  AdjustWindowRect(&rc, style, FALSE);
+  HWND hWnd = CreateWindowExA(0, "Kestrel_V1", "floor", style, 0, 0, rc.right - rc.left, rc.bottom - rc.top, nullptr,
+                              nullptr, wc.hInstance, nullptr);
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferWidth = 1024;
+  pp.BackBufferHeight = 768;
+  pp.BackBufferFormat = D3DFMT_R5G6B5;
+  pp.BackBufferCount = 1;
+  pp.SwapEffect = D3DSWAPEFFECT_COPY;
+  pp.hDeviceWindow = hWnd;
+  pp.Windowed = TRUE;
+  pp.EnableAutoDepthStencil = TRUE;
+  pp.AutoDepthStencilFormat = D3DFMT_D16;
+  pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+  IDirect3DDevice9* device = nullptr;
+  if (!hWnd || !d3d ||
+      FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device)))
+    return 1;
+  ShowWindow(hWnd, SW_SHOWNORMAL);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+  device->Present(nullptr, nullptr, nullptr, nullptr);
+  device->Release();
+  d3d->Release();
+  DestroyWindow(hWnd);
+  return 0;
+}
+
+std::string g_Self;
+fs::path g_Sample;
+std::vector<double> g_GameTimes, g_FloorTimes;
+
+// Runs the command in the folder and returns its wall time in seconds (-1 on failure).
+double TimeProcess(const std::vector<std::string>& args, const fs::path& dir, const std::vector<std::string>& env) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(127);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+void BM_FloorFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const double t = TimeProcess({g_Self, "--floor"}, g_Sample, {"WQ7_HEADLESS=1"});
+    if (t < 0) state.SkipWithError("the floor program failed");
+    state.SetIterationTime(t);
+    g_FloorTimes.push_back(t);
+  }
+}
+BENCHMARK(BM_FloorFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_GameFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const double t = TimeProcess({(g_Sample / "WQ7Zv").string(), "MAP=0", "/w", "/sWidth=1024", "/sHeight=768"},
+                                 g_Sample, {"WQ7_HEADLESS=1", "WQ7_FRAME_LIMIT=1"});
+    if (t < 0) state.SkipWithError("the game failed");
+    state.SetIterationTime(t);
+    g_GameTimes.push_back(t);
+  }
+}
+BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--floor") == 0) return RunFloor();
+  g_Self = fs::canonical("/proc/self/exe").string();
+  char pattern[] = "/tmp/wq7-start-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  g_Sample = fs::path(pattern) / "sample";
+  const std::string make = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + g_Sample.string() + "' >/dev/null";
+  if (std::system(make.c_str()) != 0) return 1;
+  fs::copy_file(WQ7_GAME_EXE, g_Sample / "WQ7Zv");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::remove_all(pattern);
+  const double game = Median(g_GameTimes), floor = Median(g_FloorTimes);
+  if (game < 0 || floor < 0) return 0;  // filtered out
+  std::printf("first frame: game %.0f ms, floor %.0f ms, ratio %.2f (limits: 1000 ms, 3.00)\n", game * 1000,
+              floor * 1000, game / floor);
+  return game < 1.0 && game <= 3 * floor ? 0 : 1;
+}

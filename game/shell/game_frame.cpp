@@ -1,0 +1,338 @@
+#include "game/shell/game_frame.h"
+
+#include "base/core/clock.h"
+#include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
+#include "base/device/wq_graphics.h"
+#include "base/gfx/screen_layer.h"
+#include "base/input/direct_input.h"
+#include "base/input/direct_joystick.h"
+#include "base/sound/qk_sound.h"
+#include "base/text/text_msg.h"
+#include "game/data/event_class.h"
+#include "game/shell/game3d_config.h"
+#include "game/shell/game_state.h"
+#include "game/shell/shell_globals.h"
+#include "game/shell/shell_options.h"
+#include "game/shell/standins/devtools_standin.h"
+#include "game/shell/standins/field_standin.h"
+#include "game/shell/standins/gui_standin.h"
+#include "game/shell/standins/mainmenu_standin.h"
+#include "game/shell/standins/menus_standin.h"
+#include "game/shell/standins/video_standin.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_time.h"
+
+DWORD g_dwGameOverStart = 0;
+CountDownShown g_CountDownShown;
+
+namespace {
+
+constexpr std::int32_t kFadeToTrack = 1 << 29;
+constexpr std::int32_t kFadeToSilence = 1 << 28;
+
+LocalClockHook g_pfnLocalClock = nullptr;
+
+// Static pacing times of the services below; unset until their first call.
+bool g_bScreenshotTimeSet = false;
+DWORD g_dwScreenshotTime = 0;
+bool g_bGameOverDrawSet = false;
+DWORD g_dwGameOverDrawTime = 0;
+bool g_bFrameDueSet = false;
+DWORD g_dwFrameDueStart = 0;
+
+void LocalHourMinute(int* pnHour, int* pnMinute) {
+  if (g_pfnLocalClock) return g_pfnLocalClock(pnHour, pnMinute);
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  *pnHour = t.wHour;
+  *pnMinute = t.wMinute;
+}
+
+void RunModeHandler(int nMode) {
+  switch (nMode) {
+    case GAME_MODE_TITLE:
+      if (g_pStartMenuSelect) g_pStartMenuSelect->ProcessFrame();
+      break;
+    case GAME_MODE_VIDEO:
+      // Without the video player the mode stays 39 and nothing is drawn.
+      if (g_pBinkSdk) {
+        g_GameState.GameMode = g_pBinkSdk->ProcessVideoMode(1);
+        FlipScreen();
+      }
+      break;
+    case GAME_MODE_TITLE_SUB:
+      ProcessTitleSubState();
+      break;
+    case GAME_MODE_MAIN_MENU:
+      if (g_pMainMenuSelect) g_pMainMenuSelect->ProcessFrame();
+      AddPlayTime();
+      break;
+    case GAME_MODE_SHOP:
+      if (g_pDxJoyProcess) {
+        g_pDxJoyProcess->SetRepeatDelay(250, 1);
+        g_pDxJoyProcess->SetButtonMapping(2, 1);
+      }
+      if (g_pMenuTradeClass) g_pMenuTradeClass->ProcessFrame();
+      break;
+    case GAME_MODE_GAME_OVER_FIELD:
+    case GAME_MODE_GAME_OVER_2:
+    case GAME_MODE_GAME_OVER_BATTLE:
+      StartGameOver();
+      break;
+    case GAME_MODE_GAME_OVER_SCREEN:
+      ProcessGameOverScreen();
+      break;
+    case GAME_MODE_RETURN_TO_TITLE:
+      ReturnToTitle();
+      break;
+    case GAME_MODE_VIDEO_TEST:
+      ProcessVideoTest();
+      break;
+    case GAME_MODE_STORY_SELECT:
+      if (g_pMenuStorySelect) g_pMenuStorySelect->ProcessFrame();
+      break;
+    case GAME_MODE_COLLECTION:
+      if (g_pMenuCollection) g_pMenuCollection->ProcessFrame();
+      break;
+    default:
+      if (g_pPeople) g_pPeople->ProcessFrame(nMode);
+      break;
+  }
+}
+
+// The field session, the story flags and the trigger table, cleared for a return to the title.
+void ClearGameSession() {
+  if (g_pPeople) g_pPeople->ClearFieldSession();
+  if (g_pGameEvent) {
+    g_pGameEvent->ReleaseEventData();
+    g_pGameEvent->ClearAllEventFlags();
+  }
+  if (g_pPeople) g_pPeople->CloseMapBink();
+  g_GameState.GameMode = GAME_MODE_TITLE;
+  if (g_pStartMenuSelect) g_pStartMenuSelect->OpenStartMenu();
+}
+
+}  // namespace
+
+void ProcessGameFrame() {
+  if (!g_hMainWnd) return;
+  if (g_pGuiMouse) g_pGuiMouse->Update();
+  if (g_pGuiKeyboard) g_pGuiKeyboard->Update();
+  if (g_pDirectJoystick) g_pDirectJoystick->ReadJoyState();
+  UpdateMusicFade();
+  if (g_GameState.SkipFrame) g_GameState.SkipFrame = 0;
+  const int nMode = g_GameState.GameMode;
+  if (g_pGameEvent && (nMode < GAME_MODE_BATTLE_START || nMode > GAME_MODE_BATTLE_END))
+    g_pGameEvent->ProcessEventData();
+  RunModeHandler(nMode);
+  ProcessCountDown();
+  CheckScreenshotKeys();
+}
+
+void UpdateMusicFade() {
+  ServiceSound();
+  std::int32_t& flags = g_GameState.FieldFlags;
+  if (!(flags & (kFadeToTrack | kFadeToSilence))) return;
+  const int nVolume = GetMusicVolume() - 1;
+  SetMusicVolume(nVolume);
+  if (nVolume > 4) return;
+  StopMusicTrack();
+  if (flags & kFadeToTrack) {
+    flags &= ~kFadeToTrack;
+    PlayMusicTrack(g_GameState.CurrentMusic, -1, 1);
+  } else {
+    flags &= ~kFadeToSilence;
+  }
+  SetMusicVolume(g_GameState.MusicVolume);
+}
+
+void ProcessCountDown() {
+  if (g_MapAutoTestRunning || !g_GameState.CountDownRunning || g_GameState.CountDownExpired) return;
+  const int nSeconds = g_GameState.CountDownSeconds;
+  if (g_pGeneralMenu) g_pGeneralMenu->ShowMenuPanel(41, GetWorkSurface());
+  if (g_pMainText) g_pMainText->ShowItemMsgBy(0, 0, 21, nSeconds / 60, nSeconds % 60);
+  g_CountDownShown = {nSeconds / 60, nSeconds % 60};
+  const DWORD now = timeGetTime();
+  if (now - static_cast<DWORD>(g_GameState.CountDownTick) < 1000) return;
+  g_GameState.CountDownSeconds -= 1;
+  PlaySampleSound(902, 0);
+  if (g_GameState.CountDownSeconds <= 0) {
+    g_GameState.CountDownExpired = 1;
+    g_GameState.CountDownSeconds = 0;
+  }
+  g_GameState.CountDownTick = static_cast<std::int32_t>(now);
+}
+
+void CheckScreenshotKeys() {
+  const DWORD now = timeGetTime();
+  if (!g_bScreenshotTimeSet) {
+    g_dwScreenshotTime = now - 100;
+    g_bScreenshotTimeSet = true;
+  }
+  if (g_ScreenshotRequest) {
+    if (now - g_dwScreenshotTime < 33) return;
+    g_dwScreenshotTime = now;
+  }
+  if (IsKeyState(36, 1)) {  // J
+    g_ScreenshotRequest = 1;
+    g_ScreenshotKind = 1;
+    if (g_pGuiKeyboard) g_pGuiKeyboard->Reset();
+  } else if (IsKeyState(48, 1)) {  // B
+    g_ScreenshotRequest = 1;
+    g_ScreenshotKind = 2;
+    if (g_pGuiKeyboard) g_pGuiKeyboard->Reset();
+  }
+}
+
+int IsKeyState(int nCode, int nState) {
+  return g_pGuiKeyboard && g_pGuiKeyboard->GetKeyState(nCode) == nState ? 1 : 0;
+}
+
+void ResetPlayTimeClock() { LocalHourMinute(&g_GameState.PlayRefHour, &g_GameState.PlayRefMinute); }
+
+void AddPlayTime() {
+  int nHour = 0, nMinute = 0;
+  LocalHourMinute(&nHour, &nMinute);
+  GameStateStruct& s = g_GameState;
+  if (!s.PlayHours && !s.PlayMinutes && !s.PlayRefHour && !s.PlayRefMinute) {
+    s.PlayRefHour = nHour;
+    s.PlayRefMinute = nMinute;
+    return;
+  }
+  int nHours = nHour - s.PlayRefHour;
+  if (nHours < 0) nHours += 24;
+  int nMinutes = nMinute - s.PlayRefMinute;
+  if (nMinutes < 0) {
+    nMinutes += 60;
+    if (nHours > 0) --nHours;
+  }
+  s.PlayHours += nHours;
+  s.PlayMinutes += nMinutes;
+  if (s.PlayMinutes >= 60) {
+    s.PlayHours += s.PlayMinutes / 60;
+    s.PlayMinutes %= 60;
+  }
+  s.PlayRefHour = nHour;
+  s.PlayRefMinute = nMinute;
+}
+
+void SetLocalClockHook(LocalClockHook hook) { g_pfnLocalClock = hook; }
+
+void EnterTitle(int bSubState) {
+  g_GameState.GameMode = GAME_MODE_TITLE;
+  if (g_pStartMenuSelect) g_pStartMenuSelect->OpenStartMenu();
+  if (g_pGameEvent) g_pGameEvent->InitEventProcessData();
+  if (bSubState) ProcessTitleSubState();
+}
+
+void ResetToTitle() {
+  StopMusicTrack();
+  StopAllSampleSounds();
+  if (g_pPeople) g_pPeople->StopCountDown();
+  ClearGameSession();
+}
+
+void StartGameOver() {
+  ResetToTitle();
+  g_GameState.GameMode = GAME_MODE_GAME_OVER_SCREEN;
+  g_dwGameOverStart = timeGetTime();
+}
+
+void ProcessGameOverScreen() {
+  const DWORD now = timeGetTime();
+  if (!g_bGameOverDrawSet) {
+    g_dwGameOverDrawTime = now;
+    g_bGameOverDrawSet = true;
+  }
+  if (now - g_dwGameOverDrawTime < 30) return;
+  g_dwGameOverDrawTime = now;
+  if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
+  if (g_pMouseCursor) g_pMouseCursor->SetCursorType(12);
+  if (now - g_dwGameOverStart > 4999) {
+    if (g_pMouseCursor) g_pMouseCursor->SetCursorType(17);
+    g_GameState.GameMode = GAME_MODE_TITLE;
+    g_dwGameOverStart = 0;
+  }
+  if (g_pGeneralMenu) {
+    int x = 0, y = 0;
+    g_pGeneralMenu->GetPanelPosition(0, &x, &y);
+    const int left = (g_ScreenWidth - x) / 2, top = (g_ScreenHeight - y) / 2;
+    const RECT rc{left, top, left + 1024, top + 1024};
+    const int nFilter = g_Game3DConfig.SpFilter;
+    g_Game3DConfig.SpFilter = 2;
+    g_pGeneralMenu->ShowImageFile(&rc, "UI\\Combat\\GameOver", 255, 1.0f, 1.0f);
+    g_Game3DConfig.SpFilter = nFilter;
+  }
+  FlipScreen();
+}
+
+void ReturnToTitle() {
+  ClearGameSession();
+  if (g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();
+  if (g_pMouseCursor) g_pMouseCursor->SetCursorType(17);
+  StopMusicTrack();
+}
+
+void ProcessVideoTest() {
+  if (!g_pBinkSdk || !g_pPeople) {
+    g_GameState.GameMode = g_VideoTestReturnMode;
+    return;
+  }
+  if (g_VideoTestKind < 1 || g_VideoTestKind > 3) return;
+  BinkPlayRecord record{};
+  record.nSourceKind = 0;
+  record.nVideoNumber = g_VideoTestNext;
+  record.dwFlags = 0x21;
+  record.pTargetSurface = g_pPeople->GetVideoSurface();
+  record.nReturnMode = GAME_MODE_VIDEO_TEST;
+  record.nPlayMode = GAME_MODE_VIDEO;
+  record.nLastFlag = 1;
+  g_GameState.GameMode = g_pBinkSdk->Open(&record) ? GAME_MODE_VIDEO : g_VideoTestReturnMode;
+  ++g_VideoTestNext;
+}
+
+void ProcessTitleSubState() {
+  if (g_pStartMenuSelect) g_pStartMenuSelect->ProcessSubState();
+}
+
+void ResetDebugState() {
+  g_DebugFlags = 0;
+  g_DebugShowFlags = 0;
+  ClearMemoryTrackerCounters();
+  g_FrameRateSum = 0;
+  g_FrameRateSamples = 0;
+  g_MapAutoTestRunning = 0;
+  g_VideoTestKind = g_VideoTestNext = g_VideoTestReturnMode = 0;
+  g_MemoryCheck = 1;
+}
+
+void InitDebugServices() {
+  if (g_MemoryCheck) ResetMemoryCount();
+  if (g_DebugShowFlags & 0x80) CreateDebugMessageList();
+}
+
+void ReleaseDebugServices() {
+  ReleaseDebugMessageList();
+  if (g_MemoryCheck) ReportMemoryLeaks();
+}
+
+int IsFrameDue() {
+  if (g_GameState.FrameInterval == -1) return 1;
+  const DWORD now = timeGetTime();
+  if (!g_bFrameDueSet) {
+    g_dwFrameDueStart = now;
+    g_bFrameDueSet = true;
+  }
+  if (!IsTimeInInterval(g_dwFrameDueStart, g_GameState.FrameInterval)) {
+    g_dwFrameDueStart = now;
+    return 1;
+  }
+  return (g_DebugFlags & kDebugDeveloper) && GetKeyState(VK_CONTROL) < 0 ? 1 : 0;
+}
+
+void ResetFrameServiceTimers() {
+  g_bScreenshotTimeSet = g_bGameOverDrawSet = g_bFrameDueSet = false;
+  g_dwGameOverStart = 0;
+  g_CountDownShown = {};
+}

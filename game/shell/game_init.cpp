@@ -1,0 +1,140 @@
+#include "game/shell/game_init.h"
+
+#include <new>
+
+#include "base/core/clock.h"
+#include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
+#include "base/device/wq_graphics.h"
+#include "base/file/pack_manager.h"
+#include "base/file/zip_manager.h"
+#include "base/gfx/color_mix.h"
+#include "base/gfx/screen_layer.h"
+#include "base/input/direct_input.h"
+#include "game/data/event_class.h"
+#include "game/shell/command_line.h"
+#include "game/shell/game3d_config.h"
+#include "game/shell/game_frame.h"
+#include "game/shell/game_managers.h"
+#include "game/shell/game_window.h"
+#include "game/shell/ks_window_standin.h"
+#include "game/shell/shell_globals.h"
+#include "game/shell/shell_options.h"
+#include "game/shell/standins/field_standin.h"
+#include "game/shell/standins/full_screen_effect_standin.h"
+#include "game/shell/standins/gui_standin.h"
+#include "game/shell/standins/role_group_standin.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_window.h"
+
+namespace {
+constexpr const char kMainSource[] = ".\\Src\\6RMain.cpp";
+constexpr const char kInitComClassSource[] = ".\\Src\\6RInitComClass.cpp";
+
+void CreateEngineManagers() {
+  if (!g_pKsRcManager) {
+    g_pKsRcManager = new (std::nothrow) CKsRcManager(g_WorldID);
+    TrackMemory(g_pKsRcManager, sizeof(CKsRcManager), kMainSource, 688);
+    if (g_pKsRcManager) g_pKsRcManager->Start();
+  }
+  if (!g_pKsPeopleManager) {
+    g_pKsPeopleManager = new (std::nothrow) CKsPeopleManager(g_WorldID);
+    TrackMemory(g_pKsPeopleManager, sizeof(CKsPeopleManager), kMainSource, 693);
+  }
+}
+}  // namespace
+
+int InitGame(HINSTANCE, const char* pszCommandLine) {
+  CommandLineOptions options;
+  g_bWheelByScroll = 1;
+  ReadCommandLine(pszCommandLine, &options);
+  if (!InitGameWindow("Wind Quest 4 ZV", options.nFullScreen)) {
+    DestroyWindow(g_hMainWnd);
+    return 0;
+  }
+  ShowCursor(FALSE);  // the game draws its own
+  InitZipManager();
+  InitXfPackManager();
+  CreateEngineManagers();
+  if (g_pKsPeopleManager)
+    g_pKsPeopleManager->Init(g_hMainWnd, 0, 0, g_ScreenWidth, g_ScreenHeight, g_ScreenDepth, options.nFullScreen);
+  if (!InitGameObjects()) {
+    DestroyWindow(g_hMainWnd);
+    return 0;
+  }
+  if (g_pPeople) {
+    g_pPeople->SetGameDifficulty(0);
+    if (options.nStartRole && g_pRoleManGroupControl) g_pRoleManGroupControl->SetNowRoleIndex(options.nStartRole);
+    if (!options.nStartMap) {
+      EnterTitle(1);
+    } else {
+      if (!g_pPeople->StartOnMap(g_pMapData, options.nStartMap)) {
+        DestroyWindow(g_hMainWnd);
+        return 0;
+      }
+      if (g_pRoleManGroupControl) {
+        g_pRoleManGroupControl->InitStartNewGame(0);
+        g_pRoleManGroupControl->ProcessStartNewGameStory(0, nullptr);
+      }
+      g_pPeople->PlaceNewGameObjects();
+      g_pPeople->PlaceNewGameItems();
+      if (g_pGameEvent) g_pGameEvent->InitEventProcessData();
+    }
+  }
+  return 1;
+}
+
+int InitGameWindow(const char* pszTitle, int nFullScreen) {
+  g_ScreenDepth = 16;
+  const DWORD dwWorld = KSCreateGameWindow(pszTitle, 0, 0, g_ScreenWidth, g_ScreenHeight, 16, nFullScreen);
+  if (!dwWorld) return 0;
+  g_WorldID = dwWorld;
+  // The world's shader path and, without light maps, its one texture stage belong to the
+  // engine world, which does not exist yet.
+  g_hMainWnd = KSGetWorldWindow(dwWorld);
+  g_ClientRect = {0, 0, g_ScreenWidth, g_ScreenHeight};
+  SetClipRect(0, 0, g_ScreenWidth, g_ScreenHeight);
+  IDirect3D9* pDirect3D = KSGetWorldDirect3D(dwWorld);
+  IDirect3DDevice9* pDevice = KSGetWorldDirect3DDevice(dwWorld);
+  if (!CreateWQGraphics(g_hMainWnd, nFullScreen, g_ScreenWidth, g_ScreenHeight, pDirect3D, pDevice)) {
+    SetFileErrorMessage(FILE_ERROR_TEXT, "DirectX Init Error!");
+    return 0;
+  }
+  InitScreenLayer(g_hMainWnd, nFullScreen, g_ScreenWidth, g_ScreenHeight, 16, pDirect3D, pDevice);
+  SetScreenBitDepth(16);
+  AttachWorkSurface(GetWQGraphics()->GetBackBuffer());
+  AttachBackSurface(GetWQGraphics()->GetBackBuffer());
+  UpdateClientRect();
+  if (!nFullScreen) SetClipRect(g_ClientRect.left, g_ClientRect.top, g_ClientRect.right, g_ClientRect.bottom);
+  SetBattlePostEffectDefaults(0);
+  return 1;
+}
+
+void SetBattlePostEffectDefaults(int nMode) { g_BattlePostEffect = {nMode, 256, 192, 4, 2.2f, 0.5f}; }
+
+int InitGameObjects() {
+  SeedRandom();
+  if (InitRouteGrid(1024, 768) != 0) {
+    SetFileErrorMessage(FILE_ERROR_TEXT, "Memory not enough");
+    return 0;
+  }
+  if (!InitBaseGameClass()) return 0;
+  InitGameClass();
+  if (g_pGuiMouse) g_pGuiMouse->SetCursorPos(400, 300);
+  return 1;
+}
+
+int InitBaseGameClass() {
+  if (!InitDirectInput(g_hInstance, g_hMainWnd, (g_OptionFlags & kOptionNoDirectInput) ? 0 : 1)) return 0;
+  CreateGuiMouse(g_hMainWnd);
+  CreateGuiKeyboard();
+  InitMixColorTables(0);
+  CreateFullScreenEffect();
+  return 1;
+}
+
+void CreateFullScreenEffect() {
+  g_pFullScreenEffect = new (std::nothrow) CFullScreenEffect(g_WorldID);
+  TrackMemory(g_pFullScreenEffect, sizeof(CFullScreenEffect), kInitComClassSource, 80);
+  if (!g_pFullScreenEffect) ExitGameReport(kInitComClassSource, 82, "Init g_pFullScreenEffect error", 0);
+}

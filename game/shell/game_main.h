@@ -1,0 +1,18 @@
+// The game's main function GameMain, called once by the program entry: the start-up checks,
+// the design table and configuration files, the engine heaps, the initialisation, then the
+// one loop of the program (at most one window message, then one frame, per pass, never
+// waiting) until the main window is destroyed. The shut-down runs inside that destruction.
+#pragma once
+
+#include "platform/win32/win_types.h"
+
+// Runs the game; returns when it has ended. The program's exit status is GameExitStatus().
+void GameMain(HINSTANCE hInstance, const char* pszCommandLine, int nShow);
+// 1 when the base edition's program lies in the current folder.
+int IsBaseGameInstalled();
+// 0 after a run that ended through the loop, 1 after a start-up failure.
+int GameExitStatus();
+
+// Frames after which the player's quit ends the run (0: no limit); the program sets it from
+// WQ7_FRAME_LIMIT.
+extern int g_nFrameLimit;

@@ -1,0 +1,121 @@
+// Stand-in for the title, save/load, shop and collection menus: the cursor and icon board,
+// the collection book, the general menu, the story selection, the collection menu, the shop
+// and the title screen, whose frame clears the back buffer to black and presents it, and whose
+// Esc key is the player's quit.
+#pragma once
+
+#include "base/core/memory_tracker.h"
+#include "base/device/wq_graphics.h"
+#include "game/shell/game_window.h"
+#include "game/shell/standins/frame_end_standin.h"
+#include "game/shell/standins/gui_standin.h"
+#include "game/shell/standins/standin_log.h"
+#include "platform/win32/win_types.h"
+
+class MenuKestrel3D;
+
+// Owns the cursor file image it is given (a block of the tracked allocator).
+class MouseCursorClass {
+ public:
+  MouseCursorClass(BYTE* pImage, const char*, int) : m_pImage(pImage) { LogStandInMade("MouseCursorClass"); }
+  ~MouseCursorClass() { FreeMemory(m_pImage); }
+  MouseCursorClass(const MouseCursorClass&) = delete;
+  MouseCursorClass& operator=(const MouseCursorClass&) = delete;
+  void LoadWindowCursors() {}
+  void SetCursorType(int nShape) { m_nCursorType = nShape; }
+  void ShowMouseCursor(int bShow) { m_bShown = bShow; }
+  void RestoreSurface() {}
+  int m_bWindowsCursor = 0;
+  int m_nCursorType = 0;
+  int m_bShown = 0;
+
+ private:
+  BYTE* m_pImage;
+};
+
+class IconClass {
+ public:
+  IconClass(BYTE* pImage, const char*, int) : m_pImage(pImage) { LogStandInMade("IconClass"); }
+  ~IconClass() { FreeMemory(m_pImage); }
+  IconClass(const IconClass&) = delete;
+  IconClass& operator=(const IconClass&) = delete;
+  void RestoreSurface() {}
+
+ private:
+  BYTE* m_pImage;
+};
+
+class CollectionClass {
+ public:
+  CollectionClass() { LogStandInMade("CollectionClass"); }
+};
+
+class GeneralMenu {
+ public:
+  GeneralMenu() { LogStandInMade("GeneralMenu"); }
+  void RestoreSurfaces() {}
+  void ShowMenuPanel(int, void*) {}
+  // No panel table yet: every panel is unknown.
+  int GetPanelPosition(int, int* pnX, int* pnY) {
+    *pnX = *pnY = -1;
+    return 0;
+  }
+  void ShowImageFile(const RECT*, const char*, int, float, float) {}
+};
+
+// The three menus that draw with the menu 3D object.
+class MenuStorySelect {
+ public:
+  explicit MenuStorySelect(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuStorySelect"); }
+  void ProcessFrame() { ++m_nFrames; }
+  void CloseAllDialogs() {}
+  void RebuildDialogs(MenuKestrel3D* p) { m_pMenu3D = p; }
+  MenuKestrel3D* m_pMenu3D;
+  int m_nFrames = 0;
+};
+class MenuCollection {
+ public:
+  explicit MenuCollection(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuCollection"); }
+  void ProcessFrame() { ++m_nFrames; }
+  void CloseAllDialogs() {}
+  void RebuildDialogs(MenuKestrel3D* p) { m_pMenu3D = p; }
+  MenuKestrel3D* m_pMenu3D;
+  int m_nFrames = 0;
+};
+class MenuTradeClass {
+ public:
+  explicit MenuTradeClass(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuTradeClass"); }
+  void ProcessFrame() { ++m_nFrames; }
+  void CloseAllDialogs() {}
+  void RebuildDialogs(MenuKestrel3D* p) { m_pMenu3D = p; }
+  MenuKestrel3D* m_pMenu3D;
+  int m_nFrames = 0;
+};
+
+class StartMenuSelect {
+ public:
+  StartMenuSelect() { LogStandInMade("StartMenuSelect"); }
+  // The title frame: a black screen.
+  void ProcessFrame() {
+    if (g_pGuiKeyboard && g_pGuiKeyboard->GetKeyState(1) == 1) ExitGameByPlayer();
+    ++m_nFrames;
+    if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
+    FlipScreen();
+  }
+  void OpenStartMenu() { ++m_nOpened; }
+  void PlayStartMenuAnim() { ++m_nAnimStarted; }
+  void ProcessSubState() {}
+  void RestoreSurface() {}
+  int m_nFrames = 0;
+  int m_nOpened = 0;
+  int m_nAnimStarted = 0;
+};
+
+inline MouseCursorClass* g_pMouseCursor = nullptr;
+inline IconClass* g_pIcon = nullptr;
+inline CollectionClass* g_pCollectionClass = nullptr;
+inline GeneralMenu* g_pGeneralMenu = nullptr;
+inline MenuStorySelect* g_pMenuStorySelect = nullptr;
+inline MenuCollection* g_pMenuCollection = nullptr;
+inline MenuTradeClass* g_pMenuTradeClass = nullptr;
+inline StartMenuSelect* g_pStartMenuSelect = nullptr;

@@ -1,0 +1,13 @@
+// The one log line a stand-in writes when it is first made. Stand-ins hold the names and
+// members the shell calls of subsystems that are not built yet; each file of this folder
+// stands for one subsystem and is deleted when that subsystem lands.
+#pragma once
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+inline void LogStandInMade(const char* pszName) {
+  static std::set<std::string> made;
+  if (made.insert(pszName).second) std::fprintf(stderr, "stand-in: %s\n", pszName);
+}

@@ -1,0 +1,94 @@
+// The initialisation on the sample data set: the first mode, the direct start, the edition
+// switch of the command line, and every failure with its report text and the window destroyed.
+#include <gtest/gtest.h>
+
+#include "base/core/error_log.h"
+#include "game/shell/all_design_file.h"
+#include "game/shell/game_init.h"
+#include "game/shell/game_managers.h"
+#include "game/shell/game_state.h"
+#include "game/shell/shell_globals.h"
+#include "game/shell/standins/field_standin.h"
+#include "game/shell/standins/menus_standin.h"
+#include "game/shell/standins/role_group_standin.h"
+#include "platform/datalib/source_data_file.h"
+#include "platform/win32/win_window.h"
+#include "tests/game/shell/game_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+using GameInitTest = GameFixture;
+
+TEST_F(GameInitTest, LauncherLineOpensTheTitle) {
+  ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);
+  EXPECT_TRUE(IsWindow(g_hMainWnd));
+  EXPECT_EQ(g_GameState.GameMode, 0);
+  EXPECT_EQ(g_pStartMenuSelect->m_nOpened, 1);
+  RECT rc{};
+  GetClientRect(g_hMainWnd, &rc);
+  EXPECT_EQ(rc.right - rc.left, 1024);
+  EXPECT_EQ(rc.bottom - rc.top, 768);
+  EXPECT_EQ(g_ScreenDepth, 16);
+}
+
+TEST_F(GameInitTest, DirectStartEntersTheMapWithTheRole) {
+  ASSERT_EQ(StartGame("MAP=3 ROLE=5 /w"), 1);
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(g_pPeople->m_nMap, 3);
+  EXPECT_EQ(g_pRoleManGroupControl->m_nNowRole, 5);
+}
+
+TEST_F(GameInitTest, EditionSwitchOfTheCommandLineComesBeforeTheManagers) {
+  ASSERT_EQ(StartGame("/ZV=1 /w"), 1);
+  EXPECT_EQ(g_GameState.Edition, 1);
+  EXPECT_EQ(GetSourceEdition(), 1);  // dllSetZV with the edition + 1
+}
+
+TEST_F(GameInitTest, BaseEditionTellsTheDataLibraryEditionOne) {
+  ASSERT_EQ(StartGame("/w"), 1);
+  EXPECT_EQ(GetSourceEdition(), 0);
+}
+
+TEST_F(GameInitTest, FailuresAnswerZeroWithTheirReportAndNoWindow) {
+  struct Case {
+    const char* line;
+    bool* knob;
+    const char* box;  // the exit report of the shut-down shows the pending report text
+  };
+  const Case cases[] = {
+      {"/w /sWidth=0", nullptr, nullptr},                         // no window, no world
+      {"/w", &g_bRouteGridFails, "Report: Memory not enough"},  // route grid
+      {"MAP=4 /w", &g_bStartOnMapFails, nullptr},               // the direct start map
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Boxes().clear();
+    g_ScreenWidth = 1024;
+    if (c.knob) *c.knob = true;
+    EXPECT_EQ(StartGame(c.line), 0);
+    EXPECT_EQ(g_hMainWnd, nullptr);
+    EXPECT_EQ(g_pStartMenuSelect, nullptr);
+    if (c.box)
+      EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+    else
+      EXPECT_TRUE(Boxes().empty());
+    if (c.knob) *c.knob = false;
+  }
+}
+
+TEST_F(GameInitTest, ManagerFailureEndsTheGameThroughTheWholeShutDown) {
+  SetManagerCreateFailure("g_pPeople");
+  try {
+    StartGame();
+    FAIL() << "no fatal report";
+  } catch (const ExitGameException& report) {
+    EXPECT_EQ(report.Message(), "Init People Grup error");
+  }
+  EXPECT_EQ(g_hMainWnd, nullptr);
+  EXPECT_EQ(g_pMapData, nullptr);  // released by the shut-down
+  EXPECT_EQ(g_pStartMenuSelect, nullptr);
+}
+
+}  // namespace
+}  // namespace wq7::test

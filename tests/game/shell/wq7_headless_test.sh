@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs the game program headless on a fresh sample data set.
+# Usage: wq7_headless_test.sh <WQ7Zv> <sampledata>
+set -u
+game=$1
+sampledata=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$sampledata" "$dir/sample" >/dev/null || fail "sampledata"
+# The static objects that exist before the game main are part of the program.
+for object in g_CrashReporter g_CombatDebugTrace g_CombatDebugDialog g_CombatMenuTextStyle g_GuiWindowList; do
+  nm -C "$game" | grep -q " $object\$" || fail "no static object $object"
+done
+cp "$game" "$dir/sample/WQ7Zv"
+cd "$dir/sample"
+# Memory tracking on, so that the exit report says whether every tracked block was freed.
+sed -i 's/^MemoryCheck=.*//' Cfg_ZV/System.cfg
+echo "MemoryCheck=ON" >>Cfg_ZV/System.cfg
+
+WQ7_HEADLESS=1 WQ7_FRAME_LIMIT=300 ./WQ7Zv MAP=0 /w /sWidth=1024 /sHeight=768 >out.txt 2>&1
+status=$?
+cat out.txt
+[ "$status" -eq 0 ] || fail "status $status after 300 frames"
+[ -s info.log ] || fail "no info.log"
+grep -q "Memory Not Free" out.txt && fail "memory not freed"
+grep -q "USE MEM=" out.txt || fail "no exit report"
+
+rm WQ7
+WQ7_HEADLESS=1 ./WQ7Zv MAP=0 /w >out.txt 2>&1
+status=$?
+cat out.txt
+[ "$status" -eq 1 ] || fail "status $status without WQ7"
+# The Big5 box text, shown in UTF-8.
+grep -q "請先安裝雲海英雄錄4後，再安裝本遊戲！" out.txt || fail "no box text without WQ7"
+echo PASS
