@@ -1,14 +1,16 @@
 // WQ7Zv: the game. Joins the arguments into the game's command line, takes the run settings
-// from the environment (WQ7_FRAME_LIMIT, WQ7_DEBUG_ACCESS_CODE) and enters the window layer,
-// which runs the game main.
+// from the environment (WQ7_FRAME_LIMIT, WQ7_DEBUG_ACCESS_CODE), gives the engine the game's
+// main function and window procedure and enters the engine's entry, which runs the game main.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
 
+#include "engine/render/ks_window.h"
 #include "game/shell/command_line.h"
 #include "game/shell/game_main.h"
-#include "game/shell/ks_window_standin.h"
+#include "game/shell/game_window.h"
+#include "platform/win32/win_window.h"
 
 int main(int argc, char** argv) {
   std::string commandLine;
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   }
   if (const char* code = std::getenv("WQ7_DEBUG_ACCESS_CODE")) SetDebugAccessCode(code);
   static int instance;  // the program's one module
-  KSRegisterWindowClass(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine.c_str(), SW_SHOWNORMAL);
+  KSSetGameEntry(GameMain, GameWndProc);
+  WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine.data(), SW_SHOWNORMAL);
   return GameExitStatus();
 }

@@ -11,13 +11,15 @@
 #include "base/gfx/color_mix.h"
 #include "base/gfx/screen_layer.h"
 #include "base/input/direct_input.h"
+#include "engine/core/ks_world.h"
+#include "engine/render/ks_device.h"
+#include "engine/render/ks_window.h"
 #include "game/data/event_class.h"
 #include "game/shell/command_line.h"
 #include "game/shell/game3d_config.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/game_window.h"
-#include "game/shell/ks_window_standin.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/standins/field_standin.h"
@@ -86,11 +88,25 @@ int InitGame(HINSTANCE, const char* pszCommandLine) {
 
 int InitGameWindow(const char* pszTitle, int nFullScreen) {
   g_ScreenDepth = 16;
-  const DWORD dwWorld = KSCreateGameWindow(pszTitle, 0, 0, g_ScreenWidth, g_ScreenHeight, 16, nFullScreen);
+  // The device options of the 3D configuration reach the engine before its device is made.
+  KSSetSwapEffectOption(g_Game3DConfig.SwapEffect);
+  KSSetClipOption(g_Game3DConfig.Clip);
+  KSSetHighZOption(g_Game3DConfig.HighZ);
+  // The full-screen effect follows the shared device reset while it exists.
+  KSSetFullScreenEffectDeviceHooks(
+      [] {
+        if (g_pFullScreenEffect) g_pFullScreenEffect->OnLostDevice();
+      },
+      [] {
+        if (g_pFullScreenEffect) g_pFullScreenEffect->OnResetDevice();
+      });
+  const KsID dwWorld = KSCreateGameWindow(pszTitle, 0, 0, g_ScreenWidth, g_ScreenHeight, 16, nFullScreen);
   if (!dwWorld) return 0;
   g_WorldID = dwWorld;
-  // The world's shader path and, without light maps, its one texture stage belong to the
-  // engine world, which does not exist yet.
+  if (KsWorld* pWorld = KSGetWorld(dwWorld)) {
+    pWorld->SetPath(KS_PATH_SHADER, ".\\Data\\Shader");
+    if (!g_Game3DConfig.LightMap) pWorld->SetTextureStageLimit(1);
+  }
   g_hMainWnd = KSGetWorldWindow(dwWorld);
   g_ClientRect = {0, 0, g_ScreenWidth, g_ScreenHeight};
   SetClipRect(0, 0, g_ScreenWidth, g_ScreenHeight);

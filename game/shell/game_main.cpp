@@ -51,10 +51,10 @@ int IsBaseGameInstalled() {
 
 int GameExitStatus() { return g_nExitStatus; }
 
-void GameMain(HINSTANCE hInstance, const char* pszCommandLine, int) {
+int GameMain(HINSTANCE hInstance, LPSTR pszCommandLine, int) {
   KeepStaticObjects();
   g_nExitStatus = 1;
-  if (!CheckDirectXVersion()) return;
+  if (!CheckDirectXVersion()) return 0;
   GetCurrentDirectoryA(kBaseFolderSize, g_BaseFolder);
   if (!IsBaseGameInstalled()) {
     // "請先安裝雲海英雄錄4後，再安裝本遊戲！" (install the base game first), caption
@@ -63,7 +63,7 @@ void GameMain(HINSTANCE hInstance, const char* pszCommandLine, int) {
                 "\xBD\xD0\xA5\xFD\xA6\x77\xB8\xCB\xB6\xB3\xAE\xFC\xAD\x5E\xB6\xAF\xBF\xFD\x34\xAB\xE1\xA1\x41"
                 "\xA6\x41\xA6\x77\xB8\xCB\xA5\xBB\xB9\x43\xC0\xB8\xA1\x49",
                 "\xA5\xBC\xA7\xE4\xA8\xEC\xB6\xB3\xAE\xFC\xAD\x5E\xB6\xAF\xBF\xFD\x34\xA1\x49", MB_ICONERROR);
-    return;
+    return 0;
   }
   LoadDesignTable();
   g_hInstance = nullptr;
@@ -86,7 +86,7 @@ void GameMain(HINSTANCE hInstance, const char* pszCommandLine, int) {
   InstallExitGameWindowHook();
   if (!InitGame(hInstance, pszCommandLine)) {
     ShowReportMessage();
-    return;
+    return 0;
   }
   WriteSystemInfoReport();
   g_nExitStatus = 0;
@@ -100,4 +100,5 @@ void GameMain(HINSTANCE hInstance, const char* pszCommandLine, int) {
     ProcessGameFrame();
     if (g_nFrameLimit > 0 && ++nFrames >= g_nFrameLimit) ExitGameByPlayer();
   }
+  return 0;
 }

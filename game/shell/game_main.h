@@ -6,8 +6,9 @@
 
 #include "platform/win32/win_types.h"
 
-// Runs the game; returns when it has ended. The program's exit status is GameExitStatus().
-void GameMain(HINSTANCE hInstance, const char* pszCommandLine, int nShow);
+// Runs the game; returns (0) when it has ended. The program's exit status is GameExitStatus().
+// The program passes it to the engine's entry as the game's main function.
+int GameMain(HINSTANCE hInstance, LPSTR pszCommandLine, int nShow);
 // 1 when the base edition's program lies in the current folder.
 int IsBaseGameInstalled();
 // 0 after a run that ended through the loop, 1 after a start-up failure.

@@ -9,11 +9,13 @@
 #include "base/gfx/color_mix.h"
 #include "base/gfx/screen_layer.h"
 #include "base/input/direct_input.h"
+#include "engine/core/ks_id.h"
 #include "engine/core/ks_mem_sys.h"
+#include "engine/core/ks_world.h"
+#include "engine/render/ks_window.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/game_state.h"
-#include "game/shell/ks_window_standin.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
@@ -127,9 +129,9 @@ LRESULT GameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 void OnActivateApp(WPARAM wParam) {
   g_bAppActive = wParam && GetForegroundWindow() == g_hMainWnd ? 1 : 0;
-  if (g_bAppActive && g_bKSDeviceWasReset) {
+  if (g_bAppActive && g_bDeviceWasReset) {
     RestoreManagerSurfaces();
-    g_bKSDeviceWasReset = 0;
+    g_bDeviceWasReset = 0;
   }
 }
 
@@ -237,18 +239,25 @@ void WriteInfoLog() {
   // Seconds in the last field: the time stamp reads as a clock time.
   std::fprintf(f, "date %d/%02d/%02d %02d:%02d:%02d\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
   std::fprintf(f, "//-------------------------3D----------------------------// \n");
-  std::fprintf(f, "TEXTURE NUMBER IN VIDEO: %d\n", KSQueryWorld(g_WorldID, 7));
-  std::fprintf(f, "VIDEO_MEMORY: %d MB\n", KSQueryWorld(g_WorldID, 3) / 1024 / 1024);
-  std::fprintf(f, "OBJECT NUMBER: %d\n", KSQueryWorld(g_WorldID, 1));
-  std::fprintf(f, "TEXTURE NUMBER: %d\n", KSQueryWorld(g_WorldID, 2));
-  // The engine's registries; the labels keep the spelling the log readers know.
-  static const char* const kRegistryLines[] = {
-      "ViewPort Number: %d\n",   "Scene Number: %d\n",        "Matrial Number: %d\n",
-      "Object Stack Depth Number: %d\n", "Room Number: %d\n",  "Chracters Number: %d\n",
-      "Blend tree Number: %d\n", "Belnd Node Number: %d\n",   "Force Number: %d\n",
-      "Shu Fa: %d\n"};
-  int nKind = 0;
-  for (const char* pszLine : kRegistryLines) std::fprintf(f, pszLine, KSGetRegistryCount(nKind++));
+  KsWorld* pWorld = KSGetWorld(g_WorldID);
+  const auto query = [pWorld](int nCode) { return pWorld ? pWorld->Query(nCode) : 0; };
+  std::fprintf(f, "TEXTURE NUMBER IN VIDEO: %d\n", query(7));
+  std::fprintf(f, "VIDEO_MEMORY: %d MB\n", query(3) / 1024 / 1024);
+  std::fprintf(f, "OBJECT NUMBER: %d\n", query(1));
+  std::fprintf(f, "TEXTURE NUMBER: %d\n", query(2));
+  // The engine's registries; the labels keep the spelling the log readers know. The engine
+  // keeps no registry of particle forces, so that count is 0.
+  struct RegistryLine {
+    const char* pszLine;
+    const KsIDTable* pTable;
+  };
+  const RegistryLine kRegistryLines[] = {
+      {"ViewPort Number: %d\n", &g_ViewportIDTable},   {"Scene Number: %d\n", &g_SceneIDTable},
+      {"Matrial Number: %d\n", &g_MaterialIDTable},    {"Object Stack Depth Number: %d\n", &g_ObjectIDTable},
+      {"Room Number: %d\n", &g_GroupIDTable},          {"Chracters Number: %d\n", &g_CharacterIDTable},
+      {"Blend tree Number: %d\n", &g_BlendTreeIDTable}, {"Belnd Node Number: %d\n", &g_ActionNodeIDTable},
+      {"Force Number: %d\n", nullptr},                 {"Shu Fa: %d\n", &g_FontIDTable}};
+  for (const RegistryLine& line : kRegistryLines) std::fprintf(f, line.pszLine, line.pTable ? line.pTable->GetCount() : 0);
   std::fclose(f);
 }
 

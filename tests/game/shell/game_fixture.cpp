@@ -1,10 +1,17 @@
 #include "tests/game/shell/game_fixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/device/device_hooks.h"
+#include "engine/core/ks_id.h"
+#include "engine/core/ks_mem_sys.h"
+#include "engine/core/ks_world.h"
+#include "engine/render/ks_device.h"
+#include "engine/render/ks_window.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/command_line.h"
 #include "game/shell/game3d_config.h"
@@ -14,18 +21,41 @@
 #include "game/shell/game_state.h"
 #include "game/shell/game_window.h"
 #include "game/shell/joystick_config.h"
-#include "game/shell/ks_window_standin.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/standins/field_standin.h"
+#include "platform/d3d9/d3d9_adapter_script.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
 
 namespace wq7::test {
 
 namespace {
 int g_nInstance;
+bool g_bTraceSteps = false;
+
+// The engine's registries live in the heaps; a finished run leaves them as a new process would
+// find them.
+void ResetEngineState() {
+  if (KSMemGetHeap(KS_HEAP_STATIC).IsCreated()) {
+    KSResetAllIDTables();
+    KSMemDestroyAllHeaps();
+  }
+  KSResetWindowLayer();
+  KSResetDeviceGlobals();
+  KSResetWorldSwitches();
+  SetResetMainWorldDeviceHook(nullptr);
+  SetDrawGlobalFontTextHook(nullptr);
+  D3D9SetAdapterScript(nullptr);
+}
+
+void OnShutdownStep(const char* pszStep) {
+  if (g_bTraceSteps) GameFixture::Steps().push_back(pszStep);
+  // The shut-down destroys the heaps next: the registries in them go first.
+  if (std::strcmp(pszStep, "KSMemDestroyAllHeaps") == 0) KSResetAllIDTables();
+}
 
 void ResetShellState() {
   ResetShellGlobals();
@@ -37,11 +67,11 @@ void ResetShellState() {
   ClearDesignTable();
   ResetDebugAccessCode();
   SetManagerTraceHook(nullptr);
-  SetShutdownTraceHook(nullptr);
+  g_bTraceSteps = false;
+  SetShutdownTraceHook(OnShutdownStep);
   SetManagerCreateFailure(nullptr);
   g_bRouteGridFails = false;
   g_bStartOnMapFails = false;
-  g_bKSDeviceWasReset = 0;
   ResetFrameServiceTimers();
   SetLocalClockHook(nullptr);
   ClearTestClock();
@@ -49,6 +79,7 @@ void ResetShellState() {
   SetFileErrorMessage(FILE_ERROR_CLEAR, "");
   g_MemoryCheck = 0;
   ResetMemoryTracker();
+  ResetEngineState();
 }
 }  // namespace
 
@@ -83,8 +114,12 @@ GameFixture::GameFixture() : m_Dir(SampleDataFolder()) {
   });
   SetExitGameThrows(true);
   LoadDesignTable();
-  KSRegisterGameWindowClass(reinterpret_cast<HINSTANCE>(&g_nInstance));
-  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nInstance);
+  // Small engine heaps in place of the game main's.
+  KSMemCreateHeap(KS_HEAP_STATIC, 1 << 20, 4096, "Static Heap");
+  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
+  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
+  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
+  RegisterWindowClass();
   InstallExitGameWindowHook();
 }
 
@@ -95,6 +130,13 @@ GameFixture::~GameFixture() {
   ResetShellState();
 }
 
+void GameFixture::RegisterWindowClass() {
+  UnregisterClassA("Kestrel_V1", nullptr);
+  KSSetGameEntry(nullptr, GameWndProc);
+  KSRegisterWindowClass(reinterpret_cast<HINSTANCE>(&g_nInstance), nullptr, nullptr, SW_SHOWNORMAL);
+  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nInstance);
+}
+
 int GameFixture::StartGame(const char* pszCommandLine) { return InitGame(g_hInstance, pszCommandLine); }
 
 void GameFixture::EndGame() {
@@ -103,7 +145,7 @@ void GameFixture::EndGame() {
 
 void GameFixture::TraceSteps() {
   SetManagerTraceHook([](const char* pszStep) { Steps().push_back(pszStep); });
-  SetShutdownTraceHook([](const char* pszStep) { Steps().push_back(pszStep); });
+  g_bTraceSteps = true;
 }
 
 }  // namespace wq7::test

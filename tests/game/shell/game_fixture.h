@@ -19,6 +19,9 @@ class GameFixture : public ::testing::Test {
   GameFixture();
   ~GameFixture() override;
 
+  // The engine's entry without a game main: registers the window class with the game's
+  // window procedure and installs the device hooks.
+  void RegisterWindowClass();
   // InitGame with the command line; returns its answer.
   int StartGame(const char* pszCommandLine = "MAP=0 /w");
   // Destroys the main window when it still exists (the shut-down runs).

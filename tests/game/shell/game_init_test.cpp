@@ -11,6 +11,7 @@
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "game/shell/standins/role_group_standin.h"
+#include "engine/render/ks_window.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/shell/game_fixture.h"
@@ -53,11 +54,11 @@ TEST_F(GameInitTest, BaseEditionTellsTheDataLibraryEditionOne) {
 TEST_F(GameInitTest, FailuresAnswerZeroWithTheirReportAndNoWindow) {
   struct Case {
     const char* line;
-    bool* knob;
+    bool* knob;       // null: the engine's entry has not run, so no window can be made
     const char* box;  // the exit report of the shut-down shows the pending report text
   };
   const Case cases[] = {
-      {"/w /sWidth=0", nullptr, nullptr},                         // no window, no world
+      {"/w", nullptr, nullptr},                                 // no window, no world
       {"/w", &g_bRouteGridFails, "Report: Memory not enough"},  // route grid
       {"MAP=4 /w", &g_bStartOnMapFails, nullptr},               // the direct start map
   };
@@ -65,8 +66,10 @@ TEST_F(GameInitTest, FailuresAnswerZeroWithTheirReportAndNoWindow) {
     SCOPED_TRACE(c.line);
     Boxes().clear();
     g_ScreenWidth = 1024;
+    if (!c.knob) KSResetWindowLayer();
     if (c.knob) *c.knob = true;
     EXPECT_EQ(StartGame(c.line), 0);
+    if (!c.knob) RegisterWindowClass();
     EXPECT_EQ(g_hMainWnd, nullptr);
     EXPECT_EQ(g_pStartMenuSelect, nullptr);
     if (c.box)

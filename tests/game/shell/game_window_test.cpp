@@ -10,7 +10,7 @@
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/game_window.h"
-#include "game/shell/ks_window_standin.h"
+#include "engine/render/ks_window.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
@@ -86,12 +86,12 @@ TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterADeviceReset) {
   SetForegroundWindow(g_hMainWnd);
   SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, 1, 0);
   EXPECT_EQ(g_bAppActive, 1);
-  g_bKSDeviceWasReset = 1;
+  g_bDeviceWasReset = 1;
   SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, 0, 0);
   EXPECT_EQ(g_bAppActive, 0);
-  EXPECT_EQ(g_bKSDeviceWasReset, 1);
+  EXPECT_EQ(g_bDeviceWasReset, 1);
   SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, 1, 0);
-  EXPECT_EQ(g_bKSDeviceWasReset, 0);
+  EXPECT_EQ(g_bDeviceWasReset, 0);
 }
 
 TEST_F(GameWindowTest, F12QuitsFromTheFieldOnlyForDevelopers) {
