@@ -11,7 +11,10 @@
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "game/shell/standins/role_group_standin.h"
+#include "engine/core/ks_world.h"
+#include "engine/render/ks_device_record.h"
 #include "engine/render/ks_window.h"
+#include "game/shell/game3d_config.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/shell/game_fixture.h"
@@ -31,6 +34,24 @@ TEST_F(GameInitTest, LauncherLineOpensTheTitle) {
   EXPECT_EQ(rc.right - rc.left, 1024);
   EXPECT_EQ(rc.bottom - rc.top, 768);
   EXPECT_EQ(g_ScreenDepth, 16);
+}
+
+TEST_F(GameInitTest, ThreeDOptionsReachTheEngineBeforeTheMainWorldIsMade) {
+  g_Game3DConfig.HighZ = 0;
+  g_Game3DConfig.SwapEffect = 1;
+  g_Game3DConfig.LightMap = 0;
+  ASSERT_EQ(StartGame(), 1);
+  EXPECT_EQ(KSGetMainWorld(), g_WorldID);
+  EXPECT_EQ(KSGetWorldWindow(g_WorldID), g_hMainWnd);
+  EXPECT_EQ(KSGetStencilDepth(), 0);
+  KsWorld* pWorld = KSGetWorld(g_WorldID);
+  ASSERT_NE(pWorld, nullptr);
+  EXPECT_STREQ(pWorld->GetShaderPath(), ".\\Data\\Shader");
+  const KSDeviceRecord* pRecord = KSGetDeviceRecord(pWorld->GetGraphicsSystemID());
+  ASSERT_NE(pRecord, nullptr);
+  EXPECT_EQ(pRecord->PresentParams.SwapEffect, D3DSWAPEFFECT_DISCARD);
+  EXPECT_EQ(pRecord->PresentParams.AutoDepthStencilFormat, D3DFMT_D16);
+  EXPECT_EQ(pRecord->PresentParams.BackBufferWidth, static_cast<UINT>(g_ScreenWidth));
 }
 
 TEST_F(GameInitTest, DirectStartEntersTheMapWithTheRole) {

@@ -7,12 +7,13 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "engine/render/ks_window.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/game_window.h"
-#include "engine/render/ks_window.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/field_standin.h"
+#include "game/shell/standins/full_screen_effect_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/win32/input_script.h"
@@ -81,12 +82,18 @@ TEST_F(GameWindowTest, KeyboardObjectSeesKeysTakenFromTheQueue) {
   EXPECT_EQ(g_pGuiKeyboard->GetKeyState(1), 0);
 }
 
-TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterADeviceReset) {
+TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterTheSharedDeviceReset) {
   ASSERT_EQ(StartGame(), 1);
   SetForegroundWindow(g_hMainWnd);
   SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, 1, 0);
   EXPECT_EQ(g_bAppActive, 1);
-  g_bDeviceWasReset = 1;
+  // The engine's shared device reset: the full-screen effect follows it, the flag stays up
+  // until the game is active again.
+  ASSERT_NE(g_pFullScreenEffect, nullptr);
+  const int nLost = g_pFullScreenEffect->m_nLost;
+  EXPECT_EQ(KSResetMainWorldDevice(0), 1);
+  EXPECT_EQ(g_pFullScreenEffect->m_nLost, nLost + 1);
+  EXPECT_EQ(g_bDeviceWasReset, 1);
   SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, 0, 0);
   EXPECT_EQ(g_bAppActive, 0);
   EXPECT_EQ(g_bDeviceWasReset, 1);
