@@ -257,7 +257,8 @@ void WriteInfoLog() {
       {"Room Number: %d\n", &g_GroupIDTable},          {"Chracters Number: %d\n", &g_CharacterIDTable},
       {"Blend tree Number: %d\n", &g_BlendTreeIDTable}, {"Belnd Node Number: %d\n", &g_ActionNodeIDTable},
       {"Force Number: %d\n", nullptr},                 {"Shu Fa: %d\n", &g_FontIDTable}};
-  for (const RegistryLine& line : kRegistryLines) std::fprintf(f, line.pszLine, line.pTable ? line.pTable->GetCount() : 0);
+  for (const RegistryLine& line : kRegistryLines)
+    std::fprintf(f, line.pszLine, line.pTable ? line.pTable->GetCount() : 0);
   std::fclose(f);
 }
 
