@@ -393,8 +393,11 @@ S32 AIL_WAV_info(const void* data, AILSOUNDINFO* info) {
   info->bits = facts.bits;
   info->channels = facts.channels;
   info->block_size = static_cast<U32>(facts.blockAlign);
-  info->samples = facts.format == kWaveFormatPcm && facts.bits > 0
-                      ? static_cast<U32>(facts.dataSize / (facts.bits / 8) / facts.channels)
+  // A PCM image's sample count; a header with samples under 8 bits or no channels has none.
+  const int sampleBytes = facts.bits / 8;
+  info->samples = facts.format == kWaveFormatPcm && sampleBytes > 0 && facts.channels > 0
+                      ? static_cast<U32>(facts.dataSize / static_cast<std::size_t>(sampleBytes) /
+                                         static_cast<std::size_t>(facts.channels))
                       : 0;
   info->initial_ptr = data;
   return 1;

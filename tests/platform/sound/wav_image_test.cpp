@@ -111,6 +111,21 @@ TEST(SoundLibrary, ImagesAreReadOnlyWithinTheirBlocks) {
   EXPECT_EQ(AIL_WAV_info(good.data(), &info), 0);
 }
 
+TEST(SoundLibrary, PcmHeadersWithoutWholeSamplesCountNone) {
+  LeWriter d;
+  d.I16(5).I16(6);
+  const struct {
+    const char* name;
+    int channels, bits;
+  } cases[] = {{"4-bit samples", 1, 4}, {"no channels", 0, 16}, {"0-bit samples", 2, 0}};
+  for (const auto& c : cases) {
+    void* block = InBlock(Wav(1, c.channels, c.bits, 2, d.str()));
+    AILSOUNDINFO info{};
+    if (AIL_WAV_info(block, &info)) EXPECT_EQ(info.samples, 0u) << c.name;
+    AIL_mem_free_lock(block);
+  }
+}
+
 TEST(SoundLibrary, SizesPastTheImageAreRefusedInMemoryAndFromAFile) {
   LeWriter d;
   d.I16(5).I16(6).I16(7).I16(8);
