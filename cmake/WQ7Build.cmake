@@ -3,7 +3,7 @@
 
 add_compile_options(-Wall -Wextra)
 # Threads everywhere (the launcher's GTK and the audio thread need them): every file is
-# compiled alike, so the test programs share one precompiled header.
+# compiled alike.
 add_compile_options(-pthread)
 add_link_options(-pthread)
 # Debug info and __FILE__ name sources relative to the checkout, so that objects do not
@@ -49,7 +49,6 @@ function(wq7_test_program top)
   set(exe ${top}_tests)
   add_executable(${exe})
   target_link_libraries(${exe} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${exe} REUSE_FROM test_support)
   wq7_add_subdirectories(.)
 
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
