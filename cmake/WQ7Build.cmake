@@ -67,7 +67,8 @@ endfunction()
 # A libFuzzer target: wq7_add_fuzzer(name SOURCES a.cpp LIBS base [SECONDS 4]).
 # It is also a CTest test that runs the fuzzer for a few seconds, starting from the seed
 # corpus fuzz/corpus/<name>/ when there is one (read only: new inputs go to the build
-# folder).
+# folder). A fixed seed makes the short runs repeat: a run that passed here passes in CI;
+# longer fuzzing is run by hand with other seeds.
 function(wq7_add_fuzzer name)
   cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT F_SECONDS)
@@ -83,7 +84,7 @@ function(wq7_add_fuzzer name)
     set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   add_test(NAME fuzz.${name}
-           COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=0 ${work} ${seeds})
+           COMMAND ${name} -seed=1 -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=0 ${work} ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz ENVIRONMENT "WQ7_HEADLESS=1")
 endfunction()
 

@@ -165,7 +165,8 @@ int AnimIconClass::StartAnimIcon(AnimIconState* state) {
 void AnimIconClass::SetAnimIconFrame(AnimIconState* state, int n) {
   StartAnimIcon(state);
   for (int i = 1; i < n; ++i) {
-    if (ListEntry(state->nPosition + 1) == 0) break;
+    // A position at or past the list's end has only end markers after it (and no next int).
+    if (state->nPosition >= m_nListEntries || ListEntry(state->nPosition + 1) == 0) break;
     ++state->nPosition;
     state->nFrame = ListEntry(state->nPosition) - 1;
   }
@@ -176,7 +177,7 @@ int AnimIconClass::UpdateAnimIcon(AnimIconState* state) {
   const int frame = ListEntry(state->nPosition) - 1;
   if (frame < 0 || frame >= m_nFrames) return 0;
   if (IsTimeInInterval(static_cast<DWORD>(state->nStartTime), m_pSequences[state->nSequence].nFrameTime)) return 1;
-  ++state->nPosition;
+  if (state->nPosition < m_nListEntries) ++state->nPosition;
   if (ListEntry(state->nPosition) == 0) state->nPosition = m_pSequences[state->nSequence].nStart;
   state->nFrame = ListEntry(state->nPosition) - 1;
   state->nStartTime = static_cast<std::int32_t>(GetNowTime());

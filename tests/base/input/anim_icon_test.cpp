@@ -1,6 +1,7 @@
 #include "base/input/anim_icon.h"
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,7 @@ using wq7::test::LeWriter;
 struct IconSpec {
   int width = 4, height = 2;
   std::vector<std::vector<int>> lists = {{3, 4, 0}};  // per sequence, frame numbers + 1
+  int firstStart = -1;                                // when set, the first sequence's start entry
   int frameTime = 100;
   std::vector<WORD> pixels;  // 5-5-5, width * height
   std::vector<BYTE> alpha;
@@ -30,7 +32,7 @@ std::string IconFile(const IconSpec& spec, const char* id = "ICON") {
   std::vector<int> list;
   std::vector<int> starts;
   for (const auto& l : spec.lists) {
-    starts.push_back(static_cast<int>(list.size()));
+    starts.push_back(starts.empty() && spec.firstStart >= 0 ? spec.firstStart : static_cast<int>(list.size()));
     list.insert(list.end(), l.begin(), l.end());
   }
   const int frames = 4;
@@ -117,6 +119,19 @@ TEST_F(AnimIconTest, SetFrameAndInvalidSequences) {
   EXPECT_EQ(r.right, 4);
   EXPECT_EQ(icon->GetFrameRect(4, &r), 0);
   EXPECT_EQ(icon->GetFrameRect(-1, &r), 0);
+}
+
+TEST_F(AnimIconTest, SequenceStartingAtTheLargestPositionReadsAsEnded) {
+  IconSpec spec;
+  spec.firstStart = INT_MAX;  // from a damaged file: stepping on must not overflow
+  auto icon = Load(spec);
+  AnimIconState state{};
+  icon->SetAnimIconFrame(&state, 3);
+  EXPECT_EQ(state.nPosition, INT_MAX);
+  EXPECT_EQ(state.nFrame, -1);
+  AdvanceTestClock(100);
+  icon->UpdateAnimIcon(&state);
+  EXPECT_EQ(state.nPosition, INT_MAX);
 }
 
 TEST_F(AnimIconTest, CursorSequenceShowAndFixedPosition) {
