@@ -154,11 +154,15 @@ std::int32_t AnimIconClass::ListEntry(int position) const {
   return m_pFrameList[position];
 }
 
+// The frame of a list entry (frame numbers + 1); the end marker and negative entries of a
+// damaged file give -1, no frame.
+static int FrameOfEntry(std::int32_t entry) { return entry > 0 ? entry - 1 : -1; }
+
 int AnimIconClass::StartAnimIcon(AnimIconState* state) {
   if (!m_pHeader || state->nSequence < 0 || state->nSequence >= m_nSequences) return state->nFrame;
   state->nPosition = m_pSequences[state->nSequence].nStart;
   state->nStartTime = static_cast<std::int32_t>(GetNowTime());
-  state->nFrame = ListEntry(state->nPosition) - 1;
+  state->nFrame = FrameOfEntry(ListEntry(state->nPosition));
   return state->nFrame;
 }
 
@@ -168,18 +172,18 @@ void AnimIconClass::SetAnimIconFrame(AnimIconState* state, int n) {
     // A position at or past the list's end has only end markers after it (and no next int).
     if (state->nPosition >= m_nListEntries || ListEntry(state->nPosition + 1) == 0) break;
     ++state->nPosition;
-    state->nFrame = ListEntry(state->nPosition) - 1;
+    state->nFrame = FrameOfEntry(ListEntry(state->nPosition));
   }
 }
 
 int AnimIconClass::UpdateAnimIcon(AnimIconState* state) {
   if (!m_pHeader || state->nSequence < 0 || state->nSequence >= m_nSequences) return 0;
-  const int frame = ListEntry(state->nPosition) - 1;
+  const int frame = FrameOfEntry(ListEntry(state->nPosition));
   if (frame < 0 || frame >= m_nFrames) return 0;
   if (IsTimeInInterval(static_cast<DWORD>(state->nStartTime), m_pSequences[state->nSequence].nFrameTime)) return 1;
   if (state->nPosition < m_nListEntries) ++state->nPosition;
   if (ListEntry(state->nPosition) == 0) state->nPosition = m_pSequences[state->nSequence].nStart;
-  state->nFrame = ListEntry(state->nPosition) - 1;
+  state->nFrame = FrameOfEntry(ListEntry(state->nPosition));
   state->nStartTime = static_cast<std::int32_t>(GetNowTime());
   return 1;
 }

@@ -134,6 +134,17 @@ TEST_F(AnimIconTest, SequenceStartingAtTheLargestPositionReadsAsEnded) {
   EXPECT_EQ(state.nPosition, INT_MAX);
 }
 
+TEST_F(AnimIconTest, NegativeListEntriesShowNoFrame) {
+  IconSpec spec;
+  spec.lists = {{INT_MIN, INT_MIN, 0}};
+  auto icon = Load(spec);
+  AnimIconState state{};
+  EXPECT_EQ(icon->StartAnimIcon(&state), -1);
+  icon->SetAnimIconFrame(&state, 2);
+  EXPECT_EQ(state.nFrame, -1);
+  EXPECT_EQ(icon->UpdateAnimIcon(&state), 0);
+}
+
 TEST_F(AnimIconTest, CursorSequenceShowAndFixedPosition) {
   IconSpec spec;
   spec.lists = {{1, 2, 0}, {3, 0}};
