@@ -24,3 +24,11 @@ void WriteFuzzFile(const std::string& name, const std::uint8_t* data, std::size_
   if (size) std::fwrite(data, 1, size, file);
   std::fclose(file);
 }
+
+void WriteFuzzFileWithId(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::string file(40, '\0');
+  file[0] = 'I';
+  file[1] = 'D';
+  file.append(reinterpret_cast<const char*>(data), size);
+  WriteFuzzFile(name, reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+}

@@ -184,7 +184,7 @@ def launcher_seeds():
           "\1HTTP/1.1 200 OK\r\nContent-Length: 5\r\nServer: test\r\n\r\nhello")
     write("launcher_server_reply_fuzz", "http_chunked_header",
           "\1HTTP/1.1 206 Partial\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
-    write("launcher_server_reply_fuzz", "chunks_in_pieces", "\x0b5\r\nhello\r\na;x=1\r\n0123456789\r\n0\r\n\r\n")
+    write("launcher_server_reply_fuzz", "chunked_body", "\x0b5\r\nhello\r\na;x=1\r\n0123456789\r\n0\r\n\r\n")
     update_ini = "[Update]\r\nVer=1.0.10\r\nLoaderVer=1.1\r\nLastVer=1.0.9\r\n" \
                  "LastSource=http://10.0.0.1/zv/pack.dat\r\nServer=ftp://10.0.0.1/zv\r\n"
     write("update_files_fuzzer", "update_ini", "\0" + update_ini)

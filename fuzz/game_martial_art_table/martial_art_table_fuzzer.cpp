@@ -78,11 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[1] & 1) {
     WriteFuzzFile(kNames[which], data + 2, size - 2);
   } else {
-    std::string file(40, '\0');
-    file[0] = 'I';
-    file[1] = 'D';
-    file.append(reinterpret_cast<const char*>(data + 2), size - 2);
-    WriteFuzzFile(kNames[which], reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    WriteFuzzFileWithId(kNames[which], data + 2, size - 2);
   }
   try {
     MartialArtTableClass table;
