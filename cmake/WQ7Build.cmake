@@ -43,12 +43,14 @@ endfunction()
 
 # A test program for one top folder: its sources come from the subfolders of
 # tests/<top>/, which call target_sources and target_link_libraries on <top>_tests.
+# Its files compile in unity batches (WQ7_UNITY_TESTS).
 # CTest runs it as one process per test suite (see WQ7TestSuites.cmake): a suite's tests
 # share the process start, and death tests still fork for the fatal paths.
 function(wq7_test_program top)
   set(exe ${top}_tests)
   add_executable(${exe})
   target_link_libraries(${exe} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD ${WQ7_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 16)
   wq7_add_subdirectories(.)
 
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)

@@ -58,4 +58,17 @@ class LeWriter {
   std::string m_bytes;
 };
 
+// The little-endian 32-bit word at byte `at` of a fixture (bounds-checked).
+inline std::uint32_t LeU32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
+  return v;
+}
+
+// Overwrites the little-endian 32-bit word at byte `at` of a fixture.
+inline void PutLeI32(std::string& bytes, std::size_t at, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(u >> (8 * i) & 0xFF);
+}
+
 }  // namespace wq7::test

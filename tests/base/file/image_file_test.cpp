@@ -10,6 +10,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/file/bmp_file.h"
 #include "base/file/jpeg_file.h"
+#include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -17,11 +18,7 @@ namespace {
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
 
-std::uint32_t U32At(const std::string& bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
-  return v;
-}
+using wq7::test::LeU32At;
 
 std::vector<BYTE> Pixels(int width, int height, BYTE r, BYTE g, BYTE b) {
   std::vector<BYTE> pixels(static_cast<std::size_t>(width) * height * 3);
@@ -60,15 +57,15 @@ TEST_F(ImageFileTest, BmpRowsArePaddedSoEveryWidthIsValid) {
     const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
     ASSERT_EQ(file.size(), 54 + stride * height) << width;
     EXPECT_EQ(file.substr(0, 2), "BM");
-    EXPECT_EQ(U32At(file, 2), file.size());
-    EXPECT_EQ(U32At(file, 10), 54u);
-    EXPECT_EQ(U32At(file, 14), 40u);
-    EXPECT_EQ(U32At(file, 18), static_cast<std::uint32_t>(width));
-    EXPECT_EQ(U32At(file, 22), static_cast<std::uint32_t>(height));
+    EXPECT_EQ(LeU32At(file, 2), file.size());
+    EXPECT_EQ(LeU32At(file, 10), 54u);
+    EXPECT_EQ(LeU32At(file, 14), 40u);
+    EXPECT_EQ(LeU32At(file, 18), static_cast<std::uint32_t>(width));
+    EXPECT_EQ(LeU32At(file, 22), static_cast<std::uint32_t>(height));
     EXPECT_EQ(file[26], 1);
     EXPECT_EQ(file[28], 24);
-    EXPECT_EQ(U32At(file, 34), stride * height);
-    EXPECT_EQ(U32At(file, 38), 2880u);
+    EXPECT_EQ(LeU32At(file, 34), stride * height);
+    EXPECT_EQ(LeU32At(file, 38), 2880u);
     for (int y = 0; y < height; ++y)
       EXPECT_EQ(file.substr(54 + y * stride, width * 3),
                 std::string(reinterpret_cast<char*>(pixels.data()) + y * width * 3, width * 3));

@@ -14,11 +14,7 @@ using wq7::test::LeWriter;
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
 
-std::uint32_t U32At(const std::string& bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
-  return v;
-}
+using wq7::test::LeU32At;
 
 std::string ReadMember(XFileSystem& xfs, const char* path) {
   DWORD size = 0;
@@ -59,21 +55,21 @@ TEST_F(XFileSystemTest, WriterLaysOutHeaderDataNestedArchivesAndDirectory) {
   const std::string pak = m_Dir.Read("Data.pak");
   ASSERT_EQ(pak.size(), 648u);
   EXPECT_EQ(pak.substr(0, 6), std::string("QK  \x01\x00", 6));
-  EXPECT_EQ(U32At(pak, 6), 648u);  // total length
-  EXPECT_EQ(U32At(pak, 10), 392u);  // directory after a.txt (5 bytes) and Sub (128 + 3 + 128)
-  EXPECT_EQ(U32At(pak, 14), 2u);
+  EXPECT_EQ(LeU32At(pak, 6), 648u);  // total length
+  EXPECT_EQ(LeU32At(pak, 10), 392u);  // directory after a.txt (5 bytes) and Sub (128 + 3 + 128)
+  EXPECT_EQ(LeU32At(pak, 14), 2u);
   EXPECT_EQ(pak.substr(18, 5), std::string("Data\0", 5));
   EXPECT_EQ(pak.substr(128, 5), "hello");
   EXPECT_EQ(pak.substr(133 + 18, 4), std::string("Sub\0", 4));  // nested archive's root name
-  EXPECT_EQ(U32At(pak, 133 + 6), 259u);
+  EXPECT_EQ(LeU32At(pak, 133 + 6), 259u);
   EXPECT_EQ(pak.substr(133 + 128, 3), "xyz");
   EXPECT_EQ(pak.substr(392, 6), std::string("a.txt\0", 6));  // files first, then folders
-  EXPECT_EQ(U32At(pak, 392 + 64), 128u);
-  EXPECT_EQ(U32At(pak, 392 + 68), 5u);
+  EXPECT_EQ(LeU32At(pak, 392 + 64), 128u);
+  EXPECT_EQ(LeU32At(pak, 392 + 68), 5u);
   EXPECT_EQ(pak[392 + 72], 0);
   EXPECT_EQ(pak.substr(520, 4), std::string("Sub\0", 4));
-  EXPECT_EQ(U32At(pak, 520 + 64), 133u);
-  EXPECT_EQ(U32At(pak, 520 + 68), 259u);
+  EXPECT_EQ(LeU32At(pak, 520 + 64), 133u);
+  EXPECT_EQ(LeU32At(pak, 520 + 68), 259u);
   EXPECT_EQ(pak[520 + 72], 1);
 }
 
@@ -118,7 +114,7 @@ TEST_F(XFileSystemTest, LongNamesAndPathsAreRefused) {
   XFileSystem xfs("Data.pak");
   EXPECT_EQ(ReadMember(xfs, ("Data\\" + std::string(64, 'n') + ".txt").c_str()), "<none>");
   EXPECT_EQ(ReadMember(xfs, ("Data\\" + std::string(250, 'x') + "\\a.txt").c_str()), "<none>");
-  EXPECT_EQ(U32At(m_Dir.Read("Data.pak"), 14), 2u);  // the long name was left out
+  EXPECT_EQ(LeU32At(m_Dir.Read("Data.pak"), 14), 2u);  // the long name was left out
 }
 
 TEST_F(XFileSystemTest, HandleFunctionsKeepInsideTheMember) {

@@ -18,7 +18,7 @@ using wq7::test::LeWriter;
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
 
-constexpr DWORD kNoBound = 0xFFFFFFFF;
+constexpr DWORD kAnySize = 0xFFFFFFFF;
 
 std::string Packed(const std::string& data) {
   uLongf length = compressBound(data.size());
@@ -52,7 +52,7 @@ const std::string kText = std::string(5000, 'a') + "the dragon's hoard" + std::s
 TEST_F(ZlibBlockTest, BlockUnpacksToItsBytesAndSize) {
   const std::string block = Block(static_cast<std::uint32_t>(kText.size()), Packed(kText));
   DWORD size = 0;
-  BYTE* out = ZipLib_UncompressWithSize(block.data(), static_cast<DWORD>(block.size()), kNoBound, &size);
+  BYTE* out = ZipLib_UncompressWithSize(block.data(), static_cast<DWORD>(block.size()), kAnySize, &size);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(size, kText.size());
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), size), kText);
@@ -71,7 +71,7 @@ TEST_F(ZlibBlockTest, BadBlocksGiveNullAndLeaveNoBuffer) {
       std::string("\x10\0\0\0", 4),                                                     // shorter than the head
   };
   for (const std::string& block : cases) {
-    EXPECT_EQ(ZipLib_Uncompress(block.data(), static_cast<DWORD>(block.size()), kNoBound), nullptr);
+    EXPECT_EQ(ZipLib_Uncompress(block.data(), static_cast<DWORD>(block.size()), kAnySize), nullptr);
   }
 }
 
@@ -83,8 +83,8 @@ TEST_F(ZlibBlockTest, SizesPastWhatTheStreamHoldsOrTheCallerTakesAreRefused) {
     std::string block;
     DWORD bound;
   } cases[] = {
-      {"stream ends short of its declared size", Block(size + 1, packed), kNoBound},
-      {"a 24-byte block claiming 2 GiB", Block(0x7FFFFFFF, Packed(std::string(100, 'x'))), kNoBound},
+      {"stream ends short of its declared size", Block(size + 1, packed), kAnySize},
+      {"a 24-byte block claiming 2 GiB", Block(0x7FFFFFFF, Packed(std::string(100, 'x'))), kAnySize},
       {"declared size over the caller's bound", Block(size, packed), size - 1},
   };
   for (const auto& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(ZlibBlockTest, CompressMakesABlockThatUnpacks) {
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(size, Packed(kText).size());
   EXPECT_EQ(std::string(reinterpret_cast<char*>(block) + 8, size), Packed(kText));
-  BYTE* out = ZipLib_Uncompress(block, size + 8, kNoBound);
+  BYTE* out = ZipLib_Uncompress(block, size + 8, kAnySize);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), kText.size()), kText);
   FreeMemory(out);
@@ -125,14 +125,14 @@ TEST_F(ZlibBlockTest, FilesArePackedInPlaceAndLoaded) {
   ASSERT_EQ(ZipLib_CompressFile("MAP\\m01.IMG"), 1);
   EXPECT_EQ(m_Dir.Read("Map/M01.img"), Block(static_cast<std::uint32_t>(kText.size()), Packed(kText)));
   DWORD size = 0;
-  BYTE* out = ZipLib_LoadFile("Map\\M01.img", kNoBound, &size);
+  BYTE* out = ZipLib_LoadFile("Map\\M01.img", kAnySize, &size);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), size), kText);
   FreeMemory(out);
 
   m_Dir.Write("short.img", "abc");
-  EXPECT_EQ(ZipLib_LoadFile("short.img", kNoBound), nullptr);
-  EXPECT_EQ(ZipLib_LoadFile("missing.img", kNoBound), nullptr);
+  EXPECT_EQ(ZipLib_LoadFile("short.img", kAnySize), nullptr);
+  EXPECT_EQ(ZipLib_LoadFile("missing.img", kAnySize), nullptr);
   EXPECT_EQ(ZipLib_CompressFile("missing.img"), 0);
 }
 

@@ -160,7 +160,7 @@ TEST_F(GlyphFontTest, OneBitSmoothGlyphIsSolid) {
 
 // ---- Glyph cells, the keyed copy, shadow, outline and smooth fonts ----
 
-constexpr WORD kText = 0xF800;    // red
+constexpr WORD kTextColor = 0xF800;    // red
 constexpr WORD kSecond = 0x001F;  // blue
 constexpr WORD kBack = 0x4208;    // grey background of the target
 constexpr WORD kFresh = 0x1234;   // glyph surface pixels no cell wrote
@@ -283,7 +283,7 @@ class GlyphDrawTest : public TextFixture {
     m_pFonts = std::make_unique<FontsClass>(set, m_pDevice, 0, 0);
     FontsClass* f = m_pFonts.get();
     f->SetSurface(GetWorkSurface());
-    f->SetColors(kText, kSecond);
+    f->SetColors(kTextColor, kSecond);
     f->SetShadowMode(2);
     FillSurfaceRect(GetWorkSurface(), nullptr, kBack);
     return f;
@@ -354,7 +354,7 @@ TEST_F(GlyphDrawTest, EachRasteriserWritesItsCellIntoTheGlyphSurface) {
       for (int x = 0; x < 40; ++x) {
         WORD want = c.keyedSurface ? GetColorKey() : kFresh;
         for (const Region& r : c.regions)
-          if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) want = r.glyph ? kText : GetColorKey();
+          if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) want = r.glyph ? kTextColor : GetColorKey();
         ASSERT_EQ(GlyphAt(x, y), want) << c.name << " at " << x << "," << y;
       }
   }
@@ -378,7 +378,7 @@ TEST_F(GlyphDrawTest, CharactersLandAtThePenThroughTheKeyedCopy) {
   for (const Case& c : cases) {
     FillSurfaceRect(GetWorkSurface(), nullptr, kBack);
     f->WPuts(40, 20, c.text, c.font);
-    EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{40 + c.dx, 20 + c.dy, kText}})) << c.font << " " << c.text;
+    EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{40 + c.dx, 20 + c.dy, kTextColor}})) << c.font << " " << c.text;
   }
 }
 
@@ -414,8 +414,8 @@ TEST_F(GlyphDrawTest, PenAdvancesByFontKindPlusSpacing) {
   // A string: each character after the previous advance plus spacing; a line feed ends it.
   FillSurfaceRect(GetWorkSurface(), nullptr, kBack);
   f->WPuts16(40, 20, "B\xA4\x41" "B\nB");
-  EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{40 + 8 + 3 + 10, 23, kText}, {40 + 6, 25, kText},
-                                          {40 + 8 + 3 + 16 + 3 + 6, 25, kText}}));
+  EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{40 + 8 + 3 + 10, 23, kTextColor}, {40 + 6, 25, kTextColor},
+                                          {40 + 8 + 3 + 16 + 3 + 6, 25, kTextColor}}));
 }
 
 TEST_F(GlyphDrawTest, StyleCodesApplyBeforeTheCharacter) {
@@ -428,11 +428,11 @@ TEST_F(GlyphDrawTest, ShadowDrawsTheSecondColourOneDownRightUnlessItIsTheKey) {
   for (bool keyShadow : {false, true}) {
     FontsClass* f = Make();
     f->SetShadowMode(1);
-    f->SetColors(kText, keyShadow ? GetColorKey() : kSecond);
+    f->SetColors(kTextColor, keyShadow ? GetColorKey() : kSecond);
     const WORD shadow = keyShadow ? kBack : kSecond;
     f->WPuts(40, 20, "\xA4\x40", 0);
-    EXPECT_EQ(At(40, 20), kText);
-    EXPECT_EQ(At(55, 35), kText);
+    EXPECT_EQ(At(40, 20), kTextColor);
+    EXPECT_EQ(At(55, 35), kTextColor);
     EXPECT_EQ(At(56, 36), shadow);
     EXPECT_EQ(At(56, 21), shadow);
     EXPECT_EQ(At(41, 36), shadow);
@@ -441,13 +441,13 @@ TEST_F(GlyphDrawTest, ShadowDrawsTheSecondColourOneDownRightUnlessItIsTheKey) {
     // A smooth glyph is drawn once, in the second colour (the text colour when that is the key).
     FillSurfaceRect(GetWorkSurface(), nullptr, kBack);
     f->WPuts(40, 20, "\xA4\x41", 4);
-    EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{45, 23, keyShadow ? kText : kSecond}}));
+    EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{45, 23, keyShadow ? kTextColor : kSecond}}));
   }
 }
 
 TEST_F(GlyphDrawTest, OutlineMarksKeyPixelsBesideGlyphPixelsWithinItsRanges) {
   FontsClass* f = Make();
-  const WORD K = GetColorKey(), G = kText, O = kSecond;
+  const WORD K = GetColorKey(), G = kTextColor, O = kSecond;
   // A 6 x 5 cell and one column beyond it; rows are scanned in 1 .. 3, columns in 1 .. 5.
   const WORD before[5][7] = {{K, K, G, K, K, K, K},
                              {K, K, K, K, K, K, K},
@@ -491,9 +491,9 @@ TEST_F(GlyphDrawTest, OutlineModeOutlinesOnlyTheAsciiCells) {
   for (const Case& c : cases) {
     FillSurfaceRect(GetWorkSurface(), nullptr, kBack);
     f->WPuts(40, 20, c.text, c.font);
-    std::vector<Pixel3> want{{c.x, c.y, kText}};
+    std::vector<Pixel3> want{{c.x, c.y, kTextColor}};
     if (c.outlined)
-      want = {{c.x, c.y - 1, kSecond}, {c.x - 1, c.y, kSecond}, {c.x, c.y, kText}, {c.x + 1, c.y, kSecond},
+      want = {{c.x, c.y - 1, kSecond}, {c.x - 1, c.y, kSecond}, {c.x, c.y, kTextColor}, {c.x + 1, c.y, kSecond},
               {c.x, c.y + 1, kSecond}};
     EXPECT_EQ(Drawn(), want) << c.font << " " << c.text;
   }
@@ -503,9 +503,9 @@ TEST_F(GlyphDrawTest, SmoothGlyphLevelsBlendByTheLevelTableAndFullLevelIsSolid) 
   FontsClass* f = Make();
   f->GetSmoothGlyph(0xA4, 0x40, 0);
   f->DrawSmoothGlyph(3, 3, 0);
-  EXPECT_EQ(At(3, 3), kText);                     // level 15
-  EXPECT_EQ(At(4, 3), Blend(kBack, kText, 128));  // level 7: table entry 7
-  EXPECT_EQ(At(5, 3), kText);                     // level 1: table entry 1 (255)
+  EXPECT_EQ(At(3, 3), kTextColor);                     // level 15
+  EXPECT_EQ(At(4, 3), Blend(kBack, kTextColor, 128));  // level 7: table entry 7
+  EXPECT_EQ(At(5, 3), kTextColor);                     // level 1: table entry 1 (255)
   EXPECT_EQ(At(6, 3), kBack);                     // level 0
   EXPECT_EQ(Drawn().size(), 3u);
   // Only the glyph's own bytes are read: smooth font 2 has 16 bytes per glyph, the first four
@@ -515,13 +515,13 @@ TEST_F(GlyphDrawTest, SmoothGlyphLevelsBlendByTheLevelTableAndFullLevelIsSolid) 
   f->GetSmoothGlyph(0xA4, 0x40, 2);
   f->DrawSmoothGlyph(0, 0, 2);
   EXPECT_EQ(Drawn().size(), 32u);
-  EXPECT_EQ(At(7, 3), kText);
+  EXPECT_EQ(At(7, 3), kTextColor);
   EXPECT_EQ(At(0, 4), kBack);
   // Clipped at the target's edges.
   f->DrawSmoothGlyph(316, 92, 2);
   f->DrawSmoothGlyph(-4, -2, 2);
-  EXPECT_EQ(At(319, 95), kText);
-  EXPECT_EQ(At(0, 0), kText);
+  EXPECT_EQ(At(319, 95), kTextColor);
+  EXPECT_EQ(At(0, 0), kTextColor);
 }
 
 TEST_F(GlyphDrawTest, SmoothAsciiPlainModeReadsTwoBitLevels) {
@@ -536,9 +536,9 @@ TEST_F(GlyphDrawTest, SmoothAsciiPlainModeReadsTwoBitLevels) {
   for (const Case& c : cases) {
     FillSurfaceRect(GetWorkSurface(), nullptr, kBack);
     f->DrawSmoothAscii(40, 20, 'A', c.font);
-    EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{40, 20, kText},
-                                            {41, 20, Blend(kBack, kText, c.alpha2)},
-                                            {42, 20, Blend(kBack, kText, c.alpha1)}}))
+    EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{40, 20, kTextColor},
+                                            {41, 20, Blend(kBack, kTextColor, c.alpha2)},
+                                            {42, 20, Blend(kBack, kTextColor, c.alpha1)}}))
         << c.font;
   }
 }
@@ -587,7 +587,7 @@ TEST_F(GlyphDrawTest, Language4WritesAsciiAndBlankDoubleByteCharacters) {
   files.language = 4;
   FontsClass* f = Make(files);
   f->WPuts(40, 20, "B\xA4\x41" "B", 0);
-  EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{46, 25, kText}, {40 + 8 + 16 + 6, 25, kText}}));
+  EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{46, 25, kTextColor}, {40 + 8 + 16 + 6, 25, kTextColor}}));
 }
 
 TEST_F(GlyphDrawTest, TargetThatCannotBeLockedSkipsDrawingButMovesThePen) {
@@ -623,7 +623,7 @@ TEST_F(GlyphDrawTest, GlyphSurfaceLivesWithTheBitmapFonts) {
   D3D9SimulateDeviceLost(m_pDevice);
   f->RestoreSurfaces();
   f->WPuts(40, 20, "B", 0);
-  EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{46, 25, kText}}));
+  EXPECT_EQ(Drawn(), (std::vector<Pixel3>{{46, 25, kTextColor}}));
   D3D9SetDeviceReady(m_pDevice);
   m_pFonts.reset();
   EXPECT_EQ(GetLiveSurfaceCount(), before);

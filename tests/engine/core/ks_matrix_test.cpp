@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "tests/support/expect_helpers.h"
+
 namespace {
 
-constexpr float kTol = 1e-5f;
-
-void ExpectNear(const float* a, const float* b, int n, float tol = kTol) {
-  for (int i = 0; i < n; ++i) EXPECT_NEAR(a[i], b[i], tol) << "element " << i;
-}
+using wq7::test::ExpectFloatsNear;
+using wq7::test::kFloatTol;
 
 // A rigid 4x4: rotation by 90 degrees about z (x axis to y) and a translation.
 const float kRigid[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
@@ -24,14 +23,14 @@ TEST(KSVec3Normalize, LengthLimitIsOneMillionth) {
   EXPECT_EQ(tiny[0], 0.0f);
   float edge[3] = {1e-6f, 0, 0};
   KSVec3Normalize(edge);
-  EXPECT_NEAR(edge[0], 1.0f, kTol);
+  EXPECT_NEAR(edge[0], 1.0f, kFloatTol);
   float v[3] = {3, 0, 4};
   EXPECT_EQ(KSVec3Normalize(v), v);
-  EXPECT_NEAR(v[0], 0.6f, kTol);
-  EXPECT_NEAR(v[2], 0.8f, kTol);
+  EXPECT_NEAR(v[0], 0.6f, kFloatTol);
+  EXPECT_NEAR(v[2], 0.8f, kFloatTol);
   float w[2] = {0, -2};
   KSVec2Normalize(w);
-  EXPECT_NEAR(w[1], -1.0f, kTol);
+  EXPECT_NEAR(w[1], -1.0f, kFloatTol);
   float z[2] = {0.5e-6f, 0};
   KSVec2Normalize(z);
   EXPECT_EQ(z[0], 0.0f);
@@ -47,10 +46,10 @@ TEST(KSVec3CrossNormalize, ParallelVectorsGiveZero) {
   const float x[3] = {2, 0, 0}, y[3] = {0, 3, 0};
   EXPECT_EQ(KSVec3CrossNormalize(out, x, y), 1);
   const float zAxis[3] = {0, 0, 1};
-  ExpectNear(out, zAxis, 3);
+  ExpectFloatsNear(out, zAxis, 3);
   const float p0[3] = {0, 0, 0}, p1[3] = {1, 0, 0}, p2[3] = {0, 1, 0};
   KSTriangleNormal(out, p0, p1, p2);
-  ExpectNear(out, zAxis, 3);
+  ExpectFloatsNear(out, zAxis, 3);
   EXPECT_FLOAT_EQ(KSVec3Dot(a, b), 28.0f);
   EXPECT_FLOAT_EQ(KSVec2Dot(a, b), 10.0f);
 }
@@ -66,15 +65,15 @@ TEST(Matrix3x4, ProductAppliesTheLeftMatrixFirstAndMayOverwriteAnInput) {
   KSTransformPoint3x4(viaProduct, p, ab);
   KSTransformPoint3x4(step, p, a);
   KSTransformPoint3x4(viaSteps, step, b);
-  ExpectNear(viaProduct, viaSteps, 3);
+  ExpectFloatsNear(viaProduct, viaSteps, 3);
   const float expected[3] = {0, 3, 5};  // (1,0,0) -> (3,0,0) -> (0,3,5)
-  ExpectNear(viaProduct, expected, 3);
+  ExpectFloatsNear(viaProduct, expected, 3);
   KSMatrix3x4Multiply(a, a, b);  // in place
-  ExpectNear(a, ab, 12);
+  ExpectFloatsNear(a, ab, 12);
   float v[3];
   KSTransformVector3x4(v, p, b);
   const float rotated[3] = {0, 1, 0};
-  ExpectNear(v, rotated, 3);
+  ExpectFloatsNear(v, rotated, 3);
   float t[3];
   KSMatrixGetTranslation(b, t);
   EXPECT_EQ(t[2], 5.0f);
@@ -90,15 +89,15 @@ TEST(Matrix4x4, FullProductInPlaceAndAffineProductAgree) {
   float affine[16], full[16];
   KSMatrix4x4Multiply(affine, a, b);
   KSMatrix4x4MultiplyFull(full, a, b);
-  ExpectNear(affine, full, 16);
+  ExpectFloatsNear(affine, full, 16);
   KSMatrix4x4MultiplyFull(a, a, b);
-  ExpectNear(a, full, 16);
+  ExpectFloatsNear(a, full, 16);
   float a34[12], back[16], mixed[16];
   KSMatrix4x4To3x4(kRigid, a34);
   KSMatrix3x4To4x4(a34, back);
-  ExpectNear(back, kRigid, 16);
+  ExpectFloatsNear(back, kRigid, 16);
   KSMatrix3x4Multiply4x4(mixed, a34, b);
-  ExpectNear(mixed, full, 16);
+  ExpectFloatsNear(mixed, full, 16);
   float id[12];
   KSMatrix3x4Identity(id);
   EXPECT_EQ(id[4], 1.0f);
@@ -115,7 +114,7 @@ TEST(Matrix4x4, TransformPointIgnoresTheProjectivePart) {
   float out[3];
   KSTransformPoint(out, p, m);
   const float expected[3] = {2, 2, 3};
-  ExpectNear(out, expected, 3);
+  ExpectFloatsNear(out, expected, 3);
 }
 
 TEST(Matrix4x4, TransposeSwapsRowsAndColumns) {
@@ -138,7 +137,7 @@ TEST(KSApplyProjection, MatchesTheFullProductForAPerspectiveProjection) {
   float out[16], full[16];
   KSApplyProjection(out, kRigid, proj);
   KSMatrix4x4MultiplyFull(full, kRigid, proj);
-  ExpectNear(out, full, 16);
+  ExpectFloatsNear(out, full, 16);
 }
 
 TEST(KSMatrixToViewMatrix, InvertsRigidTransformsOnly) {
@@ -146,7 +145,7 @@ TEST(KSMatrixToViewMatrix, InvertsRigidTransformsOnly) {
   KSMatrixToViewMatrix(kRigid, view);
   KSMatrix4x4MultiplyFull(product, kRigid, view);
   KSMatrix4x4Identity(id);
-  ExpectNear(product, id, 16);
+  ExpectFloatsNear(product, id, 16);
   float scaled[16];
   KSMatrix4x4Identity(scaled);
   scaled[0] = scaled[5] = scaled[10] = 2;
@@ -160,11 +159,11 @@ TEST(KSMatrix4x4Invert, ProductWithTheInverseIsIdentity) {
   ASSERT_EQ(KSMatrix4x4Invert(m, inv), 1);
   KSMatrix4x4MultiplyFull(product, m, inv);
   KSMatrix4x4Identity(id);
-  ExpectNear(product, id, 16, 1e-5f);
+  ExpectFloatsNear(product, id, 16, 1e-5f);
   // A row swap is needed for this one (zero in the first pivot).
   const float swap[16] = {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   ASSERT_EQ(KSMatrix4x4Invert(swap, inv), 1);
-  ExpectNear(inv, swap, 16);
+  ExpectFloatsNear(inv, swap, 16);
 }
 
 TEST(KSMatrix4x4Invert, SingularMatricesAreReportedAndOutputKept) {
@@ -203,7 +202,7 @@ TEST(KSLUDecompose, SolvesALinearSystem) {
   float b[3] = {11, -16, 17};  // solution (1, -2, 3)
   KSLUBackSubstitute(a, index, b, 3);
   const float x[3] = {1, -2, 3};
-  ExpectNear(b, x, 3, 1e-5f);
+  ExpectFloatsNear(b, x, 3, 1e-5f);
   float zero[4] = {0, 0, 0, 0};
   int index2[2];
   EXPECT_EQ(KSLUDecompose(zero, index2, &parity, 2), 0);

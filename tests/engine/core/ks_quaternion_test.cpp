@@ -8,13 +8,12 @@
 
 #include "engine/core/ks_matrix.h"
 
+#include "tests/support/expect_helpers.h"
+
 namespace {
 
-constexpr float kTol = 1e-5f;
-
-void ExpectNear(const float* a, const float* b, int n, float tol = kTol) {
-  for (int i = 0; i < n; ++i) EXPECT_NEAR(a[i], b[i], tol) << "element " << i;
-}
+using wq7::test::ExpectFloatsNear;
+using wq7::test::kFloatTol;
 
 TEST(KSMatrixToQuaternion, IdentityAndHalfTurnAboutX) {
   float m[12];
@@ -22,11 +21,11 @@ TEST(KSMatrixToQuaternion, IdentityAndHalfTurnAboutX) {
   float q[4];
   KSMatrixToQuaternion(m, q);
   const float identity[4] = {1, 0, 0, 0};
-  ExpectNear(q, identity, 4);
+  ExpectFloatsNear(q, identity, 4);
   float half[12] = {1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0};  // second branch, i = 0
   KSMatrixToQuaternion(half, q);
   const float expected[4] = {0, 1, 0, 0};
-  ExpectNear(q, expected, 4);
+  ExpectFloatsNear(q, expected, 4);
 }
 
 TEST(KSQuaternionToMatrix, RoundTripGivesTheQuaternionOrItsNegation) {
@@ -40,7 +39,7 @@ TEST(KSQuaternionToMatrix, RoundTripGivesTheQuaternionOrItsNegation) {
       KSMatrixToQuaternion(m, back);
       float sign = (q[0] * back[0] + q[1] * back[1] + q[2] * back[2] + q[3] * back[3]) < 0 ? -1.0f : 1.0f;
       for (float& v : back) v *= sign;
-      ExpectNear(back, q, 4, 1e-4f);
+      ExpectFloatsNear(back, q, 4, 1e-4f);
       float len = std::sqrt(back[0] * back[0] + back[1] * back[1] + back[2] * back[2] + back[3] * back[3]);
       EXPECT_NEAR(len, 1.0f, 1e-4f);
     }
@@ -54,16 +53,16 @@ TEST(KSQuaternionToMatrix, RotatesRowVectorsTheEngineWay) {
   const float x[3] = {1, 0, 0};
   KSTransformVector3x4(out, x, m);
   const float y[3] = {0, 1, 0};
-  ExpectNear(out, y, 3, 1e-4f);
+  ExpectFloatsNear(out, y, 3, 1e-4f);
   float inv[12], product[12], id[12];
   KSQuaternionToMatrixInverse(q, inv);
   KSMatrix3x4Multiply(product, m, inv);
   KSMatrix3x4Identity(id);
-  ExpectNear(product, id, 12, 1e-5f);
+  ExpectFloatsNear(product, id, 12, 1e-5f);
   float qi[4], qInv[4];
   KSMatrixToQuaternionInverse(m, qi);
   KSAxisAngleToQuaternionInverse(90, zAxis, qInv);
-  ExpectNear(qi, qInv, 4, 1e-5f);
+  ExpectFloatsNear(qi, qInv, 4, 1e-5f);
 }
 
 TEST(KSAxisAngleToQuaternion, UsesPiAs3Point14159) {
@@ -91,7 +90,7 @@ TEST(KSQuaternionToAxisAngle, InverseOfAxisAngleAndIdentityGivesZeroAxis) {
   KSAxisAngleToQuaternion(75, dir, q);
   KSQuaternionToAxisAngle(q, &angle, axis);
   EXPECT_NEAR(angle, 75.0f, 1e-3f);
-  ExpectNear(axis, dir, 3);
+  ExpectFloatsNear(axis, dir, 3);
   const float overOne[4] = {1.0000001f, 0, 0, 0};  // rounding past 1 gives 0, not NaN
   KSQuaternionToAxisAngle(overOne, &angle, axis);
   EXPECT_EQ(angle, 0.0f);
@@ -104,18 +103,18 @@ TEST(KSQuaternionSlerp, EndsMidpointAndShortWay) {
   KSAxisAngleToQuaternion(90, zAxis, b);
   KSAxisAngleToQuaternion(45, zAxis, expected);
   KSQuaternionSlerp(a, b, 0.5f, mid);
-  ExpectNear(mid, expected, 4, 1e-5f);
+  ExpectFloatsNear(mid, expected, 4, 1e-5f);
   float out[4];
   KSQuaternionSlerp(a, b, 0.0f, out);
-  ExpectNear(out, a, 4);
+  ExpectFloatsNear(out, a, 4);
   KSQuaternionSlerp(a, b, 1.0f, out);
-  ExpectNear(out, b, 4);
+  ExpectFloatsNear(out, b, 4);
   // q and -q: q for every t
   const float q[4] = {0.5f, 0.5f, 0.5f, 0.5f};
   const float negQ[4] = {-0.5f, -0.5f, -0.5f, -0.5f};
   for (float t : {0.0f, 0.3f, 1.0f}) {
     KSQuaternionSlerp(q, negQ, t, out);
-    ExpectNear(out, q, 4);
+    ExpectFloatsNear(out, q, 4);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/win32/win_time.h"
 #include "tests/base/gfx/screen_fixture.h"
 #include "tests/game/data/data_fixture.h"
+#include "tests/support/le_writer.h"
 
 namespace wq7::test {
 namespace {
@@ -196,25 +197,23 @@ struct BrokenFile {
   int icon = 1;
 };
 
-void PutWord(std::string& file, std::size_t at, std::int32_t v) { std::memcpy(file.data() + at, &v, 4); }
-
 TEST_F(ItemImageTest, BrokenFilesEndWithTheReportOfTheirFault) {
   constexpr std::size_t kEntries = 52, kFrames = 52 + 12 * 3;
   const BrokenFile cases[] = {
       {"wrong ID", [](std::string& f) { f[0] = 'X'; }, true, FILE_ERROR_FORMAT},
-      {"zero width", [](std::string& f) { PutWord(f, 44, 0); }, true, FILE_ERROR_FORMAT},
-      {"huge height", [](std::string& f) { PutWord(f, 48, 1 << 20); }, true, FILE_ERROR_FORMAT},
+      {"zero width", [](std::string& f) { PutLeI32(f, 44, 0); }, true, FILE_ERROR_FORMAT},
+      {"huge height", [](std::string& f) { PutLeI32(f, 48, 1 << 20); }, true, FILE_ERROR_FORMAT},
       {"header cut", [](std::string& f) { f.resize(30); }, true, FILE_ERROR_FORMAT},
-      {"entry past the end", [](std::string& f) { PutWord(f, 40, 1000); }, false, FILE_ERROR_READ, 999},
-      {"frames past the end", [](std::string& f) { PutWord(f, kEntries, 1 << 28); }, false, FILE_ERROR_FORMAT},
-      {"no frames", [](std::string& f) { PutWord(f, kEntries + 4, 0); }, false, FILE_ERROR_FORMAT},
-      {"data past the end", [](std::string& f) { PutWord(f, kEntries + 8, 1 << 30); }, false, FILE_ERROR_FORMAT},
-      {"offset past the end", [](std::string& f) { PutWord(f, kFrames, 0x7FFFFFF0); }, false, FILE_ERROR_FORMAT},
-      {"frames out of order", [](std::string& f) { PutWord(f, kFrames + 8, 0); }, false, FILE_ERROR_FORMAT},
+      {"entry past the end", [](std::string& f) { PutLeI32(f, 40, 1000); }, false, FILE_ERROR_READ, 999},
+      {"frames past the end", [](std::string& f) { PutLeI32(f, kEntries, 1 << 28); }, false, FILE_ERROR_FORMAT},
+      {"no frames", [](std::string& f) { PutLeI32(f, kEntries + 4, 0); }, false, FILE_ERROR_FORMAT},
+      {"data past the end", [](std::string& f) { PutLeI32(f, kEntries + 8, 1 << 30); }, false, FILE_ERROR_FORMAT},
+      {"offset past the end", [](std::string& f) { PutLeI32(f, kFrames, 0x7FFFFFF0); }, false, FILE_ERROR_FORMAT},
+      {"frames out of order", [](std::string& f) { PutLeI32(f, kFrames + 8, 0); }, false, FILE_ERROR_FORMAT},
       {"frame not W x H", [](std::string& f) {
          std::int32_t at;
          std::memcpy(&at, f.data() + kFrames, 4);
-         PutWord(f, static_cast<std::size_t>(at) + 4, kW * kH * 2 - 2);
+         PutLeI32(f, static_cast<std::size_t>(at) + 4, kW * kH * 2 - 2);
        }, false, FILE_ERROR_FORMAT},
   };
   for (const BrokenFile& c : cases) {

@@ -9,6 +9,7 @@
 
 #include "game/shell/game_state.h"
 #include "tests/game/data/skill_fixture.h"
+#include "tests/support/le_writer.h"
 
 namespace wq7::test {
 namespace {
@@ -169,8 +170,6 @@ TEST_F(MartialArtTableTest, TheBigIconsComeFromTheEditionsStrip) {
   EXPECT_EQ(RunFatal([] { MartialArtTableClass table; }).report, "MergeImage\\MartialArtIcon.IMG file format error");
 }
 
-void PutWord(std::string& file, std::size_t at, std::int32_t v) { std::memcpy(file.data() + at, &v, 4); }
-
 TEST_F(MartialArtTableTest, BrokenTablesEndWithTheirReportAndTheFileName) {
   // 3 abilities, 60 arts of 3 levels, 2 masters: offset tables of 66 entries from 72.
   constexpr std::size_t kAbilityIndex = 72 + 4 * 66;
@@ -184,16 +183,16 @@ TEST_F(MartialArtTableTest, BrokenTablesEndWithTheirReportAndTheFileName) {
   const std::string table = MartialArtTableFile(3, 60, 3, 2);
   const Case cases[] = {
       {"wrong ID", "table", [](std::string& f) { f[0] = 'x'; }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
-      {"negative count", "table", [](std::string& f) { PutWord(f, 60, -1); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
-      {"sections past the end", "table", [](std::string& f) { PutWord(f, 52, 1000); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
-      {"levels past the records", "table", [](std::string& f) { PutWord(f, kAbilityIndex + 16, 7); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
-      {"negative first level", "table", [](std::string& f) { PutWord(f, kAbilityIndex + 8 * 3, -1); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
-      {"name past the end", "table", [](std::string& f) { PutWord(f, 72, 1 << 20); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
+      {"negative count", "table", [](std::string& f) { PutLeI32(f, 60, -1); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
+      {"sections past the end", "table", [](std::string& f) { PutLeI32(f, 52, 1000); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
+      {"levels past the records", "table", [](std::string& f) { PutLeI32(f, kAbilityIndex + 16, 7); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
+      {"negative first level", "table", [](std::string& f) { PutLeI32(f, kAbilityIndex + 8 * 3, -1); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
+      {"name past the end", "table", [](std::string& f) { PutLeI32(f, 72, 1 << 20); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
       {"last text unterminated", "table", [](std::string& f) { f.pop_back(); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
       {"short header", "table", [](std::string& f) { f.resize(60); }, "Data\\MartialArtTable.dat", FILE_ERROR_FORMAT},
-      {"status past the end", "status", [](std::string& f) { PutWord(f, 40, 3); }, "Data\\StatusDataTable.dat", FILE_ERROR_FORMAT},
+      {"status past the end", "status", [](std::string& f) { PutLeI32(f, 40, 3); }, "Data\\StatusDataTable.dat", FILE_ERROR_FORMAT},
       {"help wrong ID", "help", [](std::string& f) { f[0] = 'x'; }, "Data\\MartialArtHelp.dat", FILE_ERROR_FORMAT},
-      {"help counts past the end", "help", [](std::string& f) { PutWord(f, 48, 1 << 28); }, "Data\\MartialArtHelp.dat", FILE_ERROR_FORMAT},
+      {"help counts past the end", "help", [](std::string& f) { PutLeI32(f, 48, 1 << 28); }, "Data\\MartialArtHelp.dat", FILE_ERROR_FORMAT},
   };
   for (const Case& c : cases) {
     std::string file = std::string(c.file) == "table" ? table : std::string(c.file) == "status" ? StatusFile() : MartialArtHelpFile();

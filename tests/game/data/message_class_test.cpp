@@ -62,7 +62,7 @@ TEST(MessageClassTest, AFullPoolRefusesNewMessagesButStillRefreshes) {
   EXPECT_EQ(pool.AddMessage(&m, 0), 100);
 }
 
-class RecordingView : public FloatingMessageView {
+class RecordingMessageView : public FloatingMessageView {
  public:
   void SetTarget(int back) override { calls.push_back("target " + std::to_string(back)); }
   void ShowMessageAt(int n, int x, int y, bool withArg, std::intptr_t arg) override {
@@ -76,7 +76,7 @@ class RecordingView : public FloatingMessageView {
 };
 
 TEST(MessageClassTest, DrawingShowsEachKindRelativeToTheViewAndDropsExpiredMessages) {
-  RecordingView view;
+  RecordingMessageView view;
   g_pFloatingMessageView = &view;
   SetTestClock(5000);
   MessageClass pool;

@@ -25,9 +25,9 @@ using wq7::test::PointParam;
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
 
-constexpr UINT kWidth = 360, kHeight = 180;
+constexpr UINT kFrameWidth = 360, kFrameHeight = 180;
 constexpr D3DCOLOR kBackground = 0xFF203040;
-constexpr int kOk = 2;
+constexpr int kOkButton = 2;
 const char kReference[] = WQ7_GUI_REFERENCE_DIR "/dialog.png";
 
 // The sample data set, written once for the suite.
@@ -61,13 +61,13 @@ class GUIRenderTest : public ::testing::Test {
   }
 
   void Build() {
-    ASSERT_TRUE(MakeDevice(m_Device, kWidth, kHeight));
+    ASSERT_TRUE(MakeDevice(m_Device, kFrameWidth, kFrameHeight));
     ASSERT_EQ(m_Manager.OnCreateDevice(m_Device.device.get()), S_OK);
     m_pDialog = std::make_unique<CGUIDialog>();
     m_pDialog->Init(&m_Manager);
     m_pDialog->SetLocation(4, 4);
     ASSERT_EQ(m_pDialog->AddStatic(1, 8, 4, 220, 24, 0, "Dialog toolkit"), S_OK);
-    ASSERT_EQ(m_pDialog->AddButton(kOk, 8, 34, 100, 34, 0, "OK", 0), S_OK);
+    ASSERT_EQ(m_pDialog->AddButton(kOkButton, 8, 34, 100, 34, 0, "OK", 0), S_OK);
     ASSERT_EQ(m_pDialog->AddButton(3, 120, 34, 100, 34, 0, "Cancel", 0), S_OK);
     CGUIListBox* list = nullptr;
     ASSERT_EQ(m_pDialog->AddListBox(4, 8, 80, 90, 84, 0, 3, &list), S_OK);
@@ -91,7 +91,7 @@ class GUIRenderTest : public ::testing::Test {
     RECT box = {area.right, area.bottom, area.left, area.top};
     for (int y = area.top; y < area.bottom; ++y)
       for (int x = area.left; x < area.right; ++x)
-        if ((PixelAt(px, kWidth, x, y) & 0xFFFFFF) != (kBackground & 0xFFFFFF)) {
+        if ((PixelAt(px, kFrameWidth, x, y) & 0xFFFFFF) != (kBackground & 0xFFFFFF)) {
           box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
           box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
         }
@@ -109,27 +109,27 @@ class GUIRenderTest : public ::testing::Test {
 // Pixels of a PNG file as A8R8G8B8, empty when it cannot be read.
 std::vector<DWORD> LoadPng(IDirect3DDevice9* device, const char* path) {
   D3DXIMAGE_INFO info{};
-  if (FAILED(D3DXGetImageInfoFromFileA(path, &info)) || info.Width != kWidth || info.Height != kHeight) return {};
+  if (FAILED(D3DXGetImageInfoFromFileA(path, &info)) || info.Width != kFrameWidth || info.Height != kFrameHeight) return {};
   ComPtr<IDirect3DSurface9> surface;
-  device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr);
+  device->CreateOffscreenPlainSurface(kFrameWidth, kFrameHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr);
   if (FAILED(D3DXLoadSurfaceFromFileA(surface.get(), nullptr, nullptr, path, nullptr, D3DX_FILTER_NONE, 0, nullptr)))
     return {};
   D3DLOCKED_RECT lr;
   surface->LockRect(&lr, nullptr, D3DLOCK_READONLY);
-  std::vector<DWORD> px(static_cast<size_t>(kWidth) * kHeight);
-  for (UINT y = 0; y < kHeight; ++y)
-    std::memcpy(&px[y * kWidth], static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, kWidth * 4);
+  std::vector<DWORD> px(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+  for (UINT y = 0; y < kFrameHeight; ++y)
+    std::memcpy(&px[y * kFrameWidth], static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, kFrameWidth * 4);
   surface->UnlockRect();
   return px;
 }
 
 bool SavePng(IDirect3DDevice9* device, const std::vector<DWORD>& px, const char* path) {
   ComPtr<IDirect3DSurface9> surface;
-  device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr);
+  device->CreateOffscreenPlainSurface(kFrameWidth, kFrameHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr);
   D3DLOCKED_RECT lr;
   if (!surface || FAILED(surface->LockRect(&lr, nullptr, 0))) return false;
-  for (UINT y = 0; y < kHeight; ++y)
-    std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &px[y * kWidth], kWidth * 4);
+  for (UINT y = 0; y < kFrameHeight; ++y)
+    std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &px[y * kFrameWidth], kFrameWidth * 4);
   surface->UnlockRect();
   return SUCCEEDED(D3DXSaveSurfaceToFileA(path, D3DXIFF_PNG, surface.get(), nullptr, nullptr));
 }
@@ -166,7 +166,7 @@ TEST_F(GUIRenderTest, HoveredButtonFaceMovesOneLeftAndTwoUp) {
   EXPECT_EQ(normal.left, 12);
   EXPECT_EQ(normal.top, 38);
   m_pDialog->MsgProc(nullptr, WM_MOUSEMOVE, 0, PointParam(50, 50));
-  ASSERT_TRUE(m_pDialog->GetControl(kOk)->IsMouseOver());
+  ASSERT_TRUE(m_pDialog->GetControl(kOkButton)->IsMouseOver());
   const RECT hovered = Drawn(Frame(), area);
   EXPECT_EQ(hovered.left, normal.left - 1);
   EXPECT_EQ(hovered.top, normal.top - 2);
@@ -202,10 +202,10 @@ TEST_F(GUIRenderTest, RectanglesAndLinesDrawInTheirColourAtTheDialogsPlace) {
   EXPECT_EQ(drawn.top, 24);
   EXPECT_EQ(drawn.right, 34);
   EXPECT_EQ(drawn.bottom, 30);
-  EXPECT_EQ(PixelAt(px, kWidth, 20, 26) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(PixelAt(px, kWidth, 54, 54) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(PixelAt(px, kWidth, 64, 64) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(PixelAt(px, kWidth, 54, 64) & 0xFFFFFF, kBackground & 0xFFFFFF);
+  EXPECT_EQ(PixelAt(px, kFrameWidth, 20, 26) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(PixelAt(px, kFrameWidth, 54, 54) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(PixelAt(px, kFrameWidth, 64, 64) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(PixelAt(px, kFrameWidth, 54, 64) & 0xFFFFFF, kBackground & 0xFFFFFF);
 }
 
 TEST_F(GUIRenderTest, CalcTextRectMeasuresWithTheElementsFont) {
@@ -226,7 +226,7 @@ TEST_F(GUIRenderTest, HiddenDialogDrawsNothing) {
   Build();
   m_pDialog->SetVisible(false);
   const std::vector<DWORD> frame = Frame();
-  const RECT box = Drawn(frame, RECT{0, 0, static_cast<LONG>(kWidth), static_cast<LONG>(kHeight)});
+  const RECT box = Drawn(frame, RECT{0, 0, static_cast<LONG>(kFrameWidth), static_cast<LONG>(kFrameHeight)});
   EXPECT_GE(box.left, box.right);  // nothing found
 }
 

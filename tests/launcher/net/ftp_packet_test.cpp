@@ -13,7 +13,7 @@ namespace {
 
 class FtpPacketTest : public NetTest {};
 
-hFtpPacket Parse(const std::string& block) {
+hFtpPacket ParseFtp(const std::string& block) {
   hFtpPacket packet;
   packet.SetPacketBuf(block.data(), static_cast<int>(block.size()));
   return packet;
@@ -39,31 +39,31 @@ TEST_F(FtpPacketTest, CodesInOrderOfFirstAppearance) {
       {"12 short\r\n", {}},
       {"abc\r\n220 hidden\r\n", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Codes(Parse(c.block)), c.codes) << c.block;
+  for (const Case& c : cases) EXPECT_EQ(Codes(ParseFtp(c.block)), c.codes) << c.block;
 }
 
 TEST_F(FtpPacketTest, AtMostTenCodes) {
   std::string block;
   for (int code = 200; code <= 210; ++code) block += std::to_string(code) + " x\r\n";
-  const hFtpPacket packet = Parse(block);
+  const hFtpPacket packet = ParseFtp(block);
   ASSERT_EQ(packet.GetCodeCount(), 10);
   EXPECT_EQ(packet.GetCode(9), 209);
   EXPECT_EQ(packet.GetCode(10), 0);
 }
 
 TEST_F(FtpPacketTest, SizeFromA213Reply) {
-  EXPECT_EQ(Parse("213 1048576\r\n").GetFileSize(), 1048576);
-  EXPECT_EQ(Parse("213 0\r\n").GetFileSize(), 0);
-  EXPECT_EQ(Parse("213 99999999999\r\n").GetFileSize(), 99999999999LL);
-  EXPECT_EQ(Parse("213 -5\r\n").GetFileSize(), -1);
-  EXPECT_EQ(Parse("213\r\n").GetFileSize(), -1);
+  EXPECT_EQ(ParseFtp("213 1048576\r\n").GetFileSize(), 1048576);
+  EXPECT_EQ(ParseFtp("213 0\r\n").GetFileSize(), 0);
+  EXPECT_EQ(ParseFtp("213 99999999999\r\n").GetFileSize(), 99999999999LL);
+  EXPECT_EQ(ParseFtp("213 -5\r\n").GetFileSize(), -1);
+  EXPECT_EQ(ParseFtp("213\r\n").GetFileSize(), -1);
   EXPECT_NE(SocketLogText().find("Get File Size error! : strchr(m_packet_buf, ' ')"), std::string::npos);
   // Only a block that starts with 213 carries a size.
-  EXPECT_EQ(Parse("200 ok\r\n213 77\r\n").GetFileSize(), -1);
+  EXPECT_EQ(ParseFtp("200 ok\r\n213 77\r\n").GetFileSize(), -1);
 }
 
 TEST_F(FtpPacketTest, PasvAddressAndPort) {
-  const hFtpPacket packet = Parse("227 Entering Passive Mode (192,168,1,2,19,137).\r\n");
+  const hFtpPacket packet = ParseFtp("227 Entering Passive Mode (192,168,1,2,19,137).\r\n");
   EXPECT_STREQ(packet.GetPasvAddress(), "192.168.1.2");
   EXPECT_EQ(packet.GetPasvPort(), 5001);
 }
@@ -80,7 +80,7 @@ TEST_F(FtpPacketTest, BadPasvRepliesGiveNoPort) {
       {"227 Entering Passive Mode (1,2,3,4,300,6)\r\n", "Get Pasv Mode Port error!"},
   };
   for (const Case& c : cases) {
-    const hFtpPacket packet = Parse(c.block);
+    const hFtpPacket packet = ParseFtp(c.block);
     EXPECT_EQ(packet.GetPasvPort(), 0) << c.block;
     EXPECT_STREQ(packet.GetPasvAddress(), "") << c.block;
     EXPECT_NE(SocketLogText().find(c.logged), std::string::npos) << c.block;

@@ -12,7 +12,7 @@ namespace {
 
 class HttpPacketTest : public NetTest {};
 
-hHttpPacket Parse(const std::string& block) {
+hHttpPacket ParseHttp(const std::string& block) {
   hHttpPacket packet;
   packet.SetPacketBuf(block.data(), static_cast<int>(block.size()));
   return packet;
@@ -61,7 +61,7 @@ TEST_F(HttpPacketTest, ReplyHeaders) {
       {"plain bytes", 0, 0, "plain bytes", false, false, false, false},
   };
   for (const Case& c : cases) {
-    const hHttpPacket p = Parse(c.block);
+    const hHttpPacket p = ParseHttp(c.block);
     EXPECT_EQ(p.GetStatus(), c.status) << c.block;
     EXPECT_EQ(p.GetContentLength(), c.length) << c.block;
     EXPECT_EQ(std::string(p.GetBody(), static_cast<size_t>(p.GetBodyLength())), c.body) << c.block;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "launcher/util/launcher_log.h"
+#include "tests/support/expect_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
 
-std::string Str(const char* text) { return text ? text : "<null>"; }
+using wq7::test::StrOrNull;
 
 TEST(ClsUrl, PartsOfWellFormedAddresses) {
   struct Case {
@@ -40,12 +41,12 @@ TEST(ClsUrl, PartsOfWellFormedAddresses) {
   };
   for (const Case& c : cases) {
     hClsUrl url(c.url);
-    EXPECT_EQ(Str(url.GetUrl()), c.url);
-    EXPECT_EQ(Str(url.GetHost()), c.host) << c.url;
+    EXPECT_EQ(StrOrNull(url.GetUrl()), c.url);
+    EXPECT_EQ(StrOrNull(url.GetHost()), c.host) << c.url;
     EXPECT_EQ(url.GetPort(), c.port) << c.url;
-    EXPECT_EQ(Str(url.GetUser()), c.user) << c.url;
-    EXPECT_EQ(Str(url.GetPassword()), c.password) << c.url;
-    EXPECT_EQ(Str(url.GetPath()), c.path) << c.url;
+    EXPECT_EQ(StrOrNull(url.GetUser()), c.user) << c.url;
+    EXPECT_EQ(StrOrNull(url.GetPassword()), c.password) << c.url;
+    EXPECT_EQ(StrOrNull(url.GetPath()), c.path) << c.url;
   }
 }
 
@@ -53,7 +54,7 @@ TEST(ClsUrl, SchemeComparesIgnoringCaseButKeepsItsSpelling) {
   hClsUrl url("FtP://host/x");
   EXPECT_TRUE(url.IsFtp());
   EXPECT_FALSE(url.IsHttp());
-  EXPECT_EQ(Str(url.GetScheme()), "FtP");
+  EXPECT_EQ(StrOrNull(url.GetScheme()), "FtP");
   EXPECT_TRUE(IsHttpUrl("Http://a"));
   EXPECT_TRUE(IsFtpUrl("ftp:x"));
   EXPECT_FALSE(IsFtpUrl("ftps://a"));
@@ -73,7 +74,7 @@ TEST_F(ClsUrlLogTest, PortOnAnHttpAddressIsLoggedAndLeavesNoHost) {
   hClsUrl url("http://host:8080/a");
   EXPECT_EQ(url.GetHost(), nullptr);
   EXPECT_EQ(url.GetPath(), nullptr);
-  EXPECT_EQ(Str(url.GetScheme()), "http");
+  EXPECT_EQ(StrOrNull(url.GetScheme()), "http");
   // A ":" inside an HTTP path counts as a port separator too.
   hClsUrl pathColon("http://host/a:b");
   EXPECT_EQ(pathColon.GetHost(), nullptr);
@@ -85,9 +86,9 @@ TEST_F(ClsUrlLogTest, PortOnAnHttpAddressIsLoggedAndLeavesNoHost) {
 TEST_F(ClsUrlLogTest, AddressWithoutColonIsLoggedAndMissingSlashesStopSilently) {
   hClsUrl none("no-scheme");
   EXPECT_EQ(none.GetScheme(), nullptr);
-  EXPECT_EQ(Str(none.GetUrl()), "no-scheme");
+  EXPECT_EQ(StrOrNull(none.GetUrl()), "no-scheme");
   hClsUrl noSlashes("http:host/x");
-  EXPECT_EQ(Str(noSlashes.GetScheme()), "http");
+  EXPECT_EQ(StrOrNull(noSlashes.GetScheme()), "http");
   EXPECT_EQ(noSlashes.GetHost(), nullptr);
   EXPECT_EQ(noSlashes.GetUser(), nullptr);
   EXPECT_EQ(m_Dir.Read("hSocketLog.txt"), "hClsUrl::SetUrl(no-scheme) error!\r\r\n");

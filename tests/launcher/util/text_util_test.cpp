@@ -7,6 +7,7 @@
 #include <string>
 
 #include "launcher/util/time_text.h"
+#include "tests/support/expect_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
 
-std::string Str(const char* text) { return text ? text : "<null>"; }
+using wq7::test::StrOrNull;
 
 TEST(LauncherPathText, FileNameAndFolderTakeEitherSeparator) {
   struct Case {
@@ -29,33 +30,33 @@ TEST(LauncherPathText, FileNameAndFolderTakeEitherSeparator) {
       {"dir\\", "", "dir\\"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Str(GetFileName(c.path)), c.name) << c.path;
-    EXPECT_EQ(Str(GetFolder(c.path)), c.folder) << c.path;
+    EXPECT_EQ(StrOrNull(GetFileName(c.path)), c.name) << c.path;
+    EXPECT_EQ(StrOrNull(GetFolder(c.path)), c.folder) << c.path;
   }
   EXPECT_EQ(GetFileName(nullptr), nullptr);
   EXPECT_EQ(GetFolder(nullptr), nullptr);
 }
 
 TEST(LauncherPathText, ReplaceAllReplacesEveryOccurrence) {
-  EXPECT_EQ(Str(ReplaceAll("a b  c", " ", "%20")), "a%20b%20%20c");
-  EXPECT_EQ(Str(ReplaceAll("1.2.3", ".", ",")), "1,2,3");
+  EXPECT_EQ(StrOrNull(ReplaceAll("a b  c", " ", "%20")), "a%20b%20%20c");
+  EXPECT_EQ(StrOrNull(ReplaceAll("1.2.3", ".", ",")), "1,2,3");
   EXPECT_EQ(ReplaceAll(nullptr, ".", ","), nullptr);
 }
 
 TEST(LauncherIniText, ValueOfMatchesKeyIgnoringCaseAndStopsAtLineEnd) {
   const char* line = "Ver = 1.2\r\n";
-  EXPECT_EQ(Str(ValueOf(line, "ver")), "1.2");
+  EXPECT_EQ(StrOrNull(ValueOf(line, "ver")), "1.2");
   EXPECT_EQ(ValueOf(line, "Path"), nullptr);
-  EXPECT_EQ(Str(ValueOf(line, nullptr)), "1.2");
+  EXPECT_EQ(StrOrNull(ValueOf(line, nullptr)), "1.2");
   EXPECT_EQ(ValueOf("no equals", nullptr), nullptr);
-  EXPECT_EQ(Str(ValueOf("a=b=c\n", "a")), "b=c");
+  EXPECT_EQ(StrOrNull(ValueOf("a=b=c\n", "a")), "b=c");
 }
 
 TEST(LauncherIniText, KeyAndSectionCutting) {
-  EXPECT_EQ(Str(KeyOf("Name  = x")), "Name");
+  EXPECT_EQ(StrOrNull(KeyOf("Name  = x")), "Name");
   EXPECT_EQ(KeyOf("Name"), nullptr);
-  EXPECT_EQ(Str(SectionOf("[Files]rest")), "[Files]");
-  EXPECT_EQ(Str(AfterSection("[Files]rest")), "rest");
+  EXPECT_EQ(StrOrNull(SectionOf("[Files]rest")), "[Files]");
+  EXPECT_EQ(StrOrNull(AfterSection("[Files]rest")), "rest");
   EXPECT_EQ(SectionOf("[Files"), nullptr);
   EXPECT_EQ(AfterSection("Files"), nullptr);
 }
