@@ -43,7 +43,9 @@ endfunction()
 
 # A test program for one top folder: its sources come from the subfolders of
 # tests/<top>/, which call target_sources and target_link_libraries on <top>_tests.
-# Its files compile in unity batches (WQ7_UNITY_TESTS).
+# Its files compile in unity batches (WQ7_UNITY_TESTS). A program whose tests read the
+# sample data set sets its target property WQ7_SAMPLE_DATA: its suites then require the
+# CTest fixture that writes the set once per run (see wq7_sample_data_fixture).
 # CTest runs it as one process per test suite (see WQ7TestSuites.cmake): a suite's tests
 # share the process start, and death tests still fork for the fatal paths.
 function(wq7_test_program top)
@@ -61,9 +63,20 @@ set(WQ7_TEST_TOP \"${top}\")
 set(WQ7_TEST_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(WQ7_TEST_SUITES_FILE \"${suites_file}\")
 set(WQ7_TEST_RESULTS \"${PROJECT_BINARY_DIR}/test-results\")
+set(WQ7_TEST_SAMPLE_DATA \"$<$<BOOL:$<TARGET_PROPERTY:${exe},WQ7_SAMPLE_DATA>>:${WQ7_SAMPLE_DATA_DIR}>\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/WQ7TestSuites.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+endfunction()
+
+# The sample data set, written once per CTest run into WQ7_SAMPLE_DATA_DIR by the test
+# `sampledata.set` for every test that requires the fixture `sample_data`. Tests find the
+# folder in the environment variable of the same name and copy what they change.
+set(WQ7_SAMPLE_DATA_DIR ${PROJECT_BINARY_DIR}/sample-data-set)
+function(wq7_sample_data_fixture program)
+  add_test(NAME sampledata.set
+           COMMAND sh -c "rm -rf \"$1\" && exec \"$0\" \"$1\" >/dev/null" $<TARGET_FILE:${program}> ${WQ7_SAMPLE_DATA_DIR})
+  set_tests_properties(sampledata.set PROPERTIES FIXTURES_SETUP sample_data LABELS apps)
 endfunction()
 
 # A libFuzzer target: wq7_add_fuzzer(name SOURCES a.cpp LIBS base [SECONDS 4]).

@@ -1,7 +1,16 @@
 # Run by CTest before it runs the tests of one test program: lists the program's tests
 # and declares one CTest test per GoogleTest suite. The list is made again only when the
 # program is newer than it. Variables come from the program's include file:
-# WQ7_CMAKE, WQ7_TEST_EXE, WQ7_TEST_TOP, WQ7_TEST_DIR, WQ7_TEST_SUITES_FILE, WQ7_TEST_RESULTS.
+# WQ7_CMAKE, WQ7_TEST_EXE, WQ7_TEST_TOP, WQ7_TEST_DIR, WQ7_TEST_SUITES_FILE, WQ7_TEST_RESULTS,
+# and WQ7_TEST_SAMPLE_DATA (the shared sample data folder, empty when the tests need none).
+
+# The list below refers to these by name, so it stays right when they change.
+set(extra_env "")
+set(extra_properties "")
+if(WQ7_TEST_SAMPLE_DATA)
+  set(extra_env ";WQ7_SAMPLE_DATA_DIR=${WQ7_TEST_SAMPLE_DATA}")
+  set(extra_properties FIXTURES_REQUIRED sample_data)
+endif()
 
 if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ7_TEST_SUITES_FILE}")
   execute_process(COMMAND "${WQ7_CMAKE}" -E env WQ7_HEADLESS=1 "${WQ7_TEST_EXE}" --gtest_list_tests
@@ -28,7 +37,7 @@ if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ
         string(APPEND content
           "add_test(\"${name}\" \"${WQ7_TEST_EXE}\" \"--gtest_filter=${suite}.*\")\n"
           "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 600"
-          " ENVIRONMENT \"WQ7_HEADLESS=1;GTEST_OUTPUT=xml:${WQ7_TEST_RESULTS}/${file_name}.xml\")\n")
+          " ENVIRONMENT \"WQ7_HEADLESS=1;GTEST_OUTPUT=xml:${WQ7_TEST_RESULTS}/${file_name}.xml\${extra_env}\" \${extra_properties})\n")
       endif()
     endforeach()
   endif()

@@ -10,16 +10,28 @@
 
 namespace wq7::test {
 
-void CopySampleDataSet(const char* program, const std::filesystem::path& to) {
+const std::filesystem::path& SampleDataSet(const char* program) {
+  static std::filesystem::path set;
   static std::unique_ptr<TempDir> written;  // removed when the process ends
   static bool ok = false;
-  if (!written) {
-    written = std::make_unique<TempDir>();
-    const std::string command = std::string("'") + program + "' '" + written->path().string() + "' >/dev/null";
-    ok = std::system(command.c_str()) == 0;
+  if (set.empty()) {
+    const char* shared = std::getenv("WQ7_SAMPLE_DATA_DIR");
+    if (shared && *shared) {
+      set = shared;
+      ok = std::filesystem::is_directory(set);
+    } else {
+      written = std::make_unique<TempDir>();
+      set = written->path();
+      const std::string command = std::string("'") + program + "' '" + set.string() + "' >/dev/null";
+      ok = std::system(command.c_str()) == 0;
+    }
   }
-  ASSERT_TRUE(ok) << "the sample data program failed: " << program;
-  std::filesystem::copy(written->path(), to,
+  EXPECT_TRUE(ok) << "no sample data set: " << set << " (from " << program << ")";
+  return set;
+}
+
+void CopySampleDataSet(const char* program, const std::filesystem::path& to) {
+  std::filesystem::copy(SampleDataSet(program), to,
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 

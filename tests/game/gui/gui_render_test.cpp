@@ -16,6 +16,7 @@
 #include "platform/win32/win_path.h"
 #include "tests/game/gui/gui_fixture.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,16 +31,7 @@ constexpr D3DCOLOR kBackground = 0xFF203040;
 constexpr int kOkButton = 2;
 const char kReference[] = WQ7_GUI_REFERENCE_DIR "/dialog.png";
 
-// The sample data set, written once for the suite.
-const fs::path& SampleData() {
-  static TempDir dir;
-  static bool written = [] {
-    const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + dir.path().string() + "' >/dev/null";
-    return std::system(command.c_str()) == 0;
-  }();
-  EXPECT_TRUE(written);
-  return dir.path();
-}
+const fs::path& SampleData() { return wq7::test::SampleDataSet(WQ7_SAMPLEDATA_EXE); }
 
 class GUIRenderTest : public ::testing::Test {
  protected:

@@ -29,6 +29,7 @@
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+#include "tests/support/sample_data.h"
 
 namespace wq7::test {
 
@@ -87,9 +88,7 @@ const std::filesystem::path& SampleDataFolder() {
   static std::unique_ptr<TempDir> folder;
   if (!folder) {
     folder = std::make_unique<TempDir>();
-    const std::string command =
-        std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + folder->path().string() + "' >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    CopySampleDataSet(WQ7_SAMPLEDATA_EXE, folder->path());
   }
   return folder->path();
 }

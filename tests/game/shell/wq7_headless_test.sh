@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the game program headless on a fresh sample data set.
+# Runs the game program headless on a copy of the sample data set (WQ7_SAMPLE_DATA_DIR),
+# or on a fresh one when no set is given.
 # Usage: wq7_headless_test.sh <WQ7Zv> <sampledata>
 set -u
 game=$1
@@ -8,7 +9,11 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$sampledata" "$dir/sample" >/dev/null || fail "sampledata"
+if [ -n "${WQ7_SAMPLE_DATA_DIR:-}" ]; then
+  cp -r "$WQ7_SAMPLE_DATA_DIR" "$dir/sample" || fail "no sample data set"
+else
+  "$sampledata" "$dir/sample" >/dev/null || fail "sampledata"
+fi
 # The static objects that exist before the game main are part of the program.
 for object in g_CrashReporter g_CombatDebugTrace g_CombatDebugDialog g_CombatMenuTextStyle g_GuiWindowList; do
   nm -C "$game" | grep -q " $object\$" || fail "no static object $object"

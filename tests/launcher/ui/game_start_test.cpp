@@ -3,7 +3,6 @@
 // end to end, the real game program started in a folder holding the sample data set.
 #include "launcher/ui/game_start.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -16,9 +15,8 @@
 
 #include "platform/appframe/app_loop.h"
 #include "tests/launcher/ui/ui_test_support.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace wq7::test {
 namespace {
@@ -166,23 +164,11 @@ TEST_F(GameStartFolder, FailedStartsShowTheBoxAndAnswerZero) {
   EXPECT_EQ(boxes.Boxes(), (std::vector<std::string>(3, "Error|CreateProcess failed.")));
 }
 
-// Runs a program to its end; its exit status.
-int RunToEnd(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(GameStartEndToEnd, StartGameRunsTheRealGameHeadlessOnTheSampleSet) {
   const std::string game = WQ7_GAME_PROGRAM;
   if (game.empty() || !std::filesystem::exists(game)) GTEST_SKIP() << "the game program is not built";
   TempDir dir;
-  ASSERT_EQ(RunToEnd({WQ7_SAMPLEDATA_PROGRAM, dir.path().string()}), 0);
+  wq7::test::CopySampleDataSet(WQ7_SAMPLEDATA_PROGRAM, dir.path());
   std::filesystem::copy_file(game, dir / "WQ7Zv");
   ScopedCurrentDir here(dir.path());
   // Earlier tests' programs have ended; collect them so that the next child to end is the game.

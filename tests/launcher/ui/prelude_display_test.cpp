@@ -9,6 +9,7 @@
 
 #include "platform/appframe/app_bitmap.h"
 #include "tests/platform/appframe/xvfb_display.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace wq7::test {
@@ -29,7 +30,7 @@ TEST(PreludeDisplay, TheSampleSkinIsPaintedOnTheScreen) {
   if (!display.ok()) GTEST_SKIP() << "Xvfb is not available";
   TempDir dir;
   const std::string folder = dir.path().string();
-  ASSERT_EQ(display.Run({WQ7_SAMPLEDATA_PROGRAM, folder}, 20000), 0);
+  wq7::test::CopySampleDataSet(WQ7_SAMPLEDATA_PROGRAM, dir.path());
   // Nothing to reach: no connection, no update.
   dir.Write("Prelude.cfg", "PatchHost=127.0.0.1:1\nConnectTimeoutMs=200\n");
   const std::string png = (dir / "window.png").string();
