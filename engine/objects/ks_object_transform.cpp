@@ -10,10 +10,11 @@
 
 namespace {
 
-// Side axis of face x up, by [up][face]; 0 where the two are parallel.
+// Side axis of face x up, by [up][face]; 0 where the two are parallel. Up -X with face -Z
+// gives +Y (face x up), not the +X that would turn such an object about its own up axis.
 constexpr int kSideAxis[6][6] = {
     {0, 5, 1, 0, 2, 4}, {2, 0, 3, 5, 0, 0}, {4, 0, 0, 1, 3, 0},
-    {0, 2, 4, 0, 5, 0}, {5, 0, 0, 2, 0, 3}, {1, 3, 0, 4, 0, 0},
+    {0, 2, 4, 0, 5, 1}, {5, 0, 0, 2, 0, 3}, {1, 3, 0, 4, 0, 0},
 };
 
 // Objects collected per pass of the world-matrix walk; a deeper dirty chain first brings the
