@@ -88,7 +88,7 @@ KsID KsWorld::CreateScene(int renderGroupCount) {
 
 void KsWorld::DeleteScene(KsID id) {
   Ks3DScene* scene = KSGetScene(id);
-  if (!scene || scene->GetWorldPointer() != this) return;
+  if (!scene) return;
   KSUnregisterScene(scene);
   DeleteStatic(scene);  // leaves the scene list
 }

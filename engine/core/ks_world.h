@@ -57,7 +57,7 @@ class KsWorld {
 
   // Scenes: a new scene (at least one render group), listed and registered; its ID or 0.
   // Deleting one unlists, unregisters and destroys it with its objects and groups; nothing
-  // for an ID of no scene of this world.
+  // for an ID of no scene.
   KsID CreateScene(int renderGroupCount);
   void DeleteScene(KsID scene);
 

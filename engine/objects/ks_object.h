@@ -177,8 +177,15 @@ class KsObject {
   void SetSceneNode(KsListNode* node) { m_pSceneNode = node; }
 
   int GetDeviceBufferID() const { return m_nDeviceBufferGroup; }
+  // Min x, max x, min y, max y, min z, max z in object space.
+  float* GetBoundingBoxData() { return m_BoundingBox; }
+  // Centre x, y, z and radius.
+  float* GetBoundingSphereData() { return m_BoundingSphere; }
   int GetDeviceEntryMode() const { return m_nDeviceEntryMode; }
   int GetShowBoundingBox() const { return m_bShowBoundingBox; }
+  int GetMaterialOpacityColours() const { return m_bMaterialOpacityColours; }
+  int GetBuffersPending() const { return m_bBuffersPending; }
+  void SetBuffersPending(int flag) { m_bBuffersPending = flag; }
   // A skin of a character has a skin record (with the character code); none here yet.
   bool IsSkin() const { return m_pSkinRecord != nullptr; }
 
@@ -218,6 +225,8 @@ class KsObject {
   int m_nUpAxis = 2;
   float m_fOpacity = 1.0f;
   int m_nDeviceBufferGroup = -1;
+  float m_BoundingBox[6] = {};
+  float m_BoundingSphere[4] = {};
   DWORD m_RenderOptions[KS_RENDER_OPTION_WORDS];
   // The Z-write word before the object turned transparent, restored when it turns opaque.
   DWORD m_nOpaqueZWrite = 1;

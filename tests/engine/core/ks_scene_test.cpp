@@ -366,9 +366,7 @@ TEST_F(WorldSceneTest, AWorldListsItsScenesAndDeletesThemWithItself) {
   KSGetScene(first)->CreateLight(0);
   EXPECT_EQ(world->Query(1), 2);
 
-  KsWorld other;
-  other.DeleteScene(second);  // not its scene
-  ASSERT_NE(KSGetScene(second), nullptr);
+  world->DeleteScene(KSMakeID(KSID_SCENE, 9));  // no scene: nothing
   world->DeleteScene(second);
   EXPECT_EQ(KSGetScene(second), nullptr);
   EXPECT_EQ(world->Query(1), 1);

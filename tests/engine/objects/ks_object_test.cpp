@@ -309,8 +309,7 @@ TEST_F(ObjectTest, RenderGroupChangesFallBackToGroupZero) {
 
 TEST_F(ObjectTest, ChangeSceneMovesWithinOneWorldOnly) {
   Ks3DScene* other = MakeScene(1);  // no group 1 there
-  KsWorld elsewhere;
-  Ks3DScene* foreign = MakeScene(2, &elsewhere);
+  Ks3DScene* foreign = MakeScene(2, &m_OtherWorld);
   KsObject* parent = NewObject();
   KsObject* camera = Get(scene->CreateCamera(0));
   KsObject* object = NewObject(KsGetObjectID(parent));

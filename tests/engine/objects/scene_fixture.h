@@ -1,5 +1,5 @@
-// A fixture for scene and object tests: small engine heaps, a world record that is never
-// started (scenes only need its identity), scenes made on it and destroyed before the heaps,
+// A fixture for scene and object tests: small engine heaps, two world records that are never
+// started (scenes only need their identity), scenes made on them and destroyed before the heaps,
 // and helpers that say where an object stands in its scene's lists.
 #pragma once
 
@@ -63,6 +63,7 @@ class SceneTest : public SmallHeapsTest {
   }
 
   KsWorld m_World;
+  KsWorld m_OtherWorld;
   std::vector<std::unique_ptr<Ks3DScene>> m_Scenes;
 };
 
