@@ -140,6 +140,7 @@ KsID Ks3DScene::CreateLight(KsID parent) { return PlaceNewObject(KsNewObject<KsL
 
 void Ks3DScene::DetachObject(KsObject* object, int unlink, int clearCharacterReferences) {
   if (!object) return;
+  if (object == m_pScreenCamera) m_pScreenCamera = nullptr;  // deleted or moved away
   object->LeaveAllGroups();
   // With clearCharacterReferences the scene's characters drop the object once they exist.
   (void)clearCharacterReferences;
@@ -172,7 +173,6 @@ void Ks3DScene::AttachMovedObject(KsObject* object) {
 void Ks3DScene::DeleteOwnObject(KsID id, int clearCharacterReferences) {
   KsObject* object = FindOwnObject(id);
   if (!object) return;
-  if (object == m_pScreenCamera) m_pScreenCamera = nullptr;
   DetachObject(object, 1, clearCharacterReferences);
   KsUnregisterObject(object);
   KsDestroyObject(object);

@@ -9,6 +9,7 @@
 #include "engine/core/ks_font.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
+#include "engine/objects/ks_object.h"
 #include "engine/render/ks_adapters.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
@@ -16,7 +17,6 @@
 #include "engine/render/ks_stand_ins.h"
 #include "engine/render/ks_texture_formats.h"
 #include "engine/render/ks_viewport_record.h"
-#include "engine/objects/ks_object.h"
 #include "platform/win32/win_dialog.h"
 
 namespace {
