@@ -6,7 +6,8 @@
 // (ks_object_render.cpp).
 //
 // Ownership: the scene owns its objects; an object owns its LOD table and group back-link
-// table, never its parent or children. Matrices: 3x4 local (axis rows, then translation),
+// table, never its parent or children; the destructor is virtual, so whichever delete the
+// scene runs destroys an object as its own kind. Matrices: 3x4 local (axis rows, then translation),
 // 4x4 world, points as row vectors (A x B applies A first); the world matrix is recomputed
 // lazily through the parent chain when the dirty flag is set. Single-threaded.
 #pragma once
