@@ -8,6 +8,8 @@
 #include "engine/core/ks_base_link.h"
 #include "engine/core/ks_font.h"
 #include "engine/core/ks_mem_sys.h"
+#include "engine/core/ks_scene.h"
+#include "engine/objects/ks_object.h"
 #include "engine/render/ks_adapters.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
@@ -72,6 +74,32 @@ int KsWorld::InitDevice(HWND window, int x, int y, int width, int height, int de
   return 1;
 }
 
+KsID KsWorld::CreateScene(int renderGroupCount) {
+  Ks3DScene* scene = NewStatic<Ks3DScene>(__LINE__, this, renderGroupCount);
+  if (!scene) return 0;
+  const KsID id = KSRegisterScene(scene);
+  if (!id || !m_SceneList.Append(scene)) {
+    KSUnregisterScene(scene);
+    DeleteStatic(scene);
+    return 0;
+  }
+  return id;
+}
+
+void KsWorld::DeleteScene(KsID id) {
+  Ks3DScene* scene = KSGetScene(id);
+  if (!scene) return;
+  KSUnregisterScene(scene);
+  DeleteStatic(scene);  // leaves the scene list
+}
+
+void KsWorld::DeleteAllScenes() {
+  while (auto* scene = static_cast<Ks3DScene*>(m_SceneList.PopTail())) {
+    KSUnregisterScene(scene);
+    DeleteStatic(scene);
+  }
+}
+
 void KsWorld::DeleteAllFonts() {
   while (auto* font = static_cast<KsFont*>(m_FontList.PopTail())) {
     KSUnregisterFont(font, font->GetSlotField());
@@ -92,7 +120,8 @@ void KsWorld::Shutdown() {
   // The order of a world's shutdown. Viewports, scenes, materials, texture frames, shaders and
   // blend trees come before the fonts, in this order, each step added with the code of its kind.
   using WorldStep = void (KsWorld::*)();
-  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllFonts, &KsWorld::DestroyDevice};
+  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllScenes, &KsWorld::DeleteAllFonts,
+                                                 &KsWorld::DestroyDevice};
   for (WorldStep step : kShutdownSteps) (this->*step)();
 }
 

@@ -55,6 +55,12 @@ class KsWorld {
   int Present();
   void SetRenderMode(int mode) { m_nRenderMode = mode; }
 
+  // Scenes: a new scene (at least one render group), listed and registered; its ID or 0.
+  // Deleting one unlists, unregisters and destroys it with its objects and groups; nothing
+  // for an ID of no scene.
+  KsID CreateScene(int renderGroupCount);
+  void DeleteScene(KsID scene);
+
   // A new font, listed and registered; its ID even when the back end made no font.
   KsID CreateFont(const char* face, int size, int bold, int italic);
   void DeleteFont(KsID font);
@@ -104,6 +110,7 @@ class KsWorld {
 
  private:
   // Shutdown steps (their order is the table in KsWorld::Shutdown).
+  void DeleteAllScenes();
   void DeleteAllFonts();
   void DestroyDevice();
 

@@ -1,10 +1,8 @@
-// Stand-ins until objects, texture records and material binding exist (see the header).
+// Stand-ins until texture records and material binding exist (see the header).
 #include "engine/render/ks_stand_ins.h"
 
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_texture_formats.h"
-
-int KSCountWorldObjects(const KsWorld*) { return 0; }
 
 int KSGetTextureCount(int deviceIndex, int) { return KSGetDeviceRecord(deviceIndex) ? 0 : -1; }
 

@@ -1,12 +1,10 @@
-// Stand-ins for back-end operations whose data comes with later code: objects (scene graph),
-// texture records (texture loading) and material binding. Each answers as the back end does
-// while none of those records exists. Deleted when their owners land.
+// Stand-ins for back-end operations whose data comes with later code: texture records
+// (texture loading) and material binding. Each answers as the back end does while none of
+// those records exists. Deleted when their owners land.
 #pragma once
 
 class KsWorld;
 
-// Registered objects whose scene belongs to the world.
-int KSCountWorldObjects(const KsWorld* world);
 // Texture records of the device (with the flag: only those holding a surface); -1 without a
 // device record.
 int KSGetTextureCount(int deviceIndex, int withSurface);

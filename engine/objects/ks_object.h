@@ -1,0 +1,255 @@
+// KsObject: the base record of every scene object (model objects, cameras, lights and the
+// kinds that come later) and the object registry that maps it to a class-7 engine ID. Scenes
+// (engine/core/ks_scene.h) create, list and delete objects; the API's handles resolve IDs
+// with KsGetObject on every call. This header also holds the transform operations
+// (ks_object_transform.cpp) and the render options and list membership
+// (ks_object_render.cpp).
+//
+// Ownership: the scene owns its objects; an object owns its LOD table and group back-link
+// table, never its parent or children; the destructor is virtual, so whichever delete the
+// scene runs destroys an object as its own kind. Matrices: 3x4 local (axis rows, then translation),
+// 4x4 world, points as row vectors (A x B applies A first); the world matrix is recomputed
+// lazily through the parent chain when the dirty flag is set. Single-threaded.
+#pragma once
+
+#include <new>
+#include <vector>
+
+#include "engine/core/ks_id.h"
+
+class Ks3DScene;
+class KsObject;
+class KsWorld;
+class KsGroup;
+struct KsListNode;
+
+enum KsObjectKind {
+  KS_OBJECT_MODEL = 1,
+  KS_OBJECT_CAMERA = 2,
+  KS_OBJECT_LIGHT = 3,
+  KS_OBJECT_TERRAIN = 4,
+  KS_OBJECT_KIND5 = 5,  // listed by the scene, never created
+  KS_OBJECT_PARTICLE_SYSTEM = 6,
+  KS_OBJECT_FORCE = 7,
+  KS_OBJECT_SPRITE = 8,
+};
+
+// Words of the render-option block, in the order the model files read and write it whole.
+enum KsRenderOptionWord {
+  KS_RO_Z_TEST,
+  KS_RO_Z_WRITE,
+  KS_RO_FOG,
+  KS_RO_ANTIALIASING,
+  KS_RO_SPECULAR,
+  KS_RO_LIGHTING,
+  KS_RO_SOURCE_BLEND,
+  KS_RO_DESTINATION_BLEND,
+  KS_RO_Z_BIAS,
+  KS_RO_OPTION11,
+  KS_RO_ALPHA_TEST,
+  KS_RENDER_OPTION_WORDS
+};
+
+constexpr int KS_OBJECT_NAME_LENGTH = 64;
+constexpr int KS_OBJECT_TABLE_FIRST_SIZE = 10240;
+constexpr int KS_OBJECT_TABLE_GROW_STEP = 1024;
+
+// Registry (g_ObjectIDTable). The lowest free slot is reused; unregistering the highest slot
+// trims the count to the highest slot in use; the table is freed when the last entry goes.
+KsID KsRegisterObject(KsObject* object);
+void KsUnregisterObject(KsObject* object);
+KsObject* KsGetObject(KsID id);
+KsID KsGetObjectID(const KsObject* object);
+// Registered objects whose scene belongs to the world (the world's query 1).
+int KSCountWorldObjects(const KsWorld* world);
+
+// Level-of-detail table: entry i is used while the squared viewer distance lies at or beyond
+// its value and below the next entry's.
+struct KsLODTable {
+  int count;
+  std::vector<DWORD> levels;
+  std::vector<float> distances;  // squared
+};
+
+class KsObject {
+ public:
+  KsObject();
+  virtual ~KsObject();
+  KsObject(const KsObject&) = delete;
+  KsObject& operator=(const KsObject&) = delete;
+
+  // A copy of the object in its scene, made in the object's render group; the copy keeps
+  // name, render options, alpha, axis codes and LOD table, not the matrix, parent, opacity,
+  // visibility or group memberships. Returns its ID (0 without a scene).
+  virtual KsID Clone(int cloneMaterials);
+
+  int GetSlot() const { return m_nSlot; }
+  void SetSlot(int slot) { m_nSlot = slot; }
+  int* GetSlotField() { return &m_nSlot; }
+  int GetKind() const { return m_nKind; }
+  Ks3DScene* GetScenePointer() const { return m_pScene; }
+  void SetScenePointer(Ks3DScene* scene) { m_pScene = scene; }
+  const char* GetName() const { return m_szName; }
+  // Copies at most 63 characters; null changes nothing.
+  void SetName(const char* name);
+
+  // Hierarchy. SetParent with the object's own ID changes nothing; an ID that resolves to no
+  // object makes the object a root. The object is appended as the parent's last child and
+  // its subtree marked dirty. Returns the parent (null for none).
+  KsObject* SetParent(KsID parent);
+  KsID GetParentID() const { return KsGetObjectID(m_pParent); }
+  void Unlink(int fromParent, int releaseChildren);
+  KsObject* GetParent() const { return m_pParent; }
+  KsObject* GetFirstChild() const { return m_pFirstChild; }
+  KsObject* GetNextSibling() const { return m_pNextSibling; }
+  void SetParentPointer(KsObject* parent) { m_pParent = parent; }
+  void SetFirstChild(KsObject* child) { m_pFirstChild = child; }
+  void SetNextSibling(KsObject* sibling) { m_pNextSibling = sibling; }
+
+  // Group back-links, kept by KsGroup when it adds or removes a member.
+  void AddGroup(KsGroup* group);
+  void RemoveGroup(KsGroup* group);
+  int GetGroupCount() const { return m_nGroupCount; }
+  KsGroup* GetGroup(int index) const;
+  // Clears this object's ID in each of its groups and frees the back-link table.
+  void LeaveAllGroups();
+
+  // Level of detail. Entries outside 0..count-1, or no table, are ignored.
+  void CreateLODTable(int n);
+  void SetLODEntry(int i, DWORD level, float distance);
+  void GetLODEntry(int i, DWORD* level, float* distance) const;
+  const KsLODTable* GetLODTable() const { return m_pLOD; }
+  // The entry chosen for the viewer's position: the last whose squared distance is not above
+  // the viewer's; -1 without a table. (Showing the chosen level's geometry elements comes
+  // with the geometry elements.)
+  int SelectLOD(const float* viewer);
+
+  // Transforms (ks_object_transform.cpp). Mode 0 replaces, 1 applies in the object's own
+  // axes (before the local matrix), 2 in the parent's (after it); other modes change nothing.
+  // A non-zero mark sets the dirty flag and marks every descendant.
+  void Translate(float x, float y, float z, int mode, int mark);
+  void Rotate(int axis, float degrees, int mode, int mark);
+  void SetQuaternion(float w, float x, float y, float z, int mode, int mark);
+  void Scale(float sx, float sy, float sz, int mode, int mark);
+  void SetMatrix(const float* m, int mode, int mark);
+  const float* GetLocalMatrix() const { return m_LocalMatrix; }
+  const float* GetCachedWorldMatrix() const { return m_WorldMatrix; }
+  int IsMatrixDirty() const { return m_bMatricesDirty; }
+  void SetMatrixDirty(int flag) { m_bMatricesDirty = flag; }
+  // Recomputes the dirty part of the parent chain; the result is the object's cache.
+  const float* GetWorldMatrix();
+  void GetPosition(float* out) const;
+  void GetWorldPosition(float* out);
+  void SetPosition(const float* p);
+  void SetWorldPosition(const float* p);
+  void GetDirection(float* face, float* up) const;
+  void GetWorldDirection(float* face, float* up);
+  // The given vectors are normalised in place; either may be null.
+  void SetDirection(float* face, float* up);
+  void SetWorldDirection(float* face, float* up);
+  void RotateFaceOnto(const float* from, const float* to);
+  void RotateUpOnto(const float* pivot, const float* from, const float* to);
+  void MoveAlongAxis(int axis, float distance);
+  void TurnAboutAxis(int axis, float degrees);
+  int TurnAboutUpAxis(float degrees);
+  int TurnAboutFaceAxis(float degrees);
+  int TurnAboutSideAxis(float degrees);
+  void SetAxisCodes(int face, int up);
+  int GetFaceAxis() const { return m_nFaceAxis; }
+  int GetUpAxis() const { return m_nUpAxis; }
+
+  // Render options and list membership (ks_object_render.cpp).
+  void SetRenderOption(int code, int value);
+  DWORD* GetRenderOptions() { return m_RenderOptions; }
+  void SetViewingCheck(int value) { m_nViewingCheck = value; }
+  int GetViewingCheck() const { return m_nViewingCheck; }
+  void Show(int visible);
+  int IsVisible() const { return m_bVisible; }
+  int IsAlpha() const { return m_bAlpha; }
+  void SetAlphaFlag(int alpha) { m_bAlpha = alpha; }
+  void SetVisibleFlag(int visible) { m_bVisible = visible; }
+  float GetOpacity() const { return m_fOpacity; }
+  void SetOpacity(float opacity);
+  void SetRenderGroup(int group);
+  int GetRenderGroup() const { return m_nRenderGroup; }
+  void SetRenderGroupNumber(int group) { m_nRenderGroup = group; }
+  void ChangeScene(Ks3DScene* scene, int unlink, int detach);
+  KsListNode* GetSceneNode() const { return m_pSceneNode; }
+  void SetSceneNode(KsListNode* node) { m_pSceneNode = node; }
+
+  int GetDeviceBufferID() const { return m_nDeviceBufferGroup; }
+  // Min x, max x, min y, max y, min z, max z in object space.
+  float* GetBoundingBoxData() { return m_BoundingBox; }
+  // Centre x, y, z and radius.
+  float* GetBoundingSphereData() { return m_BoundingSphere; }
+  int GetDeviceEntryMode() const { return m_nDeviceEntryMode; }
+  int GetShowBoundingBox() const { return m_bShowBoundingBox; }
+  int GetMaterialOpacityColours() const { return m_bMaterialOpacityColours; }
+  int GetBuffersPending() const { return m_bBuffersPending; }
+  void SetBuffersPending(int flag) { m_bBuffersPending = flag; }
+  // A skin of a character has a skin record (with the character code); none here yet.
+  bool IsSkin() const { return m_pSkinRecord != nullptr; }
+
+ protected:
+  // The base steps of every kind's clone, on a copy the caller made: LOD table, render
+  // options and alpha, axis codes, name.
+  void CopyBaseInto(KsObject* copy) const;
+  // Creates an object with the scene's create operation in this object's render group, then
+  // runs the base clone steps on it.
+  KsID CloneInOwnGroup(KsID (Ks3DScene::*create)(KsID));
+  void SetKind(int kind) { m_nKind = kind; }
+
+ private:
+  void MarkMoved(int mark);
+  void ComputeWorldChain();
+
+  int m_nSlot = -1;
+  int m_nKind = KS_OBJECT_MODEL;
+  Ks3DScene* m_pScene = nullptr;
+  KsObject* m_pParent = nullptr;
+  KsObject* m_pNextSibling = nullptr;
+  KsObject* m_pFirstChild = nullptr;
+  char m_szName[KS_OBJECT_NAME_LENGTH] = {};
+  int m_nRenderGroup = 0;
+  int m_nDeviceEntryMode = 1;
+  KsListNode* m_pSceneNode = nullptr;
+  int m_nViewingCheck = 1;
+  int m_bMaterialOpacityColours = 0;
+  int m_bMatricesDirty = 1;
+  int m_bBuffersPending = 0;
+  int m_bShowBoundingBox = 0;
+  int m_bAlpha = 0;
+  int m_bVisible = 1;
+  float m_LocalMatrix[12];
+  float m_WorldMatrix[16];
+  int m_nFaceAxis = 4;
+  int m_nUpAxis = 2;
+  float m_fOpacity = 1.0f;
+  int m_nDeviceBufferGroup = -1;
+  float m_BoundingBox[6] = {};
+  float m_BoundingSphere[4] = {};
+  DWORD m_RenderOptions[KS_RENDER_OPTION_WORDS];
+  // The Z-write word before the object turned transparent, restored when it turns opaque.
+  DWORD m_nOpaqueZWrite = 1;
+  void* m_pSkinRecord = nullptr;
+  int m_nGroupCapacity = 0;
+  int m_nGroupCount = 0;
+  KsGroup** m_ppGroups = nullptr;
+  KsLODTable* m_pLOD = nullptr;
+};
+
+// Objects live in the engine heap: construct with KsNewObject, destroy (as their own kind,
+// through the virtual destructor) with KsDestroyObject. Neither registers nor lists.
+void* KsAllocObjectMemory(int size);
+void KsDestroyObject(KsObject* object);
+template <class T>
+T* KsNewObject() {
+  void* p = KsAllocObjectMemory(static_cast<int>(sizeof(T)));
+  return p ? new (p) T() : nullptr;
+}
+
+// The axis vector of a code 0..5 (+X, +Y, +Z, -X, -Y, -Z); with components 4 also a fourth
+// component 1.0. Other codes write nothing.
+void KsAxisCodeToVector(float* out, int code, int components);
+// The axis code of face x up (0 where the two are parallel).
+int KsSideAxisCode(int up, int face);
