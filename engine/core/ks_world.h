@@ -55,6 +55,13 @@ class KsWorld {
   int Present();
   void SetRenderMode(int mode) { m_nRenderMode = mode; }
 
+  // Materials: a new material (use count 0, its back-end record made) and its index, -1 when
+  // not running; colours that are null keep the defaults. ReleaseMaterial takes one use and
+  // deletes the material below 1 (so a fresh material goes with its first release).
+  int CreateMaterial(const float* ambient, const float* diffuse, const float* specular, float power,
+                     const float* emissive, float opacity, DWORD spare);
+  void ReleaseMaterial(int index);
+
   // A new font, listed and registered; its ID even when the back end made no font.
   KsID CreateFont(const char* face, int size, int bold, int italic);
   void DeleteFont(KsID font);
@@ -104,6 +111,9 @@ class KsWorld {
 
  private:
   // Shutdown steps (their order is the table in KsWorld::Shutdown).
+  void DeleteMaterial(KsMaterial* material);
+  void DeleteAllMaterials();
+  void DeleteAllTextureFrames();
   void DeleteAllFonts();
   void DestroyDevice();
 

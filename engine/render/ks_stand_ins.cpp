@@ -6,7 +6,6 @@
 
 int KSCountWorldObjects(const KsWorld*) { return 0; }
 
-int KSGetTextureCount(int deviceIndex, int) { return KSGetDeviceRecord(deviceIndex) ? 0 : -1; }
 
 void KSSetTextureStageLimit(int deviceIndex, int n) {
   KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
@@ -20,5 +19,3 @@ void KSGetRenderCounters(int deviceIndex, int* primitives, int* vertices) {
   if (primitives) *primitives = r ? r->PrimitiveCount : 0;
   if (vertices) *vertices = r ? r->VertexCount : 0;
 }
-
-int KSReleaseSpareTextures() { return 0; }
