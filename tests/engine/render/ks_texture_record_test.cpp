@@ -260,6 +260,24 @@ TEST_F(TextureRecordTest, DeviceCopiesAreMadeOnUseDroppedByResetAndMadeAgain) {
   EXPECT_EQ(KSDropDeviceTexture(index), 0);
 }
 
+TEST_F(TextureRecordTest, LossAndResetLeakNoDeviceObject) {
+  const LONG before = D3D9LiveObjectCount();
+  WriteFile("a.tga", TgaImage(8, 8, kGreen));
+  KsStageTexture desc{};
+  const int file = Load("a.tga", &desc);
+  const int target = KSCreateBlankTexture(m_nDevice, 16, 16, 1, 1, 0, 1, 1);
+  const int cube = KSCreateBlankTexture(m_nDevice, 8, 8, 1, 0, 2, 0, 0);
+  for (int index : {file, target, cube}) ASSERT_EQ(KSRealizeDeviceTexture(m_pRecord, Record(index)), 1);
+  KSLockTexture(target, nullptr);
+  KSResetDevice(m_pRecord, 1);
+  for (int index : {file, target, cube}) ASSERT_EQ(KSRealizeDeviceTexture(m_pRecord, Record(index)), 1);
+  // A draw with the texture bound.
+  m_pRecord->pDevice->SetTexture(0, Record(file)->pDeviceTexture);
+  m_pRecord->pDevice->SetTexture(0, nullptr);
+  for (int index : {file, target, cube}) KSReleaseTexture(m_nDevice, index);
+  EXPECT_EQ(D3D9LiveObjectCount(), before);
+}
+
 TEST_F(TextureRecordTest, LockTwiceGivesTheSameBitsAndUnlockUploads) {
   WriteFile("a.tga", TgaImage(4, 4, kRed));
   KsStageTexture desc{};
