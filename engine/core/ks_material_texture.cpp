@@ -61,6 +61,7 @@ struct SplitName {
   explicit SplitName(const char* path)
       : Directory(std::strlen(path) + 1, '\0'), Base(Directory), Extension(Directory) {
     Type = KSGetFileType(path, Directory.data(), Base.data(), Extension.data());
+    for (std::string* part : {&Directory, &Base, &Extension}) part->resize(std::strlen(part->c_str()));
   }
   std::string Directory, Base, Extension;
   int Type;

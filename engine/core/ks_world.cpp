@@ -7,6 +7,7 @@
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_base_link.h"
 #include "engine/core/ks_font.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/render/ks_adapters.h"
 #include "engine/render/ks_device.h"
@@ -296,5 +297,6 @@ void KSResetWorldSwitches() {
   g_nAtlasPieceSize = 32;
   g_nTwoDigitFrames = 0;
   g_bEngineRunning = 0;
+  KSSetSmallTextures(0);
   KSTraversalFree();
 }

@@ -9,6 +9,7 @@
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_material_record.h"
 #include "engine/render/ks_render_states.h"
+#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_texture_formats.h"
 #include "engine/render/ks_viewport_record.h"
 
@@ -235,4 +236,5 @@ void KSResetDeviceGlobals() {
   g_nSwapEffect = D3DSWAPEFFECT_COPY;
   g_nClipOption = 0;
   g_DisplayFormat = D3DFMT_UNKNOWN;
+  KSSetTextureAutoScale(0);
 }

@@ -32,12 +32,7 @@ int RegisterImageTexture(KSDeviceRecord* r, IDirect3DTexture9* texture, int mana
   t->Alpha = colorKey ? 1 : alpha;
   t->Format = format;
   (managed ? t->pDeviceTexture : t->pSystemTexture) = texture;
-  const int index = g_TextureRecordTable.Register(t);
-  if (index < 0) {
-    texture->Release();
-    KSMemFree(t);
-  }
-  return index;
+  return KSRegisterTextureRecord(t);
 }
 
 }  // namespace
@@ -76,17 +71,13 @@ int KSCreateTextureFromImageFile(KSDeviceRecord* r, const char* path, int manage
   if (!r || !path) return -1;
   FILE* file = Win32Fopen(path, "rb");
   if (!file) return -1;
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  BYTE* block = length > 0 && length < 0x40000000 && std::fseek(file, 0, SEEK_SET) == 0
-                    ? static_cast<BYTE*>(KSMemAllocBuffer(static_cast<int>(length), "KestrelDX", __LINE__))
-                    : nullptr;
-  const bool read = block && std::fread(block, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
+  int length = 0;
+  BYTE* block = KSReadStreamBlock(file, &length);
   std::fclose(file);
   IDirect3DTexture9* texture = nullptr;
   D3DXIMAGE_INFO loaded{};
   const HRESULT hr =
-      read ? D3DXCreateTextureFromFileInMemoryEx(r->pDevice, block, static_cast<UINT>(length), info.Width,
+      block ? D3DXCreateTextureFromFileInMemoryEx(r->pDevice, block, static_cast<UINT>(length), info.Width,
                                                  info.Height, 1, 0, D3DFMT_FROM_FILE,
                                                  managed ? D3DPOOL_MANAGED : D3DPOOL_SYSTEMMEM, D3DX_FILTER_NONE,
                                                  D3DX_DEFAULT, KSMakeColorKey(colorKey, red, green, blue), &loaded,

@@ -18,22 +18,6 @@ int g_nTextureAutoScale = 0;
 // Files larger than this are refused before a block is taken.
 constexpr long kMaxTextureFileBytes = 0x40000000;
 
-// The whole stream in a Buffer-heap block; null when empty, too large or unreadable.
-BYTE* ReadWholeStream(FILE* file, int* size) {
-  *size = 0;
-  if (std::fseek(file, 0, SEEK_END) != 0) return nullptr;
-  const long n = std::ftell(file);
-  if (n <= 0 || n >= kMaxTextureFileBytes || std::fseek(file, 0, SEEK_SET) != 0) return nullptr;
-  auto* block = static_cast<BYTE*>(KSMemAllocBuffer(static_cast<int>(n), "KsWin32DX9", __LINE__));
-  if (!block) return nullptr;
-  if (std::fread(block, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
-    KSMemFreeBuffer(block);
-    return nullptr;
-  }
-  *size = static_cast<int>(n);
-  return block;
-}
-
 bool IsFileAlphaFormat(D3DFORMAT f) {
   return f == D3DFMT_A8R8G8B8 || f == D3DFMT_A4R4G4B4 || f == D3DFMT_DXT3 || f == D3DFMT_DXT5;
 }
@@ -63,7 +47,28 @@ void SelectDefaultPair(int deviceIndex, const KSDeviceRecord* r) {
   KSSelectRenderTargetFormat(deviceIndex, r->pDefaultOpaque && r->pDefaultOpaque->Bits == 16 ? 2 : 1);
 }
 
-int Register(KSTextureRecord* t, int firstCapacity = 0) {
+void StoreTexture(KSTextureRecord* t, IDirect3DBaseTexture9* texture, int devicePool) {
+  (devicePool ? t->pDeviceTexture : t->pSystemTexture) = texture;
+}
+
+}  // namespace
+
+BYTE* KSReadStreamBlock(FILE* file, int* size) {
+  *size = 0;
+  if (std::fseek(file, 0, SEEK_END) != 0) return nullptr;
+  const long n = std::ftell(file);
+  if (n <= 0 || n >= kMaxTextureFileBytes || std::fseek(file, 0, SEEK_SET) != 0) return nullptr;
+  auto* block = static_cast<BYTE*>(KSMemAllocBuffer(static_cast<int>(n), "KsWin32DX9", __LINE__));
+  if (!block) return nullptr;
+  if (std::fread(block, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
+    KSMemFreeBuffer(block);
+    return nullptr;
+  }
+  *size = static_cast<int>(n);
+  return block;
+}
+
+int KSRegisterTextureRecord(KSTextureRecord* t, int firstCapacity) {
   const int index = g_TextureRecordTable.Register(t, firstCapacity);
   if (index < 0) {
     KSReleaseField(t->pSystemTexture);
@@ -73,12 +78,6 @@ int Register(KSTextureRecord* t, int firstCapacity = 0) {
   }
   return index;
 }
-
-void StoreTexture(KSTextureRecord* t, IDirect3DBaseTexture9* texture, int devicePool) {
-  (devicePool ? t->pDeviceTexture : t->pSystemTexture) = texture;
-}
-
-}  // namespace
 
 void KSSetTextureAutoScale(int level) { g_nTextureAutoScale = level; }
 int KSGetTextureAutoScale() { return g_nTextureAutoScale; }
@@ -96,7 +95,7 @@ int KSLoadTextureFile(int deviceIndex, KsStageTexture* desc, const char* path, c
   FILE* file = KSBaseOpenPackFile(path);
   if (!file) return -1;
   int size = 0;
-  BYTE* block = ReadWholeStream(file, &size);
+  BYTE* block = KSReadStreamBlock(file, &size);
   std::fclose(file);
   if (!block) return -1;
 
@@ -179,7 +178,7 @@ int KSLoadTextureFile(int deviceIndex, KsStageTexture* desc, const char* path, c
   t->Format = created;
   desc->Width = t->Width;
   desc->Height = t->Height;
-  return Register(t);
+  return KSRegisterTextureRecord(t);
 }
 
 IDirect3DTexture9* KSLoadAlphaMap(IDirect3DDevice9* device, const char* path) {
@@ -188,7 +187,7 @@ IDirect3DTexture9* KSLoadAlphaMap(IDirect3DDevice9* device, const char* path) {
   FILE* file = Win32Fopen(path, "rb");
   if (!file) return nullptr;
   int size = 0;
-  BYTE* block = ReadWholeStream(file, &size);
+  BYTE* block = KSReadStreamBlock(file, &size);
   std::fclose(file);
   if (!block) return nullptr;
   IDirect3DTexture9* texture = nullptr;
@@ -280,7 +279,7 @@ int KSLoadTexturePixels(int deviceIndex, int width, int height, const void* pixe
   t->Alpha = fourBytes;
   t->Format = format;
   StoreTexture(t, texture, devicePool);
-  return Register(t);
+  return KSRegisterTextureRecord(t);
 }
 
 int KSCopyTextureRect(IDirect3DDevice9* device, IDirect3DTexture9* source, IDirect3DTexture9** out,
@@ -337,7 +336,7 @@ int KSCreateSubTexture(int deviceIndex, const KsStageTexture* source, int x, int
     if (KSCopyTextureRect(r->pDevice, static_cast<IDirect3DTexture9*>(s->pSystemTexture), &copy, rect))
       t->pSystemTexture = copy;
   }
-  const int index = Register(t, 4096);
+  const int index = KSRegisterTextureRecord(t, 4096);
   SelectDefaultPair(deviceIndex, r);
   return index;
 }
@@ -377,7 +376,7 @@ int KSCreateBlankTexture(int deviceIndex, int width, int height, int formatKind,
                                                    KSGetDeviceStencilDepth() ? D3DFMT_D24S8 : D3DFMT_D16,
                                                    D3DMULTISAMPLE_NONE, 0, TRUE, &t->pDepthSurface, nullptr)))
     t->pDepthSurface = nullptr;
-  const int index = Register(t);
+  const int index = KSRegisterTextureRecord(t);
   SelectDefaultPair(deviceIndex, r);
   return index;
 }

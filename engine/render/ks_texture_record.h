@@ -11,6 +11,8 @@
 // (ks_device.h) and the scale-down level (KSSetTextureAutoScale). Main thread only.
 #pragma once
 
+#include <cstdio>
+
 #include "engine/render/ks_device_record.h"
 
 struct KsStageTexture;
@@ -58,6 +60,12 @@ int KSCreateSubTexture(int deviceIndex, const KsStageTexture* source, int x, int
 int KSCreateBlankTexture(int deviceIndex, int width, int height, int formatKind, int alpha, int kind,
                          int renderTarget, int depth);
 void KSReleaseTexture(int deviceIndex, int recordIndex);
+// Registers a record (firstCapacity overrides the table's first size); on failure releases
+// its objects, frees it and gives -1.
+int KSRegisterTextureRecord(KSTextureRecord* record, int firstCapacity = 0);
+// The rest of a stream from its start in a Buffer-heap block (free with KSMemFreeBuffer);
+// null when empty, over 1 GB or unreadable.
+BYTE* KSReadStreamBlock(FILE* file, int* size);
 
 // The in-memory TGA image of a pixel block (18-byte header, then the block or zeros):
 // bytes per pixel bpp. Null when the Buffer heap is full; free with KSMemFreeBuffer.

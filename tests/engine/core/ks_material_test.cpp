@@ -19,10 +19,6 @@ constexpr DWORD kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 
 class MaterialTest : public TextureTest {
  protected:
-  void TearDown() override {
-    KSSetSmallTextures(0);
-    TextureTest::TearDown();
-  }
   int Create() { return m_pWorld->CreateMaterial(nullptr, nullptr, nullptr, 20.0f, nullptr, 1.0f, 0); }
   KsMaterial* New() { return KSGetMaterial(Create()); }
   int Load(KsMaterial* m, const char* name, int frame = 0, int stage = 0) {

@@ -22,10 +22,6 @@ class SampleTextureTest : public TextureTest {
     CopySampleDataSet(WQ7_SAMPLEDATA_EXE, m_Dir.path());
     m_pWorld->SetPath(KS_PATH_TEXTURE, "Texture");
   }
-  void TearDown() override {
-    KSSetSmallTextures(0);
-    TextureTest::TearDown();
-  }
   KsMaterial* New() {
     return KSGetMaterial(m_pWorld->CreateMaterial(nullptr, nullptr, nullptr, 20.0f, nullptr, 1.0f, 0));
   }

@@ -46,7 +46,6 @@ TEST_F(TextureRecordTest, ScaleDownHalvesOrQuartersOnlyPowerOfTwoSidesOfAtLeast3
     EXPECT_EQ(Master(index).size(), static_cast<size_t>(c.wantWidth) * c.wantHeight);
     KSReleaseTexture(m_nDevice, index);
   }
-  KSSetTextureAutoScale(0);
 }
 
 TEST_F(TextureRecordTest, MipLevelsAreClampedToZeroThroughEight) {

@@ -71,4 +71,13 @@ void TextureTest::SetUp() {
   m_pWorld->SetPath(KS_PATH_EXTRA, "Extra");
 }
 
+void TextureTest::TearDown() {
+  KSSetTextureAutoScale(0);
+  for (int i = 0; i < g_TextureRecordTable.GetCount(); ++i)
+    if (const KSTextureRecord* t = KSGetTextureRecord(i))
+      for (int d = 0; d < KS_MAX_DEVICES; ++d)
+        if (KSGetDeviceRecord(d) == t->pDevice) KSReleaseTexture(d, i);
+  RenderTest::TearDown();
+}
+
 }  // namespace wq7::test

@@ -30,6 +30,8 @@ std::vector<DWORD> ReadTexture(IDirect3DDevice9* device, IDirect3DBaseTexture9* 
 class TextureTest : public RenderTest {
  protected:
   void SetUp() override;
+  // Releases the texture records the test made directly (materials release their own).
+  void TearDown() override;
 
   // Writes a file under the test folder ("/" separated).
   void WriteFile(const std::string& relative, const std::string& bytes) { m_Dir.Write(relative, bytes); }
