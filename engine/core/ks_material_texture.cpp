@@ -236,7 +236,7 @@ KsStageTexture* KsMaterial::FindOrLoadTexture(const char* name, int colorKeyed, 
 
 int KsMaterial::LoadTexture(int frame, int stage, const char* name, int colorKeyed, BYTE r, BYTE g, BYTE b,
                             int mipLevels, int alpha, int type, const char* alphaMapName, int) {
-  if (!name || KSStringCompare(name, "NULL", 1)) return -1;
+  if (name && KSStringCompare(name, "NULL", 1)) return -1;
   if (!m_ppFrames) CreateTextureFrames(1, 1);
   KsTextureFrame* f = GetFrame(frame);
   const int stagesBefore = f ? f->StageCount : 0;

@@ -14,8 +14,8 @@
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_present.h"
 #include "engine/render/ks_stand_ins.h"
-#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_texture_formats.h"
+#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
 #include "platform/win32/win_dialog.h"
 

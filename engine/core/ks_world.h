@@ -110,8 +110,9 @@ class KsWorld {
   KsPlainList& GetFontList() { return m_FontList; }
 
  private:
-  // Shutdown steps (their order is the table in KsWorld::Shutdown).
+  // Unregisters and deletes a material.
   void DeleteMaterial(KsMaterial* material);
+  // Shutdown steps (their order is the table in KsWorld::Shutdown).
   void DeleteAllMaterials();
   void DeleteAllTextureFrames();
   void DeleteAllFonts();

@@ -9,8 +9,8 @@
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_material_record.h"
 #include "engine/render/ks_render_states.h"
-#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_texture_formats.h"
+#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
 
 int g_nMaxTextureStages = 0;
