@@ -242,8 +242,8 @@ int KsMaterial::LoadTexture(int frame, int stage, const char* name, int colorKey
   const int stagesBefore = f ? f->StageCount : 0;
   KsStageTexture** slot = PrepareSlot(frame, stage);
   if (!slot) return -1;
-  KsStageTexture* t = FindOrLoadTexture(name, colorKeyed, r, g, b, mipLevels < 0 ? KSGetDefaultMipmapLevels() : mipLevels,
-                                        alpha, type, alphaMapName, stage);
+  const int levels = mipLevels < 0 ? KSGetDefaultMipmapLevels() : mipLevels;
+  KsStageTexture* t = FindOrLoadTexture(name, colorKeyed, r, g, b, levels, alpha, type, alphaMapName, stage);
   if (!t) {
     f->StageCount = stagesBefore;
     return -1;

@@ -33,13 +33,13 @@ bool IsCreatedAlphaFormat(D3DFORMAT f) {
   }
 }
 
-D3DFORMAT TopLevelFormat(IDirect3DBaseTexture9* texture) {
+D3DSURFACE_DESC TopLevelDesc(IDirect3DBaseTexture9* texture) {
   D3DSURFACE_DESC desc{};
   if (texture->GetType() == D3DRTYPE_CUBETEXTURE)
     static_cast<IDirect3DCubeTexture9*>(texture)->GetLevelDesc(0, &desc);
   else
     static_cast<IDirect3DTexture9*>(texture)->GetLevelDesc(0, &desc);
-  return desc.Format;
+  return desc;
 }
 
 // Selects the device's default pair again: kind 2 when it has 16 bits, else kind 1.
@@ -106,7 +106,8 @@ int KSLoadTextureFile(int deviceIndex, KsStageTexture* desc, const char* path, c
   }
   if (KSGetDeviceAlphaFromFormat() && IsFileAlphaFormat(info.Format)) desc->Alpha = 1;
 
-  const int level = g_nTextureAutoScale;
+  // Cube maps load at the size of their file: their record keeps the cube's real edge.
+  const int level = desc->Type == 2 ? 0 : g_nTextureAutoScale;
   int divisor = 1;
   if (level >= 1 && level <= 2 && KSIsPowerOfTwo(info.Width) && KSIsPowerOfTwo(info.Height) && info.Width >= 32 &&
       info.Height >= 32)
@@ -151,7 +152,8 @@ int KSLoadTextureFile(int deviceIndex, KsStageTexture* desc, const char* path, c
     return -1;
   }
 
-  const D3DFORMAT created = TopLevelFormat(texture);
+  const D3DSURFACE_DESC top = TopLevelDesc(texture);
+  const D3DFORMAT created = top.Format;
   if (IsCreatedAlphaFormat(created)) desc->Alpha = 1;
   KSSetTextureChannelLayout(created);
   if (alphaMap) {
@@ -167,8 +169,8 @@ int KSLoadTextureFile(int deviceIndex, KsStageTexture* desc, const char* path, c
     return -1;
   }
   t->pDevice = r;
-  t->Width = static_cast<int>(width);
-  t->Height = static_cast<int>(height);
+  t->Width = static_cast<int>(top.Width);
+  t->Height = static_cast<int>(top.Height);
   t->MipLevels = desc->MipLevels;
   StoreTexture(t, texture, devicePool);
   t->Alpha = desc->Alpha;

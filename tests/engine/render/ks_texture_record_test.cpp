@@ -48,6 +48,20 @@ TEST_F(TextureRecordTest, ScaleDownHalvesOrQuartersOnlyPowerOfTwoSidesOfAtLeast3
   }
 }
 
+TEST_F(TextureRecordTest, CubeFileKeepsItsSizeAndBecomesADeviceCube) {
+  WriteFile("env.tga", TgaImage(64, 64, kBlue));
+  KSSetTextureAutoScale(1);
+  KsStageTexture desc{};
+  desc.Type = KS_TEXTURE_CUBE;
+  const int index = Load("env.tga", &desc);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(desc.Width, 64);
+  KSTextureRecord* t = Record(index);
+  EXPECT_EQ(t->pSystemTexture->GetType(), D3DRTYPE_CUBETEXTURE);
+  ASSERT_EQ(KSRealizeDeviceTexture(m_pRecord, t), 1);
+  EXPECT_EQ(ReadTexture(m_pRecord->pDevice, t->pDeviceTexture, 3)[0], kBlue);
+}
+
 TEST_F(TextureRecordTest, MipLevelsAreClampedToZeroThroughEight) {
   WriteFile("a.tga", TgaImage(512, 4, kRed));
   for (auto [asked, kept] : {std::pair{12, 8}, {-1, 0}, {3, 3}}) {
