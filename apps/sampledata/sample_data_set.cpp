@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "apps/sampledata/texture_files.h"
+
 void SampleDataSet::WriteFile(std::string_view winPath, std::string_view bytes) {
   std::string relative(winPath);
   for (char& c : relative)
@@ -28,6 +30,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMessageFiles(set);
   WriteMenuImages(set);
   WriteUiImages(set);
+  WriteTextureFiles(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
   // The start-up check only tests that the base edition's program file is present.

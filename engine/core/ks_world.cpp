@@ -7,6 +7,7 @@
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_base_link.h"
 #include "engine/core/ks_font.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
 #include "engine/objects/ks_object.h"
@@ -16,6 +17,7 @@
 #include "engine/render/ks_present.h"
 #include "engine/render/ks_stand_ins.h"
 #include "engine/render/ks_texture_formats.h"
+#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
 #include "platform/win32/win_dialog.h"
 
@@ -120,7 +122,8 @@ void KsWorld::Shutdown() {
   // The order of a world's shutdown. Viewports, scenes, materials, texture frames, shaders and
   // blend trees come before the fonts, in this order, each step added with the code of its kind.
   using WorldStep = void (KsWorld::*)();
-  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllScenes, &KsWorld::DeleteAllFonts,
+  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllScenes, &KsWorld::DeleteAllMaterials,
+                                                 &KsWorld::DeleteAllTextureFrames, &KsWorld::DeleteAllFonts,
                                                  &KsWorld::DestroyDevice};
   for (WorldStep step : kShutdownSteps) (this->*step)();
 }
@@ -129,8 +132,8 @@ int KsWorld::Query(int code) {
   if (!m_bRunning) return 0;
   switch (code) {
     case 1: return KSCountWorldObjects(this);
-    case 2: return KSGetTextureCount(m_nSlot, 0);
-    case 7: return KSGetTextureCount(m_nSlot, 1);
+    case 2: return KSCountDeviceTextures(m_nSlot, 0);
+    case 7: return KSCountDeviceTextures(m_nSlot, 1);
     case 3: return static_cast<int>(KSGetDeviceTextureMemory(m_nSlot));
     case 4: return static_cast<int>(KSGetMaxTextureWidth(m_nSlot));
     case 5: return static_cast<int>(KSGetMaxTextureHeight(m_nSlot));
@@ -323,5 +326,6 @@ void KSResetWorldSwitches() {
   g_nAtlasPieceSize = 32;
   g_nTwoDigitFrames = 0;
   g_bEngineRunning = 0;
+  KSSetSmallTextures(0);
   KSTraversalFree();
 }

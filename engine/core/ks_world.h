@@ -61,6 +61,13 @@ class KsWorld {
   KsID CreateScene(int renderGroupCount);
   void DeleteScene(KsID scene);
 
+  // Materials: a new material (use count 0, its back-end record made) and its index, -1 when
+  // not running; colours that are null keep the defaults. ReleaseMaterial takes one use and
+  // deletes the material below 1 (so a fresh material goes with its first release).
+  int CreateMaterial(const float* ambient, const float* diffuse, const float* specular, float power,
+                     const float* emissive, float opacity, DWORD spare);
+  void ReleaseMaterial(int index);
+
   // A new font, listed and registered; its ID even when the back end made no font.
   KsID CreateFont(const char* face, int size, int bold, int italic);
   void DeleteFont(KsID font);
@@ -109,8 +116,12 @@ class KsWorld {
   KsPlainList& GetFontList() { return m_FontList; }
 
  private:
+  // Unregisters and deletes a material.
+  void DeleteMaterial(KsMaterial* material);
   // Shutdown steps (their order is the table in KsWorld::Shutdown).
   void DeleteAllScenes();
+  void DeleteAllMaterials();
+  void DeleteAllTextureFrames();
   void DeleteAllFonts();
   void DestroyDevice();
 

@@ -7,8 +7,10 @@
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_adapters.h"
 #include "engine/render/ks_font_record.h"
+#include "engine/render/ks_material_record.h"
 #include "engine/render/ks_render_states.h"
 #include "engine/render/ks_texture_formats.h"
+#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
 
 int g_nMaxTextureStages = 0;
@@ -94,7 +96,7 @@ int KSCreateDeviceRecord(KsWorld* world, int, int, int width, int height, int de
     KSMemFree(r);
     return 0;
   }
-  // The device's default material record and the ambient light come with the material code.
+  KSCreateDefaultMaterialRecord(r, index);
   g_WorkMatrix = g_KsIdentityMatrix;
   return 1;
 }
@@ -165,7 +167,7 @@ void KSReleaseDeviceRecord(int deviceIndex) {
   KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
   if (!r) return;
   r->LightsInUse = 0;
-  // The default material record is released here by the material code.
+  KSReleaseDefaultMaterialRecord(r, deviceIndex);
   for (ID3DXFont*& font : r->pDebugFonts) KSReleaseField(font);
   r->pDebugFont = nullptr;
   KSReleaseField(r->pBackBuffer);
@@ -234,4 +236,5 @@ void KSResetDeviceGlobals() {
   g_nSwapEffect = D3DSWAPEFFECT_COPY;
   g_nClipOption = 0;
   g_DisplayFormat = D3DFMT_UNKNOWN;
+  KSSetTextureAutoScale(0);
 }

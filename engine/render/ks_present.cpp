@@ -6,14 +6,15 @@
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_render_states.h"
 #include "engine/render/ks_texture_formats.h"
+#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_window.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
 namespace {
 
-// The steps of a reset around Reset, in order (kBeforeReset and kAfterReset below). Texture
-// copies, vertex-buffer groups and effects join the lists with their owners.
+// The steps of a reset around Reset, in order (kBeforeReset and kAfterReset below).
+// Vertex-buffer groups and effects join the lists with their owners.
 
 void ReleaseSurfaces(KSDeviceRecord* r) {
   KSReleaseField(r->pDefaultDepthStencil);
@@ -36,7 +37,7 @@ void RestoreViewAndAmbient(KSDeviceRecord* r) {
 void ClearMemoryFlag(KSDeviceRecord*) { KSClearTextureMemoryExhausted(); }
 
 using ResetStep = void (*)(KSDeviceRecord*);
-constexpr ResetStep kBeforeReset[] = {KSLoseFonts, ReleaseSurfaces};
+constexpr ResetStep kBeforeReset[] = {KSLoseDeviceTextures, KSLoseFonts, ReleaseSurfaces};
 constexpr ResetStep kAfterReset[] = {KSFetchDeviceSurfaces, KSResetStateCaches, RestoreRangeFog,
                                      KSRestoreFonts, KSApplyDefaultStates, RestoreViewAndAmbient,
                                      ClearMemoryFlag};

@@ -1,10 +1,8 @@
-// Stand-ins until texture records and material binding exist (see the header).
+// Stand-ins until material binding exists (see the header).
 #include "engine/render/ks_stand_ins.h"
 
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_texture_formats.h"
-
-int KSGetTextureCount(int deviceIndex, int) { return KSGetDeviceRecord(deviceIndex) ? 0 : -1; }
 
 void KSSetTextureStageLimit(int deviceIndex, int n) {
   KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
@@ -18,5 +16,3 @@ void KSGetRenderCounters(int deviceIndex, int* primitives, int* vertices) {
   if (primitives) *primitives = r ? r->PrimitiveCount : 0;
   if (vertices) *vertices = r ? r->VertexCount : 0;
 }
-
-int KSReleaseSpareTextures() { return 0; }

@@ -1,13 +1,10 @@
-// Stand-ins for back-end operations whose data comes with later code: texture records
-// (texture loading) and material binding. Each answers as the back end does while none of
-// those records exists. Deleted when their owners land.
+// Stand-ins for back-end operations whose data comes with later code: material binding.
+// Each answers as the back end does while none of those records exists. Deleted when their
+// owners land.
 #pragma once
 
 class KsWorld;
 
-// Texture records of the device (with the flag: only those holding a surface); -1 without a
-// device record.
-int KSGetTextureCount(int deviceIndex, int withSurface);
 // Texture stages used per draw: min(n, the device's blend stages).
 void KSSetTextureStageLimit(int deviceIndex, int n);
 // The two counters the render passes accumulate for the last frame (0 and 0 without a device).
