@@ -218,12 +218,12 @@ void MapToolBarWnd::HitTest(int* pnResult, int* pbClicked) {
 int MapToolBarWnd::MsgProc(UINT, WPARAM, LPARAM) {
   int nResult = 0, bClicked = 0;
   HitTest(&nResult, &bClicked);
-  int nReturn = 0;
-  if (nResult == 1 && bClicked && m_nPressed >= 0) nReturn = OnButtonClick(m_nPressed);
-  if (nResult > 0) {
-    m_nPressed = -1;
-    m_bPressed = 0;
-  }
+  if (nResult != 1 || !bClicked || m_nPressed < 0) return 0;
+  // The press is forgotten once it became a click; forgetting it after every hit would leave
+  // no press for the release to complete, and no button could be clicked.
+  const int nReturn = OnButtonClick(m_nPressed);
+  m_nPressed = -1;
+  m_bPressed = 0;
   return nReturn;
 }
 
