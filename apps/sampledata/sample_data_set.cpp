@@ -28,6 +28,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMessageFiles(set);
   WriteMenuImages(set);
   WriteUiImages(set);
+  WriteMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
   // The start-up check only tests that the base edition's program file is present.

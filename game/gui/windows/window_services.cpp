@@ -1,6 +1,7 @@
 // The stand-ins of the general menu's pictures and of the field, and the window text helpers.
 #include "game/gui/windows/window_services.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -35,6 +36,32 @@ CQKSurface* FindPicture(const char* pszName) {
   return pSurface;
 }
 
+// Draws a 16-bit picture stretched (nearest pixel) into a rectangle of the target, cut at the
+// target's edges; the picture's colour-key pixels are not drawn.
+void StretchKeyed(CQKSurface* pPicture, CQKSurface* pTarget, const RECT& rc) {
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  const int sw = pPicture->GetWidth(), sh = pPicture->GetHeight();
+  RECT clip{std::max<LONG>(rc.left, 0), std::max<LONG>(rc.top, 0), std::min<LONG>(rc.right, pTarget->GetWidth()),
+            std::min<LONG>(rc.bottom, pTarget->GetHeight())};
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || clip.right <= clip.left || clip.bottom <= clip.top) return;
+  QKSurfaceDesc s{}, d{};
+  if (FAILED(pPicture->Lock(nullptr, &s, D3DLOCK_READONLY))) return;
+  if (SUCCEEDED(pTarget->Lock(&clip, &d, D3DLOCK_NOSYSLOCK))) {
+    const WORD wKey = pPicture->GetColorKey();
+    for (int y = clip.top; y < clip.bottom; ++y) {
+      const int sy = static_cast<int>(static_cast<long long>(y - rc.top) * sh / h);
+      const WORD* from = reinterpret_cast<const WORD*>(static_cast<const BYTE*>(s.pBits) + static_cast<size_t>(sy) * s.nPitch);
+      WORD* to = reinterpret_cast<WORD*>(static_cast<BYTE*>(d.pBits) + static_cast<size_t>(y - clip.top) * d.nPitch);
+      for (int x = clip.left; x < clip.right; ++x) {
+        const WORD p = from[static_cast<long long>(x - rc.left) * sw / w];
+        if (p != wKey) to[x - clip.left] = p;
+      }
+    }
+    pTarget->Unlock();
+  }
+  pPicture->Unlock();
+}
+
 MenuPanels g_StandInPanels;
 MenuPanels* g_pPanels = &g_StandInPanels;
 MapToolBarField g_StandInField;
@@ -48,9 +75,7 @@ void MenuPanels::ShowImageFile(const RECT* pRect, const char* pszName, int, floa
   if (!pRect || !pszName || !pBack) return;
   CQKSurface* pPicture = FindPicture(pszName);
   if (!pPicture) return;
-  RECT source{0, 0, pPicture->GetWidth(), pPicture->GetHeight()};
-  RECT target = *pRect;
-  BltSurfaceRects(pPicture, pBack, &source, &target, 1);
+  StretchKeyed(pPicture, pBack, *pRect);
 }
 
 int MenuPanels::GetPanelSize(int, int* pnWidth, int* pnHeight) {
