@@ -92,6 +92,8 @@ MenuSelect::~MenuSelect() {
   if (g_pMenuSelect == this) g_pMenuSelect = nullptr;
   ReleaseSurface();
   if (g_pItemClass) g_pItemClass->FreeItemImage();
+  // The pictures its windows drew go with them (before the device they were made on).
+  GetMenuPanels().ReleasePictures();
 }
 
 void MenuSelect::CreateSurface() {
