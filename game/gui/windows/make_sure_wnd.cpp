@@ -5,6 +5,7 @@
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
+#include "base/text/text_msg.h"
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/window_services.h"
@@ -47,7 +48,8 @@ void MakeSureWnd::DrawContent() {
   MenuPanels& panels = GetMenuPanels();
   panels.ShowPanelAt(0, 0, kBackPanel, m_pSurface);
   panels.ShowPanelAt(0, 0, m_bConfirmed ? kButtonDownPanel : kButtonPanel, m_pSurface);
-  ShowWindowText(0, 0, m_bConfirmed ? kButtonDownText : kButtonText, nullptr);
+  // The texts sit where their records of the main text table place them.
+  if (g_pMainText) g_pMainText->ShowItemMsg(m_bConfirmed ? kButtonDownText : kButtonText);
   ShowWindowText(0, 0, kWindowText, m_szText);
 }
 
