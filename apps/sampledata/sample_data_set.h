@@ -46,6 +46,8 @@ void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
 // The dialog toolkit's default texture UI\Default.dds.
 void WriteUiImages(SampleDataSet& set);
+// The map toolbar, companion panel and notice pictures under UI\Map\ (TGA).
+void WriteMapImages(SampleDataSet& set);
 
 // The skill tables (martial arts, abilities, statuses, help), the character tables (object
 // and role defaults, up-levels, skill trees, fight defaults) and the four icon strips.

@@ -20,6 +20,7 @@
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/game_window.h"
+#include "game/shell/message_routes.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/standins/field_standin.h"
@@ -142,8 +143,9 @@ int InitGameObjects() {
 
 int InitBaseGameClass() {
   if (!InitDirectInput(g_hInstance, g_hMainWnd, (g_OptionFlags & kOptionNoDirectInput) ? 0 : 1)) return 0;
-  CreateGuiMouse(g_hMainWnd);
-  CreateGuiKeyboard();
+  GuiMouse::Create(g_hMainWnd);
+  GuiKeyboard::Create();
+  InstallMessageRoutes();
   InitMixColorTables(0);
   CreateFullScreenEffect();
   return 1;

@@ -188,7 +188,7 @@ void CreateDxJoyProcess() {
   for (int nSet : {kJoySetWalk, kJoySetMenu, kJoySetDialog, kJoySetCombat}) {
     int nCount = 0;
     const JoyButtonEntry* pEntries = GetJoystickMapping(nSet, &nCount);
-    g_pDxJoyProcess->SetButtonMapping(nSet, nCount, pEntries);
+    g_pDxJoyProcess->SetMappingTable(nSet, nCount, pEntries);
   }
 }
 
@@ -402,7 +402,7 @@ void ReloadMenuXML() {
 }
 
 int IsAnyConfirmInput() {
-  if (g_pGuiMouse && (g_pGuiMouse->m_bLeftDown || g_pGuiMouse->m_bRightDown)) return 1;
+  if (g_pGuiMouse && (g_pGuiMouse->IsLButtonDown() || g_pGuiMouse->IsRButtonDown())) return 1;
   if (g_pGuiKeyboard)
     for (int nKey : {57, 1, 28, 156})
       if (g_pGuiKeyboard->GetKeyState(nKey) == 1) return 1;

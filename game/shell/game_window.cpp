@@ -57,8 +57,8 @@ void OnClose() {
 
 void OnVScroll(WPARAM wParam) {
   if (!g_bWheelByScroll || !g_pGuiMouse) return;
-  if (LOWORD(wParam) == SB_LINEUP) g_pGuiMouse->SetWheelUp(GetNowTime());
-  if (LOWORD(wParam) == SB_LINEDOWN) g_pGuiMouse->SetWheelDown(GetNowTime());
+  if (LOWORD(wParam) == SB_LINEUP) g_pGuiMouse->SetWheelUp();
+  if (LOWORD(wParam) == SB_LINEDOWN) g_pGuiMouse->SetWheelDown();
 }
 
 void DestroyMainWindow() {
@@ -77,7 +77,7 @@ void UpdateClientRect() {
 }
 
 LRESULT GameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (DispatchGuiMessage(hWnd, uMsg, wParam, lParam)) return 0;
+  if (DispatchGameMessage(hWnd, uMsg, wParam, lParam)) return 0;
   switch (uMsg) {
     case WM_DESTROY:
       OnDestroy();
@@ -153,9 +153,9 @@ void OnKeyDown(WPARAM wParam) {
 LRESULT OnMouseWheel(HWND, WPARAM, LPARAM, int nDelta) {
   if (g_bWheelByScroll && g_pGuiMouse) {
     if (nDelta < 0)
-      g_pGuiMouse->SetWheelDown(GetNowTime());
+      g_pGuiMouse->SetWheelDown();
     else
-      g_pGuiMouse->SetWheelUp(GetNowTime());
+      g_pGuiMouse->SetWheelUp();
   }
   return 0;
 }
@@ -209,8 +209,8 @@ void ReleaseBaseGameClass() {
   ReleaseFullScreenEffect();
   FreeMixColorTables();
   ReleaseDirectInput();
-  ReleaseGuiMouse();
-  ReleaseGuiKeyboard();
+  GuiMouse::Release();
+  GuiKeyboard::Release();
 }
 
 void ShutdownEngineLayer() {

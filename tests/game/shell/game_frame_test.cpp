@@ -2,6 +2,8 @@
 // under the test clock, the screenshot keys and the video test.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
@@ -110,7 +112,7 @@ TEST_F(GameFrameTest, ShopSetsJoystickRepeatAndMenuButtonsEveryFrame) {
   g_pDxJoyProcess->SetRepeatDelay(100, 1);
   RunFrameIn(47);
   EXPECT_EQ(g_pDxJoyProcess->GetActionRecord(1)->nRepeatDelay, 250);
-  EXPECT_EQ(g_pDxJoyProcess->GetActiveMapping(), 2);
+  EXPECT_EQ(g_pDxJoyProcess->GetCurrentSet(), 2);
 }
 
 TEST_F(GameFrameTest, CountDownOfThreeSecondsShowsEachSecondAndExpiresOnThirdTick) {
@@ -220,8 +222,11 @@ TEST_F(GameFrameTest, ScreenshotKeysAskForJpegBeforeBmp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "J " << c.j << " B " << c.b);
     g_ScreenshotRequest = g_ScreenshotKind = 0;
-    g_pGuiKeyboard->SetKeyState(36, c.j);
-    g_pGuiKeyboard->SetKeyState(48, c.b);
+    // 1 held, 2 marked (reads as just released).
+    for (auto [code, state] : {std::pair{36, c.j}, std::pair{48, c.b}}) {
+      if (state == 1) g_pGuiKeyboard->SetKeyDown(DIKToVirtualKey(code));
+      if (state == 2) g_pGuiKeyboard->MarkKey(DIKToVirtualKey(code));
+    }
     CheckScreenshotKeys();
     EXPECT_EQ(g_ScreenshotRequest, c.request);
     EXPECT_EQ(g_ScreenshotKind, c.kind);

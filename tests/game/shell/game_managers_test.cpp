@@ -215,12 +215,12 @@ TEST_F(GameManagersTest, ConfirmInputIsAHeldButtonOrConfirmKey) {
   EXPECT_EQ(IsAnyConfirmInput(), 0);
   for (int key : {57, 1, 28, 156}) {
     SCOPED_TRACE(key);
-    g_pGuiKeyboard->SetKeyState(key, 1);
+    g_pGuiKeyboard->SetKeyDown(DIKToVirtualKey(key));
     EXPECT_EQ(IsAnyConfirmInput(), 1);
-    g_pGuiKeyboard->SetKeyState(key, 2);  // just released
+    g_pGuiKeyboard->Update();  // nothing is down on the device: just released
     EXPECT_EQ(IsAnyConfirmInput(), 0);
   }
-  g_pGuiKeyboard->SetKeyState(30, 1);  // A is no confirm key
+  g_pGuiKeyboard->SetKeyDown('A');  // no confirm key
   EXPECT_EQ(IsAnyConfirmInput(), 0);
   g_pGuiMouse->OnRButtonDown();
   EXPECT_EQ(IsAnyConfirmInput(), 1);
@@ -241,7 +241,7 @@ TEST_F(GameManagersTest, KeyAndJoystickTablesAreInPlace) {
   const KeyActionRecord* joy = g_pDxJoyProcess->GetActionRecord(1);
   EXPECT_EQ(joy->nKeyCount, 8);
   EXPECT_EQ(joy->nComplexCount, 4);
-  EXPECT_GT(g_pDxJoyProcess->GetMappingCount(1), 0);
+  EXPECT_GT(g_pDxJoyProcess->GetSetMapCount(1), 0);
 }
 
 TEST_F(GameManagersTest, MenuRebuildHandsTheNewMenuObjectOn) {

@@ -48,14 +48,16 @@ TEST_F(GameWindowTest, CloseIsHonouredOnlyInDebugMode) {
   }
 }
 
-TEST_F(GameWindowTest, ClicksLeftOfOrAboveTheClientAreaAreIgnored) {
+// The dispatcher, which sees every message first, records every button message; so clicks
+// left of or above the client area reach the mouse object as well.
+TEST_F(GameWindowTest, ClicksAnywhereReachTheMouseObjectThroughTheDispatcher) {
   ASSERT_EQ(StartGame(), 1);
   g_ClientRect = {100, 100, 1124, 868};
   struct Case {
     int x, y;
     int taken;
   };
-  const Case cases[] = {{99, 300, 0}, {300, 99, 0}, {100, 100, 1}, {1500, 900, 1}};
+  const Case cases[] = {{99, 300, 1}, {300, 99, 1}, {100, 100, 1}, {1500, 900, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     g_pGuiMouse->ClearButtons();
@@ -63,23 +65,33 @@ TEST_F(GameWindowTest, ClicksLeftOfOrAboveTheClientAreaAreIgnored) {
     PostMessageA(g_hMainWnd, WM_LBUTTONDOWN, 0, 0);
     PostMessageA(g_hMainWnd, WM_RBUTTONUP, 0, 0);
     DeliverPosted();
-    EXPECT_EQ(g_pGuiMouse->m_bLeftDown, c.taken);
-    EXPECT_EQ(g_pGuiMouse->m_bRightUp, c.taken);
+    EXPECT_EQ(g_pGuiMouse->IsLButtonDown(), c.taken);
+    EXPECT_EQ(g_pGuiMouse->IsRButtonUp(), c.taken);
   }
 }
 
 TEST_F(GameWindowTest, KeyboardObjectSeesKeysTakenFromTheQueue) {
   ASSERT_EQ(StartGame(), 1);
+  // The dispatcher updates the keyboard object on every message it is handed.
   ScriptKey(VK_ESCAPE, true);
   DeliverPosted();
-  g_pGuiKeyboard->Update();
   EXPECT_EQ(g_pGuiKeyboard->GetKeyState(1), 1);  // Esc, down now
   ScriptKey(VK_ESCAPE, false);
   DeliverPosted();
-  g_pGuiKeyboard->Update();
   EXPECT_EQ(g_pGuiKeyboard->GetKeyState(1), 2);  // released since the last update
   g_pGuiKeyboard->Update();
   EXPECT_EQ(g_pGuiKeyboard->GetKeyState(1), 0);
+}
+
+TEST_F(GameWindowTest, GameOverScreenIsConfirmedThroughTheDispatcherIntoTheTitle) {
+  ASSERT_EQ(StartGame(), 1);
+  g_GameState.GameMode = 52;
+  g_pMouseCursor->SetCursorType(3);
+  EXPECT_EQ(SendMessageA(g_hMainWnd, WM_KEYDOWN, 'A', 0), 0);
+  EXPECT_EQ(g_GameState.GameMode, 52);
+  SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(g_GameState.GameMode, 0);
+  EXPECT_EQ(g_pMouseCursor->m_nCursorType, 17);
 }
 
 TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterTheSharedDeviceReset) {

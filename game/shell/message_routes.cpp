@@ -1,0 +1,26 @@
+// The dispatcher's routes to the shell's screen objects. Each route answers 0 while its object
+// does not exist.
+#include "game/shell/message_routes.h"
+
+#include "game/gui/input/game_message.h"
+#include "game/shell/standins/menus_standin.h"
+
+namespace {
+
+// The title, video, menu, shop, story, collection and field objects are stand-ins without
+// message handlers yet: they consume nothing until their screens land.
+class ShellMessageRoutes : public GameMessageHandlers {
+ public:
+  void RestartTitleAnim() override {
+    if (g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();
+  }
+  void SetCursorType(int nShape) override {
+    if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);
+  }
+};
+
+ShellMessageRoutes g_Routes;
+
+}  // namespace
+
+void InstallMessageRoutes() { SetGameMessageHandlers(&g_Routes); }
