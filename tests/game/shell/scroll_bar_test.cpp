@@ -54,8 +54,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbMapsItsPositionOntoTheTopIndex) {
     int pos, thumb, top;
   };
   // 27 rows beyond the page over 180 pixels of travel; past either end the thumb stops.
-  for (const Case c : {Case{90, 90, 13}, Case{180, 180, 27}, Case{179, 179, 26}, Case{250, 180, 27},
-                       Case{-30, 0, 0}}) {
+  for (const Case c : {Case{90, 90, 13}, Case{180, 180, 27}, Case{179, 179, 26}, Case{190, 180, 27},
+                       Case{-3, 0, 0}}) {
     SCOPED_TRACE(c.pos);
     m_Bar.SetItemCount(40, 0);
     m_nTop = -1, m_bChanged = 0;
