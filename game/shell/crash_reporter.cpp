@@ -449,7 +449,7 @@ void CrashReporter::PassOn(int nSignal, const siginfo_t* pInfo) {
 }
 
 int CrashReporter::OpenReportFile() {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_SYNC | O_CLOEXEC;
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   int fd = open(m_szReportPath, kFlags, 0644);
   if (fd >= 0 || !m_szFallbackPath[0]) return fd;
   // Make the state folder one component at a time.
@@ -473,6 +473,7 @@ void CrashReporter::ExceptionFilter(int nSignal, siginfo_t* pInfo, void* pvConte
   const int fd = reporter->OpenReportFile();
   if (fd >= 0) {
     reporter->WriteCrashReport(fd, nSignal, pInfo, pvContext);
+    fsync(fd);  // written through before the process dies
     close(fd);
   }
   PassOn(nSignal, pInfo);

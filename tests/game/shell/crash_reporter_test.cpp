@@ -1,66 +1,47 @@
 #include "game/shell/crash_reporter.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
-
-// The faults, each in a function of its own that the report's stack must name. Sanitizers are
-// off in them so that the processor, not a sanitizer, raises the signal.
-extern "C" {
-__attribute__((noinline, no_sanitize("address", "undefined"))) void CrashTestWriteNull() {
-  int* volatile target = nullptr;
-  *target = 1;
-}
-__attribute__((noinline, no_sanitize("address", "undefined"))) void CrashTestDivide() {
-  volatile int dividend = 7, zero = 0;
-  volatile int result = dividend / zero;
-  (void)result;
-}
-__attribute__((noinline)) void CrashTestAbort() { std::abort(); }
-__attribute__((noinline, no_sanitize("address", "undefined"))) int CrashTestRecurse(int depth) {
-  volatile char pad[512];
-  pad[0] = static_cast<char>(depth);
-  if (depth < 0) return 0;
-  return CrashTestRecurse(depth + 1) + pad[0];
-}
-}
 
 namespace {
 
 using wq7::test::TempDir;
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
-
-// A reporter whose crash hook faults again.
-class FaultingReporter : public CrashReporter {
- public:
-  using CrashReporter::CrashReporter;
-
- protected:
-  void OnCrash() override { CrashTestWriteNull(); }
-};
-
-// The child's part of a crash test: the system's handling in place of any sanitizer's, then a
-// reporter for the given program path, then the fault.
-template <class Reporter = CrashReporter>
-void CrashAs(const std::string& program, void (*fault)()) {
-  for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
-  new Reporter(program.c_str());
-  fault();
+// Runs the child program with a fault and a program path; the signal that ended it, or 0 when
+// it exited. Sanitizers leave the fatal signals to the reporter in the child.
+int RunCrashChild(const char* fault, const std::string& program) {
+  std::string asan = "ASAN_OPTIONS=";
+  if (const char* old = std::getenv("ASAN_OPTIONS")) asan += std::string(old) + ":";
+  asan += "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+  std::vector<char*> env;
+  for (char** entry = environ; *entry; ++entry)
+    if (std::strncmp(*entry, "ASAN_OPTIONS=", 13) != 0) env.push_back(*entry);
+  env.push_back(asan.data());
+  env.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(WQ7_CRASH_CHILD_EXE), const_cast<char*>(fault), const_cast<char*>(program.c_str()),
+                  nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execve(argv[0], argv, env.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
-
-void Recurse() { CrashTestRecurse(1); }
 
 class CrashReporterTest : public ::testing::Test {
  protected:
-  CrashReporterTest() { GTEST_FLAG_SET(death_test_style, "fast"); }
   ~CrashReporterTest() override {
     if (m_bStateSet) unsetenv("XDG_STATE_HOME");
   }
@@ -75,22 +56,24 @@ class CrashReporterTest : public ::testing::Test {
 TEST_F(CrashReporterTest, FaultsLeaveAReportAndDieByTheirSignal) {
   struct Case {
     const char* name;
-    void (*fault)();
     int signal;
     const char* code;
     const char* function;
     bool first;  // the faulting function is the stack's first line
   };
   const Case cases[] = {
-      {"null", CrashTestWriteNull, SIGSEGV, "C0000005 ACCESS_VIOLATION", "CrashTestWriteNull+", true},
-      {"divide", CrashTestDivide, SIGFPE, "C0000094 INT_DIVIDE_BY_ZERO", "CrashTestDivide+", true},
-      {"abort", CrashTestAbort, SIGABRT, "00000006 SIGABRT", "CrashTestAbort+", false},
-      {"recursion", Recurse, SIGSEGV, "C00000FD STACK_OVERFLOW", "CrashTestRecurse+", true},
+      {"null", SIGSEGV, "C0000005 ACCESS_VIOLATION", "CrashTestWriteNull+", true},
+      {"divide", SIGFPE, "C0000094 INT_DIVIDE_BY_ZERO", "CrashTestDivide+", true},
+      {"abort", SIGABRT, "00000006 SIGABRT", "CrashTestAbort+", false},
+      {"recursion", SIGSEGV, "C00000FD STACK_OVERFLOW", "CrashTestRecurse+", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string program = (m_Dir / c.name).string() + ".exe";
-    EXPECT_EXIT(CrashAs(program, c.fault), ::testing::KilledBySignal(c.signal), "");
+    // Half the programs have no extension: the report is named beside it, never over it.
+    const std::string program = std::string(c.name) + (c.signal == SIGSEGV ? "" : ".exe");
+    m_Dir.Write(program, "program bytes");
+    EXPECT_EQ(RunCrashChild(c.name, (m_Dir / program).string()), c.signal);
+    EXPECT_EQ(m_Dir.Read(program), "program bytes");
     const std::string report = m_Dir.Read(std::string(c.name) + ".crash");
     EXPECT_EQ(report.rfind("Game crash report\r\n*********************************************************\r\n\r\n"
                            "System details:\r\n---------------\r\n\r\nOperating System:      ",
@@ -109,7 +92,7 @@ TEST_F(CrashReporterTest, FaultsLeaveAReportAndDieByTheirSignal) {
       // Debug information gives the source line of the faulting frame.
       const std::string line = report.substr(frame, report.find("\r\n", frame) - frame);
       EXPECT_NE(line.find("  "), std::string::npos) << line;
-      EXPECT_NE(line.find("crash_reporter_test.cpp line "), std::string::npos) << line;
+      EXPECT_NE(line.find("crash_child.cpp line "), std::string::npos) << line;
     }
   }
 }
@@ -117,7 +100,7 @@ TEST_F(CrashReporterTest, FaultsLeaveAReportAndDieByTheirSignal) {
 TEST_F(CrashReporterTest, ASecondFaultWhileReportingLeavesTheOldReport) {
   const std::string program = (m_Dir / "WQ7Zv").string();
   m_Dir.Write("WQ7Zv.crash", "old report");
-  EXPECT_EXIT(CrashAs<FaultingReporter>(program, CrashTestAbort), ::testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EQ(RunCrashChild("second", program), SIGSEGV);
   EXPECT_EQ(m_Dir.Read("WQ7Zv.crash"), "old report");
 }
 
@@ -129,16 +112,9 @@ TEST_F(CrashReporterTest, UnwritableProgramFolderSendsTheReportToTheStateFolder)
   for (const char* program : {"blocked/WQ7Zv", "missing/WQ7Zv.exe"}) {
     SCOPED_TRACE(program);
     std::filesystem::remove(m_Dir / "state/WQ7/WQ7Zv.crash");
-    EXPECT_EXIT(CrashAs((m_Dir / program).string(), CrashTestWriteNull), ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EQ(RunCrashChild("null", (m_Dir / program).string()), SIGSEGV);
     EXPECT_EQ(m_Dir.Read("state/WQ7/WQ7Zv.crash").rfind("Game crash report", 0), 0u);
   }
-}
-
-TEST_F(CrashReporterTest, ProgramWithoutExtensionKeepsItsBytes) {
-  m_Dir.Write("WQ7Zv", "program bytes");
-  EXPECT_EXIT(CrashAs((m_Dir / "WQ7Zv").string(), CrashTestWriteNull), ::testing::KilledBySignal(SIGSEGV), "");
-  EXPECT_EQ(m_Dir.Read("WQ7Zv"), "program bytes");
-  EXPECT_EQ(m_Dir.Read("WQ7Zv.crash").rfind("Game crash report", 0), 0u);
 }
 
 TEST_F(CrashReporterTest, ReportPathReplacesOnlyTheLastComponentsExtension) {
