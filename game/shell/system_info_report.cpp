@@ -173,7 +173,7 @@ void WriteD3DCapabilities(FILE* file) {
     return;
   }
   KSDeviceRecord* record = KSGetDeviceRecord(world->GetGraphicsSystemID());
-  if (!record || !record->pDevice) {
+  if (!record) {
     ReportPrintf(file, "\n There is no Kestrel Graphics System. \n");
     return;
   }
@@ -202,7 +202,7 @@ void WriteD3DCapabilities(FILE* file) {
   }
   ReportPrintf(file, "-Capabilities of the rendering device\n");
   D3DCAPS9 caps{};
-  record->pDevice->GetDeviceCaps(&caps);
+  if (record->pDevice) record->pDevice->GetDeviceCaps(&caps);
   ReportPrintf(file, " Maximum texture width = %d \n", static_cast<int>(caps.MaxTextureWidth));
   ReportPrintf(file, " Maximum texture Height = %d \n", static_cast<int>(caps.MaxTextureHeight));
   ReportPrintf(file, " non-2N texture = %d \n", KSGetNon2NTextures());
