@@ -46,6 +46,9 @@ class DIJoyProcess : public KeyProcessClass {
     m_nMappingAction = nAction;
   }
   int GetMappingCount(int nSet) const { return nSet >= 1 && nSet <= 4 ? m_nMappingCounts[nSet - 1] : 0; }
+  // Tests say which mapped value's button was clicked.
+  int IsButtonClicked(int nValue) const { return nValue == m_nClickedValue; }
+  int m_nClickedValue = -1;
   int GetActiveMapping() const { return m_nActiveMapping; }
 
  private:
