@@ -12,7 +12,12 @@
 
 namespace {
 
-std::string g_Root;  // empty: the real root
+// Empty: the real root. A function's static, since the crash reporter asks for texts while
+// the program's static objects are still being made.
+std::string& Root() {
+  static std::string root;
+  return root;
+}
 
 // The whole file under the root, or "" when it cannot be read.
 std::string ReadRootFile(const char* pszRelative) {
@@ -78,11 +83,11 @@ constexpr uint64_t kUserAddressSpace = uint64_t{1} << 47;
 }  // namespace
 
 void SetSystemInfoRoot(const char* pszRoot) {
-  g_Root = pszRoot ? pszRoot : "";
-  if (!g_Root.empty() && g_Root.back() == '/') g_Root.pop_back();
+  Root() = pszRoot ? pszRoot : "";
+  if (!Root().empty() && Root().back() == '/') Root().pop_back();
 }
 
-std::string SystemInfoPath(const char* pszRelative) { return g_Root + "/" + pszRelative; }
+std::string SystemInfoPath(const char* pszRelative) { return Root() + "/" + pszRelative; }
 
 bool FindProcValue(const char* pText, size_t nSize, const char* pszKey, std::string* pValue) {
   std::string_view value;
@@ -168,7 +173,7 @@ BOOL CopyName(const std::string& text, LPSTR pszBuffer, LPDWORD pnSize) {
 
 BOOL GetComputerNameA(LPSTR pszBuffer, LPDWORD pnSize) {
   std::string name = ReadRootLine("proc/sys/kernel/hostname");
-  if (name.empty() && g_Root.empty()) {
+  if (name.empty() && Root().empty()) {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) name = host;
   }
@@ -178,7 +183,7 @@ BOOL GetComputerNameA(LPSTR pszBuffer, LPDWORD pnSize) {
 BOOL GetUserNameA(LPSTR pszBuffer, LPDWORD pnSize) {
   const std::string passwd = ReadRootFile("etc/passwd");
   std::string login;
-  if (!FindPasswdLogin(passwd.data(), passwd.size(), geteuid(), &login) && g_Root.empty()) {
+  if (!FindPasswdLogin(passwd.data(), passwd.size(), geteuid(), &login) && Root().empty()) {
     char buffer[1024];
     struct passwd entry {};
     struct passwd* result = nullptr;
@@ -218,7 +223,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* pStatus) {
 
 std::string GetSystemMachine() {
   std::string machine = ReadRootLine("proc/sys/kernel/arch");
-  if (machine.empty() && g_Root.empty()) {
+  if (machine.empty() && Root().empty()) {
     struct utsname names {};
     if (uname(&names) == 0) machine = names.machine;
   }
@@ -245,7 +250,7 @@ SystemOsText GetSystemOsText() {
   FindOsReleaseValue(release.data(), release.size(), "PRETTY_NAME", &os.ProductName);
   os.Version = ReadRootLine("proc/sys/kernel/osrelease");
   os.Build = ReadRootLine("proc/sys/kernel/version");
-  if (g_Root.empty() && (os.Version.empty() || os.Build.empty())) {
+  if (Root().empty() && (os.Version.empty() || os.Build.empty())) {
     struct utsname names {};
     if (uname(&names) == 0) {
       if (os.Version.empty()) os.Version = names.release;
@@ -311,7 +316,7 @@ std::vector<SystemDrive> GetSystemDrives(size_t nMax) {
     SystemDrive drive{root, type, 0, 0};
     struct statvfs stats {};
     if ((type == DRIVE_FIXED || type == DRIVE_REMOTE || type == DRIVE_RAMDISK) &&
-        statvfs((g_Root + root).c_str(), &stats) == 0) {
+        statvfs((Root() + root).c_str(), &stats) == 0) {
       drive.TotalBytes = static_cast<uint64_t>(stats.f_blocks) * stats.f_frsize;
       drive.FreeBytes = static_cast<uint64_t>(stats.f_bfree) * stats.f_frsize;
     }
