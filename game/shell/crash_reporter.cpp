@@ -205,7 +205,6 @@ int GetLogicalAddress(uintptr_t address, char* path, size_t pathSize, int* secti
 struct StackWalk {
   const ReportFile* pReport;
   uintptr_t uFaultPc;
-  int bStarted;  // 1 once the walk reached the faulting frame
   int nFrames;
   int nToFaultingFrame;  // frames before the faulting one, -1 while unknown
   // Filled by the symbol-table look-up of one frame.
@@ -266,7 +265,7 @@ int WriteFrame(void* data, uintptr_t pc, const char* file, int line, const char*
 // The frames from the faulting one outwards (all frames when the walk never meets it).
 void WriteCallStack(const ReportFile& report, uintptr_t faultPc) {
   report.Text("\r\n\r\nCall stack:\r\n-----------\r\n\r\n");
-  StackWalk walk{&report, faultPc, 0, 0, -1, nullptr, 0};
+  StackWalk walk{&report, faultPc, 0, -1, nullptr, 0};
   backtrace_simple(g_pSymbols, 0, CountToFaultingFrame, IgnoreError, &walk);
   const int skip = walk.nToFaultingFrame < 0 ? 0 : walk.nToFaultingFrame;
   walk.nFrames = 0;
