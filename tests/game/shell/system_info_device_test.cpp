@@ -1,4 +1,5 @@
-// The Direct3D section of the system information report on the real headless device.
+// The Direct3D section of the system information report on the real headless device, written
+// as the game main writes it right after the initialisation (so the suite is the start-up's).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,9 +13,9 @@
 namespace wq7::test {
 namespace {
 
-using SystemInfoDeviceTest = GameFixture;
+using GameInitTest = GameFixture;
 
-TEST_F(SystemInfoDeviceTest, ReportShowsTheOpenedDeviceAndItsMode) {
+TEST_F(GameInitTest, SystemReportShowsTheOpenedDeviceAndItsMode) {
   ASSERT_EQ(StartGame("MAP=0 /w"), 1);
   ASSERT_EQ(WriteSystemInfoReport(), 1);
   std::ifstream file("WQ7Info.txt", std::ios::binary);
