@@ -12,6 +12,7 @@
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
+#include "tests/base/gfx/screen_fixture.h"
 
 namespace {
 
@@ -243,6 +244,41 @@ TEST(SystemLocaleTest, FirstSetVariableDecides) {
       else unsetenv(names[i]);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The box drawings on a 5-6-5 surface of the headless device.
+class BoxDrawingTest : public ScreenFixture {};
+
+constexpr WORD kWhite = 0xFFFF, kGrey7F = 0x7BEF, kCyan = 0x07FF, kBlue = 0x041F;
+
+TEST_F(BoxDrawingTest, ProgressBarFillsItsShareOfTheInnerWidth) {
+  struct Case {
+    int percent, filledColumns;
+  };
+  // 12 wide: 10 inner columns; the fill runs from column 1 to (w - 2) * percent / 100, exclusive.
+  for (const Case c : {Case{0, 0}, Case{50, 4}, Case{100, 9}, Case{25, 1}}) {
+    SCOPED_TRACE(c.percent);
+    CQKSurface* surface = Surface16(12, 6, 0);
+    DrawProgressBar(0, 0, 12, 6, c.percent, surface);
+    const std::vector<WORD> p = Pixels(surface);
+    EXPECT_EQ(p[0], kGrey7F);  // the sunken frame's top left
+    for (int x = 1; x <= 9; ++x) EXPECT_EQ(p[2 * 12 + x], x <= c.filledColumns ? kBlue : kWhite) << x;
+  }
+}
+
+TEST_F(BoxDrawingTest, RaisedBoxHasALightTopLeftAndACyanFace) {
+  CQKSurface* surface = Surface16(12, 8, 0);
+  DrawRaisedBox(0, 0, 10, 6, surface);
+  const std::vector<WORD> p = Pixels(surface);
+  EXPECT_EQ(p[0], 0xDEFB);           // 0xDFDFDF
+  EXPECT_EQ(p[1 * 12 + 1], kWhite);  // the inner highlight
+  EXPECT_EQ(p[3 * 12 + 4], kCyan);   // the face
+  EXPECT_EQ(p[6 * 12 + 4], 0x10A2);  // the outer shadow below, 0x171717
+  EXPECT_EQ(p[5 * 12 + 4], kGrey7F);  // the inner shadow
 }
 
 }  // namespace
