@@ -134,7 +134,7 @@ void WriteComputerInfo(FILE* file) {
   ReportPrintf(file, "\n***** Computer Info. *****\n");
   ReportPrintf(file, "ComputerName : %s \n", record.ComputerName);
   ReportPrintf(file, "UserName : %s \n", record.UserName);
-  // 64-bit figures: the original 32-bit words wrapped above 4 GB.
+  // 64-bit figures: 32-bit ones would wrap above 4 GB.
   ReportPrintf(file, "Physical Memory (Total/Free) : %llu/%llu \n", static_cast<unsigned long long>(record.TotalPhys),
                static_cast<unsigned long long>(record.AvailPhys));
   ReportPrintf(file, "Virtual  Memory (Total/Free) : %llu/%llu \n",
