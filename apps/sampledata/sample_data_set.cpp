@@ -30,11 +30,8 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMessageFiles(set);
   WriteMenuImages(set);
   WriteUiImages(set);
-<<<<<<< HEAD
   WriteTextureFiles(set);
-=======
   WriteMapImages(set);
->>>>>>> wip/i38
   WriteLauncherSkin(set);
   WriteCursorFile(set);
   // The start-up check only tests that the base edition's program file is present.

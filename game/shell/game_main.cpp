@@ -16,8 +16,10 @@
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/shell_services.h"
+#include "game/shell/shell_utility.h"
 #include "game/shell/static_objects.h"
 #include "game/shell/system_config.h"
+#include "game/shell/system_info_report.h"
 #include "game/shell/standins/reports_standin.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_file.h"
@@ -54,6 +56,7 @@ int GameExitStatus() { return g_nExitStatus; }
 int GameMain(HINSTANCE hInstance, LPSTR pszCommandLine, int) {
   KeepStaticObjects();
   g_nExitStatus = 1;
+  SetSystemLocaleKindHook(GetSystemLocaleKind);
   if (!CheckDirectXVersion()) return 0;
   GetCurrentDirectoryA(kBaseFolderSize, g_BaseFolder);
   if (!IsBaseGameInstalled()) {

@@ -109,7 +109,6 @@ class MapToolBarWnd : public MenuPage {
   PetSlot m_Pets[5] = {};
   int m_nButtonCount = 0;
   const char* m_pszToolTip = nullptr;
-  int m_nLastButton = -1;
   int m_nPetCount = 0;
   int m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = kButtonSize;
   int m_nPanelX = 0, m_nPanelY = 0, m_nPanelWidth = 128, m_nPanelHeight = 0;

@@ -27,6 +27,9 @@ class MapClass {
   int m_nWidth = 0, m_nHeight = 0;
 };
 
+// 1 while the field hides the mouse cursor.
+inline int g_CursorHidden = 0;
+
 // Tests make the direct start fail.
 inline bool g_bStartOnMapFails = false;
 

@@ -4,6 +4,10 @@
 // Esc key is the player's quit.
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "base/core/memory_tracker.h"
 #include "base/device/wq_graphics.h"
 #include "game/shell/game_window.h"
@@ -50,17 +54,42 @@ class CollectionClass {
   CollectionClass() { LogStandInMade("CollectionClass"); }
 };
 
+// Panels come from a small table that tests fill (x, y, width, height by panel number); draws
+// are recorded.
 class GeneralMenu {
  public:
+  struct PanelDraw {
+    int nPanel, nX, nY;
+    void* pSurface;
+  };
   GeneralMenu() { LogStandInMade("GeneralMenu"); }
   void RestoreSurfaces() {}
   void ShowMenuPanel(int, void*) {}
-  // No panel table yet: every panel is unknown.
-  int GetPanelPosition(int, int* pnX, int* pnY) {
-    *pnX = *pnY = -1;
-    return 0;
+  void ShowPanelAt(int nPanel, int x, int y, void* pSurface) {
+    if (m_Panels.count(nPanel)) m_Draws.push_back({nPanel, x, y, pSurface});
   }
-  void ShowImageFile(const RECT*, const char*, int, float, float) {}
+  void ShowPanelOffset(int nPanel, int dx, int dy, void* pSurface) {
+    if (m_Panels.count(nPanel)) ShowPanelAt(nPanel, m_Panels[nPanel].left + dx, m_Panels[nPanel].top + dy, pSurface);
+  }
+  int GetPanelPosition(int nPanel, int* pnX, int* pnY) {
+    const bool known = m_Panels.count(nPanel) != 0;
+    *pnX = known ? m_Panels[nPanel].left : -1;
+    *pnY = known ? m_Panels[nPanel].top : -1;
+    return known;
+  }
+  void GetPanelSize(int nPanel, int* pnWidth, int* pnHeight) {
+    const bool known = m_Panels.count(nPanel) != 0;
+    *pnWidth = known ? m_Panels[nPanel].right : -1;
+    *pnHeight = known ? m_Panels[nPanel].bottom : -1;
+  }
+  void ShowImageFile(const RECT* pRect, const char* pszName, int, float, float) {
+    m_szLastImage = pszName ? pszName : "";
+    if (pRect) m_LastImageRect = *pRect;
+  }
+  std::map<int, RECT> m_Panels;  // left, top, width, height
+  std::vector<PanelDraw> m_Draws;
+  std::string m_szLastImage;
+  RECT m_LastImageRect{};
 };
 
 // The three menus that draw with the menu 3D object.
