@@ -140,10 +140,6 @@ TEST_F(ImageFileTest, CorruptJpegDataGivesNullInsteadOfEndingTheProcess) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A 3x2 picture: the row stored first (shown at the bottom) red, the other blue.
 void WriteRedBlueBmp(const char* name) {
   std::vector<BYTE> rows;
@@ -151,8 +147,6 @@ void WriteRedBlueBmp(const char* name) {
   for (int i = 0; i < 3; ++i) rows.insert(rows.end(), {0xFF, 0x00, 0x00});
   ASSERT_EQ(SaveBmp24File(3, 2, rows.data(), name), 1);
 }
-
-}  // namespace
 
 TEST_F(ImageFileTest, BitmapAs16GivesTopRowFirstInEitherPixelMode) {
   WriteRedBlueBmp("pic.bmp");
@@ -184,3 +178,5 @@ TEST_F(ImageFileTest, BitmapAs16RefusesShortAndMissingFiles) {
   EXPECT_EQ(width, -1);
   EXPECT_EQ(height, -1);
 }
+
+}  // namespace

@@ -121,7 +121,9 @@ TEST(SoundLibrary, PcmHeadersWithoutWholeSamplesCountNone) {
   for (const auto& c : cases) {
     void* block = InBlock(Wav(1, c.channels, c.bits, 2, d.str()));
     AILSOUNDINFO info{};
-    if (AIL_WAV_info(block, &info)) EXPECT_EQ(info.samples, 0u) << c.name;
+    if (AIL_WAV_info(block, &info)) {
+      EXPECT_EQ(info.samples, 0u) << c.name;
+    }
     AIL_mem_free_lock(block);
   }
 }
