@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "apps/sampledata/man_tables.h"
+
 void SampleDataSet::WriteFile(std::string_view winPath, std::string_view bytes) {
   std::string relative(winPath);
   for (char& c : relative)
@@ -23,6 +25,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteSourceFiles(set);
   WriteGameDataTables(set);
   WriteSkillAndCharacterFiles(set);
+  WriteManTables(set);
   WriteSoundFiles(set);
   WriteFontFiles(set);
   WriteMessageFiles(set);

@@ -272,8 +272,8 @@ void ManClass::ToScreen(int* pnX, int* pnY) const {
 }
 
 void ManClass::Draw2D() {
-  if (!m_pFramePixels) return;
   const int nFrame = GetFrameNumber();
+  if (!m_pFramePixels || nFrame == 0) return;  // a frame outside the image draws nothing
   std::int32_t nStamp;
   std::memcpy(&nStamp, m_pFramePixels, 4);
   if (nStamp != nFrame) {

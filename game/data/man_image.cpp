@@ -197,7 +197,11 @@ int ManClass::InitImagePointers() {
     Man2DImageView view;
     const Man2DImageReason reason = ParseMan2DImage(m_pImageData, m_dwImageDataSize, &view);
     if (reason != Man2DImageReason::Ok) {
+      // Damaged data is dropped: the man stays without a picture instead of reading it.
       WriteErrorLog("Man %d: 2D image data refused (%d)", m_ManInfo.ManID, static_cast<int>(reason));
+      FreeMemory(m_pImageData);
+      m_pImageData = nullptr;
+      m_dwImageDataSize = 0;
       return 0;
     }
     m_ImageView = view;
