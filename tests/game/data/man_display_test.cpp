@@ -156,8 +156,9 @@ TEST_P(ManBlendTest, OpaquePixelsAreCopiedFaintOnesMixedAndTheHeroesAlwaysMixed)
     int manID, frameAlpha, alpha;
     int level;  // -1 copied, 0 untouched
   };
-  const Case cases[] = {{30, 255, 255, -1}, {30, 255, 100, -1}, {30, 255, 80, 9}, {30, 80, 255, 10},
-                        {30, 7, 255, 0},    {1, 255, 100, 12},  {2, 255, 160, 19}, {30, 255, 160, -1}};
+  const Case cases[] = {{30, 255, 255, -1}, {30, 255, 100, -1}, {30, 255, 80, 9}, {30, 88, 255, -1},
+                        {30, 80, 255, 10},  {30, 7, 255, 0},    {1, 255, 100, 12}, {2, 255, 160, 19},
+                        {30, 255, 160, -1}};
   PutFile("ManEdit2D.dat", sampledata::MakeManEditTable({ObjectRecord(1)}));
   for (const Case& c : cases) {
     Put2DImage({SolidFrame(4, 4, static_cast<std::uint8_t>(c.frameAlpha), 50, 100, 200)});
