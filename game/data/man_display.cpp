@@ -78,7 +78,9 @@ int ManClass::Process() {
       g_GameDataHooks.pfnGetSceneBlockWord13(m_pScene) == 0)
     return 0;
   if (IsState(kManStateWandering)) ProcessWander();
-  if (m_StatusFlag & (kManStatusKeyStep | kManStatusOffMap)) return 0;
+  // A man only waiting to reappear (bit 30 alone) goes on to the schedule clock below, which
+  // brings him back; hidden or removed men (bits 28, 29) stop here.
+  if (m_StatusFlag & (kManStatusKeyStep | kManStatusHidden | kManStatusRemoved)) return 0;
   if (m_StatusFlag & kManStatusSkipUpdate) {
     m_StatusFlag &= ~kManStatusSkipUpdate;
     return 0;
@@ -100,8 +102,8 @@ int ManClass::Process() {
       m_LastTime = dwNow;
       return 0;
     }
-    if (m_StatusFlag & kManStatusOffMap) return 0;
   }
+  if (m_StatusFlag & kManStatusOffMap) return 0;
   if (IsTimeInInterval(m_LastTime, UpdateInterval())) return 0;
   int nProgress;
   if (m_StatusFlag & kManStatusLinkedTarget)

@@ -198,6 +198,15 @@ TEST_F(ManImageTest, TheImageIdAndTheManIdPickModeRecordAndFile) {
   }
 }
 
+TEST_F(ManImageTest, SomeImagesGiveTheirPersonADisplayValue) {
+  for (const auto& c : {std::pair{46, 7}, std::pair{135, 7}, std::pair{45, 0}}) {
+    ManClass man(FakeMap(), nullptr);
+    man.m_ManInfo.NowImageID = man.m_ManInfo.DefaultImageID = c.first;
+    man.LoadManImage(c.first);
+    EXPECT_EQ(m_Field.values[man.Get3DHandle()], c.second) << c.first;
+  }
+}
+
 TEST_F(ManImageTest, ABadIndexOrMissingTableEndsTheGameWithItsMessage) {
   ManClass man(FakeMap(), nullptr);
   man.m_ManInfo.ManID = 31;

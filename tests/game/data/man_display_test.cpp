@@ -97,6 +97,95 @@ TEST_F(ManTest, TheUpdateIntervalFollowsTheMansKindAndSkipsAreHonoured) {
   }
 }
 
+TEST_F(ManTest, TheScheduleClockBitsAreServedBeforeTheAnimation) {
+  PutFile("ManEdit2D.dat", sampledata::MakeManEditTable({ObjectRecord(3)}));
+  Put2DImage({SolidFrame(2, 2, 255, 0, 0, 0), SolidFrame(2, 2, 255, 0, 0, 0), SolidFrame(2, 2, 255, 0, 0, 0)});
+  auto man = Make2DMan(30, 10, 10);
+  man->m_StatusFlag = kManStatusRestartClock;
+  man->Process();
+  EXPECT_EQ(man->m_ScheduleTime, GetNowTime());
+  EXPECT_EQ(man->m_StatusFlag, 0u);
+  EXPECT_EQ(man->m_SeqPos, 1) << "the update goes on";
+
+  man->m_StatusFlag = kManStatusReappear | kManStatusHidden;  // hidden men wait, whatever the clock says
+  man->m_ScheduleTime = 0;
+  AdvanceTestClock(1000);
+  man->Process();
+  EXPECT_EQ(man->m_StatusFlag & kManStatusReappear, kManStatusReappear);
+  man->m_StatusFlag = kManStatusReappear;
+  man->m_ScheduleTime = GetNowTime() + 10;
+  man->Process();
+  EXPECT_EQ(man->m_StatusFlag & kManStatusReappear, kManStatusReappear) << "not yet time";
+  EXPECT_EQ(man->m_SeqPos, 1);
+  AdvanceTestClock(10);
+  man->m_Redraw = 0;
+  man->Process();
+  EXPECT_EQ(man->m_StatusFlag & kManStatusReappear, 0u);
+  EXPECT_EQ(man->m_Redraw, 1);
+  EXPECT_EQ(man->m_LastTime, GetNowTime());
+  EXPECT_EQ(man->m_SeqPos, 1) << "the reappearing call ends there";
+
+  g_GameState.GameMode = 13;  // a scene holds the men while its word 13 is 0
+  static int s_nWord13;
+  s_nWord13 = 0;
+  g_GameDataHooks.pfnGetSceneBlockWord13 = [](PeopleClass*) { return s_nWord13; };
+  man->m_StatusFlag = 0;
+  AdvanceTestClock(1000);
+  man->Process();
+  EXPECT_EQ(man->m_SeqPos, 1);
+  s_nWord13 = 1;
+  man->Process();
+  EXPECT_EQ(man->m_SeqPos, 2);
+}
+
+TEST_F(ManTest, ShowDrawsOnlyTheMenTheFieldLetsBeSeen) {
+  PutFile("ManEdit2D.dat", sampledata::MakeManEditTable({ObjectRecord(1)}));
+  Put2DImage({SolidFrame(4, 4, 255, 255, 255, 255)});
+  static int s_nHold, s_nStarted, s_nHasItem;
+  static ManClass* s_pLead;
+  g_GameDataHooks.pfnGetHoldFlag = [](PeopleClass*) { return s_nHold; };
+  g_GameDataHooks.pfnIsMapStarted = [](PeopleClass*) { return s_nStarted; };
+  g_GameDataHooks.pfnTeamHasEquippedItem = [](int item) { return item == 1194 ? s_nHasItem : 0; };
+  g_GameDataHooks.pfnGetControlRoleMan = [] { return s_pLead; };
+  g_GameDataHooks.pfnGetControlRoleAbilityValue = [](int kind) { return kind == 67 ? 64 : 0; };
+  ManClass lead;
+  s_pLead = &lead;
+  struct Case {
+    const char* what;
+    int state;
+    DWORD kind, status;
+    int hold, started, hasItem, leadX;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"plain man", 5, 0, 0, 1, 0, 0, 0, true},
+      {"kind bit 19", 5, kManKindHiddenTouch, 0, 0, 1, 0, 0, false},
+      {"disabled", 5, 0, kManStatusDisabled, 0, 1, 0, 0, false},
+      {"wanderer before the map started", 3, 0, 0, 0, 0, 0, 0, false},
+      {"wanderer while held", 3, 0, 0, 1, 1, 0, 0, false},
+      {"wanderer on a running map", 3, 0, 0, 0, 1, 0, 0, true},
+      {"kind bit 20 on a running map", 5, kManKindAfterMapStart, 0, 0, 1, 0, 0, true},
+      {"kind bit 20 while held", 5, kManKindAfterMapStart, 0, 2, 1, 0, 0, false},
+      {"revealed without the item", 5, kManKindRevealed, 0, 0, 1, 0, 10, false},
+      {"revealed, lead within reach", 5, kManKindRevealed, 0, 0, 1, 1, 10 + 64, true},
+      {"revealed, lead out of reach", 5, kManKindRevealed, 0, 0, 1, 1, 10 + 65, false},
+      {"sound only", 5, kManKindSoundOnly, 0, 0, 1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SetPixels(GetWorkSurface(), std::vector<WORD>(64 * 48, 0));
+    auto man = Make2DMan(30, 10, 10);
+    man->m_pScene = reinterpret_cast<PeopleClass*>(&s_nHold);
+    man->m_ManInfo.State = c.state;
+    man->SetKindFlag(c.kind);
+    man->m_StatusFlag = c.status;
+    s_nHold = c.hold, s_nStarted = c.started, s_nHasItem = c.hasItem;
+    lead.m_PosX = c.leadX;
+    lead.m_PosY = 10;
+    man->Show();
+    EXPECT_EQ(Pixels(GetWorkSurface())[10 * 64 + 10] != 0, c.drawn) << c.what;
+  }
+}
+
 // ---- Depth band and frame building ----
 
 TEST_F(ManTest, TheDepthBandScalesByYAndLeavesOutMenThatOptOut) {
