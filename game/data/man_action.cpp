@@ -1,6 +1,8 @@
 // ManClass: direction tables, choosing actions, and the animation step.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/core/clock.h"
 #include "game/data/game_data_hooks.h"
@@ -21,6 +23,10 @@ constexpr int kSizeClasses[11][4] = {
 };
 
 bool IsDir(int d) { return d >= 0 && d < 8; }
+
+constexpr int kMaxStepLength = 1 << 16;
+constexpr std::int64_t kMaxPosition = 1 << 28;
+int ClampPosition(std::int64_t v) { return static_cast<int>(std::clamp(v, -kMaxPosition, kMaxPosition)); }
 
 // Developer mode with Ctrl held: the animation runs fast.
 bool FastAnimation() { return (g_DebugFlags & kDebugDeveloper) && (GetKeyState(VK_CONTROL) & 0x8000); }
@@ -240,11 +246,13 @@ int ManClass::NextFrame() {
   }
   UpdateFrameRect(1, 0);
   if (!(m_StatusFlag & kManStatusWalking)) {
-    int nStep = pAction->nStepLength;
+    // A step length from the file is kept to a map's size, so the position cannot wrap.
+    int nStep = std::min(pAction->nStepLength, kMaxStepLength);
     if (g_DebugFlags & 0x1000) nStep *= 2;
     if (IsState(kManStateRole) && hooks.pfnMapIsHalfSpeedMap && hooks.pfnMapIsHalfSpeedMap(m_pMap)) nStep /= 2;
     if (nStep > 0 && IsDir(pAction->nDir))
-      MoveToPosition(m_PosX + kDirX[pAction->nDir] * nStep, m_PosY + kDirY[pAction->nDir] * nStep);
+      MoveToPosition(ClampPosition(static_cast<std::int64_t>(m_PosX) + kDirX[pAction->nDir] * nStep),
+                     ClampPosition(static_cast<std::int64_t>(m_PosY) + kDirY[pAction->nDir] * nStep));
   }
   return 1;
 }

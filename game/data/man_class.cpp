@@ -4,6 +4,7 @@
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
+#include "base/gfx/screen_layer.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_data.h"
 
@@ -43,6 +44,12 @@ void ManClass::SetDefaultImage(int nID) {
   if (!LoadManImage(nID)) ExitGame(__FILE__, __LINE__, "Man Change Image Error");
   m_Redraw = 1;
   m_LastTime = GetNowTime();
+}
+
+void ManClass::CheckDeviceLost() {
+  if (m_pSurface) RestoreSurface(m_pSurface);
+  if (m_pSurface2) RestoreSurface(m_pSurface2);
+  m_Redraw = 1;
 }
 
 void ManClass::SetInfoValueA(int v) {

@@ -180,7 +180,8 @@ class ManClass {
   int GetRunMode() const { return m_RunMode; }
   void SelectKindBit8() { m_KindFlag = (m_KindFlag | 0x100) & ~0x280u; }
   void ClearStepCount() { m_StepCount = m_CycleCount10 = m_CycleCount2 = 0; }
-  void CheckDeviceLost() { m_Redraw = 1; }
+  // After a lost Direct3D device: takes the drawing surfaces back and marks the image for redraw.
+  void CheckDeviceLost();
   int GetImageMode() const { return m_ImageMode & 0xFF; }
   int Get3DHandle() const { return m_3DHandle; }
   void SetFade(int nMode, int nAlpha) {

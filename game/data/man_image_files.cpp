@@ -51,6 +51,8 @@ ManEditReason ValidateManImageRecord(const BYTE* pRecord, DWORD dwSize) {
   if (!pRecord || dwSize < sizeof(ManImageRecordHead)) return ManEditReason::ShortRecord;
   ManImageRecordHead head;
   std::memcpy(&head, pRecord, sizeof head);
+  if (head.nBoxWidth < 0 || head.nBoxHeight < 0 || head.nBoxWidth > kManMaxBoxSide || head.nBoxHeight > kManMaxBoxSide)
+    return ManEditReason::BadBox;
   if (!SpanInside(sizeof head, static_cast<std::int64_t>(head.nActionCount) * sizeof(ManActionStruct), dwSize))
     return ManEditReason::BadActions;
   const int nSequence = GetManSequenceLength(pRecord, dwSize);
@@ -102,7 +104,9 @@ Man2DImageReason GetMan2DFrame(const BYTE* pData, DWORD dwSize, const Man2DImage
   if (f < 0 || f >= view.nFrameCount) return Man2DImageReason::BadFrameCount;
   Man2DFrameStruct frame;
   std::memcpy(&frame, pData + view.dwFrameTable + static_cast<std::size_t>(f) * sizeof frame, sizeof frame);
-  if (frame.nWidth < 0 || frame.nHeight < 0 || frame.nWidth > kMan2DFrameMaxSide || frame.nHeight > kMan2DFrameMaxSide)
+  if (frame.nWidth < 0 || frame.nHeight < 0 || frame.nWidth > kMan2DFrameMaxSide || frame.nHeight > kMan2DFrameMaxSide ||
+      frame.nOffsetX < -kMan2DFrameMaxOffset || frame.nOffsetX > kMan2DFrameMaxOffset ||
+      frame.nOffsetY < -kMan2DFrameMaxOffset || frame.nOffsetY > kMan2DFrameMaxOffset)
     return Man2DImageReason::BadFrameSize;
   if (frame.nWidth > 0 && frame.nHeight > 0) {
     // Each stream lies in its area, which runs to the end of the data.

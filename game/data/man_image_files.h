@@ -53,6 +53,10 @@ constexpr int kMan3DImageRecordSize = 108;
 constexpr int kManPaletteSize = 768;
 // Frames larger than this on either side are refused (a man's frame is a few hundred pixels).
 constexpr int kMan2DFrameMaxSide = 4096;
+// Frame offsets and box sides beyond these are refused: no map is that large, and the
+// position arithmetic stays inside 32 bits.
+constexpr int kMan2DFrameMaxOffset = 1 << 16;
+constexpr int kManMaxBoxSide = 1 << 16;
 // Unpacked 2D image data larger than this is refused before it is allocated.
 constexpr DWORD kMan2DImageMaxBytes = 64u << 20;
 
@@ -63,6 +67,7 @@ enum class ManEditReason {
   IndexOutOfRange,  // record number outside 0..count
   RecordOutside,    // the entry's offset and size leave the file
   ShortRecord,      // smaller than its head
+  BadBox,           // a box side negative or too large
   BadActions,       // action count negative or actions past the record
   BadSequence,      // last position outside the sequence, or an action starting outside it
 };

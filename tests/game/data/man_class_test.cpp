@@ -12,6 +12,7 @@
 #include "base/core/memory_tracker.h"
 #include "engine/core/ks_mem_sys.h"
 #include "game/data/data_table.h"
+#include "game/shell/shell_globals.h"
 #include "tests/game/data/man_fixture.h"
 #include "tests/support/le_writer.h"
 
@@ -80,6 +81,8 @@ TEST(ManEditTableTest, RecordsWhoseActionsOrSequenceLeaveTheRecordAreRefused) {
   };
   const Case cases[] = {
       {"short head", record.substr(0, 39), ManEditReason::ShortRecord},
+      {"negative box", patched(8, -4), ManEditReason::BadBox},
+      {"huge box", patched(12, 1 << 20), ManEditReason::BadBox},
       {"action count past the record", patched(24, 9), ManEditReason::BadActions},
       {"negative action count", patched(24, -1), ManEditReason::BadActions},
       {"last position past the sequence", patched(20, 5), ManEditReason::BadSequence},
@@ -121,6 +124,7 @@ TEST(Man2DImageTest, HeadFrameEntriesAndStreamsAreCheckedAgainstTheData) {
       {"alpha area past the data", patched(36, static_cast<std::int32_t>(data.size()) + 1),
        Man2DImageReason::AreaOutside, Man2DImageReason::Ok},
       {"huge width", patched(entry0 + 8, 1 << 20), Man2DImageReason::Ok, Man2DImageReason::BadFrameSize},
+      {"huge offset", patched(entry0 + 4, -(1 << 30)), Man2DImageReason::Ok, Man2DImageReason::BadFrameSize},
       {"pixel stream past its area", patched(entry0 + 16, 1 << 20), Man2DImageReason::Ok,
        Man2DImageReason::StreamOutside},
       {"negative alpha offset", patched(entry0 + 28, -4), Man2DImageReason::Ok, Man2DImageReason::StreamOutside},
@@ -389,6 +393,31 @@ TEST_F(ManTest, TheAnimationLoopsOverItsSequenceAndMovesByTheStepLength) {
   EXPECT_EQ(man->m_PosX, 120);
 }
 
+TEST_F(ManTest, TheImageTestStepsThroughEveryActionOfEveryImageAndThenEnds) {
+  sampledata::ManImageRecordSpec spec;
+  spec.nBoxWidth = spec.nBoxHeight = 10;
+  spec.actions = {{0, 1, 100, 0, 0, 0}, {0, 1, 100, 0, 3, 0}};
+  spec.sequence = {1, 0};
+  PutFile("ManEdit.dat", MakeManEditTable({MakeManImageRecord(spec), MakeManImageRecord(spec)}));
+  auto man = std::make_unique<ManClass>(FakeMap(), nullptr);
+  ManClass::ImageTestState test;
+  test.nImageID = 1;
+  test.nInterval = 500;
+  const std::uint32_t debug = g_DebugFlags;
+  std::vector<std::pair<int, int>> shown;
+  int result = 1;
+  for (int call = 0; call < 10 && result; ++call) {
+    result = man->RunImageTest(&test);
+    if (result) shown.emplace_back(test.nImageID, man->GetNowAction());
+    AdvanceTestClock(call % 2 ? 500 : 100);  // every other call waits out the interval
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(test.nCount, 2);
+  EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{1, 1}, {1, 1}, {1, 2}, {1, 2}, {2, 1}, {2, 1}, {2, 2}, {2, 2}}));
+  EXPECT_EQ(g_DebugFlags, debug ^ 0x200);
+  g_DebugFlags = debug;
+}
+
 // ---- Box, hit tests and facing ----
 
 TEST_F(ManTest, AManWithoutAnImageHasNoSizeIsNotHitAndLeavesTheRectangleAlone) {
@@ -614,6 +643,17 @@ TEST_F(ManSaveTest, WriteReadWriteGivesTheSameBytesAndRoute) {
   EXPECT_EQ(loaded.m_pTargetMan, nullptr);
   EXPECT_STREQ(loaded.GetName(), "\xA6\xD1");
   EXPECT_EQ(Write(loaded, 0, &length), first);
+
+  // The image comes back without touching the loaded action state.
+  PutFile("ManEdit.dat", MakeManEditTable(std::vector<std::string>(3, ObjectRecord(1))));
+  loaded.m_ManInfo.NowImageID = 3;
+  loaded.m_Action = 1;
+  loaded.m_Dir = 5;
+  EXPECT_EQ(loaded.ReloadManImage(), 1);
+  EXPECT_EQ(loaded.GetImageMode(), kManImage3D);
+  EXPECT_EQ(loaded.m_StandAction[0], 4);
+  EXPECT_EQ(loaded.GetDir(), 5);
+  EXPECT_NE(loaded.m_StatusFlag & kManStatusRestartClock, 0u);
 }
 
 TEST_F(ManSaveTest, ABlockThatDoesNotFitItsBytesIsRefusedWithTheManAsItWas) {
