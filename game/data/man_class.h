@@ -248,7 +248,8 @@ class ManClass {
   // Writes the block and its route steps; 1 when every piece was written in full.
   int SaveFileData(SaveFileDataStruct* pSave) const;
   // Reads a block into the man and returns its ManID; -1 (man and cursor unchanged) when the
-  // block or its route steps do not fit the bytes left. The caller then calls ReloadManImage.
+  // block or its route steps do not fit the bytes left, or its ManID is negative. The caller
+  // then calls ReloadManImage.
   int LoadFileData(SaveReadCursor* pCursor);
   // Walks a block without changing any man: 1 when it is whole (block and route steps), the
   // cursor moved past it; 0 with the cursor unchanged.

@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr std::size_t kManInfoOffset = 44;
 constexpr std::size_t kRouteCountOffset = 112 + 8 * 4;
 constexpr std::size_t k3DRecordOffset = 420;
 
@@ -112,6 +113,8 @@ int ManClass::SaveFileData(SaveFileDataStruct* pSave) const {
 int ManClass::CheckFileData(SaveReadCursor* pCursor) {
   const std::size_t nLeft = SaveBytesLeft(pCursor);
   if (nLeft < static_cast<std::size_t>(kManSaveBlockSize)) return 0;
+  // No man has a negative id; refusing one keeps -1 free to mean a refused block.
+  if (ReadTableInt(pCursor->pPos + kManInfoOffset) < 0) return 0;
   const std::int32_t nRoute = ReadTableInt(pCursor->pPos + kRouteCountOffset);
   // The route count comes from the file: it must fit the bytes left before anything is made.
   if (nRoute < 0 || nRoute > 0x0FFFFFFF || static_cast<std::uint64_t>(nRoute) * sizeof(ManRouteStepStruct) > nLeft - kManSaveBlockSize)

@@ -673,7 +673,10 @@ TEST_F(ManSaveTest, ABlockThatDoesNotFitItsBytesIsRefusedWithTheManAsItWas) {
     const char* what;
     std::string bytes;
   };
+  std::string negativeId = bytes;
+  negativeId.replace(44, 4, std::string(4, '\xff'));
   const Case cases[] = {{"three steps in the bytes of two", withCount(3)},
+                        {"a negative man id", negativeId},
                         {"a negative count", withCount(-1)},
                         {"a huge count", withCount(0x7FFFFFFF)},
                         {"a cut block", bytes.substr(0, 555)}};
