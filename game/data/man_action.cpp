@@ -28,10 +28,9 @@ constexpr int kMaxStepLength = 1 << 16;
 constexpr std::int64_t kMaxPosition = 1 << 28;
 int ClampPosition(std::int64_t v) { return static_cast<int>(std::clamp(v, -kMaxPosition, kMaxPosition)); }
 
-// Developer mode with Ctrl held: the animation runs fast.
-bool FastAnimation() { return (g_DebugFlags & kDebugDeveloper) && (GetKeyState(VK_CONTROL) & 0x8000); }
-
 }  // namespace
+
+bool ManClass::IsFastClock() { return (g_DebugFlags & kDebugDeveloper) && (GetKeyState(VK_CONTROL) & 0x8000); }
 
 const ManActionStruct* ManClass::GetActionEntry(int nAction) const {
   if (!m_pActionTable || nAction < 1 || nAction > GetRecordHead()->nActionCount) return nullptr;
@@ -204,37 +203,35 @@ int ManClass::GetFrameNumber() const {
   return nFrame >= 1 && nFrame <= m_ImageView.nFrameCount ? nFrame : 0;
 }
 
+void ManClass::Advance3DAnimation() {
+  const GameDataHooks& hooks = g_GameDataHooks;
+  if (!m_3DHandle) return;
+  const bool bFast = IsFastClock();
+  if (!bFast && IsTimeInInterval(m_3DTime, m_FrameTime)) return;
+  if (GetImageMode() == kManImage3D && hooks.pfnPlayPersonAction && hooks.pfnGetPersonFrame) {
+    // A frame time of 0 plays at the fastest speed instead of dividing by zero.
+    const float fSpeed =
+        bFast ? 8.0f : m_FrameTime >= 30 ? 1.0f : 30.0f / static_cast<float>(m_FrameTime > 0 ? m_FrameTime : 1);
+    hooks.pfnPlayPersonAction(m_3DHandle, fSpeed, m_3DLoop);
+    m_3DFrame = hooks.pfnGetPersonFrame(m_3DHandle);
+  } else if (GetImageMode() == kManImageEffect && hooks.pfnPlayFxPerson) {
+    m_3DFrame = hooks.pfnPlayFxPerson(m_3DHandle, bFast ? 8.0f : 1.0f, m_3DLoop);
+  } else {
+    return;
+  }
+  if (!bFast) m_3DTime = GetNowTime();
+}
+
 int ManClass::NextFrame() {
   const ManActionStruct* pAction = GetActionEntry(m_Action);
   if (!pAction) return 0;
-  const bool bFast = FastAnimation();
-  const DWORD dwNow = GetNowTime();
-  const GameDataHooks& hooks = g_GameDataHooks;
   switch (GetImageMode()) {
     case kManImage3D:
-      if (m_3DHandle && hooks.pfnPlayPersonAction && hooks.pfnGetPersonFrame) {
-        if (bFast) {
-          hooks.pfnPlayPersonAction(m_3DHandle, 8.0f, m_3DLoop);
-          m_3DFrame = hooks.pfnGetPersonFrame(m_3DHandle);
-        } else if (!IsTimeInInterval(m_3DTime, m_FrameTime)) {
-          // A frame time of 0 plays at the fastest speed instead of dividing by zero.
-          const float fSpeed = m_FrameTime >= 30 ? 1.0f : 30.0f / static_cast<float>(m_FrameTime > 0 ? m_FrameTime : 1);
-          hooks.pfnPlayPersonAction(m_3DHandle, fSpeed, m_3DLoop);
-          m_3DTime = dwNow;
-          m_3DFrame = hooks.pfnGetPersonFrame(m_3DHandle);
-        }
-      }
+      Advance3DAnimation();
       if (std::fabs(m_3DFrame + 2.0f) <= 1e-6f) return 0;
       break;
     case kManImageEffect:
-      if (m_3DHandle && hooks.pfnPlayFxPerson) {
-        if (bFast) {
-          m_3DFrame = hooks.pfnPlayFxPerson(m_3DHandle, 8.0f, m_3DLoop);
-        } else if (!IsTimeInInterval(m_3DTime, m_FrameTime)) {
-          m_3DFrame = hooks.pfnPlayFxPerson(m_3DHandle, 1.0f, m_3DLoop);
-          m_3DTime = dwNow;
-        }
-      }
+      Advance3DAnimation();
       if (std::fabs(m_3DFrame + 1.0f) <= 1e-6f) return 0;
       break;
     case kManImage2D:
@@ -249,7 +246,8 @@ int ManClass::NextFrame() {
     // A step length from the file is kept to a map's size, so the position cannot wrap.
     int nStep = std::min(pAction->nStepLength, kMaxStepLength);
     if (g_DebugFlags & 0x1000) nStep *= 2;
-    if (IsState(kManStateRole) && hooks.pfnMapIsHalfSpeedMap && hooks.pfnMapIsHalfSpeedMap(m_pMap)) nStep /= 2;
+    if (IsState(kManStateRole) && g_GameDataHooks.pfnMapIsHalfSpeedMap && g_GameDataHooks.pfnMapIsHalfSpeedMap(m_pMap))
+      nStep /= 2;
     if (nStep > 0 && IsDir(pAction->nDir))
       MoveToPosition(ClampPosition(static_cast<std::int64_t>(m_PosX) + kDirX[pAction->nDir] * nStep),
                      ClampPosition(static_cast<std::int64_t>(m_PosY) + kDirY[pAction->nDir] * nStep));
@@ -258,33 +256,12 @@ int ManClass::NextFrame() {
 }
 
 void ManClass::TurnStep(int nDir) {
-  const ManActionStruct* pAction = GetActionEntry(m_Action);
   if (nDir == m_Dir || nDir == -1) {
-    const GameDataHooks& hooks = g_GameDataHooks;
-    const bool bFast = FastAnimation();
-    switch (GetImageMode()) {
-      case kManImage3D:
-        if (m_3DHandle && hooks.pfnPlayPersonAction && hooks.pfnGetPersonFrame &&
-            (bFast || !IsTimeInInterval(m_3DTime, m_FrameTime))) {
-          const float fSpeed =
-              bFast ? 8.0f : m_FrameTime >= 30 ? 1.0f : 30.0f / static_cast<float>(m_FrameTime > 0 ? m_FrameTime : 1);
-          hooks.pfnPlayPersonAction(m_3DHandle, fSpeed, m_3DLoop);
-          if (!bFast) m_3DTime = GetNowTime();
-          m_3DFrame = hooks.pfnGetPersonFrame(m_3DHandle);
-        }
-        break;
-      case kManImageEffect:
-        if (m_3DHandle && hooks.pfnPlayFxPerson && (bFast || !IsTimeInInterval(m_3DTime, m_FrameTime))) {
-          m_3DFrame = hooks.pfnPlayFxPerson(m_3DHandle, bFast ? 8.0f : 1.0f, m_3DLoop);
-          if (!bFast) m_3DTime = GetNowTime();
-        }
-        break;
-      case kManImage2D:
-        if (pAction)
-          m_SeqPos = SequenceAt(m_SeqPos) == 0 || SequenceAt(m_SeqPos + 1) == 0 ? pAction->nFirstSeqPos : m_SeqPos + 1;
-        break;
-      default:
-        break;
+    if (GetImageMode() == kManImage2D) {
+      if (const ManActionStruct* pAction = GetActionEntry(m_Action))
+        m_SeqPos = SequenceAt(m_SeqPos) == 0 || SequenceAt(m_SeqPos + 1) == 0 ? pAction->nFirstSeqPos : m_SeqPos + 1;
+    } else {
+      Advance3DAnimation();
     }
   } else if (IsDir(nDir)) {
     m_Action = m_ActionKind != 1 ? m_RunAction[nDir] : m_WalkAction[nDir];

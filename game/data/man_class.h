@@ -369,4 +369,9 @@ class ManClass {
   void ComputeActionKind();
   void Build2DFrame(int nFrame);
   int RevealedNearControlRole() const;
+  // Advances a 3D character or effect by the clock (at once and fast under the developer's
+  // Ctrl), keeping its current frame in m_3DFrame.
+  void Advance3DAnimation();
+  // Developer mode with Ctrl held: the clocks run fast.
+  static bool IsFastClock();
 };

@@ -21,7 +21,6 @@
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
 #include "platform/datalib/default_data_class.h"
-#include "platform/win32/win_input.h"
 
 namespace {
 
@@ -34,8 +33,6 @@ constexpr int kRevealAbilityKind = 67;
 bool IsControlRole(int nManID) {
   return g_GameDataHooks.pfnGetControlRoleIndex && nManID == g_GameDataHooks.pfnGetControlRoleIndex();
 }
-
-bool FastClock() { return (g_DebugFlags & kDebugDeveloper) && (GetKeyState(VK_CONTROL) & 0x8000); }
 
 BYTE* AllocateFrameBuffer(std::size_t nBytes) {
   BYTE* p = static_cast<BYTE*>(AllocateMemory(nBytes, 1, __FILE__, __LINE__));
@@ -51,7 +48,7 @@ int ManClass::UpdateInterval() const {
     nInterval = (g_DebugFlags & 0x1000) ? 0 : m_FrameTime;
   else
     nInterval = (m_ExtraFlag & 2) ? m_CustomFrameTime : m_FrameTime;
-  if (FastClock()) nInterval = 0;
+  if (IsFastClock()) nInterval = 0;
   if (IsState(kManStateWandering) && (m_MoveFlag & 0xC)) nInterval /= 3;
   if (IsState(kManStateRole) && !IsControlRole(m_ManInfo.ManID) && m_pImageRecord && GetRecordHead()->nRunDirs == 0)
     nInterval /= 2;
@@ -387,7 +384,7 @@ void ManClass::DrawEffect() {
     if (g_GameDataHooks.pfnGetPanelPosition) g_GameDataHooks.pfnGetPanelPosition(0, &px, &py);
     y = GetScreenHeight() - (py - m_PosY);
   }
-  const bool bFast = FastClock();
+  const bool bFast = IsFastClock();
   if (hooks.pfnPlayFxPerson && (bFast || !IsTimeInInterval(m_3DTime, 10))) {
     m_3DFrame = hooks.pfnPlayFxPerson(m_3DHandle, bFast ? 8.0f : 1.0f, m_3DLoop);
     m_3DTime = GetNowTime();
