@@ -344,6 +344,8 @@ class ManClass {
   DWORD m_dwImageDataSize = 0;
   int m_nSequenceLength = 0;
   Man2DImageView m_ImageView;
+  // The size the frame picture was built at: its buffers' stride and bounds.
+  int m_nPictureWidth = 0, m_nPictureHeight = 0;
 
  protected:
   // Helpers shared by the files of the class.
@@ -361,6 +363,8 @@ class ManClass {
   int UpdateInterval() const;
   void RefreshAreaFlag();
   void FreeFrameBuffers();
+  // Gives the 3D person or effect back to the people manager and clears the mode byte.
+  void Release3DPerson();
   int PickImageMode(int nImageID) const;
   void LoadImageRecord(int nImageID, int nMode, BYTE** ppRecord, DWORD* pdwSize) const;
   void TakeImageRecord(BYTE* pRecord, DWORD dwSize, int nMode);

@@ -244,6 +244,8 @@ void ManClass::Build2DFrame(int nFrame) {
     FreeMemory(m_pFramePixels);
     m_pFramePixels = AllocateFrameBuffer(static_cast<std::size_t>(w) * h * 2 + 4);
   }
+  m_nPictureWidth = w;
+  m_nPictureHeight = h;
   ConvertPalettedTo16Bit(pIndex, reinterpret_cast<WORD*>(m_pFramePixels + 4),
                          m_pPalettes + static_cast<std::size_t>(nFrame - 1) * kManPaletteSize, w * h);
   FreeMemory(pIndex);
@@ -283,8 +285,8 @@ void ManClass::Draw2D() {
   ToScreen(&sx, &sy);
   sx += m_FrameOffsetX;
   sy += m_FrameOffsetY;
-  const RECT rcDest = {std::max(sx, 0), std::max(sy, 0), std::min<int>(sx + m_FrameWidth, GetScreenWidth()),
-                       std::min<int>(sy + m_FrameHeight, GetScreenHeight())};
+  const RECT rcDest = {std::max(sx, 0), std::max(sy, 0), std::min<int>(sx + m_nPictureWidth, GetScreenWidth()),
+                       std::min<int>(sy + m_nPictureHeight, GetScreenHeight())};
   if (rcDest.right <= rcDest.left || rcDest.bottom <= rcDest.top) return;
   const RECT rcSource = {rcDest.left - sx, rcDest.top - sy, rcDest.right - sx, rcDest.bottom - sy};
   BlendFrame(GetWorkSurface(), rcDest, rcSource, reinterpret_cast<const WORD*>(m_pFramePixels + 4), m_pFrameAlpha);
@@ -293,8 +295,9 @@ void ManClass::Draw2D() {
 void ManClass::BlendFrame(CQKSurface* pSurface, RECT rcDest, RECT rcSource, const WORD* pPixels, const BYTE* pAlpha) {
   rcSource.left = std::max<LONG>(rcSource.left, 0);
   rcSource.top = std::max<LONG>(rcSource.top, 0);
-  rcSource.right = std::min<LONG>(rcSource.right, m_FrameWidth);
-  rcSource.bottom = std::min<LONG>(rcSource.bottom, m_FrameHeight);
+  // Cut to the picture as built (the frame fields may have changed since, e.g. by a load).
+  rcSource.right = std::min<LONG>(rcSource.right, m_nPictureWidth);
+  rcSource.bottom = std::min<LONG>(rcSource.bottom, m_nPictureHeight);
   const int w = rcSource.right - rcSource.left, h = rcSource.bottom - rcSource.top;
   if (!pSurface || !pPixels || !pAlpha || w <= 0 || h <= 0) return;
   if (rcDest.left < 0 || rcDest.top < 0 || rcDest.left + w > GetScreenWidth() || rcDest.top + h > GetScreenHeight())
@@ -311,7 +314,7 @@ void ManClass::BlendFrame(CQKSurface* pSurface, RECT rcDest, RECT rcSource, cons
       WORD* pDest = reinterpret_cast<WORD*>(static_cast<BYTE*>(desc.pBits) +
                                             static_cast<std::ptrdiff_t>(rcDest.top + y) * desc.nPitch) +
                     rcDest.left;
-      const std::size_t nRow = static_cast<std::size_t>(rcSource.top + y) * m_FrameWidth + rcSource.left;
+      const std::size_t nRow = static_cast<std::size_t>(rcSource.top + y) * m_nPictureWidth + rcSource.left;
       for (int x = 0; x < w; ++x) {
         const int a = (pAlpha[nRow + x] >> 3) * m_Alpha / 255;
         if (a >= 11 && bMayCopy)

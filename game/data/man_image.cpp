@@ -168,7 +168,8 @@ int ManClass::Load3DCharacter(int nIndex) {
 }
 
 int ManClass::LoadImageData() {
-  if (m_pImageData) return 1;
+  // A man whose 3D person or effect exists keeps it: loading again would make a second one.
+  if (m_pImageData || m_3DHandle) return 1;
   if (!m_pImageRecord) return 0;
   const int nIndex = GetRecordHead()->nImageFileIndex;
   const int nImageID = m_ManInfo.NowImageID ? m_ManInfo.NowImageID : m_ManInfo.DefaultImageID;
@@ -226,6 +227,7 @@ void ManClass::FreeFrameBuffers() {
   if (m_pFramePixels) FreeMemory(m_pFramePixels);
   if (m_pFrameAlpha) FreeMemory(m_pFrameAlpha);
   m_pFramePixels = m_pFrameAlpha = nullptr;
+  m_nPictureWidth = m_nPictureHeight = 0;
 }
 
 void ManClass::ReleaseManImage() {
@@ -244,17 +246,19 @@ void ManClass::ReleaseManImage() {
   m_pPixelBase = m_pPalettes = m_pAlphaBase = m_pFrameTable = nullptr;
   m_pActionTable = nullptr;
   m_pFrameSequence = nullptr;
-  if (GetImageMode() != kManImage2D) {
-    if (m_3DHandle) {
-      if (GetImageMode() == kManImage3D && g_GameDataHooks.pfnReleasePerson) g_GameDataHooks.pfnReleasePerson(m_3DHandle);
-      if (GetImageMode() == kManImageEffect && g_GameDataHooks.pfnReleaseFxPerson)
-        g_GameDataHooks.pfnReleaseFxPerson(m_3DHandle);
-    }
-    m_ImageMode &= ~0xFF;
-    m_3DHandle = 0;
-  }
+  if (GetImageMode() != kManImage2D) Release3DPerson();
   if (m_p3DRecord) FreeMemory(m_p3DRecord);
   m_p3DRecord = nullptr;
+}
+
+void ManClass::Release3DPerson() {
+  if (m_3DHandle) {
+    if (GetImageMode() == kManImage3D && g_GameDataHooks.pfnReleasePerson) g_GameDataHooks.pfnReleasePerson(m_3DHandle);
+    if (GetImageMode() == kManImageEffect && g_GameDataHooks.pfnReleaseFxPerson)
+      g_GameDataHooks.pfnReleaseFxPerson(m_3DHandle);
+  }
+  m_ImageMode &= ~0xFF;
+  m_3DHandle = 0;
 }
 
 int ManClass::ReloadManImage() {
@@ -263,6 +267,12 @@ int ManClass::ReloadManImage() {
   BYTE* pRecord = nullptr;
   DWORD dwSize = 0;
   LoadImageRecord(nImageID, nMode, &pRecord, &dwSize);
+  // A man that already shows an image (a party role loaded again) lets it go first.
+  Release3DPerson();
+  if (m_pImageData) FreeMemory(m_pImageData);
+  m_pImageData = nullptr;
+  m_dwImageDataSize = 0;
+  FreeFrameBuffers();
   TakeImageRecord(pRecord, dwSize, nMode);
   m_StatusFlag |= kManStatusRestartClock;
   m_Redraw = 1;

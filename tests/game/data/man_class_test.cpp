@@ -651,6 +651,9 @@ TEST_F(ManSaveTest, WriteReadWriteGivesTheSameBytesAndRoute) {
   loaded.m_Dir = 5;
   EXPECT_EQ(loaded.ReloadManImage(), 1);
   EXPECT_EQ(loaded.GetImageMode(), kManImage3D);
+  const int nFirstHandle = loaded.Get3DHandle();
+  EXPECT_EQ(loaded.ReloadManImage(), 1);  // loaded again: one person, not two
+  EXPECT_EQ(m_Field.released, std::vector<int>{nFirstHandle});
   EXPECT_EQ(loaded.m_StandAction[0], 4);
   EXPECT_EQ(loaded.GetDir(), 5);
   EXPECT_NE(loaded.m_StatusFlag & kManStatusRestartClock, 0u);
