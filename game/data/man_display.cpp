@@ -310,13 +310,16 @@ void ManClass::BlendFrame(CQKSurface* pSurface, RECT rcDest, RECT rcSource, cons
     const int is565 = nPixelMode == PIXEL_MODE_565;
     // Men 1 and 2 (the heroes) are always mixed, so their faded outline stays soft.
     const bool bMayCopy = m_ManInfo.ManID != 1 && m_ManInfo.ManID != 2;
+    // The mix level of every alpha byte at this man's opacity: (alpha >> 3) x opacity / 255.
+    BYTE levels[256];
+    for (int v = 0; v < 256; ++v) levels[v] = static_cast<BYTE>((v >> 3) * std::clamp(m_Alpha, 0, 255) / 255);
     for (int y = 0; y < h; ++y) {
       WORD* pDest = reinterpret_cast<WORD*>(static_cast<BYTE*>(desc.pBits) +
                                             static_cast<std::ptrdiff_t>(rcDest.top + y) * desc.nPitch) +
                     rcDest.left;
       const std::size_t nRow = static_cast<std::size_t>(rcSource.top + y) * m_nPictureWidth + rcSource.left;
       for (int x = 0; x < w; ++x) {
-        const int a = (pAlpha[nRow + x] >> 3) * m_Alpha / 255;
+        const int a = levels[pAlpha[nRow + x]];
         if (a >= 11 && bMayCopy)
           pDest[x] = pPixels[nRow + x];
         else if (a > 0)
