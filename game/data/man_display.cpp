@@ -3,6 +3,7 @@
 // the 3D character and map effect drawn through the field's 3D people manager.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/core/clock.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-// Big5: "building the character's 256-colour trimmed picture: memory failed".
+// Big5: "processing the character's 256Trim picture: memory failed".
 constexpr const char* kFrameMemoryFail = "\xB3\x42\xB2\x7A\xA4\x48\xAA\xAB" "256Trim" "\xB9\xCF\xA7\xCE" " Memory Fail";
 constexpr int kGameModeScene = 13;
 constexpr int kRevealItem = 1194;
