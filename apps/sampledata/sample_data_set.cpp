@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "apps/sampledata/texture_files.h"
+#include "apps/sampledata/man_tables.h"
 
 void SampleDataSet::WriteFile(std::string_view winPath, std::string_view bytes) {
   std::string relative(winPath);
@@ -25,6 +26,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteSourceFiles(set);
   WriteGameDataTables(set);
   WriteSkillAndCharacterFiles(set);
+  WriteManTables(set);
   WriteSoundFiles(set);
   WriteFontFiles(set);
   WriteMessageFiles(set);

@@ -239,6 +239,51 @@ def sample_seeds(folder):
             write("table_file_fuzzer", os.path.basename(relative), data)
 
 
+def man_seeds(folder):
+    """The field character: its man edit tables, 2D image data and save blocks."""
+    def record(box, stand, walk, run, actions, sequence):
+        head = struct.pack("<10i", box, box, box, box, 1, len(sequence) - 1, len(actions), stand, walk, run)
+        return head + b"".join(struct.pack("<6i", *a) for a in actions) + struct.pack("<%di" % len(sequence), *sequence)
+
+    def edit_table(records):
+        out = b"WQ7 ManEdit".ljust(40, b"\0") + struct.pack("<i", len(records))
+        at = 44 + 8 * len(records)
+        for r in records:
+            out += struct.pack("<II", at, len(r))
+            at += len(r)
+        return out + b"".join(records)
+
+    four = record(20, 4, 0, 0, [(0, 1, 100, 0, d, 1) for d in range(4)], [1, 0])
+    holes = record(20, 8, 8, 0, [(0, 0 if a == 2 else 2, 90, 4, a % 8, a) for a in range(16)], [1, 2, 0])
+    write("game_man_edit_fuzzer", "three_records.bin", edit_table([four, holes, four]))
+    edit = open(os.path.join(folder, "Data/ManEdit2D.dat"), "rb").read()
+    write("game_man_edit_fuzzer", "ManEdit2D.dat", edit)
+    lantern = open(os.path.join(folder, "Object/Lantern.img"), "rb").read()
+    # The lantern's first two frames, unpacked: head, frame table, palettes, pixel and alpha streams.
+    data = zlib.decompress(lantern[8:])
+    pixel_at, table_at, palette_at, alpha_at = struct.unpack_from("<4i", data, 24)
+    entries = [list(struct.unpack_from("<8i", data, table_at + 32 * f)) for f in range(2)]
+    pixels = b"".join(data[pixel_at + e[6]:pixel_at + e[6] + e[4]] for e in entries)
+    alphas = b"".join(data[alpha_at + e[7]:alpha_at + e[7] + e[5]] for e in entries)
+    entries[1][6], entries[1][7] = entries[0][4], entries[0][5]
+    table = b"".join(struct.pack("<8i", *e) for e in entries)
+    palettes = data[palette_at:palette_at + 2 * 768]
+    head = struct.pack("<10i", 0, 0, 0, 2, 0, 0, 40 + 64 + 1536, 40, 40 + 64, 40 + 64 + 1536 + len(pixels))
+    write("game_man_image_fuzzer", "lantern_two_frames.bin", head + table + palettes + pixels + alphas)
+    # A man on a two-step route: the 556-byte block, then its steps.
+    block = bytearray(556)
+    struct.pack_into("<11i", block, 0, 0, 400, 300, 7, 48, 24, 87, 175, -44, -150, 0)
+    struct.pack_into("<7i", block, 44, 31, 0, 3, 0, 0, 3, 2)
+    block[72:74] = b"\xa6\xd1"
+    struct.pack_into("<10i", block, 112, 0x102, 0, 0, 2, 0, 500, 300, 0, 2, 1)
+    struct.pack_into("<5i", block, 272, 1, 1, 2, 11, 0)
+    struct.pack_into("<8i", block, 292, *range(1, 9))
+    struct.pack_into("<ii", block, 420, 44, 150)
+    block[428:441] = b"Char\\Fig.BWC"
+    write("game_man_save_fuzzer", "two_step_route.bin", bytes(block) + struct.pack("<4i", 5, 2, 3, 0))
+    write("game_man_save_fuzzer", "two_blocks.bin", bytes(block) + struct.pack("<4i", 5, 2, 3, 0) + bytes(556))
+
+
 def main():
     sound_seeds()
     compressed_seeds()
@@ -247,6 +292,7 @@ def main():
     launcher_seeds()
     if len(sys.argv) > 1:
         sample_seeds(sys.argv[1])
+        man_seeds(sys.argv[1])
     return 0
 
 

@@ -1,5 +1,6 @@
 // Links from the game data to game subsystems that are built later (the collection book,
-// the developer tools, the party's roles, the general menu): one table of function pointers
+// the developer tools, the party's roles, the general menu, the field's map, field object and
+// 3D people manager for the field characters): one table of function pointers
 // that those subsystems set at start-up. A null entry does nothing (or answers 0), so the data
 // managers run and are tested alone. Tests reset the table with ResetGameDataHooks.
 #pragma once
@@ -7,6 +8,9 @@
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
+class ManClass;
+class MapClass;
+class PeopleClass;
 
 struct GameDataHooks {
   // The collection book: marks entry id of page 0..5 as collected (CollectionClass::SetCollected).
@@ -28,6 +32,62 @@ struct GameDataHooks {
   void (*pfnGetPanelPosition)(int nPanel, int* pnX, int* pnY) = nullptr;
   void (*pfnDrawPanelPiece)(int x, int y, int nPiece, int nPanel, CQKSurface* pTarget, int bColorKey,
                             int nExtra) = nullptr;
+
+  // ---- The field, for its characters (ManClass). A null entry answers 0 or does nothing. ----
+  // The map (MapClass): attribute class of the cells under a box; half-speed map; the view's
+  // top-left corner in map pixels; the centring mode (0 map at least screen-sized, 1 narrower
+  // and shorter, 2 shorter, 3 narrower) with the offsets of the smaller axes; the depth band
+  // {bottom y, bottom percent, top y, top percent}; centring the view on a point; the entry
+  // point of the party (1 when the map has links, position unchanged otherwise); the jump-area
+  // test of a box; the light tint of the map at a point passed to a 3D person.
+  int (*pfnMapGetAreaCoverFlags)(MapClass* pMap, int x, int y, int nWidth, int nHeight) = nullptr;
+  int (*pfnMapIsHalfSpeedMap)(MapClass* pMap) = nullptr;
+  void (*pfnMapGetViewOrigin)(MapClass* pMap, int* pnX, int* pnY) = nullptr;
+  int (*pfnMapGetCenterMode)(MapClass* pMap, int* pnOffsetX, int* pnOffsetY) = nullptr;
+  void (*pfnMapGetScaleBand)(MapClass* pMap, int* pnBand) = nullptr;
+  void (*pfnMapCenterView)(MapClass* pMap, int x, int y) = nullptr;
+  int (*pfnMapGetEntryPosition)(MapClass* pMap, int* pnX, int* pnY, int nFrameWidth, int nFrameHeight, int nWidth,
+                                int nHeight) = nullptr;
+  int (*pfnMapCheckJumpArea)(MapClass* pMap, int nLeft, int nTop, int nRight, int nBottom, int* pnArea,
+                             int* pnOpen) = nullptr;
+  void (*pfnMapGetLightTint)(MapClass* pMap, int n3DHandle, int x, int y) = nullptr;
+  // The field object (PeopleClass): its hold word, its map-started word, word 13 of its scene
+  // block, and the image-change hook (a pending walk or run choice for the controlled role).
+  int (*pfnGetHoldFlag)(PeopleClass* pScene) = nullptr;
+  int (*pfnIsMapStarted)(PeopleClass* pScene) = nullptr;
+  int (*pfnGetSceneBlockWord13)(PeopleClass* pScene) = nullptr;
+  void (*pfnOnManImageChange)(PeopleClass* pScene) = nullptr;
+  // The ride state (-1 none, else 0..3). Without the entry: -1.
+  int (*pfnGetPetState)() = nullptr;
+  // The field's 3D people manager (handles: 0 none). The manager counts as present while
+  // pfnDrawPerson is set.
+  int (*pfnCreatePerson)(const char* pszFile) = nullptr;
+  int (*pfnCreateFxPerson)(const char* pszFile) = nullptr;
+  int (*pfnCreateFxPersonByID)(int nEffectId) = nullptr;
+  void (*pfnReleasePerson)(int nHandle) = nullptr;
+  void (*pfnReleaseFxPerson)(int nHandle) = nullptr;
+  void (*pfnSetPersonAction)(int nHandle, int nAction, int nLoop, int nCrossFade) = nullptr;
+  void (*pfnSetPersonDirection)(int nHandle, int nDir) = nullptr;
+  void (*pfnSetFxDirection)(int nHandle, int nDir) = nullptr;
+  void (*pfnPlayPersonAction)(int nHandle, float fSpeed, int nLoop) = nullptr;
+  float (*pfnGetPersonFrame)(int nHandle) = nullptr;       // -2 at the end
+  float (*pfnPlayFxPerson)(int nHandle, float fSpeed, int nLoop) = nullptr;  // the frame, -1 at the end
+  void (*pfnSetPersonValue)(int nHandle, int nValue) = nullptr;
+  void (*pfnSetPersonOpacity)(int nHandle, float fOpacity) = nullptr;
+  void (*pfnShowPersonObject)(int nHandle, int nShow) = nullptr;
+  void (*pfnDrawPerson)(int nHandle, int x, int y, float fScale) = nullptr;
+  void (*pfnDrawFxPerson)(int nHandle, int x, int y, int nZero, float fScale) = nullptr;
+
+  // ---- The party, for its characters. ----
+  // The man id (index) of the controlled role (0 none) and its man (null none).
+  int (*pfnGetControlRoleIndex)() = nullptr;
+  ManClass* (*pfnGetControlRoleMan)() = nullptr;
+  // 1 when a role of the current team has the item in one of its equipment slots.
+  int (*pfnTeamHasEquippedItem)(int nItemId) = nullptr;
+  // Field 7 of the controlled role's best learned ability of the effect kind, 0 without one.
+  int (*pfnGetControlRoleAbilityValue)(int nEffectKind) = nullptr;
+  // The current team's 3D weapon models refreshed (RoleManGroupClass::UpdateWeaponModel).
+  void (*pfnUpdateWeaponModel)() = nullptr;
 };
 
 extern GameDataHooks g_GameDataHooks;

@@ -1,0 +1,212 @@
+#include "apps/sampledata/man_tables.h"
+
+#include <cstdlib>
+
+#include "base/core/memory_tracker.h"
+#include "base/file/zlib_block.h"
+#include "base/gfx/rlx_codec.h"
+
+namespace sampledata {
+namespace {
+
+void PutI32(std::string& out, std::int32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
+}
+void PutField(std::string& out, std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width - 1));
+  field.resize(width, '\0');
+  out += field;
+}
+void PatchI32(std::string& out, std::size_t at, std::int32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
+}
+
+// A key-frame RLX stream (its leading 6, then the packets) of width x height bytes.
+std::string RlxStream(const std::vector<std::uint8_t>& bytes, int width, int height) {
+  int size = 0;
+  BYTE* stream = DXCompRLX_8(bytes.data(), width, height, &size);
+  std::string out(reinterpret_cast<const char*>(stream), static_cast<std::size_t>(size));
+  FreeMemory(stream);
+  return out;
+}
+
+constexpr const char* kEditId = "WQ7 ManEdit";
+constexpr const char* kImageId = "WQ7 ManImage";  // the design value ManImageFileIdStr
+
+// Sample heroes, pets and people share the jointed figure: 8 standing actions (engine action
+// 1) and 8 walking actions (engine action 2, 6-pixel steps); running uses the walking ones.
+std::string FigureRecord() {
+  ManImageRecordSpec spec;
+  spec.nBoxWidth = 48;
+  spec.nBoxHeight = 24;
+  spec.nImageFileIndex = 1;
+  spec.nStandDirs = 8;
+  spec.nWalkDirs = 8;
+  for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 100, 0, d, 1});
+  for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 80, 6, d, 2});
+  spec.sequence = {1, 0};
+  return MakeManImageRecord(spec);
+}
+
+// The torch effect: one action.
+std::string EffectRecord() {
+  ManImageRecordSpec spec;
+  spec.nBoxWidth = spec.nBoxHeight = 32;
+  spec.nImageFileIndex = 2;
+  spec.actions = {{0, 1, 10, 0, 0, 1}};
+  spec.sequence = {1, 0};
+  return MakeManImageRecord(spec);
+}
+
+// The lantern: one action of four frames, 120 ms each.
+std::string LanternRecord() {
+  ManImageRecordSpec spec;
+  spec.nBoxWidth = 16;
+  spec.nBoxHeight = 8;
+  spec.nImageFileIndex = 1;
+  spec.actions = {{0, 4, 120, 0, 0, 0}};
+  spec.sequence = {1, 2, 3, 4, 0};
+  return MakeManImageRecord(spec);
+}
+
+constexpr int kFigureRecords = 39;  // image ids 1..39; 40 is the torch
+
+}  // namespace
+
+std::string MakeManImageRecord(const ManImageRecordSpec& spec) {
+  std::string out;
+  const std::int32_t head[10] = {spec.nBoxWidth,  spec.nBoxHeight, spec.nBoxWidth,
+                                 spec.nBoxHeight, spec.nImageFileIndex,
+                                 static_cast<std::int32_t>(spec.sequence.size()) - 1,
+                                 static_cast<std::int32_t>(spec.actions.size()),
+                                 spec.nStandDirs, spec.nWalkDirs, spec.nRunDirs};
+  for (std::int32_t w : head) PutI32(out, w);
+  for (const ManActionRow& a : spec.actions)
+    for (std::int32_t w : {a.nFirstSeqPos, a.nFrameCount, a.nFrameTime, a.nStepLength, a.nDir, a.n3DActionID})
+      PutI32(out, w);
+  for (std::int32_t f : spec.sequence) PutI32(out, f);
+  return out;
+}
+
+std::string MakeManEditTable(const std::vector<std::string>& records) {
+  std::string out;
+  PutField(out, kEditId, 40);
+  PutI32(out, static_cast<std::int32_t>(records.size()));
+  std::size_t offset = 44 + 8 * records.size();
+  for (const std::string& r : records) {
+    PutI32(out, static_cast<std::int32_t>(offset));
+    PutI32(out, static_cast<std::int32_t>(r.size()));
+    offset += r.size();
+  }
+  for (const std::string& r : records) out += r;
+  return out;
+}
+
+std::string MakeManImageTable(std::string_view id, const std::vector<std::string>& names, int recordSize) {
+  std::string out;
+  PutField(out, id, 40);
+  PutI32(out, static_cast<std::int32_t>(names.size()));
+  for (const std::string& name : names) {
+    out.append(static_cast<std::size_t>(recordSize - 100), '\0');
+    PutField(out, name, 100);
+  }
+  return out;
+}
+
+std::string MakeMan2DImageData(const std::vector<Man2DFrameSpec>& frames) {
+  const std::int32_t count = static_cast<std::int32_t>(frames.size());
+  std::string pixels, alphas, table;
+  for (const Man2DFrameSpec& f : frames) {
+    const std::string p = RlxStream(f.index, f.nWidth, f.nHeight);
+    const std::string a = RlxStream(f.alpha, f.nWidth, f.nHeight);
+    for (std::int32_t w : {f.nOffsetX, f.nOffsetY, f.nWidth, f.nHeight, static_cast<std::int32_t>(p.size()),
+                           static_cast<std::int32_t>(a.size()), static_cast<std::int32_t>(pixels.size()),
+                           static_cast<std::int32_t>(alphas.size())})
+      PutI32(table, w);
+    pixels += p;
+    alphas += a;
+  }
+  std::string out(40, '\0');
+  const std::size_t tableAt = out.size();
+  out += table;
+  const std::size_t paletteAt = out.size();
+  for (const Man2DFrameSpec& f : frames) {
+    std::string palette(f.palette.begin(), f.palette.end());
+    palette.resize(768, '\0');
+    out += palette;
+  }
+  const std::size_t pixelAt = out.size();
+  out += pixels;
+  const std::size_t alphaAt = out.size();
+  out += alphas;
+  PatchI32(out, 12, count);
+  PatchI32(out, 24, static_cast<std::int32_t>(pixelAt));
+  PatchI32(out, 28, static_cast<std::int32_t>(tableAt));
+  PatchI32(out, 32, static_cast<std::int32_t>(paletteAt));
+  PatchI32(out, 36, static_cast<std::int32_t>(alphaAt));
+  return out;
+}
+
+std::string PackManImageBlock(const std::string& data) {
+  DWORD size = static_cast<DWORD>(data.size());
+  BYTE* block = ZipLib_Compress(data.data(), &size);
+  if (!block) std::abort();  // the writers only pack data that compresses
+  std::string out(reinterpret_cast<const char*>(block), sizeof(ZipLibBlockHeader) + size);
+  FreeMemory(block);
+  return out;
+}
+
+std::vector<Man2DFrameSpec> SampleLanternFrames() {
+  constexpr int w = 16, h = 24;
+  std::vector<Man2DFrameSpec> frames;
+  for (int f = 0; f < 4; ++f) {
+    Man2DFrameSpec frame;
+    frame.nOffsetX = -w / 2;
+    frame.nOffsetY = -h + 4;
+    frame.nWidth = w;
+    frame.nHeight = h;
+    frame.index.assign(w * h, 0);
+    frame.alpha.assign(w * h, 0);
+    const int flame = 5 + (f % 2) * 2 + f / 2;  // the flame's height flickers
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int i = y * w + x;
+        if (x >= 7 && x <= 8 && y >= 10) {  // the post
+          frame.index[i] = 1;
+          frame.alpha[i] = 255;
+        } else if (y >= 7 && y <= 10 && x >= 4 && x <= 11) {  // the lamp housing
+          frame.index[i] = 2;
+          frame.alpha[i] = (x == 4 || x == 11) ? 128 : 255;
+        } else if (y < 7 && y >= 7 - flame && x >= 6 && x <= 9) {  // the flame
+          frame.index[i] = 3;
+          frame.alpha[i] = y == 7 - flame ? 96 : 200;
+        }
+      }
+    frame.palette.assign(768, 0);
+    const std::uint8_t colours[4][3] = {{0, 0, 0}, {40, 60, 80}, {30, 90, 150}, {20, static_cast<std::uint8_t>(160 + 20 * f), 250}};  // B, G, R
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < 3; ++k) frame.palette[3 * c + k] = colours[c][k];
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
+std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
+  std::vector<std::string> records3D(kFigureRecords, FigureRecord());
+  records3D.push_back(EffectRecord());
+  const std::string edit3D = MakeManEditTable(records3D);
+  const std::string image3D = MakeManImageTable(kImageId, {"Char\\Figure.BWC", "Effect\\Torch.cfx"}, 108);
+  const std::string edit2D = MakeManEditTable({LanternRecord()});
+  const std::string image2D = MakeManImageTable(kImageId, {"Object\\Lantern.img"}, 100);
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const char* folder : {"Data\\", "ZV\\Data\\"}) {
+    files.emplace_back(std::string(folder) + "ManEdit.dat", edit3D);
+    files.emplace_back(std::string(folder) + "ManImage.dat", image3D);
+    files.emplace_back(std::string(folder) + "ManEdit2D.dat", edit2D);
+    files.emplace_back(std::string(folder) + "ManImage2D.dat", image2D);
+  }
+  files.emplace_back("Object\\Lantern.img", PackManImageBlock(MakeMan2DImageData(SampleLanternFrames())));
+  return files;
+}
+
+}  // namespace sampledata
