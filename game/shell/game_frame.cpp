@@ -19,7 +19,7 @@
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
-#include "game/shell/standins/video_standin.h"
+#include "game/shell/bink_sdk.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_time.h"
 
@@ -287,7 +287,6 @@ void ProcessVideoTest() {
   record.pTargetSurface = g_pPeople->GetVideoSurface();
   record.nReturnMode = GAME_MODE_VIDEO_TEST;
   record.nPlayMode = GAME_MODE_VIDEO;
-  record.nLastFlag = 1;
   g_GameState.GameMode = g_pBinkSdk->Open(&record) ? GAME_MODE_VIDEO : g_VideoTestReturnMode;
   ++g_VideoTestNext;
 }

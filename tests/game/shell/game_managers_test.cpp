@@ -26,8 +26,8 @@
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "game/shell/standins/role_group_standin.h"
-#include "game/shell/standins/sound_frontend_standin.h"
-#include "game/shell/standins/video_standin.h"
+#include "game/shell/game_sound.h"
+#include "game/shell/bink_sdk.h"
 #include "game/shell/standins/workshop_standin.h"
 #include "tests/game/shell/game_fixture.h"
 
