@@ -174,6 +174,7 @@ struct BinkPlayer {
   bool bDrained = false;         // the end of the file was sent to the decoder
   bool bHasPicture = false;
   std::uint32_t nDecoded = 0;    // frames decoded since the start
+  std::uint32_t nNextFrame = 1;  // the frame the next BinkDoFrame decodes
   std::uint32_t nPictureSerial = 0;
   // The picture converted for rectangle copies, kept while the picture and type stay.
   std::vector<std::uint8_t> converted;
@@ -411,8 +412,10 @@ std::int32_t BinkWait(HBINK bink) {
 std::int32_t BinkDoFrame(HBINK bink) {
   if (!bink) return 0;
   BinkPlayer& p = *bink->pPlayer;
-  if (p.nDecoded > bink->FrameNum - 1 && !p.SeekToStart()) return 0;
-  while (p.nDecoded < bink->FrameNum)
+  const std::uint32_t target = p.nNextFrame;
+  bink->FrameNum = target;
+  if (p.nDecoded > target - 1 && !p.SeekToStart()) return 0;
+  while (p.nDecoded < target)
     if (!p.DecodeNext()) return 0;
   return 1;
 }
@@ -420,7 +423,7 @@ std::int32_t BinkDoFrame(HBINK bink) {
 void BinkNextFrame(HBINK bink) {
   if (!bink) return;
   BinkPlayer& p = *bink->pPlayer;
-  bink->FrameNum = bink->FrameNum >= bink->Frames ? 1 : bink->FrameNum + 1;
+  p.nNextFrame = bink->FrameNum >= bink->Frames ? 1 : bink->FrameNum + 1;
   // The next frame is due one frame after this one; a player far behind starts counting anew
   // instead of racing through the frames it missed.
   const std::int64_t now = static_cast<std::int64_t>(timeGetTime()) * 1000;
@@ -431,6 +434,7 @@ void BinkNextFrame(HBINK bink) {
 void BinkGoto(HBINK bink, std::uint32_t frame, std::int32_t) {
   if (!bink) return;
   bink->FrameNum = std::clamp<std::uint32_t>(frame, 1, bink->Frames);
+  bink->pPlayer->nNextFrame = bink->FrameNum;
   bink->pPlayer->nDueMicros = static_cast<std::int64_t>(timeGetTime()) * 1000;
 }
 

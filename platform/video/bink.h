@@ -14,8 +14,9 @@
 struct IDirect3DSurface9;
 struct BinkPlayer;
 
-// An open video. Frame numbers run from 1 to Frames; FrameNum is the frame the next
-// BinkDoFrame decodes.
+// An open video. Frame numbers run from 1 to Frames; FrameNum is the frame BinkDoFrame decoded
+// last (1 before the first), so a player that steps, then tests FrameNum == Frames, shows the
+// last frame too.
 struct BINK {
   std::uint32_t Width;
   std::uint32_t Height;
@@ -51,11 +52,12 @@ HBINK BinkOpen(HANDLE file, std::uint32_t flags);
 void BinkClose(HBINK bink);
 // Non-zero while the next frame is not yet due (timeGetTime against the stream's rate).
 std::int32_t BinkWait(HBINK bink);
-// Decodes frame FrameNum; the picture of a frame that cannot be decoded stays the last one.
+// Decodes the frame after the one shown (frame 1 first, or the frame BinkGoto chose) and makes it
+// FrameNum; the picture of a frame that cannot be decoded stays the last one.
 std::int32_t BinkDoFrame(HBINK bink);
-// Moves on to the next frame; after the last comes frame 1.
+// Moves on: the next BinkDoFrame decodes FrameNum + 1, or frame 1 after the last.
 void BinkNextFrame(HBINK bink);
-// The next BinkDoFrame decodes the given frame (1..Frames).
+// The next BinkDoFrame decodes the given frame (1..Frames), which becomes FrameNum at once.
 void BinkGoto(HBINK bink, std::uint32_t frame, std::int32_t flags);
 // Copies the decoded picture to (destX, destY) of a buffer of destHeight rows of destPitch
 // bytes, in the surface type of flags; 0 when there is no picture or the type is unknown.

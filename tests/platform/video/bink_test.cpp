@@ -101,11 +101,13 @@ TEST_F(Bink, EveryStepShowsItsFrameThenWrapsToOne) {
     for (int n = 1; n <= 6; ++n) {
       ASSERT_EQ(BinkDoFrame(bink), 1);
       EXPECT_EQ(ShownNumber(bink), n) << "flags " << flags;
+      EXPECT_EQ(bink->FrameNum, static_cast<std::uint32_t>(n));
       BinkNextFrame(bink);
     }
-    EXPECT_EQ(bink->FrameNum, 1u);
+    EXPECT_EQ(bink->FrameNum, 6u) << "the last frame stays the current one until decoded past";
     ASSERT_EQ(BinkDoFrame(bink), 1);
     EXPECT_EQ(ShownNumber(bink), 1);
+    EXPECT_EQ(bink->FrameNum, 1u);
     BinkGoto(bink, 4, 0);
     BinkDoFrame(bink);
     EXPECT_EQ(ShownNumber(bink), 4);
