@@ -22,6 +22,7 @@
 #include "game/shell/standins/full_screen_effect_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/menus_standin.h"
+#include "game/shell/facial_data.h"
 #include "game/shell/standins/reports_standin.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_file.h"
