@@ -47,6 +47,7 @@ void Report(benchmark::State& state) {
 
 void BM_VideoLibrary(benchmark::State& state) {
   std::vector<std::uint16_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+  VideoFile();  // encoded outside the timing
   for (auto _ : state) {
     HBINK bink = BinkOpen(VideoFile().c_str(), 0);
     if (!bink) {
@@ -67,6 +68,7 @@ BENCHMARK(BM_VideoLibrary)->Unit(benchmark::kMillisecond);
 
 void BM_DirectLoop(benchmark::State& state) {
   std::vector<std::uint16_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+  VideoFile();
   for (auto _ : state) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, VideoFile().c_str(), nullptr, nullptr) < 0 ||

@@ -159,6 +159,7 @@ TEST_F(GameSound, ListFaultsEndTheGame) {
     std::filesystem::remove(m_Dir / "Data/Music.dat");
     if (!c.list.empty()) m_Dir.Write("Data/Music.dat", c.list);
     EXPECT_EQ(FatalMessageOf([] { InitGameSound(); }), c.message) << c.what;
+    ReleaseGameSound();  // what the fatal path left loaded
     EXPECT_EQ(FatalCodeOf([] { InitGameSound(); }), c.code) << c.what;
     ReleaseGameSound();
   }
