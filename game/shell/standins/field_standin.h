@@ -7,14 +7,13 @@
 
 #include "base/core/clock.h"
 #include "base/device/wq_graphics.h"
+#include "game/shell/frame_end.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
-#include "game/shell/frame_end.h"
 #include "game/shell/standins/standin_log.h"
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
-
 class MenuKestrel3D;
 
 class MapLinkTable {

@@ -2,6 +2,7 @@
 // under the test clock, the screenshot keys and the video test.
 #include <gtest/gtest.h>
 
+#include "game/shell/bink_sdk.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
@@ -11,7 +12,6 @@
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
-#include "game/shell/bink_sdk.h"
 #include "platform/win32/win_time.h"
 
 namespace {
