@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "base/core/error_log.h"
-#include "base/input/key_process.h"
 #include "base/text/fonts.h"
 #include "base/text/text_msg.h"
-#include "game/data/drug_class.h"
 #include "game/data/event_class.h"
+#include "base/input/key_process.h"
+#include "game/data/drug_class.h"
 #include "game/data/item_class.h"
 #include "game/data/man_data.h"
 #include "game/data/martial_art_table.h"

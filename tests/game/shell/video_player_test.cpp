@@ -16,7 +16,9 @@
 #include "base/gfx/surface_ops.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/bink_sdk.h"
+#include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
+#include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "platform/sound/pcm_stream.h"
@@ -305,6 +307,28 @@ TEST_F(VideoPlayer, TitleVideoLoopsOrClosesAtItsEnd) {
   EXPECT_GT(pixels[5 * 64 + 60] & 0x7E0, 0x600);
   EXPECT_LT(pixels[5 * 64 + 2] & 0x7E0, 0x100);
   EXPECT_EQ(pixels[20 * 64 + 0], GetColorKey()) << "rows past the part stay";
+}
+
+TEST_F(VideoPlayer, VideoTestPlaysTheNextVideoFullScreen) {
+  // Only entry 7 leads to a video: entries 1..6 point at the header.
+  std::string container = sampledata::MakeVideoContainer(kIds[0], 7, ScreenVideo());
+  std::memset(container.data() + 44, 0, 6 * 8);
+  m_Dir.Write("Video/Stage1.vdc", container);
+  g_pBinkSdk = Player();
+  g_pPeople = new PeopleClass;
+  g_VideoTestKind = 2;
+  g_VideoTestNext = 7;
+  ProcessVideoTest();
+  EXPECT_EQ(g_GameState.GameMode, 39);
+  EXPECT_EQ(g_VideoTestNext, 8);
+  EXPECT_EQ(g_pBinkSdk->GetState() & 0xFFF, 0x21u) << "preloaded, into the back surface";
+  EXPECT_EQ(g_pBinkSdk->GetTarget(), GetBackSurface());
+  EXPECT_EQ(g_pBinkSdk->ProcessVideoMode(1), 39);
+  EXPECT_EQ(ShownOnScreen(), 1);
+  EXPECT_EQ(g_pBinkSdk->Finish(), 59) << "back to the video test";
+  delete g_pPeople, g_pPeople = nullptr;
+  g_pBinkSdk = nullptr;
+  g_VideoTestKind = g_VideoTestNext = 0;
 }
 
 // A 1280 x 768 video on an 800 x 600 screen: the middle, columns 240..1039 and rows 84..683.
