@@ -57,15 +57,19 @@ BitBlock BlockOf(int bit, int width, int height) {
   return {bit * w, height / 3, bit * w + w, 2 * height / 3};
 }
 
-// Grey background, the number's blocks white (1) or black (0), most significant bit first.
-void DrawFrame(int n, int width, int height, std::vector<std::uint8_t>& rgb) {
-  rgb.assign(static_cast<size_t>(width) * height * 3, 96);
+// Grey background, the number's blocks white (1) or black (0), most significant bit first; with
+// 4 channels the left half is opaque and the right half clear.
+void DrawFrame(int n, int width, int height, int channels, std::vector<std::uint8_t>& pixels) {
+  pixels.assign(static_cast<size_t>(width) * height * channels, 96);
   for (int bit = 0; bit < kFrameBits; ++bit) {
     const BitBlock b = BlockOf(bit, width, height);
     const std::uint8_t value = (n >> (kFrameBits - 1 - bit)) & 1 ? 255 : 0;
     for (int y = b.top; y < b.bottom; ++y)
-      std::memset(rgb.data() + (static_cast<size_t>(y) * width + b.left) * 3, value, static_cast<size_t>(b.right - b.left) * 3);
+      std::memset(pixels.data() + (static_cast<size_t>(y) * width + b.left) * channels, value,
+                  static_cast<size_t>(b.right - b.left) * channels);
   }
+  if (channels == 4)
+    for (size_t i = 0; i < pixels.size() / 4; ++i) pixels[4 * i + 3] = static_cast<int>(i % width) < width / 2 ? 255 : 0;
 }
 
 template <class Level>
@@ -112,13 +116,14 @@ struct Encoder {
   }
 };
 
-AVCodecContext* OpenVideoEncoder(int width, int height, int frameRate) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+// MPEG-4 part 2, or lossless FFV1 for a picture with an alpha plane.
+AVCodecContext* OpenVideoEncoder(int width, int height, int frameRate, bool alpha) {
+  const AVCodec* codec = avcodec_find_encoder(alpha ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG4);
   if (!codec) return nullptr;
   AVCodecContext* video = avcodec_alloc_context3(codec);
   video->width = width;
   video->height = height;
-  video->pix_fmt = AV_PIX_FMT_YUV420P;
+  video->pix_fmt = alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
   video->time_base = AVRational{1, frameRate};
   video->framerate = AVRational{frameRate, 1};
   video->gop_size = 15;
@@ -138,7 +143,7 @@ std::string EncodeSampleVideo(const SampleVideoSpec& spec) {
   if (avformat_alloc_output_context2(&e.format, nullptr, "avi", nullptr) < 0 || !e.packet) return {};
   e.format->flags |= AVFMT_FLAG_BITEXACT;
   // Headers stay in the stream (no global header), so a second encoder can change the size.
-  e.video = OpenVideoEncoder(spec.nWidth, spec.nHeight, spec.nFrameRate);
+  e.video = OpenVideoEncoder(spec.nWidth, spec.nHeight, spec.nFrameRate, spec.bAlpha);
   if (!e.video) return {};
   e.videoStream = avformat_new_stream(e.format, nullptr);
   avcodec_parameters_from_context(e.videoStream->codecpar, e.video);
@@ -179,16 +184,17 @@ std::string EncodeSampleVideo(const SampleVideoSpec& spec) {
       avcodec_free_context(&e.video);
       width = spec.nChangedWidth;
       height = spec.nChangedHeight;
-      e.video = OpenVideoEncoder(width, height, spec.nFrameRate);
+      e.video = OpenVideoEncoder(width, height, spec.nFrameRate, spec.bAlpha);
       ok = ok && e.video;
       if (!ok) break;
     }
     if (!scale || picture->width != width || picture->height != height) {
       sws_freeContext(scale);
-      scale = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, AV_PIX_FMT_YUV420P,
-                             SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+      scale = sws_getContext(width, height, spec.bAlpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, width, height,
+                             e.video->pix_fmt, SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr,
+                             nullptr);
       av_frame_unref(picture);
-      picture->format = AV_PIX_FMT_YUV420P;
+      picture->format = e.video->pix_fmt;
       picture->width = width;
       picture->height = height;
       if (!scale || av_frame_get_buffer(picture, 0) < 0) {
@@ -196,9 +202,10 @@ std::string EncodeSampleVideo(const SampleVideoSpec& spec) {
         break;
       }
     }
-    DrawFrame(n, width, height, rgb);
+    const int channels = spec.bAlpha ? 4 : 3;
+    DrawFrame(n, width, height, channels, rgb);
     const std::uint8_t* planes[1] = {rgb.data()};
-    const int pitches[1] = {width * 3};
+    const int pitches[1] = {width * channels};
     av_frame_make_writable(picture);
     sws_scale(scale, planes, pitches, 0, height, picture->data, picture->linesize);
     picture->pts = n - 1;

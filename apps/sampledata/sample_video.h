@@ -22,6 +22,8 @@ struct SampleVideoSpec {
   // that changes size mid-way: the file still announces the first size.
   int nChangedWidth = 0;
   int nChangedHeight = 0;
+  // An alpha plane (left half opaque, right half clear), encoded losslessly with FFV1.
+  bool bAlpha = false;
 };
 
 // The encoded file, or an empty string when an encoder is missing.

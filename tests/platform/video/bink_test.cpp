@@ -177,6 +177,28 @@ TEST_F(Bink, CopiesInEverySurfaceType) {
   BinkClose(bink);
 }
 
+TEST_F(Bink, AlphaPlaneReachesThirtyTwoBitCopiesOnlyWhenAsked) {
+  SampleVideoSpec spec;
+  spec.nWidth = 32;
+  spec.nHeight = 16;
+  spec.nFrames = 2;
+  spec.nToneHz = 0;
+  spec.bAlpha = true;
+  const std::string video = sampledata::EncodeSampleVideo(spec);
+  ASSERT_FALSE(video.empty()) << "no FFV1 encoder";
+  m_Dir.Write("alpha.avi", video);
+  for (std::uint32_t flags : {0u, BINKALPHA}) {
+    HBINK bink = BinkOpen((m_Dir.path().string() + "/alpha.avi").c_str(), flags);
+    ASSERT_NE(bink, nullptr);
+    BinkDoFrame(bink);
+    std::vector<std::uint8_t> bgra(32 * 16 * 4);
+    ASSERT_EQ(BinkCopyToBuffer(bink, bgra.data(), 32 * 4, 16, 0, 0, BINKSURFACE32A), 1);
+    EXPECT_EQ(bgra[4 * 2 + 3], 255) << "left half opaque";
+    EXPECT_EQ(bgra[4 * 29 + 3], flags ? 0 : 255) << "right half clear only with the alpha flag";
+    BinkClose(bink);
+  }
+}
+
 TEST_F(Bink, CopiesStayInsideTheDestination) {
   HBINK bink = OpenSmall();
   ASSERT_NE(bink, nullptr);
