@@ -20,6 +20,15 @@ void SampleDataSet::WriteFile(std::string_view winPath, std::string_view bytes) 
   ++m_nFiles;
 }
 
+void SampleDataSet::MakeFolder(std::string_view winPath) {
+  std::string relative(winPath);
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  std::error_code ec;
+  std::filesystem::create_directories(m_Root / relative, ec);
+  if (ec && m_Error.empty()) m_Error = "cannot make " + (m_Root / relative).string();
+}
+
 bool WriteSampleDataSet(SampleDataSet& set) {
   WriteDesignTables(set);
   WriteConfigFiles(set);
@@ -36,6 +45,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
+  WriteVideoFiles(set);
   // The start-up check only tests that the base edition's program file is present.
   set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");
   // The one ZIP archive the start-up requires; every sample file is loose, so it is empty

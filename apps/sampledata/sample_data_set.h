@@ -15,6 +15,12 @@ class SampleDataSet {
 
   // Writes the bytes as the file named by a Windows path ("Cfg_ZV\AllDesignFile.ini").
   void WriteFile(std::string_view winPath, std::string_view bytes);
+  // Records a failure that is not a file's (the first one counts).
+  void Fail(std::string_view reason) {
+    if (m_Error.empty()) m_Error = reason;
+  }
+  // Makes an empty folder named by a Windows path.
+  void MakeFolder(std::string_view winPath);
   bool Ok() const { return m_Error.empty(); }
   const std::string& Error() const { return m_Error; }
   int FileCount() const { return m_nFiles; }
@@ -62,6 +68,9 @@ int SampleMartialArtCount();
 // The launcher's skin "zvloader.xml" with its bitmaps, the installed-version file and a patch
 // server folder "PatchServer\" offering nothing newer.
 void WriteLauncherSkin(SampleDataSet& set);
+// The sample video in the five video containers of the design tables, and the empty screenshot
+// folder "Catch".
+void WriteVideoFiles(SampleDataSet& set);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 

@@ -284,8 +284,31 @@ def man_seeds(folder):
     write("game_man_save_fuzzer", "two_blocks.bin", bytes(block) + struct.pack("<4i", 5, 2, 3, 0) + bytes(556))
 
 
+def shell_seeds():
+    # Music lists behind the fuzzer's own 40-byte ID text: count, then the packed names.
+    write("music_list_fuzzer", "three_tracks", struct.pack("<i", 3) + b"Title.wav\0Field.mp3\0Battle.mp3\0")
+    write("music_list_fuzzer", "count_past_names", struct.pack("<i", 4) + b"a.wav\0b")
+    # Video containers behind the ID text: count, {offset, size} entries, then the video.
+    video_path = os.path.join(HERE, "video_fuzzer", "mpeg4_16x16.avi")
+    with open(video_path, "rb") as f:
+        video = f.read()
+    entries = 2
+    table = b"".join(struct.pack("<ii", 44 + 8 * entries, len(video)) for _ in range(entries))
+    write("video_container_fuzzer", "two_entries", struct.pack("<i", entries) + table + video[:MAX_SEED - 64])
+    write("video_container_fuzzer", "entry_past_end", struct.pack("<i", 1) + struct.pack("<ii", 1 << 30, 8))
+    # Facial files of both kinds.
+    def facial(kind, records):
+        body = b"Face01".ljust(64, b"\0")
+        body += b"".join(struct.pack("<4i", i + 1, i + 2, i + 3, i + 4) + bytes(32) for i in range(records))
+        body += bytes(32)
+        return b"BFACIAL".ljust(32, b"\0") + struct.pack("<ii", kind, len(body)) + body
+    write("facial_file_fuzzer", "kind0.BFB", facial(0, 50))
+    write("facial_file_fuzzer", "kind1_cut.BFB", facial(1, 129))
+
+
 def main():
     sound_seeds()
+    shell_seeds()
     compressed_seeds()
     picture_seeds()
     cursor_seeds()

@@ -17,7 +17,7 @@
 #include "base/sound/qk_sound.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
-#include "game/data/standins/image_util_standin.h"
+#include "game/shell/index_image.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"

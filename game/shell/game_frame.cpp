@@ -10,6 +10,7 @@
 #include "base/sound/qk_sound.h"
 #include "base/text/text_msg.h"
 #include "game/data/event_class.h"
+#include "game/shell/bink_sdk.h"
 #include "game/shell/game3d_config.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
@@ -19,7 +20,6 @@
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
-#include "game/shell/standins/video_standin.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_time.h"
 
@@ -287,7 +287,6 @@ void ProcessVideoTest() {
   record.pTargetSurface = g_pPeople->GetVideoSurface();
   record.nReturnMode = GAME_MODE_VIDEO_TEST;
   record.nPlayMode = GAME_MODE_VIDEO;
-  record.nLastFlag = 1;
   g_GameState.GameMode = g_pBinkSdk->Open(&record) ? GAME_MODE_VIDEO : g_VideoTestReturnMode;
   ++g_VideoTestNext;
 }

@@ -20,7 +20,6 @@
 #include "game/shell/static_objects.h"
 #include "game/shell/system_config.h"
 #include "game/shell/system_info_report.h"
-#include "game/shell/standins/reports_standin.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_message.h"

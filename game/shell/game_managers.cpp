@@ -20,6 +20,8 @@
 #include "game/data/message_class.h"
 #include "game/data/pet_class.h"
 #include "game/shell/all_design_file.h"
+#include "game/shell/bink_sdk.h"
+#include "game/shell/game_sound.h"
 #include "game/shell/game_state.h"
 #include "game/shell/joystick_config.h"
 #include "game/shell/shell_options.h"
@@ -30,8 +32,6 @@
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "game/shell/standins/role_group_standin.h"
-#include "game/shell/standins/sound_frontend_standin.h"
-#include "game/shell/standins/video_standin.h"
 #include "game/shell/standins/workshop_standin.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/default_message.h"
@@ -150,8 +150,13 @@ void CreateGeneralMenu() { CREATE_MANAGER(g_pGeneralMenu, "Init GeneralMenu erro
 void CreateMainMenuSelect() { CREATE_MANAGER(g_pMainMenuSelect, "Init MainMenuSelect error", 0); }
 void CreateMenuStorySelect() { CREATE_MANAGER(g_pMenuStorySelect, "Init MenuStorySelect error", 0, g_pMenuKestrel3D); }
 void CreateMenuCollection() { CREATE_MANAGER(g_pMenuCollection, "Init MenuCollection error", 0, g_pMenuKestrel3D); }
+// The five video containers in slot order: stage 1, 2, 3, combat, expansion stage.
+const char* const kBinkFileNames[kBinkSlotCount] = {szStageBink_1, szStageBink_2, szStageBink_3, szCombatBink,
+                                                     szStageBink_ZV};
+const char* const kBinkIdStrings[kBinkSlotCount] = {szStageBink_1_IdStr, szStageBink_2_IdStr, szStageBink_3_IdStr,
+                                                     szCombatBink_IdStr, szStageBink_ZV_IdStr};
 void CreateBinkSdk() {
-  const BinkSetupRecord setup{g_NoBinkSound};
+  const BinkSetupRecord setup{g_NoBinkSound, kBinkFileNames, kBinkIdStrings};
   CREATE_MANAGER(g_pBinkSdk, "Init BinkSdk Class error", 0, setup);
 }
 void CreateProcessManData() { CREATE_MANAGER(g_pProcessManData, "ProcessManData Class error", 0); }

@@ -3,14 +3,18 @@
 #include "game/shell/message_routes.h"
 
 #include "game/gui/input/game_message.h"
+#include "game/shell/bink_sdk.h"
 #include "game/shell/standins/menus_standin.h"
 
 namespace {
 
-// The title, video, menu, shop, story, collection and field objects are stand-ins without
-// message handlers yet: they consume nothing until their screens land.
+// The title, menu, shop, story, collection and field objects are stand-ins without message
+// handlers yet: they consume nothing until their screens land.
 class ShellMessageRoutes : public GameMessageHandlers {
  public:
+  int VideoMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int* pnGameMode) override {
+    return g_pBinkSdk ? g_pBinkSdk->ProcessVideoMessage(message, wParam, lParam, pnGameMode) : 0;
+  }
   void RestartTitleAnim() override {
     if (g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();
   }

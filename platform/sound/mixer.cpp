@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/sound/mss.h"
+#include "platform/sound/pcm_stream.h"
 #include "platform/sound/wav_image.h"
 #include "platform/win32/win_path.h"
 
@@ -121,6 +123,25 @@ class Mp3Source final : public PcmSource {
 
  private:
   mpg123_handle* m_pHandle = nullptr;
+};
+
+// Pushed frames; silence while the queue is empty, so the voice never ends on its own.
+class QueueSource final : public PcmSource {
+ public:
+  QueueSource(int rate, int channels) {
+    m_nRate = rate;
+    m_nChannels = channels;
+  }
+  std::size_t Read(std::int16_t* out, std::size_t frames) override {
+    const std::size_t samples = frames * static_cast<std::size_t>(m_nChannels);
+    const std::size_t n = std::min(samples, m_Queue.size());
+    std::copy_n(m_Queue.begin(), n, out);
+    m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(n));
+    std::fill(out + n, out + samples, std::int16_t{0});
+    return frames;
+  }
+  bool Rewind() override { return true; }
+  std::deque<std::int16_t> m_Queue;
 };
 
 }  // namespace
@@ -243,6 +264,8 @@ namespace {
 
 DigDriver* g_pDriver = nullptr;
 std::uint64_t g_nMixedFrames = 0;
+MixTap g_pMixTap = nullptr;
+void* g_pMixTapUser = nullptr;
 bool g_bProviderOpen = false;
 Object3D* g_pListener = nullptr;
 std::vector<Object3D*> g_3DSamples;
@@ -284,6 +307,7 @@ void AudioCallback(void*, Uint8* stream, int length) {
   }
   auto* out = reinterpret_cast<std::int16_t*>(stream);
   for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
+  if (g_pMixTap) g_pMixTap(out, frames, g_pMixTapUser);
   g_nMixedFrames += static_cast<std::uint64_t>(frames);
 }
 
@@ -609,6 +633,49 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* fileName, S32) {
   s->voice.dwStatus = SMP_STOPPED;
   driver->streams.push_back(s);
   return s;
+}
+
+HSTREAM OpenPcmStream(int rate, int channels) {
+  std::lock_guard lock(g_Mutex);
+  if (!g_pDriver || rate < 1000 || rate > 192000 || (channels != 1 && channels != 2)) return nullptr;
+  auto* s = new StreamVoice;
+  s->voice.pSource = std::make_unique<QueueSource>(rate, channels);
+  s->voice.nLoopCount = 0;
+  s->voice.dwStatus = SMP_PLAYING;
+  g_pDriver->streams.push_back(s);
+  return s;
+}
+
+namespace {
+// The queue of a listed PCM stream, or null.
+QueueSource* QueueOf(HSTREAM stream) {
+  if (!stream || !g_pDriver) return nullptr;
+  auto& list = g_pDriver->streams;
+  if (std::find(list.begin(), list.end(), stream) == list.end()) return nullptr;
+  return dynamic_cast<QueueSource*>(stream->voice.pSource.get());
+}
+}  // namespace
+
+void PushPcmStream(HSTREAM stream, const std::int16_t* frames, std::size_t count) {
+  std::lock_guard lock(g_Mutex);
+  if (QueueSource* q = QueueOf(stream)) q->m_Queue.insert(q->m_Queue.end(), frames, frames + count * q->m_nChannels);
+}
+
+std::size_t GetPcmStreamQueued(HSTREAM stream) {
+  std::lock_guard lock(g_Mutex);
+  QueueSource* q = QueueOf(stream);
+  return q ? q->m_Queue.size() / static_cast<std::size_t>(q->m_nChannels) : 0;
+}
+
+void ClearPcmStream(HSTREAM stream) {
+  std::lock_guard lock(g_Mutex);
+  if (QueueSource* q = QueueOf(stream)) q->m_Queue.clear();
+}
+
+void SetMixTap(MixTap tap, void* user) {
+  std::lock_guard lock(g_Mutex);
+  g_pMixTap = tap;
+  g_pMixTapUser = user;
 }
 
 void AIL_close_stream(HSTREAM stream) {

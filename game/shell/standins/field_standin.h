@@ -7,12 +7,13 @@
 
 #include "base/core/clock.h"
 #include "base/device/wq_graphics.h"
+#include "game/shell/frame_end.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
-#include "game/shell/standins/frame_end_standin.h"
 #include "game/shell/standins/standin_log.h"
 #include "platform/win32/win_types.h"
 
+class CQKSurface;
 class MenuKestrel3D;
 
 class MapLinkTable {
@@ -58,7 +59,7 @@ class PeopleClass {
     g_GameState.CountDownRunning = g_GameState.CountDownExpired = g_GameState.CountDownSeconds = 0;
   }
   void CloseMapBink() {}
-  void* GetVideoSurface() { return nullptr; }
+  CQKSurface* GetVideoSurface() { return nullptr; }
   void RestoreSurfaces() {}
   void ResetCombatMenuGUI(MenuKestrel3D* p) { m_pMenu3D = p; }
   // A battle in a random fight area, unless debug flag bit 2 forbids random battles.

@@ -10,8 +10,8 @@
 
 #include "base/core/memory_tracker.h"
 #include "base/device/wq_graphics.h"
+#include "game/shell/frame_end.h"
 #include "game/shell/game_window.h"
-#include "game/shell/standins/frame_end_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/standin_log.h"
 #include "platform/win32/win_types.h"

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "game/shell/bink_sdk.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
@@ -13,7 +14,6 @@
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
-#include "game/shell/standins/video_standin.h"
 #include "platform/win32/win_time.h"
 
 namespace {
@@ -103,8 +103,8 @@ TEST_F(GameFrameTest, NoFrameRunsWithoutTheWindow) {
 
 TEST_F(GameFrameTest, VideoModeWithoutPlayerStays) {
   EXPECT_EQ(RunFrameIn(39), 39);
-  g_pBinkSdk = new BinkSdk(BinkSetupRecord{0});
-  EXPECT_EQ(RunFrameIn(39), 39);  // the player's answer is the next mode
+  g_pBinkSdk = new BinkSdk(BinkSetupRecord{0, nullptr, nullptr});
+  EXPECT_EQ(RunFrameIn(39), 0);  // the player's answer: no video, so the mode after it
 }
 
 TEST_F(GameFrameTest, ShopSetsJoystickRepeatAndMenuButtonsEveryFrame) {
@@ -242,19 +242,14 @@ TEST_F(GameFrameTest, VideoTestAsksForTheNextVideoAndFallsBackToItsMode) {
   // Without the player (or the field) the test ends at once.
   EXPECT_EQ(RunFrameIn(59), 2);
   MakeScreens();
-  g_pBinkSdk = new BinkSdk(BinkSetupRecord{0});
+  g_pBinkSdk = new BinkSdk(BinkSetupRecord{0, nullptr, nullptr});
   g_VideoTestKind = 4;  // only kinds 1..3 play
   EXPECT_EQ(RunFrameIn(59), 59);
-  EXPECT_EQ(g_pBinkSdk->m_nOpenCalls, 0);
+  EXPECT_EQ(g_VideoTestNext, 0);
   g_VideoTestKind = 2;
   g_VideoTestNext = 7;
-  EXPECT_EQ(RunFrameIn(59), 2);  // the stand-in player opens nothing
-  const BinkPlayRecord& r = g_pBinkSdk->m_LastRequest;
-  EXPECT_EQ(r.nVideoNumber, 7);
-  EXPECT_EQ(r.dwFlags, 0x21u);
-  EXPECT_EQ(r.nReturnMode, 59);
-  EXPECT_EQ(r.nPlayMode, 39);
-  EXPECT_EQ(r.nLastFlag, 1);
+  EXPECT_EQ(RunFrameIn(59), 2);  // no container serves video 7 here (the video tests play one)
+  EXPECT_EQ(g_pBinkSdk->GetBink(), nullptr);
   EXPECT_EQ(g_VideoTestNext, 8);
 }
 

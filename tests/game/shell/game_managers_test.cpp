@@ -16,7 +16,9 @@
 #include "game/data/message_class.h"
 #include "game/data/pet_class.h"
 #include "game/shell/all_design_file.h"
+#include "game/shell/bink_sdk.h"
 #include "game/shell/game_managers.h"
+#include "game/shell/game_sound.h"
 #include "game/shell/game_state.h"
 #include "game/shell/joystick_config.h"
 #include "game/shell/standins/battle3d_standin.h"
@@ -26,8 +28,6 @@
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "game/shell/standins/role_group_standin.h"
-#include "game/shell/standins/sound_frontend_standin.h"
-#include "game/shell/standins/video_standin.h"
 #include "game/shell/standins/workshop_standin.h"
 #include "tests/game/shell/game_fixture.h"
 

@@ -23,6 +23,8 @@
 #include "platform/datalib/default_message.h"
 #include "platform/datalib/mission_class.h"
 #include "platform/datalib/source_data_file.h"
+#include "platform/video/bink.h"
+#include "platform/win32/win_file.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_dir.h"
 
@@ -188,6 +190,55 @@ TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
   numbers.GetItemSize(1, &w, &h);
   EXPECT_EQ(w, 8);
   EXPECT_EQ(h, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// Every id of every video range has its entry in its container, and entries lead to the sample
+// video.
+TEST_F(SampleDataTest, VideoContainersServeEveryIdOfTheirRanges) {
+  wq7::test::ScopedCurrentDir cd(m_Dir.path());
+  LoadDesignTable();
+  struct Range {
+    const char* file;
+    const char* id;
+    int first, last;
+  };
+  const Range ranges[] = {
+      {szStageBink_1, szStageBink_1_IdStr, nStageBink_1_Start, nStageBink_2_Start - 1},
+      {szStageBink_2, szStageBink_2_IdStr, nStageBink_2_Start, nStageBink_3_Start - 1},
+      {szStageBink_3, szStageBink_3_IdStr, nStageBink_3_Start, nStageBink_ZV_Start - 1},
+      {szCombatBink, szCombatBink_IdStr, 1, 1},
+      {szStageBink_ZV, szStageBink_ZV_IdStr, nStageBink_ZV_Start, nStageBink_ZV_Start},
+  };
+  for (const Range& r : ranges) {
+    std::string path = r.file;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    const std::string bytes = ReadAll(m_Dir.path() / path);
+    ASSERT_GE(bytes.size(), 44u) << r.file;
+    EXPECT_EQ(std::string(bytes.c_str()), r.id);
+    std::int32_t count = 0;
+    std::memcpy(&count, bytes.data() + 40, 4);
+    EXPECT_GE(count, r.last) << r.file;
+    for (int id : {r.first, r.last}) {
+      std::int32_t offset = 0;
+      std::memcpy(&offset, bytes.data() + 44 + 8 * (id - 1), 4);
+      HANDLE file = CreateFileA(r.file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE) << r.file;
+      SetFilePointer(file, offset, nullptr, FILE_BEGIN);
+      HBINK video = BinkOpen(file, BINKFILEHANDLE);
+      ASSERT_NE(video, nullptr) << r.file << " id " << id;
+      EXPECT_EQ(video->Width, 1280u);
+      EXPECT_EQ(video->Height, 768u);
+      EXPECT_EQ(video->Frames, 45u);
+      BinkClose(video);
+      CloseHandle(file);
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(m_Dir.path() / "Catch")) << "the screenshot folder";
 }
 
 }  // namespace
