@@ -1,5 +1,7 @@
 #include "tests/support/temp_dir.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,9 +15,11 @@ TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "wq7-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
   m_path = pattern;
+  m_owner = getpid();
 }
 
 TempDir::~TempDir() {
+  if (getpid() != m_owner) return;
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
 }

@@ -1,4 +1,5 @@
-// A temporary folder for one test, removed with everything in it when the object dies.
+// A temporary folder for one test, removed with everything in it when the object dies in the
+// process that made it (a forked child that exits, as in a death test, leaves it alone).
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,7 @@ class TempDir {
 
  private:
   std::filesystem::path m_path;
+  int m_owner = 0;  // the process that made the folder
 };
 
 // Changes the current directory for the lifetime of the object.

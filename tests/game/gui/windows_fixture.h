@@ -52,7 +52,7 @@ struct FakePanels : MenuPanels {
   }
 };
 
-struct FakeField : MapToolBarField {
+struct FakeToolBarField : MapToolBarField {
   std::vector<int> party;  // man ids
   int following = 0;
   int scene = 0;

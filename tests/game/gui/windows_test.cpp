@@ -121,7 +121,7 @@ class MenuSelectTest : public GuiInputFixture {
     GuiInputFixture::TearDown();
   }
   FakePanels m_Panels;
-  FakeField m_Field;
+  FakeToolBarField m_Field;
   CDefaultMessage m_Messages;
 };
 
