@@ -77,6 +77,11 @@ SystemOsText GetSystemOsText();
 // The machine name (proc/sys/kernel/arch, else uname).
 std::string GetSystemMachine();
 
+// The installed DirectX version that both programs report: the level the Direct3D stand-in
+// offers, as its version query gives it.
+constexpr DWORD kSystemDirectXVersion = 0x00090003;
+constexpr const char* kSystemDirectXVersionText = "9.0c";
+
 // ---- Drives ----
 enum SystemDriveType { DRIVE_REMOVABLE = 2, DRIVE_FIXED = 3, DRIVE_REMOTE = 4, DRIVE_CDROM = 5, DRIVE_RAMDISK = 6 };
 struct SystemDrive {
