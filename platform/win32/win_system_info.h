@@ -93,3 +93,7 @@ struct SystemDrive {
 int ClassifyMount(const char* pszDevice, const char* pszFileSystem);
 // Mounts of proc/self/mounts in order, pseudo file systems skipped, at most nMax.
 std::vector<SystemDrive> GetSystemDrives(size_t nMax);
+// Tests: answers the size query of a mount point (as proc/self/mounts names it) in place of
+// statvfs; false leaves the sizes at zero as a failed statvfs does. Null: statvfs again.
+using SystemVolumeQuery = bool (*)(const char* pszMountPoint, uint64_t* pTotalBytes, uint64_t* pFreeBytes);
+void SetSystemVolumeQueryForTests(SystemVolumeQuery query);
