@@ -20,12 +20,18 @@ namespace {
 
 // Sizes of the fixture's mounts: "/" is full, "/net" is unknown.
 bool PCInfoVolumes(const char* mountPoint, uint64_t* total, uint64_t* free) {
-  const std::string point = mountPoint;
-  if (point == "/") *total = 500107862016, *free = 0;
-  else if (point == "/srv/share") *total = 8000000000000, *free = 123456789;
-  else if (point == "/run") *total = 1676120064, *free = 1675000000;
-  else return false;
-  return true;
+  struct Volume {
+    const char* point;
+    uint64_t total, free;
+  };
+  for (const Volume& v : {Volume{"/", 500107862016, 0}, Volume{"/srv/share", 8000000000000, 123456789},
+                          Volume{"/run", 1676120064, 1675000000}})
+    if (std::strcmp(v.point, mountPoint) == 0) {
+      *total = v.total;
+      *free = v.free;
+      return true;
+    }
+  return false;
 }
 
 class PCInfoTest : public ::testing::Test {
@@ -119,10 +125,11 @@ TEST(PCInfoDecimal, WritesUnsigned64BitNumbersIntoBuffersOf64Bytes) {
     char buffer[80];
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(UInt64ToDecimal(c.value, buffer, c.size), c.text != nullptr) << c.value;
-    if (c.text)
+    if (c.text) {
       EXPECT_STREQ(buffer, c.text);
-    else
+    } else {
       EXPECT_EQ(buffer[0], '#');
+    }
   }
 }
 
