@@ -30,9 +30,11 @@ constexpr const char* kExtCaption = "3D\xB6\x69\xB6\xA5\xBF\xEF\xB6\xB5";       
 constexpr const char* kMessageCaption = "Message";
 constexpr const char* kInfoCaption = "\xB0\x54\xAE\xA7";  // "訊息"
 // "紀錄必要電腦資訊於\nPCInfo.txt"
-constexpr const char* kPCInfoWritten = "\xAC\xF6\xBF\xFD\xA5\xB2\xAD\x6E\xB9\x71\xB8\xA3\xB8\xEA\xB0\x54\xA9\xF3\nPCInfo.txt";
+constexpr const char* kPCInfoWritten =
+    "\xAC\xF6\xBF\xFD\xA5\xB2\xAD\x6E\xB9\x71\xB8\xA3\xB8\xEA\xB0\x54\xA9\xF3\nPCInfo.txt";
 // "遊戲顯示方式設定儲存失敗"
-constexpr const char* kGeneralSaveFailed = "\xB9\x43\xC0\xB8\xC5\xE3\xA5\xDC\xA4\xE8\xA6\xA1\xB3\x5D\xA9\x77\xC0\x78\xA6\x73\xA5\xA2\xB1\xD1";
+constexpr const char* kGeneralSaveFailed =
+    "\xB9\x43\xC0\xB8\xC5\xE3\xA5\xDC\xA4\xE8\xA6\xA1\xB3\x5D\xA9\x77\xC0\x78\xA6\x73\xA5\xA2\xB1\xD1";
 constexpr const char* k3DSaved = "\xC0\x78\xA6\x73\xA7\xB9\xB2\xA6";                       // "儲存完畢"
 constexpr const char* k3DSaveFailed = "3D\xB3\x5D\xA9\x77\xC0\x78\xA6\x73\xA5\xA2\xB1\xD1";  // "3D設定儲存失敗"
 
@@ -47,7 +49,6 @@ enum {
   IDC_MANUAL = 1024,
   IDC_RES_4_3 = 1025,
   IDC_RES_16_9 = 1026,
-  IDC_RES_NONE = 1027,  // the Resolution 2 slot of the group; no button of its own
   IDC_FULLSCREEN = 1031,
   IDC_WINDOWED = 1032,
 };
@@ -102,11 +103,14 @@ constexpr ComboSpec k3DCombos[] = {
 };
 
 constexpr ComboSpec kExtCombos[] = {
-    {1017, "\xA6\x68\xC3\xE4\xA7\xCE\xB5\xF4\xB0\xC5", 1022, {kAutoDetect, kDisabled}, GAME3D_CLIP},  // "多邊形裁剪"
+    // "多邊形裁剪"
+    {1017, "\xA6\x68\xC3\xE4\xA7\xCE\xB5\xF4\xB0\xC5", 1022, {kAutoDetect, kDisabled}, GAME3D_CLIP},
     {1018, "\xB6\x69\xB6\xA5\xA5\xFA\xBC\x76", 1023, {kDisabled, kEnabled}, GAME3D_LIGHTMAP},          // "進階光影"
-    {1020, "\xA7\xF7\xBD\xE8\xB5\xF4\xB0\xC5", 1024, {kDisabled, kEnabled, kAutoDetect}, GAME3D_NONPOW2},  // "材質裁剪"
+    // "材質裁剪"
+    {1020, "\xA7\xF7\xBD\xE8\xB5\xF4\xB0\xC5", 1024, {kDisabled, kEnabled, kAutoDetect}, GAME3D_NONPOW2},
     {1019, "\xA6\x61\xB9\xCF\xAB\x65\xB4\xBA", 1025, {kDisabled, kEnabled}, GAME3D_SHOWTOPLAYER},      // "地圖前景"
-    {1021, "\xB0\xAA\xBA\xEB\xAB\xD7Z-Buffer", 1026, {kDisabled, kEnabled}, GAME3D_HIGHZ},             // "高精度Z-Buffer"
+    // "高精度Z-Buffer"
+    {1021, "\xB0\xAA\xBA\xEB\xAB\xD7Z-Buffer", 1026, {kDisabled, kEnabled}, GAME3D_HIGHZ},
     {1027, "\xA4\xC4\xC3\xE4", 1028, {kDisabled, kEnabled}, GAME3D_OUTLINE},                           // "勾邊"
 };
 
@@ -193,12 +197,14 @@ void CGameSetPageGeneral::OnCommand(int id, int code) {
 void CGameSetPageGeneral::ReadRadioGroups() {
   if (GetCheck(IDC_FULLSCREEN) || GetCheck(IDC_WINDOWED)) m_Table.SetValue(GENERAL_GAMEMODE, GetCheck(IDC_WINDOWED));
   if (GetCheck(IDC_AUTO) || GetCheck(IDC_MANUAL)) m_Table.SetValue(GENERAL_AUTO, GetCheck(IDC_AUTO));
-  const int resolution = GetCheck(IDC_RES_4_3) ? 0 : GetCheck(IDC_RES_16_9) ? 1 : IDC_RES_NONE - IDC_RES_4_3;
+  // Neither size checked is Resolution 2, the group's third place, which has no button.
+  const int resolution = GetCheck(IDC_RES_4_3) ? 0 : GetCheck(IDC_RES_16_9) ? 1 : 2;
   m_Table.SetValue(GENERAL_RESOLUTION, resolution);
 }
 
 void CGameSetPageGeneral::UpdateControls() {
-  CheckRadioButton(IDC_FULLSCREEN, IDC_WINDOWED, m_Table.GetValue(GENERAL_GAMEMODE) == 1 ? IDC_WINDOWED : IDC_FULLSCREEN);
+  CheckRadioButton(IDC_FULLSCREEN, IDC_WINDOWED,
+                   m_Table.GetValue(GENERAL_GAMEMODE) == 1 ? IDC_WINDOWED : IDC_FULLSCREEN);
   CheckRadioButton(IDC_AUTO, IDC_MANUAL, m_Table.GetValue(GENERAL_AUTO) == 1 ? IDC_AUTO : IDC_MANUAL);
   const int resolution = m_Table.GetValue(GENERAL_RESOLUTION);
   SetCheck(IDC_RES_4_3, resolution == 0);

@@ -45,7 +45,6 @@ extern const GameSetKey g_Game3DKeys[GAME3D_KEY_COUNT];
 class CGameSetPageGeneral : public CPropertyPage {
  public:
   CGameSetPageGeneral();
-  const GameSetTable& GetTable() const { return m_Table; }
   // Writes "GameModeZV.cfg"; a failure shows its message box. False on failure.
   bool Save();
 
@@ -65,7 +64,6 @@ class CGameSetPageGeneral : public CPropertyPage {
 class CGameSetPage3D : public CPropertyPage {
  public:
   CGameSetPage3D();
-  GameSetTable& GetTable() { return m_Table; }
   // Writes "Game3D.cfg"; a failure shows its message box. False on failure.
   bool Save();
 

@@ -46,8 +46,8 @@ void WriteComputerSection(FILE* file) {
   PCInfoPrintf(file, "ComputerName : %s \n", computer);
   PCInfoPrintf(file, "UserName : %s \n", user);
   // 64-bit figures: 32-bit ones wrap above 4 GB.
-  PCInfoPrintf(file, "Physical Memory (Total/Free) : %llu/%llu \n",
-               static_cast<unsigned long long>(memory.dwTotalPhys), static_cast<unsigned long long>(memory.dwAvailPhys));
+  PCInfoPrintf(file, "Physical Memory (Total/Free) : %llu/%llu \n", static_cast<unsigned long long>(memory.dwTotalPhys),
+               static_cast<unsigned long long>(memory.dwAvailPhys));
   PCInfoPrintf(file, "Virtual  Memory (Total/Free) : %llu/%llu \n",
                static_cast<unsigned long long>(memory.dwTotalVirtual),
                static_cast<unsigned long long>(memory.dwAvailVirtual));
