@@ -1,5 +1,6 @@
 #include "launcher/ui/prelude_app.h"
 
+#include "launcher/settings/game_set_pages.h"
 #include "launcher/ui/launcher_settings.h"
 #include "launcher/update/patch_thread.h"
 #include "platform/appframe/app_loop.h"
@@ -9,6 +10,7 @@ CPreludeApp::~CPreludeApp() { ExitInstance(); }
 bool CPreludeApp::InitInstance() {
   AppInit();
   LoadLauncherSettings(kLauncherSettingsFile);
+  CPreludeWnd::SetSettingsSheetHook(OpenGameSettingsSheet);
   m_pMainWnd = std::make_unique<CPreludeWnd>();
   if (m_pMainWnd->IsReplacementStart()) {
     m_pMainWnd->ReplaceLauncher();

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/appframe/app_loop.h"
 #include "platform/win32/win_dialog.h"
@@ -213,7 +214,11 @@ void CPropertyPage::SyncWidget(Control& c) {
     case Kind::Button: gtk_button_set_label(GTK_BUTTON(c.pWidget), text.c_str()); break;
     case Kind::Radio:
       gtk_button_set_label(GTK_BUTTON(c.pWidget), text.c_str());
-      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.pWidget), c.bChecked);
+      // GTK keeps one button of a group active: unchecking goes through the hidden one.
+      if (c.bChecked)
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.pWidget), TRUE);
+      else if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c.pWidget)))
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.pGroupNone), TRUE);
       break;
     case Kind::Combo: gtk_combo_box_set_active(GTK_COMBO_BOX(c.pWidget), c.nCurSel); break;
     case Kind::TrackBar: gtk_range_set_value(GTK_RANGE(c.pWidget), c.nPos); break;
@@ -224,6 +229,7 @@ void CPropertyPage::SyncWidget(Control& c) {
 GtkWidget* CPropertyPage::BuildWidgets() {
   GtkWidget* fixed = gtk_fixed_new();
   GSList* group = nullptr;
+  GtkWidget* groupNone = nullptr;
   for (auto& p : m_Controls) {
     Control& c = *p;
     const std::string text = Win32Big5ToUtf8(c.strText);
@@ -235,7 +241,15 @@ GtkWidget* CPropertyPage::BuildWidgets() {
                               GConnectFlags(0));
         break;
       case Kind::Radio:
-        if (c.bGroupStart) group = nullptr;
+        if (c.bGroupStart || groupNone == nullptr) {
+          // A group may have no button checked; GTK's groups always have one, so each gets a
+          // hidden member that holds the check then.
+          groupNone = gtk_radio_button_new(nullptr);
+          gtk_widget_set_no_show_all(groupNone, TRUE);
+          gtk_fixed_put(GTK_FIXED(fixed), groupNone, 0, 0);
+          group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(groupNone));
+        }
+        c.pGroupNone = groupNone;
         c.pWidget = gtk_radio_button_new_with_label(group, text.c_str());
         group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(c.pWidget));
         g_signal_connect_data(c.pWidget, "toggled", G_CALLBACK(Gtk::Toggled), Gtk::Bind(this, c.nId), Gtk::Free,
@@ -254,6 +268,7 @@ GtkWidget* CPropertyPage::BuildWidgets() {
                               Gtk::Bind(this, c.nId), Gtk::Free, GConnectFlags(0));
         break;
     }
+    gtk_widget_set_name(c.pWidget, std::to_string(c.nId).c_str());  // lets tests find a control by id
     gtk_widget_set_size_request(c.pWidget, c.rc.right - c.rc.left, c.rc.bottom - c.rc.top);
     gtk_fixed_put(GTK_FIXED(fixed), c.pWidget, c.rc.left, c.rc.top);
     SyncWidget(c);
@@ -265,7 +280,7 @@ GtkWidget* CPropertyPage::BuildWidgets() {
 }
 
 void CPropertyPage::ForgetWidgets() {
-  for (auto& c : m_Controls) c->pWidget = nullptr;
+  for (auto& c : m_Controls) c->pWidget = c->pGroupNone = nullptr;
 }
 
 void CPropertySheet::SetModalRunner(ModalRunner runner) { g_ModalRunner = std::move(runner); }

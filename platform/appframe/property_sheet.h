@@ -2,7 +2,8 @@
 // controls reached by numeric id (labels, push buttons, radio buttons in groups, combo boxes,
 // 0..100 track bars). The page keeps every control's state itself, so a page's logic runs the
 // same with a display (native GTK widgets mirror that state) and without one (a modal runner
-// set by the test plays the user through the Click/Select/Release calls).
+// set by the test plays the user through the Click/Select/Release calls). With a display each
+// control's widget is named by its id in decimal, so a helper can find it in the widget tree.
 // Main thread only.
 #pragma once
 
@@ -84,6 +85,7 @@ class CPropertyPage {
     int nCurSel = -1;
     int nPos = 0;
     GtkWidget* pWidget = nullptr;
+    GtkWidget* pGroupNone = nullptr;  // radio: the group's hidden button, active when none is checked
   };
   Control* Find(int id);
   const Control* Find(int id) const;

@@ -5,6 +5,7 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/d3d9/dxerr.h"
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/win_system_info.h"
 #include "platform/win32/win_text.h"
 
 namespace {
@@ -80,7 +81,8 @@ HRESULT DXTrace(const char* strFile, DWORD dwLine, HRESULT hr, const char* strMs
 }
 
 HRESULT GetDXVersion(DWORD* pdwDirectXVersion, char* strDirectXVersion, int cchDirectXVersion) {
-  if (pdwDirectXVersion) *pdwDirectXVersion = 0x00090003;
-  if (strDirectXVersion && cchDirectXVersion > 0) std::snprintf(strDirectXVersion, cchDirectXVersion, "9.0c");
+  if (pdwDirectXVersion) *pdwDirectXVersion = kSystemDirectXVersion;
+  if (strDirectXVersion && cchDirectXVersion > 0)
+    std::snprintf(strDirectXVersion, cchDirectXVersion, "%s", kSystemDirectXVersionText);
   return S_OK;
 }

@@ -14,6 +14,7 @@ const char* DXGetErrorDescription9A(HRESULT hr);
 // it in a message box. Returns hr unchanged.
 HRESULT DXTrace(const char* strFile, DWORD dwLine, HRESULT hr, const char* strMsg, BOOL bPopMsgBox);
 
-// The installed DirectX version, as the SDK samples' query gives it: 0x00090003 and "9.0c".
+// The installed DirectX version, as the SDK samples' query gives it: kSystemDirectXVersion
+// and its text (win_system_info.h), 0x00090003 and "9.0c".
 // Either pointer may be null. Always S_OK here.
 HRESULT GetDXVersion(DWORD* pdwDirectXVersion, char* strDirectXVersion, int cchDirectXVersion);

@@ -296,6 +296,21 @@ std::string UnescapeMountField(std::string_view field) {
 }
 }  // namespace
 
+namespace {
+SystemVolumeQuery g_pfnVolumeQuery = nullptr;
+
+bool QueryVolume(const std::string& mountPoint, uint64_t* pTotal, uint64_t* pFree) {
+  if (g_pfnVolumeQuery) return g_pfnVolumeQuery(mountPoint.c_str(), pTotal, pFree);
+  struct statvfs stats {};
+  if (statvfs((Root() + mountPoint).c_str(), &stats) != 0) return false;
+  *pTotal = static_cast<uint64_t>(stats.f_blocks) * stats.f_frsize;
+  *pFree = static_cast<uint64_t>(stats.f_bfree) * stats.f_frsize;
+  return true;
+}
+}  // namespace
+
+void SetSystemVolumeQueryForTests(SystemVolumeQuery query) { g_pfnVolumeQuery = query; }
+
 std::vector<SystemDrive> GetSystemDrives(size_t nMax) {
   std::vector<SystemDrive> drives;
   const std::string mounts = ReadRootFile("proc/self/mounts");
@@ -314,12 +329,9 @@ std::vector<SystemDrive> GetSystemDrives(size_t nMax) {
     const int type = ClassifyMount(device.c_str(), fs.c_str());
     if (!type) return false;
     SystemDrive drive{root, type, 0, 0};
-    struct statvfs stats {};
     if ((type == DRIVE_FIXED || type == DRIVE_REMOTE || type == DRIVE_RAMDISK) &&
-        statvfs((Root() + root).c_str(), &stats) == 0) {
-      drive.TotalBytes = static_cast<uint64_t>(stats.f_blocks) * stats.f_frsize;
-      drive.FreeBytes = static_cast<uint64_t>(stats.f_bfree) * stats.f_frsize;
-    }
+        !QueryVolume(root, &drive.TotalBytes, &drive.FreeBytes))
+      drive.TotalBytes = drive.FreeBytes = 0;
     drives.push_back(std::move(drive));
     return false;
   });

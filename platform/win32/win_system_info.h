@@ -77,6 +77,11 @@ SystemOsText GetSystemOsText();
 // The machine name (proc/sys/kernel/arch, else uname).
 std::string GetSystemMachine();
 
+// The installed DirectX version that both programs report: the level the Direct3D stand-in
+// offers, as its version query gives it.
+constexpr DWORD kSystemDirectXVersion = 0x00090003;
+constexpr const char* kSystemDirectXVersionText = "9.0c";
+
 // ---- Drives ----
 enum SystemDriveType { DRIVE_REMOVABLE = 2, DRIVE_FIXED = 3, DRIVE_REMOTE = 4, DRIVE_CDROM = 5, DRIVE_RAMDISK = 6 };
 struct SystemDrive {
@@ -88,3 +93,7 @@ struct SystemDrive {
 int ClassifyMount(const char* pszDevice, const char* pszFileSystem);
 // Mounts of proc/self/mounts in order, pseudo file systems skipped, at most nMax.
 std::vector<SystemDrive> GetSystemDrives(size_t nMax);
+// Tests: answers the size query of a mount point (as proc/self/mounts names it) in place of
+// statvfs; false leaves the sizes at zero as a failed statvfs does. Null: statvfs again.
+using SystemVolumeQuery = bool (*)(const char* pszMountPoint, uint64_t* pTotalBytes, uint64_t* pFreeBytes);
+void SetSystemVolumeQueryForTests(SystemVolumeQuery query);
