@@ -1,7 +1,6 @@
 #include "game/shell/system_info_report.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -15,30 +14,13 @@
 #include "game/shell/shell_services.h"
 #include "platform/d3d9/dxerr.h"
 #include "platform/win32/win_file.h"
+#include "platform/win32/text_mode_file.h"
 #include "platform/win32/win_system_info.h"
 #include "platform/win32/win_time.h"
 
 namespace {
 
 constexpr const char* kReportName = "WQ7Info.txt";
-
-// fprintf in the report's text mode: every "\n" goes out as CR LF.
-void ReportPrintf(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void ReportPrintf(FILE* file, const char* format, ...) {
-  va_list args, copy;
-  va_start(args, format);
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
-  va_end(args);
-  text.pop_back();
-  for (char c : text) {
-    if (c == '\n') std::fputc('\r', file);
-    std::fputc(c, file);
-  }
-}
 
 void CopyText(char* field, const std::string& text) { std::snprintf(field, SYSINFO_TEXT, "%s", text.c_str()); }
 
@@ -70,7 +52,7 @@ constexpr CapsLine kRasterCaps[] = {
 
 void WriteCapsLines(FILE* file, const char* prefix, DWORD caps, const CapsLine* lines, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    ReportPrintf(file, "  %s%s = %d\n", prefix, lines[i].pszName, (caps & lines[i].dwBit) ? 1 : 0);
+    TextModePrintf(file, "  %s%s = %d\n", prefix, lines[i].pszName, (caps & lines[i].dwBit) ? 1 : 0);
 }
 
 }  // namespace
@@ -131,24 +113,24 @@ void WriteComputerInfo(FILE* file) {
   if (!file) return;
   ComputerInfoRecord record{};
   GetComputerInfo(&record);
-  ReportPrintf(file, "\n***** Computer Info. *****\n");
-  ReportPrintf(file, "ComputerName : %s \n", record.ComputerName);
-  ReportPrintf(file, "UserName : %s \n", record.UserName);
+  TextModePrintf(file, "\n***** Computer Info. *****\n");
+  TextModePrintf(file, "ComputerName : %s \n", record.ComputerName);
+  TextModePrintf(file, "UserName : %s \n", record.UserName);
   // 64-bit figures: 32-bit ones would wrap above 4 GB.
-  ReportPrintf(file, "Physical Memory (Total/Free) : %llu/%llu \n", static_cast<unsigned long long>(record.TotalPhys),
-               static_cast<unsigned long long>(record.AvailPhys));
-  ReportPrintf(file, "Virtual  Memory (Total/Free) : %llu/%llu \n",
-               static_cast<unsigned long long>(record.TotalVirtual),
-               static_cast<unsigned long long>(record.AvailVirtual));
+  TextModePrintf(file, "Physical Memory (Total/Free) : %llu/%llu \n", static_cast<unsigned long long>(record.TotalPhys),
+                 static_cast<unsigned long long>(record.AvailPhys));
+  TextModePrintf(file, "Virtual  Memory (Total/Free) : %llu/%llu \n",
+                 static_cast<unsigned long long>(record.TotalVirtual),
+                 static_cast<unsigned long long>(record.AvailVirtual));
 }
 
 void WriteHardwareInfo(FILE* file) {
   if (!file) return;
   CpuInfoRecord record{};
   GetCpuInfo(&record);
-  ReportPrintf(file, "\n***** Hardware Info. *****\n");
+  TextModePrintf(file, "\n***** Hardware Info. *****\n");
   // The line has always repeated the name in its third place.
-  ReportPrintf(file, "CPU : %s %s %s\n", record.Identifier, record.Name, record.Name);
+  TextModePrintf(file, "CPU : %s %s %s\n", record.Identifier, record.Name, record.Name);
 }
 
 void WriteOsInfo(FILE* file) {
@@ -158,59 +140,59 @@ void WriteOsInfo(FILE* file) {
   DWORD version = 0;
   char versionText[11] = {};
   if (FAILED(GetDXVersion(&version, versionText, sizeof versionText))) version = 0;
-  ReportPrintf(file, "\n***** OS Info. *****\n");
-  ReportPrintf(file, "System : %s %s %s\n", record.Fields[0], record.Fields[1], record.Fields[2]);
-  ReportPrintf(file, "System Boot : %s\n", record.Fields[4]);
-  if (version != 0) ReportPrintf(file, "DirectX %s install.\n", versionText);
+  TextModePrintf(file, "\n***** OS Info. *****\n");
+  TextModePrintf(file, "System : %s %s %s\n", record.Fields[0], record.Fields[1], record.Fields[2]);
+  TextModePrintf(file, "System Boot : %s\n", record.Fields[4]);
+  if (version != 0) TextModePrintf(file, "DirectX %s install.\n", versionText);
 }
 
 void WriteD3DCapabilities(FILE* file) {
   if (!file) return;
-  ReportPrintf(file, "\n***** Direct 3D Capabilities *****\n");
+  TextModePrintf(file, "\n***** Direct 3D Capabilities *****\n");
   KsWorld* world = KSGetWorld(g_WorldID);
   if (!world) {
-    ReportPrintf(file, "\n There is no Kestrel World. \n");
+    TextModePrintf(file, "\n There is no Kestrel World. \n");
     return;
   }
   KSDeviceRecord* record = KSGetDeviceRecord(world->GetGraphicsSystemID());
   if (!record) {
-    ReportPrintf(file, "\n There is no Kestrel Graphics System. \n");
+    TextModePrintf(file, "\n There is no Kestrel Graphics System. \n");
     return;
   }
   if (g_nSelectedAdapter < 0 || g_nSelectedAdapter >= KS_MAX_ADAPTERS) {
-    ReportPrintf(file, "\n There is no Adapter. \n");
+    TextModePrintf(file, "\n There is no Adapter. \n");
     return;
   }
   const KSAdapterInfo& adapter = g_Adapters[g_nSelectedAdapter];
-  ReportPrintf(file, "-Adapter Infrmation \n");
-  ReportPrintf(file, " Driver Name: %.32s\n", adapter.DriverName);
-  ReportPrintf(file, " Description: %.64s\n", adapter.Description);
-  ReportPrintf(file, " CanDo3DHAL:  %d\n", adapter.HalPresent);
+  TextModePrintf(file, "-Adapter Infrmation \n");
+  TextModePrintf(file, " Driver Name: %.32s\n", adapter.DriverName);
+  TextModePrintf(file, " Description: %.64s\n", adapter.Description);
+  TextModePrintf(file, " CanDo3DHAL:  %d\n", adapter.HalPresent);
   if (adapter.CurrentDevice < adapter.DeviceCount && adapter.CurrentDevice < KS_MAX_DEVICE_INFOS) {
     const KSDeviceInfo& device = adapter.Devices[adapter.CurrentDevice];
-    ReportPrintf(file, " DeviceType: %.40s\n", device.Name);
-    ReportPrintf(file, "-DisplayMode\n");
+    TextModePrintf(file, " DeviceType: %.40s\n", device.Name);
+    TextModePrintf(file, "-DisplayMode\n");
     KSDeviceMode mode{};
     if (device.CurrentMode < device.ModeCount && device.CurrentMode < KS_MAX_DEVICE_MODES)
       mode = device.Modes[device.CurrentMode];
     char name[32];
     GetD3DFormatName(static_cast<unsigned>(mode.Format), name);
-    ReportPrintf(file, " Backbuffer-Format: %s\n", name);
+    TextModePrintf(file, " Backbuffer-Format: %s\n", name);
     GetD3DFormatName(static_cast<unsigned>(mode.DepthStencilFormat), name);
-    ReportPrintf(file, " DepthStencil-Format: %s\n", name);
-    ReportPrintf(file, " Width*Height=%d*%d\n", static_cast<int>(mode.Width), static_cast<int>(mode.Height));
+    TextModePrintf(file, " DepthStencil-Format: %s\n", name);
+    TextModePrintf(file, " Width*Height=%d*%d\n", static_cast<int>(mode.Width), static_cast<int>(mode.Height));
   }
-  ReportPrintf(file, "-Capabilities of the rendering device\n");
+  TextModePrintf(file, "-Capabilities of the rendering device\n");
   D3DCAPS9 caps{};
   if (record->pDevice) record->pDevice->GetDeviceCaps(&caps);
-  ReportPrintf(file, " Maximum texture width = %d \n", static_cast<int>(caps.MaxTextureWidth));
-  ReportPrintf(file, " Maximum texture Height = %d \n", static_cast<int>(caps.MaxTextureHeight));
-  ReportPrintf(file, " non-2N texture = %d \n", KSGetNon2NTextures());
-  ReportPrintf(file, "--SourceBlendCaps\n");
+  TextModePrintf(file, " Maximum texture width = %d \n", static_cast<int>(caps.MaxTextureWidth));
+  TextModePrintf(file, " Maximum texture Height = %d \n", static_cast<int>(caps.MaxTextureHeight));
+  TextModePrintf(file, " non-2N texture = %d \n", KSGetNon2NTextures());
+  TextModePrintf(file, "--SourceBlendCaps\n");
   WriteCapsLines(file, "D3DPBLENDCAPS_", caps.SrcBlendCaps, kBlendCaps, std::size(kBlendCaps));
-  ReportPrintf(file, "--DestBlendCaps\n");
+  TextModePrintf(file, "--DestBlendCaps\n");
   WriteCapsLines(file, "D3DPBLENDCAPS_", caps.DestBlendCaps, kBlendCaps, std::size(kBlendCaps));
-  ReportPrintf(file, "--Raster Caps\n");
+  TextModePrintf(file, "--Raster Caps\n");
   WriteCapsLines(file, "D3DPRASTERCAPS_", caps.RasterCaps, kRasterCaps, std::size(kRasterCaps));
 }
 
@@ -218,7 +200,7 @@ void WriteDiskInfo(FILE* file) {
   if (!file) return;
   DiskInfoRecord record{};
   GetDiskInfo(&record);
-  ReportPrintf(file, "\n***** Disk Info. *****\n");
+  TextModePrintf(file, "\n***** Disk Info. *****\n");
   for (int i = 0; i < record.Count; ++i) {
     const DiskInfoEntry& entry = record.Drives[i];
     if (!entry.Present) continue;
@@ -232,11 +214,11 @@ void WriteDiskInfo(FILE* file) {
       default: break;
     }
     if (entry.Type == DRIVE_REMOVABLE || entry.Type == DRIVE_CDROM) {
-      ReportPrintf(file, "%s [%s] \n", entry.Root, kind);
+      TextModePrintf(file, "%s [%s] \n", entry.Root, kind);
     } else {
-      ReportPrintf(file, "%s [%s] total:%llu(bytes) use:%llu(bytes) free:%llu(bytes)\n", entry.Root, kind,
-                   static_cast<unsigned long long>(entry.TotalBytes), static_cast<unsigned long long>(entry.UsedBytes),
-                   static_cast<unsigned long long>(entry.FreeBytes));
+      TextModePrintf(file, "%s [%s] total:%llu(bytes) use:%llu(bytes) free:%llu(bytes)\n", entry.Root, kind,
+                     static_cast<unsigned long long>(entry.TotalBytes), static_cast<unsigned long long>(entry.UsedBytes),
+                     static_cast<unsigned long long>(entry.FreeBytes));
     }
   }
 }
@@ -247,8 +229,8 @@ int WriteSystemInfoReport() {
   if (!file) return 0;
   SYSTEMTIME time{};
   GetLocalTime(&time);
-  ReportPrintf(file, "%s information.  date %d/%02d/%02d %02d:%02d:%02d\n", kReportName, time.wYear, time.wMonth,
-               time.wDay, time.wHour, time.wMinute, time.wSecond);
+  TextModePrintf(file, "%s information.  date %d/%02d/%02d %02d:%02d:%02d\n", kReportName, time.wYear, time.wMonth,
+                 time.wDay, time.wHour, time.wMinute, time.wSecond);
   WriteComputerInfo(file);
   WriteHardwareInfo(file);
   WriteOsInfo(file);

@@ -1,11 +1,11 @@
 #include "launcher/settings/pc_info.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_path.h"
+#include "platform/win32/text_mode_file.h"
 #include "platform/win32/win_system_info.h"
 #include "platform/win32/win_time.h"
 
@@ -14,24 +14,6 @@ namespace {
 constexpr int kPCInfoText = 255;
 constexpr size_t kMaxDrives = 32;
 constexpr size_t kDecimalSize = 64;
-
-// fprintf in text mode as the report is read on Windows: every "\n" goes out as CR LF.
-void PCInfoPrintf(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void PCInfoPrintf(FILE* file, const char* format, ...) {
-  va_list args, copy;
-  va_start(args, format);
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
-  va_end(args);
-  text.pop_back();
-  for (char c : text) {
-    if (c == '\n') std::fputc('\r', file);
-    std::fputc(c, file);
-  }
-}
 
 void WriteComputerSection(FILE* file) {
   char computer[kPCInfoText] = {}, user[kPCInfoText] = {};
@@ -42,30 +24,30 @@ void WriteComputerSection(FILE* file) {
   MEMORYSTATUS memory{};
   memory.dwLength = sizeof memory;
   GlobalMemoryStatus(&memory);
-  PCInfoPrintf(file, "\n***** Computer Info. *****\n");
-  PCInfoPrintf(file, "ComputerName : %s \n", computer);
-  PCInfoPrintf(file, "UserName : %s \n", user);
+  TextModePrintf(file, "\n***** Computer Info. *****\n");
+  TextModePrintf(file, "ComputerName : %s \n", computer);
+  TextModePrintf(file, "UserName : %s \n", user);
   // 64-bit figures: 32-bit ones wrap above 4 GB.
-  PCInfoPrintf(file, "Physical Memory (Total/Free) : %llu/%llu \n", static_cast<unsigned long long>(memory.dwTotalPhys),
-               static_cast<unsigned long long>(memory.dwAvailPhys));
-  PCInfoPrintf(file, "Virtual  Memory (Total/Free) : %llu/%llu \n",
-               static_cast<unsigned long long>(memory.dwTotalVirtual),
-               static_cast<unsigned long long>(memory.dwAvailVirtual));
+  TextModePrintf(file, "Physical Memory (Total/Free) : %llu/%llu \n", static_cast<unsigned long long>(memory.dwTotalPhys),
+                 static_cast<unsigned long long>(memory.dwAvailPhys));
+  TextModePrintf(file, "Virtual  Memory (Total/Free) : %llu/%llu \n",
+                 static_cast<unsigned long long>(memory.dwTotalVirtual),
+                 static_cast<unsigned long long>(memory.dwAvailVirtual));
 }
 
 void WriteHardwareSection(FILE* file) {
   const SystemCpuText cpu = GetSystemCpuText();
-  PCInfoPrintf(file, "\n***** Hardware Info. *****\n");
+  TextModePrintf(file, "\n***** Hardware Info. *****\n");
   // The processor name has always stood twice on this line.
-  PCInfoPrintf(file, "CPU : %.254s %.254s %.254s\n", cpu.Identifier.c_str(), cpu.Name.c_str(), cpu.Name.c_str());
+  TextModePrintf(file, "CPU : %.254s %.254s %.254s\n", cpu.Identifier.c_str(), cpu.Name.c_str(), cpu.Name.c_str());
 }
 
 void WriteOsSection(FILE* file) {
   const SystemOsText os = GetSystemOsText();
-  PCInfoPrintf(file, "\n***** OS Info. *****\n");
-  PCInfoPrintf(file, "System : %.254s %.254s %.254s\n", os.ProductName.c_str(), os.Version.c_str(), os.Build.c_str());
-  PCInfoPrintf(file, "System Boot : %.254s\n", os.SystemRoot.c_str());
-  PCInfoPrintf(file, "DirectX %s install.\n", kSystemDirectXVersionText);
+  TextModePrintf(file, "\n***** OS Info. *****\n");
+  TextModePrintf(file, "System : %.254s %.254s %.254s\n", os.ProductName.c_str(), os.Version.c_str(), os.Build.c_str());
+  TextModePrintf(file, "System Boot : %.254s\n", os.SystemRoot.c_str());
+  TextModePrintf(file, "DirectX %s install.\n", kSystemDirectXVersionText);
 }
 
 const char* DriveTypeName(int type) {
@@ -80,12 +62,12 @@ const char* DriveTypeName(int type) {
 }
 
 void WriteDiskSection(FILE* file) {
-  PCInfoPrintf(file, "\n***** Disk Info. *****\n");
+  TextModePrintf(file, "\n***** Disk Info. *****\n");
   for (const SystemDrive& drive : GetSystemDrives(kMaxDrives)) {
     const char* name = DriveTypeName(drive.Type);
     if (name == nullptr) continue;
     if (drive.Type == DRIVE_REMOVABLE || drive.Type == DRIVE_CDROM) {
-      PCInfoPrintf(file, "%s [%s] \n", drive.Root.c_str(), name);
+      TextModePrintf(file, "%s [%s] \n", drive.Root.c_str(), name);
       continue;
     }
     // A drive whose free space reads past its size counts as empty, never as a negative use.
@@ -94,8 +76,8 @@ void WriteDiskSection(FILE* file) {
     UInt64ToDecimal(drive.TotalBytes, total, sizeof total);
     UInt64ToDecimal(drive.TotalBytes - free, used, sizeof used);
     UInt64ToDecimal(free, left, sizeof left);
-    PCInfoPrintf(file, "%s [%s] total:%s(bytes) use:%s(bytes) free:%s(bytes)\n", drive.Root.c_str(), name, total,
-                 used, left);
+    TextModePrintf(file, "%s [%s] total:%s(bytes) use:%s(bytes) free:%s(bytes)\n", drive.Root.c_str(), name, total,
+                   used, left);
   }
 }
 
@@ -111,8 +93,8 @@ int WritePCInfoAt(const char* fileName, const SYSTEMTIME& time) {
   DeleteFileA(fileName);
   FILE* file = Win32Fopen(fileName, "wb");
   if (file == nullptr) return 0;
-  PCInfoPrintf(file, "%s information.  date %d.%d.%d %d:%d:%02d\n", fileName, time.wYear, time.wMonth, time.wDay,
-               time.wHour, time.wMinute, time.wSecond);
+  TextModePrintf(file, "%s information.  date %d.%d.%d %d:%d:%02d\n", fileName, time.wYear, time.wMonth, time.wDay,
+                 time.wHour, time.wMinute, time.wSecond);
   WriteComputerSection(file);
   WriteHardwareSection(file);
   WriteOsSection(file);
