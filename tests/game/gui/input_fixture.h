@@ -5,33 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "base/core/error_log.h"
-#include "base/gfx/screen_layer.h"
-#include "base/input/direct_input.h"
 #include "game/gui/input/gui_keyboard.h"
 #include "game/gui/input/gui_mouse.h"
-#include "platform/win32/input_script.h"
-#include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
-#include "platform/win32/win_time.h"
-#include "platform/win32/win_window.h"
+#include "tests/base/input/input_fixture.h"
 
 namespace wq7::test {
 
-class GuiInputFixture : public ::testing::Test {
+class GuiInputFixture : public InputFixture {
  protected:
   void SetUp() override {
-    ResetWin32ForTests();
-    ResetScreenState();
-    SetTestClock(10000);
-    SetExitGameThrows(true);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "GuiInputTest";
-    RegisterClassExA(&wc);
-    m_hWnd = CreateWindowExA(0, "GuiInputTest", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
-    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    InputFixture::SetUp();
     SetForegroundWindow(m_hWnd);
     GuiMouse::Create(m_hWnd);
     GuiKeyboard::Create();
@@ -39,10 +23,7 @@ class GuiInputFixture : public ::testing::Test {
   void TearDown() override {
     GuiMouse::Release();
     GuiKeyboard::Release();
-    ReleaseDirectInput();
-    ResetWin32ForTests();
-    ResetScreenState();
-    ClearTestClock();
+    InputFixture::TearDown();
   }
   // Takes the queued messages (which updates the thread's key state).
   static void Pump() {
@@ -55,7 +36,6 @@ class GuiInputFixture : public ::testing::Test {
     Pump();
     g_pGuiKeyboard->Update();
   }
-  HWND m_hWnd = nullptr;
 };
 
 }  // namespace wq7::test
