@@ -73,6 +73,14 @@ bool RoleManClass::IsDead() const {
   return m_RoleData.nHP < 1;
 }
 
+void RoleManClass::AddExperience(int n) {
+  m_RoleData.nExperience = Clamp32(std::int64_t{m_RoleData.nExperience} + n, INT32_MIN, INT32_MAX);
+}
+
+void RoleManClass::AddSkillPoints(int n) {
+  m_RoleData.nSkillPoints = Clamp32(std::int64_t{m_RoleData.nSkillPoints} + n, INT32_MIN, INT32_MAX);
+}
+
 bool RoleManClass::CanLevelUp() {
   if (Flags() & kRoleFlagRemoved) return false;
   const int top = g_pManDataClass ? g_pManDataClass->GetMaxLevel() : 0;
@@ -149,7 +157,8 @@ void RoleManClass::ApplyTemporaryBonus(int nHP, int nMP, int nPower, int nIForce
   std::int32_t* record = m_RoleData.nTempBonus;
   if (std::any_of(record, record + kRoleStatWords, [](std::int32_t v) { return v != 0; })) return;
   const int values[kRoleStatWords] = {nHP, nMP, nPower, nIForce, nStrong, nDefend, nSpeed};
-  for (int s = 0; s < kRoleStatWords; ++s) record[s] += CappedAdd(s, values[s]);
+  for (int s = 0; s < kRoleStatWords; ++s)
+    record[s] = Clamp32(std::int64_t{record[s]} + CappedAdd(s, values[s]), INT32_MIN, INT32_MAX);
 }
 
 void RoleManClass::RemoveTemporaryBonus() { RemoveRecorded(m_RoleData.nTempBonus); }
@@ -170,7 +179,8 @@ void RoleManClass::RaiseRandomAttribute(int n) {
   const std::int32_t before = m_RoleData.nBaseAttr[a];
   m_RoleData.nBaseAttr[a] = Clamp32(std::int64_t{before} + n, INT32_MIN, kRoleMaxAttribute);
   m_RoleData.nAttr[a] = Clamp32(std::int64_t{m_RoleData.nAttr[a]} + n, INT32_MIN, kRoleMaxAttribute);
-  m_RoleData.nEquipBonus[2 + a] += m_RoleData.nBaseAttr[a] - before;
+  m_RoleData.nEquipBonus[2 + a] =
+      Clamp32(std::int64_t{m_RoleData.nEquipBonus[2 + a]} + m_RoleData.nBaseAttr[a] - before, INT32_MIN, INT32_MAX);
 }
 
 bool RoleManClass::IsPetWithStatus(DWORD dwStatus) const {

@@ -69,9 +69,10 @@ class RoleManClass : public ManClass {
   bool NeedsAttention() const { return false; }
 
   // ---- Experience, points and stats ----
-  void AddExperience(int n) { m_RoleData.nExperience += n; }
+  // No caps; the sums saturate instead of wrapping.
+  void AddExperience(int n);
   void ClearExperience() { m_RoleData.nExperience = 0; }
-  void AddSkillPoints(int n) { m_RoleData.nSkillPoints += n; }
+  void AddSkillPoints(int n);
   // At the top level of the up-level table an experience above the requirement is lowered
   // to it and the answer is false.
   bool CanLevelUp();

@@ -37,6 +37,8 @@ const MartialArtLevelStruct* MartialArtRecord(int id, int level) {
 
 bool IsAbilityId(int id) { return id >= 1 && id <= kRoleAbilityCount; }
 bool IsMartialArtId(int id) { return id >= 1 && id <= kRoleMartialArtCount; }
+// The martial art of a combined skill id 101..400, else 0.
+int MartialArtOfSkill(int nCombinedId) { return nCombinedId > 100 && nCombinedId <= 400 ? nCombinedId - 100 : 0; }
 
 // The level after this one, or 0 when there is none to look up.
 int NextLevel(const SkillEntryStruct& entry) {
@@ -72,7 +74,8 @@ bool RoleManClass::HasMartialArt(int nId, int nMinLevel) const {
 }
 
 bool RoleManClass::HasSkill(int nCombinedId, int nMinLevel) const {
-  return IsAbilityId(nCombinedId) ? HasAbility(nCombinedId, nMinLevel) : HasMartialArt(nCombinedId - 100, nMinLevel);
+  return IsAbilityId(nCombinedId) ? HasAbility(nCombinedId, nMinLevel)
+                                  : HasMartialArt(MartialArtOfSkill(nCombinedId), nMinLevel);
 }
 
 int RoleManClass::FindLearnableMartialArt() const {
@@ -247,8 +250,8 @@ int RoleManClass::GetMartialArtLevelCost(int nId) const {
 
 int RoleManClass::StepSkillLevel(int nCombinedId) {
   const bool ability = IsAbilityId(nCombinedId);
-  const int id = ability ? nCombinedId : nCombinedId - 100;
-  if (!ability && !IsMartialArtId(id)) return 0;
+  const int id = ability ? nCombinedId : MartialArtOfSkill(nCombinedId);
+  if (!id) return 0;
   SkillEntryStruct& entry = ability ? m_RoleData.Abilities[id - 1] : m_RoleData.MartialArts[id - 1];
   const int level = NextLevel(entry);
   const AbilityLevelStruct* abilityNext = ability ? AbilityRecord(id, level) : nullptr;
@@ -325,8 +328,8 @@ int RoleManClass::TakeDrugFromSlot(int n) {
   const int skill = item->nEffectValue;
   if (IsAbilityId(skill)) {
     if (m_RoleData.Abilities[skill - 1].nLevel == 0) m_RoleData.Abilities[skill - 1].nLearned = 0;
-  } else if (IsMartialArtId(skill - 100)) {
-    if (m_RoleData.MartialArts[skill - 101].nLevel == 0) m_RoleData.MartialArts[skill - 101].nLearned = 0;
+  } else if (const int art = MartialArtOfSkill(skill)) {
+    if (m_RoleData.MartialArts[art - 1].nLevel == 0) m_RoleData.MartialArts[art - 1].nLearned = 0;
   }
   return id;
 }
@@ -390,7 +393,7 @@ bool RoleManClass::UseItemOnRole(int nItemId) {
       for (std::uint32_t i = 0; i < index->nCount; ++i) {
         const int id = tree[i].nSkillId;
         if (id != 0 && id != previous) {
-          if (id >= 101) RemoveMartialArt(id - 100);
+          if (const int art = MartialArtOfSkill(id)) RemoveMartialArt(art);
           else RemoveAbility(id);
         }
         previous = id;
