@@ -371,7 +371,7 @@ class RoleManClass : public ManClass {
   void TellTriggers(std::uint32_t dwMask) const;
 
   RoleDataStruct m_RoleData{};
-  int m_nTransient = 0;  // kept beside the block, never saved
+  [[maybe_unused]] int m_nTransient = 0;  // kept beside the block, never saved; nothing reads it
   // Of our own: per stat, the part of the worn equipment's bonus that the caps held back.
   std::int32_t m_nEquipOverflow[kRoleStatWords] = {};
 };
