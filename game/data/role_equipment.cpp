@@ -249,6 +249,7 @@ bool RoleManClass::ReturnSlotSocketsToBag(int nSlot, ItemBagStruct* pBag) {
   GetSocketMask(nSlot, usable);
   ItemStackStruct& e = m_RoleData.Equipment[nSlot];
   bool allGiven = true;
+  bool anyGiven = false;
   for (int i = 0; i < kSocketCells; ++i) {
     const int id = e.nSocket[i];
     if (id <= 0) continue;
@@ -261,10 +262,12 @@ bool RoleManClass::ReturnSlotSocketsToBag(int nSlot, ItemBagStruct* pBag) {
     }
     if (usable[i]) SubItemAttribute(id);
     GiveToBag(pBag, stack);
+    anyGiven = true;
     for (int k = 0; k < kSocketCells; ++k)
       if (k == i || e.nSocket[k] == -(i + 1)) e.nSocket[k] = e.nSocketValue[k] = 0;
   }
-  if (allGiven) std::fill(std::begin(e.nSocketValue), std::end(e.nSocketValue), 0);
+  // Once every socket item has gone, no cell value stays behind.
+  if (allGiven && anyGiven) std::fill(std::begin(e.nSocketValue), std::end(e.nSocketValue), 0);
   return allGiven;
 }
 

@@ -127,10 +127,10 @@ class RoleManClass : public ManClass {
   int SwapEquipment(const ItemStackStruct* pStack, ItemStackStruct* pOut);
   // Which of the slot's eight cells count; a cell's item may cover and so disable later ones.
   void GetSocketMask(int nSlot, int* pnUsable) const;
-  // One item's bonuses on or off the role. Equipment bonuses never pass the caps, and taking
-  // an item off gives back exactly what putting it on added, whatever else is worn: the part
-  // of the equipment's bonus the caps held back is kept per stat and counts again when room
-  // is made.
+  // One item's bonuses on or off the role. A maximum is the value without equipment plus the
+  // bonuses of everything worn, within its cap, whatever the order they came in: taking an
+  // item off undoes putting it on, also at a cap. The part the caps hold back is kept per
+  // stat (not in the block) and counts again when room is made.
   void AddItemAttribute(int nItemId);
   void SubItemAttribute(int nItemId);
   // Adds every worn item and usable socket item (a freshly filled block).
