@@ -47,17 +47,20 @@ TEST_F(RoleEquipmentTest, SocketMaskGivesCellsInOrderAndEarlierCellsChangeLaterT
       {"fitting items keep their cells", 0xFF, {{0, 2}, {2, 3}}, {1, 1, 1, 1, 1, 1, 1, 1}},
       {"unknown socket id", 0x03, {{1, -1}}, {1, 0, 0, 0, 0, 0, 0, 0}},
   };
+  // One table for every case: each case's weapon and socket items.
+  std::vector<std::pair<int, std::vector<int>>> ids;
   for (const Case& c : cases) {
+    std::vector<int> sockets;
+    for (const auto& [cell, cells] : c.sockets) sockets.push_back(cells < 0 ? 999 : SocketItem(cells));
+    ids.emplace_back(Weapon(c.weaponMask), sockets);
+  }
+  Load();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
     SCOPED_TRACE(c.name);
-    m_Tables = RoleTables{};
-    const int weapon = Weapon(c.weaponMask);
-    std::vector<int> ids;
-    for (const auto& [cell, cells] : c.sockets) ids.push_back(cells < 0 ? 999 : SocketItem(cells));
-    Load();
     NewRole();
-    RoleDataStruct& d = Data();
-    d.Equipment[0] = Stack(weapon);
-    for (std::size_t i = 0; i < ids.size(); ++i) d.Equipment[0].nSocket[c.sockets[i].first] = ids[i];
+    Data().Equipment[0] = Stack(ids[k].first);
+    for (std::size_t i = 0; i < c.sockets.size(); ++i) Data().Equipment[0].nSocket[c.sockets[i].first] = ids[k].second[i];
     EXPECT_EQ(Mask(0), c.want);
   }
 }
