@@ -11,6 +11,8 @@ class CQKSurface;
 class ManClass;
 class MapClass;
 class PeopleClass;
+struct ItemBagStruct;
+struct RoleDataStruct;
 
 struct GameDataHooks {
   // The collection book: marks entry id of page 0..5 as collected (CollectionClass::SetCollected).
@@ -32,6 +34,20 @@ struct GameDataHooks {
   void (*pfnGetPanelPosition)(int nPanel, int* pnX, int* pnY) = nullptr;
   void (*pfnDrawPanelPiece)(int x, int y, int nPiece, int nPanel, CQKSurface* pTarget, int bColorKey,
                             int nExtra) = nullptr;
+
+  // ---- The battle, the party and the field, for the roles (RoleManClass). A null entry does
+  // nothing or answers 0. ----
+  // The battle (FightManDataClass::ClearStatus): zeroes the record of a status id below 81
+  // that the status table knows and recomputes the current attributes.
+  void (*pfnFightClearStatus)(RoleDataStruct* pRole, int nStatusId) = nullptr;
+  // The battle (FightManDataClass::RecomputeAttributes): current attributes from the base
+  // values and the active status records.
+  void (*pfnFightRecomputeAttributes)(RoleDataStruct* pRole) = nullptr;
+  // The party: the current team's item bag; null when the party has no current group.
+  ItemBagStruct* (*pfnGetCurrentTeamBag)() = nullptr;
+  // The field (PeopleClass::GetDrawSurfaceMode): the draw surface mode a role takes as its
+  // scene stamp when it becomes a pet.
+  int (*pfnGetDrawSurfaceMode)(PeopleClass* pScene) = nullptr;
 
   // ---- The field, for its characters (ManClass). A null entry answers 0 or does nothing. ----
   // The map (MapClass): attribute class of the cells under a box; half-speed map; the view's

@@ -25,6 +25,7 @@ extern int g_ScreenDepth;          // 16 once the window exists
 constexpr std::uint32_t kDebugLevelOne = 0x1;
 constexpr std::uint32_t kDebugDeveloper = 0x2;
 constexpr std::uint32_t kDebugNoRandomBattles = 0x4;
+constexpr std::uint32_t kDebugInvincible = 0x8;  // the party page's switch: no role dies
 extern std::uint32_t g_DebugFlags;
 extern std::uint32_t g_DebugShowFlags;  // the developer console's display switches
 extern int g_FrameRateSum;              // frames per second added once a second
