@@ -5,6 +5,7 @@
 // managers run and are tested alone. Tests reset the table with ResetGameDataHooks.
 #pragma once
 
+#include "game/data/man_movement_hooks.h"
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
@@ -77,6 +78,8 @@ struct GameDataHooks {
   void (*pfnShowPersonObject)(int nHandle, int nShow) = nullptr;
   void (*pfnDrawPerson)(int nHandle, int x, int y, float fScale) = nullptr;
   void (*pfnDrawFxPerson)(int nHandle, int x, int y, int nZero, float fScale) = nullptr;
+  // The field and party services of the characters' movement (man_movement_hooks.h).
+  ManMovementHooks Movement;
 
   // ---- The party, for its characters. ----
   // The man id (index) of the controlled role (0 none) and its man (null none).
