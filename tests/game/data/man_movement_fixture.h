@@ -182,6 +182,11 @@ class ManMovementTest : public ManTest {
     g_DebugFlags = 0;
     // Images 1..4 are walkers (3D records of the man edit table).
     PutFile("ManEdit.dat", sampledata::MakeManEditTable({WalkerRecord(), WalkerRecord(), WalkerRecord(), WalkerRecord()}));
+    // Image 5001 is a 2D walker whose frames 1..8 exist.
+    PutFile("ManEdit2D.dat", sampledata::MakeManEditTable({WalkerRecord()}));
+    std::vector<sampledata::Man2DFrameSpec> frames;
+    for (int f = 1; f <= 8; ++f) frames.push_back(SolidFrame(f + 1, 2, 255, 0, 0, 0));
+    Put2DImage(frames);
     InstallMovementFake(&m_Fake);
     m_pEvents = std::make_unique<EventClass>(kGameEventCapacity);
     g_pGameEvent = m_pEvents.get();
@@ -205,12 +210,12 @@ class ManMovementTest : public ManTest {
   }
 
   // A walker of image 1 standing at (x, y) facing south, on the fake map and field.
-  std::unique_ptr<ManClass> MakeWalker(int nManID, int x, int y, int nState = kManStateScheduled) {
+  std::unique_ptr<ManClass> MakeWalker(int nManID, int x, int y, int nState = kManStateScheduled, int nImage = 1) {
     auto man = std::make_unique<ManClass>(FakeMap(), FakeScene());
     man->m_ManInfo.ManID = nManID;
     man->m_ManInfo.State = nState;
-    man->m_ManInfo.DefaultImageID = man->m_ManInfo.NowImageID = 1;
-    EXPECT_EQ(man->LoadManImage(1), 1);
+    man->m_ManInfo.DefaultImageID = man->m_ManInfo.NowImageID = nImage;
+    EXPECT_EQ(man->LoadManImage(nImage), 1);
     man->SetPosition(x, y);
     m_Fake.men.push_back(man.get());
     return man;
@@ -224,9 +229,35 @@ class ManMovementTest : public ManTest {
   }
   void Advance(DWORD ms) { SetTestClock(GetNowTime() + ms); }
 
+  // A schedule record over steps kept by the fixture.
+  struct TestSchedule {
+    ScheduleDataStruct rec{};
+    std::vector<ScheduleStepStruct> steps;
+  };
+  // A step at (x, y) with a wait, standing in action nStand; other words 0.
+  static ScheduleStepStruct SchedStep(int x, int y, int nWait, int nStand = 1) {
+    ScheduleStepStruct step{};
+    step.Words[1] = x;
+    step.Words[2] = y;
+    step.Words[6] = nWait;
+    step.Words[7] = nStand;
+    return step;
+  }
+  const ScheduleDataStruct* MakeSchedule(int nFlags, std::vector<ScheduleStepStruct> steps, int nKindBits = 0) {
+    auto& s = m_Schedules.emplace_back(std::make_unique<TestSchedule>());
+    s->steps = std::move(steps);
+    s->rec.nId = 42;
+    s->rec.nFlags = nFlags;
+    s->rec.nStepCount = static_cast<std::int32_t>(s->steps.size());
+    s->rec.nKindBits = nKindBits;
+    s->rec.pSteps = s->steps.data();
+    return &s->rec;
+  }
+
   MovementFake m_Fake;
   std::unique_ptr<EventClass> m_pEvents;
   DefaultDataClass m_DefaultData;
+  std::vector<std::unique_ptr<TestSchedule>> m_Schedules;
 };
 
 }  // namespace wq7::test
