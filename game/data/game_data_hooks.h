@@ -1,6 +1,7 @@
 // Links from the game data to game subsystems that are built later (the collection book,
 // the developer tools, the party's roles, the general menu, the field's map, field object and
-// 3D people manager for the field characters): one table of function pointers
+// 3D people manager for the field characters, and the services of their movement in the
+// Movement group, man_movement_hooks.h): one table of function pointers
 // that those subsystems set at start-up. A null entry does nothing (or answers 0), so the data
 // managers run and are tested alone. Tests reset the table with ResetGameDataHooks.
 #pragma once

@@ -7,7 +7,10 @@
 //
 // Files: man_class.cpp (identity, box, hit tests), man_image.cpp (loading and releasing
 // images), man_action.cpp (direction tables, actions, animation), man_display.cpp (update
-// and drawing), man_save.cpp (the save block). Main thread only.
+// and drawing), man_save.cpp (the save block), man_walk.cpp (routes, keyboard steps, step
+// counts), man_schedule.cpp (schedule steps and their commands), man_wander.cpp (wandering
+// enemies, followers), man_link.cpp (approach, ride areas, map objects, hand-over); the
+// field services of the movement code are in man_movement_hooks.h. Main thread only.
 #pragma once
 
 #include <cstdint>
