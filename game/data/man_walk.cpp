@@ -153,6 +153,7 @@ int ManClass::WalkTo(int x, int y, ManClass* pMan) {
 }
 
 void ManClass::AddBlocker(ManClass* pMan) {
+  if (!pMan) return;
   // Men that moved since they blocked are forgotten; the last entry takes the freed slot.
   for (int i = 0; i < m_BlockCount;) {
     const ManBlockerStruct& b = m_Blocks[i];
