@@ -30,7 +30,6 @@ constexpr int kMaxReplansPerStep = 5;
 constexpr int kHiddenManAbility = 4;
 constexpr int kHiddenManLevelField = 5;
 constexpr int kHiddenManObjectWord = 21;
-constexpr DWORD kManKindHidden = 0x80000;
 
 // One shared request, as the route finder expects; the obstacle rectangles beside it.
 RouteRequestStruct g_RouteRequest;
@@ -372,7 +371,7 @@ int ManClass::WalkToMan(ManClass* pMan) {
 
 void ManClass::WalkToHiddenMan(ManClass* pMan) {
   if (!pMan) return;
-  if (pMan->m_KindFlag & kManKindHidden) {
+  if (pMan->m_KindFlag & kManKindHiddenTouch) {
     const ObjectDefaultDataStruct* pObject =
         g_pManDataClass ? g_pManDataClass->GetObjectDefaultData(pMan->GetManID()) : nullptr;
     std::int32_t nNeeded = 0;
