@@ -1,10 +1,12 @@
 // Links from the game data to game subsystems that are built later (the collection book,
 // the developer tools, the party's roles, the general menu, the field's map, field object and
-// 3D people manager for the field characters): one table of function pointers
+// 3D people manager for the field characters, and the services of their movement in the
+// Movement group, man_movement_hooks.h): one table of function pointers
 // that those subsystems set at start-up. A null entry does nothing (or answers 0), so the data
 // managers run and are tested alone. Tests reset the table with ResetGameDataHooks.
 #pragma once
 
+#include "game/data/man_movement_hooks.h"
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
@@ -93,6 +95,8 @@ struct GameDataHooks {
   void (*pfnShowPersonObject)(int nHandle, int nShow) = nullptr;
   void (*pfnDrawPerson)(int nHandle, int x, int y, float fScale) = nullptr;
   void (*pfnDrawFxPerson)(int nHandle, int x, int y, int nZero, float fScale) = nullptr;
+  // The field and party services of the characters' movement (man_movement_hooks.h).
+  ManMovementHooks Movement;
 
   // ---- The party, for its characters. ----
   // The man id (index) of the controlled role (0 none) and its man (null none).

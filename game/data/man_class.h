@@ -7,7 +7,10 @@
 //
 // Files: man_class.cpp (identity, box, hit tests), man_image.cpp (loading and releasing
 // images), man_action.cpp (direction tables, actions, animation), man_display.cpp (update
-// and drawing), man_save.cpp (the save block). Main thread only.
+// and drawing), man_save.cpp (the save block), man_walk.cpp (routes, keyboard steps, step
+// counts), man_schedule.cpp (schedule steps and their commands), man_wander.cpp (wandering
+// enemies, followers), man_link.cpp (approach, ride areas, map objects, hand-over); the
+// field services of the movement code are in man_movement_hooks.h. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +35,15 @@ constexpr int kManStateObject = 5;
 constexpr DWORD kManStatusHeld = 0x1;
 constexpr DWORD kManStatusWalking = 0x2;
 constexpr DWORD kManStatusLinkedTarget = 0x8;
+constexpr DWORD kManStatusApproach = 0x10;
+constexpr DWORD kManStatusToMan = 0x20;
 constexpr DWORD kManStatusKeyStep = 0x40;
 constexpr DWORD kManStatusSkipUpdate = 0x80;
 constexpr DWORD kManStatusSchedule = 0x100;
+constexpr DWORD kManStatusToStep = 0x200;
+constexpr DWORD kManStatusActionPhase = 0x800;
+constexpr DWORD kManStatusStepFired = 0x10000;
+constexpr DWORD kManStatusRebuildKind = 0x200000;
 constexpr DWORD kManStatusRestartClock = 0x400000;
 constexpr DWORD kManStatusKeepDirTables = 0x800000;
 constexpr DWORD kManStatusUncounted = 0x1000000;
@@ -52,6 +61,7 @@ constexpr DWORD kManKindDoubleSize = 0x1;
 constexpr DWORD kManKindNoDepthScale = 0x2;
 constexpr DWORD kManKindRevealed = 0x8;
 constexpr DWORD kManKindActive = 0x10;
+constexpr DWORD kManKindNoGroundTest = 0x20;
 constexpr DWORD kManKindLightTint = 0x80;
 constexpr DWORD kManKindRebuildEachDraw = 0x300;
 constexpr DWORD kManKindSoundOnly = 0x4000;
@@ -59,6 +69,12 @@ constexpr DWORD kManKindHiddenTouch = 0x80000;
 constexpr DWORD kManKindAfterMapStart = 0x100000;
 constexpr DWORD kManClickableMask = 0x8C00D;
 constexpr DWORD kManRoleKindBits = 0x8F1;
+constexpr DWORD kManTouchOnlyKinds = 0x8800C;  // steps with a negative wait fire only when touched
+
+// Move bits (m_MoveFlag) of a wandering enemy.
+constexpr DWORD kManMoveReacting = 0x1;
+constexpr DWORD kManMoveChasing = 0x4;
+constexpr DWORD kManMoveFleeing = 0x8;
 
 // Image modes (low byte of m_ImageMode).
 constexpr int kManImage3D = 1;
@@ -66,6 +82,7 @@ constexpr int kManImage2D = 2;
 constexpr int kManImageEffect = 4;
 
 constexpr int kManBlockerCount = 20;
+constexpr int kWanderRecordWords = 23;
 constexpr int kManFirst2DImageID = 5001;
 
 // The 3D file record of a man (saved whole).
@@ -103,8 +120,16 @@ struct ScheduleDataStruct {
   std::int32_t nKindBits;
   ScheduleStepStruct* pSteps;
 };
+constexpr std::int32_t kScheduleFlagLoop = 0x1;
+constexpr std::int32_t kScheduleFlagRemove = 0x2;
+constexpr std::int32_t kScheduleFlagReappear = 0x4;
+constexpr std::int32_t kScheduleFlagStayPut = 0x8;
 constexpr std::int32_t kScheduleFlagPinned = 0x10;
+constexpr std::int32_t kStepFlagJump = 0x2;
+constexpr std::int32_t kStepFlagExactWait = 0x4;
 constexpr std::int32_t kStepFlagNoFacing = 0x40;
+constexpr std::int32_t kStepFlagDisable = 0x80;
+constexpr std::int32_t kStepFlagStay = 0x100;
 
 // Bytes of the save block before its route steps.
 constexpr int kManSaveBlockSize = 556;
@@ -255,14 +280,87 @@ class ManClass {
   // cursor moved past it; 0 with the cursor unchanged.
   static int CheckFileData(SaveReadCursor* pCursor);
 
-  // ---- Movement (walking, schedules, wandering: the movement code) ----
+  // ---- Walking (man_walk.cpp) ----
+  // Plans a route to (x, y), round pMan or towards it; 1 when a walk started or none was
+  // needed on a walk to a man; a man with m_NoRoute answers 1 without moving.
+  int WalkTo(int x, int y, ManClass* pMan);
+  void AddBlocker(ManClass* pMan);
+  void WalkStraightTo(int x, int y);
   int WalkStep();
-  int NextScheduleStep();
-  int ProcessScheduleStep();
-  void ProcessWander();
-  void RestartSchedule();
+  int RouteStep();
+  // The box one step from the position (step 0: the step length); refreshes m_AreaFlag for
+  // the new point and returns it. A direction outside 0..7 does not move the box.
+  int GetStepRect(int nDir, RECT* pRect, int nStep);
+  int ApplyStep(int x, int y);
+  // One keyboard step of the controlled role for a DirectInput scan code; any other code ends
+  // the step once the remembered key is no longer held.
+  int KeyStep(int nKey);
+  int SetRunMode(int v);
+  int WalkToMan(ManClass* pMan);
+  void WalkToHiddenMan(ManClass* pMan);
+  void ArriveAtMan();
+  void EndWalkToMan();
+  void EndWalk();
   void ClearRoute();
   void ClearBlockers() { m_BlockCount = 0; }
+  // The step length under the step rules (running: the running action's).
+  int GetStepLength(int bRunning) const;
+
+  // ---- Schedules (man_schedule.cpp) ----
+  void AttachSchedule(const ScheduleDataStruct* pSchedule, int nIndex);
+  void RestartSchedule();
+  void HideScheduled();
+  void SetSchedule(const ScheduleDataStruct* pSchedule) { m_pSchedule = pSchedule; }
+  int GetScheduleIndex() const { return m_ScheduleIndex; }
+  void EnterScheduleStep(int n);
+  int NextScheduleStep();
+  int ProcessScheduleStep();
+  int FireScheduleStep();
+  void RunStepCommand(const ScheduleStepStruct* pStep);
+  void SetEventPoint(int a, int b) {
+    m_EventX = a;
+    m_EventY = b;
+  }
+  void WalkBackToLeader();
+  void EndWalkBack();
+  void CancelWalkBack();
+  void SetCustomInterval(int nOn, int nInterval);
+
+  // ---- Wandering enemies and followers (man_wander.cpp) ----
+  // pWander: an enemy area record of at least kWanderRecordWords words.
+  void AttachWander(const std::int32_t* pWander, int nIndex);
+  void SetWander(const std::int32_t* pWander) { m_pWander = pWander; }
+  int PlaceWander(int bOffScreenOnly);
+  int ReplaceWander();
+  void ProcessWander();
+  int IsNearLeader(int nRange) const;
+  int CheckEncounter();
+  int CheckNotice();
+  int React();
+  int Chase();
+  int Flee();
+  void StopChase();
+  void StopFlee();
+  void AttachFollower(int nIndex);
+
+  // ---- Approach, ride areas, map objects, hand-over (man_link.cpp) ----
+  int WalkToManAndLink(ManClass* pTarget);
+  void ApproachMan(ManClass* pTarget);
+  int WalkToManCentre(ManClass* pTarget);
+  static void MarkLinked(ManClass* pMan);
+  void EndApproachMan();
+  void FaceEachOther();
+  // 0 the step may go on, 1 refused (blocked, or used up by a change into a riding form),
+  // 2 the riding form ended on this step.
+  int CheckRideArea(int x, int y);
+  void AttachObject(int nIndex);
+  int SetObjectAction(int nImage, int nAction);
+  int SetObjectActionAt(int nImage, int x, int y, int nAction);
+  int RestartObjectAction();
+  int StepObjectAction();
+  int GetDepthPercent() const { return m_DepthPercent; }
+  void CopyManFrom(ManClass* pSource, int bWithIdentity);
+  void TakeOverSchedule(ManClass* pSource);
 
   // Fields in the order of the character's data model; the save block names them.
   int m_ShowFlag = 0;
@@ -338,6 +436,8 @@ class ManClass {
   int m_3DValue = 0;
   int m_FieldWord = 1;
   int m_StartAction = 0;
+  // Of our own: the scan code of the keyboard step under way (0 none).
+  int m_KeyStepCode = 0;
 
   // Of our own: the sizes of the owned record and data, for the bounds of every read.
   DWORD m_dwImageRecordSize = 0;
@@ -378,4 +478,23 @@ class ManClass {
   void Advance3DAnimation();
   // Developer mode with Ctrl held: the clocks run fast.
   static bool IsFastClock();
+  // The centre of the man's box.
+  void GetCentre(int* pnX, int* pnY) const;
+  int IsControlledRole() const;
+  int CheckCollision(const RECT& rc, ManClass** ppOther);
+  int GroundKindAt(int x, int y) const;
+  void FillRouteRequest(int x, int y);
+  int WalkCycle(const int* pDirActions) const;
+  const ScheduleStepStruct* GetScheduleStep(int n) const;
+  int IsOneStepLoop() const;
+  void FireStepFlagsAndCommand(const ScheduleStepStruct* pStep);
+  void ChangeRideForm(int nForm);
+  void CopyMovementFrom(const ManClass& source);
+  void TakeRouteFrom(ManClass* pSource);
+  void TakeImageFrom(ManClass* pSource);
 };
+
+// Ride forms of the controlled role (man_link.cpp): the riding image of form 0..3 (0 when the
+// controlled role is neither rider), and 1 when the companion of form k is in the current team.
+int GetRideImage(int k);
+int HasRideCompanion(int k);

@@ -25,7 +25,7 @@
 namespace wq7::test {
 
 // What the fake field answers and what it was asked.
-struct FakeField {
+struct ManFakeField {
   int nAreaFlags = 7;
   int nHalfSpeed = 0;
   int nViewX = 0, nViewY = 0;
@@ -50,11 +50,11 @@ struct FakeField {
   std::vector<Draw> draws;
 };
 
-inline FakeField* g_pFakeField = nullptr;
+inline ManFakeField* g_pFakeField = nullptr;
 // The fake map object the men stand on (never dereferenced: the hooks use g_pFakeField).
 inline MapClass* FakeMap() { return reinterpret_cast<MapClass*>(&g_pFakeField); }
 
-inline void InstallFakeField(FakeField* pField) {
+inline void InstallFakeField(ManFakeField* pField) {
   g_pFakeField = pField;
   GameDataHooks& h = g_GameDataHooks;
   h.pfnMapGetAreaCoverFlags = [](MapClass*, int, int, int, int) { return g_pFakeField->nAreaFlags; };
@@ -165,7 +165,7 @@ class ManTest : public ScreenFixture, public DataFolder {
     return man;
   }
 
-  FakeField m_Field;
+  ManFakeField m_Field;
 };
 
 }  // namespace wq7::test
