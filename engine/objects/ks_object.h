@@ -2,8 +2,10 @@
 // kinds that come later) and the object registry that maps it to a class-7 engine ID. Scenes
 // (engine/core/ks_scene.h) create, list and delete objects; the API's handles resolve IDs
 // with KsGetObject on every call. This header also holds the transform operations
-// (ks_object_transform.cpp) and the render options and list membership
-// (ks_object_render.cpp).
+// (ks_object_transform.cpp), the render options and list membership
+// (ks_object_render.cpp), the geometry element list with copying, bounds, queries, vertex
+// animation and change tracking (ks_object_geometry.cpp) and the element builders
+// (ks_object_mesh_build.cpp).
 //
 // Ownership: the scene owns its objects; an object owns its LOD table and group back-link
 // table, never its parent or children; the destructor is virtual, so whichever delete the
@@ -22,6 +24,8 @@ class KsObject;
 class KsWorld;
 class KsGroup;
 struct KsListNode;
+struct KsGeometry;
+struct KsVertexWeight;
 
 enum KsObjectKind {
   KS_OBJECT_MODEL = 1,
@@ -177,7 +181,90 @@ class KsObject {
   KsListNode* GetSceneNode() const { return m_pSceneNode; }
   void SetSceneNode(KsListNode* node) { m_pSceneNode = node; }
 
+  // Geometry elements (ks_object_geometry.cpp). The object owns its elements; the cursor
+  // (current element) is where AddGeometry inserts and what the current-element calls use.
+  // Inserts after the current element (or as the only one), makes it current; its position.
+  int AddGeometry(KsGeometry* element);
+  KsGeometry* GetGeometry(int index) const;
+  int GetGeometryIndex(const KsGeometry* element) const;
+  // Elements of that kind; a negative kind counts all.
+  int GetGeometryCount(int kind) const;
+  KsGeometry* GetGeometryHead() const { return m_pGeometryHead; }
+  KsGeometry* GetCurrentGeometry() const { return m_pCurrentGeometry; }
+  // The cursor moves to that element, or to the tail when the index is past the end.
+  KsGeometry* SetCurrentGeometry(int index);
+  int GetCurrentVertexStride() const;
+  // Code 0 drawn vertices, 1 and 7 &vertex count, 2 triangles, 3 &triangle count, 4 frame
+  // block, 5 &stride, 6 &frame count; null unless the current element is a mesh with data.
+  void* GetCurrentMeshData(int code) const;
+  // Writes floats first..last of one vertex of the current mesh (drawn vertices) or line set
+  // (stride 3); vertex and float indices are clamped into the element. 0 without data or
+  // when last < first.
+  int SetCurrentVertexData(int vertex, int first, int last, const float* values);
+  // Frame 0's box of every mesh element, united; zeros without meshes, nothing written
+  // without elements.
+  void GetMeshBounds(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
+  // Appends copies of the source's elements: meshes share their data unless materials are
+  // cloned, billboards always get their own record (and material).
+  static void CopyGeometry(const KsObject* source, KsObject* target, int cloneMaterials);
+  void RemoveAllGeometry();
+  int HasVertexAnimation() const;
+  // Steps the morph frame of every mesh (mode 2 wraps, others clamp); 0 when clamped or
+  // without meshes.
+  int PlayVertexAnimation(int step, int mode);
+  int GetVertexAnimationFrame() const { return m_nVertexAnimationFrame; }
+  int HasShader() const;
+
+  // Building (ks_object_mesh_build.cpp). Faces are five 16-bit words: material (negative:
+  // none), two-sided flag, corners a, b, c. Faces naming a vertex beyond the count, and faces
+  // of a 65th material, are dropped with one log line.
+  void BuildMeshesByMaterial(DWORD layout, int texSets, const int* setComponents, float* vertices, int vertexCount,
+                             int frameCount, int stride, const short* faces, int faceCount, int computeNormals,
+                             const KsVertexWeight* weights, int weightCount, DWORD elementWord,
+                             const DWORD* setFlags, DWORD level);
+  KsGeometry* BuildMeshElement(DWORD layout, int texSets, const int* setComponents, float* vertices, int vertexCount,
+                               int frameCount, int stride, const short* faces, int faceCount, int computeNormals,
+                               const KsVertexWeight* weights, int weightCount, DWORD elementWord,
+                               const DWORD* setFlags, DWORD level, int shown);
+  KsGeometry* AddMeshElement(DWORD layout, int material, int frameCount, int vertexCount, int texSets,
+                             const int* setComponents, const float* vertices, int triangleCount,
+                             const WORD* indices, int updateBounds, const DWORD* setFlags, DWORD level, int shown);
+  KsGeometry* AddLinesElement(int mode, int material, const float* points, int pointCount, int updateBounds);
+  KsGeometry* AddNurbsCurveElement(int degree, const float* controlPoints, int count, const float* knots,
+                                   const float* weights, int material, int updateBounds, int segments);
+  KsGeometry* AddNurbsSurfaceElement(int degreeU, int degreeV, const float* controlPoints, int countU, int countV,
+                                     const float* knotsU, const float* knotsV, const float* weights, int material,
+                                     int fourthValue, int updateBounds, int segmentsU, int segmentsV);
+  int AddBillboardElement(DWORD mode, const float* position, const float* size, int material, const float* color,
+                          int updateBounds);
+
+  // Bounds and queries (ks_object_geometry.cpp).
+  void UpdateBounds();
+  void SetBounds(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, const float* centre,
+                 float radius);
+  void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
+  void GetBoundingSphere(float* centre, float* radius) const;
+  // Corners c0..c7 (the top y face first), the 12 edges as corner pairs and the face normals
+  // +Y, -X, -Y, +X, +Z, -Z; the world flag transforms them by the world matrix.
+  void GetBoxCorners(float* corners, int world, float* edges, float* normals);
+  // The kept hit nearest the object's local origin, in world space.
+  int HitTestRay(const float* origin, const float* direction, float* hit, int twoSided);
+  int GetPrimitiveCounts(int* primitives, int* vertices) const;
+  // Distinct material indices in element order, at most 1024.
+  int GetMaterialCount() const;
+  int GetMaterials(int* out) const;
+
+  // Change tracking and device buffers.
+  void MarkGeometryDirty(DWORD request, int element, int recomputeBounds);
+  void SetDeviceEntryMode(int mode);
+
+  // User data: n > 0 bytes in the selected engine heap (the old block freed); null for n <= 0.
+  void* AllocUserData(int n);
+  void* GetUserData() const { return m_pUserData; }
+  void FreeUserData();
+
   int GetDeviceBufferID() const { return m_nDeviceBufferGroup; }
+  void SetDeviceBufferID(int group) { m_nDeviceBufferGroup = group; }
   // Min x, max x, min y, max y, min z, max z in object space.
   float* GetBoundingBoxData() { return m_BoundingBox; }
   // Centre x, y, z and radius.
@@ -236,6 +323,12 @@ class KsObject {
   int m_nGroupCount = 0;
   KsGroup** m_ppGroups = nullptr;
   KsLODTable* m_pLOD = nullptr;
+  KsGeometry* m_pGeometryHead = nullptr;
+  KsGeometry* m_pGeometryTail = nullptr;
+  KsGeometry* m_pCurrentGeometry = nullptr;
+  int m_nVertexAnimationFrame = 0;
+  void* m_pUserData = nullptr;
+  int m_nUserDataSize = 0;
 };
 
 // Objects live in the engine heap: construct with KsNewObject, destroy (as their own kind,
