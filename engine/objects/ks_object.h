@@ -254,8 +254,15 @@ class KsObject {
   int GetMaterialCount() const;
   int GetMaterials(int* out) const;
 
-  // Change tracking and device buffers.
+  // Change tracking and device buffers. The request mask: bits 0-7 texture sets (below the
+  // device's stage count), 0x100 everything, 0x200 positions, 0x400 normals, 0x800 texture
+  // coordinates, 0x1000 colours, 0x4000 billboard shape, 0x1000000 all elements.
   void MarkGeometryDirty(DWORD request, int element, int recomputeBounds);
+  // Creates the buffer group when needed and uploads what the change masks name; 1, or 0
+  // when a negative count finds no group to refresh (nothing is created then).
+  int BuildDeviceBuffers(int entryCount);
+  // Releases the group (and the elements' device textures); the next build makes it anew.
+  int ReleaseDeviceBuffers();
   void SetDeviceEntryMode(int mode);
 
   // User data: n > 0 bytes in the selected engine heap (the old block freed); null for n <= 0.

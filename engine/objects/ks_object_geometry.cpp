@@ -12,7 +12,9 @@
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
+#include "engine/render/ks_buffer_group.h"
 #include "engine/render/ks_device.h"
+#include "engine/core/ks_scene.h"
 
 namespace {
 
@@ -193,6 +195,7 @@ void KsObject::RemoveAllGeometry() {
     e = next;
   }
   m_pGeometryHead = m_pGeometryTail = m_pCurrentGeometry = nullptr;
+  ReleaseDeviceBuffers();
   m_bBuffersPending = 1;
 }
 
@@ -424,6 +427,28 @@ void KsObject::MarkGeometryDirty(DWORD request, int element, int recomputeBounds
   }
   m_bBuffersPending = 1;
   if (moved) UpdateBounds();
+}
+
+int KsObject::BuildDeviceBuffers(int entryCount) {
+  if (!m_bBuffersPending) {
+    if (m_nDeviceBufferGroup >= 0) return 1;
+    if (entryCount < 0) return 0;
+  }
+  if (m_nDeviceBufferGroup < 0) m_nDeviceBufferGroup = KSCreateVertexBufferGroup(this, entryCount);
+  KsWorld* world = m_pScene ? m_pScene->GetWorldPointer() : nullptr;
+  if (world) KSUpdateObjectBuffers(*world->GetSlotField(), this);
+  m_bBuffersPending = 0;
+  return 1;
+}
+
+int KsObject::ReleaseDeviceBuffers() {
+  if (m_nDeviceBufferGroup < 0) return 1;
+  for (const KsGeometry* e = m_pGeometryHead; e; e = e->pNext)
+    if (KsMaterial* material = MaterialOf(e)) material->ReleaseDeviceTextures();
+  KSReleaseVertexBufferGroup(0, m_nDeviceBufferGroup);
+  m_nDeviceBufferGroup = -1;
+  m_bBuffersPending = 1;
+  return 1;
 }
 
 void KsObject::SetDeviceEntryMode(int mode) {
