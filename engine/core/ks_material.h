@@ -145,6 +145,7 @@ class KsMaterial {
   void ScaleUV(int stage, float su, float sv, int mode);
   const float* GetUVMatrix(int stage) const;
   void SetUVScroll(int stage, const float* steps);
+  const KsUVScroll* GetUVScroll() const { return m_pScroll; }
   void ApplyUVScroll();
   void SetFrameSpeed(float speed) { m_fFrameSpeed = speed; }
   float GetFrameSpeed() const { return m_fFrameSpeed; }
