@@ -237,6 +237,25 @@ class KsObject {
                                      int fourthValue, int updateBounds, int segmentsU, int segmentsV);
   int AddBillboardElement(DWORD mode, const float* position, const float* size, int material, const float* color,
                           int updateBounds);
+  // A billboard with a material of its own (power 10, opacity 1) holding the image: one file,
+  // or frames 0..n-1 named with two digits (digit style 2) or the engine's frame digits.
+  int AddTexturedBillboard(const float* position, const float* size, const char* image, int frames,
+                           const float* color, int colorKey, BYTE r, BYTE g, BYTE b, int updateBounds, int digitStyle,
+                           DWORD mode);
+
+  // Texture and UV animation of the distinct materials.
+  int HasUVAnimation() const;
+  int HasAnimatedTexture() const;
+  void UpdateUVAnimation();
+  // The last non-zero frame-animation result of the materials; 0 without materials.
+  int PlayTextureAnimation(int ticks, int mode);
+  // Whole-object conversions of every mesh, through the mesh handle: colour (512 and 256 to
+  // 768), lit (768 and 256 to 512, every mesh's normals recomputed), one more texture set.
+  void ForEachMeshSetVertexColor(const float* color);
+  void ForEachMeshMakeLit();
+  void ForEachMeshAddTexCoordSet(int components, int copy);
+  // Moves the local matrix into the vertices of every mesh (not screen layouts) and resets it.
+  void FreezeTransform();
 
   // Bounds and queries (ks_object_geometry.cpp).
   void UpdateBounds();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/ks_geometry.h"
+#include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
@@ -473,4 +474,86 @@ void KsObject::FreeUserData() {
   if (m_pUserData) KSMemFree(m_pUserData);
   m_pUserData = nullptr;
   m_nUserDataSize = 0;
+}
+
+int KsObject::HasUVAnimation() const {
+  int found[kMaxDistinctMaterials];
+  const int n = CollectMaterials(m_pGeometryHead, found);
+  for (int i = 0; i < n; ++i)
+    if (const KsMaterial* m = KSGetMaterial(found[i]); m && m->GetUVScroll() && m->GetUVScroll()->Active) return 1;
+  return 0;
+}
+
+int KsObject::HasAnimatedTexture() const {
+  int found[kMaxDistinctMaterials];
+  const int n = CollectMaterials(m_pGeometryHead, found);
+  for (int i = 0; i < n; ++i)
+    if (const KsMaterial* m = KSGetMaterial(found[i]); m && m->GetFrameCount() > 1) return 1;
+  return 0;
+}
+
+void KsObject::UpdateUVAnimation() {
+  int found[kMaxDistinctMaterials];
+  const int n = CollectMaterials(m_pGeometryHead, found);
+  for (int i = 0; i < n; ++i)
+    if (KsMaterial* m = KSGetMaterial(found[i])) m->ApplyUVScroll();
+}
+
+int KsObject::PlayTextureAnimation(int ticks, int mode) {
+  int found[kMaxDistinctMaterials];
+  const int n = CollectMaterials(m_pGeometryHead, found);
+  int result = 0;
+  for (int i = 0; i < n; ++i)
+    if (KsMaterial* m = KSGetMaterial(found[i]))
+      if (const int r = m->NextFrame(ticks, mode)) result = r;
+  return result;
+}
+
+void KsObject::ForEachMeshSetVertexColor(const float* color) {
+  // Without a colour (the mesh welding's call) the vertices turn white.
+  static constexpr float kWhite[3] = {1, 1, 1};
+  if (!color) color = kWhite;
+  const KsID id = KsGetObjectID(this);
+  for (int i = 0; KsGeometry* e = GetGeometry(i); ++i)
+    if (e->Mesh()) KsMeshHandle(id, i).ConvertToColorLayout(color[0], color[1], color[2]);
+}
+
+void KsObject::ForEachMeshMakeLit() {
+  const KsID id = KsGetObjectID(this);
+  for (int i = 0; KsGeometry* e = GetGeometry(i); ++i)
+    if (e->Mesh()) KsMeshHandle(id, i).ConvertToNormalLayout();
+}
+
+void KsObject::ForEachMeshAddTexCoordSet(int components, int copy) {
+  if (components < 1 || components > 4) return;
+  const KsID id = KsGetObjectID(this);
+  for (int i = 0; KsGeometry* e = GetGeometry(i); ++i)
+    if (e->Mesh()) KsMeshHandle(id, i).AddTexCoordSet(components, copy, 1);
+}
+
+void KsObject::FreezeTransform() {
+  const float* m = m_LocalMatrix;
+  bool normals = false;
+  for (KsGeometry* e = m_pGeometryHead; e; e = e->pNext) {
+    KsMeshData* mesh = e->Mesh();
+    if (!mesh || mesh->Frames.empty() || mesh->Layout == KS_LAYOUT_SCREEN) continue;
+    const bool lit = mesh->Layout == KS_LAYOUT_NORMAL;
+    normals = normals || lit;
+    for (int f = 0; f < mesh->FrameCount; ++f)
+      for (int v = 0; v < mesh->VertexCount; ++v) {
+        float* p = mesh->Frame(f) + v * mesh->Stride;
+        float moved[3];
+        KSTransformPoint3x4(moved, p, m);
+        std::copy(moved, moved + 3, p);
+        if (lit) {
+          KSTransformVector3x4(moved, p + 3, m);
+          std::copy(moved, moved + 3, p + 3);
+        }
+      }
+    for (int f = mesh->FrameCount - 1; f >= 0; --f) e->ComputeBounds(f);
+  }
+  KSMatrix3x4Identity(m_LocalMatrix);
+  MarkMoved(1);
+  UpdateBounds();
+  MarkGeometryDirty(0x1000200 | (normals ? 0x400u : 0u), -1, 0);
 }

@@ -2,12 +2,15 @@
 // material or as one element), meshes from ready frames and triangles, lines, NURBS curves
 // and surfaces, billboards.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/ks_base_link.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
+#include "engine/core/ks_scene.h"
 #include "engine/core/ks_stage_texture.h"
+#include "engine/core/ks_world.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
 
@@ -370,4 +373,28 @@ int KsObject::AddBillboardElement(DWORD mode, const float* position, const float
     m->SetEmissive(data->Color);
   }
   return AppendPointElement(this, KS_GEOMETRY_BILLBOARD, material, data, updateBounds)->Index;
+}
+
+int KsObject::AddTexturedBillboard(const float* position, const float* size, const char* image, int frames,
+                                   const float* color, int colorKey, BYTE r, BYTE g, BYTE b, int updateBounds,
+                                   int digitStyle, DWORD mode) {
+  KsWorld* world = m_pScene ? m_pScene->GetWorldPointer() : nullptr;
+  const int index = world ? world->CreateMaterial(nullptr, nullptr, nullptr, 10.0f, nullptr, 1.0f, 0) : -1;
+  if (KsMaterial* material = KSGetMaterial(index); material && image) {
+    if (frames <= 1) {
+      material->LoadTexture(0, 0, image, colorKey, r, g, b, 0, 0, 0, nullptr);
+      material->SetFrameDigits(1);
+    } else {
+      const int digits = digitStyle == 2 || KSGetTwoDigitFrames() ? 2 : 4;
+      material->CreateTextureFrames(frames, 1);
+      char name[KS_TEXTURE_NAME_LENGTH + 8];
+      for (int f = 0; f < frames; ++f) {
+        std::snprintf(name, sizeof name, "%s%0*d", image, digits, f);
+        material->LoadTexture(f, 0, name, colorKey, r, g, b, 0, 0, 0, nullptr);
+      }
+      material->SetFrameDigits(digitStyle);
+    }
+    if (colorKey) SetRenderOption(13, 1);
+  }
+  return AddBillboardElement(mode, position, size, index, color, updateBounds);
 }

@@ -485,6 +485,51 @@ TEST_F(GeometryTest, AnEntryModeChangeRebuildsEveryElement) {
   EXPECT_EQ(object->GetBuffersPending(), 1);
 }
 
+TEST_F(GeometryTest, FreezingMovesEveryFrameAndResetsTheMatrix) {
+  std::vector<float> frames = {1, 0, 0, 1, 0, 0, /**/ 2, 0, 0, 1, 0, 0};  // layout 512, two frames
+  const WORD none[3] = {0, 0, 0};
+  KsGeometry* mesh = object->AddMeshElement(KS_LAYOUT_NORMAL, -1, 2, 1, 0, nullptr, frames.data(), 0, none, 1,
+                                            nullptr, 0, 1);
+  const float screen[7] = {5, 5, 5, 1, 0, 0, 0};
+  KsGeometry* flat = object->AddMeshElement(KS_LAYOUT_SCREEN, -1, 1, 1, 0, nullptr, screen, 0, none, 1, nullptr, 0, 1);
+  object->Rotate(2, 90, 0, 1);  // about z: +x turns to +y
+  object->Translate(0, 0, 10, 2, 1);
+  object->FreezeTransform();
+  const float* m = object->GetLocalMatrix();
+  EXPECT_EQ(std::vector<float>(m, m + 12), (std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
+  for (int f = 0; f < 2; ++f) {
+    const float* v = mesh->Mesh()->Frame(f);
+    EXPECT_NEAR(v[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(v[1], static_cast<float>(f + 1), 1e-5f);
+    EXPECT_NEAR(v[2], 10.0f, 1e-5f);
+    EXPECT_NEAR(v[4], 1.0f, 1e-5f);  // the normal turned, not moved
+    EXPECT_NEAR(v[5], 0.0f, 1e-5f);
+  }
+  EXPECT_NEAR(mesh->Box[2], 1.0f, 1e-5f);  // frame 0's bounds
+  EXPECT_EQ(flat->Mesh()->Frame(0)[0], 5.0f);  // screen positions stay
+  EXPECT_EQ(mesh->ChangeMask & 0x300u, 0x300u);
+}
+
+TEST_F(GeometryTest, WholeObjectConversionsReachEveryMesh) {
+  PointMesh({0, 0, 0});
+  PointMesh({1, 1, 1});
+  object->AddLinesElement(1, -1, nullptr, 0, 0);
+  object->ForEachMeshAddTexCoordSet(5, 0);
+  EXPECT_EQ(object->GetGeometry(0)->Mesh()->TexSetCount, 0);
+  object->ForEachMeshAddTexCoordSet(2, 0);
+  object->ForEachMeshSetVertexColor(nullptr);
+  for (int i = 0; i < 2; ++i) {
+    const KsMeshData* mesh = object->GetGeometry(i)->Mesh();
+    EXPECT_EQ((std::vector<int>{static_cast<int>(mesh->Layout), mesh->Stride, mesh->TexSetCount}),
+              (std::vector<int>{768, 8, 1}));
+    EXPECT_EQ(mesh->Frame(0)[3], 1.0f);
+  }
+  object->ForEachMeshMakeLit();
+  EXPECT_EQ(object->GetGeometry(1)->Mesh()->Layout, static_cast<DWORD>(KS_LAYOUT_NORMAL));
+  EXPECT_EQ(object->PlayTextureAnimation(1, 1), 0);  // no materials
+  EXPECT_EQ(object->HasAnimatedTexture(), 0);
+}
+
 TEST_F(GeometryTest, UserDataIsAZeroedBlockOrNone) {
   auto* block = static_cast<unsigned char*>(object->AllocUserData(16));
   ASSERT_NE(block, nullptr);
@@ -554,6 +599,29 @@ TEST_F(GeometryMaterialTest, AnAlphaTextureMovesTheObjectToTheFrontOfTheAlphaLis
   EXPECT_EQ(object->GetRenderOptions()[KS_RO_Z_WRITE], 0u);
   const KsRenderGroup* group = scene->GetRenderGroupList();
   EXPECT_EQ(KsList<KsObject>::DataOf(group->alpha.GetHead()), object);
+}
+
+TEST_F(GeometryMaterialTest, TexturedBillboardsLoadNumberedFrames) {
+  for (const char* name : {"Tex/fx00.tga", "Tex/fx01.tga", "Tex/fx02.tga", "Tex/one.tga"})
+    WriteFile(name, TgaImage(2, 2, 0xFF00FF00));
+  const float color[3] = {1, 0.5f, 0};
+  const int index = object->AddTexturedBillboard(nullptr, nullptr, "fx", 3, color, 1, 0, 0, 0, 1, 2, 0);
+  const KsMaterial* material = KSGetMaterial(object->GetGeometry(index)->Material);
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->GetPower(), 10.0f);
+  EXPECT_EQ(material->GetFrameCount(), 3);
+  EXPECT_EQ(material->GetFrameDigits(), 2);
+  ASSERT_NE(material->GetTexture(2, 0), nullptr);
+  EXPECT_STREQ(material->GetTexture(2, 0)->Name, "fx02");
+  EXPECT_EQ((std::vector<float>(material->GetEmissive(), material->GetEmissive() + 3)),
+            (std::vector<float>{1, 0.5f, 0}));
+  EXPECT_EQ(object->GetRenderOptions()[KS_RO_ALPHA_TEST], 1u);
+  EXPECT_EQ(object->HasAnimatedTexture(), 1);
+  EXPECT_EQ(material->GetReferenceCount(), 1);
+
+  const int single = object->AddTexturedBillboard(nullptr, nullptr, "one", 1, nullptr, 0, 0, 0, 0, 1, 2, 0);
+  EXPECT_STREQ(KSGetMaterial(object->GetGeometry(single)->Material)->GetTexture(0, 0)->Name, "one");
+  EXPECT_EQ(object->GetMaterialCount(), 2);
 }
 
 }  // namespace
