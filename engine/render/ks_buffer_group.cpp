@@ -332,6 +332,17 @@ void WriteAlpha(KSBufferEntry* entry, int alpha) {
 
 }  // namespace
 
+int KSMakeEntryBuffers(IDirect3DDevice9* device, KSBufferEntry* entry, const void* vertices, UINT vertexBytes,
+                       const WORD* indices, UINT indexCount, UINT indexBufferBytes) {
+  if (indexBufferBytes < indexCount * 2) return 0;
+  return MakeBuffers(
+      device, entry, vertexBytes, indexBufferBytes, [&](unsigned char* bytes) { std::memcpy(bytes, vertices, vertexBytes); },
+      [&](unsigned char* bytes) {
+        std::memset(bytes, 0, indexBufferBytes);
+        std::memcpy(bytes, indices, indexCount * 2u);
+      });
+}
+
 DWORD KSMakeTexCoordFVF(DWORD base, int sets, const int* sizes, int tangentSets, int blend) {
   sets = std::max(sets, 0);
   const int total = std::clamp(sets + tangentSets + (blend ? 1 : 0), 1, 8);

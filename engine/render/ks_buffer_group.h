@@ -52,6 +52,12 @@ void KSSetBufferEntryValue(int group, const KsGeometry* element, int value);
 // Replaces the alpha byte of every diffuse colour (of all entries, or of one element's).
 void KSSetGroupVertexAlpha(int group, int alpha);
 void KSSetElementVertexAlpha(int group, const KsGeometry* element, int alpha);
+// The build frame every entry builder shares, for ready bytes: the memory guard, then a
+// default-pool vertex buffer and 16-bit index buffer (indexBufferBytes long, the indices at
+// its start, the rest zero), each locked whole and filled. 1, or 0 at the first failing step
+// (the caller releases what was made).
+int KSMakeEntryBuffers(IDirect3DDevice9* device, KSBufferEntry* entry, const void* vertices, UINT vertexBytes,
+                       const WORD* indices, UINT indexCount, UINT indexBufferBytes);
 // The base format with its texture-coordinate sets, tangent sets and blend set.
 DWORD KSMakeTexCoordFVF(DWORD base, int sets, const int* sizes, int tangentSets, int blend);
 

@@ -8,7 +8,6 @@
 #include "engine/core/ks_matrix.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/render/ks_buffer_group.h"
-#include "engine/render/ks_texture_formats.h"
 
 namespace {
 
@@ -20,25 +19,10 @@ bool UsableKnots(int degree, int count, size_t knots) {
   return degree >= 0 && degree <= kMaxDegree && count > degree && knots == static_cast<size_t>(count + degree + 1);
 }
 
-// Locks, fills and unlocks a new default-pool buffer of each kind; 0 on any failure.
 int Upload(IDirect3DDevice9* device, KSBufferEntry* entry, const std::vector<float>& vertices,
            const std::vector<WORD>& indices, UINT indexBytes) {
-  const UINT vertexBytes = static_cast<UINT>(vertices.size() * sizeof(float));
-  if (!KSCheckTextureMemory(device, vertexBytes + indexBytes)) return 0;
-  void* bytes = nullptr;
-  if (FAILED(device->CreateVertexBuffer(vertexBytes, 0, entry->FVF, D3DPOOL_DEFAULT, &entry->pVertexBuffer, nullptr)))
-    return 0;
-  if (FAILED(entry->pVertexBuffer->Lock(0, vertexBytes, &bytes, 0)) || !bytes) return 0;
-  std::memcpy(bytes, vertices.data(), vertexBytes);
-  entry->pVertexBuffer->Unlock();
-  if (FAILED(device->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &entry->pIndexBuffer, nullptr)))
-    return 0;
-  bytes = nullptr;
-  if (FAILED(entry->pIndexBuffer->Lock(0, indexBytes, &bytes, 0)) || !bytes) return 0;
-  std::memset(bytes, 0, indexBytes);
-  std::memcpy(bytes, indices.data(), indices.size() * sizeof(WORD));
-  entry->pIndexBuffer->Unlock();
-  return 1;
+  return KSMakeEntryBuffers(device, entry, vertices.data(), static_cast<UINT>(vertices.size() * sizeof(float)),
+                            indices.data(), static_cast<UINT>(indices.size()), indexBytes);
 }
 
 // The surface's grid: 8 floats a vertex (position, normal, u, v), row after row.

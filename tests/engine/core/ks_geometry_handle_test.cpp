@@ -378,7 +378,7 @@ TEST_F(GeometryHandleMaterialTest, TheExportNamesAnAnimatedTextureWithoutItsDigi
   m->CreateTextureFrames(8, 1);
   for (int f = 0; f < 8; ++f) m->LoadTexture(f, 0, "fire01", 0, 0, 0, 0, 1, 0, 0, nullptr);
   m->SetFrameDigits(2);
-  const float data[3] = {0, 0, 0};
+  const float data[6] = {0, 0, 0, 1, 1, 1};  // one layout-768 vertex
   const WORD none[3] = {0, 0, 0};
   object->AddMeshElement(KS_LAYOUT_COLOR, material, 1, 1, 0, nullptr, data, 0, none, 0, nullptr, 0, 1);
   KsMeshHandle(id, 0).ExportText((m_Dir.path() / "fire.qv3").c_str(), nullptr);

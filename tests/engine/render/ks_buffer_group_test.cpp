@@ -3,6 +3,7 @@
 // indices; a rebuild cascades; failures leave nothing behind; a device reset drops the groups.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -93,6 +94,28 @@ TEST_F(BufferGroupTest, AMeshEntryPacksColoursFlipsVAndReversesTheWinding) {
   std::memcpy(&color, &after[3], 4);
   EXPECT_EQ(color, 0xFFFF0000u);
   EXPECT_EQ(after[5], 0.5f);
+}
+
+TEST_F(BufferGroupTest, TangentsAverageTheirTrianglesAndNeverDivideByZero) {
+  // Layout 512 with one set; the second triangle has one texture coordinate for all corners.
+  const std::vector<float> vertices = {0, 0, 0, 0, 0, 1, 0, 0,  1, 0, 0, 0, 0, 1, 1, 0,  0, 1, 0, 0, 0, 1, 0, 1,
+                                       5, 5, 0, 0, 0, 1, 2, 2,  6, 5, 0, 0, 0, 1, 2, 2,  5, 6, 0, 0, 0, 1, 2, 2};
+  const int sets[1] = {2};
+  const DWORD noFlip[1] = {0};
+  const WORD triangles[] = {0, 1, 2, 3, 4, 5};
+  KsGeometry* e = object->AddMeshElement(KS_LAYOUT_NORMAL, -1, 1, 6, 1, sets, vertices.data(), 2, triangles, 1, noFlip,
+                                         0, 1);
+  e->Mesh()->TangentMode = 2;
+  object->BuildDeviceBuffers(-1);
+  const KSBufferEntry* entry = Entry(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Stride, (6 + 2 + 6) * 4);
+  const auto v = BufferContents<float>(entry->pVertexBuffer, 6 * 14);
+  for (float f : v) EXPECT_FALSE(std::isnan(f));
+  // The first triangle's u runs along x: a unit tangent with a zero z.
+  EXPECT_NEAR(v[8] * v[8] + v[9] * v[9] + v[10] * v[10], 1.0f, 1e-5f);
+  EXPECT_EQ(v[10], 0.0f);
+  EXPECT_EQ((std::vector<float>{v[3 * 14 + 8], v[3 * 14 + 9], v[3 * 14 + 10]}), (std::vector<float>{0, 0, 0}));
 }
 
 TEST_F(BufferGroupTest, TexCoordFormatsCarrySizeCodes) {
