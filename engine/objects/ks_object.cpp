@@ -191,7 +191,9 @@ int KsObject::SelectLOD(const float* viewer) {
   const float d2 = KSVec3Dot(d, d);
   int i = 0;
   while (i < m_pLOD->count && !(m_pLOD->distances[i] > d2)) ++i;
-  return i == 0 ? 0 : i - 1;
+  const int chosen = i == 0 ? 0 : i - 1;
+  if (chosen < m_pLOD->count) ShowLODLevel(m_pLOD->levels[static_cast<size_t>(chosen)], 1, 0);
+  return chosen;
 }
 
 void KsObject::CopyBaseInto(KsObject* copy) const {

@@ -124,9 +124,10 @@ class KsObject {
   void GetLODEntry(int i, DWORD* level, float* distance) const;
   const KsLODTable* GetLODTable() const { return m_pLOD; }
   // The entry chosen for the viewer's position: the last whose squared distance is not above
-  // the viewer's; -1 without a table. (Showing the chosen level's geometry elements comes
-  // with the geometry elements.)
+  // the viewer's; -1 without a table. Elements of the chosen level are shown, others hidden.
   int SelectLOD(const float* viewer);
+  // Shown flag `equal` for the elements of that level, `other` for the rest (and their entries).
+  void ShowLODLevel(DWORD level, int equal, int other);
 
   // Transforms (ks_object_transform.cpp). Mode 0 replaces, 1 applies in the object's own
   // axes (before the local matrix), 2 in the parent's (after it); other modes change nothing.

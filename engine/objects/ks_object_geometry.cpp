@@ -200,6 +200,13 @@ void KsObject::RemoveAllGeometry() {
   m_bBuffersPending = 1;
 }
 
+void KsObject::ShowLODLevel(DWORD level, int equal, int other) {
+  for (KsGeometry* e = m_pGeometryHead; e; e = e->pNext) {
+    e->Shown = e->LODLevel == level ? equal : other;
+    KSSetBufferEntryValue(m_nDeviceBufferGroup, e, e->Shown);
+  }
+}
+
 int KsObject::HasVertexAnimation() const {
   for (const KsGeometry* e = m_pGeometryHead; e; e = e->pNext)
     if (e->Mesh() && e->Mesh()->FrameCount > 1) return 1;

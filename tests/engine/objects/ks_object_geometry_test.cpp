@@ -530,6 +530,25 @@ TEST_F(GeometryTest, WholeObjectConversionsReachEveryMesh) {
   EXPECT_EQ(object->HasAnimatedTexture(), 0);
 }
 
+TEST_F(GeometryTest, LevelOfDetailShowsTheChosenLevelsElements) {
+  PointMesh({})->LODLevel = 7;
+  PointMesh({})->LODLevel = 9;
+  object->CreateLODTable(2);
+  object->SetLODEntry(0, 7, 0);
+  object->SetLODEntry(1, 9, 100);
+  struct Case {
+    float distance;
+    int near, far;
+  };
+  for (const Case& c : {Case{5, 1, 0}, Case{200, 0, 1}}) {
+    const float viewer[3] = {c.distance, 0, 0};
+    object->SelectLOD(viewer);
+    EXPECT_EQ((std::vector<int>{object->GetGeometry(0)->Shown, object->GetGeometry(1)->Shown}),
+              (std::vector<int>{c.near, c.far}))
+        << c.distance;
+  }
+}
+
 TEST_F(GeometryTest, UserDataIsAZeroedBlockOrNone) {
   auto* block = static_cast<unsigned char*>(object->AllocUserData(16));
   ASSERT_NE(block, nullptr);
