@@ -55,6 +55,9 @@ class KsMaterial {
   float GetPower() const { return m_fPower; }
   void SetOpacity(float opacity) { m_fOpacity = opacity; }
   float GetOpacity() const { return m_fOpacity; }
+  // A two-sided material doubles every face the mesh builders give it.
+  void SetTwoSided(int flag) { m_bTwoSided = flag; }
+  int IsTwoSided() const { return m_bTwoSided; }
   void SetSpare(DWORD value) { m_Spare = value; }
   DWORD GetSpare() const { return m_Spare; }
 
@@ -142,6 +145,7 @@ class KsMaterial {
   void ScaleUV(int stage, float su, float sv, int mode);
   const float* GetUVMatrix(int stage) const;
   void SetUVScroll(int stage, const float* steps);
+  const KsUVScroll* GetUVScroll() const { return m_pScroll; }
   void ApplyUVScroll();
   void SetFrameSpeed(float speed) { m_fFrameSpeed = speed; }
   float GetFrameSpeed() const { return m_fFrameSpeed; }
@@ -183,6 +187,7 @@ class KsMaterial {
   int m_Filter[KS_MATERIAL_STAGES];
   int m_Address[KS_MATERIAL_STAGES];
   DWORD m_Spare = 0;
+  int m_bTwoSided = 0;
   int m_nFrameCount = 0;
   float m_fFramePosition = -1.0f;
   float m_fFrameSpeed = 1.0f;

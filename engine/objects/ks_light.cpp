@@ -2,15 +2,19 @@
 #include "engine/objects/ks_light.h"
 
 #include "engine/core/ks_geometry.h"
+#include "engine/core/ks_id.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
-#include "engine/objects/ks_light_material.h"
+#include "engine/core/ks_world.h"
 
 KsLight::KsLight() { SetKind(KS_OBJECT_LIGHT); }
 
-KsLight::~KsLight() {
-  if (m_nTextureMaterial >= 0) KSLightReleaseMaterial(GetWorld(), m_nTextureMaterial);
+KsLight::~KsLight() { ReleaseTextureMaterial(); }
+
+void KsLight::ReleaseTextureMaterial() {
+  if (m_nTextureMaterial >= 0 && GetWorld()) GetWorld()->ReleaseMaterial(m_nTextureMaterial);
   m_nTextureMaterial = -1;
 }
 
@@ -20,7 +24,8 @@ KsWorld* KsLight::GetWorld() const {
 
 void KsLight::SetType(int type) {
   m_nType = type;
-  if (type == 4 && m_nTextureMaterial < 0) m_nTextureMaterial = KSLightCreateMaterial(GetWorld());
+  if (type == 4 && m_nTextureMaterial < 0 && GetWorld())
+    m_nTextureMaterial = GetWorld()->CreateMaterial(nullptr, nullptr, nullptr, 20.0f, nullptr, 1.0f, 0);
 }
 
 void KsLight::SetColor(float r, float g, float b) {
@@ -48,8 +53,9 @@ void KsLight::GetConeAngles(float* inner, float* outer, float* falloff) const {
 }
 
 int KsLight::LoadTexture(const char* file) {
-  if (m_nTextureMaterial < 0 || !file) return 0;
-  return KSLightLoadTexture(m_nTextureMaterial, file);
+  KsMaterial* material = KSGetMaterial(m_nTextureMaterial);
+  if (!material || !file) return 0;
+  return material->LoadTexture(0, 0, file, 0, 0, 0, 0, 1, 0, 0, nullptr) >= 0 ? 1 : 0;
 }
 
 void KsLight::ComputeLightingCoefficients(const float* direction, int n) {
@@ -83,8 +89,9 @@ KsID KsLight::Clone(int) {
   copy->SetConeAngles(m_fInnerCone, m_fOuterCone, m_fFalloff);
   if (m_nTextureMaterial >= 0) {
     // The material SetType made is replaced by the copy: release it rather than leak it.
-    if (copy->m_nTextureMaterial >= 0) KSLightReleaseMaterial(GetWorld(), copy->m_nTextureMaterial);
-    copy->m_nTextureMaterial = KSLightCloneMaterial(GetWorld(), m_nTextureMaterial);
+    copy->ReleaseTextureMaterial();
+    KsMaterial* material = KSGetMaterial(m_nTextureMaterial);
+    copy->m_nTextureMaterial = material ? material->Clone() : -1;
   }
   return id;
 }

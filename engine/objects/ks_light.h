@@ -1,8 +1,8 @@
 // KsLight: the scene-object kind 3 whose world matrix places and aims a light. Scenes create
 // lights (Ks3DScene::CreateLight) and list them; the renderer turns types 1 point, 2
 // directional and 3 spot into device lights (colour x intensity, range, cone angles in
-// degrees); type 4 is a textured light with a material of its own, made once and released
-// with the light. The lighting coefficients are nine spherical-harmonics values sampled over
+// degrees); type 4 is a textured light with a material of its own in the scene's world
+// (shininess 20, opacity 1), made once and released with the light. The lighting coefficients are nine spherical-harmonics values sampled over
 // the lit side of a direction.
 #pragma once
 
@@ -41,6 +41,7 @@ class KsLight : public KsObject {
 
  private:
   KsWorld* GetWorld() const;
+  void ReleaseTextureMaterial();
 
   int m_nType = 1;
   float m_Color[3] = {0.7f, 0.7f, 0.7f};

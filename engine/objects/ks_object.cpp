@@ -59,6 +59,8 @@ KsObject::KsObject() {
 KsObject::~KsObject() {
   // Motion, user data, terrain contact, edge data and annotations are released here by the
   // code that makes them.
+  RemoveAllGeometry();
+  FreeUserData();
   delete m_pLOD;
   m_pLOD = nullptr;
   LeaveAllGroups();
@@ -189,7 +191,9 @@ int KsObject::SelectLOD(const float* viewer) {
   const float d2 = KSVec3Dot(d, d);
   int i = 0;
   while (i < m_pLOD->count && !(m_pLOD->distances[i] > d2)) ++i;
-  return i == 0 ? 0 : i - 1;
+  const int chosen = i == 0 ? 0 : i - 1;
+  if (chosen < m_pLOD->count) ShowLODLevel(m_pLOD->levels[static_cast<size_t>(chosen)], 1, 0);
+  return chosen;
 }
 
 void KsObject::CopyBaseInto(KsObject* copy) const {
@@ -208,8 +212,13 @@ void KsObject::CopyBaseInto(KsObject* copy) const {
   copy->SetName(m_szName);
 }
 
-KsID KsObject::Clone(int) {
-  return CloneInOwnGroup(&Ks3DScene::CreateObject);
+KsID KsObject::Clone(int cloneMaterials) {
+  const KsID id = CloneInOwnGroup(&Ks3DScene::CreateObject);
+  if (KsObject* copy = KsGetObject(id)) {
+    CopyGeometry(this, copy, cloneMaterials);
+    copy->UpdateBounds();
+  }
+  return id;
 }
 
 KsID KsObject::CloneInOwnGroup(KsID (Ks3DScene::*create)(KsID)) {
@@ -219,7 +228,7 @@ KsID KsObject::CloneInOwnGroup(KsID (Ks3DScene::*create)(KsID)) {
   if (switched) m_pScene->SetCurrentRenderGroup(m_nRenderGroup);
   const KsID id = (m_pScene->*create)(0);
   if (switched) m_pScene->SetCurrentRenderGroup(current);
-  // Geometry, motion, callbacks, user data and annotations are copied here by their code.
+  // Motion, callbacks, user data and annotations are copied here by their code.
   if (KsObject* copy = KsGetObject(id)) CopyBaseInto(copy);
   return id;
 }

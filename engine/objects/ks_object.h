@@ -2,8 +2,10 @@
 // kinds that come later) and the object registry that maps it to a class-7 engine ID. Scenes
 // (engine/core/ks_scene.h) create, list and delete objects; the API's handles resolve IDs
 // with KsGetObject on every call. This header also holds the transform operations
-// (ks_object_transform.cpp) and the render options and list membership
-// (ks_object_render.cpp).
+// (ks_object_transform.cpp), the render options and list membership
+// (ks_object_render.cpp), the geometry element list with copying, bounds, queries, vertex
+// animation and change tracking (ks_object_geometry.cpp) and the element builders
+// (ks_object_mesh_build.cpp).
 //
 // Ownership: the scene owns its objects; an object owns its LOD table and group back-link
 // table, never its parent or children; the destructor is virtual, so whichever delete the
@@ -22,6 +24,8 @@ class KsObject;
 class KsWorld;
 class KsGroup;
 struct KsListNode;
+struct KsGeometry;
+struct KsVertexWeight;
 
 enum KsObjectKind {
   KS_OBJECT_MODEL = 1,
@@ -120,9 +124,10 @@ class KsObject {
   void GetLODEntry(int i, DWORD* level, float* distance) const;
   const KsLODTable* GetLODTable() const { return m_pLOD; }
   // The entry chosen for the viewer's position: the last whose squared distance is not above
-  // the viewer's; -1 without a table. (Showing the chosen level's geometry elements comes
-  // with the geometry elements.)
+  // the viewer's; -1 without a table. Elements of the chosen level are shown, others hidden.
   int SelectLOD(const float* viewer);
+  // Shown flag `equal` for the elements of that level, `other` for the rest (and their entries).
+  void ShowLODLevel(DWORD level, int equal, int other);
 
   // Transforms (ks_object_transform.cpp). Mode 0 replaces, 1 applies in the object's own
   // axes (before the local matrix), 2 in the parent's (after it); other modes change nothing.
@@ -177,7 +182,116 @@ class KsObject {
   KsListNode* GetSceneNode() const { return m_pSceneNode; }
   void SetSceneNode(KsListNode* node) { m_pSceneNode = node; }
 
+  // Geometry elements (ks_object_geometry.cpp). The object owns its elements; the cursor
+  // (current element) is where AddGeometry inserts and what the current-element calls use.
+  // Inserts after the current element (or as the only one), makes it current; its position.
+  int AddGeometry(KsGeometry* element);
+  KsGeometry* GetGeometry(int index) const;
+  int GetGeometryIndex(const KsGeometry* element) const;
+  // Elements of that kind; a negative kind counts all.
+  int GetGeometryCount(int kind) const;
+  KsGeometry* GetGeometryHead() const { return m_pGeometryHead; }
+  KsGeometry* GetCurrentGeometry() const { return m_pCurrentGeometry; }
+  // The cursor moves to that element, or to the tail when the index is past the end.
+  KsGeometry* SetCurrentGeometry(int index);
+  int GetCurrentVertexStride() const;
+  // Code 0 drawn vertices, 1 and 7 &vertex count, 2 triangles, 3 &triangle count, 4 frame
+  // block, 5 &stride, 6 &frame count; null unless the current element is a mesh with data.
+  void* GetCurrentMeshData(int code) const;
+  // Writes floats first..last of one vertex of the current mesh (drawn vertices) or line set
+  // (stride 3); vertex and float indices are clamped into the element. 0 without data or
+  // when last < first.
+  int SetCurrentVertexData(int vertex, int first, int last, const float* values);
+  // Frame 0's box of every mesh element, united; zeros without meshes, nothing written
+  // without elements.
+  void GetMeshBounds(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
+  // Appends copies of the source's elements: meshes share their data unless materials are
+  // cloned, billboards always get their own record (and material).
+  static void CopyGeometry(const KsObject* source, KsObject* target, int cloneMaterials);
+  void RemoveAllGeometry();
+  int HasVertexAnimation() const;
+  // Steps the morph frame of every mesh (mode 2 wraps, others clamp); 0 when clamped or
+  // without meshes.
+  int PlayVertexAnimation(int step, int mode);
+  int GetVertexAnimationFrame() const { return m_nVertexAnimationFrame; }
+  int HasShader() const;
+
+  // Building (ks_object_mesh_build.cpp). Faces are five 16-bit words: material (negative:
+  // none), two-sided flag, corners a, b, c. Faces naming a vertex beyond the count, and faces
+  // of a 65th material, are dropped with one log line.
+  void BuildMeshesByMaterial(DWORD layout, int texSets, const int* setComponents, float* vertices, int vertexCount,
+                             int frameCount, int stride, const short* faces, int faceCount, int computeNormals,
+                             const KsVertexWeight* weights, int weightCount, DWORD elementWord,
+                             const DWORD* setFlags, DWORD level);
+  KsGeometry* BuildMeshElement(DWORD layout, int texSets, const int* setComponents, float* vertices, int vertexCount,
+                               int frameCount, int stride, const short* faces, int faceCount, int computeNormals,
+                               const KsVertexWeight* weights, int weightCount, DWORD elementWord,
+                               const DWORD* setFlags, DWORD level, int shown);
+  KsGeometry* AddMeshElement(DWORD layout, int material, int frameCount, int vertexCount, int texSets,
+                             const int* setComponents, const float* vertices, int triangleCount,
+                             const WORD* indices, int updateBounds, const DWORD* setFlags, DWORD level, int shown);
+  KsGeometry* AddLinesElement(int mode, int material, const float* points, int pointCount, int updateBounds);
+  KsGeometry* AddNurbsCurveElement(int degree, const float* controlPoints, int count, const float* knots,
+                                   const float* weights, int material, int updateBounds, int segments);
+  KsGeometry* AddNurbsSurfaceElement(int degreeU, int degreeV, const float* controlPoints, int countU, int countV,
+                                     const float* knotsU, const float* knotsV, const float* weights, int material,
+                                     int fourthValue, int updateBounds, int segmentsU, int segmentsV);
+  int AddBillboardElement(DWORD mode, const float* position, const float* size, int material, const float* color,
+                          int updateBounds);
+  // A billboard with a material of its own (power 10, opacity 1) holding the image: one file,
+  // or frames 0..n-1 named with two digits (digit style 2) or the engine's frame digits.
+  int AddTexturedBillboard(const float* position, const float* size, const char* image, int frames,
+                           const float* color, int colorKey, BYTE r, BYTE g, BYTE b, int updateBounds, int digitStyle,
+                           DWORD mode);
+
+  // Texture and UV animation of the distinct materials.
+  int HasUVAnimation() const;
+  int HasAnimatedTexture() const;
+  void UpdateUVAnimation();
+  // The last non-zero frame-animation result of the materials; 0 without materials.
+  int PlayTextureAnimation(int ticks, int mode);
+  // Whole-object conversions of every mesh, through the mesh handle: colour (512 and 256 to
+  // 768), lit (768 and 256 to 512, every mesh's normals recomputed), one more texture set.
+  void ForEachMeshSetVertexColor(const float* color);
+  void ForEachMeshMakeLit();
+  void ForEachMeshAddTexCoordSet(int components, int copy);
+  // Moves the local matrix into the vertices of every mesh (not screen layouts) and resets it.
+  void FreezeTransform();
+
+  // Bounds and queries (ks_object_geometry.cpp).
+  void UpdateBounds();
+  void SetBounds(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, const float* centre,
+                 float radius);
+  void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
+  void GetBoundingSphere(float* centre, float* radius) const;
+  // Corners c0..c7 (the top y face first), the 12 edges as corner pairs and the face normals
+  // +Y, -X, -Y, +X, +Z, -Z; the world flag transforms them by the world matrix.
+  void GetBoxCorners(float* corners, int world, float* edges, float* normals);
+  // The kept hit nearest the object's local origin, in world space.
+  int HitTestRay(const float* origin, const float* direction, float* hit, int twoSided);
+  int GetPrimitiveCounts(int* primitives, int* vertices) const;
+  // Distinct material indices in element order, at most 1024.
+  int GetMaterialCount() const;
+  int GetMaterials(int* out) const;
+
+  // Change tracking and device buffers. The request mask: bits 0-7 texture sets (below the
+  // device's stage count), 0x100 everything, 0x200 positions, 0x400 normals, 0x800 texture
+  // coordinates, 0x1000 colours, 0x4000 billboard shape, 0x1000000 all elements.
+  void MarkGeometryDirty(DWORD request, int element, int recomputeBounds);
+  // Creates the buffer group when needed and uploads what the change masks name; 1, or 0
+  // when a negative count finds no group to refresh (nothing is created then).
+  int BuildDeviceBuffers(int entryCount);
+  // Releases the group (and the elements' device textures); the next build makes it anew.
+  int ReleaseDeviceBuffers();
+  void SetDeviceEntryMode(int mode);
+
+  // User data: n > 0 bytes in the selected engine heap (the old block freed); null for n <= 0.
+  void* AllocUserData(int n);
+  void* GetUserData() const { return m_pUserData; }
+  void FreeUserData();
+
   int GetDeviceBufferID() const { return m_nDeviceBufferGroup; }
+  void SetDeviceBufferID(int group) { m_nDeviceBufferGroup = group; }
   // Min x, max x, min y, max y, min z, max z in object space.
   float* GetBoundingBoxData() { return m_BoundingBox; }
   // Centre x, y, z and radius.
@@ -236,6 +350,12 @@ class KsObject {
   int m_nGroupCount = 0;
   KsGroup** m_ppGroups = nullptr;
   KsLODTable* m_pLOD = nullptr;
+  KsGeometry* m_pGeometryHead = nullptr;
+  KsGeometry* m_pGeometryTail = nullptr;
+  KsGeometry* m_pCurrentGeometry = nullptr;
+  int m_nVertexAnimationFrame = 0;
+  void* m_pUserData = nullptr;
+  int m_nUserDataSize = 0;
 };
 
 // Objects live in the engine heap: construct with KsNewObject, destroy (as their own kind,

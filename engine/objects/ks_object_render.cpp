@@ -4,6 +4,7 @@
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_object.h"
+#include "engine/render/ks_buffer_group.h"
 
 namespace {
 
@@ -68,8 +69,6 @@ void KsObject::SetOpacity(float opacity) {
     }
     SetRenderOption(2, 0);
   } else if (m_bAlpha) {
-    // Elements whose material has an alpha texture keep the object blended too, once
-    // geometry elements exist.
     if (m_RenderOptions[KS_RO_SOURCE_BLEND] == kSourceBlendDefault) {
       m_bAlpha = 0;
       MoveNode(this, 1, 0);
@@ -77,8 +76,7 @@ void KsObject::SetOpacity(float opacity) {
     }
   }
   m_fOpacity = opacity;
-  // The alpha byte (opacity x 255, truncated) goes to the renderer's buffer group of the
-  // object once device buffers exist.
+  KSSetGroupVertexAlpha(m_nDeviceBufferGroup, static_cast<int>(opacity * 255.0f));
 }
 
 void KsObject::SetRenderGroup(int group) {

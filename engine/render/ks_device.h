@@ -15,6 +15,7 @@
 // simultaneous render targets (caps NumSimultaneousRTs, 1 when outside 1..16).
 extern int g_nMaxTextureStages;
 extern int g_nMaxRenderTargets;
+inline int KSGetMaxTextures() { return g_nMaxTextureStages; }
 // Set to 1 when a device lacks both hardware transform and TL vertex video memory, or by the
 // game's Clip option; the render passes then keep clipping off. Never cleared.
 extern int g_nClippingOff;

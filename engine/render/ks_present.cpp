@@ -2,6 +2,7 @@
 #include "engine/render/ks_present.h"
 
 #include "base/device/device_hooks.h"
+#include "engine/render/ks_buffer_group.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_render_states.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // The steps of a reset around Reset, in order (kBeforeReset and kAfterReset below).
-// Vertex-buffer groups and effects join the lists with their owners.
+// Effects join the lists with their owners.
 
 void ReleaseSurfaces(KSDeviceRecord* r) {
   KSReleaseField(r->pDefaultDepthStencil);
@@ -37,7 +38,7 @@ void RestoreViewAndAmbient(KSDeviceRecord* r) {
 void ClearMemoryFlag(KSDeviceRecord*) { KSClearTextureMemoryExhausted(); }
 
 using ResetStep = void (*)(KSDeviceRecord*);
-constexpr ResetStep kBeforeReset[] = {KSLoseDeviceTextures, KSLoseFonts, ReleaseSurfaces};
+constexpr ResetStep kBeforeReset[] = {KSLoseDeviceTextures, KSLoseObjectBuffers, KSLoseFonts, ReleaseSurfaces};
 constexpr ResetStep kAfterReset[] = {KSFetchDeviceSurfaces, KSResetStateCaches, RestoreRangeFog,
                                      KSRestoreFonts, KSApplyDefaultStates, RestoreViewAndAmbient,
                                      ClearMemoryFlag};

@@ -295,6 +295,9 @@ void D3D9SetDeviceReady(IDirect3DDevice9* pDevice);
 // Makes the next Present fail once (D3DERR_DRIVERINTERNALERROR) while the cooperative level
 // stays healthy, as a driver hiccup does.
 void D3D9FailNextPresent(IDirect3DDevice9* pDevice);
+// Makes the next CreateIndexBuffer fail once (D3DERR_OUTOFVIDEOMEMORY), as a full video
+// memory does.
+void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice);
 
 // Pixel access for the GDI stand-in: a surface's GetDC locks the whole surface and returns an
 // HDC for which this gives the locked pixels until ReleaseDC. False for any other handle.

@@ -81,6 +81,9 @@ void D3D9SimulateDeviceLost(IDirect3DDevice9* pDevice) {
 void D3D9FailNextPresent(IDirect3DDevice9* pDevice) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->FailNextPresent();
 }
+void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice) {
+  if (GlDevice* d = LostRegistry::Find(pDevice)) d->FailNextIndexBuffer();
+}
 void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
   GlDevice* d = LostRegistry::Find(pDevice);
   if (d && d->Lost() == GlLostState::Lost) d->SetLost(GlLostState::NotReset);
@@ -442,6 +445,10 @@ HRESULT GlDevice::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, 
   *pp = nullptr;
   if (Length == 0 || Pool == D3DPOOL_SCRATCH || (Format != D3DFMT_INDEX16 && Format != D3DFMT_INDEX32))
     return D3DERR_INVALIDCALL;
+  if (m_bFailNextIndexBuffer) {
+    m_bFailNextIndexBuffer = false;
+    return D3DERR_OUTOFVIDEOMEMORY;
+  }
   *pp = new GlIndexBuffer(this, Length, Usage, Format, Pool);
   return D3D_OK;
 }

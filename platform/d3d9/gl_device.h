@@ -172,6 +172,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void SetLost(GlLostState s) { m_eLost = s; }
   GlLostState Lost() const { return m_eLost; }
   void FailNextPresent() { m_bFailNextPresent = true; }
+  void FailNextIndexBuffer() { m_bFailNextIndexBuffer = true; }
   bool m_bHasS3tc = false;
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;
@@ -215,6 +216,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   D3DCAPS9 m_Caps{};
   GlLostState m_eLost = GlLostState::Ok;
   bool m_bFailNextPresent = false;
+  bool m_bFailNextIndexBuffer = false;
   bool m_bInScene = false;
   bool m_bContext = false;
   int m_nDefaultPoolLive = 0;

@@ -7,10 +7,13 @@
 
 #include "base/core/clock.h"
 #include "engine/core/ks_geometry.h"
+#include "engine/core/ks_id.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_light.h"
 #include "tests/engine/objects/scene_fixture.h"
+#include "tests/engine/render/texture_fixture.h"
 
 namespace wq7::test {
 namespace {
@@ -190,20 +193,6 @@ TEST_F(LightTest, ANewLightIsAGreyPointLight) {
   EXPECT_EQ(WhereIs(light), "hidden 0");
 }
 
-TEST_F(LightTest, TheTexturedTypeMakesItsMaterialOnce) {
-  EXPECT_EQ(light->LoadTexture("spot.tga"), 0);  // no material yet
-  light->SetType(4);
-  const int material = light->GetTextureMaterial();
-  EXPECT_GE(material, 0);
-  light->SetType(1);
-  light->SetType(4);
-  EXPECT_EQ(light->GetTextureMaterial(), material);
-
-  KsLight loose;  // no scene, so no world to make a material in
-  loose.SetType(4);
-  EXPECT_EQ(loose.GetTextureMaterial(), -1);
-}
-
 TEST_F(LightTest, CoefficientsSumTheBasisOverTheLitSide) {
   const float up[3] = {0, 0, 1};
   light->SetIntensity(2.0f);
@@ -228,8 +217,8 @@ TEST_F(LightTest, CoefficientsSumTheBasisOverTheLitSide) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(light->GetLightingCoefficients()[i], 0.0f);
 }
 
-TEST_F(LightTest, ACloneCopiesSettingsAndItsOwnMaterial) {
-  light->SetType(4);
+TEST_F(LightTest, ACloneCopiesSettings) {
+  light->SetType(2);
   light->SetColor(1, 0.5f, 0.25f);
   light->SetIntensity(3.0f);
   light->SetRange(50.0f);
@@ -238,7 +227,7 @@ TEST_F(LightTest, ACloneCopiesSettingsAndItsOwnMaterial) {
   auto* copy = Get<KsLight>(light->Clone(0));
   ASSERT_NE(copy, nullptr);
   EXPECT_STREQ(copy->GetName(), "Sun");
-  EXPECT_EQ(copy->GetType(), 4);
+  EXPECT_EQ(copy->GetType(), 2);
   float r, g, b;
   copy->GetColor(&r, &g, &b);
   EXPECT_EQ(b, 0.25f);
@@ -247,9 +236,80 @@ TEST_F(LightTest, ACloneCopiesSettingsAndItsOwnMaterial) {
   float inner;
   copy->GetConeAngles(&inner, nullptr, nullptr);
   EXPECT_EQ(inner, 10.0f);
-  EXPECT_GE(copy->GetTextureMaterial(), 0);
-  EXPECT_NE(copy->GetTextureMaterial(), light->GetTextureMaterial());
+  EXPECT_EQ(copy->GetTextureMaterial(), -1);
   EXPECT_EQ(scene->FindLightByName("sun"), light);
+}
+
+// The textured light (type 4) on a running world, whose material table it uses.
+class TexturedLightTest : public TextureTest {
+ protected:
+  void SetUp() override {
+    TextureTest::SetUp();
+    ASSERT_NE(m_pWorld, nullptr);
+    scene = KSGetScene(m_pWorld->CreateScene(1));
+    ASSERT_NE(scene, nullptr);
+    light = static_cast<KsLight*>(KsGetObject(scene->CreateLight(0)));
+    ASSERT_NE(light, nullptr);
+  }
+  Ks3DScene* scene = nullptr;
+  KsLight* light = nullptr;
+};
+
+TEST_F(TexturedLightTest, TheTexturedTypeMakesItsMaterialOnce) {
+  EXPECT_EQ(light->LoadTexture("spot.tga"), 0);  // no material yet
+  light->SetType(4);
+  const int index = light->GetTextureMaterial();
+  const KsMaterial* material = KSGetMaterial(index);
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->GetWorld(), m_pWorld);
+  EXPECT_EQ(material->GetPower(), 20.0f);
+  EXPECT_EQ(material->GetOpacity(), 1.0f);
+  light->SetType(1);
+  light->SetType(4);
+  EXPECT_EQ(light->GetTextureMaterial(), index);
+
+  KsLight loose;  // no scene, so no world to make a material in
+  loose.SetType(4);
+  EXPECT_EQ(loose.GetTextureMaterial(), -1);
+}
+
+TEST_F(TexturedLightTest, ATextureLoadsIntoFrameZeroStageZero) {
+  WriteFile("Tex/spot.tga", TgaImage(4, 4, 0xFF00FF00));
+  light->SetType(4);
+  EXPECT_EQ(light->LoadTexture("missing.tga"), 0);
+  EXPECT_EQ(light->LoadTexture(nullptr), 0);
+  ASSERT_EQ(light->LoadTexture("spot.tga"), 1);
+  const KsMaterial* material = KSGetMaterial(light->GetTextureMaterial());
+  ASSERT_NE(material->GetTexture(0, 0), nullptr);
+  int width = 0, height = 0;
+  material->GetTextureSize(0, 0, &width, &height);
+  EXPECT_EQ(width, 4);
+  EXPECT_EQ(height, 4);
+}
+
+TEST_F(TexturedLightTest, ACloneGetsItsOwnMaterialSharingTheTexture) {
+  WriteFile("Tex/spot.tga", TgaImage(4, 4, 0xFF00FF00));
+  light->SetType(4);
+  ASSERT_EQ(light->LoadTexture("spot.tga"), 1);
+  auto* copy = static_cast<KsLight*>(KsGetObject(light->Clone(0)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetType(), 4);
+  const int own = copy->GetTextureMaterial();
+  ASSERT_NE(KSGetMaterial(own), nullptr);
+  EXPECT_NE(own, light->GetTextureMaterial());
+  EXPECT_EQ(KSGetMaterial(own)->GetTexture(0, 0), KSGetMaterial(light->GetTextureMaterial())->GetTexture(0, 0));
+  // The material the copy's type made before the clone replaced it is gone, not leaked.
+  int live = 0;
+  for (int i = 0; i < g_MaterialIDTable.GetCount(); ++i) live += g_MaterialIDTable.GetAt(i) != nullptr;
+  EXPECT_EQ(live, 2);
+}
+
+TEST_F(TexturedLightTest, DeletingTheLightReleasesItsMaterial) {
+  light->SetType(4);
+  const int index = light->GetTextureMaterial();
+  ASSERT_NE(KSGetMaterial(index), nullptr);
+  scene->DeleteLight(KsGetObjectID(light), 0);
+  EXPECT_EQ(KSGetMaterial(index), nullptr);
 }
 
 }  // namespace
