@@ -478,5 +478,104 @@ TEST_F(NewGameTest, ATeamOfOneRefusesASwitch) {
   EXPECT_EQ(m_Control->GetNowRoleIndex(), 1);
 }
 
+TEST_F(NewGameTest, TheLeadRoleStandsInEveryFormation) {
+  m_Records.records[3] = FormationRecordOf({6, 2});
+  m_Records.records[4] = FormationRecordOf({});
+  Party().Formations()[4][1] = 0;
+  // Role 2 shows a 2D field image.
+  std::strcpy(ManEditFileName_2DDynamicObjects, "ManEdit2D.dat");
+  std::strcpy(ManImageFileName_2DDynamicObjects, "ManImage2D.dat");
+  std::strcpy(ManImageFileIdStr, "WQ7 ManImage");
+  PutFile("ManImage2D.dat", sampledata::MakeManImageTable("WQ7 ManImage", {"Obj.img"}, 100));
+  PutFile("ManEdit2D.dat", sampledata::MakeManEditTable({ObjectRecord(2)}));
+  PutFile("Obj.img", sampledata::PackManImageBlock(sampledata::MakeMan2DImageData(
+                         {SolidFrame(2, 2, 255, 0, 0, 0), SolidFrame(2, 2, 255, 0, 0, 0)})));
+  m_Tables.objects[1].nDefaultImageID = 5001;
+  Load();
+  m_Control->SetNowRoleIndex(2);
+  m_Control->SetPartySwitch(1);
+  m_Control->InitStartNewGame();
+  const RoleManClass* pLead = Party().GetNowRoleMan();
+  ASSERT_NE(pLead, nullptr);
+  EXPECT_EQ(pLead->GetManID(), 2);
+  EXPECT_TRUE(pLead->IsControlledRole());
+  EXPECT_EQ(pLead->GetArrayPosition(), 1);
+  EXPECT_EQ(Party().Formations()[0][1], 1);
+  EXPECT_EQ(Party().Formations()[3][1], 2);
+  EXPECT_EQ(Party().Formations()[4][1], 0);
+  EXPECT_EQ(m_Control->GetPartySwitch(), 0);
+}
+
+// ---- Switching the controlled role (the roles need field images) ----
+
+class RoleSwitchTest : public ManTest {
+ protected:
+  void SetUp() override {
+    ManTest::SetUp();
+    PutFile("ManEdit2D.dat", sampledata::MakeManEditTable({ObjectRecord(2)}));
+    Put2DImage({SolidFrame(2, 2, 255, 0, 0, 0), SolidFrame(2, 2, 255, 0, 0, 0)});
+    for (auto& r : m_Records.records) r = FormationRecordOf({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    InstallPartyLinks(&m_Records);
+    m_Control = std::make_unique<RoleManGroupControlClass>();
+  }
+  void TearDown() override {
+    m_Control.reset();
+    g_pPartyRecords = nullptr;
+    ManTest::TearDown();
+  }
+  RoleManGroupClass& Party() { return *m_Control->GetNowRoleManGroup(); }
+  // Members join with a 2D field image; the first one is controlled.
+  void Members(std::initializer_list<int> ids) {
+    for (int id : ids) {
+      Party().JoinRoleMan(id, 0);
+      ManInfoStruct& info = *Party().GetRoleManPtr(id)->GetManInfo();
+      info.DefaultImageID = 5001;
+    }
+    m_Control->SetNowRoleIndex(*ids.begin());
+    Party().GetRoleManPtr(*ids.begin())->SetControlledFlag(true);
+  }
+  bool Controls(int id) {
+    for (int i = 1; i <= kRoleSlotCount; ++i)
+      if (const RoleManClass* p = Party().GetRoleManPtr(i); p && p->IsControlledRole() != (i == id)) return false;
+    return m_Control->GetNowRoleIndex() == id;
+  }
+
+  PartyRecords m_Records;
+  std::unique_ptr<RoleManGroupControlClass> m_Control;
+};
+
+TEST_F(RoleSwitchTest, AssignAndRestoreOnce) {
+  Members({1, 5});
+  EXPECT_EQ(m_Control->ChangeRoleManToAssign(5), 1);
+  EXPECT_TRUE(Controls(5));
+  EXPECT_EQ(m_Control->RestoreRoleManToOld(), 1);
+  EXPECT_TRUE(Controls(1));
+  EXPECT_EQ(m_Control->RestoreRoleManToOld(), 0);
+  EXPECT_TRUE(Controls(1));
+}
+
+TEST_F(RoleSwitchTest, NextRoleSkipsMembersWithoutAPosition) {
+  Members({1, 3, 4});
+  Party().GetRoleManPtr(3)->SetArrayPosition(0);
+  EXPECT_EQ(m_Control->ChangeToNextRoleMan(), 1);
+  EXPECT_TRUE(Controls(4));
+  EXPECT_EQ(m_Control->ChangeToNextRoleMan(), 1);
+  EXPECT_TRUE(Controls(1));
+}
+
+TEST_F(RoleSwitchTest, ReplacingByAManHandsOverThePosition) {
+  Members({1, 2});
+  const int p = Party().GetRoleManPtr(1)->GetArrayPosition();
+  Party().GetRoleManPtr(2)->RemoveFromParty(false, false, true);
+  ManClass man;
+  man.m_ManInfo.ManID = 2;
+  EXPECT_EQ(m_Control->ReplaceNowRoleByMan(&man), 1);
+  EXPECT_EQ(m_Control->GetNowRoleIndex(), 2);
+  EXPECT_TRUE(Party().IsRoleManInTeam(2));
+  EXPECT_FALSE(Party().IsRoleManInTeam(1));
+  EXPECT_EQ(Party().GetRoleManPtr(2)->GetArrayPosition(), p);
+  EXPECT_EQ(Party().GetRoleManPtr(1)->GetArrayPosition(), 0);
+}
+
 }  // namespace
 }  // namespace wq7::test
