@@ -15,6 +15,7 @@ class MapClass;
 class PeopleClass;
 struct ItemBagStruct;
 struct RoleDataStruct;
+struct ScheduleDataStruct;
 
 struct GameDataHooks {
   // The collection book: marks entry id of page 0..5 as collected (CollectionClass::SetCollected).
@@ -112,6 +113,8 @@ struct GameDataHooks {
   // The field's pet schedule: a joining pet registered, a leaving pet dropped.
   void (*pfnPetScheduleAdd)(PeopleClass* pScene, ManClass* pPet) = nullptr;
   void (*pfnPetScheduleRemove)(PeopleClass* pScene, ManClass* pPet) = nullptr;
+  // The field's scripted-walk path record (PeopleClass::GetPathRecord), or null.
+  const ScheduleDataStruct* (*pfnGetPathRecord)(PeopleClass* pScene, int nGroupId, int nIndex) = nullptr;
   // The field's workshop reset for a new game.
   void (*pfnResetWorkshopForNewGame)() = nullptr;
 

@@ -254,6 +254,11 @@ bool RoleManGroupClass::NowRoleSetRunMode(int n) {
   return true;
 }
 
+bool RoleManGroupClass::NowRoleStartScriptWalk(const ScheduleDataStruct* pPath, int nIndex, int nGroupId) {
+  RoleManClass* p = GetNowRoleMan();
+  return p && p->StartScriptWalk(pPath, nIndex, nGroupId);
+}
+
 void RoleManGroupClass::ProcessTeamMan() {
   for (int id = 1; id <= kRoleSlotCount; ++id)
     if (RoleManClass* p = GetRoleMan(id, true); p && p->IsControlledRole()) p->Process();

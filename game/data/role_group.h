@@ -17,6 +17,7 @@ class ManClass;
 class MapClass;
 class PeopleClass;
 class RoleManClass;
+struct ScheduleDataStruct;
 
 constexpr int kRoleSlotCount = 100;
 constexpr int kFormationCount = 30;
@@ -96,6 +97,7 @@ class RoleManGroupClass {
   bool NowRoleEndWalk();
   bool NowRoleIsWalking();
   bool NowRoleSetRunMode(int n);
+  bool NowRoleStartScriptWalk(const ScheduleDataStruct* pPath, int nIndex, int nGroupId);
   void ProcessTeamMan();
   void RegenerateTeamMan();
   void PrepareRolesForNewMap();

@@ -335,8 +335,11 @@ class RoleManClass : public ManClass {
   int SaveFileData(SaveFileDataStruct* pSave) const;
   int LoadFileData(SaveReadCursor* pCursor);
   static int CheckFileData(SaveReadCursor* pCursor);
-  // Scripted walks and map changes.
+  // Scripted walks along a path record of the field: 1 when started, 0 while one runs or for
+  // a path without points. After a load the walk finds its path record again.
+  int StartScriptWalk(const ScheduleDataStruct* pPath, int nIndex, int nGroupId);
   void EndScriptWalk();
+  void RestoreScriptWalkAfterLoad();
   void ResetControlledRoleOnNewMap();
   void DropFieldStateOnNewMap();
   // The field's free-area answer for the box one step ahead: the wanted direction, then its
@@ -398,8 +401,6 @@ class RoleManClass : public ManClass {
   void TellTriggers(std::uint32_t dwMask) const;
 
   RoleDataStruct m_RoleData{};
-  const void* m_pScriptPath = nullptr;  // the path record of a scripted walk
-  int m_nScriptIndex = 0;
   [[maybe_unused]] int m_nTransient = 0;  // kept beside the block, never saved; nothing reads it
   // Of our own: per stat, the part of the worn equipment's bonus that the caps held back.
   std::int32_t m_nEquipOverflow[kRoleStatWords] = {};

@@ -13,6 +13,12 @@ namespace {
 // Status bits a role keeps when it joins with its state reset.
 constexpr DWORD kJoinStatusKeep = 0xF8FFF0FD;
 constexpr int kRoleBlockWords = static_cast<int>(sizeof(RoleDataStruct) / 4);
+// A scripted walk: its status bits, and the words of the path's first point.
+constexpr DWORD kScriptWalkStatus = 0x01400000;
+constexpr int kPathX = 1;
+constexpr int kPathY = 2;
+constexpr int kPathAction = 3;
+constexpr int kPathStandAction = 7;
 
 void SetFlagBit(RoleDataStruct& data, std::uint32_t bit, bool on) {
   const auto flags = static_cast<std::uint32_t>(data.nRoleFlags);
@@ -144,14 +150,54 @@ int RoleManClass::TestStepAhead(const RECT& rcRole, int nWantDir) const {
   return 0;
 }
 
+// A scripted walk runs on the base character's schedule fields: the path record, its index
+// (0: no walk) and its group id in the command context.
+int RoleManClass::StartScriptWalk(const ScheduleDataStruct* pPath, int nIndex, int nGroupId) {
+  if (m_ScheduleIndex != 0 || !pPath || pPath->nStepCount <= 0 || !pPath->pSteps) return 0;
+  if (g_GameDataHooks.Movement.pfnHideMoveMarker) g_GameDataHooks.Movement.pfnHideMoveMarker();
+  ClearRoute();
+  ClearBlockers();
+  EndApproachMan();
+  m_ScheduleIndex = nIndex;
+  m_pSchedule = pPath;
+  m_CommandContext = nGroupId;
+  m_KindFlag = static_cast<DWORD>(pPath->nKindBits);
+  m_StatusFlag = kScriptWalkStatus;
+  const std::int32_t* w = pPath->pSteps[0].Words;
+  if (w[kPathAction] || w[kPathStandAction]) SetActionIndex(w[kPathAction] ? w[kPathAction] : w[kPathStandAction], 0);
+  if (pPath->nFlags & kScheduleFlagStayPut) {
+    m_StatusFlag |= kManStatusNextStep;
+  } else if (m_PosX != w[kPathX] || m_PosY != w[kPathY]) {
+    if (WalkTo(w[kPathX], w[kPathY], nullptr)) {
+      m_StatusFlag |= kManStatusStraightWalk;
+    } else {
+      SetPosition(w[kPathX], w[kPathY]);
+      if (!IsInScreen()) CenterMapOnMan();
+      m_StatusFlag |= kManStatusNextStep;
+    }
+  }
+  m_Redraw = 1;
+  m_LastTime = GetNowTime();
+  return 1;
+}
+
 void RoleManClass::EndScriptWalk() {
-  m_pScriptPath = nullptr;
-  m_nScriptIndex = 0;
+  m_pSchedule = nullptr;
+  m_ScheduleIndex = 0;
   m_KindFlag = kManRoleKindBits;
   m_StatusFlag = 0;
   ClearRoute();
   ClearBlockers();
   m_Present = 0;
+}
+
+void RoleManClass::RestoreScriptWalkAfterLoad() {
+  if (m_ScheduleIndex == 0) return;
+  ReloadManImage();
+  SetFlagBit(m_RoleData, kRoleFlagControlled, true);
+  const GameDataHooks& h = g_GameDataHooks;
+  m_pSchedule = h.pfnGetPathRecord ? h.pfnGetPathRecord(m_pScene, m_CommandContext, m_ScheduleIndex) : nullptr;
+  if (h.pfnGetDrawSurfaceMode) SetSceneStamp(h.pfnGetDrawSurfaceMode(m_pScene));
 }
 
 void RoleManClass::ResetControlledRoleOnNewMap() {

@@ -426,6 +426,48 @@ TEST_F(PartyTest, TheLookAheadTriesTheNearerHorizontalNeighbourFirst) {
   g_pStepProbe = nullptr;
 }
 
+// A path of one point at (x, y) with an action word.
+struct PathFixture {
+  ScheduleStepStruct step{};
+  ScheduleDataStruct path{};
+  PathFixture(int x, int y, int flags) {
+    step.Words[1] = x;
+    step.Words[2] = y;
+    path.nFlags = flags;
+    path.nStepCount = 1;
+    path.nKindBits = 0x11;
+    path.pSteps = &step;
+  }
+};
+
+int g_nRoutesAsked = 0;
+
+TEST_F(PartyTest, AScriptedWalkStartsOnceAndPlansNoRouteWhenOnTarget) {
+  g_nRoutesAsked = 0;
+  g_GameDataHooks.Movement.pfnEstablishRoute = [](RouteRequestStruct*) { return ++g_nRoutesAsked, 0; };
+  RoleManClass& r = Role();
+  r.SetPosition(40, 50);
+  PathFixture here(40, 50, 0);
+  EXPECT_EQ(r.StartScriptWalk(&here.path, 3, 7), 1);
+  EXPECT_EQ(g_nRoutesAsked, 0);
+  EXPECT_EQ(r.GetScheduleIndex(), 3);
+  EXPECT_EQ(r.GetKindFlag(), 0x11u);
+
+  PathFixture there(90, 90, 0);
+  EXPECT_EQ(r.StartScriptWalk(&there.path, 4, 7), 0);
+  EXPECT_EQ(r.GetScheduleIndex(), 3);
+  int x, y;
+  r.GetPosition(&x, &y);
+  EXPECT_EQ(x, 40);
+
+  r.EndScriptWalk();
+  EXPECT_EQ(r.GetScheduleIndex(), 0);
+  EXPECT_EQ(r.GetKindFlag(), kManRoleKindBits);
+  PathFixture empty(0, 0, 0);
+  empty.path.nStepCount = 0;
+  EXPECT_EQ(r.StartScriptWalk(&empty.path, 5, 7), 0);
+}
+
 // ---- New game ----
 
 class NewGameTest : public PartyTest {
