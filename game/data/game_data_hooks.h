@@ -102,12 +102,10 @@ struct GameDataHooks {
   // The field and party services of the characters' movement (man_movement_hooks.h).
   ManMovementHooks Movement;
 
-  // ---- The battle, the design defaults and the field, for the party (RoleManGroupClass). ----
+  // ---- The battle and the field, for the party (RoleManGroupClass). ----
   // The battle's formation record (FightAreaDataClass::GetArrayRecord): a 36-byte head and 25
   // entries of 24 bytes (position word, class word, ...); null without one.
   const BYTE* (*pfnGetArrayRecord)(int nFormationId, int nLevel) = nullptr;
-  // A value of the outside default table (0 without the table).
-  int (*pfnGetDefaultData)(int nIndex) = nullptr;
   // The field's small-map count (MapClass::GetSmallMapCount).
   int (*pfnMapGetSmallMapCount)(MapClass* pMap) = nullptr;
   // The field's pet schedule: a joining pet registered, a leaving pet dropped.

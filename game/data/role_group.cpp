@@ -9,6 +9,8 @@
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_man.h"
+#include "game/shell/game_managers.h"
+#include "platform/datalib/default_data_class.h"
 
 namespace {
 
@@ -271,7 +273,7 @@ void RoleManGroupClass::RegenerateTeamMan() {
 
 void RoleManGroupClass::PrepareRolesForNewMap() {
   const RoleManClass* pNow = GetNowRoleMan();
-  const int nFlagBase = g_GameDataHooks.pfnGetDefaultData ? g_GameDataHooks.pfnGetDefaultData(kNewMapFlagBaseDatum) : 0;
+  const int nFlagBase = g_pDefaultData ? g_pDefaultData->GetDefaultData(kNewMapFlagBaseDatum) : 0;
   for (int i = 0; i < kRoleSlotCount; ++i) {
     RoleManClass* p = m_ppRoles[i];
     if (!p) continue;

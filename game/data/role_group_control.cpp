@@ -5,6 +5,8 @@
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_man.h"
+#include "game/shell/game_managers.h"
+#include "platform/datalib/default_data_class.h"
 #include "platform/win32/win_dialog.h"
 
 RoleManGroupControlClass* g_pRoleManGroupControl = nullptr;
@@ -20,7 +22,7 @@ constexpr int kStartItemCountDatum = 344;
 // The one live control answers the game data's party links.
 RoleManGroupControlClass* s_pLive = nullptr;
 
-int DefaultData(int n) { return g_GameDataHooks.pfnGetDefaultData ? g_GameDataHooks.pfnGetDefaultData(n) : 0; }
+int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 
 }  // namespace
 

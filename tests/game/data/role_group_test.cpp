@@ -7,7 +7,10 @@
 
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
+#include "game/shell/game_managers.h"
 #include "game/shell/game_state.h"
+#include "platform/datalib/default_data_class.h"
+#include "platform/datalib/source_data_file.h"
 #include "tests/game/data/man_fixture.h"
 #include "tests/game/data/role_fixture.h"
 
@@ -17,7 +20,6 @@ namespace {
 // Formation records: a 36-byte head and 25 entries of 24 bytes (position, class, ...).
 struct PartyRecords {
   std::array<std::vector<BYTE>, kFormationCount> records;
-  std::map<int, int> defaults;  // outside default table
 };
 PartyRecords* g_pPartyRecords = nullptr;
 
@@ -35,10 +37,6 @@ void InstallPartyLinks(PartyRecords* pRecords) {
   g_pPartyRecords = pRecords;
   g_GameDataHooks.pfnGetArrayRecord = [](int id, int) -> const BYTE* {
     return (id >= 1 && id <= kFormationCount) ? g_pPartyRecords->records[id - 1].data() : nullptr;
-  };
-  g_GameDataHooks.pfnGetDefaultData = [](int n) {
-    auto it = g_pPartyRecords->defaults.find(n);
-    return it == g_pPartyRecords->defaults.end() ? 0 : it->second;
   };
 }
 
@@ -476,6 +474,19 @@ class NewGameTest : public PartyTest {
     m_Group.reset();
     m_Control = std::make_unique<RoleManGroupControlClass>();
   }
+  ~NewGameTest() override {
+    g_pDefaultData = nullptr;
+    ResetSourceLibrary();
+  }
+  // Values of the outside default table.
+  void PutDefaults(const std::map<int, int>& values) {
+    std::string text;
+    for (auto [i, v] : values) text += "DATA " + std::to_string(i) + " " + std::to_string(v) + "\n";
+    PutFile("Cfg_ZV\\Source.txt", text);
+    ResetSourceLibrary();
+    g_pDefaultData = &m_Defaults;
+  }
+  DefaultDataClass m_Defaults;
   RoleManGroupClass& Party() { return *m_Control->GetNowRoleManGroup(); }
   std::unique_ptr<RoleManGroupControlClass> m_Control;
 };
@@ -495,7 +506,7 @@ TEST_F(NewGameTest, StartItemsFollowTheDefaultsAndTheBagsRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ItemBagClear(Party().GetPlayerGroupItem());
-    m_Records.defaults = c.defaults;
+    PutDefaults(c.defaults);
     EXPECT_EQ(m_Control->ProcessStartNewGameStory(c.kind, nullptr), 0);
     for (auto [id, n] : c.want) EXPECT_EQ(ItemBagGetItemCount(Party().GetPlayerGroupItem(), id), n);
   }
