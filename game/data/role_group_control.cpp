@@ -156,13 +156,13 @@ int RoleManGroupControlClass::ReplaceNowRoleByMan(ManClass* pMan) {
 
 int RoleManGroupControlClass::ChangeToNextRoleMan() {
   if (m_pGroup->GetTeamManCount() < 2) return 0;
+  // One round through the team, ending with the controlled role itself.
   int nNext = 0;
-  for (int id = m_pGroup->GetNextTeamManID(m_nNowRole, true); id; id = m_pGroup->GetNextTeamManID(id, true)) {
-    if (m_pGroup->GetRoleManPtr(id)->GetArrayPosition() != 0) {
-      nNext = id;
-      break;
-    }
-    if (id == m_nNowRole) break;
+  int id = m_nNowRole;
+  for (int n = 0; n < kRoleSlotCount && !nNext; ++n) {
+    id = m_pGroup->GetNextTeamManID(id, true);
+    if (id && m_pGroup->GetRoleManPtr(id)->GetArrayPosition() != 0) nNext = id;
+    if (!id || id == m_nNowRole) break;
   }
   if (!nNext) return 0;
   if (!MakeControlled(nNext)) return 0;

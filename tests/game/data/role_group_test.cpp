@@ -616,6 +616,16 @@ TEST_F(RoleSwitchTest, NextRoleSkipsMembersWithoutAPosition) {
   EXPECT_TRUE(Controls(1));
 }
 
+TEST_F(RoleSwitchTest, NextRoleEndsWhenTheControlledRoleLeftTheTeam) {
+  Members({1, 3, 4});
+  Party().GetRoleManPtr(1)->RemoveFromParty(false, false, true);
+  EXPECT_EQ(m_Control->ChangeToNextRoleMan(), 1);
+  EXPECT_TRUE(Controls(3));
+  for (int id : {3, 4}) Party().GetRoleManPtr(id)->SetArrayPosition(0);
+  EXPECT_EQ(m_Control->ChangeToNextRoleMan(), 0);
+  EXPECT_TRUE(Controls(3));
+}
+
 TEST_F(RoleSwitchTest, ReplacingByAManHandsOverThePosition) {
   Members({1, 2});
   const int p = Party().GetRoleManPtr(1)->GetArrayPosition();
