@@ -7,11 +7,13 @@
 #include <cstdint>
 
 #include "game/data/role_group.h"
+#include "game/shell/standins/standin_log.h"
 
 // The role portraits: the head and small head image sets, made when first drawn. The menu
-// image library they come from is not here yet, so nothing is loaded.
+// image library they come from is not here yet: a stand-in that loads nothing.
 class RoleManHeadClass {
  public:
+  RoleManHeadClass() { LogStandInMade("RoleManHeadClass"); }
   void RestoreSurfaces() {}
 };
 
