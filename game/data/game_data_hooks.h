@@ -15,6 +15,7 @@ class MapClass;
 class PeopleClass;
 struct ItemBagStruct;
 struct RoleDataStruct;
+struct ScheduleDataStruct;
 
 struct GameDataHooks {
   // The collection book: marks entry id of page 0..5 as collected (CollectionClass::SetCollected).
@@ -50,6 +51,9 @@ struct GameDataHooks {
   // The field (PeopleClass::GetDrawSurfaceMode): the draw surface mode a role takes as its
   // scene stamp when it becomes a pet.
   int (*pfnGetDrawSurfaceMode)(PeopleClass* pScene) = nullptr;
+
+  // The field (PeopleClass::IsAreaFree): non-zero when the box is free for a role to step into.
+  int (*pfnPeopleIsAreaFree)(PeopleClass* pScene, int nLeft, int nTop, int nRight, int nBottom) = nullptr;
 
   // ---- The field, for its characters (ManClass). A null entry answers 0 or does nothing. ----
   // The map (MapClass): attribute class of the cells under a box; half-speed map; the view's
@@ -97,6 +101,20 @@ struct GameDataHooks {
   void (*pfnDrawFxPerson)(int nHandle, int x, int y, int nZero, float fScale) = nullptr;
   // The field and party services of the characters' movement (man_movement_hooks.h).
   ManMovementHooks Movement;
+
+  // ---- The battle and the field, for the party (RoleManGroupClass). ----
+  // The battle's formation record (FightAreaDataClass::GetArrayRecord): a 36-byte head and 25
+  // entries of 24 bytes (position word, class word, ...); null without one.
+  const BYTE* (*pfnGetArrayRecord)(int nFormationId, int nLevel) = nullptr;
+  // The field's small-map count (MapClass::GetSmallMapCount).
+  int (*pfnMapGetSmallMapCount)(MapClass* pMap) = nullptr;
+  // The field's pet schedule: a joining pet registered, a leaving pet dropped.
+  void (*pfnPetScheduleAdd)(PeopleClass* pScene, ManClass* pPet) = nullptr;
+  void (*pfnPetScheduleRemove)(PeopleClass* pScene, ManClass* pPet) = nullptr;
+  // The field's scripted-walk path record (PeopleClass::GetPathRecord), or null.
+  const ScheduleDataStruct* (*pfnGetPathRecord)(PeopleClass* pScene, int nGroupId, int nIndex) = nullptr;
+  // The field's workshop reset for a new game.
+  void (*pfnResetWorkshopForNewGame)() = nullptr;
 
   // ---- The party, for its characters. ----
   // The man id (index) of the controlled role (0 none) and its man (null none).

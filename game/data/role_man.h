@@ -316,6 +316,36 @@ class RoleManClass : public ManClass {
   void ApplyItemGrowth(int nItemId);
   void UseMartialArtOnRole(int nId, int nLevel);
 
+  // ---- Party life, save section, field services (role_party.cpp) ----
+  // Fills a new role from the design tables: its starting items go into pBag and its starting
+  // money onto *pnMoney (either may be null).
+  void InitRole(int nManId, std::int32_t* pnMoney, ItemBagStruct* pBag, bool bMakeControlled, bool bRemoved,
+                bool bAsPet);
+  // Back into the party: levels with their growth points; with a leader man the role takes
+  // its place on the map and becomes the controlled role.
+  void JoinTeam(int nLevels, ManClass* pLeaderMan, bool bResetState);
+  // 1 when the role was the controlled one and is no longer; 0 for a removed role.
+  int RemoveFromParty(bool bReturnItems, bool bReleaseImage, bool bKeepState);
+  // Takes the other role's block, keeping the own fighter header and removed/controlled bits.
+  void CopyRoleDataFrom(const RoleManClass* pOther);
+  void SetControlledFlag(bool bOn);
+  // The block followed by the man part. Save: 1 on success. Load: the man id, or -1 (role and
+  // cursor unchanged) when the section does not fit the bytes left. Check: 1 when whole, the
+  // cursor moved past it; 0 with the cursor unchanged.
+  int SaveFileData(SaveFileDataStruct* pSave) const;
+  int LoadFileData(SaveReadCursor* pCursor);
+  static int CheckFileData(SaveReadCursor* pCursor);
+  // Scripted walks along a path record of the field: 1 when started, 0 while one runs or for
+  // a path without points. After a load the walk finds its path record again.
+  int StartScriptWalk(const ScheduleDataStruct* pPath, int nIndex, int nGroupId);
+  void EndScriptWalk();
+  void RestoreScriptWalkAfterLoad();
+  void ResetControlledRoleOnNewMap();
+  void DropFieldStateOnNewMap();
+  // The field's free-area answer for the box one step ahead: the wanted direction, then its
+  // two neighbours (the nearer horizontal one first); 0 when none is free.
+  int TestStepAhead(const RECT& rcRole, int nWantDir) const;
+
   // ---- Levels and pets (role_levels.cpp) ----
   void AddLevels(int n, bool bGiveGrowth);
   std::int32_t GetNextLevelExp(std::int32_t nStep) const;

@@ -26,7 +26,7 @@
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/full_screen_effect_standin.h"
 #include "game/shell/standins/gui_standin.h"
-#include "game/shell/standins/role_group_standin.h"
+#include "game/data/role_group_control.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_window.h"
 
@@ -76,7 +76,7 @@ int InitGame(HINSTANCE, const char* pszCommandLine) {
         return 0;
       }
       if (g_pRoleManGroupControl) {
-        g_pRoleManGroupControl->InitStartNewGame(0);
+        g_pRoleManGroupControl->InitStartNewGame();
         g_pRoleManGroupControl->ProcessStartNewGameStory(0, nullptr);
       }
       g_pPeople->PlaceNewGameObjects();

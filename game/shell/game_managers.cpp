@@ -31,7 +31,7 @@
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
-#include "game/shell/standins/role_group_standin.h"
+#include "game/data/role_group_control.h"
 #include "game/shell/standins/workshop_standin.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/default_message.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,11 @@
 #include "game/data/man_data.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/pet_class.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
+#include "game/shell/game_managers.h"
+#include "platform/datalib/default_data_class.h"
+#include "platform/datalib/source_data_file.h"
 #include "game/shell/game_state.h"
 #include "tests/game/data/data_fixture.h"
 #include "tests/support/sample_data.h"
@@ -74,6 +80,48 @@ TEST_F(SampleTablesTest, EveryTableLoadsInBothEditionsAndItsIdsExist) {
     EXPECT_EQ(pets.GetPetCount(), 8);
     g_pItemClass = nullptr;
   }
+}
+
+TEST_F(SampleTablesTest, ANewGameGivesTheLeadRoleItsStartItemsAndMoney) {
+  ClearDesignTable();
+  LoadDesignTable();
+  g_GameState.Edition = 0;
+  ResetSourceLibrary();
+  DefaultDataClass defaults;
+  g_pDefaultData = &defaults;
+  ItemClass items;
+  g_pItemClass = &items;
+  RemakeGlobal(g_pMartialArtTableClass);
+  RemakeGlobal(g_pManDataClass);
+  const RoleDefaultDataStruct* lead = g_pManDataClass->GetRoleDefaultData(defaults.GetDefaultData(394));
+  ASSERT_NE(lead, nullptr);
+  {
+    RoleManGroupControlClass control;
+    EXPECT_EQ(control.GetNowRoleIndex(), defaults.GetDefaultData(394));
+    control.ProcessStartNewGameStory(0, nullptr);
+    control.GetNowRoleManGroup()->ClearAllArrays();
+    control.InitStartNewGame();
+    RoleManGroupClass& party = *control.GetNowRoleManGroup();
+    const RoleManClass* pLead = party.GetNowRoleMan();
+    ASSERT_NE(pLead, nullptr);
+    EXPECT_EQ(pLead->GetManID(), defaults.GetDefaultData(394));
+    EXPECT_EQ(party.GetTeamManCount(), 1);
+    EXPECT_EQ(party.GetPlayerMoney(), lead->nMoney);
+    const ItemBagStruct& bag = *party.GetPlayerGroupItem();
+    // The story's start items (datum 344 pairs), then the lead's own.
+    for (int i = 0; i < defaults.GetDefaultData(344); ++i) {
+      const int id = defaults.GetDefaultData(345 + 2 * i);
+      int want = defaults.GetDefaultData(346 + 2 * i);
+      for (const ItemCountPairStruct& own : lead->Items) want += own.nItemId == id ? own.nCount : 0;
+      EXPECT_EQ(ItemBagGetItemCount(&bag, id), std::min(want, kItemStackMaxCount)) << id;
+    }
+    EXPECT_GT(bag.nCount, 0);
+  }
+  DropGlobal(g_pManDataClass);
+  DropGlobal(g_pMartialArtTableClass);
+  g_pItemClass = nullptr;
+  g_pDefaultData = nullptr;
+  ResetSourceLibrary();
 }
 
 TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions) {

@@ -10,7 +10,7 @@
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/menus_standin.h"
-#include "game/shell/standins/role_group_standin.h"
+#include "game/data/role_group_control.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_window.h"
@@ -58,7 +58,7 @@ TEST_F(GameInitTest, DirectStartEntersTheMapWithTheRole) {
   ASSERT_EQ(StartGame("MAP=3 ROLE=5 /w"), 1);
   EXPECT_EQ(g_GameState.GameMode, 2);
   EXPECT_EQ(g_pPeople->m_nMap, 3);
-  EXPECT_EQ(g_pRoleManGroupControl->m_nNowRole, 5);
+  EXPECT_EQ(g_pRoleManGroupControl->GetNowRoleIndex(), 5);
 }
 
 TEST_F(GameInitTest, EditionSwitchOfTheCommandLineComesBeforeTheManagers) {

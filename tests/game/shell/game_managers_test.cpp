@@ -27,7 +27,7 @@
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
-#include "game/shell/standins/role_group_standin.h"
+#include "game/data/role_group_control.h"
 #include "game/shell/standins/workshop_standin.h"
 #include "tests/game/shell/game_fixture.h"
 
@@ -78,8 +78,8 @@ TEST_F(GameManagersTest, CreatedInTheirOrderWithTheSoundStartedAfterTheCDManager
   EXPECT_EQ(*(sound + 1), "create g_pCollectionClass");
   // The map object is handed on.
   EXPECT_EQ(g_pPeople->m_pMapData, g_pMapData);
-  EXPECT_EQ(g_pRoleManGroupControl->m_pMapData, g_pMapData);
-  EXPECT_EQ(g_pRoleManGroupControl->m_pPeople, g_pPeople);
+  EXPECT_EQ(g_pRoleManGroupControl->GetMap(), g_pMapData);
+  EXPECT_EQ(g_pRoleManGroupControl->GetPeople(), g_pPeople);
   EXPECT_EQ(g_pMenuTradeClass->m_pMenu3D, g_pMenuKestrel3D);
   EXPECT_NE(g_pMenuKestrel3D, nullptr);
 }
@@ -130,8 +130,8 @@ TEST_F(GameManagersTest, EditionReloadRebuildsTheTenAndKeepsTheRest) {
   EXPECT_EQ(StepsStartingWith("create "), recreated);
   EXPECT_EQ(KeptManagers(), kept);
   EXPECT_EQ(g_pPeople->m_pMapData, g_pMapData);
-  EXPECT_EQ(g_pRoleManGroupControl->m_pMapData, g_pMapData);
-  EXPECT_EQ(g_pRoleManGroupControl->m_pPeople, g_pPeople);
+  EXPECT_EQ(g_pRoleManGroupControl->GetMap(), g_pMapData);
+  EXPECT_EQ(g_pRoleManGroupControl->GetPeople(), g_pPeople);
   EXPECT_EQ(g_GameState.Edition, 1);
 }
 

@@ -1,0 +1,189 @@
+// RoleManGroupControlClass: the party's owner, the new game and controlled-role switching.
+#include "game/data/role_group_control.h"
+
+#include "base/core/error_log.h"
+#include "game/data/event_class.h"
+#include "game/data/game_data_hooks.h"
+#include "game/data/role_man.h"
+#include "game/shell/game_managers.h"
+#include "platform/datalib/default_data_class.h"
+#include "platform/win32/win_dialog.h"
+
+RoleManGroupControlClass* g_pRoleManGroupControl = nullptr;
+
+namespace {
+
+// Default data: the lead role, the new-game story flags, the start items (count, then pairs).
+constexpr int kLeadRoleDatum = 394;
+constexpr int kFirstNewGameFlagDatum = 328;
+constexpr int kNewGameFlagCount = 16;
+constexpr int kStartItemCountDatum = 344;
+
+// The one live control answers the game data's party links.
+RoleManGroupControlClass* s_pLive = nullptr;
+
+int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
+
+}  // namespace
+
+RoleManGroupControlClass::RoleManGroupControlClass() {
+  m_pHead = new RoleManHeadClass;
+  m_pGroup = new RoleManGroupClass(m_pRoles, m_nLevelUpList);
+  m_nNowRole = DefaultData(kLeadRoleDatum);
+  s_pLive = this;
+  g_GameDataHooks.pfnGetCurrentTeamBag = [] {
+    RoleManGroupClass* g = s_pLive ? s_pLive->GetNowRoleManGroup() : nullptr;
+    return g ? g->GetPlayerGroupItem() : nullptr;
+  };
+  g_GameDataHooks.pfnGetControlRoleIndex = [] { return s_pLive ? s_pLive->GetNowRoleIndex() : 0; };
+  g_GameDataHooks.pfnGetControlRoleMan = []() -> ManClass* {
+    return s_pLive ? s_pLive->m_pGroup->GetRoleManPtr(s_pLive->m_nNowRole) : nullptr;
+  };
+}
+
+RoleManGroupControlClass::~RoleManGroupControlClass() {
+  if (s_pLive == this) {
+    s_pLive = nullptr;
+    g_GameDataHooks.pfnGetCurrentTeamBag = nullptr;
+    g_GameDataHooks.pfnGetControlRoleIndex = nullptr;
+    g_GameDataHooks.pfnGetControlRoleMan = nullptr;
+  }
+  delete m_pGroup;
+  delete m_pHead;
+}
+
+void RoleManGroupControlClass::SetMapAndPeople(MapClass* pMap, PeopleClass* pPeople) {
+  m_pMap = pMap;
+  m_pPeople = pPeople;
+  m_pGroup->SetMapAndPeople(pMap, pPeople);
+}
+
+void RoleManGroupControlClass::RestoreSurfaces() {
+  for (RoleManClass* p : m_pRoles)
+    if (p) p->CheckDeviceLost();
+  m_pHead->RestoreSurfaces();
+}
+
+void RoleManGroupControlClass::InitStartNewGame() {
+  RoleManClass* pLead = m_pGroup->InsertRoleData(m_nNowRole, true, false, false);
+  m_nGroupIndex = 1;
+  pLead->SetShowFlag(1);
+  pLead->SetArrayPosition(1);
+  FormationTable& table = m_pGroup->GetPlayerGroupArrayData();
+  const int nSlot = pLead->GetManID() - 1;
+  for (int f = 0; f < kFormationCount; ++f) {
+    const unsigned valid = RoleManGroupClass::GetValidPositions(f);
+    for (int p = 1; p <= 9; ++p)
+      if (valid & (1u << p)) {
+        table[f][nSlot] = p;
+        break;
+      }
+  }
+  m_nPartySwitch = 0;
+}
+
+int RoleManGroupControlClass::ProcessStartNewGameStory(int nKind, void*) {
+  if (nKind != kStartGameNew) return 0;
+  if (g_pGameEvent)
+    for (int i = 0; i < kNewGameFlagCount; ++i) g_pGameEvent->ClearEventFlag(DefaultData(kFirstNewGameFlagDatum + i));
+  RoleManGroupClass* pGroup = GetNowRoleManGroup();
+  ItemBagStruct* pBag = pGroup ? pGroup->GetPlayerGroupItem() : nullptr;
+  if (!pBag) return 0;
+  const int n = DefaultData(kStartItemCountDatum);
+  for (int i = 0; i < n; ++i) {
+    ItemStackStruct stack{};
+    stack.nItemId = DefaultData(kStartItemCountDatum + 1 + 2 * i);
+    stack.nCount = DefaultData(kStartItemCountDatum + 2 + 2 * i);
+    ItemBagAddItem(pBag, &stack);
+  }
+  if (m_pPeople && g_GameDataHooks.pfnResetWorkshopForNewGame) g_GameDataHooks.pfnResetWorkshopForNewGame();
+  return 0;
+}
+
+int RoleManGroupControlClass::MakeControlled(int nId) {
+  RoleManClass* pNew = m_pGroup->GetRoleManPtr(nId);
+  if (!pNew) return 0;
+  ManInfoStruct& info = *pNew->GetManInfo();
+  if (!pNew->LoadManImage(info.NowImageID ? info.NowImageID : info.DefaultImageID)) return 0;
+  if (RoleManClass* pOld = m_pGroup->GetRoleManPtr(m_nNowRole); pOld && pOld != pNew) {
+    pNew->SetPosition(pOld->m_PosX, pOld->m_PosY);
+    pNew->SetStandDir(pOld->GetDir());
+    pOld->ReleaseManImage();
+    pOld->SetControlledFlag(false);
+  }
+  pNew->SetControlledFlag(true);
+  m_nNowRole = nId;
+  return 1;
+}
+
+int RoleManGroupControlClass::ChangeRoleManToAssign(int nId) {
+  const int nCount = m_pGroup->GetTeamManCount();
+  if (nCount < 2 || nId == m_nNowRole) return 0;
+  m_nOldRole = m_nNowRole;
+  if (nId == 0) {
+    MessageBoxA(nullptr, "ChangeRoleManToAssign Error", "Schedule Error", 0);
+    return 0;
+  }
+  return MakeControlled(nId);
+}
+
+int RoleManGroupControlClass::RestoreRoleManToOld() {
+  if (m_pGroup->GetTeamManCount() < 2 || m_nOldRole == m_nNowRole) return 0;
+  if (m_nOldRole == 0) {
+    MessageBoxA(nullptr, "RestoreRoleManToOld Error", "Schedule Error", 0);
+    return 0;
+  }
+  return MakeControlled(m_nOldRole);
+}
+
+int RoleManGroupControlClass::ReplaceNowRoleByMan(ManClass* pMan) {
+  const int nId = pMan ? pMan->GetManID() : 0;
+  RoleManClass* pNew = m_pGroup->GetRoleManPtr(nId);
+  RoleManClass* pOld = m_pGroup->GetRoleManPtr(m_nNowRole);
+  if (!pNew || pNew == pOld) return 0;
+  int p = 0;
+  if (pOld) {
+    p = pOld->GetArrayPosition();
+    pOld->SetArrayPosition(0);
+  }
+  if (!pNew->CheckInTeam(0)) pNew->JoinTeam(0, pMan, false);
+  if (pOld) pOld->RemoveFromParty(false, false, true);
+  m_nNowRole = nId;
+  pNew->SetShowFlag(1);
+  pNew->SetArrayPosition(p);
+  return 1;
+}
+
+int RoleManGroupControlClass::ChangeToNextRoleMan() {
+  if (m_pGroup->GetTeamManCount() < 2) return 0;
+  // One round through the team, ending with the controlled role itself.
+  int nNext = 0;
+  int id = m_nNowRole;
+  for (int n = 0; n < kRoleSlotCount && !nNext; ++n) {
+    id = m_pGroup->GetNextTeamManID(id, true);
+    if (id && m_pGroup->GetRoleManPtr(id)->GetArrayPosition() != 0) nNext = id;
+    if (!id || id == m_nNowRole) break;
+  }
+  if (!nNext) return 0;
+  if (!MakeControlled(nNext)) return 0;
+  m_pGroup->GetRoleManPtr(nNext)->SetShowFlag(1);
+  return 1;
+}
+
+void RoleManGroupControlClass::ReleaseArrayPosition(int nId) {
+  RoleManClass* pRole = m_pGroup->GetRoleManPtr(nId);
+  if (!pRole) return;
+  const int p = pRole->GetArrayPosition();
+  pRole->SetArrayPosition(0);
+  if (RoleManClass* pHeir = m_pGroup->GetRoleManPtr(m_pGroup->GetFirstReserveManID()); pHeir && pHeir != pRole)
+    pHeir->SetArrayPosition(p);
+}
+
+void RoleManGroupControlClass::RelinkRoleSchedules() {
+  for (RoleManClass* p : m_pRoles) {
+    if (!p || p->GetScheduleIndex() == 0) continue;
+    p->ReloadManImage();
+    p->SetControlledFlag(true);
+    if (g_GameDataHooks.pfnGetDrawSurfaceMode) p->SetSceneStamp(g_GameDataHooks.pfnGetDrawSurfaceMode(m_pPeople));
+  }
+}

@@ -1,0 +1,75 @@
+// RoleManGroupControlClass owns the party: the 100 role objects, the one group, the role
+// portraits and the id of the role the player controls on the field. It sets the party up
+// for a new game and switches the controlled role on the field's schedule commands. While it
+// exists it answers the game data's party links (current team bag, controlled role).
+#pragma once
+
+#include <cstdint>
+
+#include "game/data/role_group.h"
+#include "game/shell/standins/standin_log.h"
+
+// The role portraits: the head and small head image sets, made when first drawn. The menu
+// image library they come from is not here yet: a stand-in that loads nothing.
+class RoleManHeadClass {
+ public:
+  RoleManHeadClass() { LogStandInMade("RoleManHeadClass"); }
+  void RestoreSurfaces() {}
+};
+
+// ProcessStartNewGameStory kinds; only a plain new game does anything.
+enum StartGameTypeEnum { kStartGameNew = 0 };
+
+class RoleManGroupControlClass {
+ public:
+  RoleManGroupControlClass();
+  virtual ~RoleManGroupControlClass();
+  RoleManGroupControlClass(const RoleManGroupControlClass&) = delete;
+  RoleManGroupControlClass& operator=(const RoleManGroupControlClass&) = delete;
+
+  RoleManGroupClass* GetNowRoleManGroup() { return m_nGroupIndex == 1 ? m_pGroup : nullptr; }
+  RoleManGroupClass* GetCurrentGroup() { return GetNowRoleManGroup(); }
+  RoleManHeadClass* GetHead() { return m_pHead; }
+  int GetNowRoleIndex() const { return m_nNowRole; }
+  void SetNowRoleIndex(int nId) { m_nNowRole = nId; }
+  int GetOldRoleIndex() const { return m_nOldRole; }
+  const std::int32_t* GetLevelUpList() const { return m_nLevelUpList; }
+  void SetMapAndPeople(MapClass* pMap, PeopleClass* pPeople);
+  MapClass* GetMap() const { return m_pMap; }
+  PeopleClass* GetPeople() const { return m_pPeople; }
+  void RestoreSurfaces();
+  bool IsRoleManInParty(int nId) const { return m_pGroup->IsRoleManInTeam(nId); }
+  void SetPartySwitch(int nValue) { m_nPartySwitch = nValue ? 1 : 0; }
+  int GetPartySwitch() const { return m_nPartySwitch; }
+
+  // The lead role made and placed in every formation; the party switch cleared.
+  void InitStartNewGame();
+  // Kind 0: clears the new-game story flags and gives the start items. Always 0.
+  int ProcessStartNewGameStory(int nKind, void* pData);
+
+  // Controlled-role switching: 1 when the controlled role changed.
+  int ChangeRoleManToAssign(int nId);
+  int RestoreRoleManToOld();
+  int ReplaceNowRoleByMan(ManClass* pMan);
+  int ChangeToNextRoleMan();
+  void ReleaseArrayPosition(int nId);
+  // After the field's load: roles standing in a map schedule are linked to it again.
+  void RelinkRoleSchedules();
+
+ private:
+  // Loads the role's field image and hands the controlled role's place over to it.
+  int MakeControlled(int nId);
+
+  RoleManClass* m_pRoles[kRoleSlotCount] = {};
+  RoleManGroupClass* m_pGroup = nullptr;
+  int m_nGroupIndex = 1;
+  int m_nNowRole = 0;
+  int m_nOldRole = 0;
+  RoleManHeadClass* m_pHead = nullptr;
+  std::int32_t m_nLevelUpList[kRoleSlotCount + 1] = {};
+  MapClass* m_pMap = nullptr;
+  PeopleClass* m_pPeople = nullptr;
+  int m_nPartySwitch = 0;
+};
+
+extern RoleManGroupControlClass* g_pRoleManGroupControl;
