@@ -9,7 +9,6 @@
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
-#include "engine/render/ks_stand_ins.h"
 
 namespace {
 
