@@ -10,6 +10,7 @@
 class KsWorld;
 class KsMaterial;
 class KsObject;
+class KsCamera;
 struct KsStageTexture;
 
 constexpr int KS_VIEWPORT_MAX_SLOTS = 4;
@@ -54,6 +55,18 @@ class KsViewport {
   KsID RenderScene(KsID scene, int clearColor, int clearDepth);
   KsID GetLastCamera() const { return m_LastCamera; }
 
+  // Where the point lands through the camera: mode 1 in the camera's screen range, mode 2 in
+  // pixels from the top left. x and y are written once the point is in front of the camera;
+  // 1 only when it lies strictly inside (and, in mode 1, between the depth planes).
+  int ProjectPoint(KsID camera, float* out, const float* point, int mode, int withDepth);
+  // The nearest of the objects whose bounding box the screen point's ray hits; 0 when none.
+  KsID HitObjects(const KsID* objects, int count, KsID camera, int sx, int sy);
+  // 1 when a front-facing triangle of the object's meshes lies under the point; out (may be
+  // null) gets the nearest hit's world position.
+  int HitPoint(KsID object, KsID camera, int sx, int sy, float* out);
+  // The first object with a mesh triangle near the point's ray; 0 when none.
+  KsID PickObjectNear(const KsID* objects, int count, KsID camera, int sx, int sy);
+
   float GetExposure() const { return m_fExposure; }
   float GetBlendWeight() const { return m_fBlendWeight; }
 
@@ -62,6 +75,10 @@ class KsViewport {
   // buffer when slot 0 is empty and a slot is left over; the entry count.
   int BuildTargetList(KsStageTexture** targets, int withBackBufferEntry) const;
   void RenderCamera(KsObject* camera, int clearColor, int clearDepth);
+  // The pick camera: the given one, else the last one rendered.
+  KsCamera* PickCamera(KsID camera) const;
+  // The screen point's ray in camera space.
+  void PickRay(const KsCamera* camera, int sx, int sy, float* origin, float* direction) const;
 
   KsWorld* m_pWorld;
   int m_nSlot = -1;

@@ -432,6 +432,66 @@ TEST_F(ScenePassTest, FrustumClasses) {
   }
 }
 
+// ---- Projection and picking.
+
+TEST_F(ScenePassTest, ProjectionOfPoints) {
+  const KsID cam = KsGetObjectID(camera);
+  float out[3] = {-7, -7, -7};
+  const float behind[3] = {0, 0, 200};
+  EXPECT_EQ(viewport->ProjectPoint(cam, out, behind, 1, 1), 0);
+  EXPECT_EQ(out[0], -7.0f);  // nothing written for a point behind the camera
+
+  const float centre[3] = {0, 0, 0};
+  ASSERT_EQ(viewport->ProjectPoint(cam, out, centre, 2, 1), 1);
+  EXPECT_NEAR(out[0], 32.0f, 1e-3f);
+  EXPECT_NEAR(out[1], 24.0f, 1e-3f);
+  EXPECT_GT(out[2], 0.0f);
+  ASSERT_EQ(viewport->ProjectPoint(cam, out, centre, 1, 0), 1);
+  EXPECT_NEAR(out[0], 0.0f, 1e-6f);
+
+  // The left edge: a view-space point whose normalised x is exactly -1 (the camera's own x
+  // scale, with depth 1 so that no rounding moves it inside).
+  camera->SetNearPlane(0.5f);
+  const float* projection = camera->GetProjectionMatrix();
+  const float edge[3] = {-1.0f / projection[0], 0.0f, 99.0f};
+  for (int mode : {1, 2}) {
+    EXPECT_EQ(viewport->ProjectPoint(cam, out, edge, mode, 0), 0) << "mode " << mode;
+    EXPECT_LE(out[0], mode == 1 ? -1.0f + 1e-6f : 1e-4f);  // written even on 0
+  }
+  EXPECT_EQ(viewport->ProjectPoint(cam, out, centre, 3, 0), 0);
+}
+
+TEST_F(ScenePassTest, BoxPickTakesTheNearerInEitherOrder) {
+  KsObject* nearer = Cube(5, 0, 0, 20);
+  KsObject* farther = Cube(5, 0, 0, -20);
+  const KsID a[2] = {KsGetObjectID(farther), KsGetObjectID(nearer)};
+  const KsID b[2] = {KsGetObjectID(nearer), KsGetObjectID(farther)};
+  const KsID cam = KsGetObjectID(camera);
+  EXPECT_EQ(viewport->HitObjects(a, 2, cam, 32, 24), KsGetObjectID(nearer));
+  EXPECT_EQ(viewport->HitObjects(b, 2, cam, 32, 24), KsGetObjectID(nearer));
+  EXPECT_EQ(viewport->HitObjects(a, 2, cam, 1, 1), 0u);
+  EXPECT_EQ(viewport->HitObjects(nullptr, 2, cam, 32, 24), 0u);
+  Draw();  // the last camera stands in for a missing one
+  EXPECT_EQ(viewport->HitObjects(a, 2, 0, 32, 24), KsGetObjectID(nearer));
+}
+
+TEST_F(ScenePassTest, HitPointIgnoresBackFaces) {
+  KsObject* object = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
+  // One triangle around the view axis; its winding decides which side faces the camera.
+  const float front[9] = {-5, -5, 0, 5, -5, 0, 0, 5, 0};
+  const WORD ccw[3] = {0, 1, 2}, cw[3] = {0, 2, 1};
+  object->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 3, 0, nullptr, front, 1, ccw, 1, nullptr, 0, 1);
+  const KsID id = KsGetObjectID(object), cam = KsGetObjectID(camera);
+  float world[3] = {};
+  ASSERT_EQ(viewport->HitPoint(id, cam, 32, 24, world), 1);
+  EXPECT_NEAR(world[2], 0.0f, 1e-3f);
+  EXPECT_EQ(viewport->PickObjectNear(&id, 1, cam, 32, 24), id);
+
+  KsObject* back = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
+  back->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 3, 0, nullptr, front, 1, cw, 1, nullptr, 0, 1);
+  EXPECT_EQ(viewport->HitPoint(KsGetObjectID(back), cam, 32, 24, nullptr), 0);
+}
+
 // ---- Frames read back.
 
 DWORD ScenePassPixel(const std::vector<DWORD>& pixels, int width, int x, int y) {
