@@ -500,21 +500,74 @@ DWORD ScenePassPixel(const std::vector<DWORD>& pixels, int width, int x, int y) 
 int ScenePassRed(DWORD c) { return static_cast<int>((c >> 16) & 255); }
 int ScenePassBlue(DWORD c) { return static_cast<int>(c & 255); }
 
-TEST_F(ScenePassTest, LitCubeIsDrawnAtItsProjectedPlace) {
-  viewport->SetBackgroundColor(0, 0, 1, 1);
-  auto* light = static_cast<KsLight*>(KsGetObject(scene->CreateLight(0)));
-  light->SetType(2);
-  light->SetAxisCodes(5, 1);  // shining down -z, onto the cube's front face
-  light->SetColor(1, 1, 1);
+class ScenePassFrameTest : public ScenePassTest {
+ protected:
+  void SetUp() override {
+    ScenePassTest::SetUp();
+    viewport->SetBackgroundColor(0, 0, 1, 1);
+    auto* light = static_cast<KsLight*>(KsGetObject(scene->CreateLight(0)));
+    light->SetType(2);
+    light->SetAxisCodes(5, 1);  // shining down -z, onto the cubes' front faces
+    light->SetColor(1, 1, 1);
+  }
+  std::vector<DWORD> Frame(const char* png) {
+    world->Present();
+    return ReadBackBuffer(record, png);
+  }
+};
+
+TEST_F(ScenePassFrameTest, LitCubeIsDrawnAtItsProjectedPlace) {
   Cube(5, 0, 0, 0, Material(1, 0, 0));
   Draw();
-  world->Present();
-  const std::vector<DWORD> pixels = ReadBackBuffer(record, "scene_pass_lit_cube.png");
+  const std::vector<DWORD> pixels = Frame("scene_pass_lit_cube.png");
   ASSERT_EQ(pixels.size(), 64u * 48u);
   const DWORD centre = ScenePassPixel(pixels, 64, 32, 24);
   EXPECT_GT(ScenePassRed(centre), 200);
   EXPECT_LT(ScenePassBlue(centre), 40);
   EXPECT_EQ(ScenePassPixel(pixels, 64, 2, 2) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(ScenePassFrameTest, LinearFogFadesTowardTheBackground) {
+  viewport->EnableFog(1);
+  viewport->SetFogRange(50.0f, 400.0f);
+  const int red = Material(1, 0, 0);
+  Cube(3, -8, 0, 40, red);    // 60 away: almost no fog
+  Cube(8, 12, 0, -200, red);  // 300 away: mostly fog
+  Draw();
+  const std::vector<DWORD> pixels = Frame("scene_pass_fog.png");
+  const float nearX[3] = {-8, 0, 43}, farX[3] = {12, 0, -192};
+  float a[3], b[3];
+  ASSERT_EQ(viewport->ProjectPoint(KsGetObjectID(camera), a, nearX, 2, 0), 1);
+  ASSERT_EQ(viewport->ProjectPoint(KsGetObjectID(camera), b, farX, 2, 0), 1);
+  const DWORD nearPixel = ScenePassPixel(pixels, 64, static_cast<int>(a[0]), static_cast<int>(a[1]));
+  const DWORD farPixel = ScenePassPixel(pixels, 64, static_cast<int>(b[0]), static_cast<int>(b[1]));
+  EXPECT_GT(ScenePassRed(nearPixel), 200);
+  EXPECT_LT(ScenePassBlue(nearPixel), 60);
+  EXPECT_GT(ScenePassBlue(farPixel), ScenePassRed(farPixel));
+  EXPECT_GT(ScenePassRed(farPixel), 10);  // faded, not gone
+}
+
+TEST_F(ScenePassFrameTest, AlphaObjectBlendsOverAnOpaqueOne) {
+  Cube(5, 0, 0, 0, Material(1, 0, 0));
+  KsObject* glass = Cube(3, 0, 0, 20, Material(0, 1, 0));
+  glass->SetOpacity(0.5f);
+  Draw();
+  const std::vector<DWORD> pixels = Frame("scene_pass_alpha.png");
+  const DWORD centre = ScenePassPixel(pixels, 64, 32, 24);
+  EXPECT_NEAR(ScenePassRed(centre), 128, 12);
+  EXPECT_NEAR(static_cast<int>((centre >> 8) & 255), 128, 12);
+}
+
+TEST_F(ScenePassFrameTest, ViewportClearsOnlyItsRectangle) {
+  Draw();
+  KsViewport* inner = KSGetViewport(world->CreateViewport(16, 8, 16, 12));
+  inner->SetBackgroundColor(0, 1, 0, 1);
+  inner->Render(KsGetObjectID(camera), 1, 1);
+  const std::vector<DWORD> pixels = Frame("scene_pass_viewport.png");
+  EXPECT_EQ(ScenePassPixel(pixels, 64, 16, 8) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(ScenePassPixel(pixels, 64, 31, 19) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(ScenePassPixel(pixels, 64, 15, 8) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(ScenePassPixel(pixels, 64, 32, 20) & 0xFFFFFF, 0x0000FFu);
 }
 
 }  // namespace
