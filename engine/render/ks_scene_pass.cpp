@@ -317,6 +317,32 @@ void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, i
   RenderSceneStandard(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
 }
 
+void KSRenderCubeMapFaces(int deviceIndex, KsViewport* viewport, KsCamera* camera, const float* p,
+                          KsStageTexture* cubeTarget) {
+  KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
+  if (!r || !camera) return;
+  // Axis codes 0 X, 1 Y, 2 Z; each face turns with replace, then global steps.
+  struct Turn {
+    int Axis;
+    float Degrees;
+  };
+  static constexpr Turn kFaces[6][2] = {{{0, 90}, {2, -90}}, {{0, 90}, {2, 90}}, {{0, 180}, {-1, 0}},
+                                        {{-1, 0}, {-1, 0}},  {{0, 90}, {-1, 0}}, {{0, -90}, {1, 180}}};
+  for (int face = 0; face < 6; ++face) {
+    camera->SetCubeFace(face);
+    if (kFaces[face][0].Axis < 0) {
+      camera->Translate(p[0], p[1], p[2], 0, 1);
+    } else {
+      camera->Rotate(kFaces[face][0].Axis, kFaces[face][0].Degrees, 0, 1);
+      if (kFaces[face][1].Axis >= 0) camera->Rotate(kFaces[face][1].Axis, kFaces[face][1].Degrees, 2, 1);
+      camera->Translate(p[0], p[1], p[2], 2, 1);
+    }
+    KsStageTexture* targets[1] = {cubeTarget};
+    KSRenderViewport(deviceIndex, viewport, camera, 1, 1, targets, 1);
+  }
+  KSApplyDefaultStates(r);
+}
+
 void KSGetRenderStatistics(int deviceIndex, int* primitives, int* vertices) {
   const KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
   if (primitives) *primitives = r ? r->PrimitiveCount : 0;

@@ -22,6 +22,10 @@ extern int KSMaterialShadersEnabled;
 // back buffer; a null entry at index 0 stands for the back buffer, at a higher index for none.
 void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                       KsStageTexture* const* targets, int targetCount);
+// The six faces of the cube target from the position, each cleared and drawn through the camera
+// (which keeps face 5's orientation); the default states are sent again after.
+void KSRenderCubeMapFaces(int deviceIndex, KsViewport* viewport, KsCamera* camera, const float* position,
+                          KsStageTexture* cubeTarget);
 // Primitives and vertices of the last scene pass (0 and 0 for a bad device index).
 void KSGetRenderStatistics(int deviceIndex, int* primitives, int* vertices);
 // The viewport record's background colour as packed ARGB; a missing record is ignored.

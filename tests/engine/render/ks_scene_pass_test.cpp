@@ -20,6 +20,7 @@
 #include "engine/render/ks_viewport_record.h"
 #include "platform/d3d9/gl_device.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/engine/render/texture_fixture.h"
 
 namespace wq7::test {
 namespace {
@@ -568,6 +569,96 @@ TEST_F(ScenePassFrameTest, ViewportClearsOnlyItsRectangle) {
   EXPECT_EQ(ScenePassPixel(pixels, 64, 31, 19) & 0xFFFFFF, 0x00FF00u);
   EXPECT_EQ(ScenePassPixel(pixels, 64, 15, 8) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(ScenePassPixel(pixels, 64, 32, 20) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(ScenePassFrameTest, SceneRenderedIntoATextureIsShownOnAQuad) {
+  // The picture: the lit red cube on blue, in a scene of its own, into a 32 x 32 target.
+  Ks3DScene* inner = KSGetScene(world->CreateScene(1));
+  auto* innerCamera = static_cast<KsCamera*>(KsGetObject(inner->CreateCamera(0)));
+  innerCamera->Translate(0, 0, 100, 0, 1);
+  innerCamera->SetAspectRatio(1.0f);
+  auto* light = static_cast<KsLight*>(KsGetObject(inner->CreateLight(0)));
+  light->SetType(2);
+  light->SetAxisCodes(5, 1);
+  scene = inner;
+  Cube(5, 0, 0, 0, Material(1, 0, 0));
+  const int screen = Material(1, 1, 1);
+  KsMaterial* m = KSGetMaterial(screen);
+  ASSERT_GE(m->CreateRenderTarget(0, 0, 32, 32, "picture", 0, 0, 0, 1, 1), 0);
+  m->SetFramePosition(0.0f);
+  KsViewport* square = KSGetViewport(world->CreateViewport(0, 0, 32, 32));
+  square->SetBackgroundColor(0, 0, 1, 1);
+
+  const DWORD loaded[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+  ASSERT_GE(m->CreateTextureFromPixels(0, 1, 2, 2, "loaded", loaded, D3DFMT_A8R8G8B8, 1, 0, 0, 0, 0), 0);
+  const size_t from = m_Log.Calls.size();
+  m->RenderToTexture(0, 1, KsGetObjectID(innerCamera), KSGetViewportID(square), 1);  // not a target
+  m->RenderCubeMap(0, 0, nullptr, KSGetSceneID(inner));                              // not a cube
+  EXPECT_EQ(CountCalls("BeginScene", from), 0);
+  m->ReleaseTexture(0, 1);
+
+  m->RenderToTexture(0, 0, KsGetObjectID(innerCamera), KSGetViewportID(square), 1);
+
+  // The quad in the main scene, facing the camera and filling the middle of the view.
+  scene = KSGetScene(KSGetSceneID(camera->GetScenePointer()));
+  Cube(12, 0, 0, 0, screen);
+  viewport->SetBackgroundColor(0, 0, 0, 1);
+  Draw();
+  const std::vector<DWORD> pixels = Frame("scene_pass_render_to_texture.png");
+  const DWORD centre = ScenePassPixel(pixels, 64, 32, 24);
+  EXPECT_GT(ScenePassRed(centre), 150);
+  EXPECT_LT(ScenePassBlue(centre), 60);
+  float edge[3];
+  const float quadCorner[3] = {-10, 10, 12};  // inside the quad, outside the small cube's image
+  ASSERT_EQ(viewport->ProjectPoint(KsGetObjectID(camera), edge, quadCorner, 2, 0), 1);
+  const DWORD side = ScenePassPixel(pixels, 64, static_cast<int>(edge[0]), static_cast<int>(edge[1]));
+  EXPECT_GT(ScenePassBlue(side), 150);
+  EXPECT_LT(ScenePassRed(side), 60);
+  EXPECT_EQ(ScenePassPixel(pixels, 64, 1, 1) & 0xFFFFFF, 0u);  // outside the quad
+}
+
+TEST_F(ScenePassFrameTest, CubeMapFacesShowTheirSixNeighbours) {
+  // Six cubes of six colours around the origin, one on each axis.
+  struct Neighbour {
+    float X, Y, Z, R, G, B;
+  };
+  const Neighbour around[6] = {{50, 0, 0, 1, 0, 0}, {-50, 0, 0, 0, 1, 0}, {0, 50, 0, 0, 0, 1},
+                               {0, -50, 0, 1, 1, 0}, {0, 0, 50, 0, 1, 1}, {0, 0, -50, 1, 0, 1}};
+  for (const Neighbour& n : around) Cube(20, n.X, n.Y, n.Z, Material(n.R, n.G, n.B));
+  scene->SetAmbientLight(1, 1, 1);
+  KsMaterial* small = KSGetMaterial(Material(1, 1, 1));
+  KsMaterial* large = KSGetMaterial(Material(1, 1, 1));
+  ASSERT_GE(small->CreateRenderTarget(0, 0, 16, 16, "small", 0, 0, KS_TEXTURE_CUBE, 1, 1), 0);
+  ASSERT_GE(large->CreateRenderTarget(0, 0, 32, 32, "large", 0, 0, KS_TEXTURE_CUBE, 1, 1), 0);
+  EXPECT_EQ(small->HasCubeRenderTarget(), 1);
+  auto viewportCount = [&] {
+    size_t n = 0;
+    for (KsListNode* node = world->GetViewportList().GetHead(); node; node = node->pNext) ++n;
+    return n;
+  };
+  const size_t viewports = viewportCount();
+
+  small->RenderCubeMap(0, 0, nullptr, KSGetSceneID(scene));
+  large->RenderCubeMap(0, 0, nullptr, KSGetSceneID(scene));
+  EXPECT_EQ(viewportCount(), viewports + 1);  // one work viewport
+  const KSViewportRecord* work = KSGetViewportRecord(
+      static_cast<KsViewport*>(world->GetViewportList().GetTail()->pData)->GetRenderTarget());
+  EXPECT_EQ(work->Viewport.Width, 32u);
+  EXPECT_EQ(work->Viewport.Height, 32u);
+
+  KSTextureRecord* t = KSGetTextureRecord(large->GetTexture(0, 0)->DeviceIndex);
+  std::vector<DWORD> centres;
+  for (int face = 0; face < 6; ++face) {
+    const std::vector<DWORD> texels = ReadTexture(D3D9UnwrapRecording(record->pDevice), t->pDeviceTexture, face);
+    ASSERT_EQ(texels.size(), 32u * 32u);
+    centres.push_back(texels[16 * 32 + 16] & 0xFFFFFF);
+  }
+  // Faces 0 to 5 look along the world's +X, -X, +Z, -Z, +Y and -Y (the world is z-up, so
+  // the cube's "up" faces 2 and 3 hold the world's up and down).
+  EXPECT_EQ(centres, (std::vector<DWORD>{0xFF0000, 0x00FF00, 0x00FFFF, 0xFF00FF, 0x0000FF, 0xFFFF00}));
+
+  small->ReleaseTexture(0, 0);
+  EXPECT_EQ(small->HasCubeRenderTarget(), 0);
 }
 
 }  // namespace
