@@ -15,6 +15,7 @@
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_object.h"
+#include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_scene_pass.h"
 #include "engine/render/ks_viewport_record.h"
@@ -491,6 +492,67 @@ TEST_F(ScenePassTest, HitPointIgnoresBackFaces) {
   KsObject* back = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
   back->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 3, 0, nullptr, front, 1, cw, 1, nullptr, 0, 1);
   EXPECT_EQ(viewport->HitPoint(KsGetObjectID(back), cam, 32, 24, nullptr), 0);
+}
+
+// ---- The DirectX helper interface.
+
+TEST_F(ScenePassTest, HelperDrawsLinesAndTriangles) {
+  const float points[15] = {};
+  struct {
+    int Mode, Count;
+    std::string Drawn;
+  } lines[] = {{1, 5, "DrawPrimitiveUP(2, 2,"}, {2, 3, "DrawPrimitiveUP(3, 3,"}};
+  for (const auto& c : lines) {
+    const size_t from = m_Log.Calls.size();
+    KSDrawWorldLines(m_World, c.Mode, points, c.Count);
+    const std::vector<std::string> drawn = CallsNamed("DrawPrimitiveUP", from);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].substr(0, c.Drawn.size()), c.Drawn) << drawn[0];
+  }
+  const float vertices[3 * 11] = {};
+  const int sizes[2] = {2, 3};
+  size_t from = m_Log.Calls.size();
+  KSDrawWorldTriangles(m_World, 512, 3, 2, sizes, vertices);
+  const std::vector<std::string> drawn = CallsNamed("DrawPrimitiveUP", from);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0], "DrawPrimitiveUP(4, 1, ptr, 44)");  // (6 + 2 + 3) x 4 bytes
+  from = m_Log.Calls.size();
+  KSDrawWorldTriangles(m_World, 768, 3, 0, nullptr, vertices);
+  EXPECT_EQ(CountCalls("DrawPrimitiveUP", from), 0);
+}
+
+TEST_F(ScenePassTest, HelperSendsCachedRenderStatesOnlyOnChange) {
+  KSSetWorldRenderState(m_World, D3DRS_LIGHTING, 1);
+  size_t from = m_Log.Calls.size();
+  KSSetWorldRenderState(m_World, D3DRS_LIGHTING, 0);
+  KSSetWorldRenderState(m_World, D3DRS_LIGHTING, 0);
+  KSSetWorldRenderState(m_World, D3DRS_CULLMODE, D3DCULL_CW);
+  EXPECT_EQ(Calls(from), (std::vector<std::string>{"SetRenderState(137, 0)"}));
+}
+
+TEST_F(ScenePassTest, HelperHandsOutTheWorldsObjects) {
+  EXPECT_EQ(KSGetWorldDevice(0), nullptr);
+  EXPECT_EQ(KSGetWorldBackBuffer(KSGetSceneID(scene)), nullptr);  // an ID of another class
+  EXPECT_EQ(KSGetWorldDevice(m_World), record->pDevice);
+  EXPECT_EQ(KSGetWorldBackBuffer(m_World), record->pBackBuffer);
+
+  const int red = Material(1, 0, 0);
+  KsObject* cube = Cube(2, 0, 0, 0, red);
+  const float p[3] = {0, 0, 0}, size[2] = {1, 1}, colour[3] = {1, 1, 1};
+  cube->AddBillboardElement(0, p, size, -1, colour, 1);
+  int stride = -1;
+  EXPECT_NE(KSGetMeshVertexBuffer(m_World, KsGetObjectID(cube), 0, &stride), nullptr);
+  EXPECT_EQ(stride, 32);  // position, normal, one pair
+  stride = -1;
+  EXPECT_EQ(KSGetMeshVertexBuffer(m_World, KsGetObjectID(cube), 1, &stride), nullptr);
+  EXPECT_EQ(stride, -1);
+  EXPECT_NE(KSGetMeshIndexBuffer(m_World, KsGetObjectID(cube), 0), nullptr);
+  const D3DMATERIAL9* block = KSGetMeshMaterial(m_World, KsGetObjectID(cube), 0);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Diffuse.r, 1.0f);
+
+  KSApplyMaterial(m_World, red, 0, 0.5f);
+  EXPECT_EQ(KSGetMaterialRecord(KSGetMaterial(red)->GetDeviceIndex())->Alpha, 127);
 }
 
 // ---- Frames read back.
