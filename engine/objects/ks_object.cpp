@@ -58,6 +58,7 @@ KsObject::KsObject() {
 KsObject::~KsObject() {
   // Motion, user data, terrain contact, edge data and annotations are released here by the
   // code that makes them.
+  SetEdgeData(nullptr);
   RemoveAllGeometry();
   FreeUserData();
   delete m_pLOD;

@@ -311,6 +311,17 @@ class KsObject {
   // The bounding box under an object-to-clip-space matrix: 1 wholly outside (the first plane
   // no corner is inside of decides), 2 wholly inside, 3 crossing the frustum.
   int TestFrustum(const float* worldViewProjection) const;
+  // Silhouette edges of the mesh elements (ks_object_view.cpp), shared with clones by a user count.
+  void BuildEdges();
+  int GetEdgeCount() const;
+  void GetEdge(int i, int* vertexA, int* vertexB, int* faceA, int* faceB) const;
+  // The first n floats at vertex i of the welded vertex table; nothing for i out of range.
+  void GetEdgeVertex(int i, float* out, int n) const;
+  // Draws the crease edges on the silhouette (and the open edges when asked) as lines through
+  // the world's helper interface, moved toward the viewer by depthOffset.
+  void DrawSilhouetteEdges(const float* view, float depthOffset, int openEdges);
+  void SetEdgeData(struct KsEdgeData* edges);
+  struct KsEdgeData* GetEdgeData() const { return m_pEdges; }
   using RenderCallback = void (*)(KsObject* object, void* data);
   void SetRenderCallbacks(RenderCallback pre, RenderCallback post, void* data) {
     m_pPreRender = pre;
@@ -382,6 +393,7 @@ class KsObject {
   RenderCallback m_pPreRender = nullptr;
   RenderCallback m_pPostRender = nullptr;
   void* m_pRenderData = nullptr;
+  struct KsEdgeData* m_pEdges = nullptr;
 };
 
 // Objects live in the engine heap: construct with KsNewObject, destroy (as their own kind,

@@ -434,6 +434,62 @@ TEST_F(ScenePassTest, FrustumClasses) {
   }
 }
 
+// ---- Silhouette edges.
+
+TEST_F(ScenePassTest, ClosedCubeWeldsAndKeepsItsTwelveEdges) {
+  KsObject* cube = Cube(5, 0, 0, 0);  // 24 vertices, none shared
+  cube->BuildEdges();
+  ASSERT_EQ(cube->GetEdgeCount(), 18);
+  int kept = 0, twoFaced = 0;
+  for (int i = 0; i < 18; ++i) {
+    int a = -2, b = -2, fa = -2, fb = -2;
+    cube->GetEdge(i, &a, &b, &fa, &fb);
+    kept += a >= 0 ? 1 : 0;
+    twoFaced += fb >= 0 ? 1 : 0;
+  }
+  EXPECT_EQ(kept, 12);
+  EXPECT_EQ(twoFaced, 18);
+  float v[3] = {9, 9, 9};
+  cube->GetEdgeVertex(7, v, 3);
+  EXPECT_EQ(std::fabs(v[0]), 5.0f);
+  v[0] = 9;
+  cube->GetEdgeVertex(8, v, 3);  // past the 8 welded vertices, though below the edge count
+  EXPECT_EQ(v[0], 9.0f);
+
+  // Turned about two axes, the cube shows three faces; its outline is a hexagon of 6 edges
+  // between faces turned toward and away from the view.
+  cube->Rotate(1, 30.0f, 0, 1);
+  cube->Rotate(0, 20.0f, 2, 1);
+  float view[16];
+  camera->GetViewMatrix(view);
+  const size_t from = m_Log.Calls.size();
+  cube->DrawSilhouetteEdges(view, 0.0f, 0);
+  EXPECT_EQ(CountCalls("DrawPrimitiveUP", from), 6);
+}
+
+TEST_F(ScenePassTest, OpenTriangleHasThreeOneFacedEdgesDrawnOnlyWhenAsked) {
+  KsObject* object = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
+  const float corners[9] = {-5, -5, 0, 5, -5, 0, 0, 5, 0};
+  const WORD one[3] = {0, 1, 2};
+  object->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 3, 0, nullptr, corners, 1, one, 1, nullptr, 0, 1);
+  object->BuildEdges();
+  ASSERT_EQ(object->GetEdgeCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    int a = -2, fb = 0;
+    object->GetEdge(i, &a, nullptr, nullptr, &fb);
+    EXPECT_GE(a, 0);
+    EXPECT_EQ(fb, -1);
+  }
+  float view[16];
+  camera->GetViewMatrix(view);
+  size_t from = m_Log.Calls.size();
+  object->DrawSilhouetteEdges(view, 0.0f, 0);
+  EXPECT_EQ(CountCalls("DrawPrimitiveUP", from), 0);
+  from = m_Log.Calls.size();
+  object->DrawSilhouetteEdges(view, 0.5f, 1);
+  EXPECT_EQ(CountCalls("DrawPrimitiveUP", from), 3);
+}
+
 // ---- Projection and picking.
 
 TEST_F(ScenePassTest, ProjectionOfPoints) {
