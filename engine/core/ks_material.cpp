@@ -13,7 +13,6 @@
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_material_record.h"
 
-void KSClearViewportTargets(KsViewport*, const KsMaterial*) {}
 void KSAddShaderReference(KsShader*) {}
 void KSReleaseMaterialShader(KsShader*) {}
 

@@ -129,6 +129,15 @@ class KsMaterial {
   void FillTexture(int frame, int stage, LPD3DXFILL2D callback, LPD3DXFILL3D cubeCallback = nullptr);
   void ReleaseDeviceTextures();
 
+  // Drawing into a render-target texture of (frame, stage) (ks_material_render.cpp; IDs are
+  // KsIDs). Each does
+  // nothing unless the slot holds a render target of the needed type (2D, or cube for the cube
+  // map) and the IDs resolve.
+  void RenderToTexture(int frame, int stage, DWORD camera, DWORD viewport, int clearColor);
+  // The six faces around the point (null: the origin) through one work viewport and camera.
+  void RenderCubeMap(int frame, int stage, const float* position, DWORD scene);
+  int HasCubeRenderTarget() const;
+
   // Stage states (ks_material_stage.cpp).
   void SetFilter(int stage, int code);
   int GetFilter(int stage) const;

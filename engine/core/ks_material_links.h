@@ -1,6 +1,6 @@
-// Stand-ins for what materials ask of viewports and shaders until their code lands: a viewport
-// clears the render-target slots that name a material, a shader counts its users. No viewport
-// keeps target slots and no shader is attached yet, so each does nothing.
+// What materials ask of viewports and shaders: a viewport clears the render-target slots that
+// name a material (ks_viewport.cpp); a shader counts its users (stand-ins until shaders land:
+// no shader is attached yet, so they do nothing).
 #pragma once
 
 class KsMaterial;

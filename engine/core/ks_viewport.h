@@ -1,12 +1,106 @@
-// Stand-in for the engine viewport until the viewport code lands: the one accessor the font
-// runs call. No viewport is ever registered, so every viewport ID resolves to none.
+// Viewports: rectangles of a world's window that the engine draws into. A viewport keeps its
+// rectangle, background colour, fog settings and up to four render-target slots (material
+// textures that receive the drawing in place of the back buffer); its render operations build
+// the target list and hand the camera's view to the back end's scene pass. Worlds create and
+// delete viewports (KsWorld::CreateViewport, KsWorld::DeleteViewport).
 #pragma once
+
+#include "engine/core/ks_id.h"
+
+class KsWorld;
+class KsMaterial;
+class KsObject;
+class KsCamera;
+struct KsStageTexture;
+
+constexpr int KS_VIEWPORT_MAX_SLOTS = 4;
 
 class KsViewport {
  public:
-  // The viewport's back-end viewport record index.
+  KsViewport(KsWorld* world, int x, int y, int width, int height);
+  ~KsViewport();
+  KsViewport(const KsViewport&) = delete;
+  KsViewport& operator=(const KsViewport&) = delete;
+
+  KsWorld* GetWorld() const { return m_pWorld; }
+  // The viewport's back-end viewport record index; -1 without one.
   int GetRenderTarget() const { return m_nRenderTarget; }
+  int* GetSlotField() { return &m_nSlot; }
+
+  void SetSize(int width, int height);
+  void GetRect(int* x, int* y, int* width, int* height) const;
+  void SetBackgroundColor(float r, float g, float b, float a);
+  void GetBackgroundColor(float* r, float* g, float* b, float* a) const;
+
+  void EnableFog(int on) { m_bFog = on; }
+  int IsFogEnabled() const { return m_bFog; }
+  void SetFogMode(int mode) { m_nFogMode = mode; }
+  int GetFogMode() const { return m_nFogMode; }
+  void SetFogDensity(float density) { m_fFogDensity = density; }
+  float GetFogDensity() const { return m_fFogDensity; }
+  void SetFogRange(float start, float end) {
+    m_fFogStart = start;
+    m_fFogEnd = end;
+  }
+  void GetFogRange(float* start, float* end) const;
+
+  int GetSlotCount() const { return m_nSlotCount; }
+  void SetRenderTargetSlot(KsMaterial* material, int frame, int stage, int slot);
+  KsMaterial* GetRenderTargetSlot(int slot, int* frame, int* stage) const;
+  // frame < 0: every slot of the material is emptied; else only the exact (material, frame, stage).
+  void RemoveRenderTarget(const KsMaterial* material, int frame, int stage);
+
+  void Render(KsID camera, int clearColor, int clearDepth);
+  // Renders the scene through its screen camera; that camera's ID, 0 without a scene.
+  KsID RenderScene(KsID scene, int clearColor, int clearDepth);
+  KsID GetLastCamera() const { return m_LastCamera; }
+
+  // Where the point lands through the camera: mode 1 in the camera's screen range, mode 2 in
+  // pixels from the top left. x and y are written once the point is in front of the camera;
+  // 1 only when it lies strictly inside (and, in mode 1, between the depth planes).
+  int ProjectPoint(KsID camera, float* out, const float* point, int mode, int withDepth);
+  // The nearest of the objects whose bounding box the screen point's ray hits; 0 when none.
+  KsID HitObjects(const KsID* objects, int count, KsID camera, int sx, int sy);
+  // 1 when a front-facing triangle of the object's meshes lies under the point; out (may be
+  // null) gets the nearest hit's world position.
+  int HitPoint(KsID object, KsID camera, int sx, int sy, float* out);
+  // The first object with a mesh triangle near the point's ray; 0 when none.
+  KsID PickObjectNear(const KsID* objects, int count, KsID camera, int sx, int sy);
+
+  float GetExposure() const { return m_fExposure; }
+  float GetBlendWeight() const { return m_fBlendWeight; }
 
  private:
+  // The texture of every filled slot in slot order, then the null entry standing for the back
+  // buffer when slot 0 is empty and a slot is left over; the entry count.
+  int BuildTargetList(KsStageTexture** targets, int withBackBufferEntry) const;
+  void RenderCamera(KsObject* camera, int clearColor, int clearDepth);
+  // The pick camera: the given one, else the last one rendered.
+  KsCamera* PickCamera(KsID camera) const;
+  // The screen point's ray in camera space.
+  void PickRay(const KsCamera* camera, int sx, int sy, float* origin, float* direction) const;
+
+  KsWorld* m_pWorld;
+  int m_nSlot = -1;
+  int m_nX, m_nY, m_nWidth, m_nHeight;
   int m_nRenderTarget = -1;
+  float m_Background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  int m_bFog = 0;
+  int m_nFogMode = 1;  // 1 linear, 2 exponential, else squared exponential
+  float m_fFogDensity = 0.01f;
+  float m_fFogStart = 10.0f;
+  float m_fFogEnd = 300.0f;
+  int m_nSlotCount;
+  KsMaterial* m_pSlotMaterials[KS_VIEWPORT_MAX_SLOTS] = {};
+  int m_SlotFrames[KS_VIEWPORT_MAX_SLOTS] = {-1, -1, -1, -1};
+  int m_SlotStages[KS_VIEWPORT_MAX_SLOTS] = {};
+  KsID m_LastCamera = 0;
+  float m_fExposure = 2.0f;
+  float m_fBlendWeight = 0.5f;
+  float m_fBlurDeviation = 8.0f;
+  float m_fBlurMultiplier = 1.5f;
 };
+
+KsID KSRegisterViewport(KsViewport* viewport);
+void KSUnregisterViewport(KsViewport* viewport);
+KsID KSGetViewportID(const KsViewport* viewport);

@@ -10,12 +10,13 @@
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
+#include "engine/core/ks_viewport.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_adapters.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_present.h"
-#include "engine/render/ks_stand_ins.h"
+#include "engine/render/ks_scene_pass.h"
 #include "engine/render/ks_texture_formats.h"
 #include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
@@ -76,6 +77,30 @@ int KsWorld::InitDevice(HWND window, int x, int y, int width, int height, int de
   return 1;
 }
 
+KsID KsWorld::CreateViewport(int x, int y, int width, int height) {
+  if (!m_bRunning) return 0;
+  KsViewport* viewport = NewStatic<KsViewport>(__LINE__, this, x, y, width, height);
+  if (!viewport) return 0;
+  const KsID id = m_ViewportList.Append(viewport) ? KSRegisterViewport(viewport) : 0;
+  if (!id) DeleteStatic(viewport);  // leaves the list
+  return id;
+}
+
+void KsWorld::DeleteViewport(KsID id) {
+  KsViewport* viewport = KSGetViewport(id);
+  if (!viewport || viewport->GetWorld() != this) return;
+  KSUnregisterViewport(viewport);
+  DeleteStatic(viewport);  // leaves the viewport list
+}
+
+void KsWorld::DeleteAllViewports() {
+  while (m_ViewportList.GetTail()) {
+    auto* viewport = static_cast<KsViewport*>(m_ViewportList.GetTail()->pData);
+    KSUnregisterViewport(viewport);
+    DeleteStatic(viewport);
+  }
+}
+
 KsID KsWorld::CreateScene(int renderGroupCount) {
   Ks3DScene* scene = NewStatic<Ks3DScene>(__LINE__, this, renderGroupCount);
   if (!scene) return 0;
@@ -122,7 +147,7 @@ void KsWorld::Shutdown() {
   // The order of a world's shutdown. Viewports, scenes, materials, texture frames, shaders and
   // blend trees come before the fonts, in this order, each step added with the code of its kind.
   using WorldStep = void (KsWorld::*)();
-  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllScenes, &KsWorld::DeleteAllMaterials,
+  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllViewports, &KsWorld::DeleteAllScenes, &KsWorld::DeleteAllMaterials,
                                                  &KsWorld::DeleteAllTextureFrames, &KsWorld::DeleteAllFonts,
                                                  &KsWorld::DestroyDevice};
   for (WorldStep step : kShutdownSteps) (this->*step)();
@@ -207,7 +232,7 @@ void KsWorld::SetTextureStageLimit(int n) {
   if (m_bRunning) KSSetTextureStageLimit(m_nSlot, n);
 }
 
-void KsWorld::GetRenderCounters(int* primitives, int* vertices) { KSGetRenderCounters(m_nSlot, primitives, vertices); }
+void KsWorld::GetRenderCounters(int* primitives, int* vertices) { KSGetRenderStatistics(m_nSlot, primitives, vertices); }
 
 void KsWorld::SetDebugFontSize(int sizeCode) {
   if (m_bRunning) KSSelectDebugFont(m_nSlot, sizeCode);

@@ -58,6 +58,9 @@ class KsWorld {
   // Scenes: a new scene (at least one render group), listed and registered; its ID or 0.
   // Deleting one unlists, unregisters and destroys it with its objects and groups; nothing
   // for an ID of no scene.
+  // A viewport of the window's rectangle, listed and registered; 0 when not running or refused.
+  KsID CreateViewport(int x, int y, int width, int height);
+  void DeleteViewport(KsID viewport);
   KsID CreateScene(int renderGroupCount);
   void DeleteScene(KsID scene);
 
@@ -119,6 +122,7 @@ class KsWorld {
   // Unregisters and deletes a material.
   void DeleteMaterial(KsMaterial* material);
   // Shutdown steps (their order is the table in KsWorld::Shutdown).
+  void DeleteAllViewports();
   void DeleteAllScenes();
   void DeleteAllMaterials();
   void DeleteAllTextureFrames();

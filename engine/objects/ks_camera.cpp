@@ -39,6 +39,7 @@ void KsCamera::FreeFovKeys() {
 }
 
 void KsCamera::RebuildProjection() {
+  m_bProjectionChanged = 1;
   float* m = m_Projection;
   std::memset(m, 0, sizeof m_Projection);
   const float n = m_fNear;

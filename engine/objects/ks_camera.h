@@ -39,6 +39,12 @@ class KsCamera : public KsObject {
   float GetFarPlane() const { return m_fFar; }
   float GetOrthoScale() const { return m_fOrthoScale; }
   const float* GetProjectionMatrix() const { return m_Projection; }
+  // Set by every rebuild of the projection; the scene pass clears it when it sends it.
+  int IsProjectionChanged() const { return m_bProjectionChanged; }
+  void ClearProjectionChanged() { m_bProjectionChanged = 0; }
+  // The face 0..5 a cube-map target receives.
+  void SetCubeFace(int face) { m_nCubeFace = face; }
+  int GetCubeFace() const { return m_nCubeFace; }
   // The inverse of the camera's world matrix; nothing for a null output.
   void GetViewMatrix(float* out);
 
@@ -65,6 +71,8 @@ class KsCamera : public KsObject {
   float m_ScreenRange[4] = {-1.0f, -1.0f, 2.0f, 2.0f};
   float m_fOrthoScale = 1.0f;
   float m_Projection[16] = {};
+  int m_bProjectionChanged = 1;
+  int m_nCubeFace = 0;
   int m_nFovKeyCount = 0;
   float* m_pFovKeys = nullptr;
   int m_nFovKeyStorage = 0;  // keys actually held (the count may name more)

@@ -20,6 +20,8 @@ class KsLight : public KsObject {
   // Type 4 makes the texture material when the light has none.
   void SetType(int type);
   int GetType() const { return m_nType; }
+  void TurnOn(int on) { m_bOn = on; }
+  int IsOn() const { return m_bOn; }
   void SetColor(float r, float g, float b);
   void GetColor(float* r, float* g, float* b) const;
   void SetIntensity(float intensity) { m_fIntensity = intensity; }
@@ -44,6 +46,7 @@ class KsLight : public KsObject {
   void ReleaseTextureMaterial();
 
   int m_nType = 1;
+  int m_bOn = 1;
   float m_Color[3] = {0.7f, 0.7f, 0.7f};
   float m_fIntensity = 1.0f;
   float m_fRange = 3000.0f;

@@ -9,7 +9,6 @@
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
-#include "engine/render/ks_stand_ins.h"
 
 namespace {
 
@@ -59,6 +58,7 @@ KsObject::KsObject() {
 KsObject::~KsObject() {
   // Motion, user data, terrain contact, edge data and annotations are released here by the
   // code that makes them.
+  SetEdgeData(nullptr);
   RemoveAllGeometry();
   FreeUserData();
   delete m_pLOD;

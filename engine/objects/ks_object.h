@@ -304,6 +304,37 @@ class KsObject {
   // A skin of a character has a skin record (with the character code); none here yet.
   bool IsSkin() const { return m_pSkinRecord != nullptr; }
 
+  // Drawing: the slots the scene pass fills (world-view matrix, view depth of the bounding
+  // sphere's centre), the frustum test of the bounding box and the draw callbacks.
+  float* GetWorldViewMatrix() { return m_WorldView; }
+  float* GetViewDepthSlot() { return &m_fViewDepth; }
+  // The bounding box under an object-to-clip-space matrix: 1 wholly outside (the first plane
+  // no corner is inside of decides), 2 wholly inside, 3 crossing the frustum.
+  int TestFrustum(const float* worldViewProjection) const;
+  // Silhouette edges of the mesh elements (ks_object_view.cpp), shared with clones by a user count.
+  void BuildEdges();
+  int GetEdgeCount() const;
+  void GetEdge(int i, int* vertexA, int* vertexB, int* faceA, int* faceB) const;
+  // The first n floats at vertex i of the welded vertex table; nothing for i out of range.
+  void GetEdgeVertex(int i, float* out, int n) const;
+  // Draws the crease edges on the silhouette (and the open edges when asked) as lines through
+  // the world's helper interface, moved toward the viewer by depthOffset.
+  void DrawSilhouetteEdges(const float* view, float depthOffset, int openEdges);
+  void SetEdgeData(struct KsEdgeData* edges);
+  struct KsEdgeData* GetEdgeData() const { return m_pEdges; }
+  using RenderCallback = void (*)(KsObject* object, void* data);
+  void SetRenderCallbacks(RenderCallback pre, RenderCallback post, void* data) {
+    m_pPreRender = pre;
+    m_pPostRender = post;
+    m_pRenderData = data;
+  }
+  void RunPreRender() {
+    if (m_pPreRender) m_pPreRender(this, m_pRenderData);
+  }
+  void RunPostRender() {
+    if (m_pPostRender) m_pPostRender(this, m_pRenderData);
+  }
+
  protected:
   // The base steps of every kind's clone, on a copy the caller made: LOD table, render
   // options and alpha, axis codes, name.
@@ -356,6 +387,13 @@ class KsObject {
   int m_nVertexAnimationFrame = 0;
   void* m_pUserData = nullptr;
   int m_nUserDataSize = 0;
+  // Drawing.
+  float m_WorldView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float m_fViewDepth = 0.0f;
+  RenderCallback m_pPreRender = nullptr;
+  RenderCallback m_pPostRender = nullptr;
+  void* m_pRenderData = nullptr;
+  struct KsEdgeData* m_pEdges = nullptr;
 };
 
 // Objects live in the engine heap: construct with KsNewObject, destroy (as their own kind,
