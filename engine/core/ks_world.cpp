@@ -123,7 +123,8 @@ void KsWorld::Shutdown() {
   // blend trees come before the fonts, in this order, each step added with the code of its kind.
   using WorldStep = void (KsWorld::*)();
   static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllScenes, &KsWorld::DeleteAllMaterials,
-                                                 &KsWorld::DeleteAllTextureFrames, &KsWorld::DeleteAllFonts,
+                                                 &KsWorld::DeleteAllTextureFrames, &KsWorld::DeleteAllBlendTrees,
+                                                 &KsWorld::DeleteAllFonts,
                                                  &KsWorld::DestroyDevice};
   for (WorldStep step : kShutdownSteps) (this->*step)();
 }
