@@ -57,8 +57,9 @@ KsObject::KsObject() {
 }
 
 KsObject::~KsObject() {
-  // Motion, user data, terrain contact, edge data and annotations are released here by the
-  // code that makes them.
+  // User data, terrain contact, edge data and annotations are released here by the code that
+  // makes them.
+  ReleaseAllMotion();
   RemoveAllGeometry();
   FreeUserData();
   delete m_pLOD;
@@ -210,6 +211,7 @@ void KsObject::CopyBaseInto(KsObject* copy) const {
   copy->m_bAlpha = m_bAlpha;
   copy->SetAxisCodes(m_nFaceAxis, m_nUpAxis);
   copy->SetName(m_szName);
+  CopyMotionInto(copy);
 }
 
 KsID KsObject::Clone(int cloneMaterials) {
