@@ -60,6 +60,7 @@ KsObject::~KsObject() {
   // User data, terrain contact, edge data and annotations are released here by the code that
   // makes them.
   ReleaseAllMotion();
+  FreeSkinRecord();
   RemoveAllGeometry();
   FreeUserData();
   delete m_pLOD;

@@ -31,6 +31,8 @@ struct KsMotionTrack;
 struct KsMotionHolder;
 struct KsMotionController;
 class KsBlendTree;
+class KsCharacter;
+struct KsSkinRecord;
 
 enum KsObjectKind {
   KS_OBJECT_MODEL = 1,
@@ -341,8 +343,20 @@ class KsObject {
   KsMotionController* GetMotionController() const;
   void SetMotionBlendTreeUncounted(KsBlendTree* tree);
 
-  // A skin of a character has a skin record (with the character code); none here yet.
+  // Skins (ks_object_skin.cpp): a skin of a character has a skin record naming the character
+  // and the distinct bones (at most 256) that its influences use.
   bool IsSkin() const { return m_pSkinRecord != nullptr; }
+  void SetSkinCharacter(KsCharacter* character);
+  // Binds the object to the character (null unbinds), rebuilding the bone list.
+  void AttachSkin(KsCharacter* character);
+  KsCharacter* GetSkinCharacter() const;
+  const KsSkinRecord* GetSkinRecord() const { return m_pSkinRecord; }
+  int IsSkinned() const;
+  // Marks the skin for deformation by the next DeformSkin.
+  void SetSkinPending();
+  // When pending: blends the shown meshes' vertices from the character's skin matrices into
+  // each mesh's deformed copy, which becomes the drawn vertices.
+  void DeformSkin();
 
  protected:
   // The base steps of every kind's clone, on a copy the caller made: LOD table, render
@@ -362,6 +376,7 @@ class KsObject {
   void FreeMotionHolderIfEmpty();
   void ReleaseMotion();
   void ReleaseAllMotion();
+  void FreeSkinRecord();
   void PlaySamplesOf(const KsMotionController* controller, float s, const float* scale);
 
   int m_nSlot = -1;
@@ -392,7 +407,7 @@ class KsObject {
   DWORD m_RenderOptions[KS_RENDER_OPTION_WORDS];
   // The Z-write word before the object turned transparent, restored when it turns opaque.
   DWORD m_nOpaqueZWrite = 1;
-  void* m_pSkinRecord = nullptr;
+  KsSkinRecord* m_pSkinRecord = nullptr;
   KsMotionHolder* m_pMotionHolder = nullptr;
   int m_nGroupCapacity = 0;
   int m_nGroupCount = 0;
