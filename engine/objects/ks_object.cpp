@@ -9,6 +9,7 @@
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
+#include "engine/objects/ks_terrain.h"
 #include "engine/render/ks_stand_ins.h"
 
 namespace {
@@ -57,10 +58,11 @@ KsObject::KsObject() {
 }
 
 KsObject::~KsObject() {
-  // User data, terrain contact, edge data and annotations are released here by the code that
+  // User data, edge data and annotations are released here by the code that
   // makes them.
   ReleaseAllMotion();
   FreeSkinRecord();
+  delete m_pTerrainContact;
   RemoveAllGeometry();
   FreeUserData();
   delete m_pLOD;

@@ -33,6 +33,7 @@ struct KsMotionController;
 class KsBlendTree;
 class KsCharacter;
 struct KsSkinRecord;
+struct KsTerrainContact;
 
 enum KsObjectKind {
   KS_OBJECT_MODEL = 1,
@@ -343,6 +344,21 @@ class KsObject {
   KsMotionController* GetMotionController() const;
   void SetMotionBlendTreeUncounted(KsBlendTree* tree);
 
+  // Walking on terrains (ks_object_walk.cpp). Moves return 0 moved, -1 no ground under the
+  // probes, -2 blocked by a member of a blocking group (undone), -3 no usable contact.
+  int PutOnTerrain(KsID terrain, int alignToGround, float heightNow, float frontProbe, float backProbe,
+                   float probeAngle, float height);
+  void ResetTerrainContact();
+  const KsTerrainContact* GetTerrainContact() const { return m_pTerrainContact; }
+  KsID GetTerrainID() const;
+  int GetTerrainFace() const;
+  int WalkOnTerrain(const float* direction, float distance, float heightOffset, int align);
+  int MoveForward(float distance, int followTerrain, int align, float heightOffset, int collide);
+  int MoveSideways(float distance, int followTerrain, int align, float heightOffset, int collide);
+  int MoveUp(float distance, int collide);
+  // The border edge of the current triangle, turned to agree with the facing (or against it).
+  int GetTerrainEdgeDirection(float* direction, int forward);
+
   // Skins (ks_object_skin.cpp): a skin of a character has a skin record naming the character
   // and the distinct bones (at most 256) that its influences use.
   bool IsSkin() const { return m_pSkinRecord != nullptr; }
@@ -377,6 +393,9 @@ class KsObject {
   void ReleaseMotion();
   void ReleaseAllMotion();
   void FreeSkinRecord();
+  int MoveOnGround(const float* direction, int axis, float distance, int followTerrain, int align,
+                   float heightOffset, int collide);
+  bool CollidesWithBlockers();
   void PlaySamplesOf(const KsMotionController* controller, float s, const float* scale);
 
   int m_nSlot = -1;
@@ -409,6 +428,7 @@ class KsObject {
   DWORD m_nOpaqueZWrite = 1;
   KsSkinRecord* m_pSkinRecord = nullptr;
   KsMotionHolder* m_pMotionHolder = nullptr;
+  KsTerrainContact* m_pTerrainContact = nullptr;
   int m_nGroupCapacity = 0;
   int m_nGroupCount = 0;
   KsGroup** m_ppGroups = nullptr;

@@ -91,7 +91,15 @@ void ReleaseSet(KsTriangleSet* set) {
 KsTerrain::KsTerrain() { SetKind(KS_OBJECT_TERRAIN); }
 
 KsTerrain::~KsTerrain() {
-  // Objects standing on the terrain are detached here once walking exists.
+  // Drawn objects standing on the terrain let go of it.
+  if (Ks3DScene* scene = GetScenePointer())
+    for (KsRenderGroup* group = scene->GetRenderGroupList(); group; group = group->next)
+      for (KsList<KsObject>* list : {&group->opaque, &group->alpha})
+        for (KsListNode* node = list->GetHead(); node; node = node->pNext) {
+          KsObject* object = KsList<KsObject>::DataOf(node);
+          if (object->GetTerrainContact() && object->GetTerrainContact()->pTerrain == this)
+            object->ResetTerrainContact();
+        }
   for (KsTriangleSet* set = m_pSets; set;) {
     KsTriangleSet* next = set->pNext;
     ReleaseSet(set);
@@ -165,13 +173,16 @@ int KsTerrain::GetNeighbourTriangle(int t, int corner) const {
 
 int KsTerrain::GetTrianglesAroundTriangle(int t, int* out, int m) const {
   const KsTriangleSet* set = QuerySet(t);
-  if (!set) return -1;
-  if (m <= 0) return 0;
+  return set ? KsGatherAdjacentFaces(set, t, out, m) : -1;
+}
+
+int KsGatherAdjacentFaces(const KsTriangleSet* set, int t, int* out, int max) {
+  if (max <= 0) return 0;
   const KsTerrainCorner* corners = set->pCorners;
   int found = 0;
   // Walks the fan from record n, turning forward (next record) or back (previous record);
-  // false once m triangles are collected. A walk ends at t, at a border or after visiting as
-  // many records as the set has (a broken fan never closes).
+  // false once max triangles are collected. A walk ends at t, at a border or after visiting
+  // as many records as the set has (a broken fan never closes).
   auto walk = [&](int n, bool forward) {
     for (int steps = 0; n >= 0 && steps < set->nIndexCount; ++steps) {
       const int u = n / 3;
@@ -180,7 +191,7 @@ int KsTerrain::GetTrianglesAroundTriangle(int t, int* out, int m) const {
       for (int i = 0; i < found && !listed; ++i) listed = out[i] == u;
       if (!listed) {
         out[found++] = u;
-        if (found >= m) return false;
+        if (found >= max) return false;
       }
       n = corners[u * 3 + (n % 3 + (forward ? 1 : 2)) % 3].nLink;
     }

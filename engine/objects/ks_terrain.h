@@ -30,6 +30,38 @@ struct KsTriangleSet {
   const float* Position(int vertex) const { return pPositions + vertex * nStride; }
 };
 
+class KsTerrain;
+
+// Where a walking object stands: its terrain, the set and triangle under it, and its probes.
+struct KsTerrainContact {
+  KsTerrain* pTerrain;
+  KsTriangleSet* pSet;
+  int nTriangle;  // -1: unknown
+  float fHeight;  // how high above the origin the walking probes start
+  float fFrontProbe;
+  float fBackProbe;
+  float fProbeAngle;  // degrees between the walking direction and each side probe
+};
+
+// Move results.
+constexpr int KS_MOVE_DONE = 0;
+constexpr int KS_MOVE_NO_GROUND = -1;
+constexpr int KS_MOVE_BLOCKED = -2;
+constexpr int KS_MOVE_NO_CONTACT = -3;
+
+// 1 when the ray from o along d hits the front of the triangle (corners c, face normal n);
+// writes the hit and, when asked, the squared distance.
+int KsRayHitsTriangle(const float* o, const float* d, const float* c0, const float* c1, const float* c2,
+                      const float* n, float* hit, float* distanceSquared);
+// The least and greatest dot product of n points with the axis.
+void KsProjectPointsOnAxis(const float* points, int n, const float* axis, float* minimum, float* maximum);
+// Separating-axis test of two boxes, each given by 8 corners, 12 edges as corner pairs
+// (6 floats) and 6 face axes. 1 when no axis separates them.
+int KsBoxesOverlap(const float* cornersA, const float* edgesA, const float* axesA, const float* cornersB,
+                   const float* edgesB, const float* axesB);
+// The triangles of a set that share a vertex with t (without t, at most max).
+int KsGatherAdjacentFaces(const KsTriangleSet* set, int t, int* out, int max);
+
 class KsTerrain : public KsObject {
  public:
   KsTerrain();
