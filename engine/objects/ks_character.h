@@ -1,7 +1,9 @@
-// KsCharacter: a skeletal figure of a scene. This holds the skeleton's bone-segment table, the
-// shared blend tree and the update switches that the skins read; each bone segment wraps one
-// bone object with its inverse bind matrix and skin matrix (4x4, rows, identity when made).
-// The character's tables live in the selected heap. Main thread only.
+// KsCharacter: a skeletal figure of a scene: a hidden base object that carries its place, a
+// skeleton of bone objects below it (each bone segment with its inverse bind matrix and skin
+// matrix, 4x4 rows, identity when made), skins deformed by the bones, attachments hung on a
+// bone, a shared blend tree, and a vertical collision cylinder for blocking moves. The
+// character owns its objects and deletes them with itself. Tables live in the selected heap.
+// Main thread only.
 #pragma once
 
 #include "engine/core/ks_id.h"
@@ -9,6 +11,15 @@
 class Ks3DScene;
 class KsObject;
 class KsBlendTree;
+class KsGroup;
+struct KsMotionController;
+
+// A vertical cylinder around a position: radius, and bottom and top relative to it.
+struct KsCylinder {
+  float fRadius;
+  float fBottom;
+  float fTop;
+};
 
 constexpr int KS_CHARACTER_NAME_LENGTH = 64;
 
@@ -23,6 +34,8 @@ struct KsBoneSegment {
 class KsCharacter {
  public:
   explicit KsCharacter(Ks3DScene* scene);
+  // Leaves its groups, lets the blend tree and controller go, and deletes attachments, skins,
+  // the base object and the bones through its scene.
   ~KsCharacter();
   KsCharacter(const KsCharacter&) = delete;
   KsCharacter& operator=(const KsCharacter&) = delete;
@@ -52,10 +65,76 @@ class KsCharacter {
 
   Ks3DScene* GetScene() const { return m_pScene; }
   float GetFrameRate() const { return m_fFrameRate; }
+  void SetFrameRate(float rate) { m_fFrameRate = rate; }
   const char* GetName() const { return m_szName; }
+  // Keeps at most 63 characters; null changes nothing.
+  void SetName(const char* name);
+  void SetBaseObject(KsID object);
+  KsID GetBaseObjectID() const;
+  KsObject* GetBaseObject() const { return m_pBaseObject; }
+  void SetRootMotionScales(float forward, float sideways, float up);
+  const float* GetRootMotionScales() const { return m_RootMotionScales; }
+
+  // Bones with the visible word by the first value, helper bones by the fourth.
+  void Show(int bones, int skins, int attachments, int helperBones);
+  void SetOpacity(float opacity);
+  // The union of the bone objects' boxes (+1e10 / -1e10 without bones).
+  void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
+
+  // Base-object forwards; without a base object they do nothing or return the missing value.
+  void GetPosition(float* out) const;
+  void SetPosition(const float* p);
+  int PutOnTerrain(KsID terrain, int align, float heightNow, float frontProbe, float backProbe, float probeAngle,
+                   float height);
+  int GetTerrainFace() const;
+
+  // Skins: index, or -1 for no object or one of another scene. Bound as this character's skin
+  // and parented to the base object.
+  int AddSkin(KsObject* object);
+  int RemoveSkin(KsObject* object);
+  KsID GetSkinID(int i) const;
+  int GetSkinCount() const { return m_nSkinCount; }
+  // Attachments on a bone (-1: the base object); mode 2 takes the bone's inverse bind matrix
+  // as the local matrix. Index, or -1 for an object of another scene.
+  int AddAttachment(KsObject* object, int bone, int mode);
+  int RemoveAttachment(KsObject* object);
+  KsID GetAttachmentID(int i) const;
+  int GetAttachmentBone(int i) const;
+  int GetAttachmentMode(int i) const;
+  int GetAttachmentCount() const { return m_nAttachmentCount; }
+
+  // Stores the bind frame; at 0 or above poses the animated bones there and takes each bone's
+  // inverse bind matrix from its local chain up to the base object.
+  void SetBindPose(int frame);
+  int GetBindFrame() const { return m_nBindFrame; }
+  // Skin matrix = inverse bind x bone world (x inverse base world for CPU skinning).
+  void UpdateSkinMatrices();
+  // Marks every skin for deformation.
+  void UpdateSkins();
+
+  // Collision: the cylinder from the bones' and skins' boxes around the base position.
+  void ComputeCollisionCylinder();
+  const KsCylinder& GetCollisionCylinder() const { return m_Cylinder; }
+  void SetCollisionCylinder(const KsCylinder& cylinder) { m_Cylinder = cylinder; }
+  void AddToGroup(KsGroup* group);
+  void RemoveFromGroup(KsGroup* group);
+  int GetGroupCount() const { return m_nGroupCount; }
+  // Moves of the base object: 0 moved, -2 blocked by a member of a blocking group (undone),
+  // -3 without a base object, or the base object's own refusal.
+  int MoveForward(float distance, int followTerrain, int align, float heightOffset, int collide);
+  int MoveSideways(float distance, int followTerrain, int align, float heightOffset, int collide);
+  int MoveUp(float distance, int collide);
+  int GetLastMoveResult() const { return m_nLastMoveResult; }
 
  private:
   bool GrowBones(int capacity);
+  int Move(int (KsObject::*move)(float, int, int, float, int), float distance, int followTerrain, int align,
+           float heightOffset, int collide, bool up);
+  bool IsBlocked(bool transformed);
+  // The cylinder of this character: its stored one at the base position, or with transformed
+  // set derived from it through the base object's world matrix. Writes the standing point.
+  KsCylinder CylinderAt(bool transformed, float* position) const;
+  bool BelongsHere(const KsObject* object) const;
 
   char m_szName[KS_CHARACTER_NAME_LENGTH] = {};
   float m_fFrameRate = 30.0f;
@@ -63,7 +142,37 @@ class KsCharacter {
   int m_nBoneCount = 0;
   int m_nBoneCapacity = 0;
   KsBoneSegment** m_ppBones = nullptr;
+  KsObject* m_pBaseObject = nullptr;
   KsBlendTree* m_pBlendTree = nullptr;
+  KsMotionController* m_pController = nullptr;
+  int m_nSkinCount = 0;
+  int m_nSkinCapacity = 0;
+  KsObject** m_ppSkins = nullptr;
+  int m_nAttachmentCount = 0;
+  int m_nAttachmentCapacity = 0;
+  int* m_pAttachmentBindings = nullptr;  // {bone, mode} per attachment
+  KsObject** m_ppAttachments = nullptr;
   int m_bShaderSkinning = 0;
+  int m_nBindFrame = 0;
+  float m_InverseBase[16];
+  float m_RootMotionScales[3] = {1.0f, 1.0f, 1.0f};
+  int m_nGroupCapacity = 0;
+  int m_nGroupCount = 0;
+  KsGroup** m_ppGroups = nullptr;
+  KsCylinder m_Cylinder = {10.0f, 0.0f, 1.0f};
+  int m_nLastMoveResult = 0;
   int m_bDeformNormals = 0;
 };
+
+// The character registry: slots are never reused.
+KsID KsRegisterCharacter(KsCharacter* character);
+KsID KsUnregisterCharacter(KsCharacter* character);
+KsCharacter* KsGetCharacter(KsID id);
+KsID KsGetCharacterID(const KsCharacter* character);
+
+// The cylinder derived from eight points (centre written out).
+KsCylinder KSCylinderFromPoints(const float* points, float* centre);
+// The eight corner points of a cylinder's box through a matrix (4x4 rows).
+void KSCylinderCorners(const KsCylinder& cylinder, const float* matrix, float* points);
+int KSCylindersOverlap(const float* a, const KsCylinder& ca, const float* b, const KsCylinder& cb);
+int KSCylinderOverlapsPoints(const float* position, const KsCylinder& cylinder, const float* points);

@@ -8,6 +8,7 @@
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_quaternion.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_terrain.h"
 
 namespace {
@@ -273,8 +274,14 @@ bool KsObject::CollidesWithBlockers() {
     if (!group || !(group->GetFlags() & kBlockingGroup)) continue;
     for (int i = 0; i < group->GetMemberCount(); ++i) {
       const KsID id = group->GetMember(i);
-      // Character members are tested by their collision cylinders, which come with characters.
-      if (KSGetIDClass(id) == KSID_CHARACTER) continue;
+      if (KSGetIDClass(id) == KSID_CHARACTER) {
+        const KsCharacter* character = KsGetCharacter(id);
+        if (!character || !character->GetBaseObject()) continue;
+        float at[3];
+        character->GetPosition(at);
+        if (KSCylinderOverlapsPoints(at, character->GetCollisionCylinder(), corners)) return true;
+        continue;
+      }
       KsObject* other = KsGetObject(id);
       if (!other || other == this) continue;
       float otherCorners[24], otherEdges[72], otherAxes[18];

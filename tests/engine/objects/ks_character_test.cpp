@@ -1,0 +1,181 @@
+// Characters: the registry, skins and attachments, the bind pose, skin matrices, showing,
+// collision cylinders and blocked moves.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/ks_group.h"
+#include "engine/objects/ks_character.h"
+#include "engine/objects/ks_motion.h"
+#include "tests/engine/objects/scene_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+class CharacterTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    m_pScene = MakeScene();
+    m_pCharacter = std::make_unique<KsCharacter>(m_pScene);
+    m_Base = m_pScene->CreateObject(0);
+    m_pCharacter->SetBaseObject(m_Base);
+  }
+  void TearDown() override {
+    m_pCharacter.reset();
+    SceneTest::TearDown();
+  }
+  // A bone below the parent (the base object when 0), placed at the point.
+  int AddBone(KsID parent, float x, float y, float z, DWORD visible = 1) {
+    const KsID bone = m_pScene->CreateObject(parent ? parent : m_Base);
+    Get(bone)->Translate(x, y, z, 0, 1);
+    return m_pCharacter->AddBoneSegment(-1, bone, visible);
+  }
+
+  Ks3DScene* m_pScene = nullptr;
+  std::unique_ptr<KsCharacter> m_pCharacter;
+  KsID m_Base = 0;
+};
+
+TEST_F(CharacterTest, RegistryNeverReusesSlots) {
+  std::vector<std::unique_ptr<KsCharacter>> made;
+  for (int i = 0; i < 3; ++i) made.push_back(std::make_unique<KsCharacter>(m_pScene));
+  const KsID first = KsRegisterCharacter(made[0].get());
+  EXPECT_EQ(first, KSMakeID(KSID_CHARACTER, 0));
+  EXPECT_EQ(KsRegisterCharacter(made[1].get()), KSMakeID(KSID_CHARACTER, 1));
+  EXPECT_EQ(KsUnregisterCharacter(made[0].get()), first);
+  EXPECT_EQ(KsUnregisterCharacter(made[0].get()), 0u);
+  EXPECT_EQ(KsGetCharacter(first), nullptr);
+  EXPECT_EQ(KsRegisterCharacter(made[2].get()), KSMakeID(KSID_CHARACTER, 2));
+  EXPECT_EQ(KsGetCharacter(KSMakeID(KSID_CHARACTER, 2)), made[2].get());
+  EXPECT_EQ(KsGetCharacter(KSMakeID(KSID_OBJECT, 2)), nullptr);
+  EXPECT_EQ(KsGetCharacterID(made[1].get()), KSMakeID(KSID_CHARACTER, 1));
+}
+
+TEST_F(CharacterTest, SkinsComeFromTheCharactersScene) {
+  Ks3DScene* other = MakeScene();
+  KsObject* foreign = Get(other->CreateObject(0));
+  EXPECT_EQ(m_pCharacter->AddSkin(foreign), -1);
+  EXPECT_EQ(m_pCharacter->AddSkin(nullptr), -1);
+  KsObject* skin = Get(m_pScene->CreateObject(0));
+  EXPECT_EQ(m_pCharacter->AddSkin(skin), 0);
+  EXPECT_EQ(skin->GetSkinCharacter(), m_pCharacter.get());
+  EXPECT_EQ(skin->GetParentID(), m_Base);
+  EXPECT_EQ(m_pCharacter->GetSkinID(0), KsGetObjectID(skin));
+  EXPECT_EQ(m_pCharacter->RemoveSkin(skin), 1);
+  EXPECT_EQ(skin->GetParentID(), 0u);
+  EXPECT_EQ(skin->GetSkinCharacter(), nullptr);
+  EXPECT_EQ(m_pCharacter->RemoveSkin(skin), 0);
+  other->DeleteObject(KsGetObjectID(foreign), 0);
+}
+
+TEST_F(CharacterTest, BindPoseInvertsTheChainAndAttachmentsFollowTheirMode) {
+  const int hip = AddBone(0, 0, 0, 10);
+  const int hand = AddBone(m_pCharacter->GetBoneID(hip), 5, 0, 0);
+  m_pCharacter->SetBindPose(-1);
+  EXPECT_EQ(m_pCharacter->GetBindFrame(), -1);
+  EXPECT_FLOAT_EQ(m_pCharacter->GetBoneSegment(hand)->InverseBind[12], 0.0f);  // only stored
+
+  m_pCharacter->SetBindPose(0);
+  const float* inverse = m_pCharacter->GetBoneSegment(hand)->InverseBind;
+  EXPECT_FLOAT_EQ(inverse[12], -5.0f);
+  EXPECT_FLOAT_EQ(inverse[14], -10.0f);
+
+  KsObject* sword = Get(m_pScene->CreateObject(0));
+  KsObject* shield = Get(m_pScene->CreateObject(0));
+  sword->Translate(1, 2, 3, 0, 1);
+  shield->Translate(1, 2, 3, 0, 1);
+  EXPECT_EQ(m_pCharacter->AddAttachment(sword, hand, 1), 0);
+  EXPECT_EQ(m_pCharacter->AddAttachment(shield, hand, 2), 1);
+  EXPECT_FLOAT_EQ(sword->GetLocalMatrix()[9], 1.0f);  // mode 1 keeps its matrix
+  EXPECT_FLOAT_EQ(shield->GetLocalMatrix()[9], -5.0f);
+  EXPECT_FLOAT_EQ(shield->GetLocalMatrix()[11], -10.0f);
+  for (KsObject* o : {sword, shield}) {
+    EXPECT_EQ(o->GetParentID(), m_pCharacter->GetBoneID(hand));
+    EXPECT_EQ(o->GetSkinCharacter(), m_pCharacter.get());
+  }
+  EXPECT_EQ(m_pCharacter->GetAttachmentMode(1), 2);
+  EXPECT_EQ(m_pCharacter->GetAttachmentBone(0), hand);
+  EXPECT_EQ(m_pCharacter->AddAttachment(Get(MakeScene()->CreateObject(0)), -1, 1), -1);
+  EXPECT_EQ(m_pCharacter->RemoveAttachment(sword), 1);
+  EXPECT_EQ(m_pCharacter->GetAttachmentBone(0), -1);
+  EXPECT_EQ(m_pCharacter->AddAttachment(nullptr, -1, 1), 0);  // the free slot again
+}
+
+TEST_F(CharacterTest, SkinMatricesUndoTheBindPose) {
+  const int hip = AddBone(0, 0, 0, 10);
+  m_pCharacter->SetBindPose(0);
+  Get(m_pCharacter->GetBoneID(hip))->Translate(0, 3, 10, 0, 1);
+  Get(m_Base)->Translate(100, 0, 0, 0, 1);
+  m_pCharacter->UpdateSkinMatrices();  // CPU: relative to the base object
+  const float* m = m_pCharacter->GetSkinMatrix(hip);
+  EXPECT_NEAR(m[12], 0.0f, 1e-4f);
+  EXPECT_NEAR(m[13], 3.0f, 1e-4f);
+  EXPECT_NEAR(m[14], 0.0f, 1e-4f);
+  m_pCharacter->SetUpdateMode(1, 0);  // shader skinning: in the world
+  m_pCharacter->UpdateSkinMatrices();
+  EXPECT_NEAR(m[12], 100.0f, 1e-4f);
+}
+
+TEST_F(CharacterTest, ShowSplitsVisibleAndHelperBones) {
+  const int visible = AddBone(0, 0, 0, 0, 1);
+  const int helper = AddBone(0, 0, 0, 0, 0);
+  m_pCharacter->Show(1, 1, 1, 0);
+  EXPECT_EQ(Get(m_pCharacter->GetBoneID(visible))->IsVisible(), 1);
+  EXPECT_EQ(Get(m_pCharacter->GetBoneID(helper))->IsVisible(), 0);
+  m_pCharacter->Show(0, 1, 1, 1);
+  EXPECT_EQ(Get(m_pCharacter->GetBoneID(visible))->IsVisible(), 0);
+  EXPECT_EQ(Get(m_pCharacter->GetBoneID(helper))->IsVisible(), 1);
+}
+
+TEST_F(CharacterTest, CylindersOverlapByDistanceAndHeight) {
+  const KsCylinder unit = {1.0f, 0.0f, 2.0f};
+  struct Case {
+    float b[3];
+    int want;
+  } cases[] = {{{1.5f, 0, 0}, 1}, {{2.5f, 0, 0}, 0}, {{0, 0, 2}, 1}, {{0, 0, 2.5f}, 0}, {{0, 0, -2}, 1}};
+  for (const Case& c : cases) {
+    const float a[3] = {0, 0, 0};
+    EXPECT_EQ(KSCylindersOverlap(a, unit, c.b, unit), c.want) << c.b[0] << "," << c.b[2];
+  }
+}
+
+TEST_F(CharacterTest, BlockingGroupsStopMovesOnlyWithTheirFlag) {
+  m_pCharacter->SetCollisionCylinder({1.0f, 0.0f, 2.0f});
+  KsObject* wall = Get(m_pScene->CreateObject(0));
+  wall->SetBounds(-1, 1, -1, 1, 0, 2, nullptr, 1);
+  wall->Translate(0, -4, 0, 0, 1);
+  KsGroup* group = KSGetGroup(m_pScene->CreateGroup(4, 4));
+  group->AddMember(KsGetObjectID(wall));
+  m_pCharacter->AddToGroup(group);
+
+  EXPECT_EQ(m_pCharacter->MoveForward(2.5f, 0, 0, 0, 1), -2);  // the base faces -y
+  float p[3];
+  m_pCharacter->GetPosition(p);
+  EXPECT_FLOAT_EQ(p[1], 0.0f);
+  EXPECT_EQ(m_pCharacter->GetLastMoveResult(), -2);
+  EXPECT_EQ(m_pCharacter->MoveForward(1.0f, 0, 0, 0, 1), 0);
+
+  group->SetFlags(0);
+  EXPECT_EQ(m_pCharacter->MoveForward(2.0f, 0, 0, 0, 1), 0);
+  m_pCharacter->GetPosition(p);
+  EXPECT_FLOAT_EQ(p[1], -3.0f);
+
+  KsCharacter noBase(m_pScene);
+  EXPECT_EQ(noBase.MoveForward(1.0f, 0, 0, 0, 1), -3);
+  EXPECT_EQ(noBase.MoveUp(1.0f, 1), -3);
+}
+
+TEST_F(CharacterTest, CollisionCylinderFromTheBones) {
+  const int bone = AddBone(0, 0, 0, 0);
+  Get(m_pCharacter->GetBoneID(bone))->SetBounds(-1, 3, -2, 2, 0, 5, nullptr, 1);
+  m_pCharacter->ComputeCollisionCylinder();
+  const KsCylinder& c = m_pCharacter->GetCollisionCylinder();
+  EXPECT_FLOAT_EQ(c.fRadius, 0.8f * 1 + 0.2f * 3);
+  EXPECT_FLOAT_EQ(c.fBottom, 0.0f);
+  EXPECT_FLOAT_EQ(c.fTop, 5.0f);
+}
+
+}  // namespace
+}  // namespace wq7::test
