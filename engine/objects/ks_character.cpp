@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/kestrel_text.h"
 #include "engine/core/ks_group.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
@@ -158,6 +159,48 @@ int KsCharacter::PutOnTerrain(KsID terrain, int align, float heightNow, float fr
              : 0;
 }
 
+const float* KsCharacter::GetBaseWorldMatrix() const {
+  return m_pBaseObject ? m_pBaseObject->GetWorldMatrix() : nullptr;
+}
+
+void KsCharacter::GetDirection(float* face, float* up) const {
+  if (m_pBaseObject) m_pBaseObject->GetDirection(face, up);
+}
+
+void KsCharacter::SetDirection(float* face, float* up) {
+  if (m_pBaseObject) m_pBaseObject->SetDirection(face, up);
+}
+
+void KsCharacter::SetAxisCodes(int face, int up) {
+  if (m_pBaseObject) m_pBaseObject->SetAxisCodes(face, up);
+}
+
+int KsCharacter::Turn(float degrees) {
+  if (!m_pBaseObject) return -3;
+  m_pBaseObject->TurnAboutUpAxis(degrees);
+  return 0;
+}
+
+int KsCharacter::GetTerrainEdgeDirection(float* direction, int forward) {
+  return m_pBaseObject ? m_pBaseObject->GetTerrainEdgeDirection(direction, forward) : 0;
+}
+
+KsID KsCharacter::GetTerrainID() const { return m_pBaseObject ? m_pBaseObject->GetTerrainID() : 0; }
+
+void KsCharacter::ChangeScene(Ks3DScene* scene) {
+  if (!scene || !m_pScene || scene->GetWorldPointer() != m_pScene->GetWorldPointer()) return;
+  // The objects move with their parent links kept, so the skeleton stays whole.
+  auto move = [scene](KsObject* object) {
+    if (object) object->ChangeScene(scene, 0, 0);
+  };
+  move(m_pBaseObject);
+  for (int i = 0; i < m_nSkinCount; ++i) move(m_ppSkins[i]);
+  for (int i = 0; i < m_nAttachmentCount; ++i) move(m_ppAttachments[i]);
+  for (int i = 0; i < m_nBoneCount; ++i)
+    if (m_ppBones[i]) move(m_ppBones[i]->pObject);
+  m_pScene = scene;
+}
+
 int KsCharacter::GetTerrainFace() const { return m_pBaseObject ? m_pBaseObject->GetTerrainFace() : -1; }
 
 // ---- Skins and attachments ----
@@ -207,20 +250,49 @@ int KsCharacter::AddAttachment(KsObject* object, int bone, int mode) {
     }
     slot = m_nAttachmentCount++;
   }
-  m_ppAttachments[slot] = object;
   m_pAttachmentBindings[slot * 2] = bone;
   m_pAttachmentBindings[slot * 2 + 1] = mode;
-  if (!object) return slot;
+  BindAttachment(slot, object);
+  return slot;
+}
+
+void KsCharacter::BindAttachment(int slot, KsObject* object) {
+  m_ppAttachments[slot] = object;
+  if (!object) return;
+  const int bone = m_pAttachmentBindings[slot * 2];
   object->SetSkinCharacter(this);
   const KsBoneSegment* segment = bone >= 0 ? GetBoneSegment(bone) : nullptr;
-  if (mode == 2 && segment) {
+  if (m_pAttachmentBindings[slot * 2 + 1] == 2 && segment) {
     float local[12];
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 3; ++c) local[r * 3 + c] = segment->InverseBind[r * 4 + c];
     object->SetMatrix(local, 0, 1);
   }
   object->SetParent(segment ? KsGetObjectID(segment->pObject) : GetBaseObjectID());
-  return slot;
+}
+
+KsID KsCharacter::ReplaceAttachment(int i, KsObject* object) {
+  if (i < 0 || i >= m_nAttachmentCount || (object && !BelongsHere(object))) return 0;
+  KsObject* old = m_ppAttachments[i];
+  if (old) {
+    old->SetSkinCharacter(nullptr);
+    old->SetParent(0);
+  }
+  BindAttachment(i, object);
+  return old ? KsGetObjectID(old) : 0;
+}
+
+KsID KsCharacter::FindSkinByName(const char* name) const {
+  for (int i = 0; i < m_nSkinCount; ++i)
+    if (m_ppSkins[i] && KSStringCompare(m_ppSkins[i]->GetName(), name, 1)) return KsGetObjectID(m_ppSkins[i]);
+  return 0;
+}
+
+KsID KsCharacter::FindAttachmentByName(const char* name) const {
+  for (int i = 0; i < m_nAttachmentCount; ++i)
+    if (m_ppAttachments[i] && KSStringCompare(m_ppAttachments[i]->GetName(), name, 1))
+      return KsGetObjectID(m_ppAttachments[i]);
+  return 0;
 }
 
 int KsCharacter::RemoveAttachment(KsObject* object) {
@@ -481,6 +553,41 @@ const KsBoneSegment* KsCharacter::GetBoneSegment(int i) const {
 KsBoneSegment* KsCharacter::GetBoneSegment(int i) {
   return const_cast<KsBoneSegment*>(static_cast<const KsCharacter*>(this)->GetBoneSegment(i));
 }
+
+void KsCharacter::RemoveBone(KsID objectID) {
+  const KsObject* object = KsGetObject(objectID);
+  if (!object || object == m_pBaseObject) return;
+  for (int i = 0; i < m_nBoneCount; ++i)
+    if (m_ppBones[i] && m_ppBones[i]->pObject == object) {
+      KSMemFree(m_ppBones[i]);
+      m_ppBones[i] = nullptr;
+      if (i == m_nBoneCount - 1) --m_nBoneCount;
+      return;
+    }
+}
+
+int KsCharacter::FindBoneIndex(const char* name) const {
+  for (int i = 0; i < m_nBoneCount; ++i)
+    if (m_ppBones[i] && name && KSStringCompare(m_ppBones[i]->pObject->GetName(), name, 1)) return i;
+  return -1;
+}
+
+KsID KsCharacter::GetBoneByName(const char* name) const { return GetBoneID(FindBoneIndex(name)); }
+
+void KsCharacter::SetBoneVisible(int i, DWORD word) {
+  if (KsBoneSegment* segment = GetBoneSegment(i)) segment->nVisible = word;
+}
+
+DWORD KsCharacter::GetBoneVisible(int i) const {
+  const KsBoneSegment* segment = GetBoneSegment(i);
+  return segment ? segment->nVisible : 0;
+}
+
+void KsCharacter::SetBoneAnimated(int i, DWORD flag) {
+  if (KsBoneSegment* segment = GetBoneSegment(i)) segment->bAnimated = flag;
+}
+
+void KsCharacter::SetBoneAnimatedByName(const char* name, DWORD flag) { SetBoneAnimated(FindBoneIndex(name), flag); }
 
 KsID KsCharacter::GetBoneID(int i) const {
   const KsBoneSegment* segment = GetBoneSegment(i);

@@ -49,6 +49,16 @@ class KsCharacter {
   KsID GetBoneID(int i) const;
   int GetBoneCount() const { return m_nBoneCount; }
   int GetBoneCapacity() const { return m_nBoneCapacity; }
+  // Frees the segment of a bone object (never the base object); the count drops only for the
+  // last slot.
+  void RemoveBone(KsID object);
+  // Bone lookups by object name, without regard to case: the object ID (0) or index (-1).
+  KsID GetBoneByName(const char* name) const;
+  int FindBoneIndex(const char* name) const;
+  void SetBoneVisible(int i, DWORD word);
+  DWORD GetBoneVisible(int i) const;
+  void SetBoneAnimated(int i, DWORD flag);
+  void SetBoneAnimatedByName(const char* name, DWORD flag);
   // The skin matrix of segment i, or null for an empty or missing slot.
   const float* GetSkinMatrix(int i) const;
 
@@ -82,8 +92,18 @@ class KsCharacter {
   void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
 
   // Base-object forwards; without a base object they do nothing or return the missing value.
+  const float* GetBaseWorldMatrix() const;
   void GetPosition(float* out) const;
   void SetPosition(const float* p);
+  void GetDirection(float* face, float* up) const;
+  void SetDirection(float* face, float* up);
+  void SetAxisCodes(int face, int up);
+  int Turn(float degrees);
+  int GetTerrainEdgeDirection(float* direction, int forward);
+  KsID GetTerrainID() const;
+  // Moves every object of the character to a scene of the same world; another world's scene
+  // changes nothing.
+  void ChangeScene(Ks3DScene* scene);
   int PutOnTerrain(KsID terrain, int align, float heightNow, float frontProbe, float backProbe, float probeAngle,
                    float height);
   int GetTerrainFace() const;
@@ -98,6 +118,11 @@ class KsCharacter {
   // as the local matrix. Index, or -1 for an object of another scene.
   int AddAttachment(KsObject* object, int bone, int mode);
   int RemoveAttachment(KsObject* object);
+  // Puts the object in slot i with the slot's bone and mode; the ID of the object it replaced
+  // (0 when none, out of range or of another scene).
+  KsID ReplaceAttachment(int i, KsObject* object);
+  KsID FindSkinByName(const char* name) const;
+  KsID FindAttachmentByName(const char* name) const;
   KsID GetAttachmentID(int i) const;
   int GetAttachmentBone(int i) const;
   int GetAttachmentMode(int i) const;
@@ -135,6 +160,7 @@ class KsCharacter {
   // set derived from it through the base object's world matrix. Writes the standing point.
   KsCylinder CylinderAt(bool transformed, float* position) const;
   bool BelongsHere(const KsObject* object) const;
+  void BindAttachment(int slot, KsObject* object);
 
   char m_szName[KS_CHARACTER_NAME_LENGTH] = {};
   float m_fFrameRate = 30.0f;

@@ -167,6 +167,54 @@ TEST_F(CharacterTest, BlockingGroupsStopMovesOnlyWithTheirFlag) {
   EXPECT_EQ(noBase.MoveUp(1.0f, 1), -3);
 }
 
+TEST_F(CharacterTest, BonesByNameAndRemoval) {
+  const int hip = AddBone(0, 0, 0, 0);
+  const int head = AddBone(0, 0, 0, 0);
+  Get(m_pCharacter->GetBoneID(head))->SetName("Head");
+  EXPECT_EQ(m_pCharacter->FindBoneIndex("hEAD"), head);
+  EXPECT_EQ(m_pCharacter->GetBoneByName("head"), m_pCharacter->GetBoneID(head));
+  EXPECT_EQ(m_pCharacter->GetBoneByName("tail"), 0u);
+  m_pCharacter->SetBoneAnimatedByName("HEAD", 0);
+  EXPECT_EQ(m_pCharacter->GetBoneSegment(head)->bAnimated, 0u);
+
+  m_pCharacter->RemoveBone(m_Base);  // never the base object
+  m_pCharacter->RemoveBone(m_pCharacter->GetBoneID(hip));
+  EXPECT_EQ(m_pCharacter->GetBoneCount(), 2);  // not the last slot
+  EXPECT_EQ(m_pCharacter->GetBoneSegment(hip), nullptr);
+  m_pCharacter->RemoveBone(m_pCharacter->GetBoneID(head));
+  EXPECT_EQ(m_pCharacter->GetBoneCount(), 1);
+}
+
+TEST_F(CharacterTest, ReplacedAttachmentLetsGo) {
+  const int hand = AddBone(0, 2, 0, 0);
+  KsObject* sword = Get(m_pScene->CreateObject(0));
+  KsObject* axe = Get(m_pScene->CreateObject(0));
+  axe->SetName("Axe");
+  m_pCharacter->AddAttachment(sword, hand, 1);
+  EXPECT_EQ(m_pCharacter->ReplaceAttachment(0, axe), KsGetObjectID(sword));
+  EXPECT_EQ(sword->GetParentID(), 0u);
+  EXPECT_EQ(sword->GetSkinCharacter(), nullptr);
+  EXPECT_EQ(axe->GetParentID(), m_pCharacter->GetBoneID(hand));
+  EXPECT_EQ(m_pCharacter->FindAttachmentByName("axe"), KsGetObjectID(axe));
+  EXPECT_EQ(m_pCharacter->ReplaceAttachment(1, sword), 0u);
+}
+
+TEST_F(CharacterTest, ChangeSceneStaysWithinTheWorld) {
+  const int bone = AddBone(0, 0, 0, 0);
+  KsObject* skin = Get(m_pScene->CreateObject(0));
+  m_pCharacter->AddSkin(skin);
+  Ks3DScene* foreign = MakeScene(1, &m_OtherWorld);
+  m_pCharacter->ChangeScene(foreign);
+  EXPECT_EQ(m_pCharacter->GetScene(), m_pScene);
+  EXPECT_EQ(skin->GetScenePointer(), m_pScene);
+
+  Ks3DScene* next = MakeScene();
+  m_pCharacter->ChangeScene(next);
+  EXPECT_EQ(m_pCharacter->GetScene(), next);
+  for (KsObject* o : {skin, Get(m_Base), Get(m_pCharacter->GetBoneID(bone))}) EXPECT_EQ(o->GetScenePointer(), next);
+  EXPECT_EQ(skin->GetParentID(), m_Base);
+}
+
 TEST_F(CharacterTest, CollisionCylinderFromTheBones) {
   const int bone = AddBone(0, 0, 0, 0);
   Get(m_pCharacter->GetBoneID(bone))->SetBounds(-1, 3, -2, 2, 0, 5, nullptr, 1);
