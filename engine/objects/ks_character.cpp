@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_group.h"
@@ -359,6 +360,66 @@ void KsCharacter::UpdateSkinMatrices() {
 void KsCharacter::UpdateSkins() {
   for (int i = 0; i < m_nSkinCount; ++i)
     if (m_ppSkins[i]) m_ppSkins[i]->SetSkinPending();
+}
+
+// ---- Whole character ----
+
+KsID KsCharacter::Clone() {
+  auto* copy = static_cast<KsCharacter*>(KSMemAlloc(static_cast<int>(sizeof(KsCharacter)), "KsCharacter", __LINE__));
+  if (!copy) return 0;
+  new (copy) KsCharacter(m_pScene);
+  copy->SetName(m_szName);
+  copy->m_fFrameRate = m_fFrameRate;
+  auto cloneOf = [](KsObject* object, int materials) {
+    return object ? KsGetObject(object->Clone(materials)) : nullptr;
+  };
+  if (KsObject* base = cloneOf(m_pBaseObject, 0)) {
+    copy->m_pBaseObject = base;
+    base->Show(0);
+  }
+  for (int i = 0; i < m_nBoneCount; ++i) {
+    const KsBoneSegment* bone = m_ppBones[i];
+    KsObject* made = bone ? cloneOf(bone->pObject, 0) : nullptr;
+    if (!made) continue;
+    made->Show(bone->pObject->IsVisible());
+    copy->AddBoneSegment(i, KsGetObjectID(made), bone->nVisible);
+  }
+  for (int i = 0; i < m_nBoneCount; ++i) {
+    if (!m_ppBones[i] || !copy->GetBoneSegment(i)) continue;
+    const KsObject* parent = m_ppBones[i]->pObject->GetParent();
+    const KsID named = parent && parent != m_pBaseObject ? copy->GetBoneByName(parent->GetName()) : 0;
+    copy->GetBoneSegment(i)->pObject->SetParent(named ? named : copy->GetBaseObjectID());
+  }
+  copy->SetBlendTree(m_pBlendTree);
+  const float frame = 0.0f, weight = 1.0f;
+  for (int i = 0; i < copy->m_nBoneCount; ++i)
+    if (KsBoneSegment* bone = copy->m_ppBones[i]; bone && bone->bAnimated)
+      bone->pObject->PlayMotion(1, &frame, &weight, 1.0f, nullptr);
+  if ((copy->m_pController = KsCreateMotionController())) {
+    copy->m_pController->nUsers = 1;
+    if (copy->m_pBaseObject) copy->m_pBaseObject->SetMotionController(copy->m_pController);
+    for (int i = 0; i < copy->m_nBoneCount; ++i)
+      if (copy->m_ppBones[i]) copy->m_ppBones[i]->pObject->SetMotionController(copy->m_pController);
+  }
+  for (int i = 0; i < m_nSkinCount; ++i)
+    if (KsObject* skin = cloneOf(m_ppSkins[i], 1)) {
+      copy->AddSkin(skin);
+      skin->Show(m_ppSkins[i]->IsVisible());
+    }
+  for (int i = 0; i < m_nAttachmentCount; ++i)
+    if (KsObject* attachment = cloneOf(m_ppAttachments[i], 0)) {
+      copy->AddAttachment(attachment, m_pAttachmentBindings[i * 2], m_pAttachmentBindings[i * 2 + 1]);
+      attachment->Show(m_ppAttachments[i]->IsVisible());
+      attachment->SetMatrix(m_ppAttachments[i]->GetLocalMatrix(), 0, 1);
+    }
+  copy->SetBindPose(m_nBindFrame);
+  copy->ComputeCollisionCylinder();
+  const KsID id = KsRegisterCharacter(copy);
+  if (!id) {
+    copy->~KsCharacter();
+    KSMemFree(copy);
+  }
+  return id;
 }
 
 // ---- Collision ----

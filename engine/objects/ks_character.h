@@ -136,6 +136,11 @@ class KsCharacter {
   void UpdateSkinMatrices();
   // Marks every skin for deformation.
   void UpdateSkins();
+  // A registered copy in the same scene: cloned base, bones (same slots, hierarchy by parent
+  // name), skins (own materials) and attachments, the shared blend tree, a controller of its
+  // own, the bind pose and collision cylinder. Its ID, or 0.
+  KsID Clone();
+  KsMotionController* GetMotionController() const { return m_pController; }
 
   // Collision: the cylinder from the bones' and skins' boxes around the base position.
   void ComputeCollisionCylinder();

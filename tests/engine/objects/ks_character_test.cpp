@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/ks_group.h"
+#include "engine/core/ks_mem_sys.h"
 #include "engine/objects/ks_character.h"
 #include "engine/objects/ks_motion.h"
 #include "tests/engine/objects/scene_fixture.h"
@@ -213,6 +214,42 @@ TEST_F(CharacterTest, ChangeSceneStaysWithinTheWorld) {
   EXPECT_EQ(m_pCharacter->GetScene(), next);
   for (KsObject* o : {skin, Get(m_Base), Get(m_pCharacter->GetBoneID(bone))}) EXPECT_EQ(o->GetScenePointer(), next);
   EXPECT_EQ(skin->GetParentID(), m_Base);
+}
+
+TEST_F(CharacterTest, CloneHasItsOwnSkeletonAndController) {
+  const int hip = AddBone(0, 0, 0, 10);
+  Get(m_pCharacter->GetBoneID(hip))->SetName("hip");
+  const int hand = AddBone(m_pCharacter->GetBoneID(hip), 5, 0, 0);
+  KsObject* handObject = Get(m_pCharacter->GetBoneID(hand));
+  const float keys[] = {5, 0, 0, 9, 0, 0};
+  handObject->CreateMotion(1, 2, nullptr);
+  handObject->AddMotionTrack(0, KS_TRACK_POSITION, 0, nullptr, keys);
+  KsObject* sword = Get(m_pScene->CreateObject(0));
+  m_pCharacter->AddAttachment(sword, hand, 1);
+
+  const KsID id = m_pCharacter->Clone();
+  KsCharacter* copy = KsGetCharacter(id);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetBoneCount(), 2);
+  KsObject* copiedHand = Get(copy->GetBoneID(hand));
+  EXPECT_NE(copiedHand, handObject);
+  EXPECT_EQ(copiedHand->GetParentID(), copy->GetBoneID(hip));
+  EXPECT_EQ(Get(copy->GetBoneID(hip))->GetParentID(), copy->GetBaseObjectID());
+  EXPECT_EQ(copiedHand->GetMotion(), handObject->GetMotion());  // shared keys
+  ASSERT_NE(copy->GetMotionController(), nullptr);
+  EXPECT_EQ(copiedHand->GetMotionController(), copy->GetMotionController());
+  EXPECT_EQ(copy->GetAttachmentCount(), 1);
+  EXPECT_NE(copy->GetAttachmentID(0), KsGetObjectID(sword));
+
+  // Playing the copy's bone leaves the source's where it was.
+  const float frame = 1.0f, weight = 1.0f;
+  copiedHand->PlayMotion(1, &frame, &weight, 1.0f, nullptr);
+  EXPECT_FLOAT_EQ(copiedHand->GetLocalMatrix()[9], 9.0f);
+  EXPECT_FLOAT_EQ(handObject->GetLocalMatrix()[9], 5.0f);
+
+  KsUnregisterCharacter(copy);
+  copy->~KsCharacter();
+  KSMemFree(copy);
 }
 
 TEST_F(CharacterTest, CollisionCylinderFromTheBones) {
