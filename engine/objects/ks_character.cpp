@@ -14,6 +14,7 @@
 #include "engine/core/ks_scene.h"
 #include "engine/objects/ks_blend_tree.h"
 #include "engine/objects/ks_object.h"
+#include "engine/objects/ks_skin.h"
 
 namespace {
 
@@ -357,9 +358,37 @@ void KsCharacter::UpdateSkinMatrices() {
   }
 }
 
-void KsCharacter::UpdateSkins() {
-  for (int i = 0; i < m_nSkinCount; ++i)
-    if (m_ppSkins[i]) m_ppSkins[i]->SetSkinPending();
+void KsCharacter::UpdateSkins(int deform) {
+  float base[3] = {0, 0, 0};
+  if (m_pBaseObject) m_pBaseObject->GetWorldPosition(base);
+  for (int i = 0; i < m_nSkinCount; ++i) {
+    KsObject* skin = m_ppSkins[i];
+    const KsSkinRecord* record = skin ? skin->GetSkinRecord() : nullptr;
+    if (!record) continue;
+    skin->SetSkinPending();
+    float lo[3] = {1e10f, 1e10f, 1e10f}, hi[3] = {-1e10f, -1e10f, -1e10f};
+    for (int b = 0; b < record->nBoneCount; ++b) {
+      const KsBoneSegment* bone = GetBoneSegment(record->pBones[b]);
+      if (!bone) continue;
+      float corners[24];
+      bone->pObject->GetBoxCorners(corners, 1, nullptr, nullptr);
+      for (int c = 0; c < 8; ++c)
+        for (int a = 0; a < 3; ++a) {
+          lo[a] = std::min(lo[a], corners[c * 3 + a] - base[a]);
+          hi[a] = std::max(hi[a], corners[c * 3 + a] - base[a]);
+        }
+    }
+    float mesh[6];
+    skin->GetMeshBounds(&mesh[0], &mesh[1], &mesh[2], &mesh[3], &mesh[4], &mesh[5]);
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], mesh[a * 2]);
+      hi[a] = std::max(hi[a], mesh[a * 2 + 1]);
+    }
+    const float centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    const float radius = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) / 2;
+    skin->SetBounds(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2], centre, radius);
+    if (deform && !m_bShaderSkinning) skin->DeformSkin();
+  }
 }
 
 // ---- Whole character ----

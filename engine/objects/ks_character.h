@@ -134,8 +134,9 @@ class KsCharacter {
   int GetBindFrame() const { return m_nBindFrame; }
   // Skin matrix = inverse bind x bone world (x inverse base world for CPU skinning).
   void UpdateSkinMatrices();
-  // Marks every skin for deformation.
-  void UpdateSkins();
+  // Marks every skin for deformation and bounds it by its bones' boxes (around the base
+  // position) and its own mesh; with deform set and CPU skinning, deforms it now.
+  void UpdateSkins(int deform = 0);
   // A registered copy in the same scene: cloned base, bones (same slots, hierarchy by parent
   // name), skins (own materials) and attachments, the shared blend tree, a controller of its
   // own, the bind pose and collision cylinder. Its ID, or 0.

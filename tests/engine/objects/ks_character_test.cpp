@@ -8,6 +8,7 @@
 #include "engine/core/ks_group.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/objects/ks_character.h"
+#include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_motion.h"
 #include "tests/engine/objects/scene_fixture.h"
 
@@ -250,6 +251,22 @@ TEST_F(CharacterTest, CloneHasItsOwnSkeletonAndController) {
   KsUnregisterCharacter(copy);
   copy->~KsCharacter();
   KSMemFree(copy);
+}
+
+TEST_F(CharacterTest, SkinBoundsCoverItsBones) {
+  const int bone = AddBone(0, 20, 0, 0);
+  Get(m_pCharacter->GetBoneID(bone))->SetBounds(-1, 1, -1, 1, -1, 1, nullptr, 1);
+  Get(m_Base)->Translate(100, 0, 0, 0, 1);
+  const float vertex[3] = {0, 0, 0};
+  KsObject* skin = Get(m_pScene->CreateObject(0));
+  KsGeometry* element = skin->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 1, 0, nullptr, vertex, 0, nullptr, 1, nullptr, 0, 1);
+  element->Mesh()->WeightCount = 1;
+  element->Mesh()->Weights = {{static_cast<DWORD>(bone), 1.0f}};
+  ASSERT_EQ(m_pCharacter->AddSkin(skin), 0);
+  float box[6];
+  skin->GetBoundingBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+  const float want[6] = {0, 21, -1, 1, -1, 1};  // the mesh at the origin and the bone around x = 20
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(box[i], want[i]) << i;
 }
 
 TEST_F(CharacterTest, CollisionCylinderFromTheBones) {
