@@ -8,6 +8,7 @@
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_light.h"
+#include "engine/objects/ks_terrain.h"
 #include "engine/objects/ks_object.h"
 
 KsID KSRegisterScene(Ks3DScene* scene) { return g_SceneIDTable.Register(scene); }
@@ -137,6 +138,7 @@ KsID Ks3DScene::PlaceNewObject(KsObject* object, KsID parent, int checkParent, i
 KsID Ks3DScene::CreateObject(KsID parent) { return PlaceNewObject(KsNewObject<KsObject>(), parent, 1, 0); }
 KsID Ks3DScene::CreateCamera(KsID parent) { return PlaceNewObject(KsNewObject<KsCamera>(), parent, 1, 1); }
 KsID Ks3DScene::CreateLight(KsID parent) { return PlaceNewObject(KsNewObject<KsLight>(), parent, 1, 1); }
+KsID Ks3DScene::CreateTerrain(KsID parent) { return PlaceNewObject(KsNewObject<KsTerrain>(), parent, 0, 1); }
 
 void Ks3DScene::DetachObject(KsObject* object, int unlink, int clearCharacterReferences) {
   if (!object) return;
@@ -182,6 +184,7 @@ void Ks3DScene::DeleteOwnObject(KsID id, int clearCharacterReferences) {
 void Ks3DScene::DeleteObject(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
 void Ks3DScene::DeleteCamera(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
 void Ks3DScene::DeleteLight(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
+void Ks3DScene::DeleteTerrain(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
 
 KsListNode* Ks3DScene::NextInWalk(int restart, bool drawn) {
   const ListSelector first = drawn ? &KsRenderGroup::opaque : &KsRenderGroup::hidden;

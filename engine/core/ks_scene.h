@@ -69,6 +69,9 @@ class Ks3DScene {
   void DeleteObject(KsID id, int clearCharacterReferences);
   void DeleteCamera(KsID id, int clearCharacterReferences);
   void DeleteLight(KsID id, int clearCharacterReferences);
+  // Terrains (ground for walking) start hidden, at the head; the parent is not checked.
+  KsID CreateTerrain(KsID parent);
+  void DeleteTerrain(KsID id, int clearCharacterReferences);
   // Drops the object's group memberships; with unlink also its parent and children; takes it
   // out of its per-kind list and render-group list and frees its node.
   void DetachObject(KsObject* object, int unlink, int clearCharacterReferences);

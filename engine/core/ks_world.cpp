@@ -147,8 +147,9 @@ void KsWorld::Shutdown() {
   // The order of a world's shutdown. Viewports, scenes, materials, texture frames, shaders and
   // blend trees come before the fonts, in this order, each step added with the code of its kind.
   using WorldStep = void (KsWorld::*)();
-  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllViewports, &KsWorld::DeleteAllScenes, &KsWorld::DeleteAllMaterials,
-                                                 &KsWorld::DeleteAllTextureFrames, &KsWorld::DeleteAllFonts,
+  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllViewports, &KsWorld::DeleteAllScenes,
+                                                 &KsWorld::DeleteAllMaterials, &KsWorld::DeleteAllTextureFrames,
+                                                 &KsWorld::DeleteAllBlendTrees, &KsWorld::DeleteAllFonts,
                                                  &KsWorld::DestroyDevice};
   for (WorldStep step : kShutdownSteps) (this->*step)();
 }

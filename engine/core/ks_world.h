@@ -72,6 +72,11 @@ class KsWorld {
   void ReleaseMaterial(int index);
 
   // A new font, listed and registered; its ID even when the back end made no font.
+  // Blend trees (animation): a new tree, listed and registered, and its ID (0 when refused);
+  // deleting unlists, unregisters and destroys a tree of this world with its nodes.
+  KsID CreateBlendTree();
+  void DeleteBlendTree(KsID tree);
+
   KsID CreateFont(const char* face, int size, int bold, int italic);
   void DeleteFont(KsID font);
 
@@ -126,6 +131,7 @@ class KsWorld {
   void DeleteAllScenes();
   void DeleteAllMaterials();
   void DeleteAllTextureFrames();
+  void DeleteAllBlendTrees();
   void DeleteAllFonts();
   void DestroyDevice();
 

@@ -9,6 +9,7 @@
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
+#include "engine/objects/ks_terrain.h"
 
 namespace {
 
@@ -56,9 +57,11 @@ KsObject::KsObject() {
 }
 
 KsObject::~KsObject() {
-  // Motion, user data, terrain contact, edge data and annotations are released here by the
-  // code that makes them.
+  // User data and annotations are released here by the code that makes them.
   SetEdgeData(nullptr);
+  ReleaseAllMotion();
+  FreeSkinRecord();
+  delete m_pTerrainContact;
   RemoveAllGeometry();
   FreeUserData();
   delete m_pLOD;
@@ -210,6 +213,7 @@ void KsObject::CopyBaseInto(KsObject* copy) const {
   copy->m_bAlpha = m_bAlpha;
   copy->SetAxisCodes(m_nFaceAxis, m_nUpAxis);
   copy->SetName(m_szName);
+  CopyMotionInto(copy);
 }
 
 KsID KsObject::Clone(int cloneMaterials) {

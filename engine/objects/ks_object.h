@@ -26,6 +26,14 @@ class KsGroup;
 struct KsListNode;
 struct KsGeometry;
 struct KsVertexWeight;
+struct KsMotion;
+struct KsMotionTrack;
+struct KsMotionHolder;
+struct KsMotionController;
+class KsBlendTree;
+class KsCharacter;
+struct KsSkinRecord;
+struct KsTerrainContact;
 
 enum KsObjectKind {
   KS_OBJECT_MODEL = 1,
@@ -301,8 +309,70 @@ class KsObject {
   int GetMaterialOpacityColours() const { return m_bMaterialOpacityColours; }
   int GetBuffersPending() const { return m_bBuffersPending; }
   void SetBuffersPending(int flag) { m_bBuffersPending = flag; }
-  // A skin of a character has a skin record (with the character code); none here yet.
+  // Motion (ks_object_motion.cpp): key tracks, playing them into the local matrix, the blend
+  // tree and the motion controller that drive them. Without a holder or a motion the
+  // operations do nothing and return 0, null or -1.
+  void CreateMotion(int slotCount, int frameCount, const float* basePosition);
+  // Kinds 1-5 only; a slot of -1 takes the first empty one. The slot, or -1.
+  int AddMotionTrack(int slot, DWORD kind, int keyCount, const int* keyFrames, const float* values);
+  void RemoveMotionTrack(int slot, int free);
+  int ReplaceMotionTrack(int slot, KsMotionTrack* track);
+  KsMotionTrack* GetMotionTrack(int slot) const;
+  int GetMotionTrackCount() const;
+  KsMotion* GetMotion() const;
+  void GetMotionInfo(int* slotCount, int* frameCount, float* basePosition) const;
+  void SetMotionBasePosition(float x, float y, float z);
+  const float* GetMotionBasePosition() const;
+  void SetMotionFrameCount(int frameCount);
+  // Keys outside the track are refused (0).
+  int SetMotionKey(int slot, int key, int frame, const float* values);
+  int GetMotionKey(int slot, int key, int* frame, float* values, int* floatsPerKey) const;
+  float GetMotionFrame() const;
+  // Blends n (frame, weight) samples into the local matrix; 1 when played.
+  int PlayMotion(int n, const float* frames, const float* weights, float s, const float* scale);
+  // The same blend into a matrix, leaving the object alone; 1 when evaluated.
+  int EvaluateMotion(int n, const float* frames, const float* weights, float s, float* out) const;
+  // Advances the controller by step frames (mode 2 loops) and plays it; the new time, or -1.0.
+  float AdvanceMotionController(float step, int mode, const float* scale);
+  void PlayMotionController(const float* scale);
+  void ShareMotion(KsMotion* motion);
+  void SetMotionBlendTree(KsBlendTree* tree);
+  void ReleaseMotionBlendTree();
+  void SetMotionController(KsMotionController* controller);
+  void ReleaseMotionController();
+  KsBlendTree* GetMotionBlendTree() const;
+  KsMotionController* GetMotionController() const;
+  void SetMotionBlendTreeUncounted(KsBlendTree* tree);
+
+  // Walking on terrains (ks_object_walk.cpp). Moves return 0 moved, -1 no ground under the
+  // probes, -2 blocked by a member of a blocking group (undone), -3 no usable contact.
+  int PutOnTerrain(KsID terrain, int alignToGround, float heightNow, float frontProbe, float backProbe,
+                   float probeAngle, float height);
+  void ResetTerrainContact();
+  const KsTerrainContact* GetTerrainContact() const { return m_pTerrainContact; }
+  KsID GetTerrainID() const;
+  int GetTerrainFace() const;
+  int WalkOnTerrain(const float* direction, float distance, float heightOffset, int align);
+  int MoveForward(float distance, int followTerrain, int align, float heightOffset, int collide);
+  int MoveSideways(float distance, int followTerrain, int align, float heightOffset, int collide);
+  int MoveUp(float distance, int collide);
+  // The border edge of the current triangle, turned to agree with the facing (or against it).
+  int GetTerrainEdgeDirection(float* direction, int forward);
+
+  // Skins (ks_object_skin.cpp): a skin of a character has a skin record naming the character
+  // and the distinct bones (at most 256) that its influences use.
   bool IsSkin() const { return m_pSkinRecord != nullptr; }
+  void SetSkinCharacter(KsCharacter* character);
+  // Binds the object to the character (null unbinds), rebuilding the bone list.
+  void AttachSkin(KsCharacter* character);
+  KsCharacter* GetSkinCharacter() const;
+  const KsSkinRecord* GetSkinRecord() const { return m_pSkinRecord; }
+  int IsSkinned() const;
+  // Marks the skin for deformation by the next DeformSkin.
+  void SetSkinPending();
+  // When pending: blends the shown meshes' vertices from the character's skin matrices into
+  // each mesh's deformed copy, which becomes the drawn vertices.
+  void DeformSkin();
 
   // Drawing: the slots the scene pass fills (world-view matrix, view depth of the bounding
   // sphere's centre), the frustum test of the bounding box and the draw callbacks.
@@ -339,6 +409,8 @@ class KsObject {
   // The base steps of every kind's clone, on a copy the caller made: LOD table, render
   // options and alpha, axis codes, name.
   void CopyBaseInto(KsObject* copy) const;
+  // The copy shares the motion and the blend tree and gets a controller of its own.
+  void CopyMotionInto(KsObject* copy) const;
   // Creates an object with the scene's create operation in this object's render group, then
   // runs the base clone steps on it.
   KsID CloneInOwnGroup(KsID (Ks3DScene::*create)(KsID));
@@ -347,6 +419,15 @@ class KsObject {
  private:
   void MarkMoved(int mark);
   void ComputeWorldChain();
+  KsMotionHolder* MotionHolder();
+  void FreeMotionHolderIfEmpty();
+  void ReleaseMotion();
+  void ReleaseAllMotion();
+  void FreeSkinRecord();
+  int MoveOnGround(const float* direction, int axis, float distance, int followTerrain, int align,
+                   float heightOffset, int collide);
+  bool CollidesWithBlockers();
+  void PlaySamplesOf(const KsMotionController* controller, float s, const float* scale);
 
   int m_nSlot = -1;
   int m_nKind = KS_OBJECT_MODEL;
@@ -376,7 +457,9 @@ class KsObject {
   DWORD m_RenderOptions[KS_RENDER_OPTION_WORDS];
   // The Z-write word before the object turned transparent, restored when it turns opaque.
   DWORD m_nOpaqueZWrite = 1;
-  void* m_pSkinRecord = nullptr;
+  KsSkinRecord* m_pSkinRecord = nullptr;
+  KsMotionHolder* m_pMotionHolder = nullptr;
+  KsTerrainContact* m_pTerrainContact = nullptr;
   int m_nGroupCapacity = 0;
   int m_nGroupCount = 0;
   KsGroup** m_ppGroups = nullptr;

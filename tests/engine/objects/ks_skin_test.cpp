@@ -1,0 +1,188 @@
+// Skeletons and CPU skinning: the bone-segment table, the skin's bone list, and deformation of
+// positions and normals from the character's skin matrices.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/ks_matrix.h"
+#include "engine/objects/ks_character.h"
+#include "engine/objects/ks_geometry_element.h"
+#include "engine/objects/ks_skin.h"
+#include "tests/engine/objects/scene_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+constexpr DWORD kUnusedBone = static_cast<DWORD>(-1);
+
+class SkinTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    m_pScene = MakeScene();
+    m_pCharacter = std::make_unique<KsCharacter>(m_pScene);
+  }
+  void TearDown() override {
+    m_pCharacter.reset();
+    SceneTest::TearDown();
+  }
+
+  // Bones 0..count-1, each translating by (index + 1, 0, 0) unless set otherwise.
+  void AddBones(int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(m_pCharacter->AddBoneSegment(i, m_pScene->CreateObject(0), 1), i);
+      SetBoneTranslation(i, static_cast<float>(i + 1), 0, 0);
+    }
+  }
+  void SetBoneTranslation(int bone, float x, float y, float z) {
+    float* m = m_pCharacter->GetBoneSegment(bone)->SkinMatrix;
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+  }
+
+  // A skin with one mesh of the given vertices (position and normal) and influences.
+  KsObject* MakeSkin(const std::vector<float>& vertices, int influences, const std::vector<KsVertexWeight>& weights) {
+    KsObject* skin = Get(m_pScene->CreateObject(0));
+    const int count = static_cast<int>(vertices.size() / 6);
+    KsGeometry* element = skin->AddMeshElement(KS_LAYOUT_NORMAL, -1, 1, count, 0, nullptr, vertices.data(), 0,
+                                               nullptr, 0, nullptr, 0, 1);
+    KsMeshData* mesh = element->Mesh();
+    mesh->WeightCount = influences;
+    mesh->Weights = weights;
+    element->ChangeMask = 0;
+    return skin;
+  }
+  static const float* Drawn(KsObject* skin, int vertex) {
+    const KsMeshData* mesh = skin->GetGeometryHead()->Mesh();
+    return mesh->DrawnVertices + vertex * mesh->Stride;
+  }
+
+  Ks3DScene* m_pScene = nullptr;
+  std::unique_ptr<KsCharacter> m_pCharacter;
+};
+
+TEST_F(SkinTest, BoneTableGrowsByIndexOrAppends) {
+  EXPECT_EQ(m_pCharacter->GetBoneCapacity(), 128);
+  EXPECT_EQ(m_pCharacter->AddBoneSegment(-1, 0, 1), -1);
+  EXPECT_EQ(m_pCharacter->AddBoneSegment(-1, 0x07FFFFFF, 1), -1);
+  const KsID bone = m_pScene->CreateObject(0);
+  EXPECT_EQ(m_pCharacter->AddBoneSegment(200, bone, 0), 200);
+  EXPECT_EQ(m_pCharacter->GetBoneCapacity(), 201);
+  EXPECT_EQ(m_pCharacter->GetBoneCount(), 201);
+  EXPECT_EQ(m_pCharacter->AddBoneSegment(-1, bone, 1), 0);  // the first hole
+  EXPECT_EQ(m_pCharacter->GetBoneID(200), bone);
+  EXPECT_EQ(m_pCharacter->GetSkinMatrix(1), nullptr);
+  EXPECT_EQ(m_pCharacter->GetSkinMatrix(201), nullptr);
+  const KsBoneSegment* segment = m_pCharacter->GetBoneSegment(200);
+  EXPECT_EQ(segment->bAnimated, 1u);
+  EXPECT_FLOAT_EQ(segment->SkinMatrix[15], 1.0f);
+}
+
+TEST_F(SkinTest, AppendedBonesGrowByFour) {
+  KsCharacter fresh(m_pScene);
+  const KsID bone = m_pScene->CreateObject(0);
+  for (int i = 0; i < 128; ++i) ASSERT_EQ(fresh.AddBoneSegment(-1, bone, 1), i);
+  EXPECT_EQ(fresh.GetBoneCapacity(), 132);  // count + 1 reached 128 on the 128th
+}
+
+TEST_F(SkinTest, WeightsBlendTheBoneMatrices) {
+  AddBones(4);
+  SetBoneTranslation(0, 2, 0, 0);
+  SetBoneTranslation(1, 4, 0, 0);
+  SetBoneTranslation(3, 0, 7, 0);
+  const std::vector<float> vertices = {1, 1, 1, 0, 0, 1,  //
+                                       5, 0, 0, 0, 1, 0,  //
+                                       0, 0, 9, 1, 0, 0};
+  KsObject* skin = MakeSkin(vertices, 2,
+                            {{0, 0.5f}, {1, 0.5f},            // halves of (2,0,0) and (4,0,0)
+                             {kUnusedBone, 1.0f}, {3, 1.0f},  // an unused first entry
+                             {kUnusedBone, 1.0f}, {kUnusedBone, 1.0f}});
+  skin->AttachSkin(m_pCharacter.get());
+  EXPECT_EQ(skin->IsSkinned(), 1);
+  skin->DeformSkin();
+
+  struct Case {
+    int vertex;
+    float x, y, z;
+  } cases[] = {{0, 4, 1, 1}, {1, 5, 7, 0}, {2, 0, 0, 0}};
+  for (const Case& c : cases) {
+    const float* v = Drawn(skin, c.vertex);
+    EXPECT_FLOAT_EQ(v[0], c.x) << c.vertex;
+    EXPECT_FLOAT_EQ(v[1], c.y) << c.vertex;
+    EXPECT_FLOAT_EQ(v[2], c.z) << c.vertex;
+  }
+  // The source frame is left alone; normals stay without the switch.
+  const KsMeshData* mesh = skin->GetGeometryHead()->Mesh();
+  EXPECT_FLOAT_EQ(mesh->Frame(0)[0], 1.0f);
+  EXPECT_FLOAT_EQ(Drawn(skin, 0)[5], 1.0f);
+  EXPECT_EQ(skin->GetGeometryHead()->ChangeMask, KS_CHANGE_POSITIONS);
+}
+
+TEST_F(SkinTest, NormalsUseTheRotationOnly) {
+  AddBones(1);
+  float* m = m_pCharacter->GetBoneSegment(0)->SkinMatrix;
+  m[0] = 0, m[1] = 1, m[4] = -1, m[5] = 0;  // a quarter turn about z, then (1, 0, 0)
+  m_pCharacter->SetUpdateMode(0, 1);
+  KsObject* skin = MakeSkin({1, 0, 0, 1, 0, 0}, 1, {{0, 1.0f}});
+  skin->AttachSkin(m_pCharacter.get());
+  skin->DeformSkin();
+  const float* v = Drawn(skin, 0);
+  const float want[6] = {1, 1, 0, 0, 1, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[i], want[i], 1e-6f) << i;
+  EXPECT_EQ(skin->GetGeometryHead()->ChangeMask, KS_CHANGE_POSITIONS | KS_CHANGE_NORMALS);
+}
+
+TEST_F(SkinTest, DeformsOnlyWhenPending) {
+  AddBones(1);
+  KsObject* skin = MakeSkin({0, 0, 0, 0, 0, 1}, 1, {{0, 1.0f}});
+  skin->AttachSkin(m_pCharacter.get());
+  skin->DeformSkin();
+  EXPECT_FLOAT_EQ(Drawn(skin, 0)[0], 1.0f);
+  SetBoneTranslation(0, 5, 0, 0);
+  skin->DeformSkin();  // no new mark
+  EXPECT_FLOAT_EQ(Drawn(skin, 0)[0], 1.0f);
+  skin->SetSkinPending();
+  skin->DeformSkin();
+  EXPECT_FLOAT_EQ(Drawn(skin, 0)[0], 5.0f);
+}
+
+TEST_F(SkinTest, NoBonesNoDeformation) {
+  KsObject* skin = MakeSkin({3, 0, 0, 0, 0, 1}, 1, {{0, 1.0f}});
+  skin->AttachSkin(m_pCharacter.get());
+  EXPECT_EQ(skin->IsSkinned(), 0);
+  skin->DeformSkin();
+  const KsMeshData* mesh = skin->GetGeometryHead()->Mesh();
+  EXPECT_TRUE(mesh->Deformed.empty());
+  EXPECT_EQ(skin->GetGeometryHead()->ChangeMask, 0u);
+}
+
+TEST_F(SkinTest, MissingBonesAreSkipped) {
+  AddBones(2);
+  KsObject* skin = MakeSkin({1, 0, 0, 0, 0, 1}, 2, {{1, 1.0f}, {99, 1.0f}});
+  skin->AttachSkin(m_pCharacter.get());
+  skin->DeformSkin();
+  EXPECT_FLOAT_EQ(Drawn(skin, 0)[0], 3.0f);
+}
+
+TEST_F(SkinTest, BoneListKeepsTheFirst256DistinctBones) {
+  std::vector<float> vertices(300 * 6, 0.0f);
+  std::vector<KsVertexWeight> weights;
+  for (int v = 0; v < 300; ++v) weights.push_back({static_cast<DWORD>(299 - v), 1.0f});
+  weights[1].Bone = 299;  // a repeat is listed once
+  weights[2].Bone = kUnusedBone;
+  KsObject* skin = MakeSkin(vertices, 1, weights);
+  skin->AttachSkin(m_pCharacter.get());
+  const KsSkinRecord* record = skin->GetSkinRecord();
+  ASSERT_EQ(record->nBoneCount, 256);
+  EXPECT_EQ(record->pBones[0], 299);
+  EXPECT_EQ(record->pBones[1], 296);
+  EXPECT_EQ(record->pBones[255], 299 - 257);
+
+  skin->AttachSkin(nullptr);
+  EXPECT_EQ(skin->GetSkinRecord()->nBoneCount, 0);
+  EXPECT_EQ(skin->GetSkinCharacter(), nullptr);
+}
+
+}  // namespace
+}  // namespace wq7::test
