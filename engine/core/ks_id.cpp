@@ -55,8 +55,12 @@ KsID KsIDTable::Register(void* entity, int* pSlot) {
       slot = m_nCount++;
     }
   } else if (m_Kind == KsIDTableKind::Character) {
-    if (m_nCount + 1 >= m_nCapacity && !Grow(m_nCount + m_nGrowStep)) return refused;
+    // The slot is taken first; the table grows once the count leaves one entry free.
     slot = m_nCount++;
+    if (m_nCount + 1 >= m_nCapacity && !Grow(m_nCount + m_nGrowStep)) {
+      --m_nCount;
+      return refused;
+    }
   } else {
     for (int i = 0; i < m_nCount && slot < 0; ++i)
       if (!m_ppEntries[i]) slot = i;

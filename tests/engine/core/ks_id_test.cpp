@@ -115,9 +115,12 @@ TEST_F(RegistryTest, CharactersAlwaysAppendAndNeverReuseSlots) {
   g_CharacterIDTable.Register(t[1]);
   g_CharacterIDTable.Unregister(t[1]);
   EXPECT_EQ(g_CharacterIDTable.Register(t[2]), KSMakeID(KSID_CHARACTER, 2));
-  for (int i = 3; i < 511; ++i) g_CharacterIDTable.Register(t[i]);
+  for (int i = 3; i < 510; ++i) g_CharacterIDTable.Register(t[i]);
   EXPECT_EQ(g_CharacterIDTable.GetCapacity(), 512 + 0);
-  g_CharacterIDTable.Register(t[511]);  // count + 1 reaches 512: capacity = 511 + 128
+  // The 511th registration takes slot 510; count + 1 then reaches 512: capacity = 511 + 128.
+  EXPECT_EQ(g_CharacterIDTable.Register(t[510]), KSMakeID(KSID_CHARACTER, 510));
+  EXPECT_EQ(g_CharacterIDTable.GetCapacity(), 639);
+  EXPECT_EQ(g_CharacterIDTable.Register(t[511]), KSMakeID(KSID_CHARACTER, 511));
   EXPECT_EQ(g_CharacterIDTable.GetCapacity(), 639);
   g_CharacterIDTable.Unregister(t[0]);
   g_CharacterIDTable.Unregister(t[2]);
