@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/engine/bench_world.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
@@ -16,7 +17,6 @@
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_device_record.h"
-#include "platform/win32/win_window.h"
 
 namespace {
 
@@ -32,14 +32,7 @@ struct Fixture {
   Fixture() {
     setenv("WQ7_HEADLESS", "1", 0);
     KSMemCreateDefaultHeaps();
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Kestrel_V1";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "Kestrel_V1", "bench", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr,
-                                  nullptr);
-    World = KSGetWorld(KSCreateWorld(window, 0, 0, 320, 240, 32, 0, 1));
+    World = CreateBenchWorld(320, 240);
     if (!World) return;
     Record = KSGetDeviceRecord(World->GetGraphicsSystemID());
     Ks3DScene* scene = KSGetScene(World->CreateScene(1));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/engine/bench_world.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_mem_sys.h"
@@ -21,7 +22,6 @@
 #include "engine/render/ks_buffer_group.h"
 #include "engine/render/ks_device_record.h"
 #include "platform/d3d9/gl_context.h"
-#include "platform/win32/win_window.h"
 
 namespace {
 
@@ -43,14 +43,7 @@ struct Fixture {
   Fixture() {
     setenv("WQ7_HEADLESS", "1", 0);
     KSMemCreateDefaultHeaps();
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Kestrel_V1";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "Kestrel_V1", "bench", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr,
-                                  nullptr);
-    World = KSGetWorld(KSCreateWorld(window, 0, 0, 640, 480, 32, 0, 1));
+    World = CreateBenchWorld(640, 480);
     if (!World) return;
     Record = KSGetDeviceRecord(World->GetGraphicsSystemID());
     Ks3DScene* scene = KSGetScene(World->CreateScene(1));

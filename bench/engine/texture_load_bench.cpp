@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/bench_world.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_stage_texture.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_texture_record.h"
-#include "platform/win32/win_window.h"
 
 namespace {
 
@@ -48,14 +48,7 @@ struct Fixture {
       std::ofstream(Folder / ("t" + std::to_string(i) + ".tga"), std::ios::binary) << tga;
       Files.push_back(std::move(tga));
     }
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Kestrel_V1";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "Kestrel_V1", "bench", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr,
-                                  nullptr);
-    World = KSGetWorld(KSCreateWorld(window, 0, 0, 320, 240, 32, 0, 1));
+    World = CreateBenchWorld(320, 240);
     Record = World ? KSGetDeviceRecord(World->GetGraphicsSystemID()) : nullptr;
   }
   ~Fixture() {
