@@ -45,6 +45,20 @@ KsStageTexture* NewRecord(int line) {
   return t;
 }
 
+// A record for a texture the material makes itself (from pixels or as a render target): name,
+// size, default mip levels, plain mapping and its format word.
+KsStageTexture* NewMadeRecord(int line, const char* name, int width, int height, int formatWord) {
+  KsStageTexture* t = NewRecord(line);
+  if (!t) return nullptr;
+  CopyText(t->Name, name);
+  t->Width = width;
+  t->Height = height;
+  t->MipLevels = KSGetDefaultMipmapLevels();
+  t->MapKind = 1;
+  t->FormatWord = formatWord;
+  return t;
+}
+
 // Texture modulated by diffuse; alpha modulated in stage 0, passed on in the others.
 void SetDefaultBlending(KsStageTexture* t, int stage) {
   t->TexCoordSet = 0;
@@ -258,14 +272,8 @@ int KsMaterial::CreateTextureFromPixels(int frame, int stage, int width, int hei
                                         BYTE g, BYTE b) {
   KsStageTexture** slot = PrepareSlot(frame, stage);
   if (!slot) return -1;
-  KsStageTexture* t = NewRecord(__LINE__);
+  KsStageTexture* t = NewMadeRecord(__LINE__, name, width, height, pixelFormat);
   if (!t) return -1;
-  CopyText(t->Name, name);
-  t->Width = width;
-  t->Height = height;
-  t->MipLevels = KSGetDefaultMipmapLevels();
-  t->MapKind = 1;
-  t->FormatWord = pixelFormat;
   t->Alpha = alpha;
   t->ColorKeyed = colorKeyed;
   t->ColorKey[0] = r;
@@ -285,14 +293,8 @@ int KsMaterial::CreateRenderTarget(int frame, int stage, int width, int height, 
                                    int alpha, int type, int renderTarget, int depth) {
   KsStageTexture** slot = PrepareSlot(frame, stage);
   if (!slot) return -1;
-  KsStageTexture* t = NewRecord(__LINE__);
+  KsStageTexture* t = NewMadeRecord(__LINE__, name, width, height, kind);
   if (!t) return -1;
-  CopyText(t->Name, name);
-  t->Width = width;
-  t->Height = height;
-  t->MipLevels = KSGetDefaultMipmapLevels();
-  t->MapKind = 1;
-  t->FormatWord = kind;
   t->Alpha = kind == 10 ? 1 : alpha;
   t->Type = type;
   t->RenderTarget = renderTarget;
