@@ -9,9 +9,9 @@
 // owns its objects, characters (a chain through each character's next link) and groups.
 // Destruction order: characters, per-kind lists (nodes only), groups from the end of the group
 // list, then every render group's opaque, alpha and hidden objects, each unregistered and
-// destroyed as its kind. No operation reports an error: an unknown group
-// number selects group 0, a foreign or unknown ID makes a delete do nothing.
-// Single-threaded; the two walks share one walk state per scene.
+// destroyed as its kind. No operation reports an error: an unknown group number selects
+// group 0, a foreign or unknown ID makes a delete do nothing. Single-threaded; the two walks
+// share one walk state per scene.
 #pragma once
 
 #include "engine/core/ks_id.h"

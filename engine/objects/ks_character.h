@@ -85,13 +85,13 @@ class KsCharacter {
   KsID GetBaseObjectID() const;
   KsObject* GetBaseObject() const { return m_pBaseObject; }
   void SetRootMotionScales(float forward, float sideways, float up);
+  const float* GetRootMotionScales() const { return m_RootMotionScales; }
   // The next character of the scene's chain, kept by the scene.
   KsCharacter* GetNextInScene() const { return m_pNextInScene; }
   void SetNextInScene(KsCharacter* next) { m_pNextInScene = next; }
   // Forgets the object wherever it stands as a bone, skin or attachment; the scene calls it
   // before the object leaves (the base object is cleared by the scene itself).
   void DropObjectReferences(KsID object);
-  const float* GetRootMotionScales() const { return m_RootMotionScales; }
 
   // Bones with the visible word by the first value, helper bones by the fourth.
   void Show(int bones, int skins, int attachments, int helperBones);
