@@ -7,6 +7,7 @@
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_terrain.h"
 #include "engine/objects/ks_object.h"
@@ -27,7 +28,8 @@ Ks3DScene::Ks3DScene(KsWorld* world, int renderGroupCount) : m_pWorld(world) {
 }
 
 Ks3DScene::~Ks3DScene() {
-  // The scene's characters are deleted first once the character code exists.
+  // Characters first: they delete their objects through the whole scene.
+  while (m_pFirstCharacter) DestroyCharacter(m_pFirstCharacter);
   if (m_pWorld) m_pWorld->GetSceneList().Remove(this);
 
   for (KsList<KsObject>* list : {&m_Lights, &m_Cameras, &m_ParticleSystems, &m_Sprites}) list->Clear();
@@ -144,9 +146,10 @@ void Ks3DScene::DetachObject(KsObject* object, int unlink, int clearCharacterRef
   if (!object) return;
   if (object == m_pScreenCamera) m_pScreenCamera = nullptr;  // deleted or moved away
   object->LeaveAllGroups();
-  // With clearCharacterReferences the scene's characters drop the object once they exist.
-  (void)clearCharacterReferences;
-  if (unlink) object->Unlink(1, 1);
+  if (unlink) {
+    if (clearCharacterReferences) ForgetInCharacters(object);
+    object->Unlink(1, 1);
+  }
 
   if (KsList<KsObject>* kindList = GetKindList(object->GetKind()))
     if (KsListNode* node = kindList->Find(object)) {
@@ -161,6 +164,58 @@ void Ks3DScene::DetachObject(KsObject* object, int unlink, int clearCharacterRef
     object->SetSceneNode(nullptr);
     KSDeleteListNode(node);
   }
+}
+
+void Ks3DScene::ForgetInCharacters(KsObject* object) {
+  if (KsCharacter* owner = object->GetSkinCharacter()) {
+    owner->RemoveSkin(object);
+    owner->RemoveAttachment(object);
+  }
+  const KsID id = KsGetObjectID(object);
+  for (KsCharacter* character = m_pFirstCharacter; character; character = character->GetNextInScene()) {
+    character->DropObjectReferences(id);
+    if (character->GetBaseObject() == object) character->SetBaseObject(0);
+  }
+}
+
+void Ks3DScene::AppendCharacter(KsCharacter* character) {
+  if (!character) return;
+  if (!m_pFirstCharacter) {
+    m_pFirstCharacter = character;
+    return;
+  }
+  KsCharacter* last = m_pFirstCharacter;
+  for (;; last = last->GetNextInScene()) {
+    if (last == character) return;  // already on the chain
+    if (!last->GetNextInScene()) break;
+  }
+  last->SetNextInScene(character);
+}
+
+void Ks3DScene::RemoveCharacter(KsCharacter* character) {
+  if (!character) return;
+  if (m_pFirstCharacter == character) {
+    m_pFirstCharacter = character->GetNextInScene();
+  } else {
+    for (KsCharacter* c = m_pFirstCharacter; c; c = c->GetNextInScene())
+      if (c->GetNextInScene() == character) {
+        c->SetNextInScene(character->GetNextInScene());
+        break;
+      }
+  }
+  character->SetNextInScene(nullptr);
+}
+
+void Ks3DScene::DeleteCharacter(KsID id) {
+  KsCharacter* character = KsGetCharacter(id);
+  if (character && character->GetScene() == this) DestroyCharacter(character);
+}
+
+void Ks3DScene::DestroyCharacter(KsCharacter* character) {
+  character->LeaveAllGroups();  // while its ID still names it in the groups
+  RemoveCharacter(character);
+  KsUnregisterCharacter(character);
+  KsDestroyCharacter(character);
 }
 
 void Ks3DScene::AttachMovedObject(KsObject* object) {
