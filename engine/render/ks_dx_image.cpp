@@ -415,6 +415,20 @@ KsCamera* Make2DCamera(KsWorld* world) {
 
 }  // namespace
 
+void KSResetDXImages() {
+  while (g_DXImageTable.Count > 0) {
+    KsDXImage* image = g_DXImageTable.ppImages[g_DXImageTable.Count - 1];
+    if (image)
+      KSDeleteDXImage(KSGetDXImageID(image));
+    else
+      --g_DXImageTable.Count;
+  }
+  KSMemFree(g_DXImageTable.ppImages);
+  g_DXImageTable = KsDXImageTable{};
+  g_2DScene = g_2DCamera = 0;
+  g_b2DSceneOpen = 0;
+}
+
 KsID KSGet2DScene() { return g_2DScene; }
 KsID KSGet2DCamera() { return g_2DCamera; }
 

@@ -102,6 +102,8 @@ void KSDeleteDXImage(KsID image);
 // Opens 2D drawing on the world's back buffer and clears it to the colour (low bytes).
 void KSBegin2D(KsID world, int red, int green, int blue, int alpha);
 void KSEnd2D(KsID world);
+// Deletes every image and forgets the 2D scene and camera (tests).
+void KSResetDXImages();
 // The 2D scene and camera (0 before the first KSBegin2D).
 KsID KSGet2DScene();
 KsID KSGet2DCamera();
