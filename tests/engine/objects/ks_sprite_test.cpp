@@ -185,7 +185,7 @@ TEST_F(SpriteTest, PickSpriteTakesTheHighestDepthAndTheFirstOnATie) {
   } kCases[] = {
       {100, 500, high},  // under all three: depth 5, the first of the two
       {20, 580, low},    // only the low one
-      {155, 430, tie},   // only the later one of depth 5
+      {155, 450, tie},   // only the later one of depth 5
       {50, 500, low},    // on the high sprite's left edge: outside it
       {300, 100, 0},
   };
