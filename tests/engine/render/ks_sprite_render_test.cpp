@@ -22,7 +22,7 @@
 namespace wq7::test {
 namespace {
 
-constexpr DWORD kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kBlack = 0xFF000000;
+constexpr DWORD kSpriteRed = 0xFFFF0000, kSpriteBlue = 0xFF0000FF, kSpriteBlack = 0xFF000000;
 
 class SpriteRenderTest : public TextureTest {
  protected:
@@ -57,7 +57,7 @@ class SpriteRenderTest : public TextureTest {
 
 TEST_F(SpriteRenderTest, ParticleTextureFramesAreNamedByTheirDigits) {
   for (const char* name : {"spark", "spark0000", "spark0001", "spark0002", "spark00", "spark01"})
-    WriteFile(std::string("Tex/") + name + ".tga", TgaImage(4, 4, kRed));
+    WriteFile(std::string("Tex/") + name + ".tga", TgaImage(4, 4, kSpriteRed));
   auto* system = static_cast<KsParticleSystem*>(KsGetObject(scene->CreateParticleSystem(0, 4)));
   const float colour[3] = {0.5f, 0.25f, 1};
   const int four = system->SetTexture("spark", 3, colour, 0, 0, 0, 0, 4);
@@ -77,7 +77,7 @@ TEST_F(SpriteRenderTest, ParticleTextureFramesAreNamedByTheirDigits) {
 
 TEST_F(SpriteRenderTest, SpriteFramesUseFourDigitsUnlessTheStyleIsTwo) {
   for (const char* name : {"btn0000", "btn0001", "btn00", "btn01"})
-    WriteFile(std::string("Tex/") + name + ".tga", TgaImage(4, 4, kRed));
+    WriteFile(std::string("Tex/") + name + ".tga", TgaImage(4, 4, kSpriteRed));
   auto* sprite = static_cast<KsSprite*>(KsGetObject(scene->CreateSprite(0)));
   sprite->SetImage(nullptr, 4, 4, nullptr, "btn", 2, 0, 0, 0, 0, 1);
   EXPECT_EQ(FrameNames(sprite->GetGeometryHead()->Material), (std::vector<std::string>{"btn0000", "btn0001"}));
@@ -88,7 +88,7 @@ TEST_F(SpriteRenderTest, SpriteFramesUseFourDigitsUnlessTheStyleIsTwo) {
 }
 
 TEST_F(SpriteRenderTest, TilesPastTheWidthAreClippedWithTheirTextureCoordinates) {
-  WriteFile("Tex/wide.tga", TgaImage(100, 60, kRed));
+  WriteFile("Tex/wide.tga", TgaImage(100, 60, kSpriteRed));
   KSSetAtlasOptions(0, 512, 32);
   auto* sprite = static_cast<KsSprite*>(KsGetObject(scene->CreateSprite(0)));
   sprite->SetImage(nullptr, 100, 60, nullptr, "wide", 0, 0, 0, 0, 0, 1);
@@ -114,16 +114,16 @@ TEST_F(SpriteRenderTest, TilesPastTheWidthAreClippedWithTheirTextureCoordinates)
 }
 
 TEST_F(SpriteRenderTest, SpriteTextureShowsAtExactlyItsScreenRectangle) {
-  WriteFile("Tex/flag.tga", TgaImage(16, 8, kRed));
+  WriteFile("Tex/flag.tga", TgaImage(16, 8, kSpriteRed));
   auto* sprite = static_cast<KsSprite*>(KsGetObject(scene->CreateSprite(0)));
   sprite->SetImage(nullptr, 32, 16, nullptr, "flag", 0, 0, 0, 0, 0, 0);
   sprite->SetPosition(40, 100, 1);  // spans x 40..72, y 100..116 from the bottom: rows 124..139
   const std::vector<DWORD> frame = Frame(scene->GetScreenCamera(), "/tmp/i27_sprite.png");
   ASSERT_EQ(frame.size(), 320u * 240u);
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{40, 124}, {71, 124}, {40, 139}, {71, 139}, {55, 130}})
-    EXPECT_EQ(At(frame, x, y), kRed) << x << "," << y;
+    EXPECT_EQ(At(frame, x, y), kSpriteRed) << x << "," << y;
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{39, 130}, {72, 130}, {50, 123}, {50, 140}})
-    EXPECT_EQ(At(frame, x, y), kBlack) << x << "," << y;
+    EXPECT_EQ(At(frame, x, y), kSpriteBlack) << x << "," << y;
 }
 
 TEST_F(SpriteRenderTest, SphereParticlesAppearAroundTheirCentreAndMoveOutward) {
