@@ -11,6 +11,9 @@
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_terrain.h"
 #include "engine/objects/ks_object.h"
+#include "engine/objects/ks_particle_force.h"
+#include "engine/objects/ks_particle_system.h"
+#include "engine/objects/ks_sprite.h"
 
 KsID KSRegisterScene(Ks3DScene* scene) { return g_SceneIDTable.Register(scene); }
 void KSUnregisterScene(Ks3DScene* scene) { g_SceneIDTable.Unregister(scene); }
@@ -142,6 +145,32 @@ KsID Ks3DScene::CreateCamera(KsID parent) { return PlaceNewObject(KsNewObject<Ks
 KsID Ks3DScene::CreateLight(KsID parent) { return PlaceNewObject(KsNewObject<KsLight>(), parent, 1, 1); }
 KsID Ks3DScene::CreateTerrain(KsID parent) { return PlaceNewObject(KsNewObject<KsTerrain>(), parent, 0, 1); }
 
+KsID Ks3DScene::CreateParticleSystem(KsID parent, int capacity) {
+  const KsID id = PlaceNewObject(KsNewObject<KsParticleSystem>(), parent, 0, 1);
+  if (auto* system = static_cast<KsParticleSystem*>(KsGetObject(id)); system && capacity > 0)
+    system->SetMaxParticles(capacity);
+  return id;
+}
+
+KsID Ks3DScene::CreateForce(KsID parent) {
+  const KsID id = PlaceNewObject(KsNewObject<KsParticleForce>(), parent, 0, 1);
+  if (auto* force = static_cast<KsParticleForce*>(KsGetObject(id))) {
+    force->SetForceType(KS_FORCE_GRAVITY);
+    force->SetStrength(10.0f);
+  }
+  return id;
+}
+
+KsID Ks3DScene::CreateSprite(KsID parent) {
+  const KsID id = PlaceNewObject(KsNewObject<KsSprite>(), parent, 1, 0);
+  if (KsObject* sprite = KsGetObject(id)) {
+    KsList<KsObject>& opaque = FindRenderGroup(m_nCurrentRenderGroup)->opaque;
+    opaque.Remove(sprite->GetSceneNode());
+    opaque.PushBack(sprite->GetSceneNode(), 0);
+  }
+  return id;
+}
+
 void Ks3DScene::DetachObject(KsObject* object, int unlink, int clearCharacterReferences) {
   if (!object) return;
   if (object == m_pScreenCamera) m_pScreenCamera = nullptr;  // deleted or moved away
@@ -240,6 +269,11 @@ void Ks3DScene::DeleteObject(KsID id, int clearCharacterReferences) { DeleteOwnO
 void Ks3DScene::DeleteCamera(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
 void Ks3DScene::DeleteLight(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
 void Ks3DScene::DeleteTerrain(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
+void Ks3DScene::DeleteParticleSystem(KsID id, int clearCharacterReferences) {
+  DeleteOwnObject(id, clearCharacterReferences);
+}
+void Ks3DScene::DeleteForce(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
+void Ks3DScene::DeleteSprite(KsID id) { DeleteOwnObject(id, 0); }
 
 KsListNode* Ks3DScene::NextInWalk(int restart, bool drawn) {
   const ListSelector first = drawn ? &KsRenderGroup::opaque : &KsRenderGroup::hidden;

@@ -74,6 +74,15 @@ class Ks3DScene {
   // Terrains (ground for walking) start hidden, at the head; the parent is not checked.
   KsID CreateTerrain(KsID parent);
   void DeleteTerrain(KsID id, int clearCharacterReferences);
+  // Particle systems and forces start hidden, at the head, the parent unchecked; a system with a
+  // capacity above 0 gets its pool. A force starts with mode 1 (gravity) and strength 10.
+  KsID CreateParticleSystem(KsID parent, int capacity);
+  KsID CreateForce(KsID parent);
+  // Sprites go to the end of the opaque list and the sprite list.
+  KsID CreateSprite(KsID parent);
+  void DeleteParticleSystem(KsID id, int clearCharacterReferences);
+  void DeleteForce(KsID id, int clearCharacterReferences);
+  void DeleteSprite(KsID id);
   // Drops the object's group memberships; with unlink also its parent and children, and with
   // clearCharacterReferences as well every reference the scene's characters hold to it (its
   // own character's skin or attachment, bones, base objects); takes it out of its per-kind

@@ -1,4 +1,4 @@
-// Sanitizer defaults for the engine tests. The headless OpenGL driver's threads use dynamic
+// Sanitizer defaults for every test program. The headless OpenGL driver's threads use dynamic
 // TLS; the leak checker of this clang guesses the size of such a block from the word before
 // it when the block starts 16 bytes into a page, reads a wild range and crashes at exit
 // (whether it happens depends only on where the blocks land). Not intercepting
