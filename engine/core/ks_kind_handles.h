@@ -1,0 +1,96 @@
+// Handles on objects of one kind: cameras (kind 2), lights (3), terrains (4), particle systems
+// (6), forces (7) and sprites (8). Each is an object handle, so every object operation works
+// through it too; a kind operation refuses an object of another kind exactly like a bad ID
+// (the value in the comments, or no effect) and changes nothing.
+#pragma once
+
+#include "engine/core/ks_object_handle.h"
+
+class KsCameraHandle : public KsObjectHandle {
+ public:
+  // 1 perspective, 2 orthogonal.
+  void SetProjectionType(int type) const;
+  void SetAspectRatio(float ratio) const;
+  void SetLens(float millimetres) const;
+  void SetAperture(float aperture) const;
+  void SetFOV(float degrees) const;
+  void SetNearPlane(float distance) const;
+  void SetFarPlane(float distance) const;
+  void SetOrthoScale(float scale) const;
+  void SetScreenRange(float x, float y, float width, float height) const;
+  // Copies the 4x4 projection matrix; 0 when refused.
+  int GetProjectionMatrix(float* out) const;
+  void GetViewMatrix(float* out) const;
+  int HasFovAnimation() const;
+  int PlayFovAnimation(int frame) const;
+  // Renders the camera's view through the viewport; 0 when either is refused.
+  int RenderViewport(KsID viewport, int clearColor, int clearDepth) const;
+};
+
+class KsLightHandle : public KsObjectHandle {
+ public:
+  void SetLightType(int type) const;
+  void SetColor(float r, float g, float b) const;
+  void SetIntensity(float intensity) const;
+  void SetRange(float range) const;
+  void SetShadowFlag(int flag) const;
+  // 1 when the texture loaded into the light's own material.
+  int LoadProjectedTexture(const char* file) const;
+  void ComputeLightingCoefficients(const float* direction, int resolution) const;
+};
+
+class KsTerrainHandle : public KsObjectHandle {
+ public:
+  int BuildTriangleSets() const;
+  // Null when refused.
+  float* GetBorderEdges(float* out, int maximum, int* count) const;
+  // -1 when refused, without a neighbour or out of range.
+  int GetNeighbourTriangle(int triangle, int edge) const;
+};
+
+class KsParticleSystemHandle : public KsObjectHandle {
+ public:
+  void SetMaxParticles(int n) const;
+  void Reset() const;
+  void SetParticleLife(float base, float spread) const;
+  void SetParticleMass(float base, float spread) const;
+  // Null vectors count as zero.
+  void SetParticleVelocity(const float* base, const float* spread) const;
+  void SetParticlePosition(float x, float y, float z) const;
+  void SetParticleSize(float width, float height, float spread) const;
+  void SetFade(int frames) const;
+  void SetParticleRolling(int mode, float speed) const;
+  // The particles' material index; -1 when refused.
+  int SetParticleTexture(const char* name, int frames, const float* color, int colorKey, BYTE r, BYTE g, BYTE b,
+                         int frameDigits) const;
+  void SetBlendMode(int mode) const;
+  void SetParticleCallback1(int (*callback)(float*, float*, float*, void*, void*)) const;
+  void SetParticleCallback2(void (*callback)(KsID, int, KsID, int, float, float*, void*)) const;
+  KsID GetParticleObject() const;
+  int GetParticleCapacity() const;
+  // Address of one field of particle i; null outside the pool or when refused.
+  void* GetParticleValue(int particle, int code) const;
+  void SetParticleValue(int particle, int code, const void* value) const;
+  // The state of particle i, the live count for a negative i; -1 when refused or outside.
+  int GetParticleState(int particle) const;
+  int EmitFromGeometry(KsID object, int countPerVertex) const;
+  int EmitFromPoints(int countPerPoint, int world) const;
+  void Play(int frame, int steps) const;
+};
+
+class KsForceHandle : public KsObjectHandle {
+ public:
+  // Modes 1 to 8.
+  void SetForceType(int mode) const;
+  void SetMagnitude(float strength) const;
+};
+
+class KsSpriteHandle : public KsObjectHandle {
+ public:
+  // "NULL" as the texture name for none.
+  void SetImage(const int* anchor, int width, int height, const float* color, const char* texture, int frames,
+                int colorKey, BYTE r, BYTE g, BYTE b, int filter) const;
+  void SetColor(float r, float g, float b) const;
+  void SetPosition(int x, int y, int depth) const;
+  void SetPositionF(float x, float y, float depth) const;
+};

@@ -1,0 +1,66 @@
+// The material handle: one material of the global material table by its plain index (-1 at
+// construction, resolving to nothing). The game, the effect system and the game-side resource
+// cache set colours, textures, frames and effect values through it. Bad index: -1 for
+// LoadTexture and CreateViewportRenderTarget, 0 for the other value operations, no effect for
+// the rest. Also the two texture tests that the object code sorts by.
+#pragma once
+
+#include "platform/win32/win_types.h"
+
+using KsID = DWORD;
+class KsMaterial;
+
+class KsMaterialHandle {
+ public:
+  void SetID(int index) { m_nIndex = index; }
+  int GetID() const { return m_nIndex; }
+
+  void SetAmbient(float r, float g, float b) const;
+  void SetDiffuse(float r, float g, float b) const;
+  void SetSpecular(float r, float g, float b) const;
+  void SetEmissive(float r, float g, float b) const;
+  void SetPower(float power) const;
+  void SetOpacity(float opacity) const;
+  // An empty name keeps the old one.
+  void SetName(const char* name) const;
+  const char* GetName() const;
+  void SetDrawFlag(int flag) const;
+  int ReserveEffectData(int n) const;
+  void SetEffectData(int index, float value) const;
+  float GetEffectData(int index) const;
+
+  // Refused when the material already has frames.
+  void CreateTextureFrames(int frames, int stagesPerFrame) const;
+  // The texture code; the frame digits become 1.
+  int LoadTexture(int frame, int stage, const char* file, int mipLevels, int colorKeyed, BYTE r, BYTE g,
+                  BYTE b) const;
+  int ShareTexture(int frame, int stage, int deviceIndex) const;
+  int CreateRenderTarget(int frame, int stage, int width, int height, const char* name, int kind, int alpha) const;
+  // From the first texture of frame 0: the name (frame digits cut when they are not 1), the
+  // digits and, when both key outputs are given, the colour-key flag and key. The frame count,
+  // or 0 when the digits are 1 or there is no texture (the name output is then empty).
+  int GetTextureInfo(char* name, int* frameDigits, int* colorKeyed, BYTE* key) const;
+  void* LockTexture(int frame, int stage, int* pitch) const;
+  void UnlockTexture(int frame, int stage) const;
+  void SaveTexture(const char* file, int frame, int stage, int format) const;
+  int HasCubeRenderTarget() const;
+  void SetFrameSpeed(float framesPerTick) const;
+  int NextFrame(int ticks, int mode) const;
+  void SetAddressMode(int stage, int value) const;
+  void SetFilter(int stage, int value) const;
+  void TranslateUV(int stage, float u, float v, int mode) const;
+  void RotateUV(int stage, float degrees, int mode) const;
+  void ScaleUV(int stage, float u, float v, int mode) const;
+  // The attached shader's ID, 0 when none.
+  KsID GetShaderID() const;
+
+ protected:
+  KsMaterial* Material() const;
+
+  int m_nIndex = -1;
+};
+
+// 1 when a texture of any frame (frame 0 at least) has alpha and no colour key; 0 for none.
+int KSHasAlphaTexture(const KsMaterial* material);
+// 1 when a texture of any frame uses a colour key.
+int KSHasColorKeyTexture(const KsMaterial* material);

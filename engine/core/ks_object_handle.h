@@ -1,0 +1,101 @@
+// The object handle (ID class 7): moves, shows, fades, animates and queries a scene object of
+// any kind (model, camera, light, terrain, particle system, force, sprite). Bad ID: 0 or null
+// for value operations, 1.0 for GetOpacity, -1 for GetRenderGroup, AddMotionTrack and the
+// element builders, -3 for the terrain moves, outputs untouched and no effect for the rest.
+// Kinds (GetKind): 1 model, 2 camera, 3 light, 4 terrain, 6 particle system, 7 force, 8 sprite.
+#pragma once
+
+#include "engine/core/ks_handle.h"
+
+class KsObjectHandle : public KsHandle {
+ public:
+  // Identity, hierarchy and display.
+  KsID GetScene() const;
+  int GetKind() const;
+  const char* GetName() const;
+  void SetName(const char* name) const;
+  // Parent 0 detaches; non-zero when linked, 0 for a bad ID.
+  int SetParent(KsID parent) const;
+  KsID GetParent() const;
+  void Show(int visible) const;
+  int IsVisible() const;
+  // A change below 0.001 is ignored.
+  void SetOpacity(float opacity) const;
+  float GetOpacity() const;
+  void UseMaterialOpacity(int flag) const;
+  void SetRenderOption(int code, int value) const;
+  void MarkGeometryDirty(DWORD mask, int element) const;
+  int ReleaseDeviceBuffers() const;
+  // Only into a scene of the same world; a particle system's carrier object goes along.
+  void ChangeScene(KsID scene) const;
+  void SetRenderGroup(int number) const;
+  int GetRenderGroup() const;
+  KsID Clone() const;
+
+  // Transform (mode 0 replace, 1 own axes, 2 parent's axes); moves update the children.
+  void Translate(float x, float y, float z, int mode) const;
+  void Rotate(int axis, float degrees, int mode) const;
+  void SetQuaternion(float w, float x, float y, float z, int mode) const;
+  void Scale(float x, float y, float z, int mode) const;
+  // The local 3x4 matrix, or with the flag the world 4x4 matrix; null for a bad ID.
+  const float* GetMatrix(int world) const;
+  void SetMatrix(const float* m, int mode) const;
+  void BakeTransform() const;
+  void GetPosition(float* x, float* y, float* z) const;
+  void SetPosition(float x, float y, float z) const;
+  void GetDirection(float* face, float* up) const;
+  void SetDirection(float* face, float* up) const;
+  void GetWorldPosition(float* x, float* y, float* z) const;
+  void SetWorldPosition(float x, float y, float z) const;
+  void GetWorldDirection(float* face, float* up) const;
+  void SetWorldDirection(float* face, float* up) const;
+  void SetDirectionAxes(int face, int up) const;
+
+  // Walking on a terrain.
+  int PutOnTerrain(KsID terrain, int align, float heightNow, float frontProbe, float backProbe, float probeAngle,
+                   float height) const;
+  int GetTerrainTriangle() const;
+  KsID GetTerrain() const;
+  int MoveForward(float distance, int followTerrain, int align, float heightOffset, int collide) const;
+  int MoveRight(float distance, int followTerrain, int align, float heightOffset, int collide) const;
+  int TurnRight(float degrees) const;
+
+  // Files, detail levels and geometry.
+  int Load(const char* file) const;
+  void SaveText(const char* file) const;
+  void SaveBinary(const char* file) const;
+  void SetLODCount(int n) const;
+  int LoadLOD(int level, const char* file, DWORD value, float distance) const;
+  void UpdateLOD(const float* viewer) const;
+  void SelectGeometry(int element) const;
+  int GetGeometryCount() const;
+  int AddLines(int mode, int material, const float* points, int pointCount) const;
+  int AddBillboard(DWORD mode, const float* position, const float* size, int material, const float* color) const;
+  // A value or field address of the selected element's mesh record (codes 0 to 7); 0 for no mesh.
+  void* GetMeshData(int code) const;
+  int GetPrimitiveCounts(int* primitives, int* vertices) const;
+  void ConvertMeshesToNormalLayout() const;
+  void AddTexCoordSets(int components, int copy) const;
+  void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
+
+  // Animation and materials.
+  int HasVertexAnimation() const;
+  int PlayVertexAnimation(int step, int mode) const;
+  void CreateMotion(int slotCount, int frameCount, const float* basePosition) const;
+  int AddMotionTrack(int slot, DWORD kind, int keyCount, const int* keyFrames, const float* values) const;
+  int GetMotionCount() const;
+  int GetMotionLength() const;
+  int PlayMotion(float frame) const;
+  int GetMaterialCount() const;
+  int GetMaterials(int* out) const;
+  int PlayTextureAnimation(int ticks, int mode) const;
+  int HasAnimatedTexture() const;
+  void UpdateUVAnimation() const;
+  int HasUVAnimation() const;
+  int HasShader() const;
+
+  // User data.
+  void* SetUserData(int n) const;
+  void* GetUserData() const;
+  void FreeUserData() const;
+};

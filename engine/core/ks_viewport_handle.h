@@ -1,0 +1,47 @@
+// The viewport handle (ID class 2): the game renders scenes and cameras and picks what lies
+// under a screen point through it. Bad ID: 0 for value operations (outputs untouched), no
+// effect for the rest. The post-effect rows (bloom, HDR, exposure control, depth maps) and the
+// material passes wait for the effects module and do nothing yet.
+#pragma once
+
+#include "engine/core/ks_handle.h"
+
+class KsViewportHandle : public KsHandle {
+ public:
+  void SetSize(int width, int height) const;
+  void GetSize(int* width, int* height) const;
+  void Render(KsID camera, int clearColor, int clearDepth) const;
+  // The camera used; 0 (nothing drawn) for a bad viewport or scene.
+  KsID RenderScene(KsID scene, int clearColor, int clearDepth) const;
+  void RenderObjects(KsID camera, const KsID* objects, int count, int material, int clearColor) const;
+  void RenderDepth(KsID camera) const;
+  void RenderWithMaterial(KsID camera, const KsID* objects, int count, int material, int clearColor,
+                          int clearDepth) const;
+  void RenderEffects(KsID object) const;
+  // A material index of -1 empties the slot.
+  void SetRenderTarget(int material, int frame, int stage, int slot) const;
+  // Also the fog colour.
+  void SetBackgroundColor(float r, float g, float b, float a) const;
+  void SetFog(int on) const;
+  void SetFogRange(float start, float end) const;
+  void SetFogDensity(float density) const;
+  void SetFogMode(int mode) const;
+  void SetPostEffectValue1(float exposure) const;
+  void SetPostEffectValue2(float blendWeight) const;
+  int CreateBloom(int width, int height) const;
+  void RenderBloom(KsID camera, int clearColor, int clearDepth) const;
+  int CreateHDR(int width, int height, float power) const;
+  void RenderHDR(KsID camera, int clearColor, int clearDepth) const;
+  int CreateExposureControl() const;
+  void RenderExposureControl(KsID camera, int clearColor, int clearDepth) const;
+  void SetExposureParameters(float a, float b, float c, float d, float e, float f, float g) const;
+  void SetBlurParameters(float a, float b, float c, float d) const;
+  int CreateDepthMap(int width, int height, int format, float nearPlane, float farPlane) const;
+  void RenderDepthMap(KsID camera, int clearColor, int clearDepth) const;
+  int ProjectPoint(KsID camera, const float* point, float* out, int mode, int withDepth) const;
+  KsID HitObjects(const KsID* objects, int count, KsID camera, int sx, int sy) const;
+  KsID PickCharacter(const KsID* characters, int count, KsID camera, int sx, int sy) const;
+  KsID PickObjectNear(const KsID* objects, int count, KsID camera, int sx, int sy) const;
+  KsID PickSprite(const KsID* sprites, int count, int sx, int sy) const;
+  int HitPoint(KsID object, KsID camera, int sx, int sy, float* out) const;
+};
