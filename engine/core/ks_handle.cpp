@@ -1,19 +1,10 @@
-// The world handle and the image-size query.
+// The world handle (KSGetImageFileSize is the texture layer's, ks_texture_record.cpp).
 #include "engine/core/ks_handle.h"
 
 #include "engine/core/ks_handle_internal.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_device.h"
-#include "platform/d3d9/d3dx9.h"
-
-int KSGetImageFileSize(const char* file, int* width, int* height) {
-  D3DXIMAGE_INFO info{};
-  if (!file || FAILED(D3DXGetImageInfoFromFileA(file, &info))) return 0;
-  if (width) *width = static_cast<int>(info.Width);
-  if (height) *height = static_cast<int>(info.Height);
-  return 1;
-}
 
 #define KS_WORLD_OR(...) KS_RESOLVE(KsWorld, world, KSGetWorld, __VA_ARGS__)
 
