@@ -56,12 +56,6 @@ int WriteThroughStream(const char* file, Write write) {
   return std::fclose(stream) == 0 && written && !failed ? 1 : 0;
 }
 
-template <class T, int Kind>
-T* KindOf(KsID id) {
-  KsObject* object = KsGetObject(id);
-  return object && object->GetKind() == Kind ? static_cast<T*>(object) : nullptr;
-}
-
 // The annotation texts of the object's list, in table order.
 std::vector<const char*> AnnotationTexts(const KsObject* /*object*/) {
   KS_HANDLE_STAND_IN("object annotation list (KsObject::GetAnnotationText)", "the model files");

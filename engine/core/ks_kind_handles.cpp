@@ -11,16 +11,6 @@
 #include "engine/objects/ks_sprite.h"
 #include "engine/objects/ks_terrain.h"
 
-namespace {
-
-template <class T, int Kind>
-T* KindOf(KsID id) {
-  KsObject* object = KsGetObject(id);
-  return object && object->GetKind() == Kind ? static_cast<T*>(object) : nullptr;
-}
-
-}  // namespace
-
 #define KS_CAMERA_OR(...) KS_RESOLVE(KsCamera, camera, (KindOf<KsCamera, KS_OBJECT_CAMERA>), __VA_ARGS__)
 #define KS_LIGHT_OR(...) KS_RESOLVE(KsLight, light, (KindOf<KsLight, KS_OBJECT_LIGHT>), __VA_ARGS__)
 #define KS_TERRAIN_OR(...) KS_RESOLVE(KsTerrain, terrain, (KindOf<KsTerrain, KS_OBJECT_TERRAIN>), __VA_ARGS__)

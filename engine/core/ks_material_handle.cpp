@@ -7,6 +7,7 @@
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_stage_texture.h"
+#include "engine/core/ks_viewport.h"
 
 #define KS_MATERIAL_OR(...)            \
   KsMaterial* material = Material();   \
@@ -87,6 +88,23 @@ int KsMaterialHandle::CreateRenderTarget(int frame, int stage, int width, int he
   const int code = material->CreateRenderTarget(frame, stage, width, height, name, kind, alpha, 0, 1, 1);
   material->SetFrameDigits(1);
   return code;
+}
+int KsMaterialHandle::CreateViewportRenderTarget(int frame, int stage, const char* name, int kind, KsID viewportID,
+                                                 int alpha) const {
+  KS_MATERIAL_OR(-1);
+  const KsViewport* viewport = KSGetViewport(viewportID);
+  if (!viewport) return -1;
+  int width = 0, height = 0;
+  viewport->GetRect(nullptr, nullptr, &width, &height);
+  return CreateRenderTarget(frame, stage, width, height, name, kind, alpha);
+}
+void KsMaterialHandle::RenderToTexture(int frame, int stage, KsID camera, KsID viewport, int clearColor) const {
+  KS_MATERIAL_OR();
+  material->RenderToTexture(frame, stage, camera, viewport, clearColor);
+}
+void KsMaterialHandle::RenderCubeMap(int frame, int stage, const float* position, KsID scene) const {
+  KS_MATERIAL_OR();
+  material->RenderCubeMap(frame, stage, position, scene);
 }
 int KsMaterialHandle::GetTextureInfo(char* name, int* frameDigits, int* colorKeyed, BYTE* key) const {
   KS_MATERIAL_OR(0);

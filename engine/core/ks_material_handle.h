@@ -36,6 +36,10 @@ class KsMaterialHandle {
                   BYTE b) const;
   int ShareTexture(int frame, int stage, int deviceIndex) const;
   int CreateRenderTarget(int frame, int stage, int width, int height, const char* name, int kind, int alpha) const;
+  // A render target of the viewport's size; -1 when the viewport or the material is refused.
+  int CreateViewportRenderTarget(int frame, int stage, const char* name, int kind, KsID viewport, int alpha) const;
+  void RenderToTexture(int frame, int stage, KsID camera, KsID viewport, int clearColor) const;
+  void RenderCubeMap(int frame, int stage, const float* position, KsID scene) const;
   // From the first texture of frame 0: the name (frame digits cut when they are not 1), the
   // digits and, when both key outputs are given, the colour-key flag and key. The frame count,
   // or 0 when the digits are 1 or there is no texture (the name output is then empty).

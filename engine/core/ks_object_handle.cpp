@@ -1,6 +1,7 @@
 // The object handle.
 #include "engine/core/ks_object_handle.h"
 
+#include "engine/core/ks_extension_files.h"
 #include "engine/core/ks_handle_internal.h"
 #include "engine/core/ks_scene.h"
 #include "engine/objects/ks_object.h"
@@ -251,6 +252,11 @@ void KsObjectHandle::AddTexCoordSets(int components, int copy) const {
   KS_OBJECT_OR();
   if (components >= 1 && components <= 4) object->ForEachMeshAddTexCoordSet(components, copy);
 }
+void KsObjectHandle::GetGeometryBounds(float* minX, float* maxX, float* minY, float* maxY, float* minZ,
+                                       float* maxZ) const {
+  KS_OBJECT_OR();
+  object->GetMeshBounds(minX, maxX, minY, maxY, minZ, maxZ);
+}
 void KsObjectHandle::GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ,
                                     float* maxZ) const {
   KS_OBJECT_OR();
@@ -316,6 +322,10 @@ int KsObjectHandle::HasUVAnimation() const {
 int KsObjectHandle::HasShader() const {
   KS_OBJECT_OR(0);
   return object->HasShader();
+}
+int KsObjectHandle::FindAnnotation(const char* keyword, char* out, int maximum) const {
+  KS_OBJECT_OR(0);
+  return KSGetObjectAnnotation(object, keyword, out, maximum, 0);
 }
 
 void* KsObjectHandle::SetUserData(int n) const {

@@ -77,6 +77,8 @@ class KsObjectHandle : public KsHandle {
   void ConvertMeshesToNormalLayout() const;
   void AddTexCoordSets(int components, int copy) const;
   void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
+  // Frame 0's box of the mesh elements.
+  void GetGeometryBounds(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
 
   // Animation and materials.
   int HasVertexAnimation() const;
@@ -93,6 +95,9 @@ class KsObjectHandle : public KsHandle {
   void UpdateUVAnimation() const;
   int HasUVAnimation() const;
   int HasShader() const;
+  // The first annotation whose first word is the keyword: its other words into out (maximum
+  // characters plus the terminator); 0 when none or longer.
+  int FindAnnotation(const char* keyword, char* out, int maximum) const;
 
   // User data.
   void* SetUserData(int n) const;
