@@ -213,6 +213,10 @@ void KsObject::CopyBaseInto(KsObject* copy) const {
   copy->m_bAlpha = m_bAlpha;
   copy->SetAxisCodes(m_nFaceAxis, m_nUpAxis);
   copy->SetName(m_szName);
+  for (int i = 0, n = GetAnnotationCount(); i < n; ++i) {
+    if (i == 0) copy->SetAnnotationCount(n);
+    copy->AddAnnotation(GetAnnotationText(i));
+  }
   CopyMotionInto(copy);
 }
 
