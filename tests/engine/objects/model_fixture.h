@@ -20,6 +20,7 @@ class ModelFileTest : public TextureTest {
     m_pWorld->SetPath(KS_PATH_MODEL, "Model");
     m_pWorld->SetPath(KS_PATH_SCENE, "Scene");
     m_Dir.Write("Model/.keep", "");
+    m_Dir.Write("Scene/.keep", "");
     m_pScene = KSGetScene(m_pWorld->CreateScene(1));
     ASSERT_NE(m_pScene, nullptr);
   }
