@@ -1,8 +1,5 @@
 // Text model readers not yet written.
 #include "engine/objects/ks_object.h"
-int KsObject::ReadQV3(const char*, DWORD, DWORD) { return 0; }
-int KsObject::ReadQV3Body(FILE*, int, DWORD, DWORD) { return 1; }
-void KsObject::WriteQV3(const char*) {}
 int KsObject::ReadLZ3(const char*, DWORD, DWORD) { return 0; }
 int KsObject::ReadX(const char*, DWORD, DWORD) { return 0; }
 int KsObject::ReadOBJ(const char*, DWORD, DWORD) { return 0; }

@@ -526,6 +526,10 @@ T* KsNewObject() {
   return p ? new (p) T() : nullptr;
 }
 
+// The number of a render-option word of the text model ("ALPHA" 3, "BLEND_ONE" 2, "TRUE" 1,
+// ...); any other word its integer value.
+int KSRenderOptionCode(const char* word);
+
 // The axis vector of a code 0..5 (+X, +Y, +Z, -X, -Y, -Z); with components 4 also a fourth
 // component 1.0. Other codes write nothing.
 void KsAxisCodeToVector(float* out, int code, int components);

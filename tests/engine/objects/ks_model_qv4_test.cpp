@@ -346,8 +346,8 @@ TEST_F(Qv4Test, ModelSearchOrderAndDispatch) {
   m_Dir.Write("Common/crate.qv3", qv3);
   m_Dir.Write("Model/crate.qv4", file.str());
   KsObject* b = NewModel();
-  b->LoadModel("crate", 0, 1);
-  EXPECT_STRNE(b->GetName(), "from qv4");
+  EXPECT_EQ(b->LoadModel("crate", 0, 1), 1);
+  EXPECT_STREQ(b->GetName(), "fromqv3");
   // An image name is found but has no reader; a missing name loads nothing.
   m_Dir.Write("Model/wall.bmp", "BM");
   KsObject* c = NewModel();
