@@ -73,12 +73,11 @@ void ReadKeyBlock(KsObject* object, FILE* file, const Line& head, bool mirror) {
   } else {
     for (size_t i = 0; i < 3; ++i) base[i] = i + 2 < head.Count() ? head.F(i + 2) : 0.0f;
     for (size_t i = 5; i < head.Count(); ++i) {
-      const char c = static_cast<char>(head.Words[i][0] & ~0x20);
-      const DWORD kind = head.Words[i][1] ? 0
-                         : c == 'Q'      ? KS_TRACK_QUATERNION
-                         : c == 'P'      ? KS_TRACK_POSITION
-                         : c == 'S'      ? KS_TRACK_SCALE
-                                         : 0;
+      const char* word = head.Words[i];
+      DWORD kind = 0;
+      if (KSStringCompare(word, "Q", 1)) kind = KS_TRACK_QUATERNION;
+      else if (KSStringCompare(word, "P", 1)) kind = KS_TRACK_POSITION;
+      else if (KSStringCompare(word, "S", 1)) kind = KS_TRACK_SCALE;
       bool repeated = false;
       for (DWORD k : channels) repeated = repeated || k == kind;
       if (kind && !repeated) channels.push_back(kind);
