@@ -101,6 +101,7 @@ void KsObject::WeldMeshes(int material, DWORD layout) {
           break;
         }
       if (found == positions.size() / 3) {
+        if (found > 0xFFFF) return;  // more vertices than 16-bit indices reach: nothing changes
         positions.insert(positions.end(), p, p + 3);
         for (int w = 0; w < influences; ++w)
           weights.push_back(weighted && w < mesh->WeightCount
