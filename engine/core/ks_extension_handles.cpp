@@ -30,9 +30,10 @@ namespace {
 struct SplitName {
   explicit SplitName(const char* name)
       : directory(std::strlen(name) + 1, '\0'), base(directory.size(), '\0'), extension(directory.size(), '\0') {
-    KSGetFileType(name, directory.data(), base.data(), extension.data());
+    type = KSGetFileType(name, directory.data(), base.data(), extension.data());
   }
   std::string directory, base, extension;
+  int type;
 };
 
 int Find(const char* name, char* out, const char* path1, const char* path2, const char* c1, const char* c2,
@@ -45,21 +46,31 @@ int Find(const char* name, char* out, const char* path1, const char* path2, cons
 
 const char* WorldPath(const KsWorld* world, int slot) { return world ? world->GetPath(slot) : ""; }
 
-// Opens the file for writing (Windows path), lets write fill the stream, and reports whether it
-// all reached the file: 0 when it cannot be opened or a write or the close fails.
+// Opens the file for writing where the engine's writers put it (a name without folder goes into
+// the given folder), lets write fill the stream, and reports whether it all reached the file: 0
+// when it cannot be opened or a write or the close fails. The writers themselves report nothing.
 template <class Write>
-int WriteThroughStream(const char* file, Write write) {
-  FILE* stream = file ? Win32Fopen(file, "wb") : nullptr;
+int WriteThroughStream(const char* file, const char* folder, Write write) {
+  if (!file) return 0;
+  char path[KS_PATH_LENGTH];
+  if (!std::strchr(file, '\\') && folder) std::snprintf(path, sizeof path, "%s\\%s", folder, file);
+  else std::snprintf(path, sizeof path, "%s", file);
+  FILE* stream = Win32Fopen(path, "wb");
   if (!stream) return 0;
   const bool written = write(stream);
   const bool failed = std::ferror(stream) != 0;
   return std::fclose(stream) == 0 && written && !failed ? 1 : 0;
 }
 
-// The annotation texts of the object's list, in table order.
-std::vector<const char*> AnnotationTexts(const KsObject* /*object*/) {
-  KS_HANDLE_STAND_IN("object annotation list (KsObject::GetAnnotationText)", "the model files");
-  return {};
+// The annotation texts of the object's list, in table order (empty slots as null).
+std::vector<const char*> AnnotationTexts(const KsObject* object) {
+  std::vector<const char*> texts;
+  for (int i = 0; i < object->GetAnnotationCount(); ++i) texts.push_back(object->GetAnnotationText(i));
+  return texts;
+}
+
+const KsWorld* WorldOf(const KsObject* object) {
+  return object->GetScenePointer() ? object->GetScenePointer()->GetWorldPointer() : nullptr;
 }
 
 // Each mesh element of the object: fn(mesh handle).
@@ -95,7 +106,8 @@ void KSReadObjectAnnotations(KsObject* object, const char* name) {
   const std::vector<std::string> texts = KSReadAnnotationTexts(file);
   std::fclose(file);
   if (texts.empty()) return;
-  KS_HANDLE_STAND_IN("KSReadObjectAnnotations (KsObject::SetAnnotationCount, AddAnnotation)", "the model files");
+  object->SetAnnotationCount(object->GetAnnotationCount() + static_cast<int>(texts.size()));
+  for (const std::string& text : texts) object->AddAnnotation(text.c_str());
 }
 
 int KSCountObjectAnnotations(const KsObject* object, const char* keyword) {
@@ -110,21 +122,21 @@ int KSGetObjectAnnotation(const KsObject* object, const char* keyword, char* out
 
 int KsObjectExHandle::SaveBinary(const char* file) const {
   KS_OBJECT_OR(0);
-  return WriteThroughStream(file, [](FILE*) {
-    KS_HANDLE_STAND_IN("KsObjectExHandle::SaveBinary (KsObject::WriteQV4)", "the model files");
-    return false;
+  const KsWorld* world = WorldOf(object);
+  return WriteThroughStream(file, world ? world->GetModelPath() : nullptr, [&](FILE* stream) {
+    object->WriteQV4(file, stream, 1);
+    return true;
   });
 }
-int KsObjectExHandle::LoadBinary(const char*) const {
+int KsObjectExHandle::LoadBinary(const char* file) const {
   KS_OBJECT_OR(0);
-  KS_HANDLE_STAND_IN("KsObjectExHandle::LoadBinary (KsObject::ReadQV4)", "the model files");
-  return 0;
+  return object->ReadQV4(file, 0, 1, nullptr, 0);
 }
 int KsObjectExHandle::LoadModel(const char* file) const {
   KS_OBJECT_OR(0);
   char path[KS_PATH_LENGTH];
   if (!KSFindExtensionModel(file, path)) return 0;
-  switch (KSGetFileType(path, nullptr, nullptr, nullptr)) {
+  switch (SplitName(path).type) {
     case KS_FILE_BW3:
       return LoadBinary(path);
     case KS_FILE_QV3:
@@ -246,15 +258,15 @@ void KsSpriteExHandle::SetTextureRect(float left, float top, float right, float 
 
 int KsSceneExHandle::SaveBinary(const char* file) const {
   KS_SCENE_OR(0);
-  return WriteThroughStream(file, [](FILE*) {
-    KS_HANDLE_STAND_IN("KsSceneExHandle::SaveBinary (Ks3DScene::SaveBinary)", "the scene files");
-    return false;
-  });
+  return WriteThroughStream(file, scene->GetWorldPointer() ? scene->GetWorldPointer()->GetScenePath() : nullptr,
+                            [&](FILE* stream) {
+                              scene->SaveBinary(file, stream, 1);
+                              return true;
+                            });
 }
-int KsSceneExHandle::LoadBinary(const char*, KsID*, KsID*, FILE*) const {
+int KsSceneExHandle::LoadBinary(const char* file, KsID* objects, KsID* characters, FILE* stream) const {
   KS_SCENE_OR(0);
-  KS_HANDLE_STAND_IN("KsSceneExHandle::LoadBinary (Ks3DScene::LoadBinary)", "the scene files");
-  return 0;
+  return scene->LoadBinary(file, objects, characters, stream);
 }
 KsID KsSceneExHandle::LoadCharacter(const char* file, KsID /*existing*/) const {
   KS_SCENE_OR(0);
@@ -263,10 +275,9 @@ KsID KsSceneExHandle::LoadCharacter(const char* file, KsID /*existing*/) const {
   KS_HANDLE_STAND_IN("KsSceneExHandle::LoadCharacter (KsCharacter::ReadQV4)", "the character files");
   return 0;
 }
-int KsSceneExHandle::GetSavedObjectCount(const char*) const {
+int KsSceneExHandle::GetSavedObjectCount(const char* file) const {
   KS_SCENE_OR(0);
-  KS_HANDLE_STAND_IN("KsSceneExHandle::GetSavedObjectCount (Ks3DScene::ReadObjectCount)", "the scene files");
-  return 0;
+  return Ks3DScene::ReadObjectCount(file);
 }
 int KsSceneExHandle::CountEntities(int code) const {
   KS_SCENE_OR(0);
@@ -300,7 +311,7 @@ int KsSceneExHandle::CountEntities(int code) const {
 
 int KsCharacterExHandle::SaveBinary(const char* file) const {
   KS_CHARACTER_OR(0);
-  return WriteThroughStream(file, [](FILE*) {
+  return WriteThroughStream(file, nullptr, [](FILE*) {
     KS_HANDLE_STAND_IN("KsCharacterExHandle::SaveBinary (KsCharacter::WriteQV4)", "the character files");
     return false;
   });

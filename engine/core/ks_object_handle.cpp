@@ -190,29 +190,25 @@ int KsObjectHandle::TurnRight(float degrees) const {
   return 0;
 }
 
-int KsObjectHandle::Load(const char*) const {
+int KsObjectHandle::Load(const char* file) const {
   KS_OBJECT_OR(0);
-  KS_HANDLE_STAND_IN("KsObjectHandle::Load (KsObject::LoadModel)", "the model files");
-  return 0;
+  return object->LoadModel(file, 0, 1);
 }
-void KsObjectHandle::SaveText(const char*) const {
+void KsObjectHandle::SaveText(const char* file) const {
   KS_OBJECT_OR();
-  KS_HANDLE_STAND_IN("KsObjectHandle::SaveText (KsObject::WriteQV3)", "the model files");
+  object->WriteQV3(file);
 }
-void KsObjectHandle::SaveBinary(const char*) const {
+void KsObjectHandle::SaveBinary(const char* file) const {
   KS_OBJECT_OR();
-  KS_HANDLE_STAND_IN("KsObjectHandle::SaveBinary (KsObject::WriteQV4)", "the model files");
+  object->WriteQV4(file, nullptr, 1);
 }
 void KsObjectHandle::SetLODCount(int n) const {
   KS_OBJECT_OR();
   object->CreateLODTable(n);
 }
-int KsObjectHandle::LoadLOD(int level, const char*, DWORD, float) const {
+int KsObjectHandle::LoadLOD(int level, const char* file, DWORD value, float distance) const {
   KS_OBJECT_OR(0);
-  const auto* table = object->GetLODTable();
-  if (!table || level < 0 || level >= table->count) return 0;
-  KS_HANDLE_STAND_IN("KsObjectHandle::LoadLOD (KsObject::LoadLODModel)", "the model files");
-  return 0;
+  return object->LoadLODModel(level, file, value, distance);
 }
 void KsObjectHandle::UpdateLOD(const float* viewer) const {
   KS_OBJECT_OR();

@@ -115,24 +115,21 @@ int KsSceneHandle::GetRenderGroupCount() const {
   for (const KsRenderGroup* group = scene->GetRenderGroupList(); group; group = group->next) ++n;
   return n;
 }
-int KsSceneHandle::GetObjectCount(const char*) const {
+int KsSceneHandle::GetObjectCount(const char* file) const {
   KS_SCENE_OR(0);
-  KS_HANDLE_STAND_IN("KsSceneHandle::GetObjectCount (Ks3DScene::GetObjectCount)", "the scene files");
-  return 0;
+  return scene->GetObjectCount(file);
 }
-int KsSceneHandle::LoadText(const char*, KsID*) const {
+int KsSceneHandle::LoadText(const char* file, KsID* ids) const {
   KS_SCENE_OR(0);
-  KS_HANDLE_STAND_IN("KsSceneHandle::LoadText (Ks3DScene::LoadText)", "the scene files");
-  return 0;
+  return scene->LoadText(file, ids);
 }
-int KsSceneHandle::LoadBinary(const char*, KsID*, KsID*) const {
+int KsSceneHandle::LoadBinary(const char* file, KsID* ids, KsID* characters) const {
   KS_SCENE_OR(0);
-  KS_HANDLE_STAND_IN("KsSceneHandle::LoadBinary (Ks3DScene::LoadBinary)", "the scene files");
-  return 0;
+  return scene->LoadBinary(file, ids, characters, nullptr);
 }
-void KsSceneHandle::SaveBinary(const char*) const {
+void KsSceneHandle::SaveBinary(const char* file) const {
   KS_SCENE_OR();
-  KS_HANDLE_STAND_IN("KsSceneHandle::SaveBinary (Ks3DScene::SaveBinary)", "the scene files");
+  scene->SaveBinary(file, nullptr, 0);
 }
 void KsSceneHandle::SetupScreenCamera(int width, int height, int depth) const {
   KS_SCENE_OR();

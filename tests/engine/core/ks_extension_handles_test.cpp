@@ -225,5 +225,62 @@ TEST_F(ExtensionHandleTest, SavesIntoAFolderThatCannotBeWrittenReturnZero) {
   EXPECT_EQ(character.SaveBinary("Missing\\hero.bwc"), 0);
 }
 
+// A model object with one three-vertex mesh (positions only).
+KsID MakeMeshObject(Ks3DScene* scene, float x) {
+  KsObject* object = KsGetObject(scene->CreateObject(0));
+  const float vertices[3 * 3] = {x, 0, 0, 1, 1, 0, 0, 1, 1};
+  const WORD triangle[3] = {0, 1, 2};
+  const int sets[1] = {0};
+  const DWORD flags[1] = {0};
+  object->AddMeshElement(0x100, -1, 1, 3, 0, sets, vertices, 1, triangle, 1, flags, 0, 1);
+  return KsGetObjectID(object);
+}
+
+TEST_F(ExtensionHandleTest, ModelsSavedAsBw3LoadBackBeforeTheirQv3) {
+  const KsObjectExHandle source = ExHandleOn<KsObjectExHandle>(MakeMeshObject(scene, 5));
+  ASSERT_EQ(source.SaveBinary("house.bw3"), 1);
+  WriteFile("house.qv3", "not a model");
+  const KsObjectExHandle target = ExHandleOn<KsObjectExHandle>(scene->CreateObject(0));
+  EXPECT_EQ(target.LoadModel("house"), 1);
+  ASSERT_EQ(target.GetGeometryCount(), 1);
+  KsMeshHandle mesh(target.GetID(), 0);
+  float v[3] = {};
+  mesh.GetVertex(0, v, 1);
+  EXPECT_EQ(v[0], 5.0f);
+  EXPECT_EQ(ExHandleOn<KsObjectExHandle>(scene->CreateObject(0)).LoadBinary("nothing.bw3"), 0);
+}
+
+TEST_F(ExtensionHandleTest, ScenesSaveHiddenObjectsOnlyThroughTheExtension) {
+  MakeMeshObject(scene, 1);
+  KsGetObject(MakeMeshObject(scene, 2))->Show(0);
+  const KsSceneExHandle handle = ExHandleOn<KsSceneExHandle>(sceneID);
+  ASSERT_EQ(handle.SaveBinary("all.bw3"), 1);
+  ExHandleOn<KsSceneHandle>(sceneID).SaveBinary("drawn.bw3");
+  EXPECT_EQ(handle.GetSavedObjectCount("all.bw3"), 2);
+  EXPECT_EQ(handle.GetSavedObjectCount("drawn.bw3"), 1);  // the public save writes drawn objects only
+
+  const KsID other = m_pWorld->CreateScene(1);
+  KsID ids[2] = {};
+  EXPECT_EQ(ExHandleOn<KsSceneExHandle>(other).LoadBinary("all.bw3", ids, nullptr, nullptr), 1);
+  EXPECT_EQ(KSGetScene(other)->CountObjects(1, 1, 0), 2);
+  EXPECT_EQ(ExHandleOn<KsObjectHandle>(ids[0]).GetScene(), other);
+}
+
+TEST_F(ExtensionHandleTest, ModelAnnotationsAreReadAndLookedUp) {
+  WriteFile("crate.qv3", "Annotation PoseFx spark 3\n#Annotation PoseFx hidden\nAnnotation Sound step\n"
+                         "Annotation POSEFX smoke  big\n");
+  const KsObjectExHandle object = ExHandleOn<KsObjectExHandle>(scene->CreateObject(0));
+  KSReadObjectAnnotations(KsGetObject(object.GetID()), "crate");
+  EXPECT_EQ(object.CountAnnotations("posefx"), 2);
+  char out[32] = "";
+  EXPECT_EQ(object.GetAnnotation("PoseFx", out, 31, 1), 1);
+  EXPECT_STREQ(out, "smoke big ");
+  EXPECT_EQ(object.GetAnnotation("PoseFx", out, 31, 2), 0);
+  EXPECT_EQ(object.FindAnnotation("Sound", out, 31), 1);
+  EXPECT_STREQ(out, "step ");
+  KSReadObjectAnnotations(KsGetObject(object.GetID()), "missing");
+  EXPECT_EQ(object.CountAnnotations("PoseFx"), 2);
+}
+
 }  // namespace
 }  // namespace wq7::test

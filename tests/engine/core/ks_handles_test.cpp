@@ -301,6 +301,8 @@ std::vector<HandleRow> HandleRows() {
       {"Scene::GetCurrentRenderGroup", kOnScene, [](KsID id) { return double(HandleOn<KsSceneHandle>(id).GetCurrentRenderGroup()); }, -1, 1, false},
       {"Scene::SetCurrentRenderGroup", kOnScene, [](KsID id) { HandleOn<KsSceneHandle>(id).SetCurrentRenderGroup(0); return kNoResult; }, kNoResult, kNoResult, true},
       {"Scene::GetRenderGroupCount", kOnScene, [](KsID id) { return double(HandleOn<KsSceneHandle>(id).GetRenderGroupCount()); }, -1, 2, false},
+      {"Scene::GetObjectCount", kOnScene, [](KsID id) { return double(HandleOn<KsSceneHandle>(id).GetObjectCount("missing")); }, 0, 0, false},
+      {"Scene::LoadText", kOnScene, [](KsID id) { return double(HandleOn<KsSceneHandle>(id).LoadText("missing", idv)); }, 0, 0, false},
       {"Scene::SetupScreenCamera", kOnScene, [](KsID id) { HandleOn<KsSceneHandle>(id).SetupScreenCamera(320, 240, 900); return kNoResult; }, kNoResult, kNoResult, true},
       {"Scene::GetScreenSize", kOnScene, [](KsID id) { int w = -5, h = -5, d = -5; HandleOn<KsSceneHandle>(id).GetScreenSize(&w, &h, &d); return double(w + h + d); }, -15, X, false},
       // Object (any kind).
@@ -332,6 +334,8 @@ std::vector<HandleRow> HandleRows() {
       {"Object::GetTerrainTriangle", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).GetTerrainTriangle()); }, -3, -1, false},
       {"Object::MoveForward", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).MoveForward(2, 0, 0, 0, 0)); }, -3, 0, true},
       {"Object::TurnRight", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).TurnRight(90)); }, -3, 0, true},
+      {"Object::Load", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).Load("missing")); }, 0, 0, false},
+      {"Object::LoadLOD", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).LoadLOD(5, "missing", 0, 1)); }, 0, 0, false},
       {"Object::SetLODCount", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).SetLODCount(2); return kNoResult; }, kNoResult, kNoResult, true},
       {"Object::GetGeometryCount", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).GetGeometryCount()); }, 0, 0, false},
       {"Object::AddBillboard", kOnModel, [](KsID id) { const float p[3] = {}, s[2] = {1, 1}; return double(HandleOn<KsObjectHandle>(id).AddBillboard(0, p, s, -1, nullptr)); }, -1, 0, true},
