@@ -100,10 +100,19 @@ KsID KsCharacterHandle::GetBlendTree() const {
   KS_CHARACTER_OR(0);
   return character->GetBlendTree() ? KsGetBlendTreeID(character->GetBlendTree()) : 0;
 }
-float KsCharacterHandle::PlayAction(KsID, float, float, float) const {
+float KsCharacterHandle::PlayAction(KsID, float, int, int, int, int, int, int) const {
   KS_CHARACTER_OR(-1.0f);
   KS_HANDLE_STAND_IN("KsCharacterHandle::PlayAction (KsCharacter::PlayAction)", "the character files");
   return -1.0f;
+}
+KsID KsCharacterHandle::GetCurrentAction() const {
+  KS_CHARACTER_OR(0);
+  KS_HANDLE_STAND_IN("KsCharacterHandle::GetCurrentAction (KsCharacter::GetCurrentAction)", "the character files");
+  return 0;
+}
+void KsCharacterHandle::PlayFrame(float, int) const {
+  KS_CHARACTER_OR();
+  KS_HANDLE_STAND_IN("KsCharacterHandle::PlayFrame (KsCharacter::PoseAtFrame)", "the character files");
 }
 void KsCharacterHandle::SetUpdateMode(int flag, int value) const {
   KS_CHARACTER_OR();

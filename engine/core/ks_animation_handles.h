@@ -33,8 +33,14 @@ class KsCharacterHandle : public KsHandle {
   // -1 when empty, outside or refused.
   int GetAttachmentBone(int slot) const;
   KsID GetBlendTree() const;
-  // The played action's frame value; -1.0 for a bad ID.
-  float PlayAction(KsID action, float time, float blendTime, float blend) const;
+  // Mode 0 starts the action at the time, other modes advance the current one (2 loops); root
+  // motion turns the base object's motion into moves. The controller's time; -1.0 for a bad ID.
+  float PlayAction(KsID action, float time, int mode, int rootMotion, int reserved, int collide, int align,
+                   int deform) const;
+  // The action being played, 0 when none.
+  KsID GetCurrentAction() const;
+  // Poses the character at a frame; with the flag the base object's own motion too.
+  void PlayFrame(float frame, int baseMotion) const;
   void SetUpdateMode(int flag, int value) const;
   void SetRootMotionScale(float x, float y, float z) const;
   // Only into a scene of the same world.

@@ -396,7 +396,7 @@ std::vector<HandleRow> HandleRows() {
       {"Character::GetBone", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).GetBone(0)); }, 0, 0, false},
       {"Character::AddSkin", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).AddSkin(0)); }, -1, -1, false},
       {"Character::GetAttachmentBone", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).GetAttachmentBone(0)); }, -1, -1, false},
-      {"Character::PlayAction", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).PlayAction(0, 0, 0, 0)); }, -1.0, X, false},
+      {"Character::PlayAction", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).PlayAction(0, 0, 0, 0, 0, 0, 0, 0)); }, -1.0, X, false},
       {"Character::SetPosition", kOnCharacter, [](KsID id) { HandleOn<KsCharacterHandle>(id).SetPosition(4, 5, 6); return kNoResult; }, kNoResult, kNoResult, true},
       {"Character::SetRootMotionScale", kOnCharacter, [](KsID id) { HandleOn<KsCharacterHandle>(id).SetRootMotionScale(2, 2, 2); return kNoResult; }, kNoResult, kNoResult, true},
       {"Character::SetUpdateMode", kOnCharacter, [](KsID id) { HandleOn<KsCharacterHandle>(id).SetUpdateMode(1, 0); return kNoResult; }, kNoResult, kNoResult, true},
