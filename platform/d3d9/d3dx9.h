@@ -308,9 +308,10 @@ HRESULT D3DXCreateFontA(IDirect3DDevice9* pDevice, INT Height, UINT Width, UINT 
 // - "@sampler uniform State=Value ..." gives the sampler states used with the texture set on a
 //   sampler uniform: MinFilter, MagFilter, MipFilter (None, Point, Linear, Anisotropic),
 //   AddressU, AddressV, AddressW (Wrap, Mirror, Clamp, Border, MirrorOnce), MaxAnisotropy,
-//   MaxMipLevel, BorderColor (numbers, decimal or 0x hex). Samplers without a line keep
-//   Direct3D's defaults (point filtering, wrap). Sampler uniforms take texture stages 0, 1, ...
-//   in the order of their @sampler lines, then the others in name order (at most 8).
+//   MaxMipLevel, BorderColor (numbers, decimal or 0x hex). A sampler without a line uses the
+//   sampler states its stage has on the device. Sampler uniforms take texture stages 0, 1, ...
+//   in the order of their @sampler lines, then the others in name order (at most 8); BeginPass
+//   and CommitChanges put their textures on those stages.
 // - Parameters are the active uniforms of the pass programs, by name (struct members as
 //   "name.member", arrays by their name without "[0]"); names starting with "gl_" or "wq7_" are
 //   reserved. Values are kept by the effect and sent at BeginPass and CommitChanges. A matrix
@@ -321,7 +322,7 @@ HRESULT D3DXCreateFontA(IDirect3DDevice9* pDevice, INT Height, UINT Width, UINT 
 //   TEXCOORD0 ... TEXCOORD7.
 // - gl_Position is Direct3D's clip-space position (depth 0..w); the effect maps it to GL's.
 // - Limits: text 1 MiB, lines 4096 bytes, 64 blocks, 32 techniques, 8 passes per technique,
-//   16 sampler lines. A malformed text fails with D3DXERR_INVALIDDATA and a GLSL compile or link
+//   16 sampler lines, 4 MiB of assembled pass sources. A malformed text fails with D3DXERR_INVALIDDATA and a GLSL compile or link
 //   error with E_FAIL; the error buffer holds "effect(line): what" or the GL log.
 //
 // Begin saves the program and the textures and sampler states of the effect's stages and End
