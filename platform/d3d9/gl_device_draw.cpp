@@ -712,17 +712,21 @@ void GlDevice::ApplyStates(const VertexLayout& layout) {
 }
 
 void GlDevice::ApplyProgramTextures() {
-  // Every sampler stage with a texture is bound with its sampler states; the fixed-function
-  // stage set-up is redone when fixed function draws again.
+  // Every stage's texture is bound with its sampler states; a stage without one samples GL's
+  // default texture, which reads (0, 0, 0, 1) as an empty Direct3D sampler does. The
+  // fixed-function stage set-up is redone when fixed function draws again.
   for (int i = 0; i < m_nTextureUnits; ++i) {
     GlTextureBase* tex = m_State.textures[i] ? dynamic_cast<GlTextureBase*>(m_State.textures[i]) : nullptr;
     if (tex && !tex->m_nTexture) tex = nullptr;
-    if (!tex) continue;
-    StageApplied& sa = m_StageApplied[i];
     glActiveTexture(GL_TEXTURE0 + i);
-    glBindTexture(tex->m_nTarget, tex->m_nTexture);
-    ApplySampler(i, tex);
-    sa.valid = false;
+    if (tex) {
+      glBindTexture(tex->m_nTarget, tex->m_nTexture);
+      ApplySampler(i, tex);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    }
+    m_StageApplied[i].valid = false;
   }
   glActiveTexture(GL_TEXTURE0);
 }

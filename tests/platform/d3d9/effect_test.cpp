@@ -406,21 +406,32 @@ TEST_F(D3DXEffectTest, ParametersSurviveLostAndReset) {
   EXPECT_EQ(Pixel(16, 16), 0x00ffffu);
 }
 
-TEST_F(D3DXEffectTest, DefaultPoolTextureOnAParameterDoesNotBlockReset) {
+TEST_F(D3DXEffectTest, LostDeviceLetsGoOfDefaultPoolTextures) {
   ASSERT_EQ(Create("@block fs\nuniform sampler2D map;\nvoid main() { gl_FragColor = texture2D(map, vec2(0.5)); }\n"
                    "@technique T\n@pass quad fs\n"),
             D3D_OK);
   IDirect3DTexture9* target = nullptr;
   ASSERT_EQ(d->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr),
             D3D_OK);
+  ComPtr<IDirect3DSurface9> level;
+  target->GetSurfaceLevel(0, &level);
+  d->ColorFill(level.get(), nullptr, 0xffffff00);
+  level.reset();
   effect->SetTexture("map", target);
   DrawPasses();
+  EXPECT_EQ(Pixel(16, 16), 0xffff00u);
   d->EndScene();
   effect->OnLostDevice();
   target->Release();
   D3DPRESENT_PARAMETERS pp = t.pp;
-  EXPECT_EQ(d->Reset(&pp), D3D_OK);
+  ASSERT_EQ(d->Reset(&pp), D3D_OK);
   effect->OnResetDevice();
+  // The parameter is empty now: its stage samples black.
+  d->SetRenderState(D3DRS_ZENABLE, FALSE);
+  d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff808080, 1.f, 0);
+  d->BeginScene();
+  DrawPasses();
+  EXPECT_EQ(Pixel(16, 16), 0u);
 }
 
 struct CreationCase {
