@@ -307,6 +307,45 @@ TEST_F(D3DXEffectTest, TwoPassesBlendIntoTheTarget) {
   EXPECT_NEAR(Green(c), 64, 1);
 }
 
+TEST_F(D3DXEffectTest, VertexInputsFollowTheDeclarationUsages) {
+  // Usage indices as an effect description numbers them: skin weights as texture coordinate 0,
+  // the texture set as 1; and a colour.
+  ASSERT_EQ(Create("@block vs\n"
+                   "attribute vec4 POSITION;\nattribute vec4 TEXCOORD0;\nattribute vec2 TEXCOORD1;\n"
+                   "attribute vec4 COLOR0;\nvarying vec4 c;\n"
+                   "void main() { gl_Position = POSITION; c = COLOR0 * TEXCOORD0.y + vec4(TEXCOORD1, 0.0, 0.0); }\n"
+                   "@block fs\nvarying vec4 c;\nvoid main() { gl_FragColor = c; }\n"
+                   "@technique T\n@pass vs fs\n"),
+            D3D_OK);
+  struct Vertex {
+    float x, y, z, w0, w1, w2, w3, u, v;
+    DWORD colour;
+  };
+  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                        {0, 12, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                        {0, 28, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 1},
+                                        {0, 36, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                        D3DDECL_END()};
+  ComPtr<IDirect3DVertexDeclaration9> decl;
+  ASSERT_EQ(d->CreateVertexDeclaration(elements, &decl), D3D_OK);
+  ASSERT_EQ(d->SetVertexDeclaration(decl.get()), D3D_OK);
+  const DWORD blue = 0xff0000ff;
+  Vertex v[4] = {{-1, 1, 0.5f, 0, 0.5f, 0, 0, 0.25f, 0, blue},
+                 {1, 1, 0.5f, 0, 0.5f, 0, 0, 0.25f, 0, blue},
+                 {-1, -1, 0.5f, 0, 0.5f, 0, 0, 0.25f, 0, blue},
+                 {1, -1, 0.5f, 0, 0.5f, 0, 0, 0.25f, 0, blue}};
+  UINT passes = 0;
+  effect->Begin(&passes, 0);
+  effect->BeginPass(0);
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex)), D3D_OK);
+  effect->EndPass();
+  effect->End();
+  DWORD c = Pixel(16, 16);
+  EXPECT_NEAR(Red(c), 64, 1);
+  EXPECT_EQ(Green(c), 0);
+  EXPECT_NEAR(Blue(c), 128, 1);
+}
+
 TEST_F(D3DXEffectTest, ChangesInsideAPassWaitForCommitChanges) {
   ASSERT_EQ(Create(kFlatColour), D3D_OK);
   D3DXVECTOR4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
