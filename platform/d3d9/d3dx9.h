@@ -366,7 +366,8 @@ using LPD3DXCONSTANTTABLE = ID3DXConstantTable*;
 
 // Handles are the parameter's or technique's name as the effect keeps it: every method taking a
 // handle also takes a name. A setter writes as many values as the parameter holds (a shorter
-// write changes the leading ones) and converts between float, int and bool parameters.
+// write changes the leading ones) and converts between float, int and bool parameters; SetMatrix
+// takes matrix parameters only, SetTexture sampler parameters only.
 struct ID3DXEffect : IUnknown {
   virtual HRESULT GetDevice(IDirect3DDevice9** ppDevice) = 0;
   // Null parent: a top-level parameter; otherwise a member of that struct parameter.
@@ -408,7 +409,8 @@ HRESULT D3DXAssembleShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pD
 // An effect from text in the format above (SrcDataLen bytes) or from a file of it (a Windows
 // path, resolved like every game file). Macros, include handlers, flags and pools are not used.
 // Fails with D3DERR_NOTAVAILABLE when the device reports no pixel shaders (see
-// D3D9SetProgrammableShaders) or the text is not in the format; *ppEffect is null on failure and
+// D3D9SetProgrammableShaders) or the text is not in the format, and with D3DERR_NOTFOUND when
+// the file cannot be opened; *ppEffect is null on failure and
 // *ppCompilationErrors, when asked for, holds the reason (or null on success).
 HRESULT D3DXCreateEffect(IDirect3DDevice9* pDevice, LPCVOID pSrcData, UINT SrcDataLen, const D3DXMACRO* pDefines,
                          LPD3DXINCLUDE pInclude, DWORD Flags, LPD3DXEFFECTPOOL pPool, ID3DXEffect** ppEffect,
