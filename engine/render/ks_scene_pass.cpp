@@ -1,5 +1,6 @@
 // The standard scene pass: opening, fog, clear, camera, lights, world-view matrices and the
-// alpha sort, the objects' buffer entries through fixed function, and the closing.
+// alpha sort, the objects' buffer entries through fixed function, and the closing; the
+// override-material pass, which runs the same object steps over a list with one material.
 #include "engine/render/ks_scene_pass.h"
 
 #include <cmath>

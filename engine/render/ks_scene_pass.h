@@ -2,7 +2,9 @@
 // back buffer or up to four texture targets). Opening (targets, scene, viewport rectangle),
 // fog, clear, camera, hardware lights, world-view matrices and the back-to-front sort of alpha
 // lists, then every drawn object's buffer entries through fixed function, and the closing.
-// Material binding and the hardware lights it uses are here too. Main thread only.
+// The override-material pass shares its object steps; the post-effect, depth and object-list
+// passes are in ks_aux_passes.h. Material binding and the hardware lights it uses are here too.
+// Main thread only.
 #pragma once
 
 #include "engine/core/ks_id.h"
