@@ -177,7 +177,6 @@ bool MakeDepthMaterial(KsWorld* world) {
     world->ReleaseMaterial(index);
     return false;
   }
-  material->AddReference();
   g_nDepthMaterial = index;
   return true;
 }
