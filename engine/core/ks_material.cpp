@@ -11,6 +11,7 @@
 #include "engine/core/ks_material_links.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_world.h"
+#include "engine/render/ks_aux_passes.h"
 #include "engine/render/ks_material_record.h"
 
 void KSAddShaderReference(KsShader*) {}
@@ -188,7 +189,11 @@ int KSGetMaterialIndex(const KsMaterial* material) {
 }
 
 void KSUnregisterMaterial(KsMaterial* material) {
-  if (KSGetMaterialIndex(material) >= 0) g_MaterialIDTable.Unregister(material, material->GetSlotField());
+  const int index = KSGetMaterialIndex(material);
+  if (index < 0) return;
+  // The program's depth material goes with its world; the next depth render makes another.
+  if (index == g_nDepthMaterial) g_nDepthMaterial = -1;
+  g_MaterialIDTable.Unregister(material, material->GetSlotField());
 }
 
 int KSGetMaterialDeviceIndex(int index) {

@@ -54,6 +54,20 @@ class KsViewport {
   // Renders the scene through its screen camera; that camera's ID, 0 without a scene.
   KsID RenderScene(KsID scene, int clearColor, int clearDepth);
   KsID GetLastCamera() const { return m_LastCamera; }
+  // The listed objects (shown or hidden) through the camera with the material in place of
+  // their own; the target list has no back-buffer entry. Nothing for an unknown material.
+  void RenderWithMaterial(KsID camera, const KsID* objects, int count, int material, int clearColor,
+                          int clearDepth);
+  // The listed objects that are shown, through the camera with the material's colours (no
+  // textures); the depth buffer is always cleared.
+  void RenderObjects(KsID camera, const KsID* objects, int count, int material, int clearColor);
+  // The one object (a screen quad of a post effect) into the targets, nothing cleared; the
+  // last camera stays.
+  void RenderEffects(KsID object);
+  // The camera's scene through the program's depth material into the first target (the back
+  // buffer without one). The material is made on first use in this viewport's world; when it
+  // cannot be, nothing is drawn and the next call tries again. The camera becomes the last one.
+  void RenderDepth(KsID camera);
 
   // Where the point lands through the camera: mode 1 in the camera's screen range, mode 2 in
   // pixels from the top left. x and y are written once the point is in front of the camera;

@@ -1,5 +1,6 @@
 // The standard scene pass: opening, fog, clear, camera, lights, world-view matrices and the
-// alpha sort, the objects' buffer entries through fixed function, and the closing.
+// alpha sort, the objects' buffer entries through fixed function, and the closing; the
+// override-material pass, which runs the same object steps over a list with one material.
 #include "engine/render/ks_scene_pass.h"
 
 #include <cmath>
@@ -8,18 +9,15 @@
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_scene.h"
-#include "engine/core/ks_stage_texture.h"
 #include "engine/core/ks_viewport.h"
-#include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_object.h"
 #include "engine/objects/ks_particle_system.h"
 #include "engine/render/ks_buffer_group.h"
-#include "engine/render/ks_device.h"
-#include "engine/render/ks_font_record.h"
 #include "engine/render/ks_material_record.h"
+#include "engine/render/ks_pass_steps.h"
 #include "engine/render/ks_render_states.h"
 #include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
@@ -31,70 +29,6 @@ namespace {
 constexpr int kMaxLights = 8;
 
 const D3DMATRIX* AsMatrix(const float* m) { return reinterpret_cast<const D3DMATRIX*>(m); }
-
-void SendCached(IDirect3DDevice9* d, D3DRENDERSTATETYPE state, DWORD value, DWORD& cache) {
-  if (value == cache) return;
-  cache = value;
-  d->SetRenderState(state, value);
-}
-
-// The surfaces a pass took for its targets; released after EndScene (or when it gives up).
-struct TakenSurfaces {
-  IDirect3DSurface9* Surfaces[KS_VIEWPORT_MAX_SLOTS + 1] = {};
-  int Count = 0;
-  ~TakenSurfaces() {
-    for (int i = 0; i < Count; ++i) Surfaces[i]->Release();
-  }
-};
-
-void BindTargets(KSDeviceRecord* r, const KsCamera* camera, KsStageTexture* const* targets, int count,
-                 TakenSurfaces& taken) {
-  IDirect3DDevice9* d = r->pDevice;
-  if (!targets) count = 0;
-  for (int i = 0; i < count && i <= KS_VIEWPORT_MAX_SLOTS; ++i) {
-    const KsStageTexture* target = targets[i];
-    if (!target) {
-      if (i == 0) {
-        d->SetRenderTarget(0, r->pBackBuffer);
-        d->SetDepthStencilSurface(r->pCurrentDepthStencil);
-      }
-      continue;
-    }
-    KSTextureRecord* t = KSGetTextureRecord(target->DeviceIndex);
-    if (!t || !t->pDeviceTexture) continue;
-    IDirect3DSurface9* surface = nullptr;
-    if (t->Kind == 2) {
-      const auto face = static_cast<D3DCUBEMAP_FACES>(camera ? camera->GetCubeFace() : 0);
-      static_cast<IDirect3DCubeTexture9*>(t->pDeviceTexture)->GetCubeMapSurface(face, 0, &surface);
-    } else {
-      static_cast<IDirect3DTexture9*>(t->pDeviceTexture)->GetSurfaceLevel(0, &surface);
-    }
-    if (!surface) continue;
-    taken.Surfaces[taken.Count++] = surface;
-    d->SetRenderTarget(static_cast<DWORD>(i), surface);
-    if (t->pDepthSurface) d->SetDepthStencilSurface(t->pDepthSurface);
-  }
-}
-
-// Opening shared by the passes: the debug-text scene closed, targets reset and bound, the
-// scene begun, the viewport rectangle sent. The viewport record, or null when the pass ends.
-KSViewportRecord* OpenPass(int deviceIndex, KSDeviceRecord* r, KsViewport* viewport, const KsCamera* camera,
-                           KsStageTexture* const* targets, int count, TakenSurfaces& taken) {
-  KSEndDebugText(deviceIndex);
-  if (!viewport) return nullptr;
-  KSViewportRecord* v = KSGetViewportRecord(viewport->GetRenderTarget());
-  if (!v) return nullptr;
-  KSRestoreBackBufferTarget(r, nullptr);
-  BindTargets(r, camera, targets, count, taken);
-  IDirect3DDevice9* d = r->pDevice;
-  if (FAILED(d->BeginScene())) return nullptr;
-  if (v->Changed || r->pCurrentViewport != &v->Viewport) {
-    d->SetViewport(&v->Viewport);
-    r->pCurrentViewport = &v->Viewport;
-    v->Changed = 0;
-  }
-  return v;
-}
 
 void ApplyFog(KSDeviceRecord* r, const KsViewport* viewport) {
   r->FogRequested = viewport->IsFogEnabled();
@@ -150,13 +84,6 @@ void PrepareGroups(Ks3DScene* scene, const float* view) {
   }
 }
 
-void DrawEntry(IDirect3DDevice9* d, const KSBufferEntry* e) {
-  d->SetStreamSource(0, e->pVertexBuffer, 0, static_cast<UINT>(e->Stride));
-  d->SetIndices(e->pIndexBuffer);
-  d->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(e->PrimitiveType), 0, 0, static_cast<UINT>(e->VertexCount),
-                          0, static_cast<UINT>(e->PrimitiveCount));
-}
-
 // The world matrix of a billboard entry facing the camera: turning (low 24 bits 0) or upright.
 void BillboardWorld(const KsBillboardData& b, const float* wv, float* out) {
   float centre[3];
@@ -172,9 +99,12 @@ void BillboardWorld(const KsBillboardData& b, const float* wv, float* out) {
   }
 }
 
+// The object and entry steps of the standard pass, in fixed function. With an override
+// material every entry is bound with it (textures always allowed) in place of its own.
 class StandardPass {
  public:
-  explicit StandardPass(KSDeviceRecord* r) : m_r(r), m_d(r->pDevice) {}
+  StandardPass(KSDeviceRecord* r, const float* projection, KsMaterial* override = nullptr)
+      : m_r(r), m_d(r->pDevice), m_pProjection(projection), m_pOverride(override) {}
 
   void DrawObject(KsObject* object) {
     float* wv = object->GetWorldViewMatrix();
@@ -182,14 +112,8 @@ class StandardPass {
     if (object->GetGeometryHead()) {
       float wvp[16];
       KSApplyProjection(wvp, wv, m_pProjection);
-      DWORD clipping = 1;
-      if (object->GetViewingCheck()) {
-        const int where = object->TestFrustum(wvp);
-        if (where == 1) return;
-        clipping = where == 3 ? 1 : 0;
-      }
-      if (g_nClippingOff) clipping = 0;
-      SendCached(m_d, D3DRS_CLIPPING, clipping, m_r->Clipping);
+      if (!KSSendObjectClipping(m_r, object, wvp)) return;
+      KSSkinOnCpu(object);
       if (object->BuildDeviceBuffers(-1)) group = KSGetVertexBufferGroup(object->GetDeviceBufferID());
     }
     if (!group) {
@@ -199,22 +123,17 @@ class StandardPass {
       object->RunPreRender();
       if (!object->GetMaterialOpacityColours()) m_nAlpha = static_cast<int>(object->GetOpacity() * 255.0f);
       m_d->SetTransform(D3DTS_WORLD, AsMatrix(wv));
-      SendCached(m_d, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0), m_r->AlphaBlendEnable);
+      KSSendCached(m_d, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0), m_r->AlphaBlendEnable);
       bool worldIsBillboard = false;
       for (int i = 0; i < group->EntryCount; ++i) {
         const KSBufferEntry* e = group->ppEntries[i];
         if (e && e->Show) DrawEntryOf(object, e, worldIsBillboard);
       }
     }
-    if (!m_r->Lighting) {
-      m_r->Lighting = 1;
-      m_d->SetRenderState(D3DRS_LIGHTING, 1);
-    }
+    KSSendCached(m_d, D3DRS_LIGHTING, 1, m_r->Lighting);
     object->RunPostRender();
     if (object->GetShowBoundingBox()) KSDrawBoundingBox(m_r, object);
   }
-
-  const float* m_pProjection = nullptr;
 
  private:
   void DrawEntryOf(KsObject* object, const KSBufferEntry* e, bool& worldIsBillboard) {
@@ -229,35 +148,23 @@ class StandardPass {
       m_d->SetTransform(D3DTS_WORLD, AsMatrix(object->GetWorldViewMatrix()));
       worldIsBillboard = false;
     }
-    KsMaterial* material = element ? KSGetMaterial(element->Material) : nullptr;
+    KsMaterial* material = m_pOverride ? m_pOverride : element ? KSGetMaterial(element->Material) : nullptr;
     if (material && object->GetMaterialOpacityColours()) m_nAlpha = static_cast<int>(material->GetOpacity() * 255.0f);
-    KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, object->GetDeviceEntryMode());
-    if (m_r->pCurrentShader) {
-      m_d->SetVertexShader(nullptr);
-      m_d->SetPixelShader(nullptr);
-      m_r->pCurrentShader = nullptr;
-    }
-    SendCached(m_d, D3DRS_LIGHTING, static_cast<DWORD>(e->Lighting != 0), m_r->Lighting);
-    if (m_r->FVF != e->FVF) {
-      m_r->FVF = e->FVF;
-      m_d->SetFVF(e->FVF);
-    }
-    DrawEntry(m_d, e);
+    KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, m_pOverride ? 1 : object->GetDeviceEntryMode());
+    KSDropShaders(m_r);
+    KSSendCached(m_d, D3DRS_LIGHTING, static_cast<DWORD>(e->Lighting != 0), m_r->Lighting);
+    KSSendFVF(m_r, e->FVF);
+    KSDrawBufferEntry(m_d, e);
     m_r->PrimitiveCount += e->PrimitiveCount;
     m_r->VertexCount += e->VertexCount;
   }
 
   KSDeviceRecord* m_r;
   IDirect3DDevice9* m_d;
+  const float* m_pProjection;
+  KsMaterial* m_pOverride;
   int m_nAlpha = 255;
 };
-
-void ForgetCamera(KSDeviceRecord* r) {
-  if (!r->pCurrentCamera) return;
-  r->pDevice->SetTransform(D3DTS_PROJECTION, &g_KsIdentityMatrix);
-  r->pDevice->SetTransform(D3DTS_WORLD, &g_KsIdentityMatrix);
-  r->pCurrentCamera = nullptr;
-}
 
 void ClearTextureUse(const KSDeviceRecord* r) {
   for (int i = 0; i < g_TextureRecordTable.GetCount(); ++i)
@@ -266,27 +173,22 @@ void ClearTextureUse(const KSDeviceRecord* r) {
 
 void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                          KsStageTexture* const* targets, int targetCount) {
-  TakenSurfaces taken;
-  KSViewportRecord* v = OpenPass(deviceIndex, r, viewport, camera, targets, targetCount, taken);
+  KSTakenSurfaces taken;
+  KSViewportRecord* v = KSOpenPass(deviceIndex, r, viewport, camera, targets, targetCount, 1, taken);
   if (!v) return;
   IDirect3DDevice9* d = r->pDevice;
   ApplyFog(r, viewport);
   KSClearViewportRecord(v, clearColor, clearDepth, 0, 0);
   Ks3DScene* scene = camera ? camera->GetScenePointer() : nullptr;
   if (!scene) {
-    ForgetCamera(r);
+    KSForgetCamera(r);
     d->EndScene();
     return;
   }
   const float* ambient = scene->GetAmbientLight();
   KSSetAmbientLight(r, ambient[0], ambient[1], ambient[2]);
   float view[16];
-  camera->GetViewMatrix(view);
-  if (r->pCurrentCamera != camera || camera->IsProjectionChanged()) {
-    r->pCurrentCamera = camera;
-    d->SetTransform(D3DTS_PROJECTION, AsMatrix(camera->GetProjectionMatrix()));
-    camera->ClearProjectionChanged();
-  }
+  KSSendCamera(r, camera, view);
 
   int lights = 0;
   for (KsListNode* n = scene->GetLightList().GetHead(); n && lights < kMaxLights; n = n->pNext) {
@@ -301,8 +203,7 @@ void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewpor
   for (KsListNode* n = scene->GetParticleSystemList().GetHead(); n; n = n->pNext)
     static_cast<KsParticleSystem*>(n->pData)->UpdateParticleRolling(view);
 
-  StandardPass pass(r);
-  pass.m_pProjection = camera->GetProjectionMatrix();
+  StandardPass pass(r, camera->GetProjectionMatrix());
   for (KsListNode* n = scene->GetNextDrawnObject(1); n; n = scene->GetNextDrawnObject(0))
     pass.DrawObject(static_cast<KsObject*>(n->pData));
 
@@ -318,6 +219,36 @@ void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, i
   KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
   if (!r || !r->pDevice) return;
   RenderSceneStandard(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
+}
+
+void KSRenderViewportWithMaterial(int deviceIndex, KsViewport* viewport, KsCamera* camera, const KsID* objects,
+                                  int count, int clearColor, int clearDepth, KsMaterial* material,
+                                  KsStageTexture* const* targets, int targetCount) {
+  KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
+  if (!r || !r->pDevice || !camera || !material) return;
+  KSTakenSurfaces taken;
+  KSViewportRecord* v = KSOpenPass(deviceIndex, r, viewport, camera, targets, targetCount, 0, taken);
+  if (!v) return;
+  IDirect3DDevice9* d = r->pDevice;
+  d->SetRenderState(D3DRS_FOGENABLE, 0);  // for this pass only: the cache keeps its value
+  KSSendCached(d, D3DRS_LIGHTING, 1, r->Lighting);
+  KSClearViewportRecord(v, clearColor, clearDepth, 0, 0);
+  float view[16];
+  KSSendCamera(r, camera, view);
+  r->PrimitiveCount = r->VertexCount = 0;
+  // Fixed-function stand-in until shader and effect records exist: the material's effect or
+  // shader would be chosen here, once for all objects.
+  KSDropShaders(r);
+  StandardPass pass(r, camera->GetProjectionMatrix(), material);
+  for (int i = 0; objects && i < count; ++i) {
+    KsObject* object = KsGetObject(objects[i]);
+    if (!object) continue;
+    KSMatrix4x4Multiply(object->GetWorldViewMatrix(), object->GetWorldMatrix(), view);
+    pass.DrawObject(object);
+  }
+  d->EndScene();
+  taken.Release();
+  d->SetRenderState(D3DRS_FOGENABLE, r->FogEnable);
 }
 
 void KSRenderCubeMapFaces(int deviceIndex, KsViewport* viewport, KsCamera* camera, const float* p,
@@ -360,7 +291,7 @@ void KSSetViewportBackground(int viewportRecord, float r, float g, float b, floa
 
 void KSDrawBoundingBox(KSDeviceRecord* r, KsObject* object) {
   IDirect3DDevice9* d = r->pDevice;
-  SendCached(d, D3DRS_LIGHTING, 0, r->Lighting);
+  KSSendCached(d, D3DRS_LIGHTING, 0, r->Lighting);
   KSBindMaterial(r, nullptr, 0, 255, 1, 1);
   const float* b = object->GetBoundingBoxData();  // min x, max x, min y, max y, min z, max z
   const float corners[8][3] = {{b[1], b[3], b[4]}, {b[0], b[3], b[4]}, {b[0], b[3], b[5]}, {b[1], b[3], b[5]},
@@ -372,20 +303,13 @@ void KSDrawBoundingBox(KSDeviceRecord* r, KsObject* object) {
     KSReleaseField(entry.pIndexBuffer);
     return;
   }
-  if (r->pCurrentShader) {
-    d->SetVertexShader(nullptr);
-    d->SetPixelShader(nullptr);
-    r->pCurrentShader = nullptr;
-  }
-  if (r->FVF != D3DFVF_XYZ) {
-    r->FVF = D3DFVF_XYZ;
-    d->SetFVF(D3DFVF_XYZ);
-  }
+  KSDropShaders(r);
+  KSSendFVF(r, D3DFVF_XYZ);
   entry.PrimitiveType = D3DPT_LINELIST;
   entry.VertexCount = 8;
   entry.PrimitiveCount = 12;
   entry.Stride = 12;
-  DrawEntry(d, &entry);
+  KSDrawBufferEntry(d, &entry);
   KSReleaseField(entry.pVertexBuffer);
   KSReleaseField(entry.pIndexBuffer);
 }
