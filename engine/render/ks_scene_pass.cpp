@@ -8,6 +8,7 @@
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_scene.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_stage_texture.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/core/ks_world.h"
@@ -20,6 +21,7 @@
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_material_record.h"
 #include "engine/render/ks_render_states.h"
+#include "engine/render/ks_shader_constants.h"
 #include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
 
@@ -149,11 +151,73 @@ void PrepareGroups(Ks3DScene* scene, const float* view) {
   }
 }
 
-void DrawEntry(IDirect3DDevice9* d, const KSBufferEntry* e) {
-  d->SetStreamSource(0, e->pVertexBuffer, 0, static_cast<UINT>(e->Stride));
-  d->SetIndices(e->pIndexBuffer);
-  d->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(e->PrimitiveType), 0, 0, static_cast<UINT>(e->VertexCount),
-                          0, static_cast<UINT>(e->PrimitiveCount));
+void DrawEntry(IDirect3DDevice9* d, const KSBufferEntry* e) { KSDrawBufferEntry(d, e); }
+
+// ---- Shader and effect paths -------------------------------------------------------------
+
+// The matrices and scene an entry is drawn with through a program or an effect.
+struct ProgramInputs {
+  const float* WorldViewProjection;
+  const float* WorldView;
+  const float* World;
+  const float* View;
+  const float* Projection;
+  Ks3DScene* Scene;
+  KsCamera* Camera;
+};
+
+// The effect record the material's shader draws with (its D3DX effect made), or null.
+KSEffectRecord* EffectOf(const KsShader* shader) {
+  KSEffectRecord* e = shader && shader->GetEffect() ? KSGetEffectRecord(shader->GetDeviceIndex()) : nullptr;
+  return e && e->pEffect ? e : nullptr;
+}
+
+KSShaderRecord* ShaderRecordOf(const KsShader* shader) {
+  return shader && !shader->GetEffect() ? KSGetShaderRecord(shader->GetDeviceIndex()) : nullptr;
+}
+
+KSMaterialRecord* RecordOf(KSDeviceRecord* r, const KsMaterial* material) {
+  KSMaterialRecord* m = material ? KSGetMaterialRecord(material->GetDeviceIndex()) : nullptr;
+  return m ? m : KSGetMaterialRecord(r->DefaultMaterialRecord);
+}
+
+// One entry through a vertex/pixel shader record. stageOperations: -1 sends the stage
+// operations only when the record has no pixel program.
+void DrawWithShaderRecord(KSDeviceRecord* r, KSShaderRecord* sr, const KsShader* shader, KsMaterial* material,
+                          KsObject* object, int alphaByte, int stageOperations, const ProgramInputs& in,
+                          const KSBufferEntry* e) {
+  if (stageOperations < 0) stageOperations = sr->pPixelShader ? 0 : 1;
+  KSBindMaterial(r, material, object->IsAlpha(), alphaByte, stageOperations, object->GetDeviceEntryMode());
+  KSUseShaderRecord(r, sr);
+  KSSetShaderConstants(r, sr, in.WorldViewProjection, in.WorldView, in.Projection, in.World, in.View, in.Scene,
+                       RecordOf(r, material));
+  if (shader && shader->GetRenderCallback()) shader->GetRenderCallback()(const_cast<KsShader*>(shader));
+  r->FVF = 0;
+  DrawEntry(r->pDevice, e);
+}
+
+// One entry through an effect; a technique index out of range draws nothing.
+void DrawWithEffect(KSDeviceRecord* r, KSEffectRecord* er, const KsShader* shader, KsMaterial* material,
+                    KsObject* object, float opacity, const ProgramInputs& in, const KSBufferEntry* e) {
+  const int t = shader->GetTechniqueIndex();
+  if (!KSPrepareEffect(r, er, t)) return;
+  KSSetEffectParameters(r, er, in.WorldViewProjection, in.WorldView, in.View, in.Projection, in.World, in.Scene,
+                        RecordOf(r, material), t, object->GetSkinCharacter(), opacity, in.Camera);
+  KSDrawEntryWithEffect(r, er, t, material, e);
+}
+
+// The billboard materials of the shader-only pass ("Billboard_NoTex", "Billboard_Tex1"), made
+// once per world on first use; made again when the world that held them went.
+int g_BillboardMaterials[2] = {-1, -1};
+
+KsMaterial* BillboardMaterial(KsWorld* world, int textured) {
+  int& index = g_BillboardMaterials[textured ? 1 : 0];
+  KsMaterial* material = KSGetMaterial(index);
+  if (material && material->GetWorld() == world) return material;
+  index = world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0);
+  material = KSGetMaterial(index);
+  if (material) material->SetBuiltinShader(textured ? 8 : 7);
+  return material;
 }
 
 // The world matrix of a billboard entry facing the camera: turning (low 24 bits 0) or upright.
@@ -179,7 +243,7 @@ class StandardPass {
     float* wv = object->GetWorldViewMatrix();
     KSVertexBufferGroup* group = nullptr;
     if (object->GetGeometryHead()) {
-      float wvp[16];
+      float* wvp = m_WorldViewProjection;
       KSApplyProjection(wvp, wv, m_pProjection);
       DWORD clipping = 1;
       if (object->GetViewingCheck()) {
@@ -214,8 +278,27 @@ class StandardPass {
   }
 
   const float* m_pProjection = nullptr;
+  const float* m_pView = nullptr;
+  Ks3DScene* m_pScene = nullptr;
+  KsCamera* m_pCamera = nullptr;
 
  private:
+  // The shader or effect path of an entry whose material has a shader; false when the entry
+  // goes through fixed function.
+  bool DrawProgrammable(KsObject* object, KsMaterial* material, const KSBufferEntry* e) {
+    const KsShader* shader = material->GetShader();
+    KSEffectRecord* er = EffectOf(shader);
+    KSShaderRecord* sr = er ? nullptr : ShaderRecordOf(shader);
+    if (!er && !sr) return false;
+    const ProgramInputs in{m_WorldViewProjection, object->GetWorldViewMatrix(), object->GetWorldMatrix(), m_pView,
+                           m_pProjection, m_pScene, m_pCamera};
+    if (er) DrawWithEffect(m_r, er, shader, material, object, static_cast<float>(m_nAlpha) / 255.0f, in, e);
+    else DrawWithShaderRecord(m_r, sr, shader, material, object, m_nAlpha, -1, in, e);
+    m_r->PrimitiveCount += e->PrimitiveCount;
+    m_r->VertexCount += e->VertexCount;
+    return true;
+  }
+
   void DrawEntryOf(KsObject* object, const KSBufferEntry* e, bool& worldIsBillboard) {
     const KsGeometry* element = e->pElement;
     const KsBillboardData* billboard = element ? element->Billboard() : nullptr;
@@ -230,6 +313,7 @@ class StandardPass {
     }
     KsMaterial* material = element ? KSGetMaterial(element->Material) : nullptr;
     if (material && object->GetMaterialOpacityColours()) m_nAlpha = static_cast<int>(material->GetOpacity() * 255.0f);
+    if (material && KSMaterialShadersEnabled && material->GetShader() && DrawProgrammable(object, material, e)) return;
     KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, object->GetDeviceEntryMode());
     if (m_r->pCurrentShader) {
       m_d->SetVertexShader(nullptr);
@@ -249,6 +333,7 @@ class StandardPass {
   KSDeviceRecord* m_r;
   IDirect3DDevice9* m_d;
   int m_nAlpha = 255;
+  float m_WorldViewProjection[16] = {};
 };
 
 void ForgetCamera(KSDeviceRecord* r) {
@@ -300,6 +385,9 @@ void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewpor
 
   StandardPass pass(r);
   pass.m_pProjection = camera->GetProjectionMatrix();
+  pass.m_pView = view;
+  pass.m_pScene = scene;
+  pass.m_pCamera = camera;
   for (KsListNode* n = scene->GetNextDrawnObject(1); n; n = scene->GetNextDrawnObject(0))
     pass.DrawObject(static_cast<KsObject*>(n->pData));
 
@@ -308,12 +396,109 @@ void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewpor
   d->EndScene();
 }
 
+// The shader-only pass (render mode 2): every entry through a shader record or an effect, no
+// fog, lights, clipping decision, transforms or bounding boxes; entries with neither are not drawn.
+class ShaderOnlyPass {
+ public:
+  ShaderOnlyPass(KSDeviceRecord* r, const ProgramInputs& in) : m_r(r), m_In(in) {}
+
+  void DrawObject(KsObject* object) {
+    KSVertexBufferGroup* group = nullptr;
+    float wvp[16];
+    if (object->GetGeometryHead()) {
+      KSApplyProjection(wvp, object->GetWorldViewMatrix(), m_In.Projection);
+      if (object->GetViewingCheck() && object->TestFrustum(wvp) == 1) return;  // no callbacks either
+      if (object->BuildDeviceBuffers(-1)) group = KSGetVertexBufferGroup(object->GetDeviceBufferID());
+    }
+    if (group) {
+      KSApplyObjectRenderStates(m_r, m_r->pDevice, object->GetRenderOptions());
+      object->RunPreRender();
+      SendCached(m_r->pDevice, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0),
+                 m_r->AlphaBlendEnable);
+      for (int i = 0; i < group->EntryCount; ++i) {
+        const KSBufferEntry* e = group->ppEntries[i];
+        if (e && e->Show) DrawEntryOf(object, e, wvp);
+      }
+    }
+    object->RunPostRender();
+  }
+
+ private:
+  void DrawEntryOf(KsObject* object, const KSBufferEntry* e, const float* wvp) {
+    const KsGeometry* element = e->pElement;
+    KsMaterial* material = element ? KSGetMaterial(element->Material) : nullptr;
+    float opacity = material ? material->GetOpacity() : object->GetOpacity();
+    ProgramInputs in = m_In;
+    in.WorldViewProjection = wvp;
+    in.WorldView = object->GetWorldViewMatrix();
+    in.World = object->GetWorldMatrix();
+    const KsBillboardData* billboard = element ? element->Billboard() : nullptr;
+    float bwv[16], bwvp[16];
+    const KsShader* shader = material ? material->GetShader() : nullptr;
+    KsMaterial* drawMaterial = material;
+    if (billboard) {
+      KsMaterial* own = BillboardMaterial(m_r->pWorld, material && material->HasTexture());
+      shader = own ? own->GetShader() : nullptr;
+      if (!material) drawMaterial = own;
+      if ((billboard->Type >> 24) == 0) {
+        BillboardWorld(*billboard, object->GetWorldViewMatrix(), bwv);
+        KSApplyProjection(bwvp, bwv, m_In.Projection);
+        in.WorldView = in.World = bwv;
+        in.WorldViewProjection = bwvp;
+        in.View = &g_KsIdentityMatrix.m[0][0];
+      }
+    }
+    KSEffectRecord* er = billboard ? nullptr : EffectOf(shader);
+    KSShaderRecord* sr = er ? nullptr : ShaderRecordOf(shader);
+    if (!er && !sr) return;
+    const int alphaByte = static_cast<int>(opacity * 255.0f);
+    if (er) DrawWithEffect(m_r, er, shader, drawMaterial, object, opacity, in, e);
+    else DrawWithShaderRecord(m_r, sr, shader, drawMaterial, object, alphaByte, 0, in, e);
+    m_r->PrimitiveCount += e->PrimitiveCount;
+    m_r->VertexCount += e->VertexCount;
+  }
+
+  KSDeviceRecord* m_r;
+  ProgramInputs m_In;
+};
+
+void RenderSceneShaderOnly(int deviceIndex, KSDeviceRecord* r, KsViewport* viewport, KsCamera* camera,
+                           int clearColor, int clearDepth, KsStageTexture* const* targets, int targetCount) {
+  TakenSurfaces taken;
+  KSViewportRecord* v = OpenPass(deviceIndex, r, viewport, camera, targets, targetCount, taken);
+  if (!v) return;
+  KSClearViewportRecord(v, clearColor, clearDepth, 0, 0);
+  Ks3DScene* scene = camera ? camera->GetScenePointer() : nullptr;
+  if (!scene) {
+    r->pCurrentCamera = nullptr;
+    r->pDevice->EndScene();
+    return;
+  }
+  const float* ambient = scene->GetAmbientLight();
+  KSSetAmbientLight(r, ambient[0], ambient[1], ambient[2]);
+  float view[16];
+  camera->GetViewMatrix(view);
+  PrepareGroups(scene, view);
+  r->PrimitiveCount = r->VertexCount = 0;
+  ShaderOnlyPass pass(r, {nullptr, nullptr, nullptr, view, camera->GetProjectionMatrix(), scene, camera});
+  for (KsListNode* n = scene->GetNextDrawnObject(1); n; n = scene->GetNextDrawnObject(0))
+    pass.DrawObject(static_cast<KsObject*>(n->pData));
+  r->pDevice->EndScene();
+}
+
 }  // namespace
 
 void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                       KsStageTexture* const* targets, int targetCount) {
   KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
   if (!r || !r->pDevice) return;
+  KsWorld* world = viewport ? viewport->GetWorld() : nullptr;
+  if (world && world->GetRenderMode() == 2) {
+    BillboardMaterial(world, 0);
+    BillboardMaterial(world, 1);
+    RenderSceneShaderOnly(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
+    return;
+  }
   RenderSceneStandard(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
 }
 
