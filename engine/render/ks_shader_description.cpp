@@ -182,54 +182,54 @@ KSDescriptionError ReadData(const Words& w, int i, int effect, KSConstantBinding
   return KSDescriptionError::None;
 }
 
-// The category part of a constant line, from word 3 on.
+// The category part of a constant line, from word 2 on.
 KSDescriptionError ReadCategory(const Words& w, int effect, KSConstantBinding* b) {
-  const char* which = w.At(4);
-  if (w.Is(3, "Matrix")) {
+  const char* which = w.At(3);
+  if (w.Is(2, "Matrix")) {
     if (!which) return KSDescriptionError::MissingWord;
     b->Category = KS_BIND_MATRIX;
     b->Code = FindCode(kMatrix, 9, which, effect);
     CopyName(b->EngineName, KS_BINDING_NAME, "Matrix");
-    CopyName(b->Parameter, KS_BINDING_NAME, w.At(5) ? w.At(5) : "Matrix");
-  } else if (effect && w.Is(3, "Pass")) {
-    if (!which || !w.At(5)) return KSDescriptionError::MissingWord;
+    CopyName(b->Parameter, KS_BINDING_NAME, w.At(4) ? w.At(4) : "Matrix");
+  } else if (effect && w.Is(2, "Pass")) {
+    if (!which || !w.At(4)) return KSDescriptionError::MissingWord;
     b->Category = KS_BIND_PASS;
     b->Code = KSStringCompare(which, "Count", 1) ? KS_CODE_PASS_COUNT
               : KSStringCompare(which, "Index", 1) ? KS_CODE_PASS_INDEX
                                                    : 0;
-    CopyName(b->Parameter, KS_BINDING_NAME, w.At(5));
-  } else if (w.Is(3, "Data")) {
-    return ReadData(w, 4, effect, b);
-  } else if (w.Is(3, "Light") || w.Is(3, "Camera")) {
-    const bool light = w.Is(3, "Light");
-    if (!which || !w.At(5)) return KSDescriptionError::MissingWord;
+    CopyName(b->Parameter, KS_BINDING_NAME, w.At(4));
+  } else if (w.Is(2, "Data")) {
+    return ReadData(w, 3, effect, b);
+  } else if (w.Is(2, "Light") || w.Is(2, "Camera")) {
+    const bool light = w.Is(2, "Light");
+    if (!which || !w.At(4)) return KSDescriptionError::MissingWord;
     b->Category = light ? KS_BIND_LIGHT : KS_BIND_CAMERA;
     if (light && (KSStringCompare(which, "Number", 1) || KSStringCompare(which, "Ambient", 1))) {
       const bool number = KSStringCompare(which, "Number", 1);
       b->Code = number ? KS_CODE_LIGHT_NUMBER : KS_CODE_LIGHT_AMBIENT;
       CopyName(b->EngineName, KS_BINDING_NAME, number ? "Number" : "ambient");
-      CopyName(b->Parameter, KS_BINDING_NAME, w.At(5));
+      CopyName(b->Parameter, KS_BINDING_NAME, w.At(4));
     } else {
       b->Code = light ? FindCode(kLight, 6, which, effect) : FindCode(kCamera, 7, which, effect);
-      CopyName(b->EngineName, KS_BINDING_NAME, w.At(5));
-      if (w.At(6)) {
-        CopyName(b->Parameter, KS_BINDING_NAME, w.At(6));
+      CopyName(b->EngineName, KS_BINDING_NAME, w.At(4));
+      if (w.At(5)) {
+        CopyName(b->Parameter, KS_BINDING_NAME, w.At(5));
       } else {
-        std::snprintf(b->Parameter, KS_BINDING_NAME, "%.*s%.*s", KS_BINDING_NAME / 2, w.At(5),
+        std::snprintf(b->Parameter, KS_BINDING_NAME, "%.*s%.*s", KS_BINDING_NAME / 2, w.At(4),
                       KS_BINDING_NAME / 2 - 1, which);
       }
     }
-  } else if (w.Is(3, "Material")) {
+  } else if (w.Is(2, "Material")) {
     if (!which) return KSDescriptionError::MissingWord;
     b->Category = KS_BIND_MATERIAL;
-    if (effect && KSStringCompare(which, "Data", 1)) return ReadData(w, 5, effect, b);
-    if (!w.At(5)) return KSDescriptionError::MissingWord;
+    if (effect && KSStringCompare(which, "Data", 1)) return ReadData(w, 4, effect, b);
+    if (!w.At(4)) return KSDescriptionError::MissingWord;
     for (const MaterialWord& m : kMaterial) {
       if (!KSStringCompare(which, m.Word, 1)) continue;
       b->Code = m.Code;
       CopyName(b->EngineName, KS_BINDING_NAME, m.EngineName);
     }
-    CopyName(b->Parameter, KS_BINDING_NAME, w.At(5));
+    CopyName(b->Parameter, KS_BINDING_NAME, w.At(4));
   }
   return KSDescriptionError::None;  // an unknown category leaves category and code 0
 }
