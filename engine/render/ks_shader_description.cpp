@@ -125,15 +125,19 @@ void BuildLayout(const Words& w, int effect, KSVertexLayout* layout) {
   layout->Count = n;
 }
 
-// The technique list after "ByTech" at word i: m and m indices (a missing one reads as 0).
+// The technique list after "ByTech" at word i: m and m indices, a missing one reading as 0. The
+// list keeps the indices the line gives and, when some are missing, one 0 for all of them: the
+// same techniques, without allocating for a count the line cannot hold.
 bool ReadTechniqueList(const Words& w, int i, KSConstantBinding* b) {
   const int m = ToInt(w.At(i + 1));
   if (m <= 0) return true;
-  if (m > kMaxWords) return false;  // more than a line can name: refused, not allocated
-  b->pTechniques = NewArray<int>(m, __LINE__);
+  const int available = w.Count - (i + 2) > 0 ? w.Count - (i + 2) : 0;
+  const int given = m < available ? m : available;
+  const int count = given + (m > given ? 1 : 0);
+  b->pTechniques = NewArray<int>(count, __LINE__);
   if (!b->pTechniques) return false;
-  b->TechniqueCount = m;
-  for (int k = 0; k < m; ++k) b->pTechniques[k] = ToInt(w.At(i + 2 + k));
+  b->TechniqueCount = count;
+  for (int k = 0; k < given; ++k) b->pTechniques[k] = ToInt(w.At(i + 2 + k));
   return true;
 }
 

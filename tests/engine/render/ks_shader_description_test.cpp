@@ -106,6 +106,7 @@ TEST_F(DescriptionTest, ConstantLinesGiveCategoryCodeNamesAndTechniques) {
       {true, "0 E Data 2 p 14 ByTech 1 1", 3, 5, 140002, "2", "p", {1}},
       {true, "0 E Data 0 p ByTech 1 3", 3, 5, 10000, "0", "p", {3}},
       {true, "0 E Data 0 p ByTech 3 0 1", 3, 5, 10000, "0", "p", {0, 1, 0}},
+      {true, "0 E Data 0 p ByTech 2000000000 4", 3, 5, 10000, "0", "p", {4, 0}},  // the missing ones: one 0
       {true, "0 E Material Data 1 pixelSize 2", 3, 5, 20001, "1", "pixelSize", {}},
       {true, "0 E Material Shineness pw", 3, 1, 27, "Material_power", "pw", {}},
       {false, "0 VS Material Emissive emi", 1, 1, 32, "Material_emissive", "emi", {}},

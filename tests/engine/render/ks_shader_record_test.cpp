@@ -3,8 +3,15 @@
 // built-ins, the device reset, sharing between materials and the world's shutdown.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_scene.h"
 #include "engine/core/ks_shader.h"
+#include "engine/objects/ks_geometry_element.h"
+#include "engine/objects/ks_object.h"
 #include "engine/render/ks_present.h"
 #include "engine/render/ks_shader_record.h"
 #include "tests/engine/render/shader_fakes.h"
@@ -252,6 +259,20 @@ TEST_F(ShaderRecordTest, TheWorldsShutdownDeletesListedShadersAndEveryEffect) {
   m_World = 0;
   EXPECT_EQ(g_EffectRecordTable.GetCapacity(), 0);
   EXPECT_EQ(g_ShaderIDTable.GetCount() == 0 || !g_ShaderIDTable.HasTable(), true);
+}
+
+TEST_F(ShaderRecordTest, TheTextExportNamesTheMaterialsShader) {
+  const int material = Material();
+  ASSERT_NE(KSGetMaterial(material)->SetShaderByName("glow", "Soft"), 0u);
+  const KsID id = scene->CreateObject(0);
+  const float v[3 * 6] = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
+  const WORD triangle[3] = {0, 1, 2};
+  KsGetObject(id)->AddMeshElement(KS_LAYOUT_NORMAL, material, 1, 3, 0, nullptr, v, 1, triangle, 1, nullptr, 0, 1);
+  KsMeshHandle(id, 0).ExportText("mesh.qv3", nullptr);
+  std::ifstream in(m_Dir / "mesh.qv3");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(" ShaderEffect glow Soft\n"), std::string::npos) << text.str();
 }
 
 TEST(KsShaderNames, NamesAreCutTo32AndTheTechniqueDefaultsToTheName) {
