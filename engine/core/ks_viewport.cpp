@@ -24,6 +24,7 @@ KsViewport::KsViewport(KsWorld* world, int x, int y, int width, int height)
 }
 
 KsViewport::~KsViewport() {
+  ReleasePostEffects();
   for (int i = 0; i < KS_VIEWPORT_MAX_SLOTS; ++i) {
     if (m_pSlotMaterials[i]) m_pSlotMaterials[i]->SetRenderViewport(nullptr);
     m_pSlotMaterials[i] = nullptr;

@@ -12,6 +12,10 @@ class KsMaterial;
 class KsObject;
 class KsCamera;
 struct KsStageTexture;
+struct KsBloomRecord;
+struct KsHDRRecord;
+struct KsExposureRecord;
+struct KsDepthMapRecord;
 
 constexpr int KS_VIEWPORT_MAX_SLOTS = 4;
 
@@ -86,11 +90,38 @@ class KsViewport {
   float GetExposure() const { return m_fExposure; }
   float GetBlendWeight() const { return m_fBlendWeight; }
 
+  // Post effects (ks_viewport_effects.cpp). Value 1 is the exposure level, value 2 the blend
+  // weight; each is also written into the passes that exist. A Create... call builds the
+  // record once for a size (the same size keeps it), 1 when built, 0 when a pass could not get
+  // its effect (nothing is then kept and the Render... call renders plainly).
+  void SetPostEffectValue1(float value);
+  void SetPostEffectValue2(float value);
+  void SetBlurParameters(int width, int height, float deviation, float multiplier);
+  void SetExposureParameters(float exposure, float q1, float q2, float q3, float q4, float weight, float rate);
+  int CreateBloom(int width, int height);
+  void RenderBloom(KsID camera, int clearColor, int clearDepth, int iterations);
+  int CreateHDR(int width, int height, float power);
+  void RenderHDR(KsID camera, int clearColor, int clearDepth);
+  int CreateExposureControl();
+  void RenderExposureControl(KsID camera, int clearColor, int clearDepth);
+  int CreateDepthMap(int width, int height, float a, float b, float c);
+  void RenderDepthMap(KsID camera, int clearColor, int clearDepth);
+  const KsBloomRecord* GetBloomRecord() const { return m_pBloom; }
+  const KsHDRRecord* GetHDRRecord() const { return m_pHDR; }
+  const KsExposureRecord* GetExposureRecord() const { return m_pExposure; }
+  const KsDepthMapRecord* GetDepthMapRecord() const { return m_pDepthMap; }
+
  private:
   // The texture of every filled slot in slot order, then the null entry standing for the back
   // buffer when slot 0 is empty and a slot is left over; the entry count.
   int BuildTargetList(KsStageTexture** targets, int withBackBufferEntry) const;
   void RenderCamera(KsObject* camera, int clearColor, int clearDepth);
+  // Deletes the post-effect records with their scenes and work viewports.
+  void ReleasePostEffects();
+  void ReleaseBloom();
+  void ReleaseHDR();
+  void ReleaseExposure();
+  void ReleaseDepthMap();
   // The pick camera: the given one, else the last one rendered.
   KsCamera* PickCamera(KsID camera) const;
   // The screen point's ray in camera space.
@@ -115,6 +146,10 @@ class KsViewport {
   float m_fBlendWeight = 0.5f;
   float m_fBlurDeviation = 8.0f;
   float m_fBlurMultiplier = 1.5f;
+  KsBloomRecord* m_pBloom = nullptr;
+  KsHDRRecord* m_pHDR = nullptr;
+  KsExposureRecord* m_pExposure = nullptr;
+  KsDepthMapRecord* m_pDepthMap = nullptr;
 };
 
 KsID KSRegisterViewport(KsViewport* viewport);

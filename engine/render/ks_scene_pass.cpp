@@ -1,6 +1,7 @@
-// The standard scene pass: opening, fog, clear, camera, lights, world-view matrices and the
-// alpha sort, the objects' buffer entries through fixed function, and the closing; the
-// override-material pass, which runs the same object steps over a list with one material.
+// The scene passes: the standard pass (opening, fog, clear, camera, lights, world-view matrices
+// and the alpha sort, the objects' buffer entries through their material's effect, shader
+// record or fixed function, and the closing), the shader-only pass of render mode 2, and the
+// override-material pass, which runs the standard object steps over a list with one material.
 #include "engine/render/ks_scene_pass.h"
 
 #include <cmath>
@@ -9,7 +10,9 @@
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_scene.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_viewport.h"
+#include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_light.h"
@@ -19,6 +22,7 @@
 #include "engine/render/ks_material_record.h"
 #include "engine/render/ks_pass_steps.h"
 #include "engine/render/ks_render_states.h"
+#include "engine/render/ks_shader_constants.h"
 #include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
 
@@ -84,6 +88,73 @@ void PrepareGroups(Ks3DScene* scene, const float* view) {
   }
 }
 
+// ---- Shader and effect paths -------------------------------------------------------------
+
+// The matrices and scene an entry is drawn with through a program or an effect.
+struct ProgramInputs {
+  const float* WorldViewProjection;
+  const float* WorldView;
+  const float* World;
+  const float* View;
+  const float* Projection;
+  Ks3DScene* Scene;
+  KsCamera* Camera;
+};
+
+// The effect record the material's shader draws with (its D3DX effect made), or null.
+KSEffectRecord* EffectOf(const KsShader* shader) {
+  KSEffectRecord* e = shader && shader->GetEffect() ? KSGetEffectRecord(shader->GetDeviceIndex()) : nullptr;
+  return e && e->pEffect ? e : nullptr;
+}
+
+KSShaderRecord* ShaderRecordOf(const KsShader* shader) {
+  return shader && !shader->GetEffect() ? KSGetShaderRecord(shader->GetDeviceIndex()) : nullptr;
+}
+
+KSMaterialRecord* RecordOf(KSDeviceRecord* r, const KsMaterial* material) {
+  KSMaterialRecord* m = material ? KSGetMaterialRecord(material->GetDeviceIndex()) : nullptr;
+  return m ? m : KSGetMaterialRecord(r->DefaultMaterialRecord);
+}
+
+// One entry through a vertex/pixel shader record. stageOperations: -1 sends the stage
+// operations only when the record has no pixel program.
+void DrawWithShaderRecord(KSDeviceRecord* r, KSShaderRecord* sr, const KsShader* shader, KsMaterial* material,
+                          KsObject* object, int alphaByte, int stageOperations, const ProgramInputs& in,
+                          const KSBufferEntry* e) {
+  if (stageOperations < 0) stageOperations = sr->pPixelShader ? 0 : 1;
+  KSBindMaterial(r, material, object->IsAlpha(), alphaByte, stageOperations, object->GetDeviceEntryMode());
+  KSUseShaderRecord(r, sr);
+  KSSetShaderConstants(r, sr, in.WorldViewProjection, in.WorldView, in.Projection, in.World, in.View, in.Scene,
+                       RecordOf(r, material));
+  if (shader && shader->GetRenderCallback()) shader->GetRenderCallback()(const_cast<KsShader*>(shader));
+  r->FVF = 0;
+  KSDrawBufferEntry(r->pDevice, e);
+}
+
+// One entry through an effect; a technique index out of range draws nothing.
+void DrawWithEffect(KSDeviceRecord* r, KSEffectRecord* er, const KsShader* shader, KsMaterial* material,
+                    KsObject* object, float opacity, const ProgramInputs& in, const KSBufferEntry* e) {
+  const int t = shader->GetTechniqueIndex();
+  if (!KSPrepareEffect(r, er, t)) return;
+  KSSetEffectParameters(r, er, in.WorldViewProjection, in.WorldView, in.View, in.Projection, in.World, in.Scene,
+                        RecordOf(r, material), t, object->GetSkinCharacter(), opacity, in.Camera);
+  KSDrawEntryWithEffect(r, er, t, material, e);
+}
+
+// The billboard materials of the shader-only pass ("Billboard_NoTex", "Billboard_Tex1"), made
+// once per world on first use; made again when the world that held them went.
+int g_BillboardMaterials[2] = {-1, -1};
+
+KsMaterial* BillboardMaterial(KsWorld* world, int textured) {
+  int& index = g_BillboardMaterials[textured ? 1 : 0];
+  KsMaterial* material = KSGetMaterial(index);
+  if (material && material->GetWorld() == world) return material;
+  index = world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0);
+  material = KSGetMaterial(index);
+  if (material) material->SetBuiltinShader(textured ? 8 : 7);
+  return material;
+}
+
 // The world matrix of a billboard entry facing the camera: turning (low 24 bits 0) or upright.
 void BillboardWorld(const KsBillboardData& b, const float* wv, float* out) {
   float centre[3];
@@ -99,20 +170,27 @@ void BillboardWorld(const KsBillboardData& b, const float* wv, float* out) {
   }
 }
 
-// The object and entry steps of the standard pass, in fixed function. With an override
-// material every entry is bound with it (textures always allowed) in place of its own.
+// The override-material pass's one path for all entries, chosen before the objects.
+struct OverridePath {
+  KsMaterial* Material = nullptr;
+  KSEffectRecord* Effect = nullptr;  // technique already set
+  KSShaderRecord* Shader = nullptr;  // already current
+};
+
+// The object and entry steps of the standard pass. Each entry goes through its material's
+// effect or shader record (while material shaders are enabled) or fixed function. With an
+// override every entry takes its material and the path chosen for it.
 class StandardPass {
  public:
-  StandardPass(KSDeviceRecord* r, const float* projection, KsMaterial* override = nullptr)
-      : m_r(r), m_d(r->pDevice), m_pProjection(projection), m_pOverride(override) {}
+  StandardPass(KSDeviceRecord* r, const ProgramInputs& in, const OverridePath* override = nullptr)
+      : m_r(r), m_d(r->pDevice), m_In(in), m_pOverride(override) {}
 
   void DrawObject(KsObject* object) {
     float* wv = object->GetWorldViewMatrix();
     KSVertexBufferGroup* group = nullptr;
     if (object->GetGeometryHead()) {
-      float wvp[16];
-      KSApplyProjection(wvp, wv, m_pProjection);
-      if (!KSSendObjectClipping(m_r, object, wvp)) return;
+      KSApplyProjection(m_WorldViewProjection, wv, m_In.Projection);
+      if (!KSSendObjectClipping(m_r, object, m_WorldViewProjection)) return;
       KSSkinOnCpu(object);
       if (object->BuildDeviceBuffers(-1)) group = KSGetVertexBufferGroup(object->GetDeviceBufferID());
     }
@@ -136,6 +214,50 @@ class StandardPass {
   }
 
  private:
+  ProgramInputs InputsOf(KsObject* object) const {
+    ProgramInputs in = m_In;
+    in.WorldViewProjection = m_WorldViewProjection;
+    in.WorldView = object->GetWorldViewMatrix();
+    in.World = object->GetWorldMatrix();
+    return in;
+  }
+
+  // The shader or effect path of an entry whose material has a shader; false when the entry
+  // goes through fixed function.
+  bool DrawProgrammable(KsObject* object, KsMaterial* material, const KSBufferEntry* e) {
+    const KsShader* shader = material->GetShader();
+    KSEffectRecord* er = EffectOf(shader);
+    KSShaderRecord* sr = er ? nullptr : ShaderRecordOf(shader);
+    if (!er && !sr) return false;
+    const ProgramInputs in = InputsOf(object);
+    if (er) DrawWithEffect(m_r, er, shader, material, object, static_cast<float>(m_nAlpha) / 255.0f, in, e);
+    else DrawWithShaderRecord(m_r, sr, shader, material, object, m_nAlpha, -1, in, e);
+    return true;
+  }
+
+  // An entry of the override-material pass along the path chosen for the pass.
+  void DrawOverridden(KsObject* object, const KSBufferEntry* e) {
+    KsMaterial* material = m_pOverride->Material;
+    const ProgramInputs in = InputsOf(object);
+    if (KSEffectRecord* er = m_pOverride->Effect) {
+      const int t = material->GetShader()->GetTechniqueIndex();
+      KSSetEffectParameters(m_r, er, in.WorldViewProjection, in.WorldView, in.View, in.Projection, in.World, in.Scene,
+                            RecordOf(m_r, material), t, object->GetSkinCharacter(),
+                            static_cast<float>(m_nAlpha) / 255.0f, in.Camera);
+      KSDrawEntryWithEffect(m_r, er, t, material, e);
+    } else if (KSShaderRecord* sr = m_pOverride->Shader) {
+      KSSetShaderConstants(m_r, sr, in.WorldViewProjection, in.WorldView, in.Projection, in.World, in.View, in.Scene,
+                           RecordOf(m_r, material));
+      KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, sr->pPixelShader ? 0 : 1, 1);
+      KSDrawBufferEntry(m_d, e);
+    } else {
+      KSSendFVF(m_r, e->FVF);
+      KSSendCached(m_d, D3DRS_LIGHTING, static_cast<DWORD>(e->Lighting != 0), m_r->Lighting);
+      KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, 1);
+      KSDrawBufferEntry(m_d, e);
+    }
+  }
+
   void DrawEntryOf(KsObject* object, const KSBufferEntry* e, bool& worldIsBillboard) {
     const KsGeometry* element = e->pElement;
     const KsBillboardData* billboard = element ? element->Billboard() : nullptr;
@@ -148,23 +270,31 @@ class StandardPass {
       m_d->SetTransform(D3DTS_WORLD, AsMatrix(object->GetWorldViewMatrix()));
       worldIsBillboard = false;
     }
-    KsMaterial* material = m_pOverride ? m_pOverride : element ? KSGetMaterial(element->Material) : nullptr;
+    KsMaterial* material = m_pOverride ? m_pOverride->Material : element ? KSGetMaterial(element->Material) : nullptr;
     if (material && object->GetMaterialOpacityColours()) m_nAlpha = static_cast<int>(material->GetOpacity() * 255.0f);
-    KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, m_pOverride ? 1 : object->GetDeviceEntryMode());
+    m_r->PrimitiveCount += e->PrimitiveCount;
+    m_r->VertexCount += e->VertexCount;
+    if (m_pOverride) return DrawOverridden(object, e);
+    if (material && KSMaterialShadersEnabled && material->GetShader() && DrawProgrammable(object, material, e)) return;
+    KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, object->GetDeviceEntryMode());
     KSDropShaders(m_r);
     KSSendCached(m_d, D3DRS_LIGHTING, static_cast<DWORD>(e->Lighting != 0), m_r->Lighting);
     KSSendFVF(m_r, e->FVF);
     KSDrawBufferEntry(m_d, e);
-    m_r->PrimitiveCount += e->PrimitiveCount;
-    m_r->VertexCount += e->VertexCount;
   }
 
   KSDeviceRecord* m_r;
   IDirect3DDevice9* m_d;
-  const float* m_pProjection;
-  KsMaterial* m_pOverride;
+  ProgramInputs m_In;
+  const OverridePath* m_pOverride;
   int m_nAlpha = 255;
+  float m_WorldViewProjection[16] = {};
 };
+
+void RollParticles(Ks3DScene* scene, const float* view) {
+  for (KsListNode* n = scene->GetParticleSystemList().GetHead(); n; n = n->pNext)
+    static_cast<KsParticleSystem*>(n->pData)->UpdateParticleRolling(view);
+}
 
 void ClearTextureUse(const KSDeviceRecord* r) {
   for (int i = 0; i < g_TextureRecordTable.GetCount(); ++i)
@@ -200,10 +330,9 @@ void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewpor
   PrepareGroups(scene, view);
   r->PrimitiveCount = r->VertexCount = 0;
   ClearTextureUse(r);
-  for (KsListNode* n = scene->GetParticleSystemList().GetHead(); n; n = n->pNext)
-    static_cast<KsParticleSystem*>(n->pData)->UpdateParticleRolling(view);
+  RollParticles(scene, view);
 
-  StandardPass pass(r, camera->GetProjectionMatrix());
+  StandardPass pass(r, {nullptr, nullptr, nullptr, view, camera->GetProjectionMatrix(), scene, camera});
   for (KsListNode* n = scene->GetNextDrawnObject(1); n; n = scene->GetNextDrawnObject(0))
     pass.DrawObject(static_cast<KsObject*>(n->pData));
 
@@ -212,12 +341,111 @@ void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewpor
   d->EndScene();
 }
 
+// The shader-only pass (render mode 2): every entry through a shader record or an effect, no
+// fog, lights, clipping decision, transforms or bounding boxes; entries with neither are not drawn.
+class ShaderOnlyPass {
+ public:
+  ShaderOnlyPass(KSDeviceRecord* r, const ProgramInputs& in) : m_r(r), m_In(in) {}
+
+  void DrawObject(KsObject* object) {
+    KSVertexBufferGroup* group = nullptr;
+    float wvp[16];
+    if (object->GetGeometryHead()) {
+      KSApplyProjection(wvp, object->GetWorldViewMatrix(), m_In.Projection);
+      if (object->GetViewingCheck() && object->TestFrustum(wvp) == 1) return;  // no callbacks either
+      KSSkinOnCpu(object);
+      if (object->BuildDeviceBuffers(-1)) group = KSGetVertexBufferGroup(object->GetDeviceBufferID());
+    }
+    if (group) {
+      KSApplyObjectRenderStates(m_r, m_r->pDevice, object->GetRenderOptions());
+      object->RunPreRender();
+      KSSendCached(m_r->pDevice, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0),
+                   m_r->AlphaBlendEnable);
+      for (int i = 0; i < group->EntryCount; ++i) {
+        const KSBufferEntry* e = group->ppEntries[i];
+        if (e && e->Show) DrawEntryOf(object, e, wvp);
+      }
+    }
+    object->RunPostRender();
+  }
+
+ private:
+  void DrawEntryOf(KsObject* object, const KSBufferEntry* e, const float* wvp) {
+    const KsGeometry* element = e->pElement;
+    KsMaterial* material = element ? KSGetMaterial(element->Material) : nullptr;
+    float opacity = material ? material->GetOpacity() : object->GetOpacity();
+    ProgramInputs in = m_In;
+    in.WorldViewProjection = wvp;
+    in.WorldView = object->GetWorldViewMatrix();
+    in.World = object->GetWorldMatrix();
+    const KsBillboardData* billboard = element ? element->Billboard() : nullptr;
+    float bwv[16], bwvp[16];
+    const KsShader* shader = material ? material->GetShader() : nullptr;
+    KsMaterial* drawMaterial = material;
+    if (billboard) {
+      KsMaterial* own = BillboardMaterial(m_r->pWorld, material && material->HasTexture());
+      shader = own ? own->GetShader() : nullptr;
+      if (!material) drawMaterial = own;
+      if ((billboard->Type >> 24) == 0) {
+        BillboardWorld(*billboard, object->GetWorldViewMatrix(), bwv);
+        KSApplyProjection(bwvp, bwv, m_In.Projection);
+        in.WorldView = in.World = bwv;
+        in.WorldViewProjection = bwvp;
+        in.View = &g_KsIdentityMatrix.m[0][0];
+      }
+    }
+    KSEffectRecord* er = billboard ? nullptr : EffectOf(shader);
+    KSShaderRecord* sr = er ? nullptr : ShaderRecordOf(shader);
+    if (!er && !sr) return;
+    const int alphaByte = static_cast<int>(opacity * 255.0f);
+    if (er) DrawWithEffect(m_r, er, shader, drawMaterial, object, opacity, in, e);
+    else DrawWithShaderRecord(m_r, sr, shader, drawMaterial, object, alphaByte, 0, in, e);
+    m_r->PrimitiveCount += e->PrimitiveCount;
+    m_r->VertexCount += e->VertexCount;
+  }
+
+  KSDeviceRecord* m_r;
+  ProgramInputs m_In;
+};
+
+void RenderSceneShaderOnly(int deviceIndex, KSDeviceRecord* r, KsViewport* viewport, KsCamera* camera,
+                           int clearColor, int clearDepth, KsStageTexture* const* targets, int targetCount) {
+  KSTakenSurfaces taken;
+  KSViewportRecord* v = KSOpenPass(deviceIndex, r, viewport, camera, targets, targetCount, 1, taken);
+  if (!v) return;
+  KSClearViewportRecord(v, clearColor, clearDepth, 0, 0);
+  Ks3DScene* scene = camera ? camera->GetScenePointer() : nullptr;
+  if (!scene) {
+    r->pCurrentCamera = nullptr;
+    r->pDevice->EndScene();
+    return;
+  }
+  const float* ambient = scene->GetAmbientLight();
+  KSSetAmbientLight(r, ambient[0], ambient[1], ambient[2]);
+  float view[16];
+  camera->GetViewMatrix(view);
+  PrepareGroups(scene, view);
+  r->PrimitiveCount = r->VertexCount = 0;
+  RollParticles(scene, view);
+  ShaderOnlyPass pass(r, {nullptr, nullptr, nullptr, view, camera->GetProjectionMatrix(), scene, camera});
+  for (KsListNode* n = scene->GetNextDrawnObject(1); n; n = scene->GetNextDrawnObject(0))
+    pass.DrawObject(static_cast<KsObject*>(n->pData));
+  r->pDevice->EndScene();
+}
+
 }  // namespace
 
 void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                       KsStageTexture* const* targets, int targetCount) {
   KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
   if (!r || !r->pDevice) return;
+  KsWorld* world = viewport ? viewport->GetWorld() : nullptr;
+  if (world && world->GetRenderMode() == 2) {
+    BillboardMaterial(world, 0);
+    BillboardMaterial(world, 1);
+    RenderSceneShaderOnly(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
+    return;
+  }
   RenderSceneStandard(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
 }
 
@@ -236,11 +464,23 @@ void KSRenderViewportWithMaterial(int deviceIndex, KsViewport* viewport, KsCamer
   float view[16];
   KSSendCamera(r, camera, view);
   r->PrimitiveCount = r->VertexCount = 0;
-  // Fixed-function stand-in until shader and effect records exist: the material's effect or
-  // shader would be chosen here, once for all objects.
-  KSDropShaders(r);
-  StandardPass pass(r, camera->GetProjectionMatrix(), material);
-  for (int i = 0; objects && i < count; ++i) {
+  // The material's shader chooses the path once for all objects: its effect (a technique out
+  // of range draws nothing), its shader record, or fixed function.
+  const KsShader* shader = material->GetShader();
+  OverridePath path{material, EffectOf(shader), nullptr};
+  path.Shader = path.Effect ? nullptr : ShaderRecordOf(shader);
+  bool drawable = true;
+  if (path.Effect) {
+    drawable = KSPrepareEffect(r, path.Effect, shader->GetTechniqueIndex()) != 0;
+  } else if (path.Shader) {
+    KSUseShaderRecord(r, path.Shader);
+    if (shader->GetRenderCallback()) shader->GetRenderCallback()(const_cast<KsShader*>(shader));
+  } else {
+    KSDropShaders(r);
+  }
+  StandardPass pass(r, {nullptr, nullptr, nullptr, view, camera->GetProjectionMatrix(), camera->GetScenePointer(), camera},
+                    &path);
+  for (int i = 0; drawable && objects && i < count; ++i) {
     KsObject* object = KsGetObject(objects[i]);
     if (!object) continue;
     KSMatrix4x4Multiply(object->GetWorldViewMatrix(), object->GetWorldMatrix(), view);

@@ -1,7 +1,8 @@
 // The viewport scene pass: what one camera sees of its scene, drawn into one viewport (the
 // back buffer or up to four texture targets). Opening (targets, scene, viewport rectangle),
 // fog, clear, camera, hardware lights, world-view matrices and the back-to-front sort of alpha
-// lists, then every drawn object's buffer entries through fixed function, and the closing.
+// lists, then every drawn object's buffer entries through their material's effect, shader
+// record or fixed function, and the closing; render mode 2 runs the shader-only pass instead.
 // The override-material pass shares its object steps; the post-effect, depth and object-list
 // passes are in ks_aux_passes.h. Material binding and the hardware lights it uses are here too.
 // Main thread only.
@@ -26,9 +27,10 @@ extern int KSMaterialShadersEnabled;
 void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                       KsStageTexture* const* targets, int targetCount);
 // The override-material pass: the listed objects that exist (shown or not) through the camera,
-// every entry bound with the material in place of its own, with the standard pass's object steps
-// (clipping, CPU skin, render states, callbacks, opacity, billboards, statistics). Fog is off for
-// the pass (the cached fog state is sent again after); nothing without a camera or a material.
+// every entry drawn with the material in place of its own (its effect, shader record or fixed
+// function, chosen once; an effect technique out of range draws nothing), with the standard
+// pass's object steps (clipping, CPU skin, render states, callbacks, opacity, billboards,
+// statistics). Fog is off for the pass (the cached fog state is sent again after); nothing without a camera or a material.
 void KSRenderViewportWithMaterial(int deviceIndex, KsViewport* viewport, KsCamera* camera, const KsID* objects,
                                   int count, int clearColor, int clearDepth, KsMaterial* material,
                                   KsStageTexture* const* targets, int targetCount);
