@@ -163,10 +163,9 @@ void KsViewport::RenderEffects(KsID objectID) {
 
 namespace {
 
-// Fixed-function stand-in for attaching the effect file "DepthEffect" with its technique
-// "GenDepth": materials take no effects yet, so the material is kept as it is and the depth
-// pass draws it through fixed function.
-bool AttachDepthEffect(KsMaterial*) { return true; }
+// Attaches the effect file "DepthEffect" with its technique "GenDepth" (found like every
+// effect file of the world); false when it cannot be had.
+bool AttachDepthEffect(KsMaterial* material) { return material->SetShaderByName("DepthEffect", "GenDepth") != 0; }
 
 // The program's depth material, made in the world: no colours, power 1, opacity 1, with the
 // depth effect. False when it cannot be made (it is then released, to be tried again).

@@ -1,13 +1,10 @@
 // The post-effect, depth and object-list passes of a viewport.
-//
-// Shader and effect records do not exist yet: where these passes would draw through a
-// material's effect or vertex/pixel shader, they draw through fixed function with the same
-// material (marked "fixed-function stand-in" below) until the effect records replace it.
 #include "engine/render/ks_aux_passes.h"
 
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_scene.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_geometry_element.h"
@@ -17,6 +14,7 @@
 #include "engine/render/ks_material_record.h"
 #include "engine/render/ks_pass_steps.h"
 #include "engine/render/ks_scene_pass.h"
+#include "engine/render/ks_shader_constants.h"
 #include "engine/render/ks_viewport_record.h"
 
 int g_nDepthMaterial = -1;
@@ -34,9 +32,8 @@ KSVertexBufferGroup* BuiltGroup(KsObject* object) {
 // The object steps shared by the depth and object-list passes: world-view-projection, the
 // clipping decision, the CPU skin and the device buffers; the group to draw, or null when the
 // object is skipped (wholly outside, or no buffers).
-KSVertexBufferGroup* PrepareListedObject(KSDeviceRecord* r, KsObject* object, const float* projection) {
+KSVertexBufferGroup* PrepareListedObject(KSDeviceRecord* r, KsObject* object, const float* projection, float* wvp) {
   if (!object->GetGeometryHead()) return nullptr;
-  float wvp[16];
   KSApplyProjection(wvp, object->GetWorldViewMatrix(), projection);
   if (!KSSendObjectClipping(r, object, wvp)) return nullptr;
   KSSkinOnCpu(object);
@@ -51,6 +48,37 @@ void DrawVisibleEntries(KSDeviceRecord* r, const KSVertexBufferGroup* group) {
     KSSendFVF(r, e->FVF);
     KSDrawBufferEntry(r->pDevice, e);
   }
+}
+
+// The effect record of the shader (its D3DX effect made), or null.
+KSEffectRecord* EffectRecordOf(const KsShader* shader) {
+  KSEffectRecord* e = shader && shader->GetEffect() ? KSGetEffectRecord(shader->GetDeviceIndex()) : nullptr;
+  return e && e->pEffect ? e : nullptr;
+}
+
+// One entry of a post-effect quad through its material's effect or shader record, with no
+// matrices or scene: only material and material-data values reach the program. Entries
+// without a material record or a program are passed over.
+void DrawPostEffectEntry(KSDeviceRecord* r, const KSBufferEntry* e) {
+  KsMaterial* material = e->pElement ? KSGetMaterial(e->pElement->Material) : nullptr;
+  KSMaterialRecord* record = material ? KSGetMaterialRecord(material->GetDeviceIndex()) : nullptr;
+  const KsShader* shader = material ? material->GetShader() : nullptr;
+  if (!record || !shader) return;
+  if (shader->GetEffect()) {
+    KSEffectRecord* effect = EffectRecordOf(shader);
+    const int t = shader->GetTechniqueIndex();
+    if (!effect || !KSPrepareEffect(r, effect, t)) return;
+    KSSetEffectParameters(r, effect, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, record, t, nullptr, 1.0f,
+                          nullptr);
+    KSDrawEntryWithEffect(r, effect, t, material, e);
+    return;
+  }
+  KSShaderRecord* program = KSGetShaderRecord(shader->GetDeviceIndex());
+  if (!program) return;
+  KSBindMaterial(r, material, 0, 255, 0, 1);
+  KSUseShaderRecord(r, program);
+  KSSetShaderConstants(r, program, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, record);
+  KSDrawBufferEntry(r->pDevice, e);
 }
 
 void SendFogOffCached(KSDeviceRecord* r) {
@@ -81,24 +109,8 @@ void KSRenderViewportEffects(int deviceIndex, KsViewport* viewport, KsObject* sc
   KSSendCached(d, D3DRS_ZENABLE, 0, r->ZEnable);
   KSSendCached(d, D3DRS_ZWRITEENABLE, 0, r->ZWrite);
   KSSendCached(d, D3DRS_ALPHABLENDENABLE, 0, r->AlphaBlendEnable);
-  bool identityWorld = false;
-  for (int i = group->EntryCount - 1; i >= 0; --i) {
-    const KSBufferEntry* e = group->ppEntries[i];
-    if (!e || !e->Show) continue;
-    KsMaterial* material = e->pElement ? KSGetMaterial(e->pElement->Material) : nullptr;
-    if (!material || !KSGetMaterialRecord(material->GetDeviceIndex())) continue;
-    // Fixed-function stand-in for the entry's effect or shader: the quad's clip-space corners
-    // need identity transforms, and its material's textures are modulated as bound.
-    if (!identityWorld) {
-      d->SetTransform(D3DTS_WORLD, &g_KsIdentityMatrix);
-      identityWorld = true;
-    }
-    KSBindMaterial(r, material, 0, 255, 1, 1);
-    KSDropShaders(r);
-    KSSendCached(d, D3DRS_LIGHTING, static_cast<DWORD>(e->Lighting != 0), r->Lighting);
-    KSSendFVF(r, e->FVF);
-    KSDrawBufferEntry(d, e);
-  }
+  for (int i = group->EntryCount - 1; i >= 0; --i)
+    if (const KSBufferEntry* e = group->ppEntries[i]; e && e->Show) DrawPostEffectEntry(r, e);
   taken.Release();
   d->EndScene();
   r->FVF = 0;
@@ -133,21 +145,35 @@ void KSRenderViewportDepth(int deviceIndex, KsViewport* viewport, KsCamera* came
         auto* object = static_cast<KsObject*>(n->pData);
         KSMatrix4x4Multiply(object->GetWorldViewMatrix(), object->GetWorldMatrix(), view);
       }
+  // The depth material's effect, first pass only, begun once for the whole scene.
   KsMaterial* material = KSGetMaterial(g_nDepthMaterial);
-  if (!material || FAILED(d->BeginScene())) return;
-
-  // Fixed-function stand-in for the depth effect's first pass: the depth material is bound
-  // once, without textures, and every object draws through it.
-  KSDropShaders(r);
-  KSBindMaterial(r, material, 0, 255, 1, 0);
+  const KsShader* shader = material ? material->GetShader() : nullptr;
+  KSEffectRecord* effect = EffectRecordOf(shader);
+  const int t = shader ? shader->GetTechniqueIndex() : -1;
+  if (!effect || t < 0 || t >= effect->TechniqueCount || !effect->ppTechniques[t] || FAILED(d->BeginScene())) return;
+  KSPrepareEffect(r, effect, t);
+  ID3DXEffect* fx = effect->pEffect;
+  UINT passes = 0;
+  fx->Begin(&passes, 0);
+  if (effect->ppTechniques[t]->PassCount < 1) effect->ppTechniques[t]->PassCount = static_cast<int>(passes);
+  fx->BeginPass(0);
   const float* projection = camera->GetProjectionMatrix();
   for (KsListNode* n = scene->GetNextDrawnObject(1); n; n = scene->GetNextDrawnObject(0)) {
     auto* object = static_cast<KsObject*>(n->pData);
-    const KSVertexBufferGroup* group = PrepareListedObject(r, object, projection);
+    float wvp[16];
+    const KSVertexBufferGroup* group = PrepareListedObject(r, object, projection, wvp);
     if (!group) continue;
-    d->SetTransform(D3DTS_WORLD, AsMatrix(object->GetWorldViewMatrix()));
-    DrawVisibleEntries(r, group);
+    const float* wv = object->GetWorldViewMatrix();
+    d->SetTransform(D3DTS_WORLD, AsMatrix(wv));
+    KSSetEffectParameters(r, effect, wvp, wv, view, projection, object->GetWorldMatrix(), scene, nullptr, t,
+                          object->GetSkinCharacter(), 1.0f, camera);
+    fx->CommitChanges();
+    for (int i = 0; i < group->EntryCount; ++i)
+      if (const KSBufferEntry* e = group->ppEntries[i]; e && e->Show) KSDrawBufferEntry(d, e);
   }
+  fx->EndPass();
+  fx->End();
+  r->FVF = 0;
   d->EndScene();
 }
 
@@ -171,7 +197,8 @@ void KSRenderViewportObjects(int deviceIndex, KsViewport* viewport, KsCamera* ca
     KsObject* object = KsGetObject(objects[i]);
     if (!object || !object->IsVisible()) continue;
     KSMatrix4x4Multiply(object->GetWorldViewMatrix(), object->GetWorldMatrix(), view);
-    const KSVertexBufferGroup* group = PrepareListedObject(r, object, projection);
+    float wvp[16];
+    const KSVertexBufferGroup* group = PrepareListedObject(r, object, projection, wvp);
     if (!group) continue;
     d->SetTransform(D3DTS_WORLD, AsMatrix(object->GetWorldViewMatrix()));
     DrawVisibleEntries(r, group);

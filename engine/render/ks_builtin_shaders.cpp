@@ -1,8 +1,8 @@
 // The built-in shader descriptions and the bloom and HDR effect texts. The shader pairs are
 // HLSL descriptions (the stand-in refuses HLSL, so their materials draw fixed function); the
-// two effects are GLSL in the stand-in's effect wrapper: technique and pass blocks, sampler
-// states per texture, a vertex and a fragment source per pass, uniforms by parameter name and
-// vertex inputs named after their declaration usage.
+// two effects are GLSL in the stand-in's effect format: blocks of GLSL source, techniques whose
+// passes join a vertex and a fragment block, sampler states per texture, uniforms by parameter
+// name and vertex inputs named after their declaration usage.
 #include "engine/render/ks_builtin_shaders.h"
 
 #include <cstdio>
@@ -134,130 +134,125 @@ const char kHDRDescription[] =
     "5 E Data 2 verttapOffs 14 ByTech 1 2\n"
     "6 E Data 17 texelWeight 64 ByTech 2 1 2\n";
 
-// The full-screen quad: x and y as the clip position (z 0.5, w 1), moved by pixelSize in every
+// The effect texts, in the stand-in's GLSL effect format (d3dx9.h). Every technique draws the
+// full-screen quad: x and y are the clip position (z 0.5, w 1), moved by pixelSize in every
 // technique but the final blend; the texture coordinate passes through.
-#define KS_QUAD_VERTEX(shift)                          \
-  "    vertex {\n"                                     \
-  "      #version 120\n"                               \
-  "      attribute vec3 POSITION;\n"                   \
-  "      attribute vec2 TEXCOORD0;\n"                  \
-  "      uniform vec2 pixelSize;\n"                    \
-  "      varying vec2 uv;\n"                           \
-  "      void main() {\n"                              \
-  "        gl_Position = vec4(POSITION.xy" shift ", 0.5, 1.0);\n" \
-  "        uv = TEXCOORD0;\n"                          \
-  "      }\n"                                          \
-  "    }\n"
-
-#define KS_SAMPLER(name) \
-  "    sampler " name " { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Clamp; AddressV = Clamp; }\n"
-
-#define KS_SHIFTED KS_QUAD_VERTEX(" + pixelSize")
-#define KS_UNSHIFTED KS_QUAD_VERTEX("")
+#define KS_LINEAR_CLAMP " MinFilter=Linear MagFilter=Linear MipFilter=Linear AddressU=Clamp AddressV=Clamp\n"
+#define KS_QUAD_BLOCKS                                                  \
+  "@block quadShifted\n"                                                \
+  "#version 120\n"                                                      \
+  "attribute vec3 POSITION;\n"                                          \
+  "attribute vec2 TEXCOORD0;\n"                                         \
+  "uniform vec2 pixelSize;\n"                                           \
+  "varying vec2 uv;\n"                                                  \
+  "void main() { gl_Position = vec4(POSITION.xy + pixelSize, 0.5, 1.0); uv = TEXCOORD0; }\n" \
+  "@block quad\n"                                                       \
+  "#version 120\n"                                                      \
+  "attribute vec3 POSITION;\n"                                          \
+  "attribute vec2 TEXCOORD0;\n"                                         \
+  "varying vec2 uv;\n"                                                  \
+  "void main() { gl_Position = vec4(POSITION.xy, 0.5, 1.0); uv = TEXCOORD0; }\n"
 
 const char kBloomEffect[] =
-    "technique ScaleBuffer {\n"
-    "  pass P0 {\n" KS_SAMPLER("renderMap") KS_SHIFTED
-    "    fragment {\n"
-    "      #version 120\n"
-    "      uniform sampler2D renderMap;\n"
-    "      varying vec2 uv;\n"
-    "      void main() {\n"
-    "        vec4 c = texture2D(renderMap, uv);\n"
-    "        gl_FragColor = c * dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
-    "      }\n"
-    "    }\n"
-    "  }\n"
+    "@effect 1\n"
+    "@sampler fullResMap" KS_LINEAR_CLAMP
+    "@sampler renderMap" KS_LINEAR_CLAMP
+    KS_QUAD_BLOCKS
+    "@block scale\n"
+    "#version 120\n"
+    "uniform sampler2D renderMap;\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "  vec4 c = texture2D(renderMap, uv);\n"
+    "  gl_FragColor = c * dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
     "}\n"
-    "technique Bloom {\n"
-    "  pass P0 {\n" KS_SAMPLER("renderMap") KS_SHIFTED
-    "    fragment {\n"
-    "      #version 120\n"
-    "      uniform sampler2D renderMap;\n"
-    "      uniform vec2 pixelSize;\n"
-    "      uniform float fIteration;\n"
-    "      varying vec2 uv;\n"
-    "      void main() {\n"
-    "        vec2 d = pixelSize * fIteration + pixelSize * 0.5;\n"
-    "        vec4 c = texture2D(renderMap, uv + vec2(-d.x, d.y));\n"
-    "        c += texture2D(renderMap, uv + vec2(d.x, d.y));\n"
-    "        c += texture2D(renderMap, uv + vec2(d.x, -d.y));\n"
-    "        c += texture2D(renderMap, uv + vec2(-d.x, -d.y));\n"
-    "        gl_FragColor = c * 0.25;\n"
-    "      }\n"
-    "    }\n"
-    "  }\n"
+    "@block bloom\n"
+    "#version 120\n"
+    "uniform sampler2D renderMap;\n"
+    "uniform vec2 pixelSize;\n"
+    "uniform float fIteration;\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "  vec2 d = pixelSize * fIteration + pixelSize * 0.5;\n"
+    "  vec4 c = texture2D(renderMap, uv + vec2(-d.x, d.y));\n"
+    "  c += texture2D(renderMap, uv + vec2(d.x, d.y));\n"
+    "  c += texture2D(renderMap, uv + vec2(d.x, -d.y));\n"
+    "  c += texture2D(renderMap, uv + vec2(-d.x, -d.y));\n"
+    "  gl_FragColor = c * 0.25;\n"
     "}\n"
-    "technique BlendBuffer {\n"
-    "  pass P0 {\n" KS_SAMPLER("fullResMap") KS_SAMPLER("renderMap") KS_UNSHIFTED
-    "    fragment {\n"
-    "      #version 120\n"
-    "      uniform sampler2D fullResMap;\n"
-    "      uniform sampler2D renderMap;\n"
-    "      uniform float exposureLevel;\n"
-    "      uniform float weight;\n"
-    "      varying vec2 uv;\n"
-    "      void main() {\n"
-    "        vec4 c = mix(texture2D(fullResMap, uv), texture2D(renderMap, uv), weight);\n"
-    "        gl_FragColor = c * exposureLevel;\n"
-    "      }\n"
-    "    }\n"
-    "  }\n"
-    "}\n";
+    "@block blend\n"
+    "#version 120\n"
+    "uniform sampler2D fullResMap;\n"
+    "uniform sampler2D renderMap;\n"
+    "uniform float exposureLevel;\n"
+    "uniform float weight;\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "  vec4 c = mix(texture2D(fullResMap, uv), texture2D(renderMap, uv), weight);\n"
+    "  gl_FragColor = c * exposureLevel;\n"
+    "}\n"
+    "@technique ScaleBuffer\n"
+    "@pass quadShifted scale\n"
+    "@technique Bloom\n"
+    "@pass quadShifted bloom\n"
+    "@technique BlendBuffer\n"
+    "@pass quad blend\n";
 
-#define KS_GAUSS(name, offsets)                                                  \
-  "technique " name " {\n"                                                       \
-  "  pass P0 {\n" KS_SAMPLER("renderMap") KS_SHIFTED                             \
-  "    fragment {\n"                                                             \
-  "      #version 120\n"                                                         \
-  "      uniform sampler2D renderMap;\n"                                         \
-  "      uniform vec2 " offsets "[7];\n"                                         \
-  "      uniform vec4 texelWeight[16];\n"                                        \
-  "      varying vec2 uv;\n"                                                     \
-  "      void main() {\n"                                                        \
-  "        vec4 c = texture2D(renderMap, uv) * texelWeight[0];\n"                \
-  "        for (int k = 1; k < 7; ++k) {\n"                                      \
-  "          c += texture2D(renderMap, uv + " offsets "[k]) * texelWeight[k];\n" \
-  "          c += texture2D(renderMap, uv - " offsets "[k]) * texelWeight[k];\n" \
-  "        }\n"                                                                  \
-  "        gl_FragColor = c;\n"                                                  \
-  "      }\n"                                                                    \
-  "    }\n"                                                                      \
-  "  }\n"                                                                        \
-  "}\n"
-
+// The two Gauss passes share their body; each names its own tap offsets first.
 const char kHDREffect[] =
-    "technique ScaleBuffer {\n"
-    "  pass P0 {\n" KS_SAMPLER("renderMap") KS_SHIFTED
-    "    fragment {\n"
-    "      #version 120\n"
-    "      uniform sampler2D renderMap;\n"
-    "      varying vec2 uv;\n"
-    "      void main() { gl_FragColor = texture2D(renderMap, uv); }\n"
-    "    }\n"
+    "@effect 1\n"
+    "@sampler fullResMap" KS_LINEAR_CLAMP
+    "@sampler renderMap" KS_LINEAR_CLAMP
+    KS_QUAD_BLOCKS
+    "@block copy\n"
+    "#version 120\n"
+    "uniform sampler2D renderMap;\n"
+    "varying vec2 uv;\n"
+    "void main() { gl_FragColor = texture2D(renderMap, uv); }\n"
+    "@block horizontal\n"
+    "#version 120\n"
+    "uniform vec2 horztapOffs[7];\n"
+    "#define TAPS horztapOffs\n"
+    "@block vertical\n"
+    "#version 120\n"
+    "uniform vec2 verttapOffs[7];\n"
+    "#define TAPS verttapOffs\n"
+    "@block gauss\n"
+    "uniform sampler2D renderMap;\n"
+    "uniform vec4 texelWeight[16];\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "  vec4 c = texture2D(renderMap, uv) * texelWeight[0];\n"
+    "  for (int k = 1; k < 7; ++k) {\n"
+    "    c += texture2D(renderMap, uv + TAPS[k]) * texelWeight[k];\n"
+    "    c += texture2D(renderMap, uv - TAPS[k]) * texelWeight[k];\n"
     "  }\n"
-    "}\n" KS_GAUSS("GaussX", "horztapOffs") KS_GAUSS("GaussY", "verttapOffs")
-    "technique Tonemap {\n"
-    "  pass P0 {\n" KS_SAMPLER("fullResMap") KS_SAMPLER("renderMap") KS_UNSHIFTED
-    "    fragment {\n"
-    "      #version 120\n"
-    "      uniform sampler2D fullResMap;\n"
-    "      uniform sampler2D renderMap;\n"
-    "      uniform float exposureLevel;\n"
-    "      uniform float weight;\n"
-    "      uniform float power;\n"
-    "      varying vec2 uv;\n"
-    "      void main() {\n"
-    "        vec4 c = mix(texture2D(fullResMap, uv), texture2D(renderMap, uv), weight);\n"
-    "        vec2 t = uv - 0.5;\n"
-    "        float v = 1.0 - dot(t, t);\n"
-    "        c.rgb *= v * v * v * v;\n"
-    "        c.a = 1.0;\n"
-    "        gl_FragColor = pow(c * exposureLevel, vec4(power));\n"
-    "      }\n"
-    "    }\n"
-    "  }\n"
-    "}\n";
+    "  gl_FragColor = c;\n"
+    "}\n"
+    "@block tonemap\n"
+    "#version 120\n"
+    "uniform sampler2D fullResMap;\n"
+    "uniform sampler2D renderMap;\n"
+    "uniform float exposureLevel;\n"
+    "uniform float weight;\n"
+    "uniform float power;\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "  vec4 c = mix(texture2D(fullResMap, uv), texture2D(renderMap, uv), weight);\n"
+    "  vec2 t = uv - 0.5;\n"
+    "  float v = 1.0 - dot(t, t);\n"
+    "  c.rgb *= v * v * v * v;\n"
+    "  c.a = 1.0;\n"
+    "  gl_FragColor = pow(c * exposureLevel, vec4(power));\n"
+    "}\n"
+    "@technique ScaleBuffer\n"
+    "@pass quadShifted copy\n"
+    "@technique GaussX\n"
+    "@pass quadShifted horizontal+gauss\n"
+    "@technique GaussY\n"
+    "@pass quadShifted vertical+gauss\n"
+    "@technique Tonemap\n"
+    "@pass quad tonemap\n";
 
 struct Builtin {
   const char* Name;

@@ -1,7 +1,7 @@
 // Post effects drawn headless and read back: a colour set through an effect parameter, the
 // bloom glow and its blend arithmetic, HDR's darkened corners, and bloom without shader support
-// equal to a plain frame. The effect frames need the stand-in's GLSL effects (pixel shaders in
-// the caps); without them those tests are skipped.
+// equal to a plain frame. The effect frames draw through the stand-in's GLSL effects; the
+// stand-in's switch turns them off for the plain case.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,20 +22,17 @@ constexpr int kFrameWidth = 256, kFrameHeight = 192;
 
 // A one-pass effect that fills what it draws with its "colour" parameter.
 constexpr char kFillEffect[] =
-    "technique Fill {\n"
-    "  pass P0 {\n"
-    "    vertex {\n"
-    "      #version 120\n"
-    "      attribute vec3 POSITION;\n"
-    "      void main() { gl_Position = vec4(POSITION.xy, 0.5, 1.0); }\n"
-    "    }\n"
-    "    fragment {\n"
-    "      #version 120\n"
-    "      uniform vec4 colour;\n"
-    "      void main() { gl_FragColor = colour; }\n"
-    "    }\n"
-    "  }\n"
-    "}\n";
+    "@effect 1\n"
+    "@block quad\n"
+    "#version 120\n"
+    "attribute vec3 POSITION;\n"
+    "void main() { gl_Position = vec4(POSITION.xy, 0.5, 1.0); }\n"
+    "@block fill\n"
+    "#version 120\n"
+    "uniform vec4 colour;\n"
+    "void main() { gl_FragColor = colour; }\n"
+    "@technique Fill\n"
+    "@pass quad fill\n";
 constexpr char kFillDescription[] =
     "Effect fill.fx\nVertexType position normal\nTechnique 1\n0 Fill\nConstant 1\n0 E Material Diffuse colour\n";
 
@@ -45,6 +42,10 @@ class PostEffectFrameTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
+    MakeScene();
+  }
+  // A world of the frame size with a scene, a camera at z 100 and a full viewport.
+  void MakeScene() {
     m_World = MakeWorld(kFrameWidth, kFrameHeight, 32);
     ASSERT_NE(m_World, 0u);
     world = KSGetWorld(m_World);
@@ -57,6 +58,7 @@ class PostEffectFrameTest : public RenderTest {
   }
   void TearDown() override {
     KSDeleteWorld(m_World);
+    D3D9SetProgrammableShaders(true);
     RenderTest::TearDown();
   }
   bool EffectsAvailable() const { return record->PixelShader != 0; }
@@ -92,7 +94,10 @@ class PostEffectFrameTest : public RenderTest {
 };
 
 TEST_F(PostEffectFrameTest, WithoutShaderSupportBloomRendersThePlainFramePixelForPixel) {
-  record->PixelShader = 0;
+  KSDeleteWorld(m_World);
+  D3D9SetProgrammableShaders(false);  // the device of the new world reports no shaders
+  MakeScene();
+  ASSERT_EQ(record->PixelShader, 0u);
   Square(10, 1.0f);
   EXPECT_EQ(viewport->CreateBloom(kFrameWidth, kFrameHeight), 0);
   const std::vector<DWORD> plain = Plain("bloom_off_plain.png");
@@ -101,7 +106,7 @@ TEST_F(PostEffectFrameTest, WithoutShaderSupportBloomRendersThePlainFramePixelFo
 }
 
 TEST_F(PostEffectFrameTest, AnEffectParameterSetBySetVectorFillsTheQuad) {
-  if (!EffectsAvailable()) GTEST_SKIP() << "the stand-in offers no effects";
+  ASSERT_TRUE(EffectsAvailable());
   TempDir dir;
   ScopedCurrentDir cwd(dir.path());
   dir.Write("fill.fx", kFillEffect);
@@ -125,7 +130,7 @@ TEST_F(PostEffectFrameTest, AnEffectParameterSetBySetVectorFillsTheQuad) {
 }
 
 TEST_F(PostEffectFrameTest, BloomMakesAWhiteSquareGlowBeyondItsEdges) {
-  if (!EffectsAvailable()) GTEST_SKIP() << "the stand-in offers no effects";
+  ASSERT_TRUE(EffectsAvailable());
   Square(10, 1.0f);
   const std::vector<DWORD> plain = Plain("bloom_plain.png");
   int edge = kFrameWidth / 2;  // the first black pixel right of the square on the middle row
@@ -141,7 +146,7 @@ TEST_F(PostEffectFrameTest, BloomMakesAWhiteSquareGlowBeyondItsEdges) {
 }
 
 TEST_F(PostEffectFrameTest, AFlatGreyBlendsWithItsBlurAndIsScaledByTheExposure) {
-  if (!EffectsAvailable()) GTEST_SKIP() << "the stand-in offers no effects";
+  ASSERT_TRUE(EffectsAvailable());
   Square(1000, 0.2f);  // covers the whole view
   ASSERT_EQ(viewport->CreateBloom(kFrameWidth, kFrameHeight), 1);
   viewport->SetPostEffectValue1(2.2f);
@@ -153,7 +158,7 @@ TEST_F(PostEffectFrameTest, AFlatGreyBlendsWithItsBlurAndIsScaledByTheExposure) 
 }
 
 TEST_F(PostEffectFrameTest, HDRToneMappingDarkensTheCorners) {
-  if (!EffectsAvailable()) GTEST_SKIP() << "the stand-in offers no effects";
+  ASSERT_TRUE(EffectsAvailable());
   Square(1000, 0.5f);
   ASSERT_EQ(viewport->CreateHDR(kFrameWidth / 2, kFrameHeight / 2, 1.0f), 1);
   viewport->SetPostEffectValue1(1.0f);

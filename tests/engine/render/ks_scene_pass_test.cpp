@@ -26,6 +26,7 @@
 #include "platform/d3d9/gl_device.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/engine/render/texture_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace wq7::test {
 namespace {
@@ -66,6 +67,28 @@ void ScenePassLogDraw(KsObject* self, void* data) {
     if (log->Objects[k] == self) log->Drawn.push_back(static_cast<int>(k));
 }
 
+// The effects the passes draw through, in the stand-in's GLSL format: a post-effect quad that
+// shows its material's texture, and the depth material's "GenDepth" (depth as grey).
+constexpr char kScenePassCopyDescription[] =
+    "Effect copy.fx\nVertexType position texture 1 2\nTechnique 1\n0 Copy 1 renderMap 0 0\n"
+    "Constant 1\n0 E Material Diffuse tint\n";
+constexpr char kScenePassCopyEffect[] =
+    "@effect 1\n"
+    "@block quad\n#version 120\nattribute vec3 POSITION;\nattribute vec2 TEXCOORD0;\nvarying vec2 uv;\n"
+    "void main() { gl_Position = vec4(POSITION.xy, 0.5, 1.0); uv = TEXCOORD0; }\n"
+    "@block copy\n#version 120\nuniform sampler2D renderMap;\nuniform vec4 tint;\nvarying vec2 uv;\n"
+    "void main() { gl_FragColor = texture2D(renderMap, uv) * tint; }\n"
+    "@technique Copy\n@pass quad copy\n";
+constexpr char kScenePassDepthDescription[] =
+    "Effect DepthEffect.fx\nVertexType position normal\nTechnique 1\n0 GenDepth\n"
+    "Constant 1\n0 E Matrix LocalToScreen WorldViewProj\n";
+constexpr char kScenePassDepthEffect[] =
+    "@effect 1\n"
+    "@block position\n#version 120\nattribute vec3 POSITION;\nuniform mat4 WorldViewProj;\n"
+    "void main() { gl_Position = WorldViewProj * vec4(POSITION, 1.0); }\n"
+    "@block depth\n#version 120\nvoid main() { gl_FragColor = vec4(vec3(gl_FragCoord.z), 1.0); }\n"
+    "@technique GenDepth\n@pass position depth\n@pass position depth\n";
+
 class ScenePassTest : public RenderTest {
  protected:
   void SetUp() override {
@@ -80,6 +103,11 @@ class ScenePassTest : public RenderTest {
     camera->Translate(0, 0, 100, 0, 1);
     viewport = KSGetViewport(world->CreateViewport(0, 0, 64, 48));
     ASSERT_NE(viewport, nullptr);
+    m_Effects.Write("copy.qvs", kScenePassCopyDescription);
+    m_Effects.Write("copy.fx", kScenePassCopyEffect);
+    m_Effects.Write("DepthEffect.qvs", kScenePassDepthDescription);
+    m_Effects.Write("DepthEffect.fx", kScenePassDepthEffect);
+    world->SetPath(KS_PATH_SHADER, m_Effects.path().string().c_str());
   }
   void TearDown() override {
     KSDeleteWorld(m_World);
@@ -104,8 +132,10 @@ class ScenePassTest : public RenderTest {
     const float black[3] = {0, 0, 0};
     return world->CreateMaterial(colour, colour, black, 1.0f, black, 1.0f, 0);
   }
-  // A quad over the whole view in clip space (x, y, z, u, v), as the post effects draw.
+  // A quad over the whole view in clip space (x, y, z, u, v), as the post effects draw, its
+  // material drawing through the copy effect.
   KsObject* ScreenQuad(int material) {
+    EXPECT_NE(KSGetMaterial(material)->SetShaderByName("copy", "Copy"), 0u);
     auto* object = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
     const float v[20] = {-1, -1, 0.1f, 0, 0, 1, -1, 0.1f, 1, 0, 1, 1, 0.1f, 1, 1, -1, 1, 0.1f, 0, 1};
     const WORD triangles[6] = {0, 1, 2, 0, 2, 3};
@@ -136,6 +166,7 @@ class ScenePassTest : public RenderTest {
   KsID m_World = 0;
   KsWorld* world = nullptr;
   KSDeviceRecord* record = nullptr;
+  TempDir m_Effects;
   Ks3DScene* scene = nullptr;
   KsCamera* camera = nullptr;
   KsViewport* viewport = nullptr;
@@ -476,6 +507,9 @@ TEST_F(ScenePassTest, DepthPassMakesItsMaterialOnceAndDrawsTheSceneWithoutCallba
   ASSERT_NE(KSGetMaterial(depthMaterial), nullptr);
   EXPECT_EQ(KSGetMaterial(depthMaterial)->GetWorld(), world);
   EXPECT_EQ(CountCalls("DrawIndexedPrimitive", from), 1);  // the shown cube in view only
+  // One effect pass for the scene: of GenDepth's two passes only the first.
+  EXPECT_EQ(CallsNamed("Effect.BeginPass", from), (std::vector<std::string>{"Effect.BeginPass(0)"}));
+  EXPECT_EQ(CountCalls("Effect.Begin", from), 1);
   EXPECT_EQ(CallsNamed("Clear", from), (std::vector<std::string>{"Clear(0, 3, 4278190080, 1, 0)"}));
   EXPECT_EQ(StatesSent(D3DRS_FOGENABLE, from), (std::vector<std::string>{"0"}));
   EXPECT_EQ(record->FogEnable, 0u);
