@@ -300,26 +300,22 @@ bool GlEffect::AddUniforms(Pass& pass, std::string* pError) {
 bool GlEffect::Build(const EffectText& text, std::string* pError) {
   m_Samplers = text.Samplers;
   for (const EffectTechniqueText& tt : text.Techniques) {
-    Technique t;
-    t.Name = tt.Name;
+    // Techniques own their programs once they are in the list: this one is added first.
+    m_Techniques.push_back({tt.Name, {}});
     for (size_t p = 0; p < tt.Passes.size(); ++p) {
-      std::string log;
+      std::string where = "effect(" + std::to_string(tt.Passes[p].Line) + "): ", log;
       Pass pass;
       pass.Binding.Program = LinkProgram(tt.Passes[p], &log);
       if (!pass.Binding.Program) {
-        *pError = "effect(" + std::to_string(tt.Passes[p].Line) + "): technique " + tt.Name + " pass " +
-                  std::to_string(p) + " " + log;
-        for (Pass& done : t.Passes) glDeleteProgram(done.Binding.Program);
+        *pError = where + "technique " + tt.Name + " pass " + std::to_string(p) + " " + log;
         return false;
       }
-      t.Passes.push_back(pass);
-      if (!AddUniforms(t.Passes.back(), &log)) {
-        *pError = "effect(" + std::to_string(tt.Passes[p].Line) + "): " + log;
-        for (Pass& done : t.Passes) glDeleteProgram(done.Binding.Program);
+      m_Techniques.back().Passes.push_back(pass);
+      if (!AddUniforms(m_Techniques.back().Passes.back(), &log)) {
+        *pError = where + log;
         return false;
       }
     }
-    m_Techniques.push_back(std::move(t));
   }
   // Stages: samplers with a @sampler line first, in line order, then the others by name.
   std::vector<size_t> samplers;
