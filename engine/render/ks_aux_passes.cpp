@@ -50,12 +50,6 @@ void DrawVisibleEntries(KSDeviceRecord* r, const KSVertexBufferGroup* group) {
   }
 }
 
-// The effect record of the shader (its D3DX effect made), or null.
-KSEffectRecord* EffectRecordOf(const KsShader* shader) {
-  KSEffectRecord* e = shader && shader->GetEffect() ? KSGetEffectRecord(shader->GetDeviceIndex()) : nullptr;
-  return e && e->pEffect ? e : nullptr;
-}
-
 // One entry of a post-effect quad through its material's effect or shader record, with no
 // matrices or scene: only material and material-data values reach the program. Entries
 // without a material record or a program are passed over.
@@ -65,15 +59,15 @@ void DrawPostEffectEntry(KSDeviceRecord* r, const KSBufferEntry* e) {
   const KsShader* shader = material ? material->GetShader() : nullptr;
   if (!record || !shader) return;
   if (shader->GetEffect()) {
-    KSEffectRecord* effect = EffectRecordOf(shader);
+    KSEffectRecord* effect = KSEffectRecordOf(shader);
     const int t = shader->GetTechniqueIndex();
-    if (!effect || !KSPrepareEffect(r, effect, t)) return;
+    if (!KSPrepareEffect(r, effect, t)) return;
     KSSetEffectParameters(r, effect, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, record, t, nullptr, 1.0f,
                           nullptr);
     KSDrawEntryWithEffect(r, effect, t, material, e);
     return;
   }
-  KSShaderRecord* program = KSGetShaderRecord(shader->GetDeviceIndex());
+  KSShaderRecord* program = KSShaderRecordOf(shader);
   if (!program) return;
   KSBindMaterial(r, material, 0, 255, 0, 1);
   KSUseShaderRecord(r, program);
@@ -148,7 +142,7 @@ void KSRenderViewportDepth(int deviceIndex, KsViewport* viewport, KsCamera* came
   // The depth material's effect, first pass only, begun once for the whole scene.
   KsMaterial* material = KSGetMaterial(g_nDepthMaterial);
   const KsShader* shader = material ? material->GetShader() : nullptr;
-  KSEffectRecord* effect = EffectRecordOf(shader);
+  KSEffectRecord* effect = KSEffectRecordOf(shader);
   const int t = shader ? shader->GetTechniqueIndex() : -1;
   if (!effect || t < 0 || t >= effect->TechniqueCount || !effect->ppTechniques[t] || FAILED(d->BeginScene())) return;
   KSPrepareEffect(r, effect, t);

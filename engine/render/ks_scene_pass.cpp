@@ -101,16 +101,6 @@ struct ProgramInputs {
   KsCamera* Camera;
 };
 
-// The effect record the material's shader draws with (its D3DX effect made), or null.
-KSEffectRecord* EffectOf(const KsShader* shader) {
-  KSEffectRecord* e = shader && shader->GetEffect() ? KSGetEffectRecord(shader->GetDeviceIndex()) : nullptr;
-  return e && e->pEffect ? e : nullptr;
-}
-
-KSShaderRecord* ShaderRecordOf(const KsShader* shader) {
-  return shader && !shader->GetEffect() ? KSGetShaderRecord(shader->GetDeviceIndex()) : nullptr;
-}
-
 KSMaterialRecord* RecordOf(KSDeviceRecord* r, const KsMaterial* material) {
   KSMaterialRecord* m = material ? KSGetMaterialRecord(material->GetDeviceIndex()) : nullptr;
   return m ? m : KSGetMaterialRecord(r->DefaultMaterialRecord);
@@ -226,8 +216,8 @@ class StandardPass {
   // goes through fixed function.
   bool DrawProgrammable(KsObject* object, KsMaterial* material, const KSBufferEntry* e) {
     const KsShader* shader = material->GetShader();
-    KSEffectRecord* er = EffectOf(shader);
-    KSShaderRecord* sr = er ? nullptr : ShaderRecordOf(shader);
+    KSEffectRecord* er = KSEffectRecordOf(shader);
+    KSShaderRecord* sr = er ? nullptr : KSShaderRecordOf(shader);
     if (!er && !sr) return false;
     const ProgramInputs in = InputsOf(object);
     if (er) DrawWithEffect(m_r, er, shader, material, object, static_cast<float>(m_nAlpha) / 255.0f, in, e);
@@ -394,8 +384,8 @@ class ShaderOnlyPass {
         in.View = &g_KsIdentityMatrix.m[0][0];
       }
     }
-    KSEffectRecord* er = billboard ? nullptr : EffectOf(shader);
-    KSShaderRecord* sr = er ? nullptr : ShaderRecordOf(shader);
+    KSEffectRecord* er = billboard ? nullptr : KSEffectRecordOf(shader);
+    KSShaderRecord* sr = er ? nullptr : KSShaderRecordOf(shader);
     if (!er && !sr) return;
     const int alphaByte = static_cast<int>(opacity * 255.0f);
     if (er) DrawWithEffect(m_r, er, shader, drawMaterial, object, opacity, in, e);
@@ -467,8 +457,8 @@ void KSRenderViewportWithMaterial(int deviceIndex, KsViewport* viewport, KsCamer
   // The material's shader chooses the path once for all objects: its effect (a technique out
   // of range draws nothing), its shader record, or fixed function.
   const KsShader* shader = material->GetShader();
-  OverridePath path{material, EffectOf(shader), nullptr};
-  path.Shader = path.Effect ? nullptr : ShaderRecordOf(shader);
+  OverridePath path{material, KSEffectRecordOf(shader), nullptr};
+  path.Shader = path.Effect ? nullptr : KSShaderRecordOf(shader);
   bool drawable = true;
   if (path.Effect) {
     drawable = KSPrepareEffect(r, path.Effect, shader->GetTechniqueIndex()) != 0;

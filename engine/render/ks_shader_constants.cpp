@@ -8,6 +8,7 @@
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_scene.h"
+#include "engine/core/ks_shader.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_character.h"
 #include "engine/objects/ks_light.h"
@@ -334,6 +335,15 @@ void KSSetShaderConstants(KSDeviceRecord* d, KSShaderRecord* r, const float* wvp
   const Sources s{d, wvp, wv, view, projection, world, scene, materialRecord, 1.0f, nullptr, false};
   if (r->Kind == KS_SHADER_HLSL) UploadHLSL(d, r, s);
   else UploadAssembly(d, r, s);
+}
+
+KSEffectRecord* KSEffectRecordOf(const KsShader* shader) {
+  KSEffectRecord* e = shader && shader->GetEffect() ? KSGetEffectRecord(shader->GetDeviceIndex()) : nullptr;
+  return e && e->pEffect ? e : nullptr;
+}
+
+KSShaderRecord* KSShaderRecordOf(const KsShader* shader) {
+  return shader && !shader->GetEffect() ? KSGetShaderRecord(shader->GetDeviceIndex()) : nullptr;
 }
 
 void KSUseShaderRecord(KSDeviceRecord* d, KSShaderRecord* r) {

@@ -15,6 +15,7 @@ class Ks3DScene;
 class KsCamera;
 class KsCharacter;
 class KsMaterial;
+class KsShader;
 struct KSMaterialRecord;
 struct KSBufferEntry;
 
@@ -26,6 +27,11 @@ void KSSetEffectParameters(KSDeviceRecord* record, KSEffectRecord* effect, const
 void KSSetShaderConstants(KSDeviceRecord* record, KSShaderRecord* shader, const float* worldViewProjection,
                           const float* worldView, const float* projection, const float* world, const float* view,
                           Ks3DScene* scene, KSMaterialRecord* materialRecord);
+
+// The effect record a material's shader draws with (an effect shader whose D3DX effect is made),
+// and the vertex/pixel shader record of a shader pair; null otherwise.
+KSEffectRecord* KSEffectRecordOf(const KsShader* shader);
+KSShaderRecord* KSShaderRecordOf(const KsShader* shader);
 
 // Makes the shader record the device's current one (declaration, vertex and pixel shader) unless
 // it already is; clears the FVF cache, which the declaration replaced.
