@@ -17,6 +17,7 @@
 #include "engine/objects/ks_object.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
+#include "engine/render/ks_material_record.h"
 #include "engine/render/ks_scene_pass.h"
 #include "engine/render/ks_viewport_record.h"
 #include "platform/d3d9/gl_device.h"
