@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "apps/sampledata/model_files.h"
 #include "apps/sampledata/texture_files.h"
 #include "apps/sampledata/man_tables.h"
 
@@ -42,6 +43,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMenuImages(set);
   WriteUiImages(set);
   WriteTextureFiles(set);
+  WriteModelFiles(set);
   WriteMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);

@@ -266,8 +266,10 @@ void KsMeshHandle::ExportText(const char* path, FILE* file) const {
       std::fprintf(file, "\n  %s", indent);
     }
   std::fprintf(file, "%s\nPolygon %d\n", indent, mesh.TriangleCount);
+  // Material 0 is the block's "Material 1" line; without one the polygons name none (-1).
+  const int material = KSGetMaterial(e->Material) ? 0 : -1;
   for (int t = 0; t < mesh.TriangleCount; ++t)
-    std::fprintf(file, "%s   3 0 %d %d %d\n", indent, mesh.Triangles[static_cast<size_t>(t) * 3],
+    std::fprintf(file, "%s   3 %d %d %d %d\n", indent, material, mesh.Triangles[static_cast<size_t>(t) * 3],
                  mesh.Triangles[static_cast<size_t>(t) * 3 + 1], mesh.Triangles[static_cast<size_t>(t) * 3 + 2]);
   if (own) std::fclose(own);
   else std::fprintf(file, "EndModel\n");

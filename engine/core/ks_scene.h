@@ -14,6 +14,8 @@
 // share one walk state per scene.
 #pragma once
 
+#include <cstdio>
+
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_list.h"
 
@@ -122,6 +124,18 @@ class Ks3DScene {
   // Only a character of this scene: it leaves its groups and the chain, is unregistered and
   // destroyed with its objects.
   void DeleteCharacter(KsID id);
+
+  // Scene files (ks_scene_file.cpp: text scenes and camera files; ks_scene_binary.cpp). A
+  // scene file is found along the extra and scene paths as qv4, qvn or qv3. The ID arrays
+  // must hold the count that GetObjectCount (or the camera file's count) gives.
+  int FindSceneFile(const char* name, char* out) const;
+  int LoadText(const char* name, KsID* ids);
+  int GetObjectCount(const char* name) const;
+  int LoadCameraFile(const char* name, KsID* ids);
+  int GetCameraCount(const char* name) const;
+  void SaveBinary(const char* name, FILE* file, int includeHidden);
+  int LoadBinary(const char* name, KsID* ids, KsID* characters, FILE* file);
+  static int ReadObjectCount(const char* path);
 
   // Object groups (ks_group.cpp).
   KsID CreateGroup(DWORD flags, int capacity);

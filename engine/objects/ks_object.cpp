@@ -213,6 +213,10 @@ void KsObject::CopyBaseInto(KsObject* copy) const {
   copy->m_bAlpha = m_bAlpha;
   copy->SetAxisCodes(m_nFaceAxis, m_nUpAxis);
   copy->SetName(m_szName);
+  if (const int n = GetAnnotationCount(); n > 0) {
+    copy->SetAnnotationCount(n);
+    for (int i = 0; i < n; ++i) copy->AddAnnotation(GetAnnotationText(i));
+  }
   CopyMotionInto(copy);
 }
 

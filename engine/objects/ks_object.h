@@ -14,6 +14,8 @@
 // lazily through the parent chain when the dirty flag is set. Single-threaded.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -34,6 +36,7 @@ class KsBlendTree;
 class KsCharacter;
 struct KsSkinRecord;
 struct KsTerrainContact;
+struct KsAnnotationTable;
 
 enum KsObjectKind {
   KS_OBJECT_MODEL = 1,
@@ -376,6 +379,39 @@ class KsObject {
   // each mesh's deformed copy, which becomes the drawn vertices.
   void DeformSkin();
 
+  // Model files. LoadModel finds a model by name along the world's common and model paths
+  // (qv4, qv3, kkk, lz3; a bare name once more in their parent folders) and hands it to its
+  // reader; the reader's result, 0 when nothing was found or the type has no reader.
+  int LoadModel(const char* name, DWORD level, DWORD shown);
+  int LoadLODModel(int entry, const char* name, DWORD level, float distance);
+  // One object's chunks from the stream (or the named file when null), up to its zero header;
+  // append adds a further file's motion frames. 1 when read, 0 when the file did not open.
+  int ReadQV4(const char* name, DWORD level, DWORD shown, FILE* stream, DWORD append);
+  void WriteQV4(const char* name, FILE* stream, DWORD writeMotion);
+  // The text model: 1 when a body was read, 0 when the file did not open or has no usable
+  // header. The body reader reads to the stream's end or the body's end marker; always 1.
+  int ReadQV3(const char* name, DWORD level, DWORD shown);
+  int ReadQV3Body(FILE* stream, int headerKind, DWORD level, DWORD shown);
+  void WriteQV3(const char* name);
+  // Exported and interchange text models (loose files only): 1 once the file opened.
+  int ReadLZ3(const char* name, DWORD level, DWORD shown);
+  int ReadX(const char* name, DWORD level, DWORD shown);
+  int ReadOBJ(const char* name, DWORD level, DWORD shown);
+
+  // Annotations (ks_object_annotation.cpp): a table of texts looked up by their first word.
+  void SetAnnotationCount(int n);
+  // 0 without a table, for a text already held (without case) or without an empty slot.
+  int AddAnnotation(const char* text);
+  // The words after the keyword, each followed by a blank, into out (maximum characters);
+  // 0 when no annotation starts with the keyword or the value is longer.
+  int GetAnnotation(const char* keyword, char* out, int maximum) const;
+  int GetAnnotationCount() const;
+  // Slot i's text, null for an empty slot or i out of range.
+  const char* GetAnnotationText(int i) const;
+  // Replaces the mesh elements by one positions-only mesh whose corners within 0.001 share a
+  // vertex; layout 768 then colours it white, 512 gives it normals.
+  void WeldMeshes(int material, DWORD layout);
+
   // Drawing: the slots the scene pass fills (world-view matrix, view depth of the bounding
   // sphere's centre), the frustum test of the bounding box and the draw callbacks.
   float* GetWorldViewMatrix() { return m_WorldView; }
@@ -479,6 +515,7 @@ class KsObject {
   RenderCallback m_pPostRender = nullptr;
   void* m_pRenderData = nullptr;
   struct KsEdgeData* m_pEdges = nullptr;
+  std::unique_ptr<KsAnnotationTable, void (*)(KsAnnotationTable*)> m_pAnnotations{nullptr, nullptr};
 };
 
 // Objects live in the engine heap: construct with KsNewObject, destroy (as their own kind,
@@ -490,6 +527,10 @@ T* KsNewObject() {
   void* p = KsAllocObjectMemory(static_cast<int>(sizeof(T)));
   return p ? new (p) T() : nullptr;
 }
+
+// The number of a render-option word of the text model ("ALPHA" 3, "BLEND_ONE" 2, "TRUE" 1,
+// ...); any other word its integer value.
+int KSRenderOptionCode(const char* word);
 
 // The axis vector of a code 0..5 (+X, +Y, +Z, -X, -Y, -Z); with components 4 also a fourth
 // component 1.0. Other codes write nothing.

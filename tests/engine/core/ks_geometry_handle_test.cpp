@@ -265,7 +265,7 @@ std::string ExpectedBody(const std::string& indent) {
   for (int v = 0; v < 4; ++v)
     out += " " + std::to_string(v) + ".000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.500000 0.250000\n  " +
            indent;
-  out += indent + "\nPolygon 2\n" + indent + "   3 0 0 1 2\n" + indent + "   3 0 0 2 3\n";
+  out += indent + "\nPolygon 2\n" + indent + "   3 -1 0 1 2\n" + indent + "   3 -1 0 2 3\n";  // no material
   return out;
 }
 

@@ -1,0 +1,10 @@
+// The engine's sample models and the sample scene "village" (model path "Model\", scene path
+// "Scene\"): a house (qv4: two materials, LOD table, annotations, a motion), a crate (qv3,
+// two texture stages), a tree (lz3) and a bush (kkk) with an animated leaf texture (leaf00,
+// leaf01), a rock (.x), a barrel (.obj, two groups), and the scene as text (qvn, with an inline
+// ground terrain, a light and a camera), as a camera file and as a binary scene.
+#pragma once
+
+class SampleDataSet;
+
+void WriteModelFiles(SampleDataSet& set);
