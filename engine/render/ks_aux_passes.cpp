@@ -21,8 +21,6 @@ int g_nDepthMaterial = -1;
 
 namespace {
 
-const D3DMATRIX* AsMatrix(const float* m) { return reinterpret_cast<const D3DMATRIX*>(m); }
-
 // The object's vertex-buffer group, its buffers built first; null without geometry or buffers.
 KSVertexBufferGroup* BuiltGroup(KsObject* object) {
   if (!object->GetGeometryHead() || !object->BuildDeviceBuffers(-1)) return nullptr;
@@ -158,7 +156,7 @@ void KSRenderViewportDepth(int deviceIndex, KsViewport* viewport, KsCamera* came
     const KSVertexBufferGroup* group = PrepareListedObject(r, object, projection, wvp);
     if (!group) continue;
     const float* wv = object->GetWorldViewMatrix();
-    d->SetTransform(D3DTS_WORLD, AsMatrix(wv));
+    d->SetTransform(D3DTS_WORLD, KSAsMatrix(wv));
     KSSetEffectParameters(r, effect, wvp, wv, view, projection, object->GetWorldMatrix(), scene, nullptr, t,
                           object->GetSkinCharacter(), 1.0f, camera);
     fx->CommitChanges();
@@ -194,7 +192,7 @@ void KSRenderViewportObjects(int deviceIndex, KsViewport* viewport, KsCamera* ca
     float wvp[16];
     const KSVertexBufferGroup* group = PrepareListedObject(r, object, projection, wvp);
     if (!group) continue;
-    d->SetTransform(D3DTS_WORLD, AsMatrix(object->GetWorldViewMatrix()));
+    d->SetTransform(D3DTS_WORLD, KSAsMatrix(object->GetWorldViewMatrix()));
     DrawVisibleEntries(r, group);
   }
   taken.Release();

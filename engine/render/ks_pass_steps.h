@@ -12,6 +12,9 @@ class KsCamera;
 class KsObject;
 struct KSBufferEntry;
 
+// An engine matrix (16 floats, row major) as Direct3D takes it.
+inline const D3DMATRIX* KSAsMatrix(const float* m) { return reinterpret_cast<const D3DMATRIX*>(m); }
+
 // The surfaces a pass took for its targets; released when the pass is done with them (after
 // EndScene, or when the pass gives up before).
 struct KSTakenSurfaces {

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
-const D3DMATRIX* AsMatrix(const float* m) { return reinterpret_cast<const D3DMATRIX*>(m); }
 
 void ApplyFog(KSDeviceRecord* r, const KsViewport* viewport) {
   r->FogRequested = viewport->IsFogEnabled();
@@ -185,12 +184,12 @@ class StandardPass {
       if (object->BuildDeviceBuffers(-1)) group = KSGetVertexBufferGroup(object->GetDeviceBufferID());
     }
     if (!group) {
-      m_d->SetTransform(D3DTS_WORLD, AsMatrix(wv));
+      m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(wv));
     } else {
       KSApplyObjectRenderStates(m_r, m_d, object->GetRenderOptions());
       object->RunPreRender();
       if (!object->GetMaterialOpacityColours()) m_nAlpha = static_cast<int>(object->GetOpacity() * 255.0f);
-      m_d->SetTransform(D3DTS_WORLD, AsMatrix(wv));
+      m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(wv));
       KSSendCached(m_d, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0), m_r->AlphaBlendEnable);
       bool worldIsBillboard = false;
       for (int i = 0; i < group->EntryCount; ++i) {
@@ -254,10 +253,10 @@ class StandardPass {
     if (billboard && (billboard->Type >> 24) == 0) {
       float world[16];
       BillboardWorld(*billboard, object->GetWorldViewMatrix(), world);
-      m_d->SetTransform(D3DTS_WORLD, AsMatrix(world));
+      m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(world));
       worldIsBillboard = true;
     } else if (worldIsBillboard) {
-      m_d->SetTransform(D3DTS_WORLD, AsMatrix(object->GetWorldViewMatrix()));
+      m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(object->GetWorldViewMatrix()));
       worldIsBillboard = false;
     }
     KsMaterial* material = m_pOverride ? m_pOverride->Material : element ? KSGetMaterial(element->Material) : nullptr;

@@ -174,7 +174,7 @@ bool ListsTechnique(const KSConstantBinding& b, int technique) {
   return false;
 }
 
-const D3DXMATRIX* AsMatrix(const float* m) { return reinterpret_cast<const D3DXMATRIX*>(m); }
+const D3DXMATRIX* AsD3DXMatrix(const float* m) { return reinterpret_cast<const D3DXMATRIX*>(m); }
 const D3DXVECTOR4* AsVector(const float* v) { return reinterpret_cast<const D3DXVECTOR4*>(v); }
 
 void UploadBones(ID3DXEffect* e, const KSConstantBinding& b, KsCharacter* character) {
@@ -277,7 +277,7 @@ void UploadHLSL(KSDeviceRecord* d, KSShaderRecord* r, const Sources& s) {
     if (!table) continue;
     IDirect3DDevice9* dev = d->pDevice;
     switch (v.Kind) {
-      case Value::Matrix: table->SetMatrix(dev, b.Handle, AsMatrix(v.F)); break;
+      case Value::Matrix: table->SetMatrix(dev, b.Handle, AsD3DXMatrix(v.F)); break;
       case Value::Vector: table->SetVector(dev, b.Handle, AsVector(v.F)); break;
       case Value::Float: table->SetFloat(dev, b.Handle, v.F[0]); break;
       case Value::Int: table->SetInt(dev, b.Handle, v.I); break;
@@ -316,7 +316,7 @@ void KSSetEffectParameters(KSDeviceRecord* d, KSEffectRecord* r, const float* wv
     }
     const Value v = Build(b, s);
     switch (v.Kind) {
-      case Value::Matrix: e->SetMatrix(b.Handle, AsMatrix(v.F)); break;
+      case Value::Matrix: e->SetMatrix(b.Handle, AsD3DXMatrix(v.F)); break;
       case Value::Vector: e->SetVector(b.Handle, AsVector(v.F)); break;
       case Value::Float: e->SetFloat(b.Handle, v.F[0]); break;
       case Value::Int: e->SetInt(b.Handle, v.I); break;
