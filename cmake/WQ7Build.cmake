@@ -11,15 +11,46 @@ add_link_options(-pthread)
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # The sanitizer build serves the tests and the fuzz targets at once: every library is
-# compiled once with AddressSanitizer, UndefinedBehaviorSanitizer and (with WQ7_FUZZ)
-# libFuzzer's coverage, and both the test programs and the fuzz targets link against it.
+# compiled once with AddressSanitizer, UndefinedBehaviorSanitizer and (with WQ7_FUZZ, see
+# wq7_add_libraries) libFuzzer's coverage, and both the test programs and the fuzz
+# program link against it.
 if(WQ7_SANITIZE OR WQ7_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-if(WQ7_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+# Linking with lld takes half the time of the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld WQ7_HAVE_LLD)
+if(WQ7_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
+
+# Adds the folders of the libraries. With WQ7_FUZZ their code carries libFuzzer's coverage
+# instrumentation, which the fuzz program steers by; the tests, programs and benchmarks
+# added later are compiled without it (it costs a fifth of their compile time).
+#
+# Library sources compile in unity batches of 8 (WQ7_UNITY_LIBRARIES): headers are read
+# once a batch, which takes about two fifths off the build. Names at file scope (also in
+# anonymous namespaces) must therefore be unique within their library.
+macro(wq7_add_libraries)
+  if(WQ7_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
+  set(CMAKE_UNITY_BUILD ${WQ7_UNITY_LIBRARIES})
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  foreach(folder ${ARGN})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    else()
+      wq7_add_subdirectories(${folder})
+    endif()
+  endforeach()
+  unset(CMAKE_UNITY_BUILD)
+  unset(CMAKE_UNITY_BUILD_BATCH_SIZE)
+  get_directory_property(wq7_options COMPILE_OPTIONS)
+  list(REMOVE_ITEM wq7_options -fsanitize=fuzzer-no-link)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${wq7_options}")
+endmacro()
 
 # Adds every immediate subfolder of DIR that holds a CMakeLists.txt, in name order.
 function(wq7_add_subdirectories dir)
@@ -67,6 +98,8 @@ set(WQ7_TEST_TOP \"${top}\")
 set(WQ7_TEST_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(WQ7_TEST_SUITES_FILE \"${suites_file}\")
 set(WQ7_TEST_RESULTS \"${PROJECT_BINARY_DIR}/test-results\")
+set(WQ7_SUITES_PER_PROCESS \"${WQ7_SUITES_PER_PROCESS}\")
+set(WQ7_TEST_INCLUDE_FILE \"${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake\")
 set(WQ7_TEST_SAMPLE_DATA \"$<$<BOOL:$<TARGET_PROPERTY:${exe},WQ7_SAMPLE_DATA>>:${WQ7_SAMPLE_DATA_DIR}>\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/WQ7TestSuites.cmake\")
 ")
@@ -83,28 +116,95 @@ function(wq7_sample_data_fixture program)
   set_tests_properties(sampledata.set PROPERTIES FIXTURES_SETUP sample_data LABELS apps)
 endfunction()
 
-# A libFuzzer target: wq7_add_fuzzer(name SOURCES a.cpp LIBS base [SECONDS 4]).
-# It is also a CTest test that runs the fuzzer for a few seconds, starting from the seed
-# corpus fuzz/corpus/<name>/ when there is one (read only: new inputs go to the build
-# folder). A fixed seed makes the short runs repeat: a run that passed here passes in CI;
-# longer fuzzing is run by hand with other seeds.
+# Fuzz targets: wq7_add_fuzzer(name SOURCES entry.cpp helper.cpp... LIBS base
+#                              [DEFINITIONS NAME=value...] [SECONDS 3]).
+# Every target lives in one libFuzzer program, wq7_fuzz, which runs the target named in
+# WQ7_FUZZ_TARGET: the libraries and the fuzzer runtime are linked once instead of once
+# a target. A target's first source holds its libFuzzer entry points, written as for a
+# program of its own: a generated file compiles it with the entry points renamed after the
+# target and with the target's DEFINITIONS, so one entry source can serve several targets.
+# Helper sources are compiled once, however many targets list them. Each target is also a
+# CTest test that runs it for a few seconds, starting from the seed corpus
+# fuzz/corpus/<name>/ when there is one (read only: new inputs go to the build folder). A
+# fixed seed makes the short runs repeat: a run that passed here passes in CI; longer
+# fuzzing is run by hand, e.g.
+#   WQ7_FUZZ_TARGET=pak_reader_fuzzer build/asan/fuzz/wq7_fuzz -seed=7 fuzz/corpus/pak_reader_fuzzer
+set(WQ7_FUZZ_PROGRAM_DIR ${PROJECT_BINARY_DIR}/fuzz)
 function(wq7_add_fuzzer name)
-  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   if(NOT F_SECONDS)
-    set(F_SECONDS 4)
+    set(F_SECONDS 3)
   endif()
-  add_executable(${name} ${F_SOURCES})
-  target_link_libraries(${name} PRIVATE ${F_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  list(TRANSFORM F_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  list(POP_FRONT F_SOURCES entry)
+  cmake_path(NORMAL_PATH entry)
+  set(defines "")
+  foreach(definition LLVMFuzzerTestOneInput=wq7_fuzz_run_${name} LLVMFuzzerInitialize=wq7_fuzz_init_${name}
+                     __ubsan_default_options=wq7_fuzz_ubsan_options_${name} ${F_DEFINITIONS})
+    string(REPLACE "=" " " definition "${definition}")
+    string(APPEND defines "#define ${definition}\n")
+  endforeach()
+  # Included from the project's root (on the include path), so that the generated file is
+  # the same in every checkout and the compiler cache serves them all.
+  cmake_path(RELATIVE_PATH entry BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set(wrapper ${WQ7_FUZZ_PROGRAM_DIR}/targets/${name}.cpp)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT
+       "// Generated by wq7_add_fuzzer: the fuzz target ${name}.\n${defines}#include \"${entry}\"\n")
+  foreach(source IN LISTS F_SOURCES)
+    cmake_path(NORMAL_PATH source)
+    set_property(GLOBAL APPEND PROPERTY WQ7_FUZZ_SOURCES ${source})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY WQ7_FUZZ_SOURCES ${wrapper})
+  set_property(GLOBAL APPEND PROPERTY WQ7_FUZZ_LIBS ${F_LIBS})
+  set_property(GLOBAL APPEND PROPERTY WQ7_FUZZ_TARGETS ${name})
+
+  set(work ${WQ7_FUZZ_PROGRAM_DIR}/${name}-corpus)
   file(MAKE_DIRECTORY ${work})
   set(seeds)
   if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   add_test(NAME fuzz.${name}
-           COMMAND ${name} -seed=1 -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=0 ${work} ${seeds})
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz ENVIRONMENT "WQ7_HEADLESS=1")
+           COMMAND ${WQ7_FUZZ_PROGRAM_DIR}/wq7_fuzz -seed=1 -max_total_time=${F_SECONDS} -rss_limit_mb=2048
+                   -print_final_stats=0 ${work} ${seeds})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
+                       ENVIRONMENT "WQ7_HEADLESS=1;WQ7_FUZZ_TARGET=${name}")
+endfunction()
+
+# Makes the one fuzz program from every target added so far: a generated table maps each
+# target's name to its renamed entry points (the initialiser is weak: most have none).
+function(wq7_fuzz_program)
+  get_property(targets GLOBAL PROPERTY WQ7_FUZZ_TARGETS)
+  get_property(sources GLOBAL PROPERTY WQ7_FUZZ_SOURCES)
+  get_property(libs GLOBAL PROPERTY WQ7_FUZZ_LIBS)
+  list(REMOVE_DUPLICATES sources)
+  list(REMOVE_DUPLICATES libs)
+  set(declarations "")
+  set(rows "")
+  foreach(name IN LISTS targets)
+    string(APPEND declarations
+           "int wq7_fuzz_run_${name}(const std::uint8_t*, std::size_t);\n"
+           "__attribute__((weak)) int wq7_fuzz_init_${name}(int*, char***);\n")
+    string(APPEND rows "    {\"${name}\", wq7_fuzz_run_${name}, wq7_fuzz_init_${name}},\n")
+  endforeach()
+  set(table ${WQ7_FUZZ_PROGRAM_DIR}/fuzz_targets.cpp)
+  file(CONFIGURE OUTPUT ${table} CONTENT
+"// Generated by wq7_fuzz_program: the fuzz targets of this build.
+#include \"fuzz/fuzz_main.h\"
+
+extern \"C\" {
+${declarations}}
+
+const FuzzTarget kFuzzTargets[] = {
+${rows}};
+const std::size_t kFuzzTargetCount = sizeof kFuzzTargets / sizeof kFuzzTargets[0];
+" @ONLY)
+  add_executable(wq7_fuzz ${PROJECT_SOURCE_DIR}/fuzz/fuzz_main.cpp ${table} ${sources})
+  set_target_properties(wq7_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WQ7_FUZZ_PROGRAM_DIR})
+  target_link_libraries(wq7_fuzz PRIVATE ${libs})
+  # Its own sources too: the readers' inline and template code is compiled in them.
+  target_compile_options(wq7_fuzz PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_options(wq7_fuzz PRIVATE -fsanitize=fuzzer)
 endfunction()
 
 # A Google Benchmark program: wq7_add_benchmark(name SOURCES a.cpp LIBS base).

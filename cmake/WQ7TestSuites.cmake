@@ -1,8 +1,11 @@
 # Run by CTest before it runs the tests of one test program: lists the program's tests
-# and declares one CTest test per GoogleTest suite. The list is made again only when the
+# and declares one CTest test per batch of GoogleTest suites, named after its suites
+# (`ctest -R SuiteName` finds the batch). The list is made again only when the
 # program is newer than it. Variables come from the program's include file:
 # WQ7_CMAKE, WQ7_TEST_EXE, WQ7_TEST_TOP, WQ7_TEST_DIR, WQ7_TEST_SUITES_FILE, WQ7_TEST_RESULTS,
-# and WQ7_TEST_SAMPLE_DATA (the shared sample data folder, empty when the tests need none).
+# WQ7_SUITES_PER_PROCESS and WQ7_TEST_SAMPLE_DATA (the shared sample data folder, empty when
+# the tests need none). The list is also made again when this script or the include file
+# changed.
 
 # The list below refers to these by name, so it stays right when they change.
 set(extra_env "")
@@ -12,7 +15,9 @@ if(WQ7_TEST_SAMPLE_DATA)
   set(extra_properties FIXTURES_REQUIRED sample_data)
 endif()
 
-if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ7_TEST_SUITES_FILE}")
+if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ7_TEST_SUITES_FILE}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${WQ7_TEST_SUITES_FILE}"
+   OR "${WQ7_TEST_INCLUDE_FILE}" IS_NEWER_THAN "${WQ7_TEST_SUITES_FILE}")
   execute_process(COMMAND "${WQ7_CMAKE}" -E env WQ7_HEADLESS=1 "${WQ7_TEST_EXE}" --gtest_list_tests
                   WORKING_DIRECTORY "${WQ7_TEST_DIR}"
                   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status
@@ -25,21 +30,40 @@ if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ
                           "set_tests_properties(\"${WQ7_TEST_TOP}.list\" PROPERTIES FAIL_REGULAR_EXPRESSION \"cannot list\")\n")
   else()
     string(REPLACE "\n" ";" lines "${listing}")
+    set(suites "")
     foreach(line IN LISTS lines)
       # Suite lines start in the first column: "Suite." or "Prefix/Suite.  # TypeParam = ...".
       if(line MATCHES "^([^ #][^ ]*)\\.")
         set(suite "${CMAKE_MATCH_1}")
-        if(suite MATCHES "^DISABLED_" OR suite MATCHES "/DISABLED_")
-          continue()
+        if(NOT suite MATCHES "(^|/)DISABLED_")
+          list(APPEND suites "${suite}")
         endif()
-        set(name "${WQ7_TEST_TOP}.${suite}")
-        string(REPLACE "/" "_" file_name "${name}")
-        string(APPEND content
-          "add_test(\"${name}\" \"${WQ7_TEST_EXE}\" \"--gtest_filter=${suite}.*\")\n"
-          "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 600"
-          " ENVIRONMENT \"WQ7_HEADLESS=1;GTEST_OUTPUT=xml:${WQ7_TEST_RESULTS}/${file_name}.xml\${extra_env}\" \${extra_properties})\n")
       endif()
     endforeach()
+    # Suites run in batches of WQ7_SUITES_PER_PROCESS, in the program's order: a process
+    # start under the sanitizers (and its leak check at exit) costs more than most suites.
+    list(LENGTH suites count)
+    set(first 0)
+    while(first LESS count)
+      math(EXPR last "${first} + ${WQ7_SUITES_PER_PROCESS} - 1")
+      if(last GREATER_EQUAL count)
+        math(EXPR last "${count} - 1")
+      endif()
+      set(batch "")
+      foreach(i RANGE ${first} ${last})
+        list(GET suites ${i} suite)
+        list(APPEND batch "${suite}")
+      endforeach()
+      list(JOIN batch "," label)
+      list(JOIN batch ".*:" filter)
+      set(name "${WQ7_TEST_TOP}.${label}")
+      string(REPLACE "/" "_" file_name "${name}")
+      string(APPEND content
+        "add_test(\"${name}\" \"${WQ7_TEST_EXE}\" \"--gtest_filter=${filter}.*\")\n"
+        "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 600"
+        " ENVIRONMENT \"WQ7_HEADLESS=1;GTEST_OUTPUT=xml:${WQ7_TEST_RESULTS}/${file_name}.xml\${extra_env}\" \${extra_properties})\n")
+      math(EXPR first "${last} + 1")
+    endwhile()
   endif()
   file(WRITE "${WQ7_TEST_SUITES_FILE}" "${content}")
 endif()

@@ -6,18 +6,11 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/core/safe_release.h"
 #include "base/gfx/screen_layer.h"
 #include "platform/win32/win_window.h"
 
 DWORD MaxTextureBlendStages = 0;
-
-namespace {
-template <class T>
-void SafeRelease(T*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
-}  // namespace
 
 CWQVertexBufferController::CWQVertexBufferController(IDirect3DDevice9* device) : m_pDevice(device) {
   m_pListHead = AllocateMemory(2, sizeof(DWORD), __FILE__, __LINE__);

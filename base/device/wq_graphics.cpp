@@ -6,6 +6,7 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/core/safe_release.h"
 #include "base/device/device_hooks.h"
 #include "base/gfx/dx_error.h"
 #include "base/gfx/screen_layer.h"
@@ -25,11 +26,6 @@ constexpr DWORD kCustomQuadFVF = 0x344;   // D3DFVF_CUSTOMVERTEX
 constexpr UINT kQuadBytes = 112;          // four RHW vertices
 constexpr UINT kCustomQuadBytes = 144;    // four 36-byte vertices
 
-template <class T>
-void SafeRelease(T*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
 }  // namespace
 
 CWQGraphics::CWQGraphics(HWND window, int fullScreen, int width, int height, IDirect3D9* direct3d,

@@ -14,7 +14,7 @@ FileMergeClass g_FileMerge;
 
 namespace {
 
-constexpr const char* kSourceFile = ".\\Src\\LibSrc\\_qkfilemerge";
+constexpr const char* kTableFileSource = ".\\Src\\LibSrc\\_qkfilemerge";
 
 std::uint32_t Le32(const BYTE* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -66,7 +66,7 @@ BYTE* ReadRecord(FILE* file, long long base, long long limit, const char* name, 
     SetFileErrorMessage(FILE_ERROR_FORMAT, name);
     return nullptr;
   }
-  auto* block = static_cast<BYTE*>(AllocateMemory(size, 1, kSourceFile, __LINE__));
+  auto* block = static_cast<BYTE*>(AllocateMemory(size, 1, kTableFileSource, __LINE__));
   if (!block) {
     SetFileErrorMessage(FILE_ERROR_MEMORY, name);
     return nullptr;
@@ -90,8 +90,8 @@ void FileMergeClass::Init(int fileCount, const char* indexName, const char* inde
   std::size_t textBytes = 0;
   for (int i = 0; i < fileCount; ++i) textBytes += std::strlen(fileNames[i]) + std::strlen(fileIds[i]) + 2;
   const std::size_t tableBytes = static_cast<std::size_t>(fileCount) * (3 * sizeof(void*) + sizeof(DWORD));
-  m_pNames = static_cast<char*>(AllocateMemory(1, tableBytes + textBytes + 1, kSourceFile, __LINE__));
-  if (!m_pNames) ExitGameReport(kSourceFile, __LINE__, "Init Merge File Data", FILE_ERROR_MEMORY);
+  m_pNames = static_cast<char*>(AllocateMemory(1, tableBytes + textBytes + 1, kTableFileSource, __LINE__));
+  if (!m_pNames) ExitGameReport(kTableFileSource, __LINE__, "Init Merge File Data", FILE_ERROR_MEMORY);
   auto** tables = reinterpret_cast<const void**>(m_pNames);
   m_ppFileNames = reinterpret_cast<const char**>(tables);
   m_ppFileIds = reinterpret_cast<const char**>(tables + fileCount);
@@ -113,18 +113,18 @@ void FileMergeClass::Init(int fileCount, const char* indexName, const char* inde
 void FileMergeClass::LoadIndex(const char* indexName, const char* indexId) {
   if (m_pIndex) FreeMemory(m_pIndex);
   m_pIndex = LoadWholeFileWithSize(indexName, &m_dwIndexSize);
-  if (!m_pIndex) ExitGameReport(kSourceFile, __LINE__, indexName, FILE_ERROR_READ);
+  if (!m_pIndex) ExitGameReport(kTableFileSource, __LINE__, indexName, FILE_ERROR_READ);
   const bool headOk = m_dwIndexSize >= 48 + 8ull * m_nFileCount;
   const bool accepted = headOk && (Le32(m_pIndex + 44) == m_dwIndexSize || SameId(m_pIndex, indexId) ||
                                    Le32(m_pIndex + 40) == static_cast<std::uint32_t>(m_nFileCount));
-  if (!accepted) ExitGameReport(kSourceFile, __LINE__, indexName, FILE_ERROR_FORMAT);
+  if (!accepted) ExitGameReport(kTableFileSource, __LINE__, indexName, FILE_ERROR_FORMAT);
   for (int i = 0; i < m_nFileCount; ++i) {
     const std::uint32_t offset = Le32(m_pIndex + 48 + 8 * i);
     // The entry table must lie inside the index.
-    if (std::uint64_t{offset} + 4 > m_dwIndexSize) ExitGameReport(kSourceFile, __LINE__, indexName, FILE_ERROR_FORMAT);
+    if (std::uint64_t{offset} + 4 > m_dwIndexSize) ExitGameReport(kTableFileSource, __LINE__, indexName, FILE_ERROR_FORMAT);
     const std::uint32_t count = Le32(m_pIndex + offset);
     if (std::uint64_t{offset} + 4 + 8ull * count > m_dwIndexSize)
-      ExitGameReport(kSourceFile, __LINE__, indexName, FILE_ERROR_FORMAT);
+      ExitGameReport(kTableFileSource, __LINE__, indexName, FILE_ERROR_FORMAT);
     m_ppEntryTables[i] = m_pIndex + offset + 4;
     m_pEntryCounts[i] = count;
   }
@@ -132,9 +132,9 @@ void FileMergeClass::LoadIndex(const char* indexName, const char* indexId) {
     BYTE head[kTableHeadSize];
     DWORD length = 0;
     if (!ReadWholeFileInto(m_ppFileNames[i], &length, head, sizeof head))
-      ExitGameReport(kSourceFile, __LINE__, m_ppFileNames[i], FILE_ERROR_READ);
+      ExitGameReport(kTableFileSource, __LINE__, m_ppFileNames[i], FILE_ERROR_READ);
     if (Le32(head + kTableIdSize) != length && !SameId(head, m_ppFileIds[i]))
-      ExitGameReport(kSourceFile, __LINE__, m_ppFileNames[i], FILE_ERROR_FORMAT);
+      ExitGameReport(kTableFileSource, __LINE__, m_ppFileNames[i], FILE_ERROR_FORMAT);
   }
 }
 
@@ -151,9 +151,9 @@ const char* FileMergeClass::GetFileName(int file) const {
 
 FILE* FileMergeClass::OpenEntry(int file, int entry, MergeEntryPlacement* placement) {
   MergeEntryPlacement place{};
-  if (!GetEntry(file, entry, place)) ExitGameReport(kSourceFile, __LINE__, "Merge Index", FILE_ERROR_TEXT);
+  if (!GetEntry(file, entry, place)) ExitGameReport(kTableFileSource, __LINE__, "Merge Index", FILE_ERROR_TEXT);
   FILE* stream = Win32Fopen(m_ppFileNames[file], "rb");
-  if (!stream) ExitGameReport(kSourceFile, __LINE__, m_ppFileNames[file], FILE_ERROR_OPEN);
+  if (!stream) ExitGameReport(kTableFileSource, __LINE__, m_ppFileNames[file], FILE_ERROR_OPEN);
   std::fseek(stream, static_cast<long>(place.dwOffset), SEEK_SET);
   if (placement) *placement = place;
   return stream;
@@ -161,15 +161,15 @@ FILE* FileMergeClass::OpenEntry(int file, int entry, MergeEntryPlacement* placem
 
 BYTE* FileMergeClass::ReadEntry(int file, int entry, DWORD* sizeOut) {
   MergeEntryPlacement place{};
-  if (!GetEntry(file, entry, place)) ExitGameReport(kSourceFile, __LINE__, "Merge Index", FILE_ERROR_TEXT);
-  auto* block = static_cast<BYTE*>(AllocateMemory(place.dwSize, 1, kSourceFile, __LINE__));
-  if (!block) ExitGameReport(kSourceFile, __LINE__, m_ppFileNames[file], FILE_ERROR_MEMORY);
+  if (!GetEntry(file, entry, place)) ExitGameReport(kTableFileSource, __LINE__, "Merge Index", FILE_ERROR_TEXT);
+  auto* block = static_cast<BYTE*>(AllocateMemory(place.dwSize, 1, kTableFileSource, __LINE__));
+  if (!block) ExitGameReport(kTableFileSource, __LINE__, m_ppFileNames[file], FILE_ERROR_MEMORY);
   FILE* stream = OpenEntry(file, entry, nullptr);
   const bool read = place.dwSize == 0 || std::fread(block, place.dwSize, 1, stream) == 1;
   std::fclose(stream);
   if (!read) {
     FreeMemory(block);
-    ExitGameReport(kSourceFile, __LINE__, m_ppFileNames[file], FILE_ERROR_READ);
+    ExitGameReport(kTableFileSource, __LINE__, m_ppFileNames[file], FILE_ERROR_READ);
   }
   if (sizeOut) *sizeOut = place.dwSize;
   return block;
@@ -181,7 +181,7 @@ void FileMergeClass::ReadEntryInto(int file, int entry, DWORD* sizeOut, void* bu
   if (sizeOut) *sizeOut = place.dwSize;
   const bool read = count == 0 || (buffer && std::fread(buffer, count, 1, stream) == 1);
   std::fclose(stream);
-  if (!read) ExitGameReport(kSourceFile, __LINE__, "Read File", FILE_ERROR_READ);
+  if (!read) ExitGameReport(kTableFileSource, __LINE__, "Read File", FILE_ERROR_READ);
 }
 
 void FileMergeClass::Release() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = ".\\Src\\LibSrc\\_qkfileutility";
+constexpr const char* kWholeFileSource = ".\\Src\\LibSrc\\_qkfileutility";
 
 // Opens for binary reading and takes the length; null (code 1) when it does not open.
 FILE* OpenWithLength(const char* name, long long& length) {
@@ -51,7 +51,7 @@ BYTE* LoadWholeFileWithSize(const char* name, DWORD* sizeOut) {
   // A length that no block can hold is a failed allocation, never an empty file.
   auto* block = length < 0 || length > INT32_MAX
                     ? nullptr
-                    : static_cast<BYTE*>(AllocateMemory(static_cast<size_t>(length), 1, kSourceFile, __LINE__));
+                    : static_cast<BYTE*>(AllocateMemory(static_cast<size_t>(length), 1, kWholeFileSource, __LINE__));
   if (!block) {
     std::fclose(file);
     SetFileErrorMessage(FILE_ERROR_MEMORY, name);

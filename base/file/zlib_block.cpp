@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = ".\\Src\\ZipLib";
+constexpr const char* kZlibBlockSource = ".\\Src\\ZipLib";
 // Deflate's largest expansion: a 258-byte match from every two bits or so.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
@@ -46,7 +46,7 @@ BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD maxUnp
   if (packed > blockSize - sizeof(ZipLibBlockHeader) || unpacked > maxUnpacked ||
       unpacked > std::uint64_t{packed} * kMaxDeflateRatio + 64)
     return nullptr;
-  auto* out = static_cast<BYTE*>(AllocateMemory(1, unpacked, kSourceFile, __LINE__));
+  auto* out = static_cast<BYTE*>(AllocateMemory(1, unpacked, kZlibBlockSource, __LINE__));
   if (!out) return nullptr;
   uLongf length = unpacked;
   // A stream that ends short of its declared size would leave the buffer's tail unwritten.
@@ -99,7 +99,7 @@ BYTE* ZipLib_LoadFile(const char* name, DWORD maxUnpacked, DWORD* sizeOut) {
 
 BYTE* ZipLib_Compress(const void* buffer, DWORD* size) {
   if (!buffer || !size) return nullptr;
-  auto* block = static_cast<BYTE*>(AllocateMemory(1, sizeof(ZipLibBlockHeader) + std::size_t{*size}, kSourceFile, __LINE__));
+  auto* block = static_cast<BYTE*>(AllocateMemory(1, sizeof(ZipLibBlockHeader) + std::size_t{*size}, kZlibBlockSource, __LINE__));
   if (!block) return nullptr;
   const uLongf packed = Pack(buffer, *size, block + sizeof(ZipLibBlockHeader), *size);
   if (packed == 0) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "_qkpsd";
+constexpr const char* kPsdSource = "_qkpsd";
 // "載入PSD檔案發生錯誤" (an error occurred loading the PSD file)
 const char kLoadError[] = "\xb8\xfc\xa4\x4aPSD\xc0\xc9\xae\xd7\xb5\x6f\xa5\xcd\xbf\xf9\xbb\x7e";
 // "第%d層Layer的範圍錯誤" (the bounds of layer %d are wrong)
@@ -20,7 +20,7 @@ const char kLayerRangeError[] = "\xb2\xc4%d\xbc\x68Layer\xaa\xba\xbd\x64\xb3\xf2
 const char kMemoryError[] = "\xb0\x4f\xbe\xd0\xc5\xe9\xb0\x74\xb8\x6d\xa5\xa2\xb1\xd1";
 
 BYTE* Allocate(size_t bytes, int line) {
-  BYTE* block = static_cast<BYTE*>(AllocateMemory(bytes ? bytes : 1, 1, kSource, line));
+  BYTE* block = static_cast<BYTE*>(AllocateMemory(bytes ? bytes : 1, 1, kPsdSource, line));
   if (!block) MessageBoxA(nullptr, kMemoryError, nullptr, MB_OK);
   return block;
 }

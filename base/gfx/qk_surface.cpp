@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr const char* kSource = "_qkd3d9adapter";
+constexpr const char* kSurfaceSource = "_qkd3d9adapter";
 int g_nLiveSurfaces = 0;
 
 // A copy of name in a tracked 50-byte buffer (at most 49 characters), or null.
 char* CopyName(const char* name, int line) {
   if (!name) return nullptr;
-  char* copy = static_cast<char*>(AllocateMemory(50, 1, kSource, line));
+  char* copy = static_cast<char*>(AllocateMemory(50, 1, kSurfaceSource, line));
   if (copy) std::snprintf(copy, 50, "%s", name);
   return copy;
 }
@@ -70,7 +70,7 @@ bool ClipBlit(RECT& from, RECT& to, int sourceWidth, int sourceHeight, int desti
 int CreateQKGraphics(CQKGraphics** out, IDirect3D9* direct3d, IDirect3DDevice9* device) {
   CQKGraphics* graphics = new (std::nothrow) CQKGraphics;
   if (!graphics) return 0;
-  TrackMemory(graphics, static_cast<int>(sizeof(CQKGraphics)), kSource, 14);
+  TrackMemory(graphics, static_cast<int>(sizeof(CQKGraphics)), kSurfaceSource, 14);
   graphics->Link(direct3d, device);
   *out = graphics;
   return 1;
@@ -87,13 +87,13 @@ int GetLiveSurfaceCount() { return g_nLiveSurfaces; }
 
 CQKGraphics::~CQKGraphics() {
   if (g_nLiveSurfaces != 0)
-    DXErrorMessageBox("Some instances of CQKSurface object weren't released.", 0, kSource, __LINE__);
+    DXErrorMessageBox("Some instances of CQKSurface object weren't released.", 0, kSurfaceSource, __LINE__);
   m_pDirect3D = nullptr;
 }
 
 int CQKGraphics::Link(IDirect3D9* direct3d, IDirect3DDevice9* device) {
   if (!direct3d) {
-    DXErrorMessageBox("Invalid call in the CQKGraphics::Link()", 0, kSource, __LINE__);
+    DXErrorMessageBox("Invalid call in the CQKGraphics::Link()", 0, kSurfaceSource, __LINE__);
     return 0;
   }
   m_pDirect3D = direct3d;
@@ -105,11 +105,11 @@ HRESULT CQKGraphics::CreateSurface(const QKSizeRecord* size, CQKSurface** out, i
                                    const char* name) {
   CQKSurface* surface = new (std::nothrow) CQKSurface;
   if (!surface) return E_OUTOFMEMORY;
-  TrackMemory(surface, static_cast<int>(sizeof(CQKSurface)), kSource, 140);
+  TrackMemory(surface, static_cast<int>(sizeof(CQKSurface)), kSurfaceSource, 140);
   *out = surface;
   HRESULT hr = surface->Create(size->nWidth, size->nHeight, kind, name);
   if (FAILED(hr)) {
-    DXErrorMessageBox("(*ppSurface)->Create() in the CQKGraphics::CreateSurface()", hr, kSource, __LINE__);
+    DXErrorMessageBox("(*ppSurface)->Create() in the CQKGraphics::CreateSurface()", hr, kSurfaceSource, __LINE__);
     return hr;
   }
   return 0;
@@ -118,7 +118,7 @@ HRESULT CQKGraphics::CreateSurface(const QKSizeRecord* size, CQKSurface** out, i
 HRESULT CQKGraphics::AttachSurface(CQKSurface** out, IDirect3DSurface9* d3dSurface, const char* name) {
   CQKSurface* surface = new (std::nothrow) CQKSurface;
   if (!surface) return E_OUTOFMEMORY;
-  TrackMemory(surface, static_cast<int>(sizeof(CQKSurface)), kSource, 165);
+  TrackMemory(surface, static_cast<int>(sizeof(CQKSurface)), kSurfaceSource, 165);
   *out = surface;
   surface->Attach(d3dSurface, name);
   return 0;
@@ -134,11 +134,11 @@ int CQKGraphics::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT 
   }
   if (SUCCEEDED(hr)) return 1;
   DXErrorMessageBox("m_pDevice->CreateOffscreenPlainSurface() in CGraphics::CreateOffscreenPlainSurface()", hr,
-                    kSource, __LINE__);
+                    kSurfaceSource, __LINE__);
   char parameters[128];
   std::snprintf(parameters, sizeof parameters, "parameters: width=%d, height=%d, format=%d, pool=%d",
                 static_cast<int>(width), static_cast<int>(height), static_cast<int>(format), static_cast<int>(pool));
-  DXErrorMessageBox(parameters, 0, kSource, __LINE__);
+  DXErrorMessageBox(parameters, 0, kSurfaceSource, __LINE__);
   return 0;
 }
 
@@ -149,7 +149,7 @@ HRESULT CQKGraphics::LoadSurfaceFromSurface(IDirect3DSurface9* destination, cons
   HRESULT hr = D3DXLoadSurfaceFromSurface(destination, destinationPalette, destinationRect, source, sourcePalette,
                                           sourceRect, filter, colorKey);
   if (FAILED(hr)) {
-    DXErrorMessageBox("D3DXLoadSurfaceFromSurface() in the CGraphics::LoadSurfaceFromSurface()", hr, kSource,
+    DXErrorMessageBox("D3DXLoadSurfaceFromSurface() in the CGraphics::LoadSurfaceFromSurface()", hr, kSurfaceSource,
                       __LINE__);
     // The failure's own code: 0 would read as D3D_OK, a failed copy reported as success.
     return hr;
@@ -177,7 +177,7 @@ HRESULT CQKSurface::Create(int width, int height, int kind, const char* name) {
       !graphics->CreateOffscreenPlainSurface(static_cast<UINT>(width), static_cast<UINT>(height), format,
                                              D3DPOOL_SYSTEMMEM, &surface, nullptr)) {
     DXErrorMessageBox("::GetWQGraphics()->GetDevice()->CreateOffscreenPlainSurface() in the CQKSurface::Create()", 0,
-                      kSource, __LINE__);
+                      kSurfaceSource, __LINE__);
     return E_FAIL;
   }
   m_pSurface = surface;
@@ -224,14 +224,14 @@ HRESULT CQKSurface::Lock(RECT* rect, QKSurfaceDesc* description, DWORD flags) {
     rect->top = clamp(rect->top, m_nHeight);
     rect->bottom = clamp(rect->bottom, m_nHeight);
     if (rect->left == rect->right || rect->top == rect->bottom) {
-      DXErrorMessageBox("Invalid Rect: zero-area in the CQKSurface::Lock()", 0, kSource, __LINE__);
+      DXErrorMessageBox("Invalid Rect: zero-area in the CQKSurface::Lock()", 0, kSurfaceSource, __LINE__);
       return D3DERR_INVALIDCALL;
     }
   }
   D3DLOCKED_RECT locked{};
   HRESULT hr = m_pSurface->LockRect(&locked, rect, flags);
   if (FAILED(hr)) {
-    DXErrorMessageBox("m_pSurface->LockRect() in the CQKSurface::Lock()", hr, kSource, __LINE__);
+    DXErrorMessageBox("m_pSurface->LockRect() in the CQKSurface::Lock()", hr, kSurfaceSource, __LINE__);
     return hr;
   }
   if (description) {
@@ -246,19 +246,19 @@ HRESULT CQKSurface::Lock(RECT* rect, QKSurfaceDesc* description, DWORD flags) {
 HRESULT CQKSurface::Unlock() {
   if (!m_pSurface) return D3DERR_INVALIDCALL;
   HRESULT hr = m_pSurface->UnlockRect();
-  if (FAILED(hr)) DXErrorMessageBox("m_pSurface->UnlockRect() in CQKSurface::Unlock()", hr, kSource, __LINE__);
+  if (FAILED(hr)) DXErrorMessageBox("m_pSurface->UnlockRect() in CQKSurface::Unlock()", hr, kSurfaceSource, __LINE__);
   return hr;
 }
 
 HRESULT CQKSurface::GetDC(HDC* dc) {
   HRESULT hr = m_pSurface ? m_pSurface->GetDC(dc) : D3DERR_INVALIDCALL;
-  if (FAILED(hr)) DXErrorMessageBox("m_pSurface->GetDC() in CQKSurface::GetDC()", hr, kSource, __LINE__);
+  if (FAILED(hr)) DXErrorMessageBox("m_pSurface->GetDC() in CQKSurface::GetDC()", hr, kSurfaceSource, __LINE__);
   return hr;
 }
 
 HRESULT CQKSurface::ReleaseDC(HDC dc) {
   HRESULT hr = m_pSurface ? m_pSurface->ReleaseDC(dc) : D3DERR_INVALIDCALL;
-  if (FAILED(hr)) DXErrorMessageBox("m_pSurface->ReleaseDC() inCQKSurface::ReleaseDC()", hr, kSource, __LINE__);
+  if (FAILED(hr)) DXErrorMessageBox("m_pSurface->ReleaseDC() inCQKSurface::ReleaseDC()", hr, kSurfaceSource, __LINE__);
   return hr;
 }
 
@@ -285,7 +285,7 @@ HRESULT CQKSurface::BltFast(int x, int y, CQKSurface* source, RECT* sourceRect, 
   CQKGraphics* graphics = GetQKGraphics();
   if (!graphics || FAILED(graphics->LoadSurfaceFromSurface(m_pSurface, &to, source->m_pSurface, &from, 0, nullptr,
                                                            nullptr, D3DX_FILTER_NONE))) {
-    DXErrorMessageBox("::GetWQGraphics()->LoadSurfaceFromSurface() in the CQKSurface::BltFast()", 0, kSource,
+    DXErrorMessageBox("::GetWQGraphics()->LoadSurfaceFromSurface() in the CQKSurface::BltFast()", 0, kSurfaceSource,
                       __LINE__);
     return E_FAIL;
   }
@@ -324,7 +324,7 @@ HRESULT CQKSurface::Blt(RECT* destinationRect, CQKSurface* source, RECT* sourceR
   if (!graphics || width <= 0 || height <= 0 ||
       !graphics->CreateOffscreenPlainSurface(static_cast<UINT>(width), static_cast<UINT>(height), D3DFMT_A8R8G8B8,
                                              D3DPOOL_SYSTEMMEM, &temporary, nullptr)) {
-    DXErrorMessageBox("GetWQGraphics()->CreateOffscreenPlainSurface() in CQKSurface::Blt()", 0, kSource, __LINE__);
+    DXErrorMessageBox("GetWQGraphics()->CreateOffscreenPlainSurface() in CQKSurface::Blt()", 0, kSurfaceSource, __LINE__);
     return E_FAIL;
   }
   // Pure green becomes transparent black; the part the source does not cover stays so.

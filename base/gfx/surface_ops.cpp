@@ -27,7 +27,7 @@ bool ResolveSurfaceDC(HDC dc, GdiDCPixels* pixels) {
 
 namespace {
 
-constexpr const char* kSource = "_qkddx";
+constexpr const char* kSurfaceOpsSource = "_qkddx";
 
 bool SurfaceDC(CQKSurface* surface, HDC* dc) {
   SetGdiDCResolver(ResolveSurfaceDC);
@@ -205,7 +205,7 @@ int FillRect(CQKSurface* surface, RECT* rect, bool clip, Fill fill) {
   QKSurfaceDesc d{};
   HRESULT hr = surface->Lock(&area, &d, D3DLOCK_NOSYSLOCK);
   if (FAILED(hr)) {
-    DXErrorMessageBox("Lock() in the FillSurfaceRect()", hr, kSource, __LINE__);
+    DXErrorMessageBox("Lock() in the FillSurfaceRect()", hr, kSurfaceOpsSource, __LINE__);
     return 0;
   }
   // The lock has clamped area into the surface.
@@ -333,7 +333,7 @@ void MixSurfaceColor(CQKSurface* surface, int skipColorKey, int r, int g, int b,
 
 int CreateTintSurface() {
   ReleaseTintSurface();
-  CQKSurface* tint = CreateTrackedSurface(GetScreenWidth(), GetScreenHeight(), 1, 0, 0, kSource, __LINE__);
+  CQKSurface* tint = CreateTrackedSurface(GetScreenWidth(), GetScreenHeight(), 1, 0, 0, kSurfaceOpsSource, __LINE__);
   if (!tint) return 0;
   g_ScreenState.pTintSurface = tint;
   FillSurfaceRect(tint, nullptr, 0xF70E);
@@ -423,7 +423,7 @@ BYTE* CopyRect(CQKSurface* surface, RECT rect, bool convert) {
   int pixelSize = GetScreenBitDepth() == 24 ? 3 : 2;
   int width = rect.right - rect.left, height = rect.bottom - rect.top;
   size_t rowBytes = static_cast<size_t>(width) * pixelSize;
-  BYTE* buffer = static_cast<BYTE*>(AllocateMemory(rowBytes * height, 1, kSource, __LINE__));
+  BYTE* buffer = static_cast<BYTE*>(AllocateMemory(rowBytes * height, 1, kSurfaceOpsSource, __LINE__));
   if (!buffer) {
     surface->Unlock();
     return nullptr;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kSource = "_qkddx";
+constexpr const char* kTgaSource = "_qkddx";
 
 // Reads a whole file into a tracked buffer.
 BYTE* ReadFileBytes(const char* name, size_t* size) {
@@ -24,7 +24,7 @@ BYTE* ReadFileBytes(const char* name, size_t* size) {
   if (std::fseek(file, 0, SEEK_END) == 0) {
     long length = std::ftell(file);
     if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-      data = static_cast<BYTE*>(AllocateMemory(length > 0 ? static_cast<size_t>(length) : 1, 1, kSource, __LINE__));
+      data = static_cast<BYTE*>(AllocateMemory(length > 0 ? static_cast<size_t>(length) : 1, 1, kTgaSource, __LINE__));
       if (data && std::fread(data, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
         FreeMemory(data);
         data = nullptr;
@@ -126,7 +126,7 @@ int ReadTgaBytes(const BYTE* data, size_t size, BYTE** pixels, int* width, int* 
   // at most 128 pixels (the bound taken for kinds the reader does not convert as well).
   size_t available = size > offset ? size - offset : 0;
   if (type == 1 || type == 2 ? available / bytesIn < count : count / 128 > available / (1 + bytesIn)) return 0;
-  BYTE* out = static_cast<BYTE*>(AllocateMemory(count, static_cast<size_t>(bytesOut), kSource, __LINE__));
+  BYTE* out = static_cast<BYTE*>(AllocateMemory(count, static_cast<size_t>(bytesOut), kTgaSource, __LINE__));
   if (!out) return 0;
   std::memset(out, 0, count * bytesOut);
   if (!Decode(data, size, offset, type, bpp, w, h, to32, out)) {

@@ -7,6 +7,11 @@
 #include "platform/dinput/dinput.h"
 #include "platform/win32/win_types.h"
 
+// Records a buffered device reads at a time.
+constexpr int kInputBufferRecords = 16;
+// A read or acquire that failed because the device was taken away (acquire it again).
+inline bool IsInputLost(HRESULT hr) { return hr == DIERR_INPUTLOST || hr == DIERR_NOTACQUIRED; }
+
 // The program's DirectInput object; holds no interface until Create succeeds.
 class DirectInputClass {
  public:

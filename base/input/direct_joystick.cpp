@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kBufferRecords = 16;
 constexpr LONG kAxisLimit = 1000;
 
 // The enumeration callbacks' shared state, as the DirectInput callbacks take no object.
@@ -37,8 +36,6 @@ BOOL EnumAxesCallback(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context) {
   if (FAILED(device->SetProperty(DIPROP_RANGE, &range.diph))) return DIENUM_STOP;
   return DIENUM_CONTINUE;
 }
-
-bool IsLost(HRESULT hr) { return hr == DIERR_INPUTLOST || hr == DIERR_NOTACQUIRED; }
 
 }  // namespace
 
@@ -69,7 +66,7 @@ HRESULT DirectJoystickClass::Open(DirectInputClass* directInput, HWND window) {
   hr = m_pDevice->GetCapabilities(&m_Caps);
   if (FAILED(hr)) return hr;
   if (!m_nImmediate) {
-    hr = SetBufferSize(kBufferRecords);
+    hr = SetBufferSize(kInputBufferRecords);
     if (FAILED(hr)) return hr;
   }
   if (FAILED(m_pDevice->EnumObjects(EnumAxesCallback, m_pDevice, DIDFT_ALL))) return E_FAIL;
@@ -81,8 +78,8 @@ HRESULT DirectJoystickClass::Open(DirectInputClass* directInput, HWND window) {
 HRESULT DirectJoystickClass::ReadOnce() {
   if (m_nImmediate) return m_pDevice->GetDeviceState(sizeof(DIJOYSTATE2), &m_State);
   // Buffered records update no state (the game never uses buffered mode).
-  DIDEVICEOBJECTDATA records[kBufferRecords];
-  DWORD count = kBufferRecords;
+  DIDEVICEOBJECTDATA records[kInputBufferRecords];
+  DWORD count = kInputBufferRecords;
   return m_pDevice->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0);
 }
 
@@ -91,7 +88,7 @@ void DirectJoystickClass::ReadJoyState() {
   m_PrevState = m_State;
   for (int attempt = 1;; ++attempt) {
     const HRESULT hr = ReadOnce();
-    if (!IsLost(hr) || attempt >= 4) return;
+    if (!IsInputLost(hr) || attempt >= 4) return;
     m_pDevice->Acquire();
   }
 }
@@ -99,10 +96,10 @@ void DirectJoystickClass::ReadJoyState() {
 HRESULT DirectJoystickClass::ClearBuffer() {
   if (!m_nAcquired || !m_pDevice) return DI_OK;
   HRESULT hr = ReadOnce();
-  if (!IsLost(hr)) return hr;
+  if (!IsInputLost(hr)) return hr;
   hr = m_pDevice->Acquire();
   if (SUCCEEDED(hr)) return ReadOnce();
-  if (IsLost(hr)) return m_pDevice->Acquire();
+  if (IsInputLost(hr)) return m_pDevice->Acquire();
   FormatReportMessage("KeyBoard clear buffer failed code(%x)", static_cast<unsigned>(hr));
   return hr;
 }

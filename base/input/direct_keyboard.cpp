@@ -7,8 +7,6 @@
 #include "base/gfx/screen_layer.h"
 
 namespace {
-constexpr int kBufferRecords = 16;
-bool IsLost(HRESULT hr) { return hr == DIERR_INPUTLOST || hr == DIERR_NOTACQUIRED; }
 
 constexpr int MakeTableEntry(int vk) {
   constexpr int letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -99,7 +97,7 @@ HRESULT DirectKeyboardClass::Open(DirectInputClass* directInput, HWND window) {
                                                   (IsFullScreen() ? DISCL_FOREGROUND : DISCL_BACKGROUND));
   if (FAILED(hr)) return hr;
   if (!m_nImmediate) {
-    hr = SetBufferSize(kBufferRecords);
+    hr = SetBufferSize(kInputBufferRecords);
     if (hr != S_OK && hr != DI_PROPNOEFFECT) return hr;
   }
   hr = m_pDevice->Acquire();
@@ -109,11 +107,11 @@ HRESULT DirectKeyboardClass::Open(DirectInputClass* directInput, HWND window) {
 
 HRESULT DirectKeyboardClass::ReadOnce() {
   if (m_nImmediate) return m_pDevice->GetDeviceState(sizeof(m_Keys), m_Keys);
-  DIDEVICEOBJECTDATA records[kBufferRecords];
-  DWORD count = kBufferRecords;
+  DIDEVICEOBJECTDATA records[kInputBufferRecords];
+  DWORD count = kInputBufferRecords;
   const HRESULT hr = m_pDevice->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0);
   if (hr == S_OK || hr == DI_BUFFEROVERFLOW)
-    for (DWORD i = 0; i < count && i < kBufferRecords; ++i)
+    for (DWORD i = 0; i < count && i < kInputBufferRecords; ++i)
       m_Keys[records[i].dwOfs & 0xFF] = static_cast<BYTE>(records[i].dwData);
   return hr;
 }
@@ -123,7 +121,7 @@ void DirectKeyboardClass::ReadKeyState() {
   std::memcpy(m_PrevKeys, m_Keys, sizeof(m_Keys));
   for (int attempt = 1;; ++attempt) {
     const HRESULT hr = ReadOnce();
-    if (!IsLost(hr) || attempt >= 4) return;
+    if (!IsInputLost(hr) || attempt >= 4) return;
     m_pDevice->Acquire();
   }
 }
@@ -133,17 +131,17 @@ HRESULT DirectKeyboardClass::ClearBuffer() {
   std::memset(m_Keys, 0, sizeof(m_Keys));
   std::memset(m_PrevKeys, 0, sizeof(m_PrevKeys));
   BYTE scratch[256];
-  DIDEVICEOBJECTDATA records[kBufferRecords];
+  DIDEVICEOBJECTDATA records[kInputBufferRecords];
   auto readDiscard = [&]() {
     if (m_nImmediate) return m_pDevice->GetDeviceState(sizeof(scratch), scratch);
-    DWORD count = kBufferRecords;
+    DWORD count = kInputBufferRecords;
     return m_pDevice->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0);
   };
   HRESULT hr = readDiscard();
-  if (!IsLost(hr)) return hr;
+  if (!IsInputLost(hr)) return hr;
   hr = m_pDevice->Acquire();
   if (SUCCEEDED(hr)) return readDiscard();
-  if (IsLost(hr)) return m_pDevice->Acquire();
+  if (IsInputLost(hr)) return m_pDevice->Acquire();
   FormatReportMessage("KeyBoard clear buffer failed code(%x)", static_cast<unsigned>(hr));
   return hr;
 }

@@ -11,9 +11,7 @@
 #include "platform/win32/win_input.h"
 
 namespace {
-constexpr int kBufferRecords = 16;
 constexpr int kWheelLifetime = 2000;
-bool IsLost(HRESULT hr) { return hr == DIERR_INPUTLOST || hr == DIERR_NOTACQUIRED; }
 }  // namespace
 
 DirectMouseClass::DirectMouseClass(int immediate) : m_nImmediate(immediate) {}
@@ -30,7 +28,7 @@ HRESULT DirectMouseClass::Open(DirectInputClass* directInput, HWND window) {
   m_pDevice->SetCooperativeLevel(window, IsFullScreen() ? (DISCL_EXCLUSIVE | DISCL_FOREGROUND)
                                                         : (DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
   if (!m_nImmediate) {
-    hr = SetBufferSize(kBufferRecords);
+    hr = SetBufferSize(kInputBufferRecords);
     if (hr != S_OK && hr != DI_PROPNOEFFECT) return hr;
   }
   hr = m_pDevice->Acquire();
@@ -52,12 +50,12 @@ HRESULT DirectMouseClass::ReadOnce(bool apply) {
     }
     return hr;
   }
-  DIDEVICEOBJECTDATA records[kBufferRecords];
-  DWORD count = kBufferRecords;
+  DIDEVICEOBJECTDATA records[kInputBufferRecords];
+  DWORD count = kInputBufferRecords;
   const HRESULT hr = m_pDevice->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0);
   if ((hr == S_OK || hr == DI_BUFFEROVERFLOW) && apply) {
     ClearEdgeFlags();
-    for (DWORD i = 0; i < count && i < kBufferRecords; ++i) {
+    for (DWORD i = 0; i < count && i < kInputBufferRecords; ++i) {
       const int data = static_cast<int>(records[i].dwData);
       switch (records[i].dwOfs) {
         case DIMOFS_X: MoveBy(data, 0); break;
@@ -76,7 +74,7 @@ void DirectMouseClass::Update() {
     std::memcpy(m_PrevButtons, m_Buttons, sizeof(m_Buttons));
     for (int attempt = 1;; ++attempt) {
       const HRESULT hr = ReadOnce(true);
-      if (!IsLost(hr)) break;
+      if (!IsInputLost(hr)) break;
       // The fourth failed read leaves without expiring the wheel flags.
       if (attempt >= 4) return;
       m_pDevice->Acquire();
@@ -92,10 +90,10 @@ HRESULT DirectMouseClass::ClearBuffer() {
   std::memset(m_PrevButtons, 0, sizeof(m_PrevButtons));
   ClearEdgeFlags();
   HRESULT hr = ReadOnce(false);
-  if (!IsLost(hr)) return hr;
+  if (!IsInputLost(hr)) return hr;
   hr = m_pDevice->Acquire();
   if (SUCCEEDED(hr)) return ReadOnce(false);
-  if (IsLost(hr)) return m_pDevice->Acquire();
+  if (IsInputLost(hr)) return m_pDevice->Acquire();
   FormatReportMessage("Mouse Clear Buffer failed!! code(%x)", static_cast<unsigned>(hr));
   return hr;
 }

@@ -2,9 +2,11 @@
 // through KsViewport::Render, against the same device buffers drawn straight through the
 // Direct3D stand-in, and against the same geometry drawn by direct OpenGL. The ratios are the
 // cost of the engine's per-object work (culling, sorting, state caches, material binding).
-// Every iteration ends with glFinish. Runs headless.
+// Every iteration ends with glFinish; the engine pass and the stand-in draw are also timed in
+// turn within one benchmark, whose counter is their ratio under the same load. Runs headless.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -121,46 +123,69 @@ Fixture& Get() {
   return fixture;
 }
 
+void EngineFrame(Fixture& f) {
+  f.Viewport->Render(KsGetObjectID(f.Camera), 1, 1);
+  glFinish();
+}
+
+// The same buffers: one material, one light, then per object its world transform and draw.
+// The states are those an engine frame left.
+void StandInFrame(Fixture& f) {
+  IDirect3DDevice9* d = f.Record->pDevice;
+  d->SetViewport(&KSGetViewportRecord(f.Viewport->GetRenderTarget())->Viewport);
+  d->BeginScene();
+  d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+  d->LightEnable(0, TRUE);
+  for (KsObject* o : f.Objects) {
+    d->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(o->GetWorldViewMatrix()));
+    const KSVertexBufferGroup* g = KSGetVertexBufferGroup(o->GetDeviceBufferID());
+    const KSBufferEntry* e = g->ppEntries[0];
+    d->SetStreamSource(0, e->pVertexBuffer, 0, static_cast<UINT>(e->Stride));
+    d->SetIndices(e->pIndexBuffer);
+    d->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(e->PrimitiveType), 0, 0, static_cast<UINT>(e->VertexCount),
+                            0, static_cast<UINT>(e->PrimitiveCount));
+  }
+  d->LightEnable(0, FALSE);
+  d->EndScene();
+  glFinish();
+}
+
 void BM_EnginePass(benchmark::State& state) {
   Fixture& f = Get();
   if (!f.Viewport) return state.SkipWithError("no device");
-  const KsID camera = KsGetObjectID(f.Camera);
-  for (auto _ : state) {
-    f.Viewport->Render(camera, 1, 1);
-    glFinish();
-  }
+  for (auto _ : state) EngineFrame(f);
   state.SetItemsProcessed(state.iterations() * kObjects * kTrianglesPerObject);
 }
 BENCHMARK(BM_EnginePass)->Unit(benchmark::kMicrosecond);
 
-// The same buffers: one material, one light, then per object its world transform and draw.
 void BM_StandInDraw(benchmark::State& state) {
   Fixture& f = Get();
   if (!f.Viewport) return state.SkipWithError("no device");
-  IDirect3DDevice9* d = f.Record->pDevice;
-  f.Viewport->Render(KsGetObjectID(f.Camera), 1, 1);  // leaves the states of a drawn frame
-  const KSViewportRecord* v = KSGetViewportRecord(f.Viewport->GetRenderTarget());
-  for (auto _ : state) {
-    d->SetViewport(&v->Viewport);
-    d->BeginScene();
-    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    d->LightEnable(0, TRUE);
-    for (KsObject* o : f.Objects) {
-      d->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(o->GetWorldViewMatrix()));
-      const KSVertexBufferGroup* g = KSGetVertexBufferGroup(o->GetDeviceBufferID());
-      const KSBufferEntry* e = g->ppEntries[0];
-      d->SetStreamSource(0, e->pVertexBuffer, 0, static_cast<UINT>(e->Stride));
-      d->SetIndices(e->pIndexBuffer);
-      d->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(e->PrimitiveType), 0, 0,
-                              static_cast<UINT>(e->VertexCount), 0, static_cast<UINT>(e->PrimitiveCount));
-    }
-    d->LightEnable(0, FALSE);
-    d->EndScene();
-    glFinish();
-  }
+  EngineFrame(f);
+  for (auto _ : state) StandInFrame(f);
   state.SetItemsProcessed(state.iterations() * kObjects * kTrianglesPerObject);
 }
 BENCHMARK(BM_StandInDraw)->Unit(benchmark::kMicrosecond);
+
+// The engine pass over the stand-in draw, both timed in every iteration one after the other,
+// so that both meet the same machine load: the counter is the ratio of their summed times.
+void BM_EngineOverStandIn(benchmark::State& state) {
+  Fixture& f = Get();
+  if (!f.Viewport) return state.SkipWithError("no device");
+  using Clock = std::chrono::steady_clock;
+  Clock::duration engine{}, standIn{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    EngineFrame(f);
+    const Clock::time_point middle = Clock::now();
+    StandInFrame(f);
+    engine += middle - start;
+    standIn += Clock::now() - middle;
+  }
+  state.counters["engine_over_stand_in"] =
+      standIn.count() > 0 ? static_cast<double>(engine.count()) / static_cast<double>(standIn.count()) : 0.0;
+}
+BENCHMARK(BM_EngineOverStandIn)->Unit(benchmark::kMicrosecond);
 
 void BM_DirectOpenGL(benchmark::State& state) {
   Fixture& f = Get();

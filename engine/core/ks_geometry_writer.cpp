@@ -8,6 +8,7 @@
 
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_stage_texture.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
@@ -96,8 +97,13 @@ void WriteMaterialBlock(Payload& out, const KsMaterial& m) {
   out.U32(static_cast<uint32_t>(stages));
   for (int f = 0; f < frames; ++f)
     for (int s = 0; s < stages; ++s) WriteTextureRecord(out, m.GetTexture(f, s));
-  // Shader records carry their names once shaders exist; until then no material has one.
-  out.U32(0);
+  if (const KsShader* shader = m.GetShader()) {
+    out.U32(shader->GetEffect() ? 2 : 1);
+    out.Name(shader->GetName());
+    if (shader->GetEffect()) out.Name(shader->GetTechniqueName());
+  } else {
+    out.U32(0);
+  }
   if (m.GetName()) out.Name(m.GetName());
   else out.U32(0);
   const int values = m.GetEffectDataCount();
@@ -199,6 +205,10 @@ void ExportMaterial(FILE* f, const KsMeshData& mesh, const KsMaterial& m, const 
                    KSGetTextureArgName(t->AlphaArg1), KSGetTextureArgName(t->AlphaArg2));
       std::fprintf(f, " }");
     }
+  }
+  if (const KsShader* shader = m.GetShader()) {
+    if (shader->GetEffect()) std::fprintf(f, " ShaderEffect %s %s", shader->GetName(), shader->GetTechniqueName());
+    else std::fprintf(f, " Shader %s", shader->GetName());
   }
   std::fprintf(f, "\n\n");
 }

@@ -10,11 +10,10 @@
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_material_links.h"
 #include "engine/core/ks_mem_sys.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_world.h"
+#include "engine/render/ks_aux_passes.h"
 #include "engine/render/ks_material_record.h"
-
-void KSAddShaderReference(KsShader*) {}
-void KSReleaseMaterialShader(KsShader*) {}
 
 namespace {
 
@@ -42,8 +41,7 @@ KsMaterial::~KsMaterial() {
   KSReleaseMaterialRecord(m_pWorld->GetGraphicsSystemID(), m_nDeviceIndex);
   KSMemFree(m_pScroll);
   m_pScroll = nullptr;
-  if (m_pShader) KSReleaseMaterialShader(m_pShader);
-  m_pShader = nullptr;
+  ReleaseShader();
   KSMemFree(m_pEffectValues);
   m_pEffectValues = nullptr;
   m_nEffectCount = 0;
@@ -147,7 +145,7 @@ int KsMaterial::Clone() {
       std::copy(std::begin(m_Address), std::end(m_Address), copy->m_Address);
       std::copy(std::begin(m_Filter), std::end(m_Filter), copy->m_Filter);
       copy->m_pShader = m_pShader;
-      if (m_pShader) KSAddShaderReference(m_pShader);
+      if (m_pShader) m_pShader->AddRef(1);
       for (int f = 0; f < m_nFrameCount; ++f) {
         copy->m_ppFrames[f] = nullptr;
         const KsTextureFrame* source = m_ppFrames[f];
@@ -188,7 +186,11 @@ int KSGetMaterialIndex(const KsMaterial* material) {
 }
 
 void KSUnregisterMaterial(KsMaterial* material) {
-  if (KSGetMaterialIndex(material) >= 0) g_MaterialIDTable.Unregister(material, material->GetSlotField());
+  const int index = KSGetMaterialIndex(material);
+  if (index < 0) return;
+  // The program's depth material goes with its world; the next depth render makes another.
+  if (index == g_nDepthMaterial) g_nDepthMaterial = -1;
+  g_MaterialIDTable.Unregister(material, material->GetSlotField());
 }
 
 int KSGetMaterialDeviceIndex(int index) {

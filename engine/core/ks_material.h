@@ -12,6 +12,7 @@
 // record and its back-end texture go when the count falls below 1. Main thread only.
 #pragma once
 
+#include "engine/core/ks_id.h"
 #include "engine/core/ks_stage_texture.h"
 #include "platform/d3d9/d3dx9.h"
 
@@ -90,6 +91,21 @@ class KsMaterial {
   void SetFrameDigits(int digits) { m_nFrameDigits = digits; }
   int GetFrameCount() const { return m_nFrameCount; }
   KsShader* GetShader() const { return m_pShader; }
+
+  // Shaders (ks_material_shader.cpp). Attaching takes one reference of the new shader and gives
+  // back one of the old (which is not deleted then); ReleaseShader deletes the shader, with its
+  // back-end record, once no material holds it. Built-in pairs and description files are
+  // shared by name within the world, built-in effects never; a shader whose back-end record
+  // cannot be made is deleted and the material draws fixed function.
+  void SetBuiltinShader(int kind);
+  void LoadShader(const char* path);
+  // The new shader's ID, or 0 (the material is then left without a shader).
+  KsID SetBuiltinEffect(int kind, const char* technique);
+  KsID SetShaderByName(const char* file, const char* technique);
+  // The previously attached shader's ID, or 0; an ID of no shader detaches.
+  KsID SetShader(KsID shader);
+  KsID GetShaderID() const;
+  void ReleaseShader();
   void SetDrawFlag(int flag) { m_bDraw = flag; }
   int GetDrawFlag() const { return m_bDraw; }
   KsViewport* GetRenderViewport() const { return m_pRenderViewport; }
@@ -178,6 +194,8 @@ class KsMaterial {
   KsStageTexture** SlotOf(int frame, int stage) const;
   void UpdateTextureFlag();
   int UpdateRecord();
+  void DropShader();
+  void AttachShader(KsShader* shader);
 
   int m_nIndex = -1;
   KsWorld* m_pWorld;
@@ -208,6 +226,10 @@ class KsMaterial {
   char* m_pName = nullptr;
   KsViewport* m_pRenderViewport = nullptr;
 };
+
+// Takes the shader out of the world's list and the registry, releases its back-end record and
+// deletes it (a material's last release, and the world's shutdown).
+void KSDeleteWorldShader(KsWorld* world, KsShader* shader);
 
 // Material table operations (the table itself is g_MaterialIDTable).
 int KSGetMaterialIndex(const KsMaterial* material);

@@ -6,6 +6,7 @@
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_object.h"
+#include "engine/render/ks_aux_passes.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_scene_pass.h"
 #include "engine/render/ks_viewport_record.h"
@@ -23,6 +24,7 @@ KsViewport::KsViewport(KsWorld* world, int x, int y, int width, int height)
 }
 
 KsViewport::~KsViewport() {
+  ReleasePostEffects();
   for (int i = 0; i < KS_VIEWPORT_MAX_SLOTS; ++i) {
     if (m_pSlotMaterials[i]) m_pSlotMaterials[i]->SetRenderViewport(nullptr);
     m_pSlotMaterials[i] = nullptr;
@@ -125,6 +127,71 @@ KsID KsViewport::RenderScene(KsID sceneID, int clearColor, int clearDepth) {
   RenderCamera(camera, clearColor, clearDepth);
   m_LastCamera = KsGetObjectID(camera);
   return m_LastCamera;
+}
+
+void KsViewport::RenderWithMaterial(KsID cameraID, const KsID* objects, int count, int materialIndex, int clearColor,
+                                    int clearDepth) {
+  if (m_nRenderTarget < 0) return;
+  KsObject* camera = KsGetObject(cameraID);
+  KsMaterial* material = KSGetMaterial(materialIndex);
+  if (!camera || !material) return;
+  KsStageTexture* targets[KS_VIEWPORT_MAX_SLOTS + 1];
+  const int n = BuildTargetList(targets, 0);
+  KSRenderViewportWithMaterial(m_pWorld->GetGraphicsSystemID(), this, static_cast<KsCamera*>(camera), objects, count,
+                               clearColor, clearDepth, material, n ? targets : nullptr, n);
+}
+
+void KsViewport::RenderObjects(KsID cameraID, const KsID* objects, int count, int materialIndex, int clearColor) {
+  if (m_nRenderTarget < 0) return;
+  KsObject* camera = KsGetObject(cameraID);
+  KsMaterial* material = KSGetMaterial(materialIndex);
+  if (!camera || !material) return;
+  KsStageTexture* targets[KS_VIEWPORT_MAX_SLOTS + 1];
+  const int n = BuildTargetList(targets, 1);
+  KSRenderViewportObjects(m_pWorld->GetGraphicsSystemID(), this, static_cast<KsCamera*>(camera), objects, count,
+                          clearColor, material, n ? targets : nullptr, n);
+}
+
+void KsViewport::RenderEffects(KsID objectID) {
+  if (m_nRenderTarget < 0) return;
+  KsObject* object = KsGetObject(objectID);
+  if (!object) return;
+  KsStageTexture* targets[KS_VIEWPORT_MAX_SLOTS + 1];
+  const int n = BuildTargetList(targets, 1);
+  KSRenderViewportEffects(m_pWorld->GetGraphicsSystemID(), this, object, n ? targets : nullptr, n);
+}
+
+namespace {
+
+// Attaches the effect file "DepthEffect" with its technique "GenDepth" (found like every
+// effect file of the world); false when it cannot be had.
+bool AttachDepthEffect(KsMaterial* material) { return material->SetShaderByName("DepthEffect", "GenDepth") != 0; }
+
+// The program's depth material, made in the world: no colours, power 1, opacity 1, with the
+// depth effect. False when it cannot be made (it is then released, to be tried again).
+bool MakeDepthMaterial(KsWorld* world) {
+  const int index = world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0);
+  KsMaterial* material = KSGetMaterial(index);
+  if (!material) return false;
+  if (!AttachDepthEffect(material)) {
+    world->ReleaseMaterial(index);
+    return false;
+  }
+  g_nDepthMaterial = index;
+  return true;
+}
+
+}  // namespace
+
+void KsViewport::RenderDepth(KsID cameraID) {
+  if (m_nRenderTarget < 0) return;
+  KsObject* camera = KsGetObject(cameraID);
+  if (!camera) return;
+  if (!KSGetMaterial(g_nDepthMaterial) && !MakeDepthMaterial(m_pWorld)) return;
+  KsStageTexture* targets[KS_VIEWPORT_MAX_SLOTS + 1];
+  const int n = BuildTargetList(targets, 0);
+  KSRenderViewportDepth(m_pWorld->GetGraphicsSystemID(), this, static_cast<KsCamera*>(camera), n ? targets[0] : nullptr);
+  m_LastCamera = cameraID;
 }
 
 // A material leaving the world leaves every slot of the viewport.

@@ -12,6 +12,10 @@ class KsMaterial;
 class KsObject;
 class KsCamera;
 struct KsStageTexture;
+struct KsBloomRecord;
+struct KsHDRRecord;
+struct KsExposureRecord;
+struct KsDepthMapRecord;
 
 constexpr int KS_VIEWPORT_MAX_SLOTS = 4;
 
@@ -54,6 +58,20 @@ class KsViewport {
   // Renders the scene through its screen camera; that camera's ID, 0 without a scene.
   KsID RenderScene(KsID scene, int clearColor, int clearDepth);
   KsID GetLastCamera() const { return m_LastCamera; }
+  // The listed objects (shown or hidden) through the camera with the material in place of
+  // their own; the target list has no back-buffer entry. Nothing for an unknown material.
+  void RenderWithMaterial(KsID camera, const KsID* objects, int count, int material, int clearColor,
+                          int clearDepth);
+  // The listed objects that are shown, through the camera with the material's colours (no
+  // textures); the depth buffer is always cleared.
+  void RenderObjects(KsID camera, const KsID* objects, int count, int material, int clearColor);
+  // The one object (a screen quad of a post effect) into the targets, nothing cleared; the
+  // last camera stays.
+  void RenderEffects(KsID object);
+  // The camera's scene through the program's depth material into the first target (the back
+  // buffer without one). The material is made on first use in this viewport's world; when it
+  // cannot be, nothing is drawn and the next call tries again. The camera becomes the last one.
+  void RenderDepth(KsID camera);
 
   // Where the point lands through the camera: mode 1 in the camera's screen range, mode 2 in
   // pixels from the top left. x and y are written once the point is in front of the camera;
@@ -72,11 +90,38 @@ class KsViewport {
   float GetExposure() const { return m_fExposure; }
   float GetBlendWeight() const { return m_fBlendWeight; }
 
+  // Post effects (ks_viewport_effects.cpp). Value 1 is the exposure level, value 2 the blend
+  // weight; each is also written into the passes that exist. A Create... call builds the
+  // record once for a size (the same size keeps it), 1 when built, 0 when a pass could not get
+  // its effect (nothing is then kept and the Render... call renders plainly).
+  void SetPostEffectValue1(float value);
+  void SetPostEffectValue2(float value);
+  void SetBlurParameters(int width, int height, float deviation, float multiplier);
+  void SetExposureParameters(float exposure, float q1, float q2, float q3, float q4, float weight, float rate);
+  int CreateBloom(int width, int height);
+  void RenderBloom(KsID camera, int clearColor, int clearDepth, int iterations);
+  int CreateHDR(int width, int height, float power);
+  void RenderHDR(KsID camera, int clearColor, int clearDepth);
+  int CreateExposureControl();
+  void RenderExposureControl(KsID camera, int clearColor, int clearDepth);
+  int CreateDepthMap(int width, int height, float a, float b, float c);
+  void RenderDepthMap(KsID camera, int clearColor, int clearDepth);
+  const KsBloomRecord* GetBloomRecord() const { return m_pBloom; }
+  const KsHDRRecord* GetHDRRecord() const { return m_pHDR; }
+  const KsExposureRecord* GetExposureRecord() const { return m_pExposure; }
+  const KsDepthMapRecord* GetDepthMapRecord() const { return m_pDepthMap; }
+
  private:
   // The texture of every filled slot in slot order, then the null entry standing for the back
   // buffer when slot 0 is empty and a slot is left over; the entry count.
   int BuildTargetList(KsStageTexture** targets, int withBackBufferEntry) const;
   void RenderCamera(KsObject* camera, int clearColor, int clearDepth);
+  // Deletes the post-effect records with their scenes and work viewports.
+  void ReleasePostEffects();
+  void ReleaseBloom();
+  void ReleaseHDR();
+  void ReleaseExposure();
+  void ReleaseDepthMap();
   // The pick camera: the given one, else the last one rendered.
   KsCamera* PickCamera(KsID camera) const;
   // The screen point's ray in camera space.
@@ -101,6 +146,10 @@ class KsViewport {
   float m_fBlendWeight = 0.5f;
   float m_fBlurDeviation = 8.0f;
   float m_fBlurMultiplier = 1.5f;
+  KsBloomRecord* m_pBloom = nullptr;
+  KsHDRRecord* m_pHDR = nullptr;
+  KsExposureRecord* m_pExposure = nullptr;
+  KsDepthMapRecord* m_pDepthMap = nullptr;
 };
 
 KsID KSRegisterViewport(KsViewport* viewport);

@@ -10,6 +10,7 @@
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_adapters.h"
@@ -17,6 +18,7 @@
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_present.h"
 #include "engine/render/ks_scene_pass.h"
+#include "engine/render/ks_shader_record.h"
 #include "engine/render/ks_texture_formats.h"
 #include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
@@ -127,6 +129,11 @@ void KsWorld::DeleteAllScenes() {
   }
 }
 
+void KsWorld::DeleteAllShaders() {
+  while (m_ShaderList.GetTail()) KSDeleteWorldShader(this, static_cast<KsShader*>(m_ShaderList.GetTail()->pData));
+  KSReleaseDeviceEffects(m_nSlot);
+}
+
 void KsWorld::DeleteAllFonts() {
   while (auto* font = static_cast<KsFont*>(m_FontList.PopTail())) {
     KSUnregisterFont(font, font->GetSlotField());
@@ -147,10 +154,10 @@ void KsWorld::Shutdown() {
   // The order of a world's shutdown. Viewports, scenes, materials, texture frames, shaders and
   // blend trees come before the fonts, in this order, each step added with the code of its kind.
   using WorldStep = void (KsWorld::*)();
-  static constexpr WorldStep kShutdownSteps[] = {&KsWorld::DeleteAllViewports, &KsWorld::DeleteAllScenes,
-                                                 &KsWorld::DeleteAllMaterials, &KsWorld::DeleteAllTextureFrames,
-                                                 &KsWorld::DeleteAllBlendTrees, &KsWorld::DeleteAllFonts,
-                                                 &KsWorld::DestroyDevice};
+  static constexpr WorldStep kShutdownSteps[] = {
+      &KsWorld::DeleteAllViewports,     &KsWorld::DeleteAllScenes,  &KsWorld::DeleteAllMaterials,
+      &KsWorld::DeleteAllTextureFrames, &KsWorld::DeleteAllShaders, &KsWorld::DeleteAllBlendTrees,
+      &KsWorld::DeleteAllFonts,         &KsWorld::DestroyDevice};
   for (WorldStep step : kShutdownSteps) (this->*step)();
 }
 

@@ -131,6 +131,7 @@ class KsWorld {
   void DeleteAllScenes();
   void DeleteAllMaterials();
   void DeleteAllTextureFrames();
+  void DeleteAllShaders();
   void DeleteAllBlendTrees();
   void DeleteAllFonts();
   void DestroyDevice();

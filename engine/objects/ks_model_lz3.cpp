@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kSlots = 64;
-constexpr int kMaxCorners = 64;
 
 struct Lz3State {
   DWORD Layout = KS_LAYOUT_NORMAL;
@@ -75,7 +74,7 @@ void ReadVertex(Lz3State& s, const KsTextWords& w) {
 }
 
 void ReadPolygon(Lz3State& s, const KsTextWords& w) {
-  const int n = std::min(w.I(1), kMaxCorners);
+  const int n = std::min(w.I(1), kModelMaxCorners);
   const int slot = w.I(2);
   if (n < 3 || static_cast<int>(w.Size()) < 3 + n || slot >= kSlots || (slot >= 0 && s.Material[slot] < 0)) return;
   std::vector<int> corners(static_cast<size_t>(n));

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kMaxCorners = 64;
 constexpr float kShared = 0.001f;
 
 struct Corner {
@@ -61,7 +60,7 @@ void ReadFace(ObjGroup& g, const KsTextWords& w) {
   const int positions = static_cast<int>(g.Positions.size() / 3);
   const int normals = static_cast<int>(g.Normals.size() / 3);
   const int texCoords = static_cast<int>(g.TexCoords.size() / 2);
-  for (size_t i = 1; i < w.Size() && static_cast<int>(corners.size()) < kMaxCorners; ++i) {
+  for (size_t i = 1; i < w.Size() && static_cast<int>(corners.size()) < kModelMaxCorners; ++i) {
     if (!SplitCorner(w[i], fields)) continue;
     Corner c{GroupIndex(fields[0].c_str(), g.PositionBase, positions)};
     size_t next = 1;

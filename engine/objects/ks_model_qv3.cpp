@@ -19,6 +19,7 @@
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_geometry_element.h"
+#include "engine/objects/ks_model_text_common.h"
 #include "engine/objects/ks_motion.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_device.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kLineLength = 4096;
 constexpr int kMaxMaterials = 64;
-constexpr int kMaxCorners = 64;
 constexpr int kMaxAnnotations = 128;
 constexpr size_t kAnnotationLength = 127;
 constexpr size_t kMaxRenderOptions = 256;
@@ -370,7 +370,7 @@ void Qv3Reader::ReadPolygons(int n) {
   b.Faces.clear();
   Words line;
   for (int p = 0; p < n && m_Lines.Next(line); ++p) {
-    const int k = std::min(line.I(0), kMaxCorners);
+    const int k = std::min(line.I(0), kModelMaxCorners);
     const int material = line.I(1);
     if (k < 3 || static_cast<int>(line.size()) < 2 + k) continue;
     const bool both = line.Is(static_cast<size_t>(2 + k), "BOTH");

@@ -9,6 +9,9 @@
 
 #include "engine/core/kestrel_text.h"
 
+// Polygons of the text model files keep at most this many corners.
+constexpr int kModelMaxCorners = 64;
+
 class KsTextWords {
  public:
   static constexpr int kLineLength = 4096;

@@ -184,6 +184,13 @@ void KsObject::CopyGeometry(const KsObject* source, KsObject* target, int cloneM
     copy->Radius = e->Radius;
     copy->Index = target->AddGeometry(copy);
   }
+  // Edge data: shared with a copy of the same meshes, built anew for copied meshes.
+  if (source->m_pEdges) {
+    if (cloneMaterials)
+      target->BuildEdges();
+    else
+      target->SetEdgeData(source->m_pEdges);
+  }
   target->m_bBuffersPending = 1;
 }
 

@@ -132,6 +132,7 @@ void KsObject::DeformSkin() {
   if (deformed) {
     const DWORD mask = KS_CHANGE_POSITIONS | (deformNormals ? KS_CHANGE_NORMALS : 0u);
     for (KsGeometry* element = m_pGeometryHead; element; element = element->pNext) element->ChangeMask |= mask;
+    m_bBuffersPending = 1;  // so the next buffer build takes the deformed vertices
   }
   m_pSkinRecord->bDeformPending = 0;
 }

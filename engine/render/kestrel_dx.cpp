@@ -10,6 +10,7 @@
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_buffer_group.h"
 #include "engine/render/ks_material_record.h"
+#include "engine/render/ks_pass_steps.h"
 #include "engine/render/ks_render_states.h"
 #include "engine/render/ks_scene_pass.h"
 #include "engine/render/ks_viewport_record.h"
@@ -19,19 +20,6 @@ namespace {
 KSDeviceRecord* RecordOf(KsID world) {
   const KsWorld* w = KSGetWorld(world);
   return w ? KSGetDeviceRecord(w->GetGraphicsSystemID()) : nullptr;
-}
-
-void DropShaders(KSDeviceRecord* r) {
-  if (!r->pCurrentShader) return;
-  r->pDevice->SetVertexShader(nullptr);
-  r->pDevice->SetPixelShader(nullptr);
-  r->pCurrentShader = nullptr;
-}
-
-void SendFVF(KSDeviceRecord* r, DWORD fvf) {
-  if (r->FVF == fvf) return;
-  r->FVF = fvf;
-  r->pDevice->SetFVF(fvf);
 }
 
 // The buffer entry of a mesh element of the object, its buffers built first; or null.
@@ -148,7 +136,7 @@ D3DFORMAT KSGetWorldTextureFormat(KsID world, int alpha) {
 HRESULT KSDrawWorldLines(KsID world, int mode, const float* points, int count) {
   KSDeviceRecord* r = RecordOf(world);
   if (!r || !points || count < 1) return 0;
-  SendFVF(r, D3DFVF_XYZ);
+  KSSendFVF(r, D3DFVF_XYZ);
   if (mode == 1) return r->pDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<UINT>(count / 2), points, 12);
   return r->pDevice->DrawPrimitiveUP(D3DPT_LINESTRIP, static_cast<UINT>(count), points, 12);
 }
@@ -157,7 +145,7 @@ void KSDrawWorldTriangles(KsID world, int layout, int vertexCount, int texSets, 
                           const void* vertices) {
   KSDeviceRecord* r = RecordOf(world);
   if (!r || !vertices) return;
-  DropShaders(r);
+  KSDropShaders(r);
   DWORD fvf = 0;
   int words = 0;
   switch (layout) {
@@ -171,7 +159,7 @@ void KSDrawWorldTriangles(KsID world, int layout, int vertexCount, int texSets, 
     fvf = KSMakeTexCoordFVF(fvf, texSets, setSizes, 0, 0);
     for (int i = 0; i < texSets; ++i) words += setSizes[i];
   }
-  SendFVF(r, fvf);
+  KSSendFVF(r, fvf);
   r->pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(vertexCount / 3), vertices,
                               static_cast<UINT>(words * 4));
 }

@@ -12,6 +12,7 @@
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_curve_buffers.h"
@@ -455,7 +456,8 @@ void KSUpdateObjectBuffers(int deviceIndex, KsObject* object) {
   KSDeviceRecord* record = KSGetDeviceRecord(deviceIndex);
   KSVertexBufferGroup* group = object ? KSGetVertexBufferGroup(object->GetDeviceBufferID()) : nullptr;
   if (!record || !record->pDevice || !group) return;
-  const int blend = 0;  // skins of characters with bones set it once characters exist
+  // A skin whose character has bones and skins on the device carries its blend weights.
+  const int blend = object->IsSkinned() ? object->GetSkinCharacter()->GetShaderSkinning() : 0;
   bool rebuilding = false;
   int i = 0;
   for (KsGeometry* e = object->GetGeometryHead(); e; e = e->pNext, ++i) {

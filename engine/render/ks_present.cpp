@@ -6,6 +6,7 @@
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_render_states.h"
+#include "engine/render/ks_shader_record.h"
 #include "engine/render/ks_texture_formats.h"
 #include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_window.h"
@@ -15,7 +16,6 @@
 namespace {
 
 // The steps of a reset around Reset, in order (kBeforeReset and kAfterReset below).
-// Effects join the lists with their owners.
 
 void ReleaseSurfaces(KSDeviceRecord* r) {
   KSReleaseField(r->pDefaultDepthStencil);
@@ -38,10 +38,11 @@ void RestoreViewAndAmbient(KSDeviceRecord* r) {
 void ClearMemoryFlag(KSDeviceRecord*) { KSClearTextureMemoryExhausted(); }
 
 using ResetStep = void (*)(KSDeviceRecord*);
-constexpr ResetStep kBeforeReset[] = {KSLoseDeviceTextures, KSLoseObjectBuffers, KSLoseFonts, ReleaseSurfaces};
+constexpr ResetStep kBeforeReset[] = {KSLoseDeviceTextures, KSLoseObjectBuffers, KSLoseFonts, KSLoseEffects,
+                                      ReleaseSurfaces};
 constexpr ResetStep kAfterReset[] = {KSFetchDeviceSurfaces, KSResetStateCaches, RestoreRangeFog,
-                                     KSRestoreFonts, KSApplyDefaultStates, RestoreViewAndAmbient,
-                                     ClearMemoryFlag};
+                                     KSRestoreFonts,        KSApplyDefaultStates, RestoreViewAndAmbient,
+                                     KSRestoreEffects,      ClearMemoryFlag};
 
 // Waits for a resettable device, serving window messages. True when Reset may be called (or
 // the device needs none: *needsReset false); false on WM_QUIT or when the wait runs out.

@@ -17,14 +17,14 @@ DWORD FloatBits(float f) {
 bool Differs(float a, float b) { return std::fabs(a - b) > 1e-6f; }
 
 // Sends a render state when it differs from its cache.
-void SendCached(IDirect3DDevice9* device, D3DRENDERSTATETYPE state, DWORD value, DWORD& cache) {
+void SendRenderStateCached(IDirect3DDevice9* device, D3DRENDERSTATETYPE state, DWORD value, DWORD& cache) {
   if (value == cache) return;
   cache = value;
   device->SetRenderState(state, value);
 }
 
 // Sets a stage state and keeps it in the stage cache.
-void SetStageCached(KSDeviceRecord* record, DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+void SetStageStateCached(KSDeviceRecord* record, DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
   record->pDevice->SetTextureStageState(stage, type, value);
   if (stage < KS_MAX_STAGES && type < KS_STAGE_STATE_COUNT) record->StageStates[stage][type] = value;
 }
@@ -150,17 +150,17 @@ void KSApplyDefaultStates(KSDeviceRecord* r) {
     d->SetSamplerState(s, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
     d->SetSamplerState(s, D3DSAMP_ADDRESSU, KSAddressModeOf(r->AddressCode[s]));
     d->SetSamplerState(s, D3DSAMP_ADDRESSV, KSAddressModeOf(r->AddressCode[s]));
-    SetStageCached(r, s, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    SetStageCached(r, s, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    SetStageCached(r, s, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    SetStageCached(r, s, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    SetStageCached(r, s, D3DTSS_ALPHAARG2, s == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT);
-    SetStageCached(r, s, D3DTSS_ALPHAOP, s == 0 ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
+    SetStageStateCached(r, s, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    SetStageStateCached(r, s, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    SetStageStateCached(r, s, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    SetStageStateCached(r, s, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    SetStageStateCached(r, s, D3DTSS_ALPHAARG2, s == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT);
+    SetStageStateCached(r, s, D3DTSS_ALPHAOP, s == 0 ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
     d->SetTextureStageState(s, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
-    SetStageCached(r, s, D3DTSS_TEXCOORDINDEX, s);
+    SetStageStateCached(r, s, D3DTSS_TEXCOORDINDEX, s);
     d->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + s), &g_KsIdentityMatrix);
   }
-  SetStageCached(r, 1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  SetStageStateCached(r, 1, D3DTSS_COLOROP, D3DTOP_DISABLE);
   d->SetTexture(0, nullptr);
 }
 
@@ -169,16 +169,16 @@ void KSApplyObjectRenderStates(KSDeviceRecord* r, IDirect3DDevice9* d, const DWO
     r->FogEnable = s[KS_RS_FOGENABLE];
     d->SetRenderState(D3DRS_FOGENABLE, r->FogEnable);
   }
-  SendCached(d, D3DRS_SRCBLEND, s[KS_RS_SRCBLEND], r->SrcBlend);
-  SendCached(d, D3DRS_DESTBLEND, s[KS_RS_DESTBLEND], r->DestBlend);
-  SendCached(d, D3DRS_SPECULARENABLE, s[KS_RS_SPECULAR], r->SpecularEnable);
-  SendCached(d, D3DRS_NORMALIZENORMALS, s[KS_RS_NORMALIZENORMALS], r->NormalizeNormals);
-  SendCached(d, D3DRS_DEPTHBIAS, s[KS_RS_DEPTHBIAS], r->DepthBias);
-  SendCached(d, D3DRS_ZWRITEENABLE, s[KS_RS_ZWRITE], r->ZWrite);
-  SendCached(d, D3DRS_ZENABLE, s[KS_RS_ZENABLE], r->ZEnable);
-  SendCached(d, D3DRS_LIGHTING, s[KS_RS_LIGHTING], r->Lighting);
-  SendCached(d, D3DRS_MULTISAMPLEANTIALIAS, s[KS_RS_MULTISAMPLE], r->MultiSample);
-  SendCached(d, D3DRS_ALPHATESTENABLE, s[KS_RS_ALPHATEST], r->AlphaTest);
+  SendRenderStateCached(d, D3DRS_SRCBLEND, s[KS_RS_SRCBLEND], r->SrcBlend);
+  SendRenderStateCached(d, D3DRS_DESTBLEND, s[KS_RS_DESTBLEND], r->DestBlend);
+  SendRenderStateCached(d, D3DRS_SPECULARENABLE, s[KS_RS_SPECULAR], r->SpecularEnable);
+  SendRenderStateCached(d, D3DRS_NORMALIZENORMALS, s[KS_RS_NORMALIZENORMALS], r->NormalizeNormals);
+  SendRenderStateCached(d, D3DRS_DEPTHBIAS, s[KS_RS_DEPTHBIAS], r->DepthBias);
+  SendRenderStateCached(d, D3DRS_ZWRITEENABLE, s[KS_RS_ZWRITE], r->ZWrite);
+  SendRenderStateCached(d, D3DRS_ZENABLE, s[KS_RS_ZENABLE], r->ZEnable);
+  SendRenderStateCached(d, D3DRS_LIGHTING, s[KS_RS_LIGHTING], r->Lighting);
+  SendRenderStateCached(d, D3DRS_MULTISAMPLEANTIALIAS, s[KS_RS_MULTISAMPLE], r->MultiSample);
+  SendRenderStateCached(d, D3DRS_ALPHATESTENABLE, s[KS_RS_ALPHATEST], r->AlphaTest);
 }
 
 void KSApplyViewportFog(KSDeviceRecord* r, const KSViewportFog& fog) {

@@ -1,5 +1,7 @@
-// The standard scene pass: opening, fog, clear, camera, lights, world-view matrices and the
-// alpha sort, the objects' buffer entries through fixed function, and the closing.
+// The scene passes: the standard pass (opening, fog, clear, camera, lights, world-view matrices
+// and the alpha sort, the objects' buffer entries through their material's effect, shader
+// record or fixed function, and the closing), the shader-only pass of render mode 2, and the
+// override-material pass, which runs the standard object steps over a list with one material.
 #include "engine/render/ks_scene_pass.h"
 
 #include <cmath>
@@ -8,7 +10,7 @@
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_scene.h"
-#include "engine/core/ks_stage_texture.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
@@ -17,10 +19,10 @@
 #include "engine/objects/ks_object.h"
 #include "engine/objects/ks_particle_system.h"
 #include "engine/render/ks_buffer_group.h"
-#include "engine/render/ks_device.h"
-#include "engine/render/ks_font_record.h"
 #include "engine/render/ks_material_record.h"
+#include "engine/render/ks_pass_steps.h"
 #include "engine/render/ks_render_states.h"
+#include "engine/render/ks_shader_constants.h"
 #include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
 
@@ -30,71 +32,6 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
-const D3DMATRIX* AsMatrix(const float* m) { return reinterpret_cast<const D3DMATRIX*>(m); }
-
-void SendCached(IDirect3DDevice9* d, D3DRENDERSTATETYPE state, DWORD value, DWORD& cache) {
-  if (value == cache) return;
-  cache = value;
-  d->SetRenderState(state, value);
-}
-
-// The surfaces a pass took for its targets; released after EndScene (or when it gives up).
-struct TakenSurfaces {
-  IDirect3DSurface9* Surfaces[KS_VIEWPORT_MAX_SLOTS + 1] = {};
-  int Count = 0;
-  ~TakenSurfaces() {
-    for (int i = 0; i < Count; ++i) Surfaces[i]->Release();
-  }
-};
-
-void BindTargets(KSDeviceRecord* r, const KsCamera* camera, KsStageTexture* const* targets, int count,
-                 TakenSurfaces& taken) {
-  IDirect3DDevice9* d = r->pDevice;
-  if (!targets) count = 0;
-  for (int i = 0; i < count && i <= KS_VIEWPORT_MAX_SLOTS; ++i) {
-    const KsStageTexture* target = targets[i];
-    if (!target) {
-      if (i == 0) {
-        d->SetRenderTarget(0, r->pBackBuffer);
-        d->SetDepthStencilSurface(r->pCurrentDepthStencil);
-      }
-      continue;
-    }
-    KSTextureRecord* t = KSGetTextureRecord(target->DeviceIndex);
-    if (!t || !t->pDeviceTexture) continue;
-    IDirect3DSurface9* surface = nullptr;
-    if (t->Kind == 2) {
-      const auto face = static_cast<D3DCUBEMAP_FACES>(camera ? camera->GetCubeFace() : 0);
-      static_cast<IDirect3DCubeTexture9*>(t->pDeviceTexture)->GetCubeMapSurface(face, 0, &surface);
-    } else {
-      static_cast<IDirect3DTexture9*>(t->pDeviceTexture)->GetSurfaceLevel(0, &surface);
-    }
-    if (!surface) continue;
-    taken.Surfaces[taken.Count++] = surface;
-    d->SetRenderTarget(static_cast<DWORD>(i), surface);
-    if (t->pDepthSurface) d->SetDepthStencilSurface(t->pDepthSurface);
-  }
-}
-
-// Opening shared by the passes: the debug-text scene closed, targets reset and bound, the
-// scene begun, the viewport rectangle sent. The viewport record, or null when the pass ends.
-KSViewportRecord* OpenPass(int deviceIndex, KSDeviceRecord* r, KsViewport* viewport, const KsCamera* camera,
-                           KsStageTexture* const* targets, int count, TakenSurfaces& taken) {
-  KSEndDebugText(deviceIndex);
-  if (!viewport) return nullptr;
-  KSViewportRecord* v = KSGetViewportRecord(viewport->GetRenderTarget());
-  if (!v) return nullptr;
-  KSRestoreBackBufferTarget(r, nullptr);
-  BindTargets(r, camera, targets, count, taken);
-  IDirect3DDevice9* d = r->pDevice;
-  if (FAILED(d->BeginScene())) return nullptr;
-  if (v->Changed || r->pCurrentViewport != &v->Viewport) {
-    d->SetViewport(&v->Viewport);
-    r->pCurrentViewport = &v->Viewport;
-    v->Changed = 0;
-  }
-  return v;
-}
 
 void ApplyFog(KSDeviceRecord* r, const KsViewport* viewport) {
   r->FogRequested = viewport->IsFogEnabled();
@@ -150,11 +87,61 @@ void PrepareGroups(Ks3DScene* scene, const float* view) {
   }
 }
 
-void DrawEntry(IDirect3DDevice9* d, const KSBufferEntry* e) {
-  d->SetStreamSource(0, e->pVertexBuffer, 0, static_cast<UINT>(e->Stride));
-  d->SetIndices(e->pIndexBuffer);
-  d->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(e->PrimitiveType), 0, 0, static_cast<UINT>(e->VertexCount),
-                          0, static_cast<UINT>(e->PrimitiveCount));
+// ---- Shader and effect paths -------------------------------------------------------------
+
+// The matrices and scene an entry is drawn with through a program or an effect.
+struct ProgramInputs {
+  const float* WorldViewProjection;
+  const float* WorldView;
+  const float* World;
+  const float* View;
+  const float* Projection;
+  Ks3DScene* Scene;
+  KsCamera* Camera;
+};
+
+KSMaterialRecord* RecordOf(KSDeviceRecord* r, const KsMaterial* material) {
+  KSMaterialRecord* m = material ? KSGetMaterialRecord(material->GetDeviceIndex()) : nullptr;
+  return m ? m : KSGetMaterialRecord(r->DefaultMaterialRecord);
+}
+
+// One entry through a vertex/pixel shader record. stageOperations: -1 sends the stage
+// operations only when the record has no pixel program.
+void DrawWithShaderRecord(KSDeviceRecord* r, KSShaderRecord* sr, const KsShader* shader, KsMaterial* material,
+                          KsObject* object, int alphaByte, int stageOperations, const ProgramInputs& in,
+                          const KSBufferEntry* e) {
+  if (stageOperations < 0) stageOperations = sr->pPixelShader ? 0 : 1;
+  KSBindMaterial(r, material, object->IsAlpha(), alphaByte, stageOperations, object->GetDeviceEntryMode());
+  KSUseShaderRecord(r, sr);
+  KSSetShaderConstants(r, sr, in.WorldViewProjection, in.WorldView, in.Projection, in.World, in.View, in.Scene,
+                       RecordOf(r, material));
+  if (shader && shader->GetRenderCallback()) shader->GetRenderCallback()(const_cast<KsShader*>(shader));
+  r->FVF = 0;
+  KSDrawBufferEntry(r->pDevice, e);
+}
+
+// One entry through an effect; a technique index out of range draws nothing.
+void DrawWithEffect(KSDeviceRecord* r, KSEffectRecord* er, const KsShader* shader, KsMaterial* material,
+                    KsObject* object, float opacity, const ProgramInputs& in, const KSBufferEntry* e) {
+  const int t = shader->GetTechniqueIndex();
+  if (!KSPrepareEffect(r, er, t)) return;
+  KSSetEffectParameters(r, er, in.WorldViewProjection, in.WorldView, in.View, in.Projection, in.World, in.Scene,
+                        RecordOf(r, material), t, object->GetSkinCharacter(), opacity, in.Camera);
+  KSDrawEntryWithEffect(r, er, t, material, e);
+}
+
+// The billboard materials of the shader-only pass ("Billboard_NoTex", "Billboard_Tex1"), made
+// once per world on first use; made again when the world that held them went.
+int g_BillboardMaterials[2] = {-1, -1};
+
+KsMaterial* BillboardMaterial(KsWorld* world, int textured) {
+  int& index = g_BillboardMaterials[textured ? 1 : 0];
+  KsMaterial* material = KSGetMaterial(index);
+  if (material && material->GetWorld() == world) return material;
+  index = world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0);
+  material = KSGetMaterial(index);
+  if (material) material->SetBuiltinShader(textured ? 8 : 7);
+  return material;
 }
 
 // The world matrix of a billboard entry facing the camera: turning (low 24 bits 0) or upright.
@@ -172,91 +159,130 @@ void BillboardWorld(const KsBillboardData& b, const float* wv, float* out) {
   }
 }
 
+// The override-material pass's one path for all entries, chosen before the objects.
+struct OverridePath {
+  KsMaterial* Material = nullptr;
+  KSEffectRecord* Effect = nullptr;  // technique already set
+  KSShaderRecord* Shader = nullptr;  // already current
+};
+
+// The object and entry steps of the standard pass. Each entry goes through its material's
+// effect or shader record (while material shaders are enabled) or fixed function. With an
+// override every entry takes its material and the path chosen for it.
 class StandardPass {
  public:
-  explicit StandardPass(KSDeviceRecord* r) : m_r(r), m_d(r->pDevice) {}
+  StandardPass(KSDeviceRecord* r, const ProgramInputs& in, const OverridePath* override = nullptr)
+      : m_r(r), m_d(r->pDevice), m_In(in), m_pOverride(override) {}
 
   void DrawObject(KsObject* object) {
     float* wv = object->GetWorldViewMatrix();
     KSVertexBufferGroup* group = nullptr;
     if (object->GetGeometryHead()) {
-      float wvp[16];
-      KSApplyProjection(wvp, wv, m_pProjection);
-      DWORD clipping = 1;
-      if (object->GetViewingCheck()) {
-        const int where = object->TestFrustum(wvp);
-        if (where == 1) return;
-        clipping = where == 3 ? 1 : 0;
-      }
-      if (g_nClippingOff) clipping = 0;
-      SendCached(m_d, D3DRS_CLIPPING, clipping, m_r->Clipping);
+      KSApplyProjection(m_WorldViewProjection, wv, m_In.Projection);
+      if (!KSSendObjectClipping(m_r, object, m_WorldViewProjection)) return;
+      KSSkinOnCpu(object);
       if (object->BuildDeviceBuffers(-1)) group = KSGetVertexBufferGroup(object->GetDeviceBufferID());
     }
     if (!group) {
-      m_d->SetTransform(D3DTS_WORLD, AsMatrix(wv));
+      m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(wv));
     } else {
       KSApplyObjectRenderStates(m_r, m_d, object->GetRenderOptions());
       object->RunPreRender();
       if (!object->GetMaterialOpacityColours()) m_nAlpha = static_cast<int>(object->GetOpacity() * 255.0f);
-      m_d->SetTransform(D3DTS_WORLD, AsMatrix(wv));
-      SendCached(m_d, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0), m_r->AlphaBlendEnable);
+      m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(wv));
+      KSSendCached(m_d, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0), m_r->AlphaBlendEnable);
       bool worldIsBillboard = false;
       for (int i = 0; i < group->EntryCount; ++i) {
         const KSBufferEntry* e = group->ppEntries[i];
         if (e && e->Show) DrawEntryOf(object, e, worldIsBillboard);
       }
     }
-    if (!m_r->Lighting) {
-      m_r->Lighting = 1;
-      m_d->SetRenderState(D3DRS_LIGHTING, 1);
-    }
+    KSSendCached(m_d, D3DRS_LIGHTING, 1, m_r->Lighting);
     object->RunPostRender();
     if (object->GetShowBoundingBox()) KSDrawBoundingBox(m_r, object);
   }
 
-  const float* m_pProjection = nullptr;
-
  private:
+  ProgramInputs InputsOf(KsObject* object) const {
+    ProgramInputs in = m_In;
+    in.WorldViewProjection = m_WorldViewProjection;
+    in.WorldView = object->GetWorldViewMatrix();
+    in.World = object->GetWorldMatrix();
+    return in;
+  }
+
+  // The shader or effect path of an entry whose material has a shader; false when the entry
+  // goes through fixed function.
+  bool DrawProgrammable(KsObject* object, KsMaterial* material, const KSBufferEntry* e) {
+    const KsShader* shader = material->GetShader();
+    KSEffectRecord* er = KSEffectRecordOf(shader);
+    KSShaderRecord* sr = er ? nullptr : KSShaderRecordOf(shader);
+    if (!er && !sr) return false;
+    const ProgramInputs in = InputsOf(object);
+    if (er) DrawWithEffect(m_r, er, shader, material, object, static_cast<float>(m_nAlpha) / 255.0f, in, e);
+    else DrawWithShaderRecord(m_r, sr, shader, material, object, m_nAlpha, -1, in, e);
+    return true;
+  }
+
+  // An entry of the override-material pass along the path chosen for the pass.
+  void DrawOverridden(KsObject* object, const KSBufferEntry* e) {
+    KsMaterial* material = m_pOverride->Material;
+    const ProgramInputs in = InputsOf(object);
+    if (KSEffectRecord* er = m_pOverride->Effect) {
+      const int t = material->GetShader()->GetTechniqueIndex();
+      KSSetEffectParameters(m_r, er, in.WorldViewProjection, in.WorldView, in.View, in.Projection, in.World, in.Scene,
+                            RecordOf(m_r, material), t, object->GetSkinCharacter(),
+                            static_cast<float>(m_nAlpha) / 255.0f, in.Camera);
+      KSDrawEntryWithEffect(m_r, er, t, material, e);
+    } else if (KSShaderRecord* sr = m_pOverride->Shader) {
+      KSSetShaderConstants(m_r, sr, in.WorldViewProjection, in.WorldView, in.Projection, in.World, in.View, in.Scene,
+                           RecordOf(m_r, material));
+      KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, sr->pPixelShader ? 0 : 1, 1);
+      KSDrawBufferEntry(m_d, e);
+    } else {
+      KSSendFVF(m_r, e->FVF);
+      KSSendCached(m_d, D3DRS_LIGHTING, static_cast<DWORD>(e->Lighting != 0), m_r->Lighting);
+      KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, 1);
+      KSDrawBufferEntry(m_d, e);
+    }
+  }
+
   void DrawEntryOf(KsObject* object, const KSBufferEntry* e, bool& worldIsBillboard) {
     const KsGeometry* element = e->pElement;
     const KsBillboardData* billboard = element ? element->Billboard() : nullptr;
     if (billboard && (billboard->Type >> 24) == 0) {
       float world[16];
       BillboardWorld(*billboard, object->GetWorldViewMatrix(), world);
-      m_d->SetTransform(D3DTS_WORLD, AsMatrix(world));
+      m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(world));
       worldIsBillboard = true;
     } else if (worldIsBillboard) {
-      m_d->SetTransform(D3DTS_WORLD, AsMatrix(object->GetWorldViewMatrix()));
+      m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(object->GetWorldViewMatrix()));
       worldIsBillboard = false;
     }
-    KsMaterial* material = element ? KSGetMaterial(element->Material) : nullptr;
+    KsMaterial* material = m_pOverride ? m_pOverride->Material : element ? KSGetMaterial(element->Material) : nullptr;
     if (material && object->GetMaterialOpacityColours()) m_nAlpha = static_cast<int>(material->GetOpacity() * 255.0f);
-    KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, object->GetDeviceEntryMode());
-    if (m_r->pCurrentShader) {
-      m_d->SetVertexShader(nullptr);
-      m_d->SetPixelShader(nullptr);
-      m_r->pCurrentShader = nullptr;
-    }
-    SendCached(m_d, D3DRS_LIGHTING, static_cast<DWORD>(e->Lighting != 0), m_r->Lighting);
-    if (m_r->FVF != e->FVF) {
-      m_r->FVF = e->FVF;
-      m_d->SetFVF(e->FVF);
-    }
-    DrawEntry(m_d, e);
     m_r->PrimitiveCount += e->PrimitiveCount;
     m_r->VertexCount += e->VertexCount;
+    if (m_pOverride) return DrawOverridden(object, e);
+    if (material && KSMaterialShadersEnabled && material->GetShader() && DrawProgrammable(object, material, e)) return;
+    KSBindMaterial(m_r, material, object->IsAlpha(), m_nAlpha, 1, object->GetDeviceEntryMode());
+    KSDropShaders(m_r);
+    KSSendCached(m_d, D3DRS_LIGHTING, static_cast<DWORD>(e->Lighting != 0), m_r->Lighting);
+    KSSendFVF(m_r, e->FVF);
+    KSDrawBufferEntry(m_d, e);
   }
 
   KSDeviceRecord* m_r;
   IDirect3DDevice9* m_d;
+  ProgramInputs m_In;
+  const OverridePath* m_pOverride;
   int m_nAlpha = 255;
+  float m_WorldViewProjection[16] = {};
 };
 
-void ForgetCamera(KSDeviceRecord* r) {
-  if (!r->pCurrentCamera) return;
-  r->pDevice->SetTransform(D3DTS_PROJECTION, &g_KsIdentityMatrix);
-  r->pDevice->SetTransform(D3DTS_WORLD, &g_KsIdentityMatrix);
-  r->pCurrentCamera = nullptr;
+void RollParticles(Ks3DScene* scene, const float* view) {
+  for (KsListNode* n = scene->GetParticleSystemList().GetHead(); n; n = n->pNext)
+    static_cast<KsParticleSystem*>(n->pData)->UpdateParticleRolling(view);
 }
 
 void ClearTextureUse(const KSDeviceRecord* r) {
@@ -266,27 +292,22 @@ void ClearTextureUse(const KSDeviceRecord* r) {
 
 void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                          KsStageTexture* const* targets, int targetCount) {
-  TakenSurfaces taken;
-  KSViewportRecord* v = OpenPass(deviceIndex, r, viewport, camera, targets, targetCount, taken);
+  KSTakenSurfaces taken;
+  KSViewportRecord* v = KSOpenPass(deviceIndex, r, viewport, camera, targets, targetCount, 1, taken);
   if (!v) return;
   IDirect3DDevice9* d = r->pDevice;
   ApplyFog(r, viewport);
   KSClearViewportRecord(v, clearColor, clearDepth, 0, 0);
   Ks3DScene* scene = camera ? camera->GetScenePointer() : nullptr;
   if (!scene) {
-    ForgetCamera(r);
+    KSForgetCamera(r);
     d->EndScene();
     return;
   }
   const float* ambient = scene->GetAmbientLight();
   KSSetAmbientLight(r, ambient[0], ambient[1], ambient[2]);
   float view[16];
-  camera->GetViewMatrix(view);
-  if (r->pCurrentCamera != camera || camera->IsProjectionChanged()) {
-    r->pCurrentCamera = camera;
-    d->SetTransform(D3DTS_PROJECTION, AsMatrix(camera->GetProjectionMatrix()));
-    camera->ClearProjectionChanged();
-  }
+  KSSendCamera(r, camera, view);
 
   int lights = 0;
   for (KsListNode* n = scene->GetLightList().GetHead(); n && lights < kMaxLights; n = n->pNext) {
@@ -298,11 +319,9 @@ void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewpor
   PrepareGroups(scene, view);
   r->PrimitiveCount = r->VertexCount = 0;
   ClearTextureUse(r);
-  for (KsListNode* n = scene->GetParticleSystemList().GetHead(); n; n = n->pNext)
-    static_cast<KsParticleSystem*>(n->pData)->UpdateParticleRolling(view);
+  RollParticles(scene, view);
 
-  StandardPass pass(r);
-  pass.m_pProjection = camera->GetProjectionMatrix();
+  StandardPass pass(r, {nullptr, nullptr, nullptr, view, camera->GetProjectionMatrix(), scene, camera});
   for (KsListNode* n = scene->GetNextDrawnObject(1); n; n = scene->GetNextDrawnObject(0))
     pass.DrawObject(static_cast<KsObject*>(n->pData));
 
@@ -311,13 +330,154 @@ void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewpor
   d->EndScene();
 }
 
+// The shader-only pass (render mode 2): every entry through a shader record or an effect, no
+// fog, lights, clipping decision, transforms or bounding boxes; entries with neither are not drawn.
+class ShaderOnlyPass {
+ public:
+  ShaderOnlyPass(KSDeviceRecord* r, const ProgramInputs& in) : m_r(r), m_In(in) {}
+
+  void DrawObject(KsObject* object) {
+    KSVertexBufferGroup* group = nullptr;
+    float wvp[16];
+    if (object->GetGeometryHead()) {
+      KSApplyProjection(wvp, object->GetWorldViewMatrix(), m_In.Projection);
+      if (object->GetViewingCheck() && object->TestFrustum(wvp) == 1) return;  // no callbacks either
+      KSSkinOnCpu(object);
+      if (object->BuildDeviceBuffers(-1)) group = KSGetVertexBufferGroup(object->GetDeviceBufferID());
+    }
+    if (group) {
+      KSApplyObjectRenderStates(m_r, m_r->pDevice, object->GetRenderOptions());
+      object->RunPreRender();
+      KSSendCached(m_r->pDevice, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0),
+                   m_r->AlphaBlendEnable);
+      for (int i = 0; i < group->EntryCount; ++i) {
+        const KSBufferEntry* e = group->ppEntries[i];
+        if (e && e->Show) DrawEntryOf(object, e, wvp);
+      }
+    }
+    object->RunPostRender();
+  }
+
+ private:
+  void DrawEntryOf(KsObject* object, const KSBufferEntry* e, const float* wvp) {
+    const KsGeometry* element = e->pElement;
+    KsMaterial* material = element ? KSGetMaterial(element->Material) : nullptr;
+    float opacity = material ? material->GetOpacity() : object->GetOpacity();
+    ProgramInputs in = m_In;
+    in.WorldViewProjection = wvp;
+    in.WorldView = object->GetWorldViewMatrix();
+    in.World = object->GetWorldMatrix();
+    const KsBillboardData* billboard = element ? element->Billboard() : nullptr;
+    float bwv[16], bwvp[16];
+    const KsShader* shader = material ? material->GetShader() : nullptr;
+    KsMaterial* drawMaterial = material;
+    if (billboard) {
+      KsMaterial* own = BillboardMaterial(m_r->pWorld, material && material->HasTexture());
+      shader = own ? own->GetShader() : nullptr;
+      if (!material) drawMaterial = own;
+      if ((billboard->Type >> 24) == 0) {
+        BillboardWorld(*billboard, object->GetWorldViewMatrix(), bwv);
+        KSApplyProjection(bwvp, bwv, m_In.Projection);
+        in.WorldView = in.World = bwv;
+        in.WorldViewProjection = bwvp;
+        in.View = &g_KsIdentityMatrix.m[0][0];
+      }
+    }
+    KSEffectRecord* er = billboard ? nullptr : KSEffectRecordOf(shader);
+    KSShaderRecord* sr = er ? nullptr : KSShaderRecordOf(shader);
+    if (!er && !sr) return;
+    const int alphaByte = static_cast<int>(opacity * 255.0f);
+    if (er) DrawWithEffect(m_r, er, shader, drawMaterial, object, opacity, in, e);
+    else DrawWithShaderRecord(m_r, sr, shader, drawMaterial, object, alphaByte, 0, in, e);
+    m_r->PrimitiveCount += e->PrimitiveCount;
+    m_r->VertexCount += e->VertexCount;
+  }
+
+  KSDeviceRecord* m_r;
+  ProgramInputs m_In;
+};
+
+void RenderSceneShaderOnly(int deviceIndex, KSDeviceRecord* r, KsViewport* viewport, KsCamera* camera,
+                           int clearColor, int clearDepth, KsStageTexture* const* targets, int targetCount) {
+  KSTakenSurfaces taken;
+  KSViewportRecord* v = KSOpenPass(deviceIndex, r, viewport, camera, targets, targetCount, 1, taken);
+  if (!v) return;
+  KSClearViewportRecord(v, clearColor, clearDepth, 0, 0);
+  Ks3DScene* scene = camera ? camera->GetScenePointer() : nullptr;
+  if (!scene) {
+    r->pCurrentCamera = nullptr;
+    r->pDevice->EndScene();
+    return;
+  }
+  const float* ambient = scene->GetAmbientLight();
+  KSSetAmbientLight(r, ambient[0], ambient[1], ambient[2]);
+  float view[16];
+  camera->GetViewMatrix(view);
+  PrepareGroups(scene, view);
+  r->PrimitiveCount = r->VertexCount = 0;
+  RollParticles(scene, view);
+  ShaderOnlyPass pass(r, {nullptr, nullptr, nullptr, view, camera->GetProjectionMatrix(), scene, camera});
+  for (KsListNode* n = scene->GetNextDrawnObject(1); n; n = scene->GetNextDrawnObject(0))
+    pass.DrawObject(static_cast<KsObject*>(n->pData));
+  r->pDevice->EndScene();
+}
+
 }  // namespace
 
 void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                       KsStageTexture* const* targets, int targetCount) {
   KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
   if (!r || !r->pDevice) return;
+  KsWorld* world = viewport ? viewport->GetWorld() : nullptr;
+  if (world && world->GetRenderMode() == 2) {
+    BillboardMaterial(world, 0);
+    BillboardMaterial(world, 1);
+    RenderSceneShaderOnly(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
+    return;
+  }
   RenderSceneStandard(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
+}
+
+void KSRenderViewportWithMaterial(int deviceIndex, KsViewport* viewport, KsCamera* camera, const KsID* objects,
+                                  int count, int clearColor, int clearDepth, KsMaterial* material,
+                                  KsStageTexture* const* targets, int targetCount) {
+  KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
+  if (!r || !r->pDevice || !camera || !material) return;
+  KSTakenSurfaces taken;
+  KSViewportRecord* v = KSOpenPass(deviceIndex, r, viewport, camera, targets, targetCount, 0, taken);
+  if (!v) return;
+  IDirect3DDevice9* d = r->pDevice;
+  d->SetRenderState(D3DRS_FOGENABLE, 0);  // for this pass only: the cache keeps its value
+  KSSendCached(d, D3DRS_LIGHTING, 1, r->Lighting);
+  KSClearViewportRecord(v, clearColor, clearDepth, 0, 0);
+  float view[16];
+  KSSendCamera(r, camera, view);
+  r->PrimitiveCount = r->VertexCount = 0;
+  // The material's shader chooses the path once for all objects: its effect (a technique out
+  // of range draws nothing), its shader record, or fixed function.
+  const KsShader* shader = material->GetShader();
+  OverridePath path{material, KSEffectRecordOf(shader), nullptr};
+  path.Shader = path.Effect ? nullptr : KSShaderRecordOf(shader);
+  bool drawable = true;
+  if (path.Effect) {
+    drawable = KSPrepareEffect(r, path.Effect, shader->GetTechniqueIndex()) != 0;
+  } else if (path.Shader) {
+    KSUseShaderRecord(r, path.Shader);
+    if (shader->GetRenderCallback()) shader->GetRenderCallback()(const_cast<KsShader*>(shader));
+  } else {
+    KSDropShaders(r);
+  }
+  StandardPass pass(r, {nullptr, nullptr, nullptr, view, camera->GetProjectionMatrix(), camera->GetScenePointer(), camera},
+                    &path);
+  for (int i = 0; drawable && objects && i < count; ++i) {
+    KsObject* object = KsGetObject(objects[i]);
+    if (!object) continue;
+    KSMatrix4x4Multiply(object->GetWorldViewMatrix(), object->GetWorldMatrix(), view);
+    pass.DrawObject(object);
+  }
+  d->EndScene();
+  taken.Release();
+  d->SetRenderState(D3DRS_FOGENABLE, r->FogEnable);
 }
 
 void KSRenderCubeMapFaces(int deviceIndex, KsViewport* viewport, KsCamera* camera, const float* p,
@@ -360,7 +520,7 @@ void KSSetViewportBackground(int viewportRecord, float r, float g, float b, floa
 
 void KSDrawBoundingBox(KSDeviceRecord* r, KsObject* object) {
   IDirect3DDevice9* d = r->pDevice;
-  SendCached(d, D3DRS_LIGHTING, 0, r->Lighting);
+  KSSendCached(d, D3DRS_LIGHTING, 0, r->Lighting);
   KSBindMaterial(r, nullptr, 0, 255, 1, 1);
   const float* b = object->GetBoundingBoxData();  // min x, max x, min y, max y, min z, max z
   const float corners[8][3] = {{b[1], b[3], b[4]}, {b[0], b[3], b[4]}, {b[0], b[3], b[5]}, {b[1], b[3], b[5]},
@@ -372,20 +532,13 @@ void KSDrawBoundingBox(KSDeviceRecord* r, KsObject* object) {
     KSReleaseField(entry.pIndexBuffer);
     return;
   }
-  if (r->pCurrentShader) {
-    d->SetVertexShader(nullptr);
-    d->SetPixelShader(nullptr);
-    r->pCurrentShader = nullptr;
-  }
-  if (r->FVF != D3DFVF_XYZ) {
-    r->FVF = D3DFVF_XYZ;
-    d->SetFVF(D3DFVF_XYZ);
-  }
+  KSDropShaders(r);
+  KSSendFVF(r, D3DFVF_XYZ);
   entry.PrimitiveType = D3DPT_LINELIST;
   entry.VertexCount = 8;
   entry.PrimitiveCount = 12;
   entry.Stride = 12;
-  DrawEntry(d, &entry);
+  KSDrawBufferEntry(d, &entry);
   KSReleaseField(entry.pVertexBuffer);
   KSReleaseField(entry.pIndexBuffer);
 }

@@ -1,10 +1,14 @@
 // The viewport scene pass: what one camera sees of its scene, drawn into one viewport (the
 // back buffer or up to four texture targets). Opening (targets, scene, viewport rectangle),
 // fog, clear, camera, hardware lights, world-view matrices and the back-to-front sort of alpha
-// lists, then every drawn object's buffer entries through fixed function, and the closing.
-// Material binding and the hardware lights it uses are here too. Main thread only.
+// lists, then every drawn object's buffer entries through their material's effect, shader
+// record or fixed function, and the closing; render mode 2 runs the shader-only pass instead.
+// The override-material pass shares its object steps; the post-effect, depth and object-list
+// passes are in ks_aux_passes.h. Material binding and the hardware lights it uses are here too.
+// Main thread only.
 #pragma once
 
+#include "engine/core/ks_id.h"
 #include "engine/render/ks_device_record.h"
 
 class KsViewport;
@@ -22,6 +26,14 @@ extern int KSMaterialShadersEnabled;
 // back buffer; a null entry at index 0 stands for the back buffer, at a higher index for none.
 void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                       KsStageTexture* const* targets, int targetCount);
+// The override-material pass: the listed objects that exist (shown or not) through the camera,
+// every entry drawn with the material in place of its own (its effect, shader record or fixed
+// function, chosen once; an effect technique out of range draws nothing), with the standard
+// pass's object steps (clipping, CPU skin, render states, callbacks, opacity, billboards,
+// statistics). Fog is off for the pass (the cached fog state is sent again after); nothing without a camera or a material.
+void KSRenderViewportWithMaterial(int deviceIndex, KsViewport* viewport, KsCamera* camera, const KsID* objects,
+                                  int count, int clearColor, int clearDepth, KsMaterial* material,
+                                  KsStageTexture* const* targets, int targetCount);
 // The six faces of the cube target from the position, each cleared and drawn through the camera
 // (which keeps face 5's orientation); the default states are sent again after.
 void KSRenderCubeMapFaces(int deviceIndex, KsViewport* viewport, KsCamera* camera, const float* position,

@@ -38,7 +38,7 @@ void Call(KSDeviceEventFunc f) {
   if (f) f();
 }
 
-KSDeviceRecord* RecordOfWorld(KsID world) {
+KSDeviceRecord* RecordOfWindowWorld(KsID world) {
   return KSGetDeviceRecord(static_cast<int>(world & ~static_cast<KsID>(0x01000000)));
 }
 
@@ -137,12 +137,12 @@ HWND KSGetWorldWindow(KsID world) {
 }
 
 IDirect3D9* KSGetWorldDirect3D(KsID world) {
-  const KSDeviceRecord* r = RecordOfWorld(world);
+  const KSDeviceRecord* r = RecordOfWindowWorld(world);
   return r ? r->pD3D : nullptr;
 }
 
 IDirect3DDevice9* KSGetWorldDirect3DDevice(KsID world) {
-  const KSDeviceRecord* r = RecordOfWorld(world);
+  const KSDeviceRecord* r = RecordOfWindowWorld(world);
   return r ? r->pDevice : nullptr;
 }
 

@@ -129,6 +129,8 @@ struct GameDataHooks {
 };
 
 extern GameDataHooks g_GameDataHooks;
+// The movement group, for the field characters' movement code.
+inline const ManMovementHooks& MovementHooks() { return g_GameDataHooks.Movement; }
 
 // Clears every hook.
 void ResetGameDataHooks();

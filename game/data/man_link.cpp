@@ -11,12 +11,10 @@
 
 namespace {
 
-const ManMovementHooks& Hooks() { return g_GameDataHooks.Movement; }
-
 int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 
 void HideMoveMarker() {
-  if (Hooks().pfnHideMoveMarker) Hooks().pfnHideMoveMarker();
+  if (MovementHooks().pfnHideMoveMarker) MovementHooks().pfnHideMoveMarker();
 }
 
 int GetPetState() { return g_GameDataHooks.pfnGetPetState ? g_GameDataHooks.pfnGetPetState() : -1; }
@@ -39,7 +37,7 @@ int GetRideImage(int k) {
 
 int HasRideCompanion(int k) {
   const int nPet = k == 0 || k == 3 ? kCompanionPets[0] : k == 1 ? kCompanionPets[1] : 0;
-  return nPet && Hooks().pfnTeamHasPet && Hooks().pfnTeamHasPet(nPet) ? 1 : 0;
+  return nPet && MovementHooks().pfnTeamHasPet && MovementHooks().pfnTeamHasPet(nPet) ? 1 : 0;
 }
 
 // ---- Approach ----
@@ -102,7 +100,7 @@ void ManClass::FaceEachOther() {
   if (!m_pTargetMan) return;
   FaceMan(m_pTargetMan);
   m_pTargetMan->FaceMan(this);
-  if (Hooks().pfnStartManTalk) Hooks().pfnStartManTalk(m_pScene, m_pTargetMan);
+  if (MovementHooks().pfnStartManTalk) MovementHooks().pfnStartManTalk(m_pScene, m_pTargetMan);
 }
 
 // ---- Ride areas ----
@@ -110,7 +108,7 @@ void ManClass::FaceEachOther() {
 void ManClass::ChangeRideForm(int nForm) {
   m_ManInfo.SavedImageID = m_ManInfo.NowImageID ? m_ManInfo.NowImageID : m_ManInfo.DefaultImageID;
   ChangeManImage(GetRideImage(nForm));
-  if (Hooks().pfnSetPetState) Hooks().pfnSetPetState(nForm);
+  if (MovementHooks().pfnSetPetState) MovementHooks().pfnSetPetState(nForm);
   SetManAction(m_WantDir, 0);
 }
 
@@ -131,7 +129,7 @@ int ManClass::CheckRideArea(int x, int y) {
     case 2:
       if ((s == 0 || s == 1 || s == 3) && m_ManInfo.SavedImageID != 0) {
         ChangeManImage(m_ManInfo.SavedImageID);
-        if (Hooks().pfnClearPetState) Hooks().pfnClearPetState();
+        if (MovementHooks().pfnClearPetState) MovementHooks().pfnClearPetState();
         SetManAction(m_WantDir, 0);
         return 2;
       }

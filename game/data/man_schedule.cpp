@@ -13,8 +13,6 @@
 
 namespace {
 
-const ManMovementHooks& Hooks() { return g_GameDataHooks.Movement; }
-
 constexpr int kDebugScheduleLine = 5;
 constexpr int kReappearBaseMs = 60000;
 constexpr int kReappearRandomMs = 120000;
@@ -96,7 +94,7 @@ void ManClass::EnterScheduleStep(int n) {
     m_StatusFlag |= kManStatusSkipUpdate;
     if (w[kStand] == 0) {
       m_3DFrame = 0.0f;
-      if (GetImageMode() == kManImageEffect && m_3DHandle && Hooks().pfnResetFxPerson) Hooks().pfnResetFxPerson(m_3DHandle);
+      if (GetImageMode() == kManImageEffect && m_3DHandle && MovementHooks().pfnResetFxPerson) MovementHooks().pfnResetFxPerson(m_3DHandle);
       m_3DLoop = 0;
     } else {
       m_3DLoop = 1;
@@ -227,7 +225,7 @@ int ManClass::FireScheduleStep() {
 }
 
 void ManClass::RunStepCommand(const ScheduleStepStruct* pStep) {
-  const ManMovementHooks& h = Hooks();
+  const ManMovementHooks& h = MovementHooks();
   if (h.pfnSetCommandContext) h.pfnSetCommandContext(m_pScene, m_CommandContext);
   const int nCode = pStep->Words[kCommand], a1 = pStep->Words[kArg1], a2 = pStep->Words[kArg2];
   auto helper = [&](int code, int x, int y) {
@@ -300,7 +298,7 @@ void ManClass::WalkBackToLeader() {
 
 void ManClass::EndWalkBack() {
   m_ExtraFlag &= ~1;
-  if (Hooks().pfnRoleArrived) Hooks().pfnRoleArrived(m_ManInfo.ManID);
+  if (MovementHooks().pfnRoleArrived) MovementHooks().pfnRoleArrived(m_ManInfo.ManID);
   if (g_pGameEvent) {
     g_pGameEvent->SetEventFlag(m_EventX);
     g_pGameEvent->ClearEventFlag(m_EventY);

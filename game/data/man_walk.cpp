@@ -35,8 +35,6 @@ constexpr int kHiddenManObjectWord = 21;
 RouteRequestStruct g_RouteRequest;
 RECT g_RouteObstacles[kManBlockerCount];
 
-const ManMovementHooks& Hooks() { return g_GameDataHooks.Movement; }
-
 int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 int StoryFlag(int n) { return g_pGameEvent && g_pGameEvent->GetEventFlag(n) ? 1 : 0; }
 
@@ -75,14 +73,14 @@ int ManClass::IsControlledRole() const {
 
 int ManClass::CheckCollision(const RECT& rc, ManClass** ppOther) {
   *ppOther = nullptr;
-  return Hooks().pfnCheckManCollision &&
-         Hooks().pfnCheckManCollision(m_pScene, this, rc.left, rc.top, rc.right, rc.bottom, ppOther);
+  return MovementHooks().pfnCheckManCollision &&
+         MovementHooks().pfnCheckManCollision(m_pScene, this, rc.left, rc.top, rc.right, rc.bottom, ppOther);
 }
 
 int ManClass::GroundKindAt(int x, int y) const {
   int w = 0, h = 0;
   GetImageRecordSize(&w, &h);
-  return Hooks().pfnMapCheckStopArea ? Hooks().pfnMapCheckStopArea(m_pMap, x, y, w, h) : 1;
+  return MovementHooks().pfnMapCheckStopArea ? MovementHooks().pfnMapCheckStopArea(m_pMap, x, y, w, h) : 1;
 }
 
 int ManClass::GetStepLength(int bRunning) const {
@@ -98,7 +96,7 @@ void ManClass::FillRouteRequest(int x, int y) {
   RouteRequestStruct& r = g_RouteRequest;
   r = RouteRequestStruct{};
   const BYTE* pSecondLayer = nullptr;
-  if (Hooks().pfnMapGetGrids) Hooks().pfnMapGetGrids(m_pMap, &r.pAttributeGrid, &pSecondLayer, &r.nMapWidth, &r.nMapHeight);
+  if (MovementHooks().pfnMapGetGrids) MovementHooks().pfnMapGetGrids(m_pMap, &r.pAttributeGrid, &pSecondLayer, &r.nMapWidth, &r.nMapHeight);
   r.nFrameWidth = m_FrameWidth;
   r.nFrameHeight = m_FrameHeight;
   GetImageRecordSize(&r.nBoxWidth, &r.nBoxHeight);
@@ -113,7 +111,7 @@ void ManClass::FillRouteRequest(int x, int y) {
   r.bTestGround = !(m_KindFlag & kManKindNoGroundTest) || (IsState(kManStateRole) && (g_DebugFlags & kDebugFreeWalk));
   r.nAlwaysOne = 1;
   if (IsControlledRole()) {
-    const int s = Hooks().pfnMapCheckStopArea ? Hooks().pfnMapCheckStopArea(m_pMap, x, y, 10, 10) : 1;
+    const int s = MovementHooks().pfnMapCheckStopArea ? MovementHooks().pfnMapCheckStopArea(m_pMap, x, y, 10, 10) : 1;
     if ((HasRideCompanion(1) && s == 4) || StoryFlag(DefaultData(379)))
       r.nLayerCode = 4;
     else if ((HasRideCompanion(0) && s == 3) || StoryFlag(DefaultData(381)) || StoryFlag(DefaultData(382)))
@@ -133,7 +131,7 @@ int ManClass::WalkTo(int x, int y, ManClass* pMan) {
     AddBlocker(pMan);
     r.bToMan = 1;
   }
-  if (!Hooks().pfnEstablishRoute || Hooks().pfnEstablishRoute(&r) == -1 || r.nStepCount < 0) {
+  if (!MovementHooks().pfnEstablishRoute || MovementHooks().pfnEstablishRoute(&r) == -1 || r.nStepCount < 0) {
     if (r.pSteps) KSMemFree(r.pSteps);
     return 0;
   }
@@ -199,7 +197,7 @@ int ManClass::WalkStep() {
     nResult = ProcessScheduleStep();
   else
     nResult = SetManAction(m_WantDir, 0);
-  if (IsState(kManStateRole) && Hooks().pfnHideMoveMarker) Hooks().pfnHideMoveMarker();
+  if (IsState(kManStateRole) && MovementHooks().pfnHideMoveMarker) MovementHooks().pfnHideMoveMarker();
   if (m_StatusFlag & kManStatusApproach)
     FaceEachOther();
   else if (m_StatusFlag & kManStatusToMan)
@@ -257,7 +255,7 @@ int ManClass::ApplyStep(int x, int y) {
   if (m_StatusFlag & kManStatusHeld) return 1;
   CheckRideArea(x, y);
   if (m_ShowFlag) {
-    if (Hooks().pfnMapFollowMan) Hooks().pfnMapFollowMan(m_pMap, x, y, m_PosX, m_PosY, m_FrameWidth, m_FrameHeight);
+    if (MovementHooks().pfnMapFollowMan) MovementHooks().pfnMapFollowMan(m_pMap, x, y, m_PosX, m_PosY, m_FrameWidth, m_FrameHeight);
     if (!(m_StatusFlag & kManStatusUncounted)) {
       const int nBefore = m_StepCount;
       ++m_StepCount;
@@ -267,20 +265,20 @@ int ManClass::ApplyStep(int x, int y) {
         ++m_StepCount;
       }
       if (c >= 1 && nBefore / c < m_StepCount / c) {
-        if (Hooks().pfnRegenerateTeam) Hooks().pfnRegenerateTeam(m_pScene);
+        if (MovementHooks().pfnRegenerateTeam) MovementHooks().pfnRegenerateTeam(m_pScene);
         if (++m_CycleCount10 > 10) {
-          if (Hooks().pfnTeamEleventhCycle) Hooks().pfnTeamEleventhCycle(m_pScene);
+          if (MovementHooks().pfnTeamEleventhCycle) MovementHooks().pfnTeamEleventhCycle(m_pScene);
           m_CycleCount10 = 0;
         }
         if (++m_CycleCount2 > 1) {
-          if (Hooks().pfnTeamSecondCycle) Hooks().pfnTeamSecondCycle(m_pScene);
+          if (MovementHooks().pfnTeamSecondCycle) MovementHooks().pfnTeamSecondCycle(m_pScene);
           m_CycleCount2 = 0;
         }
       }
       const int nCycles = c >= 1 ? m_StepCount / c : m_StepCount;
-      if (Hooks().pfnIsControlRoleEncounterFree && Hooks().pfnIsControlRoleEncounterFree())
+      if (MovementHooks().pfnIsControlRoleEncounterFree && MovementHooks().pfnIsControlRoleEncounterFree())
         m_StepCount = m_CycleCount10 = 0;
-      if (Hooks().pfnCheckEncounter && Hooks().pfnCheckEncounter(m_pScene, nCycles)) {
+      if (MovementHooks().pfnCheckEncounter && MovementHooks().pfnCheckEncounter(m_pScene, nCycles)) {
         m_StepCount = m_CycleCount10 = 0;
         m_StatusFlag &= ~kManStatusToMan;
         EndApproachMan();
@@ -355,7 +353,7 @@ int ManClass::SetRunMode(int v) {
 
 int ManClass::WalkToMan(ManClass* pMan) {
   if (!pMan) return 0;
-  if (Hooks().pfnHideMoveMarker) Hooks().pfnHideMoveMarker();
+  if (MovementHooks().pfnHideMoveMarker) MovementHooks().pfnHideMoveMarker();
   ClearBlockers();
   m_StatusFlag |= kManStatusToMan;
   int x = 0, y = 0;
@@ -376,12 +374,12 @@ void ManClass::WalkToHiddenMan(ManClass* pMan) {
         g_pManDataClass ? g_pManDataClass->GetObjectDefaultData(pMan->GetManID()) : nullptr;
     std::int32_t nNeeded = 0;
     if (pObject) std::memcpy(&nNeeded, reinterpret_cast<const BYTE*>(pObject) + 4 * kHiddenManObjectWord, 4);
-    const int nBest = Hooks().pfnGetPartyAbilityValue
-                          ? Hooks().pfnGetPartyAbilityValue(kHiddenManAbility, kHiddenManLevelField)
+    const int nBest = MovementHooks().pfnGetPartyAbilityValue
+                          ? MovementHooks().pfnGetPartyAbilityValue(kHiddenManAbility, kHiddenManLevelField)
                           : -1;
     if (!pObject || nBest < 0 || nBest < nNeeded) return;
   }
-  if (Hooks().pfnHideMoveMarker) Hooks().pfnHideMoveMarker();
+  if (MovementHooks().pfnHideMoveMarker) MovementHooks().pfnHideMoveMarker();
   ClearBlockers();
   m_StatusFlag |= kManStatusToMan;
   m_pTargetMan = pMan;
@@ -392,7 +390,7 @@ void ManClass::ArriveAtMan() {
   if (!m_pTargetMan) return;
   FaceMan(m_pTargetMan);
   m_StatusFlag &= ~kManStatusToMan;
-  if (Hooks().pfnTouchMan) Hooks().pfnTouchMan(m_pScene, m_pTargetMan);
+  if (MovementHooks().pfnTouchMan) MovementHooks().pfnTouchMan(m_pScene, m_pTargetMan);
 }
 
 void ManClass::EndWalkToMan() {

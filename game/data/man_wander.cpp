@@ -12,8 +12,6 @@
 
 namespace {
 
-const ManMovementHooks& Hooks() { return g_GameDataHooks.Movement; }
-
 // Enemy area record words.
 enum WanderWord { kRandomWalk = 8, kNoticeRange = 9, kEncounterRange = 10, kReaction = 11, kAreaLeft = 19 };
 
@@ -49,10 +47,10 @@ void ManClass::AttachWander(const std::int32_t* pWander, int nIndex) {
 }
 
 int ManClass::PlaceWander(int bOffScreenOnly) {
-  if (!m_pWander || !Hooks().pfnMapGetRandomPoint) return 0;
+  if (!m_pWander || !MovementHooks().pfnMapGetRandomPoint) return 0;
   const RECT area = {m_pWander[kAreaLeft], m_pWander[kAreaLeft + 1], m_pWander[kAreaLeft + 2], m_pWander[kAreaLeft + 3]};
   int x = m_PosX, y = m_PosY;
-  if (!Hooks().pfnMapGetRandomPoint(m_pMap, &x, &y, &area)) return 0;
+  if (!MovementHooks().pfnMapGetRandomPoint(m_pMap, &x, &y, &area)) return 0;
   m_PosX = x;
   m_PosY = y;
   if (GroundKindAt(x, y) != kPlainGround) return 0;
@@ -95,9 +93,9 @@ int ManClass::IsNearLeader(int nRange) const {
 int ManClass::CheckEncounter() {
   if ((g_DebugFlags & kDebugNoRandomBattles) || !m_pScene || !m_pWander) return 0;
   if (!g_GameDataHooks.pfnIsMapStarted || !g_GameDataHooks.pfnIsMapStarted(m_pScene)) return 0;
-  if (Hooks().pfnGetControlRoleMapMarker && Hooks().pfnGetControlRoleMapMarker() != 0) return 0;
+  if (MovementHooks().pfnGetControlRoleMapMarker && MovementHooks().pfnGetControlRoleMapMarker() != 0) return 0;
   if (!IsNearLeader(m_pWander[kEncounterRange])) return 0;
-  const int nAnswer = Hooks().pfnRunEncounter ? Hooks().pfnRunEncounter(m_pScene, m_ScheduleIndex, 0) : 0;
+  const int nAnswer = MovementHooks().pfnRunEncounter ? MovementHooks().pfnRunEncounter(m_pScene, m_ScheduleIndex, 0) : 0;
   if (nAnswer == 1 || nAnswer == 2) {
     ClearRoute();
     ClearBlockers();
@@ -129,7 +127,7 @@ int ManClass::React() {
   if (!(m_MoveFlag & kManMoveReacting)) m_MoveFlag = kManMoveReacting;
   if (!m_pWander) return 0;
   int nHP = 0, nMaxHP = 0;
-  if (Hooks().pfnGetControlRoleHealth) Hooks().pfnGetControlRoleHealth(&nHP, &nMaxHP);
+  if (MovementHooks().pfnGetControlRoleHealth) MovementHooks().pfnGetControlRoleHealth(&nHP, &nMaxHP);
   const int h = nMaxHP != 0 ? static_cast<int>(std::int64_t{nHP} * 100 / nMaxHP) : 0;
   enum { kStand, kChase, kFlee, kNothing } reaction;
   switch (m_pWander[kReaction]) {
@@ -245,9 +243,9 @@ void ManClass::AttachFollower(int nIndex) {
   }
   if (!bPlaced) {
     int w = 0, h = 0;
-    if (Hooks().pfnMapGetGrids) {
+    if (MovementHooks().pfnMapGetGrids) {
       const BYTE *pGrid = nullptr, *pLayer = nullptr;
-      Hooks().pfnMapGetGrids(m_pMap, &pGrid, &pLayer, &w, &h);
+      MovementHooks().pfnMapGetGrids(m_pMap, &pGrid, &pLayer, &w, &h);
     }
     if (pLead)
       SetPosition(pLead->m_PosX, pLead->m_PosY);

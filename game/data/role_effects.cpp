@@ -23,10 +23,6 @@ int Word(const AbilityLevelStruct& record, int i) {
   return v;
 }
 
-int Clamp32(std::int64_t v, std::int64_t lo = INT32_MIN, std::int64_t hi = INT32_MAX) {
-  return static_cast<int>(std::clamp(v, lo, hi));
-}
-
 // value x percent / 100 in integers, truncated toward zero.
 int Percent(int nValue, int nPercent) { return Clamp32(std::int64_t{nValue} * nPercent / 100); }
 

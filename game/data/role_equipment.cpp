@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kSocketCells = 8;
 constexpr int kEmptySlotMessage = 547;
-constexpr int kStatCaps[kRoleStatWords] = {kRoleMaxHP,       kRoleMaxMP,       kRoleMaxAttribute, kRoleMaxAttribute,
-                                           kRoleMaxAttribute, kRoleMaxAttribute, kRoleMaxAttribute};
 
 const ItemDataStruct* ItemRecord(int id) { return g_pItemClass ? g_pItemClass->GetItemData(id) : nullptr; }
 
@@ -172,7 +170,7 @@ void RoleManClass::SetEquipmentTotal(int s, std::int64_t nFull) {
   std::int32_t& max = MaxStat(s);
   std::int32_t& sum = m_RoleData.nEquipBonus[s];
   const std::int64_t base = std::int64_t{max} - sum;
-  const std::int64_t target = std::clamp<std::int64_t>(base + nFull, 0, kStatCaps[s]);
+  const std::int64_t target = std::clamp<std::int64_t>(base + nFull, 0, kRoleStatCaps[s]);
   const std::int64_t delta = target - max;
   max = static_cast<std::int32_t>(target);
   CurStat(s) = static_cast<std::int32_t>(std::clamp<std::int64_t>(CurStat(s) + delta, 0, INT32_MAX));

@@ -16,10 +16,6 @@ const UpLevelDataStruct* Row(int nRoleType, std::int64_t nLevel) {
   return g_pManDataClass->GetUpLevelData(nRoleType, static_cast<int>(nLevel));
 }
 
-std::int32_t Clamp32(std::int64_t v, std::int64_t lo = INT32_MIN, std::int64_t hi = INT32_MAX) {
-  return static_cast<std::int32_t>(std::clamp(v, lo, hi));
-}
-
 }  // namespace
 
 void RoleManClass::AddLevels(int n, bool bGiveGrowth) {

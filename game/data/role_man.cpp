@@ -12,17 +12,11 @@
 
 namespace {
 
-constexpr int kStatCaps[kRoleStatWords] = {kRoleMaxHP,       kRoleMaxMP,       kRoleMaxAttribute, kRoleMaxAttribute,
-                                           kRoleMaxAttribute, kRoleMaxAttribute, kRoleMaxAttribute};
 // The statuses that a cure of every status clears.
 constexpr int kListedStatuses[] = {3, 9, 11, 13, 15, 16, 17, 28, 43};
 
 // The MP regeneration remainder in tenths: one for the whole game, not saved.
 int g_nSharedMPRemainder = 0;
-
-std::int32_t Clamp32(std::int64_t v, std::int64_t lo, std::int64_t hi) {
-  return static_cast<std::int32_t>(std::clamp(v, lo, hi));
-}
 
 }  // namespace
 
@@ -44,7 +38,7 @@ std::int32_t& RoleManClass::CurStat(int s) {
 
 int RoleManClass::CappedAdd(int s, int a) {
   std::int32_t& v = MaxStat(s);
-  const std::int64_t added = std::int64_t{v} + a > kStatCaps[s] ? std::int64_t{kStatCaps[s]} - v : a;
+  const std::int64_t added = std::int64_t{v} + a > kRoleStatCaps[s] ? std::int64_t{kRoleStatCaps[s]} - v : a;
   v = Clamp32(std::int64_t{v} + added, INT32_MIN, INT32_MAX);
   CurStat(s) = Clamp32(std::int64_t{CurStat(s)} + added, INT32_MIN, INT32_MAX);
   return static_cast<int>(added);

@@ -13,6 +13,7 @@
 // before it indexes a table or an array; out-of-range values make the operation do nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -34,6 +35,13 @@ constexpr int kRoleMaxHP = 9999;
 constexpr int kRoleMaxMP = 999;
 constexpr int kRoleMaxAttribute = 999;
 constexpr int kRoleMaxExtra = 99;
+// The cap of each stat word: HP, MP, then the five attributes.
+constexpr int kRoleStatCaps[kRoleStatWords] = {kRoleMaxHP,        kRoleMaxMP,        kRoleMaxAttribute, kRoleMaxAttribute,
+                                               kRoleMaxAttribute, kRoleMaxAttribute, kRoleMaxAttribute};
+// A 64-bit sum clamped into [lo, hi], by default the 32-bit range.
+inline std::int32_t Clamp32(std::int64_t v, std::int64_t lo = INT32_MIN, std::int64_t hi = INT32_MAX) {
+  return static_cast<std::int32_t>(std::clamp(v, lo, hi));
+}
 
 // Ability query modes: every active ability, the equipped one only, every one whose record exists.
 constexpr int kAbilityModeAll = 0;

@@ -45,10 +45,6 @@ int NextLevel(const SkillEntryStruct& entry) {
   return entry.nLevel >= 0 && entry.nLevel < INT32_MAX ? entry.nLevel + 1 : 0;
 }
 
-std::int32_t Clamp32(std::int64_t v, std::int64_t lo = INT32_MIN, std::int64_t hi = INT32_MAX) {
-  return static_cast<std::int32_t>(std::clamp(v, lo, hi));
-}
-
 std::int32_t TenTimes(std::int32_t points) { return Clamp32(std::int64_t{10} * points); }
 
 // Raises a current value by an amount, at most to its maximum.

@@ -29,6 +29,11 @@ struct hDlProgress {
 
 extern hDlProgress g_DlProgress;
 
+// A byte count as the progress record holds it: capped at the largest 32-bit value.
+inline std::int32_t ProgressBytes(std::int64_t bytes) {
+  return static_cast<std::int32_t>(bytes < 0x7fffffff ? bytes : 0x7fffffff);
+}
+
 // Clears the record: texts empty, numbers 0, no stop, no function (at start and per run).
 void ResetDlProgress();
 

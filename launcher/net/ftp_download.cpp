@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "launcher/net/download_list.h"
 #include "launcher/net/ftp_packet.h"
 #include "launcher/net/net_settings.h"
 #include "launcher/util/cls_url.h"
@@ -47,8 +48,6 @@ void SendCommand(hSocket& sk, const char* format, ...) {
 }
 
 void CopyText(char (&out)[256], const char* text) { std::snprintf(out, sizeof out, "%s", text ? text : ""); }
-
-std::int32_t Clamp32(std::int64_t value) { return static_cast<std::int32_t>(std::min<std::int64_t>(value, 0x7fffffff)); }
 
 // The data phase shared by both modes: moves every received byte of d into file until size
 // bytes have arrived. names holds the log texts of the mode.
@@ -88,10 +87,10 @@ bool ReceiveData(hSocket& sk, hSocket& d, hFtpDataProgress& progress, std::int64
         return false;
       }
       received += n;
-      progress.nReceived = Clamp32(received);
+      progress.nReceived = ProgressBytes(received);
       if (received == size) return true;
       if (received > size) {
-        SocketLog(texts.sizeError, Clamp32(received), Clamp32(size));
+        SocketLog(texts.sizeError, ProgressBytes(received), ProgressBytes(size));
         return false;
       }
     } else if (event == hSocket_EVENTS_CLOSE) {
@@ -145,7 +144,7 @@ bool FtpPasvMode(hSocket& sk, const char* address, int port, std::int64_t size, 
   hFtpDataProgress progress{};
   progress.nKind = PROGRESS_FTP_PASSIVE_DATA;
   CopyText(progress.szPath, localFile);
-  progress.nTotal = Clamp32(size);
+  progress.nTotal = ProgressBytes(size);
   d.GetRecvQueue().m_nProgressKind = PROGRESS_FTP_PASSIVE_DATA;
   d.GetRecvQueue().m_pProgress = &progress;
   static const DataTexts texts{
@@ -205,7 +204,7 @@ bool FtpPortMode(hSocket& sk, hSocket& listener, std::int64_t size, const char* 
   hFtpDataProgress progress{};
   progress.nKind = PROGRESS_FTP_ACTIVE_DATA;
   CopyText(progress.szPath, localFile);
-  progress.nTotal = Clamp32(size);
+  progress.nTotal = ProgressBytes(size);
   for (hSocket* s : {&d, &listener}) {
     s->GetRecvQueue().m_nProgressKind = PROGRESS_FTP_ACTIVE_DATA;
     s->GetRecvQueue().m_pProgress = &progress;
@@ -380,7 +379,7 @@ bool hSocketGetFtpFile(hSocket& sk, const char* url, const char* localFile) {
                 break;
               }
               sizeKnown = true;
-              progress.nFileSize = Clamp32(size);
+              progress.nFileSize = ProgressBytes(size);
               SendCommand(sk, "TYPE I\r\n");
               break;
             case 227: {

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "launcher/net/download_list.h"
 #include "launcher/net/http_packet.h"
 #include "launcher/net/net_settings.h"
 #include "launcher/util/launcher_log.h"
 #include "launcher/util/text_util.h"
 
 namespace {
-
-std::int32_t Clamp32(std::int64_t value) { return static_cast<std::int32_t>(std::min<std::int64_t>(value, 0x7fffffff)); }
 
 // One attempt's state: the header collected so far, then the body as it streams to the file.
 struct Attempt {
@@ -83,19 +82,19 @@ bool hSocketGetHttpFile(hSocket& sk, const char* url, const char* localFile) {
       data = decoded.data();
       count = static_cast<int>(decoded.size());
       attempt.total = attempt.chunks.GetAnnounced();
-      progress.nTotal = Clamp32(attempt.total);
+      progress.nTotal = ProgressBytes(attempt.total);
     }
     if (count > 0 && std::fwrite(data, 1, static_cast<size_t>(count), file) != static_cast<size_t>(count)) {
       SocketLog("hSocketGetHttpFile() : write file %s error, %s\r\n", localFile, safeUrl.c_str());
       return Step::FAILED;
     }
     attempt.received += count;
-    progress.nReceived = Clamp32(attempt.received);
+    progress.nReceived = ProgressBytes(attempt.received);
     if (attempt.chunked) return chunkResult == hChunkDecoder::DONE ? Step::DONE : Step::MORE;
     if (attempt.received == attempt.total) return Step::DONE;
     if (attempt.received > attempt.total) {
       SocketLog("hSocketGetHttpFile() error : hSocket_EVENTS_READ, recv size %d > file size %d : \r\n",
-                Clamp32(attempt.received), Clamp32(attempt.total));
+                ProgressBytes(attempt.received), ProgressBytes(attempt.total));
       return Step::FAILED;
     }
     return Step::MORE;
@@ -139,7 +138,7 @@ bool hSocketGetHttpFile(hSocket& sk, const char* url, const char* localFile) {
                 safeUrl.c_str());
       return Step::FAILED;
     }
-    progress.nTotal = Clamp32(attempt.total);
+    progress.nTotal = ProgressBytes(attempt.total);
     // Each attempt writes the file from its start.
     std::rewind(file);
     if (::ftruncate(fileno(file), 0) != 0) return Step::FAILED;

@@ -132,7 +132,8 @@ struct IDirect3DVertexDeclaration9 : IUnknown {
   virtual HRESULT GetDeclaration(D3DVERTEXELEMENT9* pElement, UINT* pNumElements) = 0;
 };
 
-// Programmable shaders are not offered: no object of these two kinds is ever created.
+// Shader bytecode is not offered (effects run GLSL, see d3dx9.h): no object of these two kinds is
+// ever created.
 struct IDirect3DVertexShader9 : IUnknown {
   virtual HRESULT GetDevice(IDirect3DDevice9** ppDevice) = 0;
   virtual HRESULT GetFunction(void* pData, UINT* pSizeOfData) = 0;
@@ -286,6 +287,13 @@ struct D3D9CallLog {
   std::vector<std::string> Names() const;
 };
 void D3D9SetRecordingLog(D3D9CallLog* pLog);
+
+// Whether devices offer programmable shaders: caps report vertex and pixel shader 2.0 and
+// D3DXCreateEffect works (on), or caps report none and effects are refused (off), for the
+// fixed-function paths. On by default; the environment variable WQ7_D3D9_NO_SHADERS=1 turns the
+// default off. Applies to caps read and devices created afterwards.
+void D3D9SetProgrammableShaders(bool enabled);
+bool D3D9ProgrammableShaders();
 
 // Marks a device lost, as when a full-screen window loses focus: Present and
 // TestCooperativeLevel return D3DERR_DEVICELOST until D3D9SetDeviceReady, then

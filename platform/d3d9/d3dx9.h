@@ -1,7 +1,7 @@
 // D3DX helpers the game calls, over the Direct3D 9 stand-in: vector and matrix types, image
 // files (BMP, TGA, JPEG, PNG, DDS) into and out of textures and surfaces, sprites, fonts (Big5
-// through FreeType), and the shader and effect entry points, which fail because programmable
-// shaders are not offered. Everything draws through the IDirect3DDevice9 interface it is given.
+// through FreeType), and effects in a GLSL wrapper format of the stand-in's own (HLSL and shader
+// assembly are refused). Everything draws through the IDirect3DDevice9 interface it is given.
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
@@ -268,7 +268,66 @@ HRESULT D3DXCreateFontA(IDirect3DDevice9* pDevice, INT Height, UINT Width, UINT 
                         ID3DXFont** ppFont);
 #define D3DXCreateFont D3DXCreateFontA
 
-// ---- Shaders and effects (not offered: each fails with D3DERR_NOTAVAILABLE) ----
+
+// ---- Shaders and effects ----
+//
+// HLSL and shader assembly are not offered: D3DXCompileShader and D3DXAssembleShader fail with
+// D3DERR_NOTAVAILABLE, and so does an effect whose text is not in the format below (an HLSL .fx
+// file); the error buffer then says "programmable shaders are not available: ...".
+//
+// Effects are written in the stand-in's own wrapper format around GLSL, compiled on the GL
+// context of the device:
+//
+//   @effect 1
+//   @sampler renderMap MinFilter=Linear MagFilter=Linear MipFilter=Linear AddressU=Clamp AddressV=Clamp
+//   @block quad
+//   attribute vec4 POSITION;
+//   attribute vec2 TEXCOORD0;
+//   varying vec2 uv;
+//   void main() { gl_Position = vec4(POSITION.xy, 0.5, 1.0); uv = TEXCOORD0; }
+//   @block scale
+//   uniform sampler2D renderMap;
+//   uniform float weight;
+//   varying vec2 uv;
+//   void main() { gl_FragColor = texture2D(renderMap, uv) * weight; }
+//   @technique ScaleBuffer
+//   @pass quad scale
+//
+// - The text is read line by line (LF or CR LF). A line whose first non-blank character is "@"
+//   is a directive; words are separated by blanks and directive names and sampler-state words
+//   are compared without regard to case; block, technique and uniform names are case-sensitive
+//   (letters, digits, "_", at most 63 characters).
+// - "@effect 1" must be the first line that is not blank: it names the format and its version.
+//   A text without it is not this format and is refused like HLSL (D3DERR_NOTAVAILABLE).
+// - "@block name" opens a block of GLSL source: every following line up to the next directive
+//   belongs to it. Outside a block only blank lines and "//" comment lines may stand.
+// - "@technique name" starts a technique; "@pass vertex fragment" adds a pass to it, each word a
+//   block name or several joined by "+" ("common+quad"), whose texts are put together in that
+//   order to make the pass's vertex and fragment shader. "#version", when wanted, must begin the
+//   first block of each.
+// - "@sampler uniform State=Value ..." gives the sampler states used with the texture set on a
+//   sampler uniform: MinFilter, MagFilter, MipFilter (None, Point, Linear, Anisotropic),
+//   AddressU, AddressV, AddressW (Wrap, Mirror, Clamp, Border, MirrorOnce), MaxAnisotropy,
+//   MaxMipLevel, BorderColor (numbers, decimal or 0x hex). A sampler without a line uses the
+//   sampler states its stage has on the device. Sampler uniforms take texture stages 0, 1, ...
+//   in the order of their @sampler lines, then the others in name order (at most 8); BeginPass
+//   and CommitChanges put their textures on those stages.
+// - Parameters are the active uniforms of the pass programs, by name (struct members as
+//   "name.member", arrays by their name without "[0]"); names starting with "gl_" or "wq7_" are
+//   reserved. Values are kept by the effect and sent at BeginPass and CommitChanges. A matrix
+//   parameter holds the Direct3D matrix as given, so GLSL's "M * v" is Direct3D's "v * M";
+//   arrays are packed tightly (float2 x 7 takes 14 floats by SetValue or SetFloatArray).
+// - Vertex inputs are bound by the usage of the vertex declaration (or FVF) drawn with, through
+//   attributes of these names: POSITION, NORMAL, COLOR0, COLOR1, TANGENT, BINORMAL,
+//   TEXCOORD0 ... TEXCOORD7.
+// - gl_Position is Direct3D's clip-space position (depth 0..w); the effect maps it to GL's.
+// - Limits: text 1 MiB, lines 4096 bytes, 64 blocks, 32 techniques, 8 passes per technique,
+//   16 sampler lines, 4 MiB of assembled pass sources. A malformed text fails with D3DXERR_INVALIDDATA and a GLSL compile or link
+//   error with E_FAIL; the error buffer holds "effect(line): what" or the GL log.
+//
+// Begin saves the program and the textures and sampler states of the effect's stages and End
+// puts them back, unless D3DXFX_DONOTSAVESTATE. OnLostDevice drops the textures of the default
+// pool set on parameters (they do not survive Reset); other values survive the reset.
 
 struct ID3DXBuffer : IUnknown {
   virtual LPVOID GetBufferPointer() = 0;
@@ -287,6 +346,10 @@ using LPD3DXINCLUDE = ID3DXInclude*;
 struct ID3DXEffectPool;
 using LPD3DXEFFECTPOOL = ID3DXEffectPool*;
 
+#define D3DXFX_DONOTSAVESTATE (1 << 0)
+#define D3DXFX_DONOTSAVESHADERSTATE (1 << 1)
+#define D3DXFX_DONOTSAVESAMPLERSTATE (1 << 2)
+
 struct ID3DXConstantTable : IUnknown {
   virtual LPVOID GetBufferPointer() = 0;
   virtual DWORD GetBufferSize() = 0;
@@ -301,11 +364,17 @@ struct ID3DXConstantTable : IUnknown {
 };
 using LPD3DXCONSTANTTABLE = ID3DXConstantTable*;
 
+// Handles are the parameter's or technique's name as the effect keeps it: every method taking a
+// handle also takes a name. A setter writes as many values as the parameter holds (a shorter
+// write changes the leading ones) and converts between float, int and bool parameters; SetMatrix
+// takes matrix parameters only, SetTexture sampler parameters only.
 struct ID3DXEffect : IUnknown {
   virtual HRESULT GetDevice(IDirect3DDevice9** ppDevice) = 0;
+  // Null parent: a top-level parameter; otherwise a member of that struct parameter.
   virtual D3DXHANDLE GetParameterByName(D3DXHANDLE hParameter, LPCSTR pName) = 0;
   virtual D3DXHANDLE GetTechniqueByName(LPCSTR pName) = 0;
   virtual HRESULT SetTechnique(D3DXHANDLE hTechnique) = 0;
+  // The first technique is current until SetTechnique. *pPasses: its pass count.
   virtual HRESULT Begin(UINT* pPasses, DWORD Flags) = 0;
   virtual HRESULT BeginPass(UINT Pass) = 0;
   virtual HRESULT CommitChanges() = 0;
@@ -320,16 +389,29 @@ struct ID3DXEffect : IUnknown {
   virtual HRESULT SetTexture(D3DXHANDLE hParameter, IDirect3DBaseTexture9* pTexture) = 0;
   virtual HRESULT OnLostDevice() = 0;
   virtual HRESULT OnResetDevice() = 0;
+  // Copies up to Bytes bytes of the parameter's value (32-bit words: floats, or ints for int and
+  // bool parameters); D3DERR_INVALIDCALL for a texture parameter.
+  virtual HRESULT GetValue(D3DXHANDLE hParameter, LPVOID pData, UINT Bytes) = 0;
+  // The current technique's handle.
+  virtual D3DXHANDLE GetCurrentTechnique() = 0;
+  // The technique of that index (0 ...), null past the last.
+  virtual D3DXHANDLE GetTechnique(UINT Index) = 0;
 };
 using LPD3DXEFFECT = ID3DXEffect*;
 
-// Each sets *ppShader / *ppEffect to null, puts "programmable shaders are not available" in
+// Refused: each sets *ppShader (and *ppConstantTable) to null, puts the refusal text in
 // *ppErrorMsgs when asked for, and returns D3DERR_NOTAVAILABLE.
 HRESULT D3DXCompileShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pDefines, LPD3DXINCLUDE pInclude,
                           LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, ID3DXBuffer** ppShader,
                           ID3DXBuffer** ppErrorMsgs, ID3DXConstantTable** ppConstantTable);
 HRESULT D3DXAssembleShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pDefines, LPD3DXINCLUDE pInclude,
                            DWORD Flags, ID3DXBuffer** ppShader, ID3DXBuffer** ppErrorMsgs);
+// An effect from text in the format above (SrcDataLen bytes) or from a file of it (a Windows
+// path, resolved like every game file). Macros, include handlers, flags and pools are not used.
+// Fails with D3DERR_NOTAVAILABLE when the device reports no pixel shaders (see
+// D3D9SetProgrammableShaders) or the text is not in the format, and with D3DERR_NOTFOUND when
+// the file cannot be opened; *ppEffect is null on failure and
+// *ppCompilationErrors, when asked for, holds the reason (or null on success).
 HRESULT D3DXCreateEffect(IDirect3DDevice9* pDevice, LPCVOID pSrcData, UINT SrcDataLen, const D3DXMACRO* pDefines,
                          LPD3DXINCLUDE pInclude, DWORD Flags, LPD3DXEFFECTPOOL pPool, ID3DXEffect** ppEffect,
                          ID3DXBuffer** ppCompilationErrors);

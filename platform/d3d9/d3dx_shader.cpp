@@ -1,5 +1,5 @@
-// The shader and effect entry points of D3DX: the stand-in offers no programmable shaders, so
-// each fails with D3DERR_NOTAVAILABLE and the callers take their fixed-function paths.
+// D3DX buffers and the shader entry points: HLSL and shader assembly are not offered, so both
+// fail with D3DERR_NOTAVAILABLE (effects are GLSL, d3dx_effect.cpp).
 #include <cstring>
 #include <vector>
 
@@ -18,7 +18,7 @@ class Buffer final : public GlRefCounted<ID3DXBuffer> {
   std::vector<BYTE> m_Data;
 };
 
-const char kNoShaders[] = "programmable shaders are not available";
+const char kNoShaders[] = "programmable shaders are not available: HLSL and shader assembly are refused";
 
 HRESULT Refuse(ID3DXBuffer** ppErrors) {
   if (ppErrors) {
@@ -48,16 +48,4 @@ HRESULT D3DXAssembleShader(LPCSTR, UINT, const D3DXMACRO*, LPD3DXINCLUDE, DWORD,
                            ID3DXBuffer** ppErrorMsgs) {
   if (ppShader) *ppShader = nullptr;
   return Refuse(ppErrorMsgs);
-}
-
-HRESULT D3DXCreateEffect(IDirect3DDevice9*, LPCVOID, UINT, const D3DXMACRO*, LPD3DXINCLUDE, DWORD, LPD3DXEFFECTPOOL,
-                         ID3DXEffect** ppEffect, ID3DXBuffer** ppCompilationErrors) {
-  if (ppEffect) *ppEffect = nullptr;
-  return Refuse(ppCompilationErrors);
-}
-
-HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9*, LPCSTR, const D3DXMACRO*, LPD3DXINCLUDE, DWORD, LPD3DXEFFECTPOOL,
-                                  ID3DXEffect** ppEffect, ID3DXBuffer** ppCompilationErrors) {
-  if (ppEffect) *ppEffect = nullptr;
-  return Refuse(ppCompilationErrors);
 }

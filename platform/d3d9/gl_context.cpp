@@ -126,7 +126,18 @@ bool GlHasExtension(const char* name) {
   return State().extensions.find(std::string(" ") + name + " ") != std::string::npos;
 }
 
+bool GlEffectsSupported() {
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  return major > 4 || (major == 4 && minor >= 1) || GlHasExtension("GL_ARB_separate_shader_objects");
+}
+
 void GlRestoreInitialState(int textureUnits) {
+  glUseProgram(0);
+  GLint attribs = 0;
+  glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attribs);
+  for (GLint i = 0; i < attribs; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -26,6 +26,9 @@ void GlContextPresent(GLuint fbo, int width, int height);
 void GlContextSetSwapInterval(int interval);
 // True when GL reports the named extension.
 bool GlHasExtension(const char* name);
+// True when the context runs what effects need: GLSL programs whose uniforms are set without
+// binding them (GL 4.1 or ARB_separate_shader_objects). Needs a current context.
+bool GlEffectsSupported();
 // Puts back GL's initial values of every state a device changes (switches, functions, masks,
 // matrices, the first textureUnits texture units, client arrays, bound buffers and framebuffers,
 // pixel storage, current colour and normal), so that GL code running after a device's release

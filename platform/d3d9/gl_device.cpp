@@ -254,6 +254,7 @@ void GlDevice::SetDefaultStates() {
   for (auto& m : m_State.transforms) m = Identity();
   m_State.viewport = {0, 0, m_Params.BackBufferWidth, m_Params.BackBufferHeight, 0.f, 1.f};
   m_State.scissor = {0, 0, static_cast<LONG>(m_Params.BackBufferWidth), static_cast<LONG>(m_Params.BackBufferHeight)};
+  m_pProgram = nullptr;
   MarkAllDirty();
 }
 
@@ -262,6 +263,10 @@ void GlDevice::MarkAllDirty() {
   m_bTransformsDirty = true;
   m_bLightsDirty = true;
   for (auto& s : m_StageApplied) s.valid = false;
+  // GL's program and generic arrays are unknown: the next draw sets them.
+  m_nBoundProgram = ~0u;
+  m_nGenericArrays = (1u << kGlAttribCount) - 1;
+  m_bGenericArraysUnknown = true;
 }
 
 void GlDevice::MarkChanged(const GlDeviceState& before) {
@@ -1035,7 +1040,12 @@ HRESULT GlDevice::CreateVertexShader(const DWORD*, IDirect3DVertexShader9** ppSh
   if (ppShader) *ppShader = nullptr;
   return D3DERR_NOTAVAILABLE;
 }
-HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* pShader) { return pShader ? D3DERR_INVALIDCALL : D3D_OK; }
+// No shader objects exist; setting none also takes an effect's program off the device.
+HRESULT GlDevice::SetVertexShader(IDirect3DVertexShader9* pShader) {
+  if (pShader) return D3DERR_INVALIDCALL;
+  m_pProgram = nullptr;
+  return D3D_OK;
+}
 HRESULT GlDevice::GetVertexShader(IDirect3DVertexShader9** ppShader) {
   if (!ppShader) return D3DERR_INVALIDCALL;
   *ppShader = nullptr;
@@ -1045,7 +1055,11 @@ HRESULT GlDevice::CreatePixelShader(const DWORD*, IDirect3DPixelShader9** ppShad
   if (ppShader) *ppShader = nullptr;
   return D3DERR_NOTAVAILABLE;
 }
-HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* pShader) { return pShader ? D3DERR_INVALIDCALL : D3D_OK; }
+HRESULT GlDevice::SetPixelShader(IDirect3DPixelShader9* pShader) {
+  if (pShader) return D3DERR_INVALIDCALL;
+  m_pProgram = nullptr;
+  return D3D_OK;
+}
 HRESULT GlDevice::GetPixelShader(IDirect3DPixelShader9** ppShader) {
   if (!ppShader) return D3DERR_INVALIDCALL;
   *ppShader = nullptr;

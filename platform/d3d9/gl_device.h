@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/gl_objects.h"
@@ -42,11 +43,34 @@ class GlDirect3D final : public GlRefCounted<IDirect3D9> {
 // and the device under a wrapper (the device itself when it is none).
 IDirect3DDevice9* D3D9WrapRecording(IDirect3DDevice9* pInner);
 IDirect3DDevice9* D3D9UnwrapRecording(IDirect3DDevice9* p);
+// Records an effect creation (call name, its source argument and the result) when the device
+// records, and returns the effect wrapped so that its calls are recorded too; otherwise the
+// effect itself.
+struct ID3DXEffect;
+ID3DXEffect* D3D9RecordEffectCreation(IDirect3DDevice9* pDevice, const char* call, const std::string& source,
+                                      ID3DXEffect* pEffect);
 
 // The caps the stand-in honestly offers (needs a current context for the GL limits).
 void GlFillCaps(D3DCAPS9* pCaps, D3DDEVTYPE type);
 
 enum class GlLostState { Ok, Lost, NotReset };
+
+// A linked GLSL program that an effect pass puts on the device: draws then run it in place of
+// the fixed-function pipeline. Its vertex inputs are at the locations of GlAttribute.
+struct GlProgramBinding {
+  GLuint Program = 0;
+  GLint ClipFixup = -1;  // mat4 uniform taking Direct3D clip space to GL's
+};
+enum GlAttribute : GLuint {
+  kGlAttribPosition = 0,
+  kGlAttribNormal = 2,
+  kGlAttribColor0 = 3,
+  kGlAttribColor1 = 4,
+  kGlAttribBinormal = 5,
+  kGlAttribTangent = 6,
+  kGlAttribTexCoord0 = 8,  // to 15
+  kGlAttribCount = 16
+};
 
 class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
  public:
@@ -173,6 +197,11 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   GlLostState Lost() const { return m_eLost; }
   void FailNextPresent() { m_bFailNextPresent = true; }
   void FailNextIndexBuffer() { m_bFailNextIndexBuffer = true; }
+  // The program draws run (null: fixed function). The binding must outlive its use: an effect
+  // clears it before it deletes the program.
+  void SetProgram(const GlProgramBinding* p) { m_pProgram = p; }
+  const GlProgramBinding* Program() const { return m_pProgram; }
+  const D3DCAPS9& Caps() const { return m_Caps; }
   bool m_bHasS3tc = false;
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;
@@ -186,7 +215,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   struct VertexLayout {
     bool bRhw = false;
     int nPosOffset = 0, nPosCount = 3;
-    int nNormalOffset = -1, nDiffuseOffset = -1, nSpecularOffset = -1;
+    int nNormalOffset = -1, nDiffuseOffset = -1, nSpecularOffset = -1, nTangentOffset = -1, nBinormalOffset = -1;
     int nTexOffset[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int nTexCount[8] = {};
     UINT nStride = 0;
@@ -203,6 +232,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void ApplyTextureStages(const VertexLayout& layout, bool rhw);
   void ApplySampler(int stage, GlTextureBase* pTex);
   void SetupArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
+  void SetupProgramArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
+  void ApplyProgramTextures();
+  void UseProgram(GLuint program);
   void DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices,
                             GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                             bool index32, INT baseVertex);
@@ -248,4 +280,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   } m_StageApplied[kGlMaxStages] = {};
   int m_Derived[5] = {};
   GLenum m_nColorMaterial = 0;
+  const GlProgramBinding* m_pProgram = nullptr;
+  GLuint m_nBoundProgram = 0;
+  unsigned m_nGenericArrays = 0;  // generic vertex attribute arrays enabled, by location bit
+  bool m_bGenericArraysUnknown = true;  // GL's may differ from m_nGenericArrays
 };

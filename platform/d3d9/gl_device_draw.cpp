@@ -2,6 +2,7 @@
 // Direct3D fixed-function states (render states, lights, material, texture stages, samplers,
 // transforms) onto the GL compatibility pipeline, sent only when they change.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -245,11 +246,11 @@ void SetupCombiner(DWORD op, DWORD arg1, DWORD arg2, DWORD arg0, bool alpha, boo
 
 // Clip-space fix-up applied after the Direct3D projection: y flipped (images are stored top
 // row first), depth 0..1 to -1..1, and the half-pixel offset between the two conventions.
-void LoadClipFixup(float w, float h) {
-  const float m[16] = {1.f, 0.f, 0.f, 0.f,  0.f, -1.f, 0.f, 0.f,
-                       0.f, 0.f, 2.f, 0.f,  1.f / w, 1.f / h, -1.f, 1.f};
-  glLoadMatrixf(m);
+// Column-major, as GL takes it.
+std::array<float, 16> ClipFixup(float w, float h) {
+  return {1.f, 0.f, 0.f, 0.f,  0.f, -1.f, 0.f, 0.f,  0.f, 0.f, 2.f, 0.f,  1.f / w, 1.f / h, -1.f, 1.f};
 }
+void LoadClipFixup(float w, float h) { glLoadMatrixf(ClipFixup(w, h).data()); }
 
 }  // namespace
 
@@ -275,6 +276,12 @@ bool GlDevice::BuildLayout(VertexLayout* L) {
           break;
         case D3DDECLUSAGE_COLOR:
           if (e.Type == D3DDECLTYPE_D3DCOLOR) (e.UsageIndex == 0 ? L->nDiffuseOffset : L->nSpecularOffset) = e.Offset;
+          break;
+        case D3DDECLUSAGE_TANGENT:  // read by effect programs only
+          if (floats == 3) L->nTangentOffset = e.Offset;
+          break;
+        case D3DDECLUSAGE_BINORMAL:
+          if (floats == 3) L->nBinormalOffset = e.Offset;
           break;
         case D3DDECLUSAGE_TEXCOORD:
           if (e.UsageIndex < 8 && floats > 0) {
@@ -691,11 +698,83 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
 void GlDevice::ApplyStates(const VertexLayout& layout) {
   bool rhw = layout.bRhw;
   ApplyRenderStates(rhw, layout);
+  if (m_pProgram) {
+    // The program does its own transforms, lighting and texturing; the viewport still applies.
+    ApplyProgramTextures();
+    if (m_bTransformsDirty) ApplyTransforms(false);
+    return;
+  }
   if (!rhw && m_State.rs[D3DRS_LIGHTING] && m_bLightsDirty) ApplyLights();
   bool transforms = m_bTransformsDirty || rhw != m_bLastRhw;
   if (transforms) m_bTransformsDirty = true;
   ApplyTextureStages(layout, rhw);
   if (transforms) ApplyTransforms(rhw);
+}
+
+void GlDevice::ApplyProgramTextures() {
+  // Every stage's texture is bound with its sampler states; a stage without one samples GL's
+  // default texture, which reads (0, 0, 0, 1) as an empty Direct3D sampler does. The
+  // fixed-function stage set-up is redone when fixed function draws again.
+  for (int i = 0; i < m_nTextureUnits; ++i) {
+    GlTextureBase* tex = m_State.textures[i] ? dynamic_cast<GlTextureBase*>(m_State.textures[i]) : nullptr;
+    if (tex && !tex->m_nTexture) tex = nullptr;
+    glActiveTexture(GL_TEXTURE0 + i);
+    if (tex) {
+      glBindTexture(tex->m_nTarget, tex->m_nTexture);
+      ApplySampler(i, tex);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    }
+    m_StageApplied[i].valid = false;
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::UseProgram(GLuint program) {
+  if (m_nBoundProgram != program) glUseProgram(program);
+  m_nBoundProgram = program;
+}
+
+void GlDevice::SetupProgramArrays(const VertexLayout& L, uintptr_t base, GLuint buffer) {
+  auto at = [base](int offset) { return reinterpret_cast<const void*>(base + static_cast<uintptr_t>(offset)); };
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  for (GLenum a : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY})
+    glDisableClientState(a);
+  for (int i = 0; i < m_nTextureUnits; ++i) {
+    glClientActiveTexture(GL_TEXTURE0 + i);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  glClientActiveTexture(GL_TEXTURE0);
+  GLsizei stride = static_cast<GLsizei>(L.nStride);
+  unsigned wanted = 0;
+  auto floats = [&](GLuint loc, int count, int offset) {
+    if (offset < 0) return;
+    glVertexAttribPointer(loc, count, GL_FLOAT, GL_FALSE, stride, at(offset));
+    wanted |= 1u << loc;
+  };
+  auto color = [&](GLuint loc, int offset) {
+    if (offset < 0) return;
+    glVertexAttribPointer(loc, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offset));
+    wanted |= 1u << loc;
+  };
+  floats(kGlAttribPosition, L.bRhw ? 4 : L.nPosCount, L.nPosOffset);
+  floats(kGlAttribNormal, 3, L.nNormalOffset);
+  color(kGlAttribColor0, L.nDiffuseOffset);
+  color(kGlAttribColor1, L.nSpecularOffset);
+  floats(kGlAttribTangent, 3, L.nTangentOffset);
+  floats(kGlAttribBinormal, 3, L.nBinormalOffset);
+  for (int t = 0; t < 8; ++t) floats(kGlAttribTexCoord0 + static_cast<GLuint>(t), L.nTexCount[t], L.nTexOffset[t]);
+  for (GLuint loc = 0; loc < kGlAttribCount; ++loc) {
+    bool on = (wanted >> loc) & 1, was = (m_nGenericArrays >> loc) & 1;
+    if (on && (!was || m_bGenericArraysUnknown)) glEnableVertexAttribArray(loc);
+    if (!on && was) glDisableVertexAttribArray(loc);
+  }
+  m_bGenericArraysUnknown = false;
+  // Inputs the layout lacks read Direct3D's defaults: white colours, zero elsewhere.
+  if (L.nDiffuseOffset < 0) glVertexAttrib4f(kGlAttribColor0, 1.f, 1.f, 1.f, 1.f);
+  if (L.nSpecularOffset < 0) glVertexAttrib4f(kGlAttribColor1, 0.f, 0.f, 0.f, 0.f);
+  m_nGenericArrays = wanted;
 }
 
 void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer) {
@@ -704,6 +783,10 @@ void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer)
   auto at = [base](int offset) { return reinterpret_cast<const void*>(base + static_cast<uintptr_t>(offset)); };
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   GLsizei stride = static_cast<GLsizei>(L.nStride);
+  for (GLuint loc = 0; m_nGenericArrays != 0 && loc < kGlAttribCount; ++loc)
+    if ((m_nGenericArrays >> loc) & 1) glDisableVertexAttribArray(loc);
+  m_nGenericArrays = 0;
+  m_bGenericArraysUnknown = false;
   if (!L.bRhw) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(L.nPosCount, GL_FLOAT, stride, at(L.nPosOffset));
@@ -748,8 +831,16 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
   ApplyStates(L);
   UINT count = VertexCount(type, primCount);
   if (count == 0) return;
+  UseProgram(m_pProgram ? m_pProgram->Program : 0);
   std::vector<float> positions;
-  if (L.bRhw) {
+  if (m_pProgram) {
+    if (m_pProgram->ClipFixup >= 0) {
+      const D3DVIEWPORT9& vp = m_State.viewport;
+      float w = static_cast<float>(std::max<DWORD>(vp.Width, 1)), h = static_cast<float>(std::max<DWORD>(vp.Height, 1));
+      glUniformMatrix4fv(m_pProgram->ClipFixup, 1, GL_FALSE, ClipFixup(w, h).data());
+    }
+    SetupProgramArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo);
+  } else if (L.bRhw) {
     // Pre-transformed vertices: (x, y, z, 1/w) becomes the homogeneous (x w, y w, z w, w) for
     // perspective-correct interpolation. Positions are read from the CPU copy.
     const BYTE* src = vertices;
@@ -782,6 +873,7 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
   GLenum mode = PrimitiveMode(type);
   if (!indices && !ibo) {
     glDrawArrays(mode, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
+
     return;
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/d3d9/d3d9_adapter_script.h"
@@ -187,15 +188,40 @@ void GlFillCaps(D3DCAPS9* c, D3DDEVTYPE type) {
   c->MaxVertexIndex = 0xffffff;
   c->MaxStreams = 1;
   c->MaxStreamStride = 255;
-  // No programmable shaders: the callers take their fixed-function paths.
-  c->VertexShaderVersion = D3DVS_VERSION(0, 0);
-  c->PixelShaderVersion = D3DPS_VERSION(0, 0);
+  // Shader model 2.0 through GLSL effects, unless switched off: the callers then take their
+  // fixed-function paths.
+  if (D3D9ProgrammableShaders() && GlEffectsSupported()) {
+    c->VertexShaderVersion = D3DVS_VERSION(2, 0);
+    c->PixelShaderVersion = D3DPS_VERSION(2, 0);
+    c->MaxVertexShaderConst = 256;
+    c->PixelShader1xMaxValue = 65504.f;
+    c->MaxVShaderInstructionsExecuted = 65535;
+    c->MaxPShaderInstructionsExecuted = 65535;
+  } else {
+    c->VertexShaderVersion = D3DVS_VERSION(0, 0);
+    c->PixelShaderVersion = D3DPS_VERSION(0, 0);
+  }
   c->NumberOfAdaptersInGroup = 1;
   c->DeclTypes = 0;
   c->NumSimultaneousRTs = 1;
   c->StretchRectFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
                              D3DPTFILTERCAPS_MAGFLINEAR;
 }
+
+namespace {
+
+bool& ProgrammableShaders() {
+  static bool enabled = [] {
+    const char* v = std::getenv("WQ7_D3D9_NO_SHADERS");
+    return !(v && std::strcmp(v, "1") == 0);
+  }();
+  return enabled;
+}
+
+}  // namespace
+
+void D3D9SetProgrammableShaders(bool enabled) { ProgrammableShaders() = enabled; }
+bool D3D9ProgrammableShaders() { return ProgrammableShaders(); }
 
 HRESULT GlDirect3D::GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps) {
   const D3D9AdapterScript* sc = D3D9GetAdapterScript();

@@ -1,11 +1,13 @@
 // The recording back end: a device that appends each call with its arguments to a D3D9CallLog
-// and then performs it on the OpenGL device it wraps. Installed by D3D9SetRecordingLog.
+// and then performs it on the OpenGL device it wraps, and likewise for the effects made on such a
+// device (their calls are named "Effect.Method"). Installed by D3D9SetRecordingLog.
 #include <cstdio>
 #include <map>
 #include <string>
 #include <type_traits>
 
-#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/d3dx9.h"
+#include "platform/d3d9/gl_device.h"
 
 namespace {
 
@@ -61,6 +63,8 @@ std::string Arg(const T& v) {
       return "{type " + std::to_string(v->Type) + ",pos (" + F(v->Position.x) + "," + F(v->Position.y) + "," +
              F(v->Position.z) + "),dir (" + F(v->Direction.x) + "," + F(v->Direction.y) + "," + F(v->Direction.z) +
              ")}";
+    } else if constexpr (std::is_same_v<P, D3DXVECTOR4>) {
+      return "(" + F(v->x) + "," + F(v->y) + "," + F(v->z) + "," + F(v->w) + ")";
     } else if constexpr (std::is_base_of_v<IUnknown, P>) {
       return ObjectName(static_cast<const void*>(v));
     } else {
@@ -71,10 +75,111 @@ std::string Arg(const T& v) {
   }
 }
 
+// An effect handle is a name (ours, or the caller's).
+std::string HandleArg(D3DXHANDLE h) { return h ? std::string(h) : "null"; }
+
+std::string FloatsArg(const float* pf, size_t n) {
+  if (!pf) return "null";
+  std::string s = "[";
+  for (size_t i = 0; i < n; ++i) s += (i ? "," : "") + F(pf[i]);
+  return s + "]";
+}
+
+class RecordingEffect final : public ID3DXEffect {
+ public:
+  RecordingEffect(ID3DXEffect* pInner, D3D9CallLog* pLog) : m_pInner(pInner), m_pLog(pLog) {}
+
+  template <class... A>
+  void Rec(const char* name, const A&... args) {
+    D3D9Call call;
+    call.Name = std::string("Effect.") + name;
+    (call.Args.push_back(Arg(args)), ...);
+    m_pLog->Calls.push_back(std::move(call));
+  }
+  // A call on a parameter or technique: its handle, then the value texts.
+  template <class... V>
+  void RecH(const char* name, D3DXHANDLE h, V... values) {
+    D3D9Call call;
+    call.Name = std::string("Effect.") + name;
+    call.Args = {HandleArg(h), std::string(values)...};
+    m_pLog->Calls.push_back(std::move(call));
+  }
+
+  HRESULT QueryInterface(REFIID riid, void** ppvObj) override {
+    if (!ppvObj) return E_POINTER;
+    if (riid == IID_IUnknown) {
+      *ppvObj = this;
+      AddRef();
+      return S_OK;
+    }
+    return m_pInner->QueryInterface(riid, ppvObj);
+  }
+  ULONG AddRef() override { return ++m_nRef; }
+  ULONG Release() override {
+    ULONG n = --m_nRef;
+    if (n == 0) {
+      m_pInner->Release();
+      delete this;
+    }
+    return n;
+  }
+  HRESULT GetDevice(IDirect3DDevice9** pp) override { return m_pInner->GetDevice(pp); }
+  D3DXHANDLE GetParameterByName(D3DXHANDLE h, LPCSTR name) override {
+    D3DXHANDLE r = m_pInner->GetParameterByName(h, name);
+    RecH("GetParameterByName", h, name ? name : "null", r ? "->found" : "->null");
+    return r;
+  }
+  D3DXHANDLE GetTechniqueByName(LPCSTR name) override {
+    D3DXHANDLE r = m_pInner->GetTechniqueByName(name);
+    RecH("GetTechniqueByName", name, r ? "->found" : "->null");
+    return r;
+  }
+  HRESULT SetTechnique(D3DXHANDLE h) override { RecH("SetTechnique", h); return m_pInner->SetTechnique(h); }
+  HRESULT Begin(UINT* p, DWORD f) override { Rec("Begin", f); return m_pInner->Begin(p, f); }
+  HRESULT BeginPass(UINT p) override { Rec("BeginPass", p); return m_pInner->BeginPass(p); }
+  HRESULT CommitChanges() override { Rec("CommitChanges"); return m_pInner->CommitChanges(); }
+  HRESULT EndPass() override { Rec("EndPass"); return m_pInner->EndPass(); }
+  HRESULT End() override { Rec("End"); return m_pInner->End(); }
+  HRESULT SetMatrix(D3DXHANDLE h, const D3DXMATRIX* m) override {
+    RecH("SetMatrix", h, Arg(static_cast<const D3DMATRIX*>(m)));
+    return m_pInner->SetMatrix(h, m);
+  }
+  HRESULT SetVector(D3DXHANDLE h, const D3DXVECTOR4* v) override {
+    RecH("SetVector", h, Arg(v));
+    return m_pInner->SetVector(h, v);
+  }
+  HRESULT SetFloat(D3DXHANDLE h, float f) override { RecH("SetFloat", h, F(f)); return m_pInner->SetFloat(h, f); }
+  HRESULT SetFloatArray(D3DXHANDLE h, const float* pf, UINT n) override {
+    RecH("SetFloatArray", h, FloatsArg(pf, n));
+    return m_pInner->SetFloatArray(h, pf, n);
+  }
+  HRESULT SetInt(D3DXHANDLE h, INT n) override { RecH("SetInt", h, std::to_string(n)); return m_pInner->SetInt(h, n); }
+  HRESULT SetValue(D3DXHANDLE h, LPCVOID p, UINT bytes) override {
+    // Values are floats wherever the engine sets them this way.
+    RecH("SetValue", h, FloatsArg(static_cast<const float*>(p), bytes / 4));
+    return m_pInner->SetValue(h, p, bytes);
+  }
+  HRESULT SetTexture(D3DXHANDLE h, IDirect3DBaseTexture9* t) override {
+    RecH("SetTexture", h, Arg(t));
+    return m_pInner->SetTexture(h, t);
+  }
+  HRESULT OnLostDevice() override { Rec("OnLostDevice"); return m_pInner->OnLostDevice(); }
+  HRESULT OnResetDevice() override { Rec("OnResetDevice"); return m_pInner->OnResetDevice(); }
+  HRESULT GetValue(D3DXHANDLE h, LPVOID p, UINT bytes) override { return m_pInner->GetValue(h, p, bytes); }
+  D3DXHANDLE GetCurrentTechnique() override { return m_pInner->GetCurrentTechnique(); }
+  D3DXHANDLE GetTechnique(UINT i) override { return m_pInner->GetTechnique(i); }
+
+ private:
+  ID3DXEffect* m_pInner;
+  D3D9CallLog* m_pLog;
+  ULONG m_nRef = 1;
+};
+
 class RecordingDevice final : public IDirect3DDevice9 {
  public:
   RecordingDevice(IDirect3DDevice9* pInner, D3D9CallLog* pLog) : m_pInner(pInner), m_pLog(pLog) {}
   IDirect3DDevice9* Inner() const { return m_pInner; }
+  D3D9CallLog* Log() const { return m_pLog; }
 
   template <class... A>
   void Rec(const char* name, const A&... args) {
@@ -274,4 +379,16 @@ IDirect3DDevice9* D3D9WrapRecording(IDirect3DDevice9* pInner) {
 IDirect3DDevice9* D3D9UnwrapRecording(IDirect3DDevice9* p) {
   if (auto* r = dynamic_cast<RecordingDevice*>(p)) return r->Inner();
   return p;
+}
+
+ID3DXEffect* D3D9RecordEffectCreation(IDirect3DDevice9* pDevice, const char* call, const std::string& source,
+                                      ID3DXEffect* pEffect) {
+  auto* r = dynamic_cast<RecordingDevice*>(pDevice);
+  if (!r) return pEffect;
+  ID3DXEffect* pWrapped = pEffect ? new RecordingEffect(pEffect, r->Log()) : nullptr;
+  D3D9Call c;
+  c.Name = call;
+  c.Args = {source, pWrapped ? "->" + ObjectName(pWrapped) : "->failed"};
+  r->Log()->Calls.push_back(std::move(c));
+  return pWrapped;
 }

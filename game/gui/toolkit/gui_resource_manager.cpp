@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "base/core/memory_tracker.h"
+#include "base/core/safe_release.h"
 #include "base/file/pack_file.h"
 #include "engine/core/kestrel_text.h"
 #include "game/gui/toolkit/gui_alloc.h"
@@ -13,11 +14,6 @@
 
 namespace {
 
-template <class T>
-void SafeRelease(T*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
 
 // At most 259 characters and the terminator.
 void CopyName(char (&out)[GUI_NAME_LENGTH], const char* name) {

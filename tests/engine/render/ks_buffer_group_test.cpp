@@ -11,6 +11,7 @@
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_scene.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_buffer_group.h"
@@ -223,6 +224,34 @@ TEST_F(BufferGroupTest, ARebuildCascadesToLaterElementsAndNewElementsGrowTheGrou
   object->MarkGeometryDirty(0x200, 3, 0);
   object->BuildDeviceBuffers(-1);
   EXPECT_EQ(Entry(3)->Show, 0);
+}
+
+TEST_F(BufferGroupTest, SkinsOfDeviceSkinningCharactersCarryTheirBlendWeights) {
+  // Stride of a weighted triangle's entry: plain, then as the skin of a character with one
+  // bone skinning on the CPU (0) and on the device (1).
+  auto strideOf = [&](int shaderSkinning) {
+    KsObject* skin = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
+    std::swap(object, skin);
+    KsMeshData* mesh = Triangle()->Mesh();
+    std::swap(object, skin);
+    mesh->WeightCount = 1;
+    mesh->Weights.assign(static_cast<size_t>(mesh->VertexCount), KsVertexWeight{0, 1.0f});
+    KsCharacter character(scene);
+    if (shaderSkinning >= 0) {
+      EXPECT_EQ(character.AddBoneSegment(0, scene->CreateObject(0), 1), 0);
+      character.SetUpdateMode(shaderSkinning, 0);
+      skin->AttachSkin(&character);
+    }
+    skin->BuildDeviceBuffers(-1);
+    const int stride = Entry(0, skin) ? Entry(0, skin)->Stride : -1;
+    skin->AttachSkin(nullptr);
+    scene->DeleteObject(KsGetObjectID(skin), 1);
+    return stride;
+  };
+  const int plain = strideOf(-1);
+  ASSERT_GT(plain, 0);
+  EXPECT_EQ(strideOf(0), plain);
+  EXPECT_EQ(strideOf(1), plain + 16);  // four blend weights
 }
 
 TEST_F(BufferGroupTest, ObjectsNeverBuiltAnswerZeroToANegativeCount) {

@@ -1,6 +1,7 @@
 // The viewport scene pass against the recording back end and the pixels it leaves: viewports
 // and their target slots, the alpha sort, lights, projection, clipping and culling, target
-// binding, statistics, material binding, and drawn frames read back.
+// binding, statistics, material binding, the CPU skin step, the post-effect, depth, object-list
+// and override-material passes, and drawn frames read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +13,12 @@
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/objects/ks_camera.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/kestrel_dx.h"
+#include "engine/render/ks_aux_passes.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_material_record.h"
 #include "engine/render/ks_scene_pass.h"
@@ -23,6 +26,7 @@
 #include "platform/d3d9/gl_device.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/engine/render/texture_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace wq7::test {
 namespace {
@@ -63,6 +67,28 @@ void ScenePassLogDraw(KsObject* self, void* data) {
     if (log->Objects[k] == self) log->Drawn.push_back(static_cast<int>(k));
 }
 
+// The effects the passes draw through, in the stand-in's GLSL format: a post-effect quad that
+// shows its material's texture, and the depth material's "GenDepth" (depth as grey).
+constexpr char kScenePassCopyDescription[] =
+    "Effect copy.fx\nVertexType position texture 1 2\nTechnique 1\n0 Copy 1 renderMap 0 0\n"
+    "Constant 1\n0 E Material Diffuse tint\n";
+constexpr char kScenePassCopyEffect[] =
+    "@effect 1\n"
+    "@block quad\n#version 120\nattribute vec3 POSITION;\nattribute vec2 TEXCOORD0;\nvarying vec2 uv;\n"
+    "void main() { gl_Position = vec4(POSITION.xy, 0.5, 1.0); uv = TEXCOORD0; }\n"
+    "@block copy\n#version 120\nuniform sampler2D renderMap;\nuniform vec4 tint;\nvarying vec2 uv;\n"
+    "void main() { gl_FragColor = texture2D(renderMap, uv) * tint; }\n"
+    "@technique Copy\n@pass quad copy\n";
+constexpr char kScenePassDepthDescription[] =
+    "Effect DepthEffect.fx\nVertexType position normal\nTechnique 1\n0 GenDepth\n"
+    "Constant 1\n0 E Matrix LocalToScreen WorldViewProj\n";
+constexpr char kScenePassDepthEffect[] =
+    "@effect 1\n"
+    "@block position\n#version 120\nattribute vec3 POSITION;\nuniform mat4 WorldViewProj;\n"
+    "void main() { gl_Position = WorldViewProj * vec4(POSITION, 1.0); }\n"
+    "@block depth\n#version 120\nvoid main() { gl_FragColor = vec4(vec3(gl_FragCoord.z), 1.0); }\n"
+    "@technique GenDepth\n@pass position depth\n@pass position depth\n";
+
 class ScenePassTest : public RenderTest {
  protected:
   void SetUp() override {
@@ -77,6 +103,11 @@ class ScenePassTest : public RenderTest {
     camera->Translate(0, 0, 100, 0, 1);
     viewport = KSGetViewport(world->CreateViewport(0, 0, 64, 48));
     ASSERT_NE(viewport, nullptr);
+    m_Effects.Write("copy.qvs", kScenePassCopyDescription);
+    m_Effects.Write("copy.fx", kScenePassCopyEffect);
+    m_Effects.Write("DepthEffect.qvs", kScenePassDepthDescription);
+    m_Effects.Write("DepthEffect.fx", kScenePassDepthEffect);
+    world->SetPath(KS_PATH_SHADER, m_Effects.path().string().c_str());
   }
   void TearDown() override {
     KSDeleteWorld(m_World);
@@ -101,6 +132,27 @@ class ScenePassTest : public RenderTest {
     const float black[3] = {0, 0, 0};
     return world->CreateMaterial(colour, colour, black, 1.0f, black, 1.0f, 0);
   }
+  // A quad over the whole view in clip space (x, y, z, u, v), as the post effects draw, its
+  // material drawing through the copy effect.
+  KsObject* ScreenQuad(int material) {
+    EXPECT_NE(KSGetMaterial(material)->SetShaderByName("copy", "Copy"), 0u);
+    auto* object = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
+    const float v[20] = {-1, -1, 0.1f, 0, 0, 1, -1, 0.1f, 1, 0, 1, 1, 0.1f, 1, 1, -1, 1, 0.1f, 0, 1};
+    const WORD triangles[6] = {0, 1, 2, 0, 2, 3};
+    const int sets[1] = {2};
+    const DWORD flags[2] = {0, 0};
+    object->AddMeshElement(KS_LAYOUT_POSITION, material, 1, 4, 1, sets, v, 2, triangles, 1, flags, 0, 1);
+    object->SetViewingCheck(0);
+    return object;
+  }
+  // The values of render state `state` sent from call index `from` on.
+  std::vector<std::string> StatesSent(D3DRENDERSTATETYPE state, size_t from) const {
+    std::vector<std::string> out;
+    for (size_t i = from; i < m_Log.Calls.size(); ++i)
+      if (m_Log.Calls[i].Name == "SetRenderState" && m_Log.Calls[i].Args[0] == std::to_string(state))
+        out.push_back(m_Log.Calls[i].Args[1]);
+    return out;
+  }
   void Draw(int clearColor = 1, int clearDepth = 1) {
     viewport->Render(KsGetObjectID(camera), clearColor, clearDepth);
   }
@@ -114,6 +166,7 @@ class ScenePassTest : public RenderTest {
   KsID m_World = 0;
   KsWorld* world = nullptr;
   KSDeviceRecord* record = nullptr;
+  TempDir m_Effects;
   Ks3DScene* scene = nullptr;
   KsCamera* camera = nullptr;
   KsViewport* viewport = nullptr;
@@ -300,11 +353,7 @@ TEST_F(ScenePassTest, ClippingFollowsTheFrustumAndOutsideObjectsAreSkipped) {
   away->SetRenderCallbacks(count, count, &callbacks);
   const size_t from = m_Log.Calls.size();
   Draw();
-  std::vector<std::string> clipping;
-  for (size_t i = from; i < m_Log.Calls.size(); ++i)
-    if (m_Log.Calls[i].Name == "SetRenderState" && m_Log.Calls[i].Args[0] == std::to_string(D3DRS_CLIPPING))
-      clipping.push_back(m_Log.Calls[i].Args[1]);
-  EXPECT_EQ(clipping, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(StatesSent(D3DRS_CLIPPING, from), (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(callbacks, 0);
   EXPECT_EQ(CountCalls("DrawIndexedPrimitive", from), 2);
 }
@@ -372,6 +421,196 @@ TEST_F(ScenePassTest, StageLimitOfOneDisablesStageOne) {
   const std::string disableAlpha = "SetTextureStageState(1, " + std::to_string(D3DTSS_ALPHAOP) + ", 1)";
   EXPECT_NE(std::find(states.begin(), states.end(), disableColour), states.end());
   EXPECT_NE(std::find(states.begin(), states.end(), disableAlpha), states.end());
+}
+
+// ---- The CPU skin step.
+
+TEST_F(ScenePassTest, SkinsAreDeformedOnTheCpuUnlessTheirCharacterSkinsOnTheDevice) {
+  for (int shaderSkinning : {0, 1}) {
+    KsCharacter character(scene);
+    ASSERT_EQ(character.AddBoneSegment(0, scene->CreateObject(0), 1), 0);
+    character.GetBoneSegment(0)->SkinMatrix[12] = 3.0f;  // the bone moves its vertices by 3 along x
+    character.SetUpdateMode(shaderSkinning, 0);
+    KsObject* skin = Cube(2, 0, 0, 0);
+    KsMeshData* mesh = skin->GetGeometryHead()->Mesh();
+    mesh->WeightCount = 1;
+    mesh->Weights.assign(static_cast<size_t>(mesh->VertexCount), KsVertexWeight{0, 1.0f});
+    skin->AttachSkin(&character);
+    Draw();
+    const bool deformed = mesh->DrawnVertices != mesh->Frame(0);
+    EXPECT_EQ(deformed, shaderSkinning == 0) << "shader skinning " << shaderSkinning;
+    if (deformed) EXPECT_FLOAT_EQ(mesh->DrawnVertices[0], mesh->Frame(0)[0] + 3.0f);
+    skin->AttachSkin(nullptr);
+    scene->DeleteObject(KsGetObjectID(skin), 1);
+  }
+}
+
+// ---- The post-effect, depth, object-list and override-material passes.
+
+TEST_F(ScenePassTest, PostEffectPassDrawsEntriesLastToFirstWithoutDepthBlendOrClear) {
+  const int red = Material(1, 0, 0);
+  KsObject* quad = ScreenQuad(red);
+  // Two more entries with 3 and 5 vertices tell the draws apart; one without a material is
+  // passed over.
+  const float v[25] = {};
+  const WORD triangle[3] = {0, 1, 2};
+  const int sets[1] = {2};
+  const DWORD flags[1] = {0};
+  quad->AddMeshElement(KS_LAYOUT_POSITION, red, 1, 3, 1, sets, v, 1, triangle, 1, flags, 0, 1);
+  quad->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 4, 1, sets, v, 1, triangle, 1, flags, 0, 1);
+  quad->AddMeshElement(KS_LAYOUT_POSITION, red, 1, 5, 1, sets, v, 1, triangle, 1, flags, 0, 1);
+  Cube(2, 0, 0, 0)->SetRenderOption(8, 5);  // blended, depth writes kept
+  Draw();  // leaves depth, depth writes and blending on
+  ASSERT_EQ(record->AlphaBlendEnable, 1u);
+  const KsID id = KsGetObjectID(quad);
+
+  const size_t from = m_Log.Calls.size();
+  viewport->RenderEffects(id);
+  std::vector<std::string> drawn;
+  for (const std::string& call : CallsNamed("DrawIndexedPrimitive", from)) drawn.push_back(call.substr(0, 31));
+  EXPECT_EQ(drawn, (std::vector<std::string>{"DrawIndexedPrimitive(4, 0, 0, 5", "DrawIndexedPrimitive(4, 0, 0, 3",
+                                             "DrawIndexedPrimitive(4, 0, 0, 4"}));
+  EXPECT_EQ(CountCalls("Clear", from), 0);
+  EXPECT_EQ(StatesSent(D3DRS_ZENABLE, from), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(StatesSent(D3DRS_ZWRITEENABLE, from), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(StatesSent(D3DRS_ALPHABLENDENABLE, from), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(record->pCurrentViewport, nullptr);  // the next pass sends its own rectangle
+  EXPECT_EQ(viewport->GetLastCamera(), KsGetObjectID(camera));
+
+  const size_t again = m_Log.Calls.size();
+  Draw();
+  EXPECT_EQ(CountCalls("SetViewport", again), 1);
+  viewport->RenderEffects(KsGetObjectID(camera));  // no geometry: nothing at all
+  viewport->RenderEffects(0);
+  EXPECT_EQ(CountCalls("BeginScene", again), 1);
+}
+
+TEST_F(ScenePassTest, DepthPassMakesItsMaterialOnceAndDrawsTheSceneWithoutCallbacks) {
+  g_nDepthMaterial = -1;
+  int callbacks = 0;
+  auto count = [](KsObject*, void* d) { ++*static_cast<int*>(d); };
+  Cube(2, 0, 0, 0)->SetRenderCallbacks(count, count, &callbacks);
+  Cube(2, 6, 0, 0)->Show(0);
+  Cube(2, 0, 0, 500);  // behind the camera
+  viewport->EnableFog(1);
+  Draw();
+  ASSERT_EQ(record->FogEnable, 1u);
+  callbacks = 0;
+  int primitives = 0, vertices = 0;
+  KSGetRenderStatistics(world->GetGraphicsSystemID(), &primitives, &vertices);
+
+  KsCamera* other = static_cast<KsCamera*>(KsGetObject(scene->CreateCamera(0)));
+  other->Translate(0, 0, 80, 0, 1);
+  const size_t from = m_Log.Calls.size();
+  viewport->RenderDepth(KsGetObjectID(other));
+  const int depthMaterial = g_nDepthMaterial;
+  ASSERT_NE(KSGetMaterial(depthMaterial), nullptr);
+  EXPECT_EQ(KSGetMaterial(depthMaterial)->GetWorld(), world);
+  EXPECT_EQ(CountCalls("DrawIndexedPrimitive", from), 1);  // the shown cube in view only
+  // One effect pass for the scene: of GenDepth's two passes only the first.
+  EXPECT_EQ(CallsNamed("Effect.BeginPass", from), (std::vector<std::string>{"Effect.BeginPass(0)"}));
+  EXPECT_EQ(CountCalls("Effect.Begin", from), 1);
+  EXPECT_EQ(CallsNamed("Clear", from), (std::vector<std::string>{"Clear(0, 3, 4278190080, 1, 0)"}));
+  EXPECT_EQ(StatesSent(D3DRS_FOGENABLE, from), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(record->FogEnable, 0u);
+  EXPECT_EQ(callbacks, 0);
+  int afterPrimitives = -1, afterVertices = -1;
+  KSGetRenderStatistics(world->GetGraphicsSystemID(), &afterPrimitives, &afterVertices);
+  EXPECT_EQ(afterPrimitives, primitives);
+  EXPECT_EQ(afterVertices, vertices);
+  EXPECT_EQ(viewport->GetLastCamera(), KsGetObjectID(other));
+
+  viewport->RenderDepth(KsGetObjectID(camera));
+  EXPECT_EQ(g_nDepthMaterial, depthMaterial);  // made once
+  world->ReleaseMaterial(depthMaterial);       // gone: made again on the next use
+  EXPECT_EQ(g_nDepthMaterial, -1);
+  viewport->RenderDepth(KsGetObjectID(camera));
+  EXPECT_NE(KSGetMaterial(g_nDepthMaterial), nullptr);
+}
+
+TEST_F(ScenePassTest, ObjectListPassDrawsShownObjectsWithOneUntexturedMaterial) {
+  const int green = Material(0, 1, 0);
+  const DWORD white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+  KsMaterial* m = KSGetMaterial(green);
+  ASSERT_GE(m->CreateTextureFromPixels(0, 0, 2, 2, "white", white, D3DFMT_A8R8G8B8, 1, 0, 0, 0, 0), 0);
+  m->SetFramePosition(0.0f);
+  int callbacks = 0;
+  auto count = [](KsObject*, void* d) { ++*static_cast<int*>(d); };
+  KsObject* shown = Cube(2, 0, 0, 0, Material(1, 0, 0));
+  shown->SetRenderCallbacks(count, count, &callbacks);
+  KsObject* hidden = Cube(2, 6, 0, 0);
+  hidden->Show(0);
+  const KsID ids[3] = {KsGetObjectID(shown), KsGetObjectID(hidden), 12345};
+  viewport->EnableFog(1);
+  Draw();
+  ASSERT_EQ(record->FogEnable, 1u);
+  callbacks = 0;
+
+  const size_t from = m_Log.Calls.size();
+  viewport->RenderObjects(KsGetObjectID(camera), ids, 3, green, 0);
+  EXPECT_EQ(CountCalls("DrawIndexedPrimitive", from), 1);
+  EXPECT_EQ(CallsNamed("Clear", from), (std::vector<std::string>{"Clear(0, 2, 4278190080, 1, 0)"}));  // depth only
+  EXPECT_EQ(StatesSent(D3DRS_FOGENABLE, from), (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(record->FogEnable, 1u);
+  EXPECT_EQ(callbacks, 0);
+  for (const std::string& call : CallsNamed("SetTexture", from)) EXPECT_NE(call.find("null"), std::string::npos) << call;
+  D3DMATERIAL9 sent{};
+  D3D9UnwrapRecording(record->pDevice)->GetMaterial(&sent);
+  EXPECT_EQ(sent.Diffuse.g, 1.0f);
+  EXPECT_EQ(sent.Diffuse.r, 0.0f);
+
+  const size_t refused = m_Log.Calls.size();
+  viewport->RenderObjects(KsGetObjectID(camera), ids, 3, 999, 1);  // no such material
+  viewport->RenderObjects(0, ids, 3, green, 1);                    // no camera
+  EXPECT_EQ(CountCalls("BeginScene", refused), 0);
+}
+
+TEST_F(ScenePassTest, OverrideMaterialPassDrawsListedHiddenObjectsWithTheMaterial) {
+  const int green = Material(0, 1, 0);
+  int callbacks = 0;
+  auto count = [](KsObject*, void* d) { ++*static_cast<int*>(d); };
+  KsObject* hidden = Cube(2, 0, 0, 0, Material(1, 0, 0));
+  hidden->Show(0);
+  hidden->SetRenderCallbacks(count, count, &callbacks);
+  KsObject* away = Cube(2, 0, 0, 500);  // listed but wholly outside
+  Cube(2, 6, 0, 0);                     // in the scene but not listed
+  const KsID ids[2] = {KsGetObjectID(hidden), KsGetObjectID(away)};
+
+  const size_t from = m_Log.Calls.size();
+  viewport->RenderWithMaterial(KsGetObjectID(camera), ids, 2, green, 1, 1);
+  EXPECT_EQ(CountCalls("DrawIndexedPrimitive", from), 1);
+  EXPECT_EQ(callbacks, 2);
+  EXPECT_EQ(StatesSent(D3DRS_FOGENABLE, from), (std::vector<std::string>{"0", "0"}));
+  D3DMATERIAL9 sent{};
+  D3D9UnwrapRecording(record->pDevice)->GetMaterial(&sent);
+  EXPECT_EQ(sent.Diffuse.g, 1.0f);
+  EXPECT_EQ(sent.Diffuse.r, 0.0f);
+  int primitives = -1, vertices = -1;
+  KSGetRenderStatistics(world->GetGraphicsSystemID(), &primitives, &vertices);
+  EXPECT_EQ(primitives, 12);
+  EXPECT_EQ(vertices, 24);
+
+  const size_t refused = m_Log.Calls.size();
+  viewport->RenderWithMaterial(KsGetObjectID(camera), ids, 2, 999, 1, 1);
+  EXPECT_EQ(CountCalls("BeginScene", refused), 0);
+}
+
+TEST_F(ScenePassTest, AuxiliaryPassesSkipCubeTargetsTheScenePassDrawsIntoTheirFace) {
+  KsMaterial* m = KSGetMaterial(Material(1, 1, 1));
+  ASSERT_GE(m->CreateRenderTarget(0, 0, 16, 16, "cube", 0, 0, KS_TEXTURE_CUBE, 1, 1), 0);
+  KsStageTexture* targets[1] = {m->GetTexture(0, 0)};
+  const KsID ids[1] = {KsGetObjectID(Cube(2, 0, 0, 0))};
+  const int device = world->GetGraphicsSystemID();
+  // Each opening binds the back buffer once; a bound face is one more target 0.
+  size_t from = m_Log.Calls.size();
+  KSRenderViewportObjects(device, viewport, camera, ids, 1, 1, nullptr, targets, 1);
+  KSRenderViewportWithMaterial(device, viewport, camera, ids, 1, 1, 1, KSGetMaterial(Material(1, 1, 1)), targets, 1);
+  KSRenderViewportEffects(device, viewport, ScreenQuad(Material(1, 1, 1)), targets, 1);
+  EXPECT_EQ(CountCalls("BeginScene", from), 3);
+  EXPECT_EQ(CountCalls("SetRenderTarget", from), 3);
+  from = m_Log.Calls.size();
+  KSRenderViewport(device, viewport, camera, 1, 1, targets, 1);
+  EXPECT_EQ(CountCalls("SetRenderTarget", from), 2);
 }
 
 // ---- Lights and the frustum test.
@@ -489,6 +728,22 @@ TEST_F(ScenePassTest, OpenTriangleHasThreeOneFacedEdgesDrawnOnlyWhenAsked) {
   from = m_Log.Calls.size();
   object->DrawSilhouetteEdges(view, 0.5f, 1);
   EXPECT_EQ(CountCalls("DrawPrimitiveUP", from), 3);
+}
+
+TEST_F(ScenePassTest, ClonesShareEdgeDataUnlessTheirMeshesAreCopied) {
+  KsObject* source = Cube(5, 0, 0, 0);
+  source->BuildEdges();
+  KsObject* shared = KsGetObject(source->Clone(0));
+  KsObject* copied = KsGetObject(source->Clone(1));
+  ASSERT_NE(shared, nullptr);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(shared->GetEdgeData(), source->GetEdgeData());
+  EXPECT_NE(copied->GetEdgeData(), nullptr);
+  EXPECT_NE(copied->GetEdgeData(), source->GetEdgeData());
+  EXPECT_EQ(copied->GetEdgeCount(), 18);
+  scene->DeleteObject(KsGetObjectID(source), 0);  // the shared record stays with its other user
+  EXPECT_EQ(shared->GetEdgeCount(), 18);
+  EXPECT_EQ(KsGetObject(Cube(1, 0, 0, 0)->Clone(0))->GetEdgeData(), nullptr);
 }
 
 // ---- Projection and picking.
@@ -736,6 +991,50 @@ TEST_F(ScenePassFrameTest, SceneRenderedIntoATextureIsShownOnAQuad) {
   EXPECT_EQ(ScenePassPixel(pixels, 64, 1, 1) & 0xFFFFFF, 0u);  // outside the quad
 }
 
+TEST_F(ScenePassFrameTest, SkinnedCubeIsDrawnWhereItsBoneMovedIt) {
+  KsCharacter character(scene);
+  ASSERT_EQ(character.AddBoneSegment(0, scene->CreateObject(0), 1), 0);
+  KsObject* skin = Cube(5, 0, 0, 0, Material(1, 0, 0));
+  KsMeshData* mesh = skin->GetGeometryHead()->Mesh();
+  mesh->WeightCount = 1;
+  mesh->Weights.assign(static_cast<size_t>(mesh->VertexCount), KsVertexWeight{0, 1.0f});
+  skin->AttachSkin(&character);
+  skin->SetViewingCheck(0);  // its box stays where the mesh was built
+  Draw();                    // buffers built from the bind pose
+  character.GetBoneSegment(0)->SkinMatrix[12] = 20.0f;
+  skin->SetSkinPending();
+  Draw();
+  const std::vector<DWORD> pixels = Frame("scene_pass_skin.png");
+  const float moved[3] = {20, 0, 5};
+  float at[3];
+  ASSERT_EQ(viewport->ProjectPoint(KsGetObjectID(camera), at, moved, 2, 0), 1);
+  EXPECT_GT(ScenePassRed(ScenePassPixel(pixels, 64, static_cast<int>(at[0]), static_cast<int>(at[1]))), 200);
+  EXPECT_EQ(ScenePassPixel(pixels, 64, 32, 24) & 0xFFFFFF, 0x0000FFu);  // gone from the bind pose
+  skin->AttachSkin(nullptr);
+}
+
+TEST_F(ScenePassFrameTest, PostEffectQuadShowsTheSceneRenderedIntoItsTexture) {
+  Cube(5, 0, 0, 0, Material(1, 0, 0));
+  const int screen = Material(1, 1, 1);
+  KsMaterial* m = KSGetMaterial(screen);
+  ASSERT_GE(m->CreateRenderTarget(0, 0, 64, 48, "scene", 0, 0, 0, 1, 1), 0);
+  m->SetFramePosition(0.0f);
+  viewport->SetRenderTargetSlot(m, 0, 0, 0);
+  Draw();  // the lit cube on blue, into the texture
+  viewport->SetRenderTargetSlot(nullptr, 0, 0, 0);
+  viewport->SetBackgroundColor(0, 1, 0, 1);
+  Draw();  // green on the back buffer, covered by the quad below
+  KsObject* quad = ScreenQuad(screen);
+  quad->Show(0);  // not part of the scene's own drawing
+  viewport->RenderEffects(KsGetObjectID(quad));
+  const std::vector<DWORD> pixels = Frame("scene_pass_post_effect.png");
+  const DWORD centre = ScenePassPixel(pixels, 64, 32, 24);
+  EXPECT_GT(ScenePassRed(centre), 200);
+  EXPECT_LT(ScenePassBlue(centre), 40);
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{62, 46}})
+    EXPECT_EQ(ScenePassPixel(pixels, 64, x, y) & 0xFFFFFF, 0x0000FFu) << x << ", " << y;
+}
+
 TEST_F(ScenePassFrameTest, CubeMapFacesShowTheirSixNeighbours) {
   // Six cubes of six colours around the origin, one on each axis.
   struct Neighbour {
@@ -758,7 +1057,13 @@ TEST_F(ScenePassFrameTest, CubeMapFacesShowTheirSixNeighbours) {
   const size_t viewports = viewportCount();
 
   small->RenderCubeMap(0, 0, nullptr, KSGetSceneID(scene));
+  const size_t from = m_Log.Calls.size();
   large->RenderCubeMap(0, 0, nullptr, KSGetSceneID(scene));
+  EXPECT_EQ(CountCalls("Clear", from), 6);
+  size_t lastEnd = from;
+  for (size_t i = from; i < m_Log.Calls.size(); ++i)
+    if (m_Log.Calls[i].Name == "EndScene") lastEnd = i;
+  EXPECT_GT(CountCalls("SetSamplerState", lastEnd), 0);  // the default states, sent after the sixth face
   EXPECT_EQ(viewportCount(), viewports + 1);  // one work viewport
   const KSViewportRecord* work = KSGetViewportRecord(
       static_cast<KsViewport*>(world->GetViewportList().GetTail()->pData)->GetRenderTarget());

@@ -278,7 +278,7 @@ TEST_F(D3DX, FontClipsToTheRectangleUnlessNoClip) {
   EXPECT_EQ(two, 2 * one);
 }
 
-TEST(D3DXShaders, ShaderAndEffectCreationFailsClearly) {
+TEST(D3DXShaders, ShaderCompilationIsRefusedClearly) {
   ID3DXBuffer* code = reinterpret_cast<ID3DXBuffer*>(1);
   ID3DXBuffer* errors = nullptr;
   EXPECT_EQ(D3DXCompileShader("float4 main() : COLOR { return 0; }", 34, nullptr, nullptr, "main", "ps_2_0", 0, &code,
@@ -286,10 +286,12 @@ TEST(D3DXShaders, ShaderAndEffectCreationFailsClearly) {
             D3DERR_NOTAVAILABLE);
   EXPECT_EQ(code, nullptr);
   ASSERT_NE(errors, nullptr);
-  EXPECT_STREQ(static_cast<const char*>(errors->GetBufferPointer()), "programmable shaders are not available");
+  EXPECT_STREQ(static_cast<const char*>(errors->GetBufferPointer()),
+               "programmable shaders are not available: HLSL and shader assembly are refused");
   errors->Release();
+  EXPECT_EQ(D3DXAssembleShader("ps_2_0", 6, nullptr, nullptr, 0, &code, nullptr), D3DERR_NOTAVAILABLE);
   ID3DXEffect* effect = reinterpret_cast<ID3DXEffect*>(1);
-  EXPECT_EQ(D3DXCreateEffect(nullptr, "", 0, nullptr, nullptr, 0, nullptr, &effect, nullptr), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(D3DXCreateEffect(nullptr, "", 0, nullptr, nullptr, 0, nullptr, &effect, nullptr), D3DERR_INVALIDCALL);
   EXPECT_EQ(effect, nullptr);
 }
 

@@ -33,13 +33,11 @@ TEST(D3D9Device, AdapterListsSixteenAndThirtyTwoBitModes) {
             D3DERR_NOTAVAILABLE);
 }
 
-TEST(D3D9Device, CapsOfferFixedFunctionOnly) {
+TEST(D3D9Device, CapsOfferTheFixedFunctionPipeline) {
   ComPtr<IDirect3D9> d3d(Direct3DCreate9(D3D_SDK_VERSION));
   ASSERT_TRUE(d3d);
   D3DCAPS9 caps;
   ASSERT_EQ(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps), D3D_OK);
-  EXPECT_EQ(caps.PixelShaderVersion, static_cast<DWORD>(D3DPS_VERSION(0, 0)));
-  EXPECT_EQ(caps.VertexShaderVersion, static_cast<DWORD>(D3DVS_VERSION(0, 0)));
   EXPECT_GE(caps.MaxSimultaneousTextures, 2u);
   EXPECT_EQ(caps.MaxActiveLights, 8u);
   EXPECT_TRUE(caps.AlphaCmpCaps & D3DPCMPCAPS_GREATEREQUAL);

@@ -1,0 +1,2 @@
+float4 c;
+technique T { pass P { } }

@@ -1,0 +1,33 @@
+// The fuzz program: libFuzzer's entry points forward to the target named in the
+// environment variable WQ7_FUZZ_TARGET.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fuzz/fuzz_main.h"
+
+namespace {
+
+const FuzzTarget* g_target = nullptr;
+
+}  // namespace
+
+// Undefined behaviour stops the run with a stack, as any finding does.
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  const char* name = std::getenv("WQ7_FUZZ_TARGET");
+  for (std::size_t i = 0; name != nullptr && i < kFuzzTargetCount; ++i) {
+    if (std::strcmp(kFuzzTargets[i].name, name) == 0) g_target = &kFuzzTargets[i];
+  }
+  if (g_target == nullptr) {
+    std::fprintf(stderr, "wq7_fuzz: set WQ7_FUZZ_TARGET to one of:\n");
+    for (std::size_t i = 0; i < kFuzzTargetCount; ++i) std::fprintf(stderr, "  %s\n", kFuzzTargets[i].name);
+    std::exit(2);
+  }
+  return g_target->init != nullptr ? g_target->init(argc, argv) : 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return g_target->run(data, size);
+}
