@@ -15,6 +15,7 @@
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_scene.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_blend_tree.h"
 #include "engine/objects/ks_camera.h"
@@ -415,6 +416,11 @@ void KsMaterialExHandle::SetColors(const float* ambient, const float* diffuse, c
   if (specular) material->SetSpecular(specular);
   if (emissive) material->SetEmissive(emissive);
   material->SetOpacity(opacity);
+}
+void KsMaterialExHandle::GetShaderTechniqueName(char* out) const {
+  const KsMaterial* material = Material();
+  if (!material || !material->GetShader() || !out) return;
+  std::strcpy(out, material->GetShader()->GetTechniqueName());  // bounded by the shader's name field
 }
 int KsMaterialExHandle::GetDrawFlag() const {
   const KsMaterial* material = Material();

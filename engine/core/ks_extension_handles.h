@@ -78,7 +78,7 @@ class KsSceneExHandle : public KsSceneHandle {
   int CountEntities(int code) const;
 
  private:
-  DWORD m_Spare = 1;  // set and never read, as the handle has always had it
+  [[maybe_unused]] DWORD m_Spare = 1;  // set and never read, as the handle has always had it
 };
 
 class KsCharacterExHandle : public KsCharacterHandle {
@@ -111,6 +111,9 @@ class KsMaterialExHandle : public KsMaterialHandle {
   // Each given colour (null keeps it), then always the opacity.
   void SetColors(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
                  float opacity) const;
+  // The technique name of the material's shader into out (room for 33 characters); nothing is
+  // written without a shader.
+  void GetShaderTechniqueName(char* out) const;
   int GetDrawFlag() const;
   void LoadTextureWithAlphaMap(const char* file, const char* alphaMap) const;
 };

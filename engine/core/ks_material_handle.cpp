@@ -171,9 +171,25 @@ void KsMaterialHandle::ScaleUV(int stage, float u, float v, int mode) const {
   KS_MATERIAL_OR();
   material->ScaleUV(stage, u, v, mode);
 }
+KsID KsMaterialHandle::SetShader(KsID shader) const {
+  KS_MATERIAL_OR(0);
+  return material->SetShader(shader);
+}
 KsID KsMaterialHandle::GetShaderID() const {
   KS_MATERIAL_OR(0);
-  return material->GetShader() ? g_ShaderIDTable.GetID(material->GetShader()) : 0;
+  return material->GetShaderID();
+}
+void KsMaterialHandle::LoadShader(const char* file) const {
+  KS_MATERIAL_OR();
+  material->LoadShader(file);
+}
+KsID KsMaterialHandle::SetShaderByName(const char* name, const char* technique) const {
+  KS_MATERIAL_OR(0);
+  return material->SetShaderByName(name, technique);
+}
+void KsMaterialHandle::ReleaseShader() const {
+  KS_MATERIAL_OR();
+  material->ReleaseShader();
 }
 
 namespace {

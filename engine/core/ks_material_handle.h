@@ -55,8 +55,14 @@ class KsMaterialHandle {
   void TranslateUV(int stage, float u, float v, int mode) const;
   void RotateUV(int stage, float degrees, int mode) const;
   void ScaleUV(int stage, float u, float v, int mode) const;
+  // Shaders: attaching gives back the previously attached shader's ID (an ID of no shader
+  // detaches); by name, the new shader's ID or 0 (the material then has none).
+  KsID SetShader(KsID shader) const;
   // The attached shader's ID, 0 when none.
   KsID GetShaderID() const;
+  void LoadShader(const char* file) const;
+  KsID SetShaderByName(const char* name, const char* technique) const;
+  void ReleaseShader() const;
 
  protected:
   KsMaterial* Material() const;

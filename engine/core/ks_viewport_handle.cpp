@@ -23,21 +23,23 @@ KsID KsViewportHandle::RenderScene(KsID scene, int clearColor, int clearDepth) c
   KS_VIEWPORT_OR(0);
   return viewport->RenderScene(scene, clearColor, clearDepth);
 }
-void KsViewportHandle::RenderObjects(KsID, const KsID*, int, int, int) const {
+void KsViewportHandle::RenderObjects(KsID camera, const KsID* objects, int count, int material,
+                                     int clearColor) const {
   KS_VIEWPORT_OR();
-  KS_HANDLE_STAND_IN("KsViewportHandle::RenderObjects", "the effects module");
+  viewport->RenderObjects(camera, objects, count, material, clearColor);
 }
-void KsViewportHandle::RenderDepth(KsID) const {
+void KsViewportHandle::RenderDepth(KsID camera) const {
   KS_VIEWPORT_OR();
-  KS_HANDLE_STAND_IN("KsViewportHandle::RenderDepth", "the effects module");
+  viewport->RenderDepth(camera);
 }
-void KsViewportHandle::RenderWithMaterial(KsID, const KsID*, int, int, int, int) const {
+void KsViewportHandle::RenderWithMaterial(KsID camera, const KsID* objects, int count, int material,
+                                          int clearColor, int clearDepth) const {
   KS_VIEWPORT_OR();
-  KS_HANDLE_STAND_IN("KsViewportHandle::RenderWithMaterial", "the effects module");
+  viewport->RenderWithMaterial(camera, objects, count, material, clearColor, clearDepth);
 }
-void KsViewportHandle::RenderEffects(KsID) const {
+void KsViewportHandle::RenderEffects(KsID object) const {
   KS_VIEWPORT_OR();
-  KS_HANDLE_STAND_IN("KsViewportHandle::RenderEffects", "the effects module");
+  viewport->RenderEffects(object);
 }
 void KsViewportHandle::SetRenderTarget(int material, int frame, int stage, int slot) const {
   KS_VIEWPORT_OR();
@@ -63,52 +65,55 @@ void KsViewportHandle::SetFogMode(int mode) const {
   KS_VIEWPORT_OR();
   viewport->SetFogMode(mode);
 }
-void KsViewportHandle::SetPostEffectValue1(float) const {
+void KsViewportHandle::SetPostEffectValue1(float exposure) const {
   KS_VIEWPORT_OR();
-  KS_HANDLE_STAND_IN("KsViewportHandle::SetPostEffectValue1", "the post effects");
+  viewport->SetPostEffectValue1(exposure);
 }
-void KsViewportHandle::SetPostEffectValue2(float) const {
+void KsViewportHandle::SetPostEffectValue2(float blendWeight) const {
   KS_VIEWPORT_OR();
-  KS_HANDLE_STAND_IN("KsViewportHandle::SetPostEffectValue2", "the post effects");
+  viewport->SetPostEffectValue2(blendWeight);
 }
-int KsViewportHandle::CreateBloom(int, int) const {
+int KsViewportHandle::CreateBloom(int width, int height) const {
   KS_VIEWPORT_OR(0);
-  KS_HANDLE_STAND_IN("KsViewportHandle::CreateBloom", "the post effects");
-  return 0;
+  return viewport->CreateBloom(width, height);
 }
-void KsViewportHandle::RenderBloom(KsID camera, int clearColor, int clearDepth) const {
-  Render(camera, clearColor, clearDepth);  // without bloom the plain view is what shows
+void KsViewportHandle::RenderBloom(KsID camera, int clearColor, int clearDepth, int iterations) const {
+  KS_VIEWPORT_OR();
+  viewport->RenderBloom(camera, clearColor, clearDepth, iterations);
 }
-int KsViewportHandle::CreateHDR(int, int, float) const {
+int KsViewportHandle::CreateHDR(int width, int height, float power) const {
   KS_VIEWPORT_OR(0);
-  KS_HANDLE_STAND_IN("KsViewportHandle::CreateHDR", "the post effects");
-  return 0;
+  return viewport->CreateHDR(width, height, power);
 }
 void KsViewportHandle::RenderHDR(KsID camera, int clearColor, int clearDepth) const {
-  Render(camera, clearColor, clearDepth);
+  KS_VIEWPORT_OR();
+  viewport->RenderHDR(camera, clearColor, clearDepth);
 }
 int KsViewportHandle::CreateExposureControl() const {
   KS_VIEWPORT_OR(0);
-  KS_HANDLE_STAND_IN("KsViewportHandle::CreateExposureControl", "the post effects");
-  return 0;
+  return viewport->CreateExposureControl();
 }
 void KsViewportHandle::RenderExposureControl(KsID camera, int clearColor, int clearDepth) const {
-  Render(camera, clearColor, clearDepth);
-}
-void KsViewportHandle::SetExposureParameters(float, float, float, float, float, float, float) const {
   KS_VIEWPORT_OR();
-  KS_HANDLE_STAND_IN("KsViewportHandle::SetExposureParameters", "the post effects");
+  viewport->RenderExposureControl(camera, clearColor, clearDepth);
 }
-void KsViewportHandle::SetBlurParameters(float, float, float, float) const {
+void KsViewportHandle::SetExposureParameters(float exposure, float q1, float q2, float q3, float q4, float weight,
+                                             float rate) const {
   KS_VIEWPORT_OR();
-  KS_HANDLE_STAND_IN("KsViewportHandle::SetBlurParameters", "the post effects");
+  viewport->SetExposureParameters(exposure, q1, q2, q3, q4, weight, rate);
 }
-int KsViewportHandle::CreateDepthMap(int, int, int, float, float) const {
+void KsViewportHandle::SetBlurParameters(int width, int height, float deviation, float multiplier) const {
+  KS_VIEWPORT_OR();
+  viewport->SetBlurParameters(width, height, deviation, multiplier);
+}
+int KsViewportHandle::CreateDepthMap(int width, int height, float a, float b, float c) const {
   KS_VIEWPORT_OR(0);
-  KS_HANDLE_STAND_IN("KsViewportHandle::CreateDepthMap", "the post effects");
-  return 0;
+  return viewport->CreateDepthMap(width, height, a, b, c);
 }
-void KsViewportHandle::RenderDepthMap(KsID, int, int) const {}  // does nothing, as the viewport's own
+void KsViewportHandle::RenderDepthMap(KsID camera, int clearColor, int clearDepth) const {
+  KS_VIEWPORT_OR();
+  viewport->RenderDepthMap(camera, clearColor, clearDepth);
+}
 int KsViewportHandle::ProjectPoint(KsID camera, const float* point, float* out, int mode, int withDepth) const {
   KS_VIEWPORT_OR(0);
   return viewport->ProjectPoint(camera, out, point, mode, withDepth);

@@ -1,7 +1,6 @@
 // The viewport handle (ID class 2): the game renders scenes and cameras and picks what lies
 // under a screen point through it. Bad ID: 0 for value operations (outputs untouched), no
-// effect for the rest. The post-effect rows (bloom, HDR, exposure control, depth maps) and the
-// material passes wait for the effects module and do nothing yet.
+// effect for the rest. Character picking waits for the character files and finds nothing yet.
 #pragma once
 
 #include "engine/core/ks_handle.h"
@@ -26,17 +25,20 @@ class KsViewportHandle : public KsHandle {
   void SetFogRange(float start, float end) const;
   void SetFogDensity(float density) const;
   void SetFogMode(int mode) const;
+  // Post effects: a Create... call gives 1 when the effect was built (0 without shader
+  // support); the Render... calls render plainly without one.
   void SetPostEffectValue1(float exposure) const;
   void SetPostEffectValue2(float blendWeight) const;
   int CreateBloom(int width, int height) const;
-  void RenderBloom(KsID camera, int clearColor, int clearDepth) const;
+  void RenderBloom(KsID camera, int clearColor, int clearDepth, int iterations) const;
   int CreateHDR(int width, int height, float power) const;
   void RenderHDR(KsID camera, int clearColor, int clearDepth) const;
   int CreateExposureControl() const;
   void RenderExposureControl(KsID camera, int clearColor, int clearDepth) const;
-  void SetExposureParameters(float a, float b, float c, float d, float e, float f, float g) const;
-  void SetBlurParameters(float a, float b, float c, float d) const;
-  int CreateDepthMap(int width, int height, int format, float nearPlane, float farPlane) const;
+  void SetExposureParameters(float exposure, float q1, float q2, float q3, float q4, float weight,
+                             float rate) const;
+  void SetBlurParameters(int width, int height, float deviation, float multiplier) const;
+  int CreateDepthMap(int width, int height, float a, float b, float c) const;
   void RenderDepthMap(KsID camera, int clearColor, int clearDepth) const;
   int ProjectPoint(KsID camera, const float* point, float* out, int mode, int withDepth) const;
   KsID HitObjects(const KsID* objects, int count, KsID camera, int sx, int sy) const;

@@ -59,6 +59,13 @@ H HandleOn(KsID id) {
 
 double Ptr(const void* p) { return p ? 1.0 : 0.0; }
 
+// The fixture's camera, model and material, for rows whose operation takes them.
+struct HandleRowArgs {
+  KsID camera = 0, model = 0;
+  int material = -1;
+};
+HandleRowArgs g_HandleRowArgs;
+
 struct HandleRow {
   const char* name;
   HandleTarget target;
@@ -72,6 +79,7 @@ struct HandleRow {
 class HandleTableTest : public TextureTest {
  protected:
   void SetUp() override {
+    Record();  // the device's draws show in the snapshot
     TextureTest::SetUp();
     sceneID = m_pWorld->CreateScene(2);
     scene = KSGetScene(sceneID);
@@ -92,6 +100,7 @@ class HandleTableTest : public TextureTest {
     ids[kOnViewport] = viewportID;
     ids[kOnScene] = sceneID;
     ids[kOnTree] = treeID;
+    g_HandleRowArgs = {ids[kOnCamera], ids[kOnModel], static_cast<int>(ids[kOnMaterial])};
   }
 
   KsID MakeObject(HandleTarget t) {
@@ -182,7 +191,10 @@ class HandleTableTest : public TextureTest {
     viewport->GetFogRange(&f[0], &f[1]);
     s << vw << 'x' << vh << ' ' << c[0] << c[1] << c[2] << c[3] << ' ' << viewport->IsFogEnabled()
       << viewport->GetFogMode() << viewport->GetFogDensity() << f[0] << f[1] << ' '
-      << viewport->GetRenderTargetSlot(0, nullptr, nullptr) << '|';
+      << viewport->GetRenderTargetSlot(0, nullptr, nullptr) << ' ' << viewport->GetExposure()
+      << viewport->GetBlendWeight() << Ptr(viewport->GetBloomRecord()) << Ptr(viewport->GetHDRRecord())
+      << Ptr(viewport->GetExposureRecord()) << Ptr(viewport->GetDepthMapRecord()) << '|';
+    s << CountCalls("BeginScene") << ' ' << CountCalls("Clear") << '|';
     int sw, sh, sd;
     scene->GetScreenSize(&sw, &sh, &sd);
     s << scene->GetAmbientLight()[0] << scene->GetCurrentRenderGroup() << sw << sh << sd
@@ -281,7 +293,28 @@ std::vector<HandleRow> HandleRows() {
       {"Viewport::SetFogRange", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).SetFogRange(1, 2); return kNoResult; }, kNoResult, kNoResult, true},
       {"Viewport::SetFogDensity", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).SetFogDensity(0.5f); return kNoResult; }, kNoResult, kNoResult, true},
       {"Viewport::SetFogMode", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).SetFogMode(2); return kNoResult; }, kNoResult, kNoResult, true},
-      {"Viewport::CreateBloom", kOnViewport, [](KsID id) { return double(HandleOn<KsViewportHandle>(id).CreateBloom(256, 192)); }, 0, X, false},
+      {"Viewport::RenderObjects", kOnViewport, [](KsID id) { const auto& a = g_HandleRowArgs; HandleOn<KsViewportHandle>(id).RenderObjects(a.camera, &a.model, 1, a.material, 1); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Viewport::RenderWithMaterial", kOnViewport, [](KsID id) { const auto& a = g_HandleRowArgs; HandleOn<KsViewportHandle>(id).RenderWithMaterial(a.camera, &a.model, 1, a.material, 1, 1); return kNoResult; }, kNoResult, kNoResult, true},
+      // Only quads whose material has an effect are drawn (the effect handle tests draw one).
+      {"Viewport::RenderEffects", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).RenderEffects(g_HandleRowArgs.model); return kNoResult; }, kNoResult, kNoResult, false},
+      // Without shader support the depth material cannot be made: nothing is drawn or kept.
+      {"Viewport::RenderDepth", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).RenderDepth(g_HandleRowArgs.camera); return kNoResult; }, kNoResult, kNoResult, false},
+      {"Viewport::SetPostEffectValue1", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).SetPostEffectValue1(2.2f); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Viewport::SetPostEffectValue2", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).SetPostEffectValue2(0.25f); return kNoResult; }, kNoResult, kNoResult, true},
+      // Bloom and HDR are built-in effects; exposure control needs an effect file this world
+      // lacks (0, nothing kept, the plain view drawn).
+      {"Viewport::CreateBloom", kOnViewport, [](KsID id) { return double(HandleOn<KsViewportHandle>(id).CreateBloom(256, 192)); }, 0, 1, true},
+      {"Viewport::RenderBloom", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).RenderBloom(g_HandleRowArgs.camera, 1, 1, 4); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Viewport::CreateHDR", kOnViewport, [](KsID id) { return double(HandleOn<KsViewportHandle>(id).CreateHDR(64, 48, 2.0f)); }, 0, 1, true},
+      {"Viewport::RenderHDR", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).RenderHDR(g_HandleRowArgs.camera, 1, 1); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Viewport::CreateExposureControl", kOnViewport, [](KsID id) { return double(HandleOn<KsViewportHandle>(id).CreateExposureControl()); }, 0, 0, false},
+      {"Viewport::RenderExposureControl", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).RenderExposureControl(g_HandleRowArgs.camera, 1, 1); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Viewport::SetExposureParameters", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).SetExposureParameters(1, 2, 3, 4, 5, 0.5f, 1); return kNoResult; }, kNoResult, kNoResult, false},
+      {"Viewport::SetBlurParameters", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).SetBlurParameters(64, 48, 4, 2); return kNoResult; }, kNoResult, kNoResult, false},
+      // The depth map needs no effect: a new record is kept and answers 0.
+      {"Viewport::CreateDepthMap", kOnViewport, [](KsID id) { return double(HandleOn<KsViewportHandle>(id).CreateDepthMap(32, 32, 1, 2, 3)); }, 0, 0, true},
+      {"Viewport::RenderDepthMap", kOnViewport, [](KsID id) { HandleOn<KsViewportHandle>(id).RenderDepthMap(g_HandleRowArgs.camera, 1, 1); return kNoResult; }, kNoResult, kNoResult, false},
+      {"Viewport::PickCharacter", kOnViewport, [](KsID id) { return double(HandleOn<KsViewportHandle>(id).PickCharacter(&g_HandleRowArgs.model, 1, g_HandleRowArgs.camera, 1, 1)); }, 0, 0, false},
       {"Viewport::PickSprite", kOnViewport, [](KsID id) { return double(HandleOn<KsViewportHandle>(id).PickSprite(idv, 0, 1, 1)); }, 0, 0, false},
       // Scene.
       {"Scene::GetWorld", kOnScene, [](KsID id) { return double(HandleOn<KsSceneHandle>(id).GetWorld() != 0); }, 0, 1, false},
@@ -353,7 +386,7 @@ std::vector<HandleRow> HandleRows() {
       {"Camera::SetOrthoScale", kOnCamera, [](KsID id) { HandleOn<KsCameraHandle>(id).SetOrthoScale(3); return kNoResult; }, kNoResult, kNoResult, true},
       {"Camera::GetProjectionMatrix", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraHandle>(id).GetProjectionMatrix(fv)); }, 0, 1, false},
       {"Camera::HasFovAnimation", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraHandle>(id).HasFovAnimation()); }, 0, 0, false},
-      {"Camera::RenderViewport", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraHandle>(id).RenderViewport(KSMakeID(KSID_VIEWPORT, 0), 1, 1)); }, 0, 1, false},
+      {"Camera::RenderViewport", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraHandle>(id).RenderViewport(KSMakeID(KSID_VIEWPORT, 0), 1, 1)); }, 0, 1, true},
       {"CameraEx::GetFOV", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraExHandle>(id).GetFOV() > 0); }, 0, 1, false},
       {"CameraEx::GetProjectionType", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraExHandle>(id).GetProjectionType()); }, 0, 2, false},
       // Lights.
@@ -430,6 +463,12 @@ std::vector<HandleRow> HandleRows() {
       {"Material::SetFilter", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).SetFilter(0, 1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Material::TranslateUV", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).TranslateUV(0, 0.5f, 0.5f, 0); return kNoResult; }, kNoResult, kNoResult, true},
       {"Material::GetTextureInfo", kOnMaterial, [](KsID id) { text[0] = 'x'; return double(HandleOn<KsMaterialHandle>(int(id)).GetTextureInfo(text, nullptr, nullptr, nullptr)); }, 0, 0, false},
+      // Without shader support no shader is made: the material stays without one.
+      {"Material::SetShaderByName", kOnMaterial, [](KsID id) { return double(HandleOn<KsMaterialHandle>(int(id)).SetShaderByName("glow", "Soft")); }, 0, 0, false},
+      {"Material::LoadShader", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).LoadShader("glow"); return double(HandleOn<KsMaterialHandle>(int(id)).GetShaderID()); }, 0, 0, false},
+      {"Material::SetShader", kOnMaterial, [](KsID id) { return double(HandleOn<KsMaterialHandle>(int(id)).SetShader(KSMakeID(KSID_SHADER, 0))); }, 0, 0, false},
+      {"Material::ReleaseShader", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).ReleaseShader(); return kNoResult; }, kNoResult, kNoResult, false},
+      {"MaterialEx::GetShaderTechniqueName", kOnMaterial, [](KsID id) { text[0] = 'x'; HandleOn<KsMaterialExHandle>(int(id)).GetShaderTechniqueName(text); return double(text[0]); }, 'x', 'x', false},
       {"MaterialEx::SetColors", kOnMaterial, [](KsID id) { const float c[3] = {0, 1, 0}; HandleOn<KsMaterialExHandle>(int(id)).SetColors(nullptr, nullptr, c, nullptr, 0.75f); return kNoResult; }, kNoResult, kNoResult, true},
   };
 }
