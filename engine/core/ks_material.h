@@ -150,6 +150,8 @@ class KsMaterial {
   // nothing unless the slot holds a render target of the needed type (2D, or cube for the cube
   // map) and the IDs resolve.
   void RenderToTexture(int frame, int stage, DWORD camera, DWORD viewport, int clearColor);
+  // The one object (a post-effect quad) through the viewport's effect pass.
+  void RenderEffectsToTexture(int frame, int stage, DWORD object, DWORD viewport);
   // The six faces around the point (null: the origin) through one work viewport and camera.
   void RenderCubeMap(int frame, int stage, const float* position, DWORD scene);
   int HasCubeRenderTarget() const;

@@ -106,6 +106,10 @@ void KsMaterialHandle::RenderCubeMap(int frame, int stage, const float* position
   KS_MATERIAL_OR();
   material->RenderCubeMap(frame, stage, position, scene);
 }
+void KsMaterialHandle::RenderEffectsToTexture(int frame, int stage, KsID object, KsID viewport) const {
+  KS_MATERIAL_OR();
+  material->RenderEffectsToTexture(frame, stage, object, viewport);
+}
 int KsMaterialHandle::GetTextureInfo(char* name, int* frameDigits, int* colorKeyed, BYTE* key) const {
   KS_MATERIAL_OR(0);
   const int digits = material->GetFrameDigits();

@@ -40,6 +40,7 @@ class KsMaterialHandle {
   int CreateViewportRenderTarget(int frame, int stage, const char* name, int kind, KsID viewport, int alpha) const;
   void RenderToTexture(int frame, int stage, KsID camera, KsID viewport, int clearColor) const;
   void RenderCubeMap(int frame, int stage, const float* position, KsID scene) const;
+  void RenderEffectsToTexture(int frame, int stage, KsID object, KsID viewport) const;
   // From the first texture of frame 0: the name (frame digits cut when they are not 1), the
   // digits and, when both key outputs are given, the colour-key flag and key. The frame count,
   // or 0 when the digits are 1 or there is no texture (the name output is then empty).

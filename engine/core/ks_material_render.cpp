@@ -1,11 +1,13 @@
-// Drawing into a material's render-target textures: a camera's view, and the six faces of a
-// cube map around a point through one work viewport and camera kept for the whole program.
+// Drawing into a material's render-target textures: a camera's view, a post-effect quad, and
+// the six faces of a cube map around a point through one work viewport and camera kept for the
+// whole program.
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_stage_texture.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
+#include "engine/render/ks_aux_passes.h"
 #include "engine/render/ks_scene_pass.h"
 #include "engine/render/ks_viewport_record.h"
 
@@ -30,6 +32,15 @@ void KsMaterial::RenderToTexture(int frame, int stage, DWORD cameraID, DWORD vie
   if (!target || !viewport || !camera) return;
   KsStageTexture* targets[1] = {target};
   KSRenderViewport(m_pWorld->GetGraphicsSystemID(), viewport, camera, clearColor, 1, targets, 1);
+}
+
+void KsMaterial::RenderEffectsToTexture(int frame, int stage, DWORD objectID, DWORD viewportID) {
+  KsStageTexture* target = TargetOf(this, frame, stage, KS_TEXTURE_2D);
+  KsViewport* viewport = KSGetViewport(viewportID);
+  KsObject* object = KsGetObject(objectID);
+  if (!target || !viewport || !object) return;
+  KsStageTexture* targets[1] = {target};
+  KSRenderViewportEffects(m_pWorld->GetGraphicsSystemID(), viewport, object, targets, 1);
 }
 
 void KsMaterial::RenderCubeMap(int frame, int stage, const float* position, DWORD sceneID) {

@@ -168,6 +168,23 @@ TEST_F(EffectHandleTest, SpecialPassesDrawAsByTheViewport) {
   }
 }
 
+TEST_F(EffectHandleTest, EffectQuadsDrawIntoAMaterialsRenderTarget) {
+  ASSERT_NE(KSGetMaterial(material)->SetShaderByName("glow", "Soft"), 0u);
+  KsMaterialHandle target;
+  target.SetID(world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0));
+  ASSERT_GE(target.CreateRenderTarget(0, 0, 16, 16, "effectTarget", 0, 0), 0);
+  const Made made = Calls([&] { target.RenderEffectsToTexture(0, 0, triangle, viewportID); });
+  ASSERT_GE(made.Device.size(), 2u);
+  EXPECT_NE(made.Device, Calls([&] { handle.RenderEffects(triangle); }).Device);  // not into the back buffer
+  EXPECT_EQ(made, Calls([&] { KSGetMaterial(target.GetID())->RenderEffectsToTexture(0, 0, triangle, viewportID); }));
+  EXPECT_EQ(std::count_if(made.Device.begin(), made.Device.end(),
+                          [](const std::string& c) { return c.rfind("DrawIndexedPrimitive", 0) == 0; }),
+            1);
+  EXPECT_EQ(Calls([&] { target.RenderEffectsToTexture(0, 1, triangle, viewportID); }), Made{});  // no target there
+  world->ReleaseMaterial(target.GetID());
+  EXPECT_EQ(Calls([&] { target.RenderEffectsToTexture(0, 0, triangle, viewportID); }), Made{});
+}
+
 TEST_F(EffectHandleTest, AStaleViewportHandleBuildsAndDrawsNothing) {
   world->DeleteViewport(viewportID);
   const KsID objects[1] = {triangle};

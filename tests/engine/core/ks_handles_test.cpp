@@ -463,6 +463,7 @@ std::vector<HandleRow> HandleRows() {
       {"Material::SetFilter", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).SetFilter(0, 1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Material::TranslateUV", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).TranslateUV(0, 0.5f, 0.5f, 0); return kNoResult; }, kNoResult, kNoResult, true},
       {"Material::GetTextureInfo", kOnMaterial, [](KsID id) { text[0] = 'x'; return double(HandleOn<KsMaterialHandle>(int(id)).GetTextureInfo(text, nullptr, nullptr, nullptr)); }, 0, 0, false},
+      {"Material::RenderEffectsToTexture", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).RenderEffectsToTexture(0, 0, g_HandleRowArgs.model, KSMakeID(KSID_VIEWPORT, 0)); return kNoResult; }, kNoResult, kNoResult, false},
       // Without shader support no shader is made: the material stays without one.
       {"Material::SetShaderByName", kOnMaterial, [](KsID id) { return double(HandleOn<KsMaterialHandle>(int(id)).SetShaderByName("glow", "Soft")); }, 0, 0, false},
       {"Material::LoadShader", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).LoadShader("glow"); return double(HandleOn<KsMaterialHandle>(int(id)).GetShaderID()); }, 0, 0, false},
