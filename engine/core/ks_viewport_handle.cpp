@@ -124,7 +124,7 @@ KsID KsViewportHandle::HitObjects(const KsID* objects, int count, KsID camera, i
 }
 KsID KsViewportHandle::PickCharacter(const KsID*, int, KsID, int, int) const {
   KS_VIEWPORT_OR(0);
-  KS_HANDLE_STAND_IN("KsViewportHandle::PickCharacter", "the character picking");
+  KS_HANDLE_STAND_IN("KsViewportHandle::PickCharacter", "the character files");
   return 0;
 }
 KsID KsViewportHandle::PickObjectNear(const KsID* objects, int count, KsID camera, int sx, int sy) const {

@@ -25,8 +25,8 @@ class KsViewportHandle : public KsHandle {
   void SetFogRange(float start, float end) const;
   void SetFogDensity(float density) const;
   void SetFogMode(int mode) const;
-  // Post effects: a Create... call gives 1 when the effect was built (0 without shader
-  // support); the Render... calls render plainly without one.
+  // Post effects: a Create... call gives 1 when the effect is built or kept, 0 when it cannot
+  // be (a new depth map always answers 0); the Render... calls render plainly without one.
   void SetPostEffectValue1(float exposure) const;
   void SetPostEffectValue2(float blendWeight) const;
   int CreateBloom(int width, int height) const;
