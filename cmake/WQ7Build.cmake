@@ -53,6 +53,10 @@ function(wq7_test_program top)
   add_executable(${exe})
   target_link_libraries(${exe} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${WQ7_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 16)
+  if(WQ7_SANITIZE)
+    # Linked into the program itself: the sanitizer runtime looks these defaults up by name.
+    target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
+  endif()
   wq7_add_subdirectories(.)
 
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)

@@ -3,15 +3,28 @@
 
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_object.h"
+
+namespace {
+
+// The member's back-link to the group goes; nothing for an ID that names no object or character.
+void DropBackLink(KsID id, KsGroup* group) {
+  if (KsObject* object = KsGetObject(id))
+    object->RemoveGroup(group);
+  else if (KsCharacter* character = KsGetCharacter(id))
+    character->RemoveFromGroup(group);
+}
+
+}  // namespace
 
 KsID KSRegisterGroup(KsGroup* group) { return g_GroupIDTable.Register(group); }
 void KSUnregisterGroup(KsGroup* group) { g_GroupIDTable.Unregister(group); }
 KsID KSGetGroupID(const KsGroup* group) { return g_GroupIDTable.GetID(group); }
 
 KsGroup::~KsGroup() {
-  for (int i = 0; i < m_nCount; ++i)
-    if (KsObject* object = KsGetObject(m_pMembers[i])) object->RemoveGroup(this);
+  // Characters too: one that moved to another scene outlives this scene's groups.
+  for (int i = 0; i < m_nCount; ++i) DropBackLink(m_pMembers[i], this);
   SetScene(nullptr);
   if (m_pMembers) KSMemFree(m_pMembers);
 }
@@ -41,13 +54,10 @@ void KsGroup::SetCapacity(int n) {
 
 void KsGroup::AddMember(KsID id) {
   KsObject* object = nullptr;
+  KsCharacter* character = nullptr;
   const DWORD idClass = KSGetIDClass(id);
-  if (idClass == KSID_OBJECT) {
-    object = KsGetObject(id);
-    if (!object) return;
-  } else if (idClass == KSID_CHARACTER) {
-    return;  // characters join groups with the character code
-  }
+  if (idClass == KSID_OBJECT && !(object = KsGetObject(id))) return;
+  if (idClass == KSID_CHARACTER && !(character = KsGetCharacter(id))) return;
   if (!m_pMembers) SetCapacity(KS_GROUP_TABLE_STEP);
   if (!m_pMembers) return;
 
@@ -68,6 +78,7 @@ void KsGroup::AddMember(KsID id) {
   }
   m_pMembers[slot] = id;
   if (object) object->AddGroup(this);
+  if (character) character->AddToGroup(this);
 }
 
 void KsGroup::ClearMemberID(KsID id) {
@@ -85,7 +96,7 @@ void KsGroup::RemoveMember(KsID id) {
     if (m_pMembers[i] == id) slot = i;
   if (slot < 0) return;
   m_pMembers[slot] = 0;
-  if (KsObject* object = KsGetObject(id)) object->RemoveGroup(this);
+  DropBackLink(id, this);
 }
 
 KsID KsGroup::GetMember(int index) const {

@@ -5,8 +5,8 @@
 //
 // Member table: a high-water count of slots handed out; a removed member leaves a 0 slot that
 // the next member reuses, and the count never shrinks. The table grows by 16 entries. Every
-// object member keeps a back-link to the group (KsObject::AddGroup); both sides change
-// together. Characters join with the character code. Single-threaded.
+// object and character member keeps a back-link to the group (KsObject::AddGroup,
+// KsCharacter::AddToGroup); both sides change together. Single-threaded.
 #pragma once
 
 #include "engine/core/ks_id.h"
@@ -18,13 +18,13 @@ constexpr int KS_GROUP_TABLE_STEP = 16;
 class KsGroup {
  public:
   KsGroup() = default;
-  // Clears the back-link of every object member, leaves the scene's group list.
+  // Clears the back-link of every object and character member, leaves the scene's group list.
   ~KsGroup();
   KsGroup(const KsGroup&) = delete;
   KsGroup& operator=(const KsGroup&) = delete;
 
-  // An object ID must resolve (character IDs are refused until characters exist); an ID of
-  // another class is stored unchecked and gets no back-link. A repeated ID takes a new slot.
+  // An object or character ID must resolve; an ID of another class is stored unchecked and
+  // gets no back-link. A repeated ID takes a new slot and a second back-link.
   void AddMember(KsID id);
   // Clears the first slot holding the ID and the member's back-link; nothing when absent.
   void RemoveMember(KsID id);

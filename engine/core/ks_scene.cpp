@@ -7,9 +7,13 @@
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_terrain.h"
 #include "engine/objects/ks_object.h"
+#include "engine/objects/ks_particle_force.h"
+#include "engine/objects/ks_particle_system.h"
+#include "engine/objects/ks_sprite.h"
 
 KsID KSRegisterScene(Ks3DScene* scene) { return g_SceneIDTable.Register(scene); }
 void KSUnregisterScene(Ks3DScene* scene) { g_SceneIDTable.Unregister(scene); }
@@ -27,7 +31,8 @@ Ks3DScene::Ks3DScene(KsWorld* world, int renderGroupCount) : m_pWorld(world) {
 }
 
 Ks3DScene::~Ks3DScene() {
-  // The scene's characters are deleted first once the character code exists.
+  // Characters first: they delete their objects through the whole scene.
+  while (m_pFirstCharacter) DestroyCharacter(m_pFirstCharacter);
   if (m_pWorld) m_pWorld->GetSceneList().Remove(this);
 
   for (KsList<KsObject>* list : {&m_Lights, &m_Cameras, &m_ParticleSystems, &m_Sprites}) list->Clear();
@@ -140,13 +145,40 @@ KsID Ks3DScene::CreateCamera(KsID parent) { return PlaceNewObject(KsNewObject<Ks
 KsID Ks3DScene::CreateLight(KsID parent) { return PlaceNewObject(KsNewObject<KsLight>(), parent, 1, 1); }
 KsID Ks3DScene::CreateTerrain(KsID parent) { return PlaceNewObject(KsNewObject<KsTerrain>(), parent, 0, 1); }
 
+KsID Ks3DScene::CreateParticleSystem(KsID parent, int capacity) {
+  const KsID id = PlaceNewObject(KsNewObject<KsParticleSystem>(), parent, 0, 1);
+  if (auto* system = static_cast<KsParticleSystem*>(KsGetObject(id)); system && capacity > 0)
+    system->SetMaxParticles(capacity);
+  return id;
+}
+
+KsID Ks3DScene::CreateForce(KsID parent) {
+  const KsID id = PlaceNewObject(KsNewObject<KsParticleForce>(), parent, 0, 1);
+  if (auto* force = static_cast<KsParticleForce*>(KsGetObject(id))) {
+    force->SetForceType(KS_FORCE_GRAVITY);
+    force->SetStrength(10.0f);
+  }
+  return id;
+}
+
+KsID Ks3DScene::CreateSprite(KsID parent) {
+  const KsID id = PlaceNewObject(KsNewObject<KsSprite>(), parent, 1, 0);
+  if (KsObject* sprite = KsGetObject(id)) {
+    KsList<KsObject>& opaque = FindRenderGroup(m_nCurrentRenderGroup)->opaque;
+    opaque.Remove(sprite->GetSceneNode());
+    opaque.PushBack(sprite->GetSceneNode(), 0);
+  }
+  return id;
+}
+
 void Ks3DScene::DetachObject(KsObject* object, int unlink, int clearCharacterReferences) {
   if (!object) return;
   if (object == m_pScreenCamera) m_pScreenCamera = nullptr;  // deleted or moved away
   object->LeaveAllGroups();
-  // With clearCharacterReferences the scene's characters drop the object once they exist.
-  (void)clearCharacterReferences;
-  if (unlink) object->Unlink(1, 1);
+  if (unlink) {
+    if (clearCharacterReferences) ForgetInCharacters(object);
+    object->Unlink(1, 1);
+  }
 
   if (KsList<KsObject>* kindList = GetKindList(object->GetKind()))
     if (KsListNode* node = kindList->Find(object)) {
@@ -161,6 +193,58 @@ void Ks3DScene::DetachObject(KsObject* object, int unlink, int clearCharacterRef
     object->SetSceneNode(nullptr);
     KSDeleteListNode(node);
   }
+}
+
+void Ks3DScene::ForgetInCharacters(KsObject* object) {
+  if (KsCharacter* owner = object->GetSkinCharacter()) {
+    owner->RemoveSkin(object);
+    owner->RemoveAttachment(object);
+  }
+  const KsID id = KsGetObjectID(object);
+  for (KsCharacter* character = m_pFirstCharacter; character; character = character->GetNextInScene()) {
+    character->DropObjectReferences(id);
+    if (character->GetBaseObject() == object) character->SetBaseObject(0);
+  }
+}
+
+void Ks3DScene::AppendCharacter(KsCharacter* character) {
+  if (!character) return;
+  if (!m_pFirstCharacter) {
+    m_pFirstCharacter = character;
+    return;
+  }
+  KsCharacter* last = m_pFirstCharacter;
+  for (;; last = last->GetNextInScene()) {
+    if (last == character) return;  // already on the chain
+    if (!last->GetNextInScene()) break;
+  }
+  last->SetNextInScene(character);
+}
+
+void Ks3DScene::RemoveCharacter(KsCharacter* character) {
+  if (!character) return;
+  if (m_pFirstCharacter == character) {
+    m_pFirstCharacter = character->GetNextInScene();
+  } else {
+    for (KsCharacter* c = m_pFirstCharacter; c; c = c->GetNextInScene())
+      if (c->GetNextInScene() == character) {
+        c->SetNextInScene(character->GetNextInScene());
+        break;
+      }
+  }
+  character->SetNextInScene(nullptr);
+}
+
+void Ks3DScene::DeleteCharacter(KsID id) {
+  KsCharacter* character = KsGetCharacter(id);
+  if (character && character->GetScene() == this) DestroyCharacter(character);
+}
+
+void Ks3DScene::DestroyCharacter(KsCharacter* character) {
+  character->LeaveAllGroups();  // while its ID still names it in the groups
+  RemoveCharacter(character);
+  KsUnregisterCharacter(character);
+  KsDestroyCharacter(character);
 }
 
 void Ks3DScene::AttachMovedObject(KsObject* object) {
@@ -185,6 +269,11 @@ void Ks3DScene::DeleteObject(KsID id, int clearCharacterReferences) { DeleteOwnO
 void Ks3DScene::DeleteCamera(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
 void Ks3DScene::DeleteLight(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
 void Ks3DScene::DeleteTerrain(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
+void Ks3DScene::DeleteParticleSystem(KsID id, int clearCharacterReferences) {
+  DeleteOwnObject(id, clearCharacterReferences);
+}
+void Ks3DScene::DeleteForce(KsID id, int clearCharacterReferences) { DeleteOwnObject(id, clearCharacterReferences); }
+void Ks3DScene::DeleteSprite(KsID id) { DeleteOwnObject(id, 0); }
 
 KsListNode* Ks3DScene::NextInWalk(int restart, bool drawn) {
   const ListSelector first = drawn ? &KsRenderGroup::opaque : &KsRenderGroup::hidden;

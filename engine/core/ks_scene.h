@@ -6,11 +6,12 @@
 // Placement invariant: every object of the scene stands in exactly one list of the render
 // group whose number it records: hidden when not visible, else alpha when alpha, else opaque.
 // Lights, cameras, sprites and particle systems also stand in their per-kind list. The scene
-// owns its objects and groups. Destruction order: per-kind lists (nodes only), groups from the
-// end of the group list, then every render group's opaque, alpha and hidden objects, each
-// unregistered and destroyed as its kind. No operation reports an error: an unknown group
-// number selects group 0, a foreign or unknown ID makes a delete do nothing.
-// Single-threaded; the two walks share one walk state per scene.
+// owns its objects, characters (a chain through each character's next link) and groups.
+// Destruction order: characters, per-kind lists (nodes only), groups from the end of the group
+// list, then every render group's opaque, alpha and hidden objects, each unregistered and
+// destroyed as its kind. No operation reports an error: an unknown group number selects
+// group 0, a foreign or unknown ID makes a delete do nothing. Single-threaded; the two walks
+// share one walk state per scene.
 #pragma once
 
 #include <cstdio>
@@ -23,6 +24,7 @@ class KsObject;
 class KsCamera;
 class KsLight;
 class KsGroup;
+class KsCharacter;
 
 struct KsRenderGroup {
   int number = 0;
@@ -74,8 +76,19 @@ class Ks3DScene {
   // Terrains (ground for walking) start hidden, at the head; the parent is not checked.
   KsID CreateTerrain(KsID parent);
   void DeleteTerrain(KsID id, int clearCharacterReferences);
-  // Drops the object's group memberships; with unlink also its parent and children; takes it
-  // out of its per-kind list and render-group list and frees its node.
+  // Particle systems and forces start hidden, at the head, the parent unchecked; a system with a
+  // capacity above 0 gets its pool. A force starts with mode 1 (gravity) and strength 10.
+  KsID CreateParticleSystem(KsID parent, int capacity);
+  KsID CreateForce(KsID parent);
+  // Sprites go to the end of the opaque list and the sprite list.
+  KsID CreateSprite(KsID parent);
+  void DeleteParticleSystem(KsID id, int clearCharacterReferences);
+  void DeleteForce(KsID id, int clearCharacterReferences);
+  void DeleteSprite(KsID id);
+  // Drops the object's group memberships; with unlink also its parent and children, and with
+  // clearCharacterReferences as well every reference the scene's characters hold to it (its
+  // own character's skin or attachment, bones, base objects); takes it out of its per-kind
+  // list and render-group list and frees its node.
   void DetachObject(KsObject* object, int unlink, int clearCharacterReferences);
   // Puts the object into this scene's lists: per-kind list at the end, a new node at the head
   // of its render group's list (group 0 when the group is unknown here).
@@ -115,6 +128,15 @@ class Ks3DScene {
   int LoadBinary(const char* name, KsID* ids, KsID* characters, FILE* file);
   static int ReadObjectCount(const char* path);
 
+  // The character chain. Append links at the end; Remove unlinks when the character is on the
+  // chain and clears its link in any case.
+  KsCharacter* GetFirstCharacter() const { return m_pFirstCharacter; }
+  void AppendCharacter(KsCharacter* character);
+  void RemoveCharacter(KsCharacter* character);
+  // Only a character of this scene: it leaves its groups and the chain, is unregistered and
+  // destroyed with its objects.
+  void DeleteCharacter(KsID id);
+
   // Object groups (ks_group.cpp).
   KsID CreateGroup(DWORD flags, int capacity);
   void DeleteGroup(KsID id);
@@ -124,6 +146,8 @@ class Ks3DScene {
   KsObject* FindOwnObject(KsID id) const;
   KsID PlaceNewObject(KsObject* object, KsID parent, int checkParent, int hidden);
   void DeleteOwnObject(KsID id, int clearCharacterReferences);
+  void ForgetInCharacters(KsObject* object);
+  void DestroyCharacter(KsCharacter* character);
   KsListNode* NextInWalk(int restart, bool drawn);
   void MakeScreenCamera(float z);
   template <class F>
@@ -136,6 +160,7 @@ class Ks3DScene {
   KsRenderGroup* m_pWalkGroup = nullptr;
   KsListNode* m_pWalkNode = nullptr;
   int m_bWalkInAlpha = 1;
+  KsCharacter* m_pFirstCharacter = nullptr;
   KsList<KsObject> m_Lights;
   KsList<KsObject> m_Cameras;
   KsList<KsObject> m_Sprites;

@@ -64,6 +64,8 @@ class KsViewport {
   // 1 when a front-facing triangle of the object's meshes lies under the point; out (may be
   // null) gets the nearest hit's world position.
   int HitPoint(KsID object, KsID camera, int sx, int sy, float* out);
+  // The sprite under the screen point with the highest depth number (the first on a tie); 0.
+  KsID PickSprite(const KsID* sprites, int count, int sx, int sy) const;
   // The first object with a mesh triangle near the point's ray; 0 when none.
   KsID PickObjectNear(const KsID* objects, int count, KsID camera, int sx, int sy);
 

@@ -66,6 +66,17 @@ KsID KsUnregisterCharacter(KsCharacter* character) {
 KsCharacter* KsGetCharacter(KsID id) { return static_cast<KsCharacter*>(g_CharacterIDTable.Get(id)); }
 KsID KsGetCharacterID(const KsCharacter* character) { return g_CharacterIDTable.GetID(character); }
 
+KsCharacter* KsNewCharacter(Ks3DScene* scene) {
+  void* memory = KSMemAlloc(static_cast<int>(sizeof(KsCharacter)), "KsCharacter", __LINE__);
+  return memory ? new (memory) KsCharacter(scene) : nullptr;
+}
+
+void KsDestroyCharacter(KsCharacter* character) {
+  if (!character) return;
+  character->~KsCharacter();
+  KSMemFree(character);
+}
+
 // ---- Record ----
 
 KsCharacter::KsCharacter(Ks3DScene* scene) : m_pScene(scene) {
@@ -74,10 +85,7 @@ KsCharacter::KsCharacter(Ks3DScene* scene) : m_pScene(scene) {
 }
 
 KsCharacter::~KsCharacter() {
-  const KsID id = KsGetCharacterID(this);
-  for (int i = 0; i < m_nGroupCount; ++i)
-    if (m_ppGroups[i] && id) m_ppGroups[i]->ClearMemberID(id);
-  if (m_ppGroups) KSMemFree(m_ppGroups);
+  LeaveAllGroups();
   m_szName[0] = '\0';
   if (m_pController) KsReleaseMotionController(m_pController);
   ReleaseBlendTree();
@@ -200,7 +208,20 @@ void KsCharacter::ChangeScene(Ks3DScene* scene) {
   for (int i = 0; i < m_nAttachmentCount; ++i) move(m_ppAttachments[i]);
   for (int i = 0; i < m_nBoneCount; ++i)
     if (m_ppBones[i]) move(m_ppBones[i]->pObject);
+  m_pScene->RemoveCharacter(this);
+  scene->AppendCharacter(this);
   m_pScene = scene;
+}
+
+void KsCharacter::DropObjectReferences(KsID objectID) {
+  const KsObject* object = KsGetObject(objectID);
+  if (!object) return;
+  for (int i = 0; i < m_nBoneCount; ++i)
+    if (m_ppBones[i] && m_ppBones[i]->pObject == object) FreeBoneSlot(i);
+  for (int i = 0; i < m_nSkinCount; ++i)
+    if (m_ppSkins[i] == object) m_ppSkins[i] = nullptr;
+  for (int i = 0; i < m_nAttachmentCount; ++i)
+    if (m_ppAttachments[i] == object) m_ppAttachments[i] = nullptr;
 }
 
 int KsCharacter::GetTerrainFace() const { return m_pBaseObject ? m_pBaseObject->GetTerrainFace() : -1; }
@@ -394,9 +415,8 @@ void KsCharacter::UpdateSkins(int deform) {
 // ---- Whole character ----
 
 KsID KsCharacter::Clone() {
-  auto* copy = static_cast<KsCharacter*>(KSMemAlloc(static_cast<int>(sizeof(KsCharacter)), "KsCharacter", __LINE__));
+  KsCharacter* copy = KsNewCharacter(m_pScene);
   if (!copy) return 0;
-  new (copy) KsCharacter(m_pScene);
   copy->SetName(m_szName);
   copy->m_fFrameRate = m_fFrameRate;
   auto cloneOf = [](KsObject* object, int materials) {
@@ -430,10 +450,13 @@ KsID KsCharacter::Clone() {
     for (int i = 0; i < copy->m_nBoneCount; ++i)
       if (copy->m_ppBones[i]) copy->m_ppBones[i]->pObject->SetMotionController(copy->m_pController);
   }
+  if (m_pScene) m_pScene->AppendCharacter(copy);
+  // Skins get their own meshes and materials, so each gets device buffers of its own.
   for (int i = 0; i < m_nSkinCount; ++i)
     if (KsObject* skin = cloneOf(m_ppSkins[i], 1)) {
       copy->AddSkin(skin);
       skin->Show(m_ppSkins[i]->IsVisible());
+      skin->BuildDeviceBuffers(-1);
     }
   for (int i = 0; i < m_nAttachmentCount; ++i)
     if (KsObject* attachment = cloneOf(m_ppAttachments[i], 0)) {
@@ -445,8 +468,8 @@ KsID KsCharacter::Clone() {
   copy->ComputeCollisionCylinder();
   const KsID id = KsRegisterCharacter(copy);
   if (!id) {
-    copy->~KsCharacter();
-    KSMemFree(copy);
+    if (m_pScene) m_pScene->RemoveCharacter(copy);
+    KsDestroyCharacter(copy);
   }
   return id;
 }
@@ -537,6 +560,19 @@ void KsCharacter::RemoveFromGroup(KsGroup* group) {
       m_ppGroups[i] = nullptr;
       return;
     }
+}
+
+KsGroup* KsCharacter::GetGroup(int index) const {
+  return index >= 0 && index < m_nGroupCount ? m_ppGroups[index] : nullptr;
+}
+
+void KsCharacter::LeaveAllGroups() {
+  if (const KsID id = KsGetCharacterID(this))
+    for (int i = 0; i < m_nGroupCount; ++i)
+      if (m_ppGroups[i]) m_ppGroups[i]->ClearMemberID(id);
+  if (m_ppGroups) KSMemFree(m_ppGroups);
+  m_ppGroups = nullptr;
+  m_nGroupCount = m_nGroupCapacity = 0;
 }
 
 KsCylinder KsCharacter::CylinderAt(bool transformed, float* position) const {
@@ -649,11 +685,16 @@ void KsCharacter::RemoveBone(KsID objectID) {
   if (!object || object == m_pBaseObject) return;
   for (int i = 0; i < m_nBoneCount; ++i)
     if (m_ppBones[i] && m_ppBones[i]->pObject == object) {
-      KSMemFree(m_ppBones[i]);
-      m_ppBones[i] = nullptr;
-      if (i == m_nBoneCount - 1) --m_nBoneCount;
+      FreeBoneSlot(i);
       return;
     }
+}
+
+// Frees the segment and empties its slot; the count drops only for the last slot.
+void KsCharacter::FreeBoneSlot(int i) {
+  KSMemFree(m_ppBones[i]);
+  m_ppBones[i] = nullptr;
+  if (i == m_nBoneCount - 1) --m_nBoneCount;
 }
 
 int KsCharacter::FindBoneIndex(const char* name) const {

@@ -2,7 +2,8 @@
 // skeleton of bone objects below it (each bone segment with its inverse bind matrix and skin
 // matrix, 4x4 rows, identity when made), skins deformed by the bones, attachments hung on a
 // bone, a shared blend tree, and a vertical collision cylinder for blocking moves. The
-// character owns its objects and deletes them with itself. Tables live in the selected heap.
+// character owns its objects and deletes them with itself; its scene keeps it in a chain
+// (each character links the next) and deletes it. Tables live in the selected heap.
 // Main thread only.
 #pragma once
 
@@ -35,7 +36,8 @@ class KsCharacter {
  public:
   explicit KsCharacter(Ks3DScene* scene);
   // Leaves its groups, lets the blend tree and controller go, and deletes attachments, skins,
-  // the base object and the bones through its scene.
+  // the base object and the bones through its scene. It neither unregisters itself nor leaves
+  // the scene's chain (Ks3DScene::DeleteCharacter does both).
   ~KsCharacter();
   KsCharacter(const KsCharacter&) = delete;
   KsCharacter& operator=(const KsCharacter&) = delete;
@@ -84,6 +86,12 @@ class KsCharacter {
   KsObject* GetBaseObject() const { return m_pBaseObject; }
   void SetRootMotionScales(float forward, float sideways, float up);
   const float* GetRootMotionScales() const { return m_RootMotionScales; }
+  // The next character of the scene's chain, kept by the scene.
+  KsCharacter* GetNextInScene() const { return m_pNextInScene; }
+  void SetNextInScene(KsCharacter* next) { m_pNextInScene = next; }
+  // Forgets the object wherever it stands as a bone, skin or attachment; the scene calls it
+  // before the object leaves (the base object is cleared by the scene itself).
+  void DropObjectReferences(KsID object);
 
   // Bones with the visible word by the first value, helper bones by the fourth.
   void Show(int bones, int skins, int attachments, int helperBones);
@@ -101,8 +109,8 @@ class KsCharacter {
   int Turn(float degrees);
   int GetTerrainEdgeDirection(float* direction, int forward);
   KsID GetTerrainID() const;
-  // Moves every object of the character to a scene of the same world; another world's scene
-  // changes nothing.
+  // Moves every object of the character, and the character from one scene's chain to the
+  // other's, within one world; another world's scene changes nothing.
   void ChangeScene(Ks3DScene* scene);
   int PutOnTerrain(KsID terrain, int align, float heightNow, float frontProbe, float backProbe, float probeAngle,
                    float height);
@@ -137,9 +145,9 @@ class KsCharacter {
   // Marks every skin for deformation and bounds it by its bones' boxes (around the base
   // position) and its own mesh; with deform set and CPU skinning, deforms it now.
   void UpdateSkins(int deform = 0);
-  // A registered copy in the same scene: cloned base, bones (same slots, hierarchy by parent
-  // name), skins (own materials) and attachments, the shared blend tree, a controller of its
-  // own, the bind pose and collision cylinder. Its ID, or 0.
+  // A registered copy on the same scene's chain: cloned base, bones (same slots, hierarchy by
+  // parent name), skins (own materials and device buffers) and attachments, the shared blend
+  // tree, a controller of its own, the bind pose and collision cylinder. Its ID, or 0.
   KsID Clone();
   KsMotionController* GetMotionController() const { return m_pController; }
 
@@ -147,9 +155,14 @@ class KsCharacter {
   void ComputeCollisionCylinder();
   const KsCylinder& GetCollisionCylinder() const { return m_Cylinder; }
   void SetCollisionCylinder(const KsCylinder& cylinder) { m_Cylinder = cylinder; }
+  // Group back-links, kept by KsGroup when it adds or removes this character's ID.
   void AddToGroup(KsGroup* group);
   void RemoveFromGroup(KsGroup* group);
   int GetGroupCount() const { return m_nGroupCount; }
+  KsGroup* GetGroup(int index) const;
+  // Clears this character's ID in each of its groups (while it is still registered) and frees
+  // the back-link table.
+  void LeaveAllGroups();
   // Moves of the base object: 0 moved, -2 blocked by a member of a blocking group (undone),
   // -3 without a base object, or the base object's own refusal.
   int MoveForward(float distance, int followTerrain, int align, float heightOffset, int collide);
@@ -159,6 +172,7 @@ class KsCharacter {
 
  private:
   bool GrowBones(int capacity);
+  void FreeBoneSlot(int i);
   int Move(int (KsObject::*move)(float, int, int, float, int), float distance, int followTerrain, int align,
            float heightOffset, int collide, bool up);
   bool IsBlocked(bool transformed);
@@ -192,9 +206,15 @@ class KsCharacter {
   int m_nGroupCount = 0;
   KsGroup** m_ppGroups = nullptr;
   KsCylinder m_Cylinder = {10.0f, 0.0f, 1.0f};
+  KsCharacter* m_pNextInScene = nullptr;
   int m_nLastMoveResult = 0;
   int m_bDeformNormals = 0;
 };
+
+// Characters live in the selected engine heap: made with KsNewCharacter, destroyed with
+// KsDestroyCharacter. Neither registers nor chains.
+KsCharacter* KsNewCharacter(Ks3DScene* scene);
+void KsDestroyCharacter(KsCharacter* character);
 
 // The character registry: slots are never reused.
 KsID KsRegisterCharacter(KsCharacter* character);

@@ -310,6 +310,8 @@ class KsObject {
   int GetDeviceEntryMode() const { return m_nDeviceEntryMode; }
   int GetShowBoundingBox() const { return m_bShowBoundingBox; }
   int GetMaterialOpacityColours() const { return m_bMaterialOpacityColours; }
+  // 1: each element's material opacity, not the object's, sets its vertex alpha.
+  void SetMaterialOpacityColours(int flag) { m_bMaterialOpacityColours = flag; }
   int GetBuffersPending() const { return m_bBuffersPending; }
   void SetBuffersPending(int flag) { m_bBuffersPending = flag; }
   // Motion (ks_object_motion.cpp): key tracks, playing them into the local matrix, the blend

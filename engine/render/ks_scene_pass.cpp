@@ -15,6 +15,7 @@
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_object.h"
+#include "engine/objects/ks_particle_system.h"
 #include "engine/render/ks_buffer_group.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
@@ -297,6 +298,8 @@ void RenderSceneStandard(int deviceIndex, KSDeviceRecord* r, KsViewport* viewpor
   PrepareGroups(scene, view);
   r->PrimitiveCount = r->VertexCount = 0;
   ClearTextureUse(r);
+  for (KsListNode* n = scene->GetParticleSystemList().GetHead(); n; n = n->pNext)
+    static_cast<KsParticleSystem*>(n->pData)->UpdateParticleRolling(view);
 
   StandardPass pass(r);
   pass.m_pProjection = camera->GetProjectionMatrix();

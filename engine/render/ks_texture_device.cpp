@@ -167,8 +167,11 @@ void* KSLockTexture(int recordIndex, int* pitch) {
   if (!t) return nullptr;
   if (t->pLockedSurface) return t->pLockBits;
   if (t->Kind == 2) return nullptr;
-  // Without a master, a render target is read back into a system-memory surface.
-  IDirect3DSurface9* surface = t->pSystemTexture ? TopSurface(t->pSystemTexture) : ReadBack(t);
+  // Without a master, a render target is read back into a system-memory surface; a managed
+  // texture (the 2D images' own) is locked in place.
+  IDirect3DSurface9* surface = t->pSystemTexture                  ? TopSurface(t->pSystemTexture)
+                               : t->TargetClass == KS_TARGET_NONE ? TopSurface(t->pDeviceTexture)
+                                                                  : ReadBack(t);
   if (!surface) return nullptr;
   D3DLOCKED_RECT locked{};
   if (FAILED(surface->LockRect(&locked, nullptr, 0))) {
@@ -188,7 +191,7 @@ void KSUnlockTexture(int recordIndex) {
   t->pLockedSurface->UnlockRect();
   if (t->pSystemTexture && t->pDeviceTexture) {
     Upload(t->pDevice, t);
-  } else if (!t->pSystemTexture) {
+  } else if (!t->pSystemTexture && t->TargetClass != KS_TARGET_NONE) {
     if (IDirect3DSurface9* target = TopSurface(t->pDeviceTexture)) {
       t->pDevice->pDevice->UpdateSurface(t->pLockedSurface, nullptr, target, nullptr);
       target->Release();

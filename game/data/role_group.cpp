@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
@@ -24,15 +25,20 @@ bool ValidId(int nId) { return nId >= 1 && nId <= kRoleSlotCount; }
 
 }  // namespace
 
-RoleManGroupClass::RoleManGroupClass(RoleManClass** ppRoles, std::int32_t* pnLevelUpList)
-    : m_ppRoles(ppRoles), m_pnLevelUpList(pnLevelUpList) {}
+RoleManGroupClass::RoleManGroupClass(RoleManClass** ppRoles, RoleManHeadClass* pHead, std::int32_t* pnLevelUpList)
+    : m_ppRoles(ppRoles), m_pHead(pHead), m_pnLevelUpList(pnLevelUpList) {}
 
 RoleManGroupClass::~RoleManGroupClass() {
-  for (int i = 0; i < kRoleSlotCount; ++i) {
-    delete m_ppRoles[i];
-    m_ppRoles[i] = nullptr;
-  }
+  for (int i = 0; i < kRoleSlotCount; ++i) DestroyRole(i);
   if (m_pnSmallMaps) FreeMemory(m_pnSmallMaps);
+}
+
+void RoleManGroupClass::DestroyRole(int nIndex) {
+  RoleManClass*& pRole = m_ppRoles[nIndex];
+  if (!pRole) return;
+  UntrackMemory(pRole);
+  delete pRole;
+  pRole = nullptr;
 }
 
 void RoleManGroupClass::SetMapAndPeople(MapClass* pMap, PeopleClass* pPeople) {
@@ -48,10 +54,7 @@ void RoleManGroupClass::SetMapAndPeople(MapClass* pMap, PeopleClass* pPeople) {
 }
 
 void RoleManGroupClass::ResetGroup() {
-  for (int i = 0; i < kRoleSlotCount; ++i) {
-    delete m_ppRoles[i];
-    m_ppRoles[i] = nullptr;
-  }
+  for (int i = 0; i < kRoleSlotCount; ++i) DestroyRole(i);
   std::memset(m_nMoney, 0, sizeof m_nMoney);
   m_nSpirit = 0;
   ItemBagClear(&m_Bags[0]);
@@ -227,9 +230,10 @@ bool RoleManGroupClass::CheckTeamUpLevel() {
 RoleManClass* RoleManGroupClass::InsertRoleData(int nId, bool bWithImages, bool bRemoved, bool bAsPet) {
   CheckTeam("InsertRoleData()");
   if (!ValidId(nId)) nId = kRoleSlotCount;
-  delete m_ppRoles[nId - 1];
-  m_ppRoles[nId - 1] = nullptr;
-  auto* pRole = new RoleManClass(m_pMap, m_pPeople);
+  DestroyRole(nId - 1);
+  auto* pRole = new (std::nothrow) RoleManClass(m_pMap, m_pPeople);
+  if (!pRole) ExitGameReport(__FILE__, __LINE__, "Insert Role", FILE_ERROR_MEMORY);
+  TrackMemory(pRole, sizeof(RoleManClass), __FILE__, __LINE__);
   m_ppRoles[nId - 1] = pRole;
   pRole->InitRole(nId, &m_nMoney[m_nTeam - 1], &m_Bags[m_nTeam - 1], bWithImages, bRemoved, bAsPet);
   return pRole;
@@ -242,6 +246,35 @@ bool RoleManGroupClass::NowRoleEndWalk() {
   if (!p) return false;
   p->EndWalk();
   return true;
+}
+
+bool RoleManGroupClass::NowRoleApproachMan(ManClass* pMan) {
+  RoleManClass* p = GetNowRoleMan();
+  return p && p->WalkToManAndLink(pMan);
+}
+
+bool RoleManGroupClass::NowRoleEndApproachMan() {
+  RoleManClass* p = GetNowRoleMan();
+  if (!p) return false;
+  p->EndApproachMan();
+  return true;
+}
+
+bool RoleManGroupClass::NowRoleWalkToMan(ManClass* pMan) {
+  RoleManClass* p = GetNowRoleMan();
+  return p && p->WalkToMan(pMan);
+}
+
+bool RoleManGroupClass::NowRoleEndWalkToMan() {
+  RoleManClass* p = GetNowRoleMan();
+  if (!p) return false;
+  p->EndWalkToMan();
+  return true;
+}
+
+bool RoleManGroupClass::NowRoleMoveToMan(ManClass* pMan) {
+  RoleManClass* p = GetNowRoleMan();
+  return p && p->WalkToManCentre(pMan);
 }
 
 bool RoleManGroupClass::NowRoleIsWalking() {
@@ -269,6 +302,17 @@ void RoleManGroupClass::ProcessTeamMan() {
 void RoleManGroupClass::RegenerateTeamMan() {
   for (int id = 1; id <= kRoleSlotCount; ++id)
     if (RoleManClass* p = GetRoleMan(id, true)) p->RegenerateHPMP();
+}
+
+bool RoleManGroupClass::FindOtherTeamManInBox(const RECT& rcBox, ManClass** ppMan) const {
+  const RoleManClass* pNow = GetNowRoleMan();
+  for (int id = 1; id <= kRoleSlotCount; ++id) {
+    RoleManClass* p = GetRoleMan(id, true);
+    if (p && p != pNow && p->IsControlledRole() &&
+        p->FindManInBox(rcBox.left, rcBox.top, rcBox.right, rcBox.bottom, ppMan))
+      return true;
+  }
+  return false;
 }
 
 void RoleManGroupClass::PrepareRolesForNewMap() {

@@ -17,7 +17,9 @@ class ManClass;
 class MapClass;
 class PeopleClass;
 class RoleManClass;
+class RoleManHeadClass;
 struct ScheduleDataStruct;
+struct RECT;
 
 constexpr int kRoleSlotCount = 100;
 constexpr int kFormationCount = 30;
@@ -42,8 +44,10 @@ using FormationTable = std::int32_t[kFormationCount][kRoleSlotCount];
 class RoleManGroupClass {
  public:
   // ppRoles: the control's array of kRoleSlotCount role pointers; the group creates and
-  // destroys the objects in it. pnLevelUpList: kRoleSlotCount ids followed by their count.
-  RoleManGroupClass(RoleManClass** ppRoles, std::int32_t* pnLevelUpList);
+  // destroys the objects in it, each registered with the memory tracker while it lives.
+  // pHead: the control's portraits (may be null). pnLevelUpList: kRoleSlotCount ids followed
+  // by their count.
+  RoleManGroupClass(RoleManClass** ppRoles, RoleManHeadClass* pHead, std::int32_t* pnLevelUpList);
   ~RoleManGroupClass();
   RoleManGroupClass(const RoleManGroupClass&) = delete;
   RoleManGroupClass& operator=(const RoleManGroupClass&) = delete;
@@ -79,6 +83,7 @@ class RoleManGroupClass {
 
   // ---- Roles (ids 1..100; others give null, 0 or false) ----
   RoleManClass** GetRoleManArray() { return m_ppRoles; }
+  RoleManHeadClass* GetRoleManHead() const { return m_pHead; }
   RoleManClass* GetRoleMan(int nId, bool bInTeamOnly) const;
   RoleManClass* GetRoleManPtr(int nId) const;
   RoleManClass* GetNowRoleMan() const;
@@ -94,12 +99,21 @@ class RoleManGroupClass {
   RoleManClass* InsertRoleData(int nId, bool bWithImages, bool bRemoved, bool bAsPet);
 
   // ---- Field forwards on the controlled role and the team ----
+  // False without a controlled role; otherwise the role's answer (true for those without one).
   bool NowRoleEndWalk();
+  bool NowRoleApproachMan(ManClass* pMan);  // a walk to the man that links with it on arrival
+  bool NowRoleEndApproachMan();
+  bool NowRoleWalkToMan(ManClass* pMan);
+  bool NowRoleEndWalkToMan();
+  bool NowRoleMoveToMan(ManClass* pMan);  // a walk to the man's centre, without linking
   bool NowRoleIsWalking();
   bool NowRoleSetRunMode(int n);
   bool NowRoleStartScriptWalk(const ScheduleDataStruct* pPath, int nIndex, int nGroupId);
   void ProcessTeamMan();
   void RegenerateTeamMan();
+  // A team member other than the controlled role, itself on the field (controlled-role bit),
+  // in the box: true with that man in *ppMan.
+  bool FindOtherTeamManInBox(const RECT& rcBox, ManClass** ppMan) const;
   void PrepareRolesForNewMap();
 
   // ---- Formations and joins (role_formation.cpp) ----
@@ -132,8 +146,11 @@ class RoleManGroupClass {
   // Steps 5..7 of a join: reserve, then a place in every formation while there is room.
   int PlaceNewcomer(RoleManClass* pRole, int nIndex, bool bPet);
   void ResolveSharedPositions(int f);
+  // Unregisters and destroys the role in slot nIndex.
+  void DestroyRole(int nIndex);
 
   RoleManClass** m_ppRoles;
+  RoleManHeadClass* m_pHead;
   std::int32_t* m_pnLevelUpList;
   int m_nTeam = 1;
   std::int32_t m_nMoney[2] = {};

@@ -1,7 +1,10 @@
 // RoleManGroupControlClass: the party's owner, the new game and controlled-role switching.
 #include "game/data/role_group_control.h"
 
+#include <new>
+
 #include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_man.h"
@@ -27,8 +30,12 @@ int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(
 }  // namespace
 
 RoleManGroupControlClass::RoleManGroupControlClass() {
-  m_pHead = new RoleManHeadClass;
-  m_pGroup = new RoleManGroupClass(m_pRoles, m_nLevelUpList);
+  m_pHead = new (std::nothrow) RoleManHeadClass;
+  if (!m_pHead) ExitGameReport(__FILE__, __LINE__, "Set Head class", FILE_ERROR_MEMORY);
+  TrackMemory(m_pHead, sizeof(RoleManHeadClass), __FILE__, __LINE__);
+  m_pGroup = new (std::nothrow) RoleManGroupClass(m_pRoles, m_pHead, m_nLevelUpList);
+  if (!m_pGroup) ExitGame(__FILE__, __LINE__, "Init RoleManGroup error");
+  TrackMemory(m_pGroup, sizeof(RoleManGroupClass), __FILE__, __LINE__);
   m_nNowRole = DefaultData(kLeadRoleDatum);
   s_pLive = this;
   g_GameDataHooks.pfnGetCurrentTeamBag = [] {
@@ -48,7 +55,9 @@ RoleManGroupControlClass::~RoleManGroupControlClass() {
     g_GameDataHooks.pfnGetControlRoleIndex = nullptr;
     g_GameDataHooks.pfnGetControlRoleMan = nullptr;
   }
+  UntrackMemory(m_pGroup);
   delete m_pGroup;
+  UntrackMemory(m_pHead);
   delete m_pHead;
 }
 
@@ -180,10 +189,6 @@ void RoleManGroupControlClass::ReleaseArrayPosition(int nId) {
 }
 
 void RoleManGroupControlClass::RelinkRoleSchedules() {
-  for (RoleManClass* p : m_pRoles) {
-    if (!p || p->GetScheduleIndex() == 0) continue;
-    p->ReloadManImage();
-    p->SetControlledFlag(true);
-    if (g_GameDataHooks.pfnGetDrawSurfaceMode) p->SetSceneStamp(g_GameDataHooks.pfnGetDrawSurfaceMode(m_pPeople));
-  }
+  for (RoleManClass* p : m_pRoles)
+    if (p) p->RestoreScriptWalkAfterLoad();
 }

@@ -7,15 +7,7 @@
 #include <cstdint>
 
 #include "game/data/role_group.h"
-#include "game/shell/standins/standin_log.h"
-
-// The role portraits: the head and small head image sets, made when first drawn. The menu
-// image library they come from is not here yet: a stand-in that loads nothing.
-class RoleManHeadClass {
- public:
-  RoleManHeadClass() { LogStandInMade("RoleManHeadClass"); }
-  void RestoreSurfaces() {}
-};
+#include "game/data/role_man_head.h"
 
 // ProcessStartNewGameStory kinds; only a plain new game does anything.
 enum StartGameTypeEnum { kStartGameNew = 0 };
@@ -53,7 +45,8 @@ class RoleManGroupControlClass {
   int ReplaceNowRoleByMan(ManClass* pMan);
   int ChangeToNextRoleMan();
   void ReleaseArrayPosition(int nId);
-  // After the field's load: roles standing in a map schedule are linked to it again.
+  // After the field's load: every role standing in a map schedule takes its field image and
+  // the controlled-role bit back and finds its schedule record and draw surface again.
   void RelinkRoleSchedules();
 
  private:

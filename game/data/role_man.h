@@ -328,6 +328,10 @@ class RoleManClass : public ManClass {
   int RemoveFromParty(bool bReturnItems, bool bReleaseImage, bool bKeepState);
   // Takes the other role's block, keeping the own fighter header and removed/controlled bits.
   void CopyRoleDataFrom(const RoleManClass* pOther);
+  // Offered, without callers: the block replaced by a raw copy (its sums taken as they stand),
+  // and a role filled from its role fight default record (0 when the table has none).
+  void SetRoleDataBlock(const RoleDataStruct* pData);
+  int InitFightRole(int nFightId);
   void SetControlledFlag(bool bOn);
   // The block followed by the man part. Save: 1 on success. Load: the man id, or -1 (role and
   // cursor unchanged) when the section does not fit the bytes left. Check: 1 when whole, the
@@ -345,6 +349,9 @@ class RoleManClass : public ManClass {
   // The field's free-area answer for the box one step ahead: the wanted direction, then its
   // two neighbours (the nearer horizontal one first); 0 when none is free.
   int TestStepAhead(const RECT& rcRole, int nWantDir) const;
+  // Offered, without callers: the role put at the man's position showing image nImageID; an
+  // image that cannot be loaded ends the program.
+  void PlaceAtManWithImage(const ManClass* pMan, int nImageID);
 
   // ---- Levels and pets (role_levels.cpp) ----
   void AddLevels(int n, bool bGiveGrowth);

@@ -96,6 +96,22 @@ void RoleManClass::CopyRoleDataFrom(const RoleManClass* pOther) {
   ClearStatuses();
 }
 
+void RoleManClass::SetRoleDataBlock(const RoleDataStruct* pData) {
+  if (!pData) return;
+  std::memcpy(&m_RoleData, pData, sizeof m_RoleData);
+  // What the caps held back belonged to the replaced block.
+  std::memset(m_nEquipOverflow, 0, sizeof m_nEquipOverflow);
+}
+
+int RoleManClass::InitFightRole(int nFightId) {
+  if (!g_pManDataClass || !g_pManDataClass->SetupFightRoleData(nFightId, {&m_ManInfo, &m_RoleData, nullptr, nullptr}))
+    return 0;
+  RebuildEquipmentBonus();
+  if (g_GameDataHooks.pfnGetDrawSurfaceMode) SetSceneStamp(g_GameDataHooks.pfnGetDrawSurfaceMode(m_pScene));
+  m_KindFlag = kManRoleKindBits;
+  return 1;
+}
+
 int RoleManClass::SaveFileData(SaveFileDataStruct* pSave) const {
   if (!SaveWriteInts(pSave, reinterpret_cast<const std::int32_t*>(&m_RoleData), kRoleBlockWords)) return 0;
   AddSaveLength(pSave, sizeof(RoleDataStruct));
@@ -162,6 +178,7 @@ int RoleManClass::StartScriptWalk(const ScheduleDataStruct* pPath, int nIndex, i
   m_pSchedule = pPath;
   m_CommandContext = nGroupId;
   m_KindFlag = static_cast<DWORD>(pPath->nKindBits);
+  m_FieldWord = 1;  // the field's walking state word
   m_StatusFlag = kScriptWalkStatus;
   const std::int32_t* w = pPath->pSteps[0].Words;
   if (w[kPathAction] || w[kPathStandAction]) SetActionIndex(w[kPathAction] ? w[kPathAction] : w[kPathStandAction], 0);
@@ -213,6 +230,13 @@ void RoleManClass::DropFieldStateOnNewMap() {
   SetFlagBit(m_RoleData, kRoleFlagControlled, false);
   ReleaseManImage();
   m_ManInfo.NowImageID = 0;
+}
+
+void RoleManClass::PlaceAtManWithImage(const ManClass* pMan, int nImageID) {
+  if (!pMan) return;
+  m_ManInfo.NowImageID = nImageID;
+  if (!LoadManImage(nImageID)) ExitGame(__FILE__, __LINE__, "Man Change Image Error");
+  SetPosition(pMan->m_PosX, pMan->m_PosY);
 }
 
 void RoleManClass::SetControlledFlag(bool bOn) { SetFlagBit(m_RoleData, kRoleFlagControlled, bOn); }

@@ -1,12 +1,14 @@
 // Scenes and their parts: the engine list, object groups, render groups and the placement of
 // new objects, deletion, the two walks, counts and lookups, the screen camera, the scene's
-// destruction and the world's scenes.
+// destruction and the world's scenes. Characters as group members are here too.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/ks_group.h"
 #include "engine/objects/ks_camera.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_light.h"
 #include "tests/engine/objects/scene_fixture.h"
 #include "tests/engine/render/render_fixture.h"
@@ -167,6 +169,52 @@ TEST_F(GroupTest, DeletingAMemberClearsItsSlotsInEveryGroup) {
   EXPECT_EQ(group->GetMember(2), 0u);
   EXPECT_EQ(other->GetMember(0), 0u);
   EXPECT_EQ(group->GetMemberCount(), 3);
+}
+
+TEST_F(GroupTest, CharactersAreMembersWithBackLinks) {
+  KsCharacter* hero = MakeCharacter(scene);
+  KsCharacter* guard = MakeCharacter(scene);
+  const KsID heroID = KsGetCharacterID(hero), guardID = KsGetCharacterID(guard);
+  KsGroup* group = KSGetGroup(scene->CreateGroup(4, 4));
+  KsGroup* other = KSGetGroup(scene->CreateGroup(1, 4));
+  group->AddMember(heroID);
+  group->AddMember(guardID);
+  other->AddMember(heroID);
+  EXPECT_EQ(group->GetMember(0), heroID);
+  EXPECT_EQ(hero->GetGroup(0), group);
+  EXPECT_EQ(hero->GetGroup(1), other);
+  EXPECT_EQ(guard->GetGroup(0), group);
+
+  group->RemoveMember(guardID);
+  EXPECT_EQ(group->GetMember(1), 0u);
+  EXPECT_EQ(guard->GetGroup(0), nullptr);
+  group->AddMember(guardID);  // the cleared slot and back-link are reused
+  EXPECT_EQ(group->GetMember(1), guardID);
+  EXPECT_EQ(guard->GetGroup(0), group);
+  EXPECT_EQ(guard->GetGroupCount(), 1);
+
+  // Deleting a character clears its slot in every group; its ID then joins nothing.
+  scene->DeleteCharacter(heroID);
+  EXPECT_EQ(group->GetMember(0), 0u);
+  EXPECT_EQ(other->GetMember(0), 0u);
+  group->AddMember(heroID);
+  EXPECT_EQ(group->GetMemberCount(), 2);
+  EXPECT_EQ(group->GetMember(0), 0u);
+
+  // Deleting a group lets its characters go.
+  scene->DeleteGroup(KSGetGroupID(group));
+  EXPECT_EQ(guard->GetGroup(0), nullptr);
+}
+
+TEST_F(GroupTest, AGroupGoingWithItsSceneLetsAMovedCharacterGo) {
+  auto old = std::make_unique<Ks3DScene>(&m_World, 1);
+  KsCharacter* walker = MakeCharacter(old.get());
+  KSGetGroup(old->CreateGroup(4, 4))->AddMember(KsGetCharacterID(walker));
+  walker->ChangeScene(scene);
+  ASSERT_NE(walker->GetGroup(0), nullptr);
+  old.reset();
+  EXPECT_EQ(walker->GetGroup(0), nullptr);
+  EXPECT_EQ(walker->MoveForward(1.0f, 0, 0, 0, 1), 0);  // no group left to read
 }
 
 class SceneListTest : public SceneTest {
@@ -339,6 +387,14 @@ TEST_F(SceneListTest, DestroyingASceneLeavesNoRegistryEntryOfIt) {
   scene->GetScreenCamera();
   for (int i = 0; i < 2; ++i) KSGetGroup(scene->CreateGroup(1, 2))->AddMember(parent);
   KSGetGroup(keptGroup)->AddMember(kept);
+  for (int i = 0; i < 2; ++i) {
+    KsCharacter* character = MakeCharacter(scene.get());
+    character->AddBoneSegment(-1, scene->CreateObject(character->GetBaseObjectID()), 1);
+    character->AddSkin(Get(scene->CreateObject(0)));
+    character->AddAttachment(Get(scene->CreateObject(0)), 0, 2);
+    KSGetGroup(scene->CreateGroup(4, 2))->AddMember(KsGetCharacterID(character));
+    KSGetGroup(keptGroup)->AddMember(KsGetCharacterID(character));
+  }
   scene.reset();
 
   int objects = 0;
@@ -349,6 +405,11 @@ TEST_F(SceneListTest, DestroyingASceneLeavesNoRegistryEntryOfIt) {
   for (int i = 0; i < g_GroupIDTable.GetCount(); ++i) groups += g_GroupIDTable.GetAt(i) != nullptr;
   EXPECT_EQ(groups, 1);
   EXPECT_EQ(KsGetObject(kept)->GetGroup(0), KSGetGroup(keptGroup));
+  int characters = 0;
+  for (int i = 0; i < g_CharacterIDTable.GetCount(); ++i) characters += g_CharacterIDTable.GetAt(i) != nullptr;
+  EXPECT_EQ(characters, 0);
+  const KsGroup* group = KSGetGroup(keptGroup);
+  EXPECT_EQ(group->GetMember(1) | group->GetMember(2), 0u);  // the characters left it
 }
 
 using WorldSceneTest = RenderTest;

@@ -1,5 +1,6 @@
-// Characters: the registry, skins and attachments, the bind pose, skin matrices, showing,
-// collision cylinders and blocked moves.
+// Characters: the registry, the scene's chain, skins and attachments, the bind pose, skin
+// matrices, showing, collision cylinders, blocked moves, cloning, and what a character
+// forgets when the scene deletes or moves one of its objects.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,13 +21,8 @@ class CharacterTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     m_pScene = MakeScene();
-    m_pCharacter = std::make_unique<KsCharacter>(m_pScene);
-    m_Base = m_pScene->CreateObject(0);
-    m_pCharacter->SetBaseObject(m_Base);
-  }
-  void TearDown() override {
-    m_pCharacter.reset();
-    SceneTest::TearDown();
+    m_pCharacter = MakeCharacter(m_pScene);
+    m_Base = m_pCharacter->GetBaseObjectID();
   }
   // A bone below the parent (the base object when 0), placed at the point.
   int AddBone(KsID parent, float x, float y, float z, DWORD visible = 1) {
@@ -36,23 +32,55 @@ class CharacterTest : public SceneTest {
   }
 
   Ks3DScene* m_pScene = nullptr;
-  std::unique_ptr<KsCharacter> m_pCharacter;
+  KsCharacter* m_pCharacter = nullptr;
   KsID m_Base = 0;
 };
 
+// The characters of a scene's chain, first to last.
+std::vector<KsCharacter*> Chain(const Ks3DScene* scene) {
+  std::vector<KsCharacter*> out;
+  for (KsCharacter* c = scene->GetFirstCharacter(); c; c = c->GetNextInScene()) out.push_back(c);
+  return out;
+}
+
 TEST_F(CharacterTest, RegistryNeverReusesSlots) {
+  EXPECT_EQ(KsGetCharacterID(m_pCharacter), KSMakeID(KSID_CHARACTER, 0));
   std::vector<std::unique_ptr<KsCharacter>> made;
   for (int i = 0; i < 3; ++i) made.push_back(std::make_unique<KsCharacter>(m_pScene));
   const KsID first = KsRegisterCharacter(made[0].get());
-  EXPECT_EQ(first, KSMakeID(KSID_CHARACTER, 0));
-  EXPECT_EQ(KsRegisterCharacter(made[1].get()), KSMakeID(KSID_CHARACTER, 1));
+  EXPECT_EQ(first, KSMakeID(KSID_CHARACTER, 1));
+  EXPECT_EQ(KsRegisterCharacter(made[1].get()), KSMakeID(KSID_CHARACTER, 2));
   EXPECT_EQ(KsUnregisterCharacter(made[0].get()), first);
   EXPECT_EQ(KsUnregisterCharacter(made[0].get()), 0u);
   EXPECT_EQ(KsGetCharacter(first), nullptr);
-  EXPECT_EQ(KsRegisterCharacter(made[2].get()), KSMakeID(KSID_CHARACTER, 2));
-  EXPECT_EQ(KsGetCharacter(KSMakeID(KSID_CHARACTER, 2)), made[2].get());
-  EXPECT_EQ(KsGetCharacter(KSMakeID(KSID_OBJECT, 2)), nullptr);
-  EXPECT_EQ(KsGetCharacterID(made[1].get()), KSMakeID(KSID_CHARACTER, 1));
+  EXPECT_EQ(KsRegisterCharacter(made[2].get()), KSMakeID(KSID_CHARACTER, 3));
+  EXPECT_EQ(KsGetCharacter(KSMakeID(KSID_CHARACTER, 3)), made[2].get());
+  EXPECT_EQ(KsGetCharacter(KSMakeID(KSID_OBJECT, 3)), nullptr);
+  EXPECT_EQ(KsGetCharacterID(made[1].get()), KSMakeID(KSID_CHARACTER, 2));
+  for (auto& character : made) KsUnregisterCharacter(character.get());
+}
+
+TEST_F(CharacterTest, TheChainStaysLinkedThroughDeletions) {
+  struct Case {
+    int deleted;
+    std::vector<int> left;
+  } cases[] = {{0, {1, 2}}, {1, {0, 2}}, {2, {0, 1}}};
+  for (const Case& c : cases) {
+    Ks3DScene* scene = MakeScene();
+    KsCharacter* made[3];
+    for (KsCharacter*& character : made) character = MakeCharacter(scene);
+    scene->AppendCharacter(made[1]);  // already on the chain: nothing
+    EXPECT_EQ(Chain(scene), (std::vector<KsCharacter*>{made[0], made[1], made[2]}));
+
+    const KsID id = KsGetCharacterID(made[c.deleted]);
+    const KsID base = made[c.deleted]->GetBaseObjectID();
+    m_pScene->DeleteCharacter(id);  // another scene's character: ignored
+    ASSERT_EQ(KsGetCharacter(id), made[c.deleted]);
+    scene->DeleteCharacter(id);
+    EXPECT_EQ(KsGetCharacter(id), nullptr);
+    EXPECT_EQ(KsGetObject(base), nullptr);  // its objects went with it
+    EXPECT_EQ(Chain(scene), (std::vector<KsCharacter*>{made[c.left[0]], made[c.left[1]]})) << c.deleted;
+  }
 }
 
 TEST_F(CharacterTest, SkinsComeFromTheCharactersScene) {
@@ -62,7 +90,7 @@ TEST_F(CharacterTest, SkinsComeFromTheCharactersScene) {
   EXPECT_EQ(m_pCharacter->AddSkin(nullptr), -1);
   KsObject* skin = Get(m_pScene->CreateObject(0));
   EXPECT_EQ(m_pCharacter->AddSkin(skin), 0);
-  EXPECT_EQ(skin->GetSkinCharacter(), m_pCharacter.get());
+  EXPECT_EQ(skin->GetSkinCharacter(), m_pCharacter);
   EXPECT_EQ(skin->GetParentID(), m_Base);
   EXPECT_EQ(m_pCharacter->GetSkinID(0), KsGetObjectID(skin));
   EXPECT_EQ(m_pCharacter->RemoveSkin(skin), 1);
@@ -95,7 +123,7 @@ TEST_F(CharacterTest, BindPoseInvertsTheChainAndAttachmentsFollowTheirMode) {
   EXPECT_FLOAT_EQ(shield->GetLocalMatrix()[11], -10.0f);
   for (KsObject* o : {sword, shield}) {
     EXPECT_EQ(o->GetParentID(), m_pCharacter->GetBoneID(hand));
-    EXPECT_EQ(o->GetSkinCharacter(), m_pCharacter.get());
+    EXPECT_EQ(o->GetSkinCharacter(), m_pCharacter);
   }
   EXPECT_EQ(m_pCharacter->GetAttachmentMode(1), 2);
   EXPECT_EQ(m_pCharacter->GetAttachmentBone(0), hand);
@@ -144,29 +172,65 @@ TEST_F(CharacterTest, CylindersOverlapByDistanceAndHeight) {
 }
 
 TEST_F(CharacterTest, BlockingGroupsStopMovesOnlyWithTheirFlag) {
-  m_pCharacter->SetCollisionCylinder({1.0f, 0.0f, 2.0f});
-  KsObject* wall = Get(m_pScene->CreateObject(0));
-  wall->SetBounds(-1, 1, -1, 1, 0, 2, nullptr, 1);
-  wall->Translate(0, -4, 0, 0, 1);
-  KsGroup* group = KSGetGroup(m_pScene->CreateGroup(4, 4));
-  group->AddMember(KsGetObjectID(wall));
-  m_pCharacter->AddToGroup(group);
+  // The mover (facing -y) and a blocker 4 ahead, both members of one group: a box object or
+  // another character, each 1 across and 2 high.
+  for (bool characterBlocker : {false, true}) {
+    SCOPED_TRACE(characterBlocker ? "character blocker" : "object blocker");
+    Ks3DScene* scene = MakeScene();
+    KsCharacter* mover = MakeCharacter(scene);
+    mover->SetCollisionCylinder({1.0f, 0.0f, 2.0f});
+    KsGroup* group = KSGetGroup(scene->CreateGroup(4, 4));
+    group->AddMember(KsGetCharacterID(mover));
+    KsObject* blocker = nullptr;
+    if (characterBlocker) {
+      KsCharacter* other = MakeCharacter(scene);
+      other->SetCollisionCylinder({1.0f, 0.0f, 2.0f});
+      blocker = other->GetBaseObject();
+      group->AddMember(KsGetCharacterID(other));
+    } else {
+      blocker = Get(scene->CreateObject(0));
+      blocker->SetBounds(-1, 1, -1, 1, 0, 2, nullptr, 1);
+      group->AddMember(KsGetObjectID(blocker));
+    }
+    blocker->Translate(0, -4, 0, 0, 1);
+    ASSERT_EQ(mover->GetGroup(0), group);
 
-  EXPECT_EQ(m_pCharacter->MoveForward(2.5f, 0, 0, 0, 1), -2);  // the base faces -y
-  float p[3];
-  m_pCharacter->GetPosition(p);
-  EXPECT_FLOAT_EQ(p[1], 0.0f);
-  EXPECT_EQ(m_pCharacter->GetLastMoveResult(), -2);
-  EXPECT_EQ(m_pCharacter->MoveForward(1.0f, 0, 0, 0, 1), 0);
+    const std::vector<float> before(mover->GetBaseObject()->GetLocalMatrix(),
+                                    mover->GetBaseObject()->GetLocalMatrix() + 12);
+    EXPECT_EQ(mover->MoveForward(2.5f, 0, 0, 0, 1), -2);
+    EXPECT_EQ(std::vector<float>(mover->GetBaseObject()->GetLocalMatrix(),
+                                 mover->GetBaseObject()->GetLocalMatrix() + 12),
+              before);
+    EXPECT_EQ(mover->GetLastMoveResult(), -2);
+    EXPECT_EQ(mover->MoveForward(2.5f, 0, 0, 0, 0), 0);  // without the test it passes
+    const float origin[3] = {0, 0, 0};
+    mover->SetPosition(origin);
+    EXPECT_EQ(mover->MoveForward(1.0f, 0, 0, 0, 1), 0);
 
-  group->SetFlags(0);
-  EXPECT_EQ(m_pCharacter->MoveForward(2.0f, 0, 0, 0, 1), 0);
-  m_pCharacter->GetPosition(p);
-  EXPECT_FLOAT_EQ(p[1], -3.0f);
+    group->SetFlags(0);
+    EXPECT_EQ(mover->MoveForward(2.0f, 0, 0, 0, 1), 0);
+    float p[3];
+    mover->GetPosition(p);
+    EXPECT_FLOAT_EQ(p[1], -3.0f);
+  }
 
   KsCharacter noBase(m_pScene);
   EXPECT_EQ(noBase.MoveForward(1.0f, 0, 0, 0, 1), -3);
   EXPECT_EQ(noBase.MoveUp(1.0f, 1), -3);
+}
+
+TEST_F(CharacterTest, ObjectsWalkIntoCharacterMembers) {
+  m_pCharacter->SetCollisionCylinder({1.0f, 0.0f, 2.0f});
+  KsObject* box = Get(m_pScene->CreateObject(0));
+  box->SetBounds(-1, 1, -1, 1, 0, 2, nullptr, 1);
+  box->Translate(0, 4, 0, 0, 1);
+  KsGroup* group = KSGetGroup(m_pScene->CreateGroup(4, 4));
+  group->AddMember(KsGetObjectID(box));
+  group->AddMember(KsGetCharacterID(m_pCharacter));
+  EXPECT_EQ(box->MoveForward(2.5f, 0, 0, 0, 1), -2);  // toward the character at the origin
+  group->RemoveMember(KsGetCharacterID(m_pCharacter));
+  EXPECT_EQ(m_pCharacter->GetGroup(0), nullptr);
+  EXPECT_EQ(box->MoveForward(2.5f, 0, 0, 0, 1), 0);
 }
 
 TEST_F(CharacterTest, BonesByNameAndRemoval) {
@@ -211,8 +275,11 @@ TEST_F(CharacterTest, ChangeSceneStaysWithinTheWorld) {
   EXPECT_EQ(skin->GetScenePointer(), m_pScene);
 
   Ks3DScene* next = MakeScene();
+  KsCharacter* stays = MakeCharacter(m_pScene);
   m_pCharacter->ChangeScene(next);
   EXPECT_EQ(m_pCharacter->GetScene(), next);
+  EXPECT_EQ(Chain(m_pScene), std::vector<KsCharacter*>{stays});
+  EXPECT_EQ(Chain(next), std::vector<KsCharacter*>{m_pCharacter});
   for (KsObject* o : {skin, Get(m_Base), Get(m_pCharacter->GetBoneID(bone))}) EXPECT_EQ(o->GetScenePointer(), next);
   EXPECT_EQ(skin->GetParentID(), m_Base);
 }
@@ -227,10 +294,16 @@ TEST_F(CharacterTest, CloneHasItsOwnSkeletonAndController) {
   handObject->AddMotionTrack(0, KS_TRACK_POSITION, 0, nullptr, keys);
   KsObject* sword = Get(m_pScene->CreateObject(0));
   m_pCharacter->AddAttachment(sword, hand, 1);
+  const float vertex[3] = {0, 0, 0};
+  KsObject* skin = Get(m_pScene->CreateObject(0));
+  skin->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 1, 0, nullptr, vertex, 0, nullptr, 1, nullptr, 0, 1);
+  m_pCharacter->AddSkin(skin);
+  ASSERT_EQ(skin->BuildDeviceBuffers(-1), 1);
 
   const KsID id = m_pCharacter->Clone();
   KsCharacter* copy = KsGetCharacter(id);
   ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Chain(m_pScene), (std::vector<KsCharacter*>{m_pCharacter, copy}));
   EXPECT_EQ(copy->GetBoneCount(), 2);
   KsObject* copiedHand = Get(copy->GetBoneID(hand));
   EXPECT_NE(copiedHand, handObject);
@@ -241,6 +314,15 @@ TEST_F(CharacterTest, CloneHasItsOwnSkeletonAndController) {
   EXPECT_EQ(copiedHand->GetMotionController(), copy->GetMotionController());
   EXPECT_EQ(copy->GetAttachmentCount(), 1);
   EXPECT_NE(copy->GetAttachmentID(0), KsGetObjectID(sword));
+  // The skin copy deforms its own mesh into buffers of its own.
+  KsObject* copiedSkin = Get(copy->GetSkinID(0));
+  ASSERT_NE(copiedSkin, nullptr);
+  EXPECT_NE(copiedSkin, skin);
+  EXPECT_EQ(copiedSkin->GetSkinCharacter(), copy);
+  EXPECT_NE(copiedSkin->GetGeometryHead()->pData, skin->GetGeometryHead()->pData);
+  EXPECT_GE(copiedSkin->GetDeviceBufferID(), 0);
+  EXPECT_NE(copiedSkin->GetDeviceBufferID(), skin->GetDeviceBufferID());
+  EXPECT_EQ(copiedSkin->GetBuffersPending(), 0);
 
   // Playing the copy's bone leaves the source's where it was.
   const float frame = 1.0f, weight = 1.0f;
@@ -248,9 +330,66 @@ TEST_F(CharacterTest, CloneHasItsOwnSkeletonAndController) {
   EXPECT_FLOAT_EQ(copiedHand->GetLocalMatrix()[9], 9.0f);
   EXPECT_FLOAT_EQ(handObject->GetLocalMatrix()[9], 5.0f);
 
-  KsUnregisterCharacter(copy);
-  copy->~KsCharacter();
-  KSMemFree(copy);
+  m_pScene->DeleteCharacter(id);
+  EXPECT_EQ(KsGetCharacter(id), nullptr);
+  EXPECT_EQ(KsGetObject(KsGetObjectID(copiedHand)), nullptr);
+  EXPECT_EQ(m_pCharacter->GetBoneID(hand), KsGetObjectID(handObject));
+  EXPECT_EQ(Chain(m_pScene), std::vector<KsCharacter*>{m_pCharacter});
+}
+
+// Deleting an object through the scene, with character references cleared, leaves no character
+// of the scene holding it, wherever it stood; the characters keep working.
+TEST_F(CharacterTest, DeletedObjectsLeaveTheCharactersOfTheScene) {
+  enum Role { kBase, kBone, kSkin, kAttachment };
+  for (Role role : {kBase, kBone, kSkin, kAttachment}) {
+    SCOPED_TRACE(testing::Message() << "role " << role);
+    Ks3DScene* scene = MakeScene();
+    KsCharacter* owner = MakeCharacter(scene);
+    const KsID bone = scene->CreateObject(owner->GetBaseObjectID());
+    ASSERT_EQ(owner->AddBoneSegment(-1, bone, 1), 0);
+    KsObject* skin = Get(scene->CreateObject(0));
+    KsObject* sword = Get(scene->CreateObject(0));
+    owner->AddSkin(skin);
+    owner->AddAttachment(sword, 0, 1);
+    const KsID ids[] = {owner->GetBaseObjectID(), bone, KsGetObjectID(skin), KsGetObjectID(sword)};
+    // Another character of the chain holds the same object as a bone.
+    KsCharacter* other = MakeCharacter(scene);
+    ASSERT_EQ(other->AddBoneSegment(3, ids[role], 1), 3);
+
+    scene->DeleteObject(ids[role], 1);
+    auto expected = [&](Role r) { return r == role ? 0u : ids[r]; };
+    EXPECT_EQ(owner->GetBaseObjectID(), expected(kBase));
+    EXPECT_EQ(owner->GetBoneID(0), expected(kBone));
+    EXPECT_EQ(owner->GetSkinID(0), expected(kSkin));
+    EXPECT_EQ(owner->GetAttachmentID(0), expected(kAttachment));
+    EXPECT_EQ(owner->GetSkinCount(), 1);
+    EXPECT_EQ(other->GetBoneID(3), 0u);
+    EXPECT_EQ(other->GetBoneCount(), 3);
+
+    owner->Show(1, 1, 1, 1);
+    owner->SetOpacity(0.5f);
+    owner->SetBindPose(0);
+    owner->UpdateSkinMatrices();
+    owner->UpdateSkins(1);
+    owner->ComputeCollisionCylinder();
+    EXPECT_EQ(owner->MoveForward(1.0f, 0, 0, 0, 1), role == kBase ? -3 : 0);
+  }
+}
+
+// Moving an object to another scene clears the character references only when asked to.
+TEST_F(CharacterTest, MovedObjectsLeaveTheCharacterOnlyWhenAsked) {
+  Ks3DScene* next = MakeScene();
+  KsObject* skin = Get(m_pScene->CreateObject(0));
+  KsObject* sword = Get(m_pScene->CreateObject(0));
+  m_pCharacter->AddSkin(skin);
+  m_pCharacter->AddAttachment(sword, -1, 1);
+  skin->ChangeScene(next, 1, 0);
+  EXPECT_EQ(m_pCharacter->GetSkinID(0), KsGetObjectID(skin));
+  EXPECT_EQ(skin->GetSkinCharacter(), m_pCharacter);
+  sword->ChangeScene(next, 1, 1);
+  EXPECT_EQ(m_pCharacter->GetAttachmentID(0), 0u);
+  EXPECT_EQ(sword->GetSkinCharacter(), nullptr);
+  EXPECT_EQ(sword->GetScenePointer(), next);
 }
 
 TEST_F(CharacterTest, SkinBoundsCoverItsBones) {

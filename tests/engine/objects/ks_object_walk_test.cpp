@@ -123,24 +123,41 @@ TEST_F(WalkTest, TransformFlagTakesTrianglesThroughTheTerrainMatrix) {
 }
 
 TEST_F(WalkTest, WalksAcrossTheSharedEdgeFollowingTheSlopeAndStopsAtTheBorder) {
-  KsTerrain* terrain = MakeSlope();
-  KsObject* walker = MakeWalker(7, 7, 10);
-  ASSERT_EQ(walker->PutOnTerrain(KsGetObjectID(terrain), 0, 0, 0.5f, 0.5f, 30, 5), 1);
-  ExpectAt(At(walker), {7, 7, 2});
-  EXPECT_EQ(walker->GetTerrainFace(), 1);
+  // A plain object walks, and so does a character through its base object (with its
+  // collision test on, in no group).
+  for (bool character : {false, true}) {
+    SCOPED_TRACE(character ? "character" : "object");
+    KsTerrain* terrain = MakeSlope();
+    KsObject* body = MakeWalker(7, 7, 10);
+    KsCharacter* figure = nullptr;
+    if (character) {
+      figure = MakeCharacter(m_pScene);
+      figure->GetBaseObject()->SetMatrix(body->GetLocalMatrix(), 0, 1);
+      body = figure->GetBaseObject();
+    }
+    const KsID ground = KsGetObjectID(terrain);
+    const int put = figure ? figure->PutOnTerrain(ground, 0, 0, 0.5f, 0.5f, 30, 5)
+                           : body->PutOnTerrain(ground, 0, 0, 0.5f, 0.5f, 30, 5);
+    auto forward = [&](float s) {
+      return figure ? figure->MoveForward(s, 1, 0, 0, 1) : body->MoveForward(s, 1, 0, 0, 0);
+    };
+    ASSERT_EQ(put, 1);
+    ExpectAt(At(body), {7, 7, 2});
+    EXPECT_EQ(body->GetTerrainFace(), 1);
 
-  EXPECT_EQ(walker->MoveForward(1, 1, 0, 0, 0), KS_MOVE_DONE);  // down the slope
-  ExpectAt(At(walker), {7, 6, 1.5f});
-  EXPECT_EQ(walker->MoveForward(4, 1, 0, 0, 0), KS_MOVE_DONE);  // across the edge
-  ExpectAt(At(walker), {7, 2, 0});
-  EXPECT_EQ(walker->GetTerrainFace(), 0);
-  EXPECT_EQ(walker->MoveForward(3, 1, 0, 0, 0), KS_MOVE_NO_GROUND);  // off the border
-  ExpectAt(At(walker), {7, 2, 0});
-  EXPECT_EQ(walker->MoveForward(-5, 1, 0, 0, 0), KS_MOVE_DONE);  // back up the slope
-  ExpectAt(At(walker), {7, 7, 2});
+    EXPECT_EQ(forward(1), KS_MOVE_DONE);  // down the slope
+    ExpectAt(At(body), {7, 6, 1.5f});
+    EXPECT_EQ(forward(4), KS_MOVE_DONE);  // across the edge
+    ExpectAt(At(body), {7, 2, 0});
+    EXPECT_EQ(body->GetTerrainFace(), 0);
+    EXPECT_EQ(forward(3), KS_MOVE_NO_GROUND);  // off the border
+    ExpectAt(At(body), {7, 2, 0});
+    EXPECT_EQ(forward(-5), KS_MOVE_DONE);  // back up the slope
+    ExpectAt(At(body), {7, 7, 2});
 
-  EXPECT_EQ(walker->MoveForward(0.0000005f, 1, 0, 0, 0), KS_MOVE_DONE);
-  ExpectAt(At(walker), {7, 7, 2});
+    EXPECT_EQ(forward(0.0000005f), KS_MOVE_DONE);
+    ExpectAt(At(body), {7, 7, 2});
+  }
 }
 
 TEST_F(WalkTest, AlignTurnsTheUpAxisOntoTheNewTriangle) {

@@ -1,6 +1,7 @@
 // A fixture for scene and object tests: small engine heaps, two world records that are never
 // started (scenes only need their identity), scenes made on them and destroyed before the heaps,
-// and helpers that say where an object stands in its scene's lists.
+// characters as a scene's loader leaves them, and helpers that say where an object stands in
+// its scene's lists.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_object.h"
 #include "tests/engine/core/heap_fixture.h"
 
@@ -27,6 +29,16 @@ class SceneTest : public SmallHeapsTest {
   Ks3DScene* MakeScene(int renderGroups = 1, KsWorld* world = nullptr) {
     m_Scenes.push_back(std::make_unique<Ks3DScene>(world ? world : &m_World, renderGroups));
     return m_Scenes.back().get();
+  }
+
+  // A registered character on the scene's chain with a base object of its own; the scene
+  // deletes it.
+  static KsCharacter* MakeCharacter(Ks3DScene* scene) {
+    KsCharacter* character = KsNewCharacter(scene);
+    character->SetBaseObject(scene->CreateObject(0));
+    scene->AppendCharacter(character);
+    KsRegisterCharacter(character);
+    return character;
   }
 
   template <class T = KsObject>

@@ -1,11 +1,16 @@
 // The party: teams, money and bags; formations, joins and leaves; the role's party life and
 // save section; the new game and controlled-role switching.
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
 #include "game/data/role_group.h"
+#include "base/text/menu_class.h"
 #include "game/data/role_group_control.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/game_state.h"
@@ -56,7 +61,7 @@ class PartyTest : public RoleTest {
     art.nKindParam[1] = 3;
     m_Tables.arts = {{art}};
     Load();
-    m_Group = std::make_unique<RoleManGroupClass>(m_Roles, m_LevelUps);
+    m_Group = std::make_unique<RoleManGroupClass>(m_Roles, nullptr, m_LevelUps);
     m_Group->SetMapAndPeople(nullptr, FakePeople());
   }
   ~PartyTest() override {
@@ -188,7 +193,7 @@ TEST_F(PartyTest, RoleCreationAndTeamQueries) {
 
 TEST_F(PartyTest, OnlyExistingSmallMapsAreMarked) {
   g_GameDataHooks.pfnMapGetSmallMapCount = [](MapClass*) { return 4; };
-  RoleManGroupClass group(m_Roles, m_LevelUps);
+  RoleManGroupClass group(m_Roles, nullptr, m_LevelUps);
   group.SetMapAndPeople(nullptr, nullptr);
   for (int n : {0, 5, -1}) group.SetSmallMapFlag(n);
   group.SetSmallMapFlag(4);
@@ -309,6 +314,250 @@ TEST_F(PartyTest, SharedPositionsAreSplitAndSoundFormationsKept) {
   EXPECT_EQ(t[1][0], 1);
   EXPECT_EQ(t[1][2], 3);
   EXPECT_EQ(t[0][2], 3);
+}
+
+// Levels: what one role holds (absent: no object).
+struct LevelState {
+  bool present;
+  int level;
+  bool removed;
+};
+
+// Puts roles 1..n with the given levels into the party (growth points 0).
+void PutLevels(RoleManGroupClass& g, std::initializer_list<LevelState> roles) {
+  int id = 0;
+  for (const LevelState& s : roles) {
+    ++id;
+    if (!s.present) continue;
+    RoleDataStruct& d = *g.InsertRoleData(id, false, s.removed, false)->GetRoleData();
+    d.nLevel = s.level;
+    d.nGrowthPoints = 0;
+  }
+}
+
+TEST_F(PartyTest, LevelUpTeamManRaisesAnyPresentRole) {
+  struct Case {
+    const char* what;
+    LevelState role;  // role 2
+    int id, levels;
+    bool growth;
+    int want, wantLevel, wantGrowth;
+  };
+  // Up-level rows give growth l at level l; a raise of n from level L adds rows L+1..L+n+1.
+  const Case cases[] = {
+      {"with growth", {true, 1, false}, 2, 2, true, 1, 3, 2 + 3 + 4},
+      {"without growth", {true, 1, false}, 2, 2, false, 1, 3, 0},
+      {"a removed role", {true, 4, true}, 2, 1, true, 1, 5, 5 + 6},
+      {"up to the top level", {true, 19, false}, 2, 5, false, 1, 20, 0},
+      {"no object", {false, 0, false}, 2, 2, true, 0, 0, 0},
+      {"id 0", {true, 1, false}, 0, 2, true, 0, 1, 0},
+      {"id 101", {true, 1, false}, 101, 2, true, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    G().ResetGroup();
+    PutLevels(G(), {{true, 1, false}, c.role});
+    EXPECT_EQ(G().LevelUpTeamMan(c.id, c.levels, c.growth), c.want);
+    if (const RoleManClass* p = G().GetRoleManPtr(2)) {
+      EXPECT_EQ(p->GetRoleData()->nLevel, c.wantLevel);
+      EXPECT_EQ(p->GetRoleData()->nGrowthPoints, c.wantGrowth);
+    }
+    EXPECT_EQ(G().GetRoleManPtr(1)->GetRoleData()->nLevel, 1);
+  }
+}
+
+TEST_F(PartyTest, CatchUpLevelRaisesTheSecondRoleToTheFirst) {
+  struct Case {
+    const char* what;
+    LevelState a, b;  // roles 1 and 2
+    int wantLevelB, wantGrowthB;
+  };
+  const Case cases[] = {
+      {"below", {true, 5, false}, {true, 2, false}, 5, 3 + 4 + 5 + 6},
+      {"equal", {true, 4, false}, {true, 4, false}, 4, 0},
+      {"above", {true, 2, false}, {true, 5, false}, 5, 0},
+      {"a removed role counts", {true, 3, true}, {true, 1, true}, 3, 2 + 3 + 4},
+      {"no first role", {false, 0, false}, {true, 2, false}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    G().ResetGroup();
+    PutLevels(G(), {c.a, c.b});
+    G().CatchUpLevel(1, 2);
+    EXPECT_EQ(G().GetRoleManPtr(2)->GetRoleData()->nLevel, c.wantLevelB);
+    EXPECT_EQ(G().GetRoleManPtr(2)->GetRoleData()->nGrowthPoints, c.wantGrowthB);
+  }
+  G().ResetGroup();
+  PutLevels(G(), {{true, 5, false}});
+  G().CatchUpLevel(1, 2);  // no second role
+  G().CatchUpLevel(1, 0);
+  EXPECT_EQ(G().GetRoleManPtr(1)->GetRoleData()->nLevel, 5);
+}
+
+TEST_F(PartyTest, TheFirstFreePositionSkipsThoseTheTeamHolds) {
+  struct Holder {
+    int id, position;
+    bool removed;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Holder> holders;
+    int target;  // a member without a position
+    int want;
+  };
+  std::vector<Holder> allTen;
+  for (int id = 1; id <= 10; ++id) allTen.push_back({id, id, false});
+  const Case cases[] = {
+      {"after the held ones", {{1, 1, false}, {2, 2, false}, {3, 3, false}}, 4, 4},
+      {"into a gap", {{1, 2, false}, {2, 3, false}}, 5, 1},
+      {"a removed role holds nothing", {{1, 1, true}, {2, 2, false}}, 3, 1},
+      {"beyond nine",
+       {{1, 1, false}, {2, 2, false}, {3, 3, false}, {4, 4, false}, {5, 5, false}, {6, 6, false}, {7, 7, false},
+        {8, 8, false}, {10, 9, false}},
+       11,
+       10},
+      {"all ten held", allTen, 11, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    G().ResetGroup();
+    for (const Holder& h : c.holders) G().InsertRoleData(h.id, false, h.removed, false)->SetArrayPosition(h.position);
+    G().InsertRoleData(c.target, false, false, false)->SetArrayPosition(0);
+    G().SetFirstFreeArrayPosition(c.target);
+    EXPECT_EQ(Pos(c.target), c.want);
+    for (const Holder& h : c.holders) EXPECT_EQ(Pos(h.id), h.position);
+  }
+  G().SetFirstFreeArrayPosition(50);  // no object: nothing happens
+  EXPECT_EQ(G().GetRoleManPtr(50), nullptr);
+}
+
+// Formation records exist for every level except level 9.
+const BYTE* RecordWithoutLevelNine(int id, int level) {
+  return (level == 9 || id < 1 || id > kFormationCount) ? nullptr : g_pPartyRecords->records[id - 1].data();
+}
+
+TEST_F(PartyTest, TheFormationLevelComesFromTheLeadRolesLastMatchingArt) {
+  // Art 1: formation 3 at level 2. Art 2: formation 3 at level 4 (art level 1) or 6 (art
+  // level 2). Art 3: formation 5 at level 7. Art 4: not a formation art. Art 5: formation 3 at
+  // level 9, which has no formation record.
+  auto formationArt = [](int kind, int formation, int level) {
+    MartialArtLevelStruct a{};
+    a.nKind = kind;
+    a.nKindParam[1] = formation;
+    a.nParam = level;
+    return a;
+  };
+  m_Tables.arts = {{formationArt(65, 3, 2)},
+                   {formationArt(65, 3, 4), formationArt(65, 3, 6)},
+                   {formationArt(65, 5, 7)},
+                   {formationArt(0, 3, 8)},
+                   {formationArt(65, 3, 9)}};
+  Load();
+  g_GameDataHooks.pfnGetArrayRecord = RecordWithoutLevelNine;
+  struct Learnt {
+    int art, level;
+    bool learned;
+  };
+  struct Case {
+    const char* what;
+    int role;  // the role that knows the arts (0: no role 1 at all)
+    bool removed;
+    std::vector<Learnt> arts;
+    int want;
+  };
+  const Case cases[] = {
+      {"no lead role", 0, false, {}, 1},
+      {"the current formation's art", 1, false, {{1, 1, true}}, 2},
+      {"the learned level's record", 1, false, {{2, 1, true}}, 4},
+      {"the last art in art order wins", 1, false, {{1, 1, true}, {2, 2, true}}, 6},
+      {"a later art of another formation is skipped", 1, false, {{1, 1, true}, {3, 1, true}}, 2},
+      {"another formation", 1, false, {{3, 1, true}}, 1},
+      {"not a formation art", 1, false, {{4, 1, true}}, 1},
+      {"no formation record", 1, false, {{5, 1, true}}, 1},
+      {"level 0", 1, false, {{1, 0, true}}, 1},
+      {"not learned", 1, false, {{1, 1, false}}, 1},
+      {"a removed lead counts", 1, true, {{1, 1, true}}, 2},
+      {"another role's art", 2, false, {{1, 1, true}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    G().ResetGroup();
+    if (c.role) {
+      for (int id = 1; id <= c.role; ++id)
+        for (SkillEntryStruct& e : G().InsertRoleData(id, false, c.removed, false)->GetRoleData()->MartialArts)
+          e = SkillEntryStruct{};
+      RoleDataStruct& d = *G().GetRoleManPtr(c.role)->GetRoleData();
+      for (const Learnt& l : c.arts) {
+        d.MartialArts[l.art - 1].nLearned = l.learned ? 1 : 0;
+        d.MartialArts[l.art - 1].nLevel = l.level;
+      }
+    }
+    G().SetNowArrayIndex(2, 1);
+    G().RestoreArrayLevel();
+    EXPECT_EQ(G().GetNowArrayLevel(), c.want);
+    EXPECT_EQ(G().GetNowArrayIndex(), 2);
+  }
+}
+
+// ---- Reset and the memory tracker ----
+
+TEST_F(PartyTest, AResetEmptiesThePartyButKeepsTheTeamAndTheFormations) {
+  g_GameDataHooks.pfnMapGetSmallMapCount = [](MapClass*) { return 4; };
+  G().SetMapAndPeople(nullptr, FakePeople());
+  JoinAll({1, 2, 21});
+  G().SetSmallMapFlag(3);
+  for (int team : {1, 2}) {
+    G().SetTeamBackgroundID(team);
+    G().SetRoleManGetMoney(100 * team);
+    ItemStackStruct stack = Items(2 + team, 5);
+    ItemBagAddItem(G().GetPlayerGroupItem(), &stack);
+    G().NowBackgroundID()[team] = 1;
+  }
+  G().AddSpiritValue(70);
+  G().GetHotKeyData(2)->nSlot[3] = 1005;
+  G().SetNowArrayIndex(4, 2);
+  G().Formations()[7][0] = 9;
+  FormationTable before;
+  std::memcpy(before, G().Formations(), sizeof before);
+
+  G().ResetGroup();
+  for (RoleManClass* p : m_Roles) EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(G().GetTeamBackgroundID(), 2);
+  for (int team : {2, 1}) {
+    G().SetTeamBackgroundID(team);
+    EXPECT_EQ(G().GetPlayerMoney(), 0) << team;
+    EXPECT_EQ(G().GetPlayerGroupItem()->nCount, 0) << team;
+    for (int r = 1; r <= kDrugRecipeCount; ++r) EXPECT_EQ(G().CheckKnownDrugData(r), 0) << team << " " << r;
+  }
+  EXPECT_EQ(G().GetSpiritValue(), 0);
+  EXPECT_EQ(G().GetHotKeyData(2)->nSlot[3], 0);
+  EXPECT_EQ(G().GetSmallMapFlag(3), 0);
+  EXPECT_EQ(G().GetNowArrayIndex(), 4);
+  EXPECT_EQ(G().GetNowArrayLevel(), 2);
+  EXPECT_EQ(std::memcmp(before, G().Formations(), sizeof before), 0);
+}
+
+// Turns the memory tracker on for a scope.
+struct TrackerOn {
+  int nWas = g_MemoryCheck;
+  TrackerOn() { g_MemoryCheck = 1; }
+  ~TrackerOn() { g_MemoryCheck = nWas; }
+  static int Blocks() { return GetMemoryTrackerCounters().nBlockCount; }
+};
+
+TEST_F(PartyTest, RoleObjectsAreTrackedWhileTheyLive) {
+  TrackerOn on;
+  const int start = TrackerOn::Blocks();
+  G().InsertRoleData(3, false, false, false);
+  G().InsertRoleData(4, false, false, false);
+  EXPECT_EQ(TrackerOn::Blocks(), start + 2);
+  G().InsertRoleData(3, false, false, false);  // the replaced object is forgotten
+  EXPECT_EQ(TrackerOn::Blocks(), start + 2);
+  G().ResetGroup();
+  EXPECT_EQ(TrackerOn::Blocks(), start);
+  G().InsertRoleData(5, false, false, false);
+  m_Group.reset();
+  EXPECT_EQ(TrackerOn::Blocks(), start);
 }
 
 // ---- The role's party life ----
@@ -446,7 +695,10 @@ TEST_F(PartyTest, AScriptedWalkStartsOnceAndPlansNoRouteWhenOnTarget) {
   RoleManClass& r = Role();
   r.SetPosition(40, 50);
   PathFixture here(40, 50, 0);
+  r.m_FieldWord = 0;
   EXPECT_EQ(r.StartScriptWalk(&here.path, 3, 7), 1);
+  EXPECT_EQ(r.m_FieldWord, 1);
+  EXPECT_EQ(r.TestStatusFlag(~0u), 0x01400000u);
   EXPECT_EQ(g_nRoutesAsked, 0);
   EXPECT_EQ(r.GetScheduleIndex(), 3);
   EXPECT_EQ(r.GetKindFlag(), 0x11u);
@@ -559,6 +811,123 @@ TEST_F(NewGameTest, TheLeadRoleStandsInEveryFormation) {
   EXPECT_EQ(m_Control->GetPartySwitch(), 0);
 }
 
+TEST_F(NewGameTest, AMapChangeTakesTheOtherRolesOffTheFieldAndClearsTheRoleFlags) {
+  EventClass events(9999);
+  g_pGameEvent = &events;
+  PutDefaults({{208, 500}});
+  // Roles 1 (controlled), 2 and 3 (removed) walk a script; pets 21 and 22 stand by.
+  PathFixture path(0, 0, kScheduleFlagStayPut);
+  for (int id : {1, 2, 3, 21, 22}) {
+    RoleManClass& r = *Party().InsertRoleData(id, false, id == 3, id > 20);
+    r.SetControlledFlag(true);
+    r.GetManInfo()->NowImageID = 7;
+    r.m_ExtraFlag = 1;
+    r.SetPresent(1);
+    ASSERT_EQ(r.StartScriptWalk(&path.path, 4, 1), 1);
+  }
+  m_Control->SetNowRoleIndex(1);
+  Party().GetRoleManPtr(1)->AddStatusFlag(kManStatusRebuildKind);
+  const int flags[] = {500, 501, 502, 503, 520, 521, 7100, 7101};
+  for (int n : flags) events.SetEventFlag(n);
+
+  Party().PrepareRolesForNewMap();
+  for (int id : {2, 3, 21, 22}) {
+    SCOPED_TRACE(id);
+    RoleManClass& r = *Party().GetRoleManPtr(id);
+    EXPECT_FALSE(r.IsControlledRole());
+    EXPECT_EQ(r.GetScheduleIndex(), 0);
+    EXPECT_EQ(r.GetKindFlag(), kManRoleKindBits);
+    EXPECT_EQ(r.GetManInfo()->NowImageID, 0);
+    EXPECT_EQ(r.m_ExtraFlag & 1, 0);
+    EXPECT_EQ(r.IsPresent(), 0);
+  }
+  RoleManClass& now = *Party().GetRoleManPtr(1);
+  EXPECT_TRUE(now.IsControlledRole());
+  EXPECT_EQ(now.GetScheduleIndex(), 0);
+  EXPECT_EQ(now.GetKindFlag(), kManRoleKindBits);
+  EXPECT_EQ(now.GetManInfo()->NowImageID, 0);  // the rebuild bit was set
+  EXPECT_EQ(now.m_Redraw, 1);
+  // Slots 0..20 of present roles (1, 2, 3, 21) clear flag 500 + slot; then flag 7100.
+  const std::map<int, DWORD> want = {{500, 0}, {501, 0}, {502, 0}, {503, 1}, {520, 0}, {521, 1}, {7100, 0}, {7101, 1}};
+  for (auto [n, v] : want) EXPECT_EQ(events.GetEventFlag(n), v) << n;
+  g_pGameEvent = nullptr;
+}
+
+TEST_F(NewGameTest, AMapChangeKeepsTheControlledRolesImageWithoutTheRebuildBit) {
+  RoleManClass& r = *Party().InsertRoleData(1, false, false, false);
+  r.GetManInfo()->NowImageID = 7;
+  m_Control->SetNowRoleIndex(1);
+  Party().PrepareRolesForNewMap();
+  EXPECT_EQ(r.GetManInfo()->NowImageID, 7);
+}
+
+// The forwards on the controlled role towards another man.
+struct ForwardCase {
+  const char* what;
+  bool (*call)(RoleManGroupClass&, ManClass*);
+  DWORD before;      // status bits of the role before (with the other man as its target)
+  DWORD wantStatus;  // the role's approach and walk-to-man bits after
+  bool wantTarget;   // the other man is the role's target after
+  bool wantLinked;   // the other man is marked linked after
+};
+
+TEST_F(NewGameTest, TheForwardsReachTheControlledRoleOnly) {
+  const ForwardCase cases[] = {
+      {"approach", [](RoleManGroupClass& g, ManClass* m) { return g.NowRoleApproachMan(m); }, 0, kManStatusApproach,
+       true, true},
+      {"end approach", [](RoleManGroupClass& g, ManClass*) { return g.NowRoleEndApproachMan(); }, kManStatusApproach,
+       0, false, false},
+      {"walk to", [](RoleManGroupClass& g, ManClass* m) { return g.NowRoleWalkToMan(m); }, 0, 0, true, false},
+      {"end walk to", [](RoleManGroupClass& g, ManClass*) { return g.NowRoleEndWalkToMan(); }, kManStatusToMan, 0,
+       false, false},
+      {"move to", [](RoleManGroupClass& g, ManClass* m) { return g.NowRoleMoveToMan(m); }, 0, 0, false, false},
+  };
+  ManClass other;
+  m_Control->SetNowRoleIndex(1);
+  for (const ForwardCase& c : cases) EXPECT_FALSE(c.call(Party(), &other)) << c.what << " without a role";
+
+  RoleManClass& r = *Party().InsertRoleData(1, false, false, false);
+  r.m_NoRoute = 1;  // every walk request succeeds at once
+  for (const ForwardCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    r.ClearStatusFlag(kManStatusApproach | kManStatusToMan);
+    r.AddStatusFlag(c.before);
+    r.m_pTargetMan = c.before ? &other : nullptr;
+    other.m_StatusFlag = c.before & kManStatusApproach ? kManStatusLinkedTarget : 0;
+    EXPECT_TRUE(c.call(Party(), &other));
+    EXPECT_EQ(r.TestStatusFlag(kManStatusApproach | kManStatusToMan), c.wantStatus);
+    EXPECT_EQ(r.m_pTargetMan == &other, c.wantTarget);
+    EXPECT_EQ(other.TestStatusFlag(kManStatusLinkedTarget) != 0, c.wantLinked);
+  }
+}
+
+// A menu image set of n portraits, each 2 x 2, stored unpacked.
+std::string PortraitFile(const char* id, int n) {
+  LeWriter data;
+  data.I32(n).I32(2 * n).I32(2);
+  for (int i = 0; i < n; ++i) data.I32(2 * i).I32(0).I32(2 * i + 2).I32(2);
+  for (int i = 0; i < 4 * n; ++i) data.U16(0x7C00);
+  LeWriter file;
+  file.Fixed(id, 40).U32(static_cast<std::uint32_t>(data.size())).U32(static_cast<std::uint32_t>(data.size())).U32(0);
+  file.Bytes(data.str());
+  return file.str();
+}
+
+TEST_F(NewGameTest, PortraitSetsLoadWhenFirstAskedFor) {
+  RoleManHeadClass& head = *m_Control->GetHead();
+  head.RestoreSurfaces();  // nothing loaded yet: nothing to do
+  PutFile("Menu\\WQ7RoleManHead.img", PortraitFile("WQ7RoleManHead", 3));
+  CMenuClass* pSet = head.GetHeadImage();
+  ASSERT_NE(pSet, nullptr);
+  EXPECT_EQ(pSet->GetItemCount(), 3);
+  EXPECT_EQ(head.GetHeadImage(), pSet);
+  for (auto [id, want] : {std::pair{1, 1}, {3, 1}, {0, 0}, {4, 0}}) EXPECT_EQ(head.ShowHead(0, 0, id, nullptr), want) << id;
+  // The small set has no file: the first use ends the game, the head set stays.
+  const FatalOutcome fatal = RunFatal([&] { head.ShowSmallHead(0, 0, 1, nullptr); });
+  EXPECT_NE(fatal.code, -1);
+  EXPECT_EQ(head.GetHeadImage(), pSet);
+}
+
 // ---- Switching the controlled role (the roles need field images) ----
 
 class RoleSwitchTest : public ManTest {
@@ -638,6 +1007,97 @@ TEST_F(RoleSwitchTest, ReplacingByAManHandsOverThePosition) {
   EXPECT_FALSE(Party().IsRoleManInTeam(1));
   EXPECT_EQ(Party().GetRoleManPtr(2)->GetArrayPosition(), p);
   EXPECT_EQ(Party().GetRoleManPtr(1)->GetArrayPosition(), 0);
+}
+
+// The field's path records as the field finds them after a load.
+struct PathLookup {
+  const ScheduleDataStruct* pPath = nullptr;
+  std::vector<std::array<int, 2>> asked;  // group id, index
+};
+PathLookup* g_pPathLookup = nullptr;
+
+TEST_F(RoleSwitchTest, RelinkingFindsTheScheduleRecordOfEveryRoleInOne) {
+  Members({1, 2, 3});
+  PathFixture path(0, 0, kScheduleFlagStayPut);
+  PathLookup lookup{&path.path, {}};
+  g_pPathLookup = &lookup;
+  g_GameDataHooks.pfnGetPathRecord = [](PeopleClass*, int nGroup, int nIndex) {
+    g_pPathLookup->asked.push_back({nGroup, nIndex});
+    return g_pPathLookup->pPath;
+  };
+  g_GameDataHooks.pfnGetDrawSurfaceMode = [](PeopleClass*) { return 5; };
+  RoleManClass& walker = *Party().GetRoleManPtr(2);
+  ASSERT_EQ(walker.StartScriptWalk(&path.path, 4, 9), 1);
+  // As loaded: the record pointer is gone, the role is not on the field.
+  walker.SetSchedule(nullptr);
+  walker.SetControlledFlag(false);
+  walker.SetSceneStamp(0);
+  walker.ReleaseManImage();
+  Party().GetRoleManPtr(3)->SetSceneStamp(0);
+
+  m_Control->RelinkRoleSchedules();
+  EXPECT_EQ(walker.m_pSchedule, &path.path);
+  EXPECT_TRUE(walker.IsControlledRole());
+  EXPECT_EQ(walker.m_SceneStamp, 5);
+  EXPECT_NE(walker.GetImageMode(), 0);
+  const std::vector<std::array<int, 2>> want = {{9, 4}};
+  EXPECT_EQ(lookup.asked, want);
+  const RoleManClass& idle = *Party().GetRoleManPtr(3);
+  EXPECT_FALSE(idle.IsControlledRole());
+  EXPECT_EQ(idle.m_SceneStamp, 0);
+  g_pPathLookup = nullptr;
+}
+
+TEST_F(RoleSwitchTest, AnotherTeamManOnTheFieldIsFoundInABox) {
+  Members({1, 2, 3});
+  for (int id : {1, 2, 3}) {
+    RoleManClass& r = *Party().GetRoleManPtr(id);
+    ASSERT_EQ(r.LoadManImage(5001), 1);
+    r.SetPosition(100 * id, 100);
+  }
+  struct Case {
+    const char* what;
+    std::vector<int> onField;  // roles 2 and 3 with the controlled-role bit
+    int removed;
+    RECT box;
+    int want;  // the man found (0 none)
+  };
+  const RECT all{0, 0, 1000, 1000};
+  const Case cases[] = {
+      {"the first by id", {2, 3}, 0, all, 2},
+      {"only those on the field", {3}, 0, all, 3},
+      {"none on the field", {}, 0, all, 0},
+      {"a removed role", {2}, 2, all, 0},
+      {"not the controlled role", {2, 3}, 0, {90, 90, 110, 110}, 0},
+      {"only in the box", {2, 3}, 0, {290, 90, 310, 110}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int id : {2, 3}) {
+      RoleManClass& r = *Party().GetRoleManPtr(id);
+      r.JoinTeam(0, nullptr, false);
+      r.SetControlledFlag(std::find(c.onField.begin(), c.onField.end(), id) != c.onField.end());
+    }
+    if (c.removed) Party().GetRoleManPtr(c.removed)->RemoveFromParty(false, false, true);
+    ManClass* pFound = nullptr;
+    EXPECT_EQ(Party().FindOtherTeamManInBox(c.box, &pFound), c.want != 0);
+    EXPECT_EQ(pFound, c.want ? Party().GetRoleManPtr(c.want) : nullptr);
+  }
+}
+
+TEST_F(RoleSwitchTest, ARolePlacedAtAManTakesItsPlaceAndTheNewImage) {
+  Members({1});
+  RoleManClass& r = *Party().GetRoleManPtr(1);
+  ManClass man;
+  man.SetPosition(210, 120);
+  r.PlaceAtManWithImage(&man, 5001);
+  EXPECT_EQ(r.m_PosX, 210);
+  EXPECT_EQ(r.m_PosY, 120);
+  EXPECT_EQ(r.GetManInfo()->NowImageID, 5001);
+  EXPECT_NE(r.GetImageMode(), 0);
+  PutFile("Obj.img", sampledata::PackManImageBlock(std::string(200, '\x7f')));  // frame count 0x7f7f7f7f
+  const FatalOutcome fatal = RunFatal([&] { r.PlaceAtManWithImage(&man, 5001); });
+  EXPECT_EQ(fatal.message, "Man Change Image Error");
 }
 
 }  // namespace

@@ -280,5 +280,40 @@ TEST_F(RoleLevelTest, PetChangeTakesTheRowAndCountsEquipmentOnce) {
   EXPECT_EQ(std::memcmp(&before, &Data(), sizeof before), 0);
 }
 
+TEST_F(RoleLevelTest, AFightRoleIsFilledFromItsRecordWithItsEquipmentCounted) {
+  const int sword = AddItem(RoleItem(1, {40}));
+  ObjectDefaultDataStruct& guard = m_Tables.objects[1];  // man id 2, named by fight record 1
+  guard.nMaxHP = 400;
+  guard.nLevel = 3;
+  guard.nEquipItems[0] = sword;
+  Load();
+  g_GameDataHooks.pfnGetDrawSurfaceMode = [](PeopleClass*) { return 6; };
+  Role().SetKindFlag(0);
+  EXPECT_EQ(Role().InitFightRole(1), 1);
+  EXPECT_EQ(Role().GetManID(), 2);
+  EXPECT_EQ(Data().nFighterHeader[1], 9);
+  EXPECT_EQ(Data().nMaxHP, 440);
+  EXPECT_EQ(Data().nEquipBonus[0], 40);
+  EXPECT_EQ(Role().GetKindFlag(), kManRoleKindBits);
+  EXPECT_EQ(Role().m_SceneStamp, 6);
+
+  NewRole();
+  EXPECT_EQ(Role().InitFightRole(2), 0);  // no such record
+  EXPECT_EQ(Role().GetKindFlag(), 0u);
+  EXPECT_EQ(Role().m_SceneStamp, 0);
+}
+
+TEST_F(RoleLevelTest, ARawBlockIsTakenAsItStands) {
+  RoleDataStruct block{};
+  block.nLevel = 7;
+  block.nMaxHP = 9999;
+  block.nEquipBonus[0] = 123;  // sums of equipment the block does not hold: kept as they are
+  block.nRoleFlags = static_cast<std::int32_t>(kRoleFlagRemoved);
+  Role().SetRoleDataBlock(&block);
+  EXPECT_EQ(std::memcmp(&block, &Data(), sizeof block), 0);
+  Role().SetRoleDataBlock(nullptr);
+  EXPECT_EQ(Data().nLevel, 7);
+}
+
 }  // namespace
 }  // namespace wq7::test
