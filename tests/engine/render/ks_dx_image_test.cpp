@@ -3,6 +3,7 @@
 // image drawn between KSBegin2D and KSEnd2D read back as pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 

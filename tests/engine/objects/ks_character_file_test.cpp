@@ -1,0 +1,277 @@
+// The binary character file and the scene's character loading: a written figure read back
+// (compacted: unused leaf bones dropped, poses laid out again, influences renumbered) while
+// the live figure stays as it was, merging a second file, hand-made streams for the bone
+// hierarchy, the skeleton lines and the limits, and the search for character files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/kestrel_text.h"
+#include "engine/core/ks_chunk_io.h"
+#include "engine/core/ks_world.h"
+#include "engine/objects/ks_blend_tree.h"
+#include "engine/objects/ks_character.h"
+#include "engine/objects/ks_geometry_element.h"
+#include "engine/objects/ks_motion.h"
+#include "tests/engine/objects/model_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+class CharacterFileTest : public ModelFileTest {
+ protected:
+  void SetUp() override {
+    ModelFileTest::SetUp();
+    m_pWorld->SetPath(KS_PATH_CHARACTER, "Chars");
+    m_Dir.Write("Chars/.keep", "");
+  }
+
+  // A named bone below the parent object with a 40-frame position track whose key f is
+  // (f, pivot x, 0), its pivot at (x, 0, 0).
+  KsObject* Bone(KsCharacter* c, const char* name, KsObject* parent, float x) {
+    KsObject* bone = NewModel();
+    bone->SetName(name);
+    bone->SetParent(KsGetObjectID(parent));
+    const float pivot[3] = {x, 0, 0};
+    bone->CreateMotion(1, 40, pivot);
+    std::vector<float> keys;
+    for (int f = 0; f < 40; ++f) keys.insert(keys.end(), {static_cast<float>(f), x, 0});
+    bone->AddMotionTrack(0, KS_TRACK_POSITION, 0, nullptr, keys.data());
+    c->AddBoneSegment(-1, KsGetObjectID(bone), 1);
+    return bone;
+  }
+
+  // A registered figure: base, hip below it, leg below the hip (and with a tail, an unused
+  // leaf below the base in slot 0), a skin weighted to hip and leg, a sword on the leg, poses
+  // {10, 20} and {30, 35}.
+  KsCharacter* Figure(bool tail) {
+    KsCharacter* c = KsNewCharacter(m_pScene);
+    c->SetName("figure");
+    KsObject* base = NewModel();
+    base->SetName("Base");
+    c->SetBaseObject(KsGetObjectID(base));
+    c->SetBlendTree(KsGetBlendTree(m_pWorld->CreateBlendTree()));
+    if (tail) Bone(c, "tail", base, 5);
+    KsObject* hip = Bone(c, "hip", base, 1);
+    KsObject* leg = Bone(c, "leg", hip, 2);
+    const int hipSlot = c->FindBoneIndex("hip"), legSlot = c->FindBoneIndex("leg");
+    KsObject* skin = NewModel();
+    skin->SetName("body");
+    const float vertices[18] = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
+    KsGeometry* element =
+        skin->AddMeshElement(KS_LAYOUT_NORMAL, -1, 1, 3, 0, nullptr, vertices, 0, nullptr, 0, nullptr, 0, 1);
+    element->Mesh()->WeightCount = 1;
+    element->Mesh()->Weights = {{static_cast<DWORD>(hipSlot), 1.0f},
+                                {static_cast<DWORD>(legSlot), 1.0f},
+                                {static_cast<DWORD>(legSlot), 1.0f}};
+    c->AddSkin(skin);
+    KsObject* sword = NewModel();
+    sword->SetName("sword");
+    c->AddAttachment(sword, legSlot, 1);
+    c->GetBlendTree()->SetPose(0, 10, 20, 20);
+    c->GetBlendTree()->SetPose(1, 30, 35, 35);
+    (void)leg;
+    m_pScene->AppendCharacter(c);
+    KsRegisterCharacter(c);
+    return c;
+  }
+
+  static float KeyX(const KsObject* bone, int frame) {
+    float key[4] = {};
+    int f = 0, n = 0;
+    bone->GetMotionKey(0, frame, &f, key, &n);
+    return key[0];
+  }
+  static int Frames(const KsObject* bone) { return bone->GetMotion() ? bone->GetMotion()->nFrameCount : -1; }
+  static std::vector<int> PoseOf(const KsCharacter* c, int i) {
+    const KsPose* p = c->GetBlendTree() ? c->GetBlendTree()->GetPose(i) : nullptr;
+    return p ? std::vector<int>{p->nStart, p->nEnd, p->nCut} : std::vector<int>{};
+  }
+  static KsObject* BoneOf(const KsCharacter* c, const char* name) { return KsGetObject(c->GetBoneByName(name)); }
+};
+
+// Chunk writing into an open stream.
+void Header(FILE* f, const char* name, DWORD bones, int bind = 0) {
+  KsChunkWriter w;
+  if (name) w.Name(name);
+  else w.U32(0);
+  w.F32(30.0f);
+  w.U32(bones);
+  w.U32(0);
+  w.U32(0);
+  w.U32(static_cast<DWORD>(bind));
+  w.Write(f, 5, 0);
+}
+void BoneRecord(FILE* f, DWORD visible, const char* parent) {
+  KsChunkWriter w;
+  w.U32(visible);
+  w.U32(1);
+  if (parent && *parent) w.Name(parent);
+  else w.U32(0);
+  w.Write(f, 7, 0);
+}
+void EmptyObject(FILE* f) { KSWriteChunkHeader(f, 0, 0, 0); }
+
+TEST_F(CharacterFileTest, WrittenFigureReadsBackCompactedAndTheLiveFigureStaysAsItWas) {
+  KsCharacter* live = Figure(true);
+  live->WriteQV4("Chars\\figure.qv4", nullptr);
+
+  // The live figure: three bones, 40 frames, its poses and weights untouched, still playing.
+  EXPECT_EQ(live->GetBoneCount(), 3);
+  EXPECT_EQ(Frames(BoneOf(live, "leg")), 40);
+  EXPECT_EQ(PoseOf(live, 1), (std::vector<int>{30, 35, 35}));
+  EXPECT_EQ(KsGetObject(live->GetSkinID(0))->GetGeometryHead()->Mesh()->Weights[1].Bone, 2u);
+  const KsID walk = live->GetBlendTree()->CreatePoseAction(1);
+  EXPECT_FLOAT_EQ(live->PlayAction(walk, 2.0f, 0, 0, 0, 0, 0, 0), 2.0f);
+  EXPECT_FLOAT_EQ(BoneOf(live, "leg")->GetLocalMatrix()[9], 32.0f + 2.0f);
+
+  const KsID id = m_pScene->LoadCharacter("figure", nullptr, 0);
+  KsCharacter* read = KsGetCharacter(id);
+  ASSERT_NE(read, nullptr);
+  EXPECT_STREQ(read->GetName(), "figure");
+  ASSERT_EQ(read->GetBoneCount(), 2);  // the unused tail is dropped
+  KsObject* hip = BoneOf(read, "hip");
+  KsObject* leg = BoneOf(read, "leg");
+  ASSERT_TRUE(hip && leg);
+  EXPECT_EQ(hip->GetParent(), read->GetBaseObject());
+  EXPECT_EQ(leg->GetParent(), hip);
+  EXPECT_EQ(read->FindBoneIndex("leg"), 1);
+  ASSERT_EQ(read->GetSkinCount(), 1);
+  const KsMeshData* mesh = KsGetObject(read->GetSkinID(0))->GetGeometryHead()->Mesh();
+  ASSERT_EQ(mesh->Weights.size(), 3u);
+  EXPECT_EQ(mesh->Weights[0].Bone, 0u);
+  EXPECT_EQ(mesh->Weights[1].Bone, 1u);
+  ASSERT_EQ(read->GetAttachmentCount(), 1);
+  EXPECT_EQ(read->GetAttachmentBone(0), 1);
+  // Poses {10, 20} and {30, 35} become {1, 11} and {12, 17} in 19 frames.
+  EXPECT_EQ(PoseOf(read, 0), (std::vector<int>{1, 11, 11}));
+  EXPECT_EQ(PoseOf(read, 1), (std::vector<int>{12, 17, 17}));
+  EXPECT_EQ(Frames(leg), 19);
+  EXPECT_EQ(Frames(read->GetBaseObject()), -1);
+  const std::pair<int, float> frames[] = {{0, 0}, {1, 10}, {11, 20}, {12, 30}, {17, 35}};
+  for (const auto& [frame, old] : frames) EXPECT_FLOAT_EQ(KeyX(leg, frame), old) << frame;
+  EXPECT_EQ(KsGetCharacter(m_pScene->LoadCharacter("figure", nullptr, 0)) != read, true);
+  EXPECT_EQ(m_pScene->FindCharacterByName("FIGURE"), live);
+}
+
+TEST_F(CharacterFileTest, MergingAddsFramesAndPosesAfterTheExistingOnes) {
+  KsCharacter* source = Figure(false);
+  source->WriteQV4("Chars\\moves.qv4", nullptr);  // 19 frames, poses {1, 11} and {12, 17}
+  KsCharacter* c = Figure(false);
+  c->GetBlendTree()->SetPose(2, 0, 5, 5);
+  ASSERT_EQ(c->ReadQV4("Chars/moves.qv4", nullptr, 1), 1);
+  EXPECT_EQ(Frames(BoneOf(c, "leg")), 40 + 19);
+  EXPECT_EQ(c->GetBlendTree()->GetPoseCount(), 5);
+  EXPECT_EQ(PoseOf(c, 2), (std::vector<int>{0, 5, 5}));
+  EXPECT_EQ(PoseOf(c, 3), (std::vector<int>{41, 51, 51}));
+  EXPECT_EQ(PoseOf(c, 4), (std::vector<int>{52, 57, 57}));
+  EXPECT_FLOAT_EQ(KeyX(BoneOf(c, "leg"), 41), 10.0f);
+  EXPECT_EQ(c->GetBoneCount(), 2);
+}
+
+TEST_F(CharacterFileTest, ParentNamesOfTheBaseHangTheBoneBelowTheBaseObject) {
+  for (const char* parent : {"base", "BASE", "", "NULL", "no_name"}) {
+    FILE* f = std::tmpfile();
+    Header(f, "x", 1);
+    KSWriteChunkHeader(f, 6, 0, 0);
+    EmptyObject(f);
+    BoneRecord(f, 1, parent);
+    EmptyObject(f);
+    KSWriteChunkHeader(f, 10, 0, 0);
+    EmptyObject(f);
+    std::rewind(f);
+    KsCharacter* c = KsNewCharacter(m_pScene);
+    EXPECT_EQ(c->ReadQV4(nullptr, f, 0), 1);
+    std::fclose(f);
+    ASSERT_EQ(c->GetBoneCount(), 1) << parent;
+    EXPECT_EQ(KsGetObject(c->GetBoneID(0))->GetParent(), c->GetBaseObject()) << parent;
+    EXPECT_FALSE(c->GetBaseObject()->IsVisible());
+    EXPECT_NE(c->GetMotionController(), nullptr);
+    KsDestroyCharacter(c);
+  }
+}
+
+TEST_F(CharacterFileTest, HelperBonesGetSkeletonLinesAndStubsOfAFifthOfTheLongestPivot) {
+  FILE* f = std::tmpfile();
+  Header(f, "lines", 3);
+  KSWriteChunkHeader(f, 6, 0, 0);
+  EmptyObject(f);
+  const struct {
+    const char* name;
+    DWORD visible;
+    const char* parent;
+    float pivot[3];
+  } bones[] = {{"a", 0, nullptr, {0, 0, 0}}, {"b", 1, "a", {3, 4, 0}}, {"c", 0, "base", {0, 0, 0}}};
+  for (const auto& b : bones) {
+    BoneRecord(f, b.visible, b.parent);
+    KsObject* o = NewModel();
+    o->SetName(b.name);
+    o->CreateMotion(1, 1, b.pivot);
+    o->WriteQV4(nullptr, f, 1);
+    m_pScene->DeleteObject(KsGetObjectID(o), 0);
+  }
+  KSWriteChunkHeader(f, 10, 0, 0);
+  EmptyObject(f);
+  std::rewind(f);
+  KsCharacter* c = KsNewCharacter(m_pScene);
+  c->ReadQV4(nullptr, f, 0);
+  std::fclose(f);
+  auto linesOf = [&](const char* name) {
+    const KsGeometry* g = BoneOf(c, name)->GetGeometryHead();
+    return g && g->Kind == KS_GEOMETRY_LINES ? static_cast<const KsLinesData*>(g->pData)->Points : std::vector<float>{};
+  };
+  EXPECT_EQ(linesOf("a"), (std::vector<float>{3, 4, 0, 0, 0, 0}));
+  EXPECT_EQ(linesOf("b"), std::vector<float>{});
+  EXPECT_EQ(linesOf("c"), (std::vector<float>{1, 0, 0, 0, 0, 0}));
+  const int material = m_pWorld->GetSkeletonLineMaterial();
+  EXPECT_EQ(BoneOf(c, "a")->GetGeometryHead()->Material, material);
+  KsDestroyCharacter(c);
+}
+
+TEST_F(CharacterFileTest, ABoneChunkPastTheCountOrAnOverlongNameEndsTheReading) {
+  {
+    FILE* f = std::tmpfile();
+    Header(f, "short", 1);
+    for (int i = 0; i < 2; ++i) {
+      BoneRecord(f, 1, "base");
+      EmptyObject(f);
+    }
+    KSWriteChunkHeader(f, 8, 0, 0);
+    EmptyObject(f);
+    std::rewind(f);
+    KsCharacter* c = KsNewCharacter(m_pScene);
+    c->ReadQV4(nullptr, f, 0);
+    std::fclose(f);
+    EXPECT_EQ(c->GetBoneCount(), 1);
+    EXPECT_EQ(c->GetSkinCount(), 0);
+    KsDestroyCharacter(c);
+  }
+  {
+    FILE* f = std::tmpfile();
+    const std::string longName(299, 'n');
+    Header(f, longName.c_str(), 0);
+    KSWriteChunkHeader(f, 8, 0, 0);
+    EmptyObject(f);
+    std::rewind(f);
+    KsCharacter* c = KsNewCharacter(m_pScene);
+    c->SetName("kept");
+    EXPECT_EQ(c->ReadQV4(nullptr, f, 0), 1);
+    std::fclose(f);
+    EXPECT_STREQ(c->GetName(), "kept");
+    EXPECT_EQ(c->GetSkinCount(), 0);
+    KsDestroyCharacter(c);
+  }
+}
+
+TEST_F(CharacterFileTest, MissingFilesMakeNoCharacter) {
+  EXPECT_EQ(m_pScene->LoadCharacter("nobody", nullptr, 0), 0u);
+  EXPECT_EQ(m_pScene->GetFirstCharacter(), nullptr);
+  KsCharacter c(m_pScene);
+  EXPECT_EQ(c.ReadQV4("Chars/nobody.qv4", nullptr, 0), 0);
+}
+
+}  // namespace
+}  // namespace wq7::test
