@@ -1,9 +1,11 @@
-// The binary character file and the scene's character loading: a written figure read back
+// Playing actions on a small figure; the binary character file and the scene's character
+// loading: a written figure read back
 // (compacted: unused leaf bones dropped, poses laid out again, influences renumbered) while
 // the live figure stays as it was, merging a second file, hand-made streams for the bone
 // hierarchy, the skeleton lines and the limits, and the search for character files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -271,6 +273,81 @@ TEST_F(CharacterFileTest, MissingFilesMakeNoCharacter) {
   EXPECT_EQ(m_pScene->GetFirstCharacter(), nullptr);
   KsCharacter c(m_pScene);
   EXPECT_EQ(c.ReadQV4("Chars/nobody.qv4", nullptr, 0), 0);
+}
+
+TEST_F(CharacterFileTest, PlayingStartsAdvancesAndRestartsActions) {
+  KsCharacter* c = Figure(false);
+  KsBlendTree* tree = c->GetBlendTree();
+  const KsID a = tree->CreatePoseAction(0), b = tree->CreatePoseAction(1);
+  const KsID current = static_cast<KsID>(-1);
+  EXPECT_FLOAT_EQ(c->PlayAction(a, 1.0f, 1, 0, 0, 0, 0, 0), 0.0f);  // nothing to advance yet
+  const struct {
+    KsID action;
+    float time;
+    int mode;
+    float result, legX;
+    KsID playing;
+  } steps[] = {
+      {a, 3, 0, 3, 13, a},         // start at 3: frame 10 + 3
+      {a, 2, 1, 5, 15, a},         // advance the current action
+      {b, 4, 1, 0, 30, b},         // advancing with another action restarts it at 0
+      {current, 1, 1, 1, 31, b},   // -1 advances whatever plays
+      {current, 2, 0, 2, 32, b},   // -1 with mode 0 restarts the current action at the time
+      {0, 2, 0, -1, 32, b},        // no action to start
+      {b, 40, 1, -2, 32, b},       // played past its end: over, the pose stays
+  };
+  for (const auto& step : steps) {
+    EXPECT_FLOAT_EQ(c->PlayAction(step.action, step.time, step.mode, 0, 0, 0, 0, 0), step.result) << step.time;
+    EXPECT_FLOAT_EQ(BoneOf(c, "leg")->GetLocalMatrix()[9], step.legX + 2.0f) << step.time;
+    EXPECT_EQ(c->GetCurrentAction(), step.playing);
+  }
+  EXPECT_FLOAT_EQ(c->GetActionTime(a), -1.0f);
+
+  // A bone that is not animated keeps its pose.
+  c->SetBoneAnimatedByName("leg", 0);
+  c->PlayAction(a, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_FLOAT_EQ(BoneOf(c, "leg")->GetLocalMatrix()[9], 34.0f);
+  EXPECT_FLOAT_EQ(BoneOf(c, "hip")->GetLocalMatrix()[9], 11.0f);
+  EXPECT_FLOAT_EQ(c->GetActionTime(a), 0.0f);
+}
+
+TEST_F(CharacterFileTest, RootMotionMovesTheCharacterAlongItsFacing) {
+  KsCharacter* c = Figure(false);
+  KsObject* base = c->GetBaseObject();
+  // The base object's motion: key f is (0, -f, 0), so frame f means f forward.
+  base->CreateMotion(1, 40, nullptr);
+  std::vector<float> keys;
+  for (int f = 0; f < 40; ++f) keys.insert(keys.end(), {0, -static_cast<float>(f), 0});
+  base->AddMotionTrack(0, KS_TRACK_POSITION, 0, nullptr, keys.data());
+  const KsID a = c->GetBlendTree()->CreatePoseAction(0);
+  c->PlayAction(a, 50.0f, 0, 1, 0, 0, 0, 0);  // a pose node clamps to its end frame, 20
+  float face[3], up[3], at[3];
+  c->GetDirection(face, up);
+  c->GetPosition(at);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], 20.0f * face[i], 1e-4f);
+}
+
+TEST_F(CharacterFileTest, ExtractedRootMotionMovesTwiceTheStepOverTwoFrames) {
+  KsCharacter* c = Figure(false);
+  // hip's key f is (f, 1, 0): one unit of x per frame.
+  c->ExtractRootMotion("hip", 0, 0, 0, nullptr);
+  KsObject* hip = BoneOf(c, "hip");
+  EXPECT_FLOAT_EQ(KeyX(hip, 7), 0.0f);
+  EXPECT_FLOAT_EQ(KeyX(c->GetBaseObject(), 7), 1.0f);
+  EXPECT_FLOAT_EQ(KeyX(c->GetBaseObject(), 39), 0.0f);
+  const KsID a = c->GetBlendTree()->CreatePoseAction(0);
+  c->PlayAction(a, 0.0f, 0, 1, 0, 0, 0, 0);
+  float before[3], after[3], face[3], up[3];
+  c->GetPosition(before);
+  c->PlayAction(a, 2.0f, 1, 1, 0, 0, 0, 0);
+  c->GetPosition(after);
+  c->GetDirection(face, up);
+  const float moved = std::sqrt((after[0] - before[0]) * (after[0] - before[0]) +
+                                (after[1] - before[1]) * (after[1] - before[1]) +
+                                (after[2] - before[2]) * (after[2] - before[2]));
+  EXPECT_NEAR(moved, 2.0f, 1e-4f);
+  EXPECT_NEAR(after[0] * face[0] + after[1] * face[1] + after[2] * face[2],
+              before[0] * face[0] + before[1] * face[1] + before[2] * face[2], 1e-4f);  // sideways only
 }
 
 }  // namespace
