@@ -200,11 +200,24 @@ class KsCharacter {
   // Description, skeleton and motion text files (ks_character_text.cpp): 1 once read.
   int ReadQVC(const char* name, int reuse);
   int ReadQVK(const char* name, int merge);
-  int ReadMotionText(const char* name, int merge);
+  int ReadMotionFile(const char* name);
   // Exported characters, lzc and kkc (ks_character_lzc.cpp): 1 once the file opened.
   int ReadExported(const char* name);
   // After any load: the collision cylinder from the loaded bones and skins.
   void FinishLoad() { ComputeCollisionCylinder(); }
+  // Shared by the readers:
+  // One bone of a skeleton being read: its slot, its parent's name, and whether it draws
+  // (visible word or geometry of its own).
+  struct SkeletonLink {
+    int nSlot;
+    const char* pParent;
+    DWORD bDrawn;
+  };
+  // Hangs the bones on their parents (names of the base: "NULL", "Base", and with binaryNames
+  // also "no_name" and empty) and gives bones that do not draw their skeleton lines.
+  void LinkSkeleton(const SkeletonLink* links, int count, bool binaryNames);
+  // A blend tree of the world when the character has none.
+  void EnsureBlendTree();
 
  private:
   bool GrowBones(int capacity);

@@ -46,11 +46,6 @@ bool SkipObjectChunks(FILE* stream) {
   return true;
 }
 
-bool NamesBase(const char* name) {
-  return !*name || KSStringCompare(name, "NULL", 1) || KSStringCompare(name, "Base", 1) ||
-         KSStringCompare(name, "no_name", 1);
-}
-
 struct BoneRecord {
   int nSlot;
   std::string Parent;
@@ -104,40 +99,16 @@ void ReadPoses(CharacterRead& r, DWORD type, KsChunkCursor& in) {
   }
 }
 
-// Hangs the bones on their parents, gives helper bones their skeleton lines, sets a fresh
-// controller and takes the bind pose.
+// Hangs the bones on their parents, sets a fresh controller and takes the bind pose.
 void FinishSkeleton(CharacterRead& r) {
-  KsCharacter* c = r.pCharacter;
-  KsWorld* world = r.pScene ? r.pScene->GetWorldPointer() : nullptr;
-  const int material = world ? world->GetSkeletonLineMaterial() : -1;
-  float longest = -1.0f;
+  std::vector<KsCharacter::SkeletonLink> links;
   for (const BoneRecord& record : r.Bones) {
-    const KsBoneSegment* segment = c->GetBoneSegment(record.nSlot);
-    if (!segment) continue;
-    KsObject* bone = segment->pObject;
-    if (NamesBase(record.Parent.c_str())) {
-      if (c->GetBaseObjectID()) bone->SetParent(c->GetBaseObjectID());
-      continue;
-    }
-    const int parentSlot = c->FindBoneIndex(record.Parent.c_str());
-    const KsBoneSegment* parent = c->GetBoneSegment(parentSlot);
-    if (!parent) continue;
-    bone->SetParent(KsGetObjectID(parent->pObject));
-    if (parent->nVisible) continue;
-    const float* pivot = bone->GetMotionBasePosition();
-    const float points[6] = {pivot ? pivot[0] : 0.0f, pivot ? pivot[1] : 0.0f, pivot ? pivot[2] : 0.0f, 0, 0, 0};
-    parent->pObject->AddLinesElement(1, material, points, 2, 1);
-    longest = std::max(longest, points[0] * points[0] + points[1] * points[1] + points[2] * points[2]);
+    const KsBoneSegment* segment = r.pCharacter->GetBoneSegment(record.nSlot);
+    if (segment) links.push_back({record.nSlot, record.Parent.c_str(), segment->nVisible});
   }
-  const float stub = longest > 0.0f ? 0.2f * std::sqrt(longest) : 0.0f;
-  for (const BoneRecord& record : r.Bones) {
-    const KsBoneSegment* segment = c->GetBoneSegment(record.nSlot);
-    if (!segment || segment->nVisible || segment->pObject->GetGeometryHead()) continue;
-    const float points[6] = {stub, 0, 0, 0, 0, 0};
-    segment->pObject->AddLinesElement(1, material, points, 2, 1);
-  }
-  if (KsMotionController* controller = KsCreateMotionController()) c->SetMotionController(controller);
-  c->SetBindPose(r.nBindFrame);
+  r.pCharacter->LinkSkeleton(links.data(), static_cast<int>(links.size()), true);
+  if (KsMotionController* controller = KsCreateMotionController()) r.pCharacter->SetMotionController(controller);
+  r.pCharacter->SetBindPose(r.nBindFrame);
 }
 
 // Marks an object as part of the character and gives it the character's tree.
@@ -174,8 +145,7 @@ bool ReadChunk(CharacterRead& r, const KsChunkHeader& h, FILE* stream) {
         KSGetFileType(name, nullptr, base.data(), nullptr);
         c->SetName(base.data());
       }
-      if (!c->GetBlendTree() && r.pScene && r.pScene->GetWorldPointer())
-        c->SetBlendTree(KsGetBlendTree(r.pScene->GetWorldPointer()->CreateBlendTree()));
+      c->EnsureBlendTree();
       return true;
     }
     case kChunkBase: {
@@ -320,6 +290,51 @@ bool KSSkipCharacterChunks(FILE* stream) {
   while (KSReadChunkHeader(stream, &h) && h.Type != 0)
     if (!KSSkipChunkPayload(stream, h) || (IsObjectChunk(h.Type) && !SkipObjectChunks(stream))) return false;
   return true;
+}
+
+void KsCharacter::EnsureBlendTree() {
+  if (!m_pBlendTree && m_pScene && m_pScene->GetWorldPointer())
+    SetBlendTree(KsGetBlendTree(m_pScene->GetWorldPointer()->CreateBlendTree()));
+}
+
+void KsCharacter::LinkSkeleton(const SkeletonLink* links, int count, bool binaryNames) {
+  auto namesBase = [binaryNames](const char* name) {
+    return KSStringCompare(name, "NULL", 1) || KSStringCompare(name, "Base", 1) ||
+           (binaryNames && (!*name || KSStringCompare(name, "no_name", 1)));
+  };
+  auto drawn = [&](int slot) {
+    for (int i = 0; i < count; ++i)
+      if (links[i].nSlot == slot) return links[i].bDrawn != 0;
+    return true;
+  };
+  KsWorld* world = m_pScene ? m_pScene->GetWorldPointer() : nullptr;
+  const int material = world ? world->GetSkeletonLineMaterial() : -1;
+  float longest = -1.0f;
+  for (int i = 0; i < count; ++i) {
+    const KsBoneSegment* segment = GetBoneSegment(links[i].nSlot);
+    if (!segment) continue;
+    KsObject* bone = segment->pObject;
+    if (namesBase(links[i].pParent)) {
+      if (m_pBaseObject) bone->SetParent(KsGetObjectID(m_pBaseObject));
+      continue;
+    }
+    const int parentSlot = FindBoneIndex(links[i].pParent);
+    const KsBoneSegment* parent = GetBoneSegment(parentSlot);
+    if (!parent) continue;
+    bone->SetParent(KsGetObjectID(parent->pObject));
+    if (drawn(parentSlot)) continue;
+    const float* pivot = bone->GetMotionBasePosition();
+    const float points[6] = {pivot ? pivot[0] : 0.0f, pivot ? pivot[1] : 0.0f, pivot ? pivot[2] : 0.0f, 0, 0, 0};
+    parent->pObject->AddLinesElement(1, material, points, 2, 1);
+    longest = std::max(longest, points[0] * points[0] + points[1] * points[1] + points[2] * points[2]);
+  }
+  const float stub = longest > 0.0f ? 0.2f * std::sqrt(longest) : 0.0f;
+  for (int i = 0; i < count; ++i) {
+    const KsBoneSegment* segment = GetBoneSegment(links[i].nSlot);
+    if (!segment || links[i].bDrawn || segment->pObject->GetGeometryHead()) continue;
+    const float points[6] = {stub, 0, 0, 0, 0, 0};
+    segment->pObject->AddLinesElement(1, material, points, 2, 1);
+  }
 }
 
 int KsCharacter::ReadQV4(const char* name, FILE* stream, int merge) {

@@ -350,5 +350,175 @@ TEST_F(CharacterFileTest, ExtractedRootMotionMovesTwiceTheStepOverTwoFrames) {
               before[0] * face[0] + before[1] * face[1] + before[2] * face[2], 1e-4f);  // sideways only
 }
 
+// ---- Text files ----
+
+// A skeleton of three bones: hip (Root, QP by default) below the base, arm (Segment QP) below
+// the hip, head (rotation only) below "Base"; each motion line holds 7 + 7 + 4 values.
+std::string Skeleton(const std::string& extra, int frames, bool poses) {
+  std::string s = "# figure\nSkeleton figure 1\nBones 3\nFrames " + std::to_string(frames) + "\n" + extra +
+                  "Root hip\nParent NULL\nPivot 0 0 1\nSegment arm QP\nParent hip\nPivot 3 4 0\nSegment head\n"
+                  "Parent Base\n";
+  if (poses) s += "Poses 2\n0 0 10\n\n1 11 20 15\n";
+  s += "Motion 1\n";
+  for (int f = 0; f < frames; ++f) {
+    const float v = static_cast<float>(f);
+    char line[256];
+    std::snprintf(line, sizeof line, "1 0 0 0 %g 0 0  0.5 0.5 0.5 0.5 0 %g 0  1 0 0 0\n", v, v);
+    s += line;
+  }
+  return s;
+}
+
+TEST_F(CharacterFileTest, DescriptionHeadersNeedAWordAndAPositiveNumber) {
+  const std::pair<const char*, int> cases[] = {
+      {"Character figure 1\n", 1}, {"Character figure\n", 0}, {"Character figure 0\n", 0},
+      {"# Character figure 1\n", 0}, {"Skeleton figure 1\n", 0}};
+  for (const auto& [text, result] : cases) {
+    m_Dir.Write("Chars/h.qvc", std::string(text) + "Skeleton figure\n");
+    m_Dir.Write("Chars/figure.qvk", Skeleton("", 2, false));
+    KsCharacter c(m_pScene);
+    EXPECT_EQ(c.ReadQVC("Chars\\h.qvc", 0), result) << text;
+    EXPECT_EQ(c.GetBoneCount(), result ? 3 : 0) << text;
+  }
+}
+
+TEST_F(CharacterFileTest, SkeletonFilesBuildBonesTracksPosesAndMotion) {
+  const struct {
+    const char* extra;
+    bool poses;
+    float firstQuaternionValue;
+  } cases[] = {{"", false, -1.0f}, {"Right\n", true, 1.0f}, {"Left\n", true, -1.0f}};
+  for (const auto& t : cases) {
+    m_Dir.Write("Chars/figure.qvk", Skeleton(t.extra, 31, t.poses));
+    KsCharacter* c = KsNewCharacter(m_pScene);
+    ASSERT_EQ(c->ReadQVK("Chars\\figure.qvk", 0), 1);
+    KsObject* hip = BoneOf(c, "hip");
+    KsObject* arm = BoneOf(c, "arm");
+    KsObject* head = BoneOf(c, "head");
+    ASSERT_TRUE(hip && arm && head);
+    EXPECT_EQ(hip->GetParent(), c->GetBaseObject());
+    EXPECT_EQ(arm->GetParent(), hip);
+    EXPECT_EQ(head->GetParent(), c->GetBaseObject());
+    EXPECT_FALSE(c->GetBaseObject()->IsVisible());
+    EXPECT_EQ(arm->GetMotion()->nSlotCount, 2);
+    EXPECT_EQ(arm->GetMotionTrack(0)->nKind, static_cast<DWORD>(KS_TRACK_QUATERNION));
+    EXPECT_EQ(arm->GetMotionTrack(1)->nKind, static_cast<DWORD>(KS_TRACK_POSITION));
+    EXPECT_EQ(head->GetMotion()->nSlotCount, 1);
+    EXPECT_EQ(Frames(arm), 31);
+    float key[4];
+    int frame = 0, n = 0;
+    arm->GetMotionKey(1, 7, &frame, key, &n);  // 4 + 3 values for a QP segment
+    EXPECT_FLOAT_EQ(key[1], 7.0f);
+    hip->GetMotionKey(0, 3, &frame, key, &n);
+    EXPECT_FLOAT_EQ(key[0], t.firstQuaternionValue);
+    hip->GetMotionKey(1, 5, &frame, key, &n);
+    EXPECT_FLOAT_EQ(key[0], 5.0f);
+    // The helper hip draws a line to the arm's pivot.
+    ASSERT_NE(hip->GetGeometryHead(), nullptr);
+    EXPECT_EQ(static_cast<const KsLinesData*>(hip->GetGeometryHead()->pData)->Points,
+              (std::vector<float>{3, 4, 0, 0, 0, 0}));
+    if (t.poses) {
+      EXPECT_EQ(PoseOf(c, 1), (std::vector<int>{11, 20, 15}));
+      EXPECT_EQ(PoseOf(c, 0), (std::vector<int>{0, 10, 10}));
+    } else {
+      EXPECT_EQ(PoseOf(c, 0), (std::vector<int>{0, 30, 30}));
+    }
+    EXPECT_NE(c->GetMotionController(), nullptr);
+    KsDestroyCharacter(c);
+  }
+}
+
+TEST_F(CharacterFileTest, ShortMotionLinesLeaveZerosAndParentsPastTheCountFail) {
+  m_Dir.Write("Chars/short.qvk", "Skeleton s 1\nBones 1\nFrames 2\nSegment a QP\nMotion\n1 2 3\n\n");
+  KsCharacter* c = KsNewCharacter(m_pScene);
+  ASSERT_EQ(c->ReadQVK("Chars\\short.qvk", 0), 1);
+  float key[4];
+  int frame = 0, n = 0;
+  BoneOf(c, "a")->GetMotionKey(0, 0, &frame, key, &n);
+  EXPECT_EQ(std::vector<float>(key, key + 4), (std::vector<float>{-1, 2, 3, 0}));
+  BoneOf(c, "a")->GetMotionKey(1, 0, &frame, key, &n);
+  EXPECT_EQ(std::vector<float>(key, key + 3), (std::vector<float>{0, 0, 0}));
+  KsDestroyCharacter(c);
+
+  m_Dir.Write("Chars/over.qvk", "Skeleton s 1\nBones 1\nSegment a\nParent Base\nSegment b\nParent a\n");
+  c = KsNewCharacter(m_pScene);
+  EXPECT_EQ(c->ReadQVK("Chars\\over.qvk", 0), 0);
+  EXPECT_EQ(c->GetBoneCount(), 2);
+  KsDestroyCharacter(c);
+}
+
+TEST_F(CharacterFileTest, DescriptionsLoadSkinsAttachmentsAndPathsAndMergeOnASecondReading) {
+  KsObject* box = NewModel();
+  box->SetName("box");
+  const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const WORD triangle[3] = {0, 1, 2};
+  box->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 3, 0, nullptr, corners, 1, triangle, 1, nullptr, 0, 1);
+  box->WriteQV3("Model\\box.qv3");
+  m_Dir.Write("Chars/figure.qvk", Skeleton("", 31, false));
+  m_Dir.Write("Chars/figure.qvc",
+              "Character figure 1\nSkeleton other/figure.qvk\nSkin box Color\nSkin missing\n"
+              "Attach box GLOBAL arm\nAttach box LOCAL nobody\nTexturePath ../../outside\nSkinPath ../Model\n");
+  const KsID id = m_pScene->LoadCharacter("figure", nullptr, 0);
+  KsCharacter* c = KsGetCharacter(id);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetBoneCount(), 3);
+  ASSERT_EQ(c->GetSkinCount(), 1);
+  EXPECT_STREQ(KsGetObject(c->GetSkinID(0))->GetName(), "box");
+  ASSERT_EQ(c->GetAttachmentCount(), 1);  // the second names an attachment already there
+  EXPECT_EQ(c->GetAttachmentMode(0), 2);
+  EXPECT_EQ(c->GetAttachmentBone(0), c->FindBoneIndex("arm"));
+  EXPECT_STREQ(m_pWorld->GetTexturePath(), "Tex");  // a folder outside the game is refused
+  EXPECT_STREQ(m_pWorld->GetModelPath(), "Chars\\..\\Model");
+  // The second reading merges: no new bones, the motion frames appended.
+  EXPECT_EQ(m_pScene->LoadCharacter("figure", nullptr, id), id);
+  EXPECT_EQ(c->GetBoneCount(), 3);
+  EXPECT_EQ(Frames(BoneOf(c, "arm")), 62);
+  EXPECT_EQ(c->GetSkinCount(), 1);
+}
+
+TEST_F(CharacterFileTest, TheSearchPrefersQv4AndTheExtraPathAndHonoursAnExtension) {
+  m_Dir.Write("Common/.keep", "");
+  Figure(false)->WriteQV4("Chars\\walker.qv4", nullptr);
+  m_Dir.Write("Chars/walker.qvk", Skeleton("", 3, false));
+  m_Dir.Write("Chars/walker.qvc", "Character walker 1\nSkeleton walker\n");
+  EXPECT_EQ(KsGetCharacter(m_pScene->LoadCharacter("walker", nullptr, 0))->GetBoneCount(), 2);  // qv4
+  EXPECT_EQ(KsGetCharacter(m_pScene->LoadCharacter("Chars\\walker.qvc", nullptr, 0))->GetBoneCount(), 3);
+  m_Dir.Write("Common/walker.qvc", "Character walker 1\nSkeleton walker\n");
+  m_Dir.Write("Common/walker.qvk", Skeleton("", 3, false) + "Segment extra\n");
+  EXPECT_EQ(KsGetCharacter(m_pScene->LoadCharacter("walker", nullptr, 0))->GetBoneCount(), 4);  // extra path
+  EXPECT_EQ(m_pScene->LoadCharacter("walker.lzc", nullptr, 0), 0u);
+}
+
+TEST_F(CharacterFileTest, MotionFilesDefinePosesRootTravelAndMotion) {
+  KsCharacter* c = KsNewCharacter(m_pScene);
+  m_Dir.Write("Chars/figure.qvk", Skeleton("", 2, false));
+  ASSERT_EQ(c->ReadQVK("Chars\\figure.qvk", 0), 1);
+  m_Dir.Write("Chars/old.txt", "version 1.0\nfps 12\n");
+  EXPECT_EQ(c->ReadMotionFile("Chars\\old.txt"), 0);
+  EXPECT_FLOAT_EQ(c->GetFrameRate(), 30.0f);
+  m_Dir.Write("Chars/walk.txt",
+              "version 1.1\nfps 24\nFrames 3\nDefinePose 1 0 2\nDistance\n0 0 0\n0 2 0\n0 5 0\nFormat XYZ\n"
+              "Motion\n0 0 7  1 0 0 0  2 0 0 0  3 0 0 0\n\n1 1 1 1 1 1 1\n");
+  EXPECT_EQ(c->ReadMotionFile("Chars\\walk.txt"), 1);
+  EXPECT_FLOAT_EQ(c->GetFrameRate(), 24.0f);
+  EXPECT_EQ(PoseOf(c, 1), (std::vector<int>{0, 2, 2}));
+  float key[4];
+  int frame = 0, n = 0;
+  const float steps[3] = {2, 3, 0};
+  for (int f = 0; f < 3; ++f) {
+    c->GetBaseObject()->GetMotionKey(0, f, &frame, key, &n);
+    EXPECT_FLOAT_EQ(key[1], steps[f]) << f;
+  }
+  KsObject* hip = BoneOf(c, "hip");
+  hip->GetMotionKey(1, 0, &frame, key, &n);  // old order: position first, not negated after
+  EXPECT_FLOAT_EQ(key[2], 7.0f);
+  hip->GetMotionKey(0, 0, &frame, key, &n);
+  EXPECT_FLOAT_EQ(key[0], 1.0f);
+  hip->GetMotionKey(0, 1, &frame, key, &n);  // the empty line is frame 1
+  EXPECT_FLOAT_EQ(key[0], 0.0f);
+  EXPECT_EQ(Frames(hip), 3);
+  KsDestroyCharacter(c);
+}
+
 }  // namespace
 }  // namespace wq7::test
