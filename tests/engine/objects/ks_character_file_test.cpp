@@ -13,6 +13,7 @@
 
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_chunk_io.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_blend_tree.h"
 #include "engine/objects/ks_character.h"
@@ -517,6 +518,69 @@ TEST_F(CharacterFileTest, MotionFilesDefinePosesRootTravelAndMotion) {
   hip->GetMotionKey(0, 1, &frame, key, &n);  // the empty line is frame 1
   EXPECT_FLOAT_EQ(key[0], 0.0f);
   EXPECT_EQ(Frames(hip), 3);
+  KsDestroyCharacter(c);
+}
+
+// ---- Exported characters ----
+
+TEST_F(CharacterFileTest, ExportedCharactersBuildBonesMeshesRelationsAndMotion) {
+  for (int f = 0; f < 3; ++f) m_Dir.Write("Tex/skin0" + std::to_string(f) + ".tga", TgaImage(2, 2, 0xFF0000FF));
+  m_Dir.Write("Chars/ex.lzc",
+              "BeginBase\n"
+              "BeginObject 2 arm\nMaterial 0 MultipleTexture skin 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 3 0 0 1 2\n"
+              "f 3 64 0 1 2\nEndObject\n"
+              "BeginObject 1 hip\nMaterial 2 NULL\nMaterial 5 NULL\nMaterial 70 NULL\nSimple_Vertex\n"
+              "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv -1 0 0\nf 5 2 0 1 2 3 4\nEndObject\n"
+              "BeginRelationship\no 1 0\no 2 1\no 9 1\no 1 9\n"
+              "NumFrame 2\nBeginMove\nx x 0 0 0\n\n"
+              "BeginFrame 1 0 0 1\nx x 90 0 0 1 5 6 7\n# read as it comes\n"
+              "BeginFrame 2 1 0 0\nx x 0 1 0 0\nx x 0 1 0 0\nDefinePose 0 0 1\n");
+  const KsID id = m_pScene->LoadCharacter("ex", nullptr, 0);
+  KsCharacter* c = KsGetCharacter(id);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->GetBoneCount(), 2);
+  KsObject* hip = KsGetObject(c->GetBoneID(0));
+  KsObject* arm = KsGetObject(c->GetBoneID(1));
+  EXPECT_STREQ(hip->GetName(), "hip");
+  EXPECT_EQ(hip->GetParent(), c->GetBaseObject());
+  EXPECT_EQ(arm->GetParent(), hip);
+  // Five corners with material 2: a fan of three triangles; material 5 went unused.
+  const KsGeometry* element = hip->GetGeometryHead();
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->Mesh()->Triangles, (std::vector<WORD>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+  EXPECT_NE(KSGetMaterial(element->Material), nullptr);
+  EXPECT_EQ(KSGetMaterial(element->Material + 1), nullptr);
+  // MultipleTexture 3 loads frames 00 to 02; the polygon naming material 64 is dropped.
+  const KsMaterial* skin = KSGetMaterial(arm->GetGeometryHead()->Material);
+  ASSERT_NE(skin, nullptr);
+  ASSERT_EQ(skin->GetFrameCount(), 3);
+  for (int f = 0; f < 3; ++f) EXPECT_EQ(std::string(skin->GetTexture(f, 0)->Name), "skin0" + std::to_string(f));
+  EXPECT_EQ(arm->GetGeometryHead()->Mesh()->TriangleCount, 1);
+  // Motion: base travel, the hip's rotation and position (below the base), the arm's rotation.
+  float key[4];
+  int frame = 0, n = 0;
+  EXPECT_EQ(c->GetBaseObject()->GetMotion()->nFrameCount, 2);
+  EXPECT_EQ(hip->GetMotion()->nSlotCount, 2);
+  EXPECT_EQ(arm->GetMotion()->nSlotCount, 1);
+  hip->GetMotionKey(1, 0, &frame, key, &n);
+  EXPECT_EQ(std::vector<float>(key, key + 3), (std::vector<float>{5, 6, 7}));
+  hip->GetMotionKey(0, 1, &frame, key, &n);  // the comment line was frame 1: no rotation
+  EXPECT_NEAR(std::fabs(key[0]), 1.0f, 1e-5f);
+  EXPECT_EQ(PoseOf(c, 0), (std::vector<int>{0, 1, 1}));
+  EXPECT_NE(c->GetMotionController(), nullptr);
+}
+
+TEST_F(CharacterFileTest, ExportedCharactersStopAtTransformedVerticesAndDropBaseKeysWithoutABase) {
+  m_Dir.Write("Chars/tv.lzc", "BeginObject 1 a\nTransformed_Vertex\nv 0 0 0 1\nEndObject\n");
+  EXPECT_EQ(m_pScene->LoadCharacter("tv", nullptr, 0), 0u);
+  EXPECT_EQ(m_pScene->GetFirstCharacter(), nullptr);
+  m_Dir.Write("Chars/nb.kkc", "BeginObject 1 a\nEndObject\nBeginRelationship\no 1 0\nNumFrame 2\nBeginMove\n"
+                              "x x 1 2 3\nx x 1 2 3\n");
+  KsCharacter* c = KsNewCharacter(m_pScene);
+  EXPECT_EQ(c->ReadExported("Chars\\nb.kkc"), 1);
+  ASSERT_NE(c->GetBaseObject(), nullptr);
+  EXPECT_EQ(c->GetBaseObject()->GetMotion(), nullptr);
+  EXPECT_EQ(KsGetObject(c->GetBoneID(0))->GetMotion()->nSlotCount, 2);
   KsDestroyCharacter(c);
 }
 
