@@ -116,18 +116,6 @@ class Ks3DScene {
   // Marks every descendant's world matrix stale (not the object itself).
   static void UpdateSubtree(KsObject* object);
 
-  // Scene files (ks_scene_file.cpp: text scenes and camera files; ks_scene_binary.cpp). A
-  // scene file is found along the extra and scene paths as qv4, qvn or qv3. The ID arrays
-  // must hold the count that GetObjectCount (or the camera file's count) gives.
-  int FindSceneFile(const char* name, char* out) const;
-  int LoadText(const char* name, KsID* ids);
-  int GetObjectCount(const char* name) const;
-  int LoadCameraFile(const char* name, KsID* ids);
-  int GetCameraCount(const char* name) const;
-  void SaveBinary(const char* name, FILE* file, int includeHidden);
-  int LoadBinary(const char* name, KsID* ids, KsID* characters, FILE* file);
-  static int ReadObjectCount(const char* path);
-
   // The character chain. Append links at the end; Remove unlinks when the character is on the
   // chain and clears its link in any case.
   KsCharacter* GetFirstCharacter() const { return m_pFirstCharacter; }
@@ -143,6 +131,18 @@ class Ks3DScene {
   KsID LoadCharacter(const char* name, FILE* stream, KsID existing);
   // The first character of the chain with this name (without regard to case), or null.
   KsCharacter* FindCharacterByName(const char* name) const;
+
+  // Scene files (ks_scene_file.cpp: text scenes and camera files; ks_scene_binary.cpp). A
+  // scene file is found along the extra and scene paths as qv4, qvn or qv3. The ID arrays
+  // must hold the count that GetObjectCount (or the camera file's count) gives.
+  int FindSceneFile(const char* name, char* out) const;
+  int LoadText(const char* name, KsID* ids);
+  int GetObjectCount(const char* name) const;
+  int LoadCameraFile(const char* name, KsID* ids);
+  int GetCameraCount(const char* name) const;
+  void SaveBinary(const char* name, FILE* file, int includeHidden);
+  int LoadBinary(const char* name, KsID* ids, KsID* characters, FILE* file);
+  static int ReadObjectCount(const char* path);
 
   // Object groups (ks_group.cpp).
   KsID CreateGroup(DWORD flags, int capacity);

@@ -213,9 +213,9 @@ void KsObject::CopyBaseInto(KsObject* copy) const {
   copy->m_bAlpha = m_bAlpha;
   copy->SetAxisCodes(m_nFaceAxis, m_nUpAxis);
   copy->SetName(m_szName);
-  for (int i = 0, n = GetAnnotationCount(); i < n; ++i) {
-    if (i == 0) copy->SetAnnotationCount(n);
-    copy->AddAnnotation(GetAnnotationText(i));
+  if (const int n = GetAnnotationCount(); n > 0) {
+    copy->SetAnnotationCount(n);
+    for (int i = 0; i < n; ++i) copy->AddAnnotation(GetAnnotationText(i));
   }
   CopyMotionInto(copy);
 }
