@@ -351,6 +351,44 @@ TEST_F(CharacterFileTest, ExtractedRootMotionMovesTwiceTheStepOverTwoFrames) {
               before[0] * face[0] + before[1] * face[1] + before[2] * face[2], 1e-4f);  // sideways only
 }
 
+TEST_F(CharacterFileTest, BinaryScenesCountAndCarryTheirCharacters) {
+  for (const char* name : {"left", "right"}) NewModel()->SetName(name);
+  KsCharacter* duo = KsNewCharacter(m_pScene);
+  duo->SetName("duo");
+  KsObject* base = NewModel();
+  base->Show(0);
+  duo->SetBaseObject(KsGetObjectID(base));
+  for (int i = 0; i < 2; ++i) duo->AddSkin(NewModel());
+  m_pScene->AppendCharacter(duo);
+  KsRegisterCharacter(duo);
+  // Saved where the loader finds a qv4 file of the character's name, so the scene file itself
+  // carries the character.
+  FILE* f = std::fopen("Chars/duo.qv4", "wb");
+  ASSERT_NE(f, nullptr);
+  m_pScene->SaveBinary(nullptr, f, 0);
+  KSWriteChunkHeader(f, 0, 0, 0);
+  std::fclose(f);
+  f = std::fopen("Chars/duo.qv4", "rb");
+  KsChunkHeader h;
+  std::vector<BYTE> payload;
+  ASSERT_TRUE(KSReadChunkHeader(f, &h) && KSReadChunkPayload(f, h, &payload));
+  std::fclose(f);
+  KsChunkCursor in(payload);
+  const DWORD counts[3] = {in.U32(), in.U32(), in.U32()};
+  EXPECT_EQ(std::vector<DWORD>(counts, counts + 3), (std::vector<DWORD>{4, 2, 1}));
+
+  Ks3DScene* copy = KSGetScene(m_pWorld->CreateScene(1));
+  KsID objects[2] = {}, characters[1] = {};
+  ASSERT_EQ(copy->LoadBinary("Chars\\duo.qv4", objects, characters, nullptr), 1);
+  ASSERT_TRUE(KsGetObject(objects[0]) && KsGetObject(objects[1]));
+  EXPECT_EQ(std::string(KsGetObject(objects[0])->GetName()) + KsGetObject(objects[1])->GetName(), "rightleft");
+  KsCharacter* read = KsGetCharacter(characters[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetScene(), copy);
+  EXPECT_EQ(read->GetSkinCount(), 2);
+  EXPECT_EQ(copy->FindCharacterByName("duo"), read);
+}
+
 // ---- Text files ----
 
 // A skeleton of three bones: hip (Root, QP by default) below the base, arm (Segment QP) below
