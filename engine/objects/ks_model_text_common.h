@@ -19,6 +19,8 @@ class KsTextWords {
   // plain: physical lines (no continuation, "/" kept); otherwise the engine's logical lines.
   // extraComment: a further comment marker ("//" of DirectX files) or null.
   bool Next(FILE* file, bool plain, const char* extraComment = nullptr);
+  // The next logical line as it comes, empty or not; false at the end of the file.
+  bool NextAny(FILE* file);
   // The line as cleaned, before it was split (for readers that split it their own way).
   const char* Text() const { return m_Cleaned; }
   size_t Size() const { return m_Words.size(); }
@@ -28,6 +30,8 @@ class KsTextWords {
   int I(size_t i) const { return i < m_Words.size() ? std::atoi(m_Words[i]) : 0; }
 
  private:
+  void Split();
+
   char m_Text[kLineLength];
   char m_Cleaned[kLineLength];
   std::vector<const char*> m_Words;
