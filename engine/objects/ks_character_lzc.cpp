@@ -16,14 +16,6 @@
 #include "engine/objects/ks_object.h"
 #include "platform/win32/win_path.h"
 
-namespace {
-
-constexpr int kMaxBones = 4096;
-constexpr int kMaxFrames = 1 << 20;
-constexpr int kMaxPoseIndex = 4096;
-
-}  // namespace
-
 int KsCharacter::ReadExported(const char* name) {
   FILE* file = name ? Win32Fopen(name, "rt") : nullptr;
   if (!file) return 0;
@@ -51,7 +43,7 @@ int KsCharacter::ReadExported(const char* name) {
       current = nullptr;
       mesh = KsLz3Collection();
       const int n = w.I(1);
-      if (n < 1 || n > kMaxBones || bone(n) || !m_pScene) continue;
+      if (n < 1 || n > kTextMaxBones || bone(n) || !m_pScene) continue;
       KsObject* made = KsGetObject(m_pScene->CreateObject(0));
       if (!made || AddBoneSegment(n - 1, KsGetObjectID(made), 1) < 0) continue;
       made->SetName(w[2]);
@@ -80,7 +72,7 @@ int KsCharacter::ReadExported(const char* name) {
       KsObject* parent = w.I(2) <= 0 ? m_pBaseObject : bone(w.I(2));
       if (child && parent && parent != child) child->SetParent(KsGetObjectID(parent));
     } else if (w.Is(0, "NumFrame")) {
-      frames = std::clamp(w.I(1), 0, kMaxFrames);
+      frames = std::clamp(w.I(1), 0, kTextMaxFrames);
       if (basePresent) {
         m_pBaseObject->CreateMotion(1, frames, nullptr);
         m_pBaseObject->AddMotionTrack(0, KS_TRACK_POSITION, 0, nullptr, nullptr);
@@ -115,7 +107,7 @@ int KsCharacter::ReadExported(const char* name) {
       }
     } else if (w.Is(0, "DefinePose")) {
       const int index = w.I(1);
-      if (w.Size() >= 4 && index >= 0 && index <= kMaxPoseIndex && m_pBlendTree)
+      if (w.Size() >= 4 && index >= 0 && index <= kTextMaxPoseIndex && m_pBlendTree)
         m_pBlendTree->SetPose(index, w.I(2), w.I(3), w.Size() >= 5 ? w.I(4) : w.I(3));
     } else if (current) {
       KSReadLz3Line(current, world, mesh, w);

@@ -21,11 +21,6 @@
 
 namespace {
 
-// Bounds on counts a text file gives: far above any figure, far below memory trouble.
-constexpr int kMaxBones = 4096;
-constexpr int kMaxFrames = 1 << 20;
-constexpr int kMaxPoseIndex = 4096;
-
 // Reads up to the header line; it must carry a word and an integer above 0.
 bool ReadHeader(KsTextWords& w, FILE* file, const char* keyword) {
   while (w.Next(file, false))
@@ -206,7 +201,7 @@ int KsCharacter::ReadQVK(const char* name, int merge) {
     KsBoneSegment* last = slots.empty() ? nullptr : GetBoneSegment(slots.back());
     if (w.Is(0, "Bones")) {
       if (w.Size() < 2) failed = true;
-      else if (building) parents.assign(static_cast<size_t>(std::clamp(w.I(1), 0, kMaxBones)), std::string());
+      else if (building) parents.assign(static_cast<size_t>(std::clamp(w.I(1), 0, kTextMaxBones)), std::string());
     } else if ((w.Is(0, "Segment") || w.Is(0, "Root")) && building && w.Size() >= 2) {
       KsObject* bone = m_pScene ? KsGetObject(m_pScene->CreateObject(0)) : nullptr;
       const int slot = bone ? AddBoneSegment(-1, KsGetObjectID(bone), 0) : -1;
@@ -240,7 +235,7 @@ int KsCharacter::ReadQVK(const char* name, int merge) {
         }
       }
     } else if (w.Is(0, "Frames")) {
-      frames = std::clamp(w.I(1), 0, kMaxFrames);
+      frames = std::clamp(w.I(1), 0, kTextMaxFrames);
     } else if (w.Is(0, "Poses")) {
       const int count = w.I(1);
       posesGiven = posesGiven || count > 0;
@@ -248,7 +243,7 @@ int KsCharacter::ReadQVK(const char* name, int merge) {
         if (w.Size() < 3) continue;
         const int index = w.I(0), end = w.I(2);
         const int cut = w.Size() >= 4 ? w.I(3) : end;
-        if (index < 0 || index > kMaxPoseIndex || !m_pBlendTree) continue;
+        if (index < 0 || index > kTextMaxPoseIndex || !m_pBlendTree) continue;
         if (merge && m_pBlendTree->GetPose(index)) continue;
         m_pBlendTree->SetPose(index, w.I(1) + frameOffset, end + frameOffset, cut + frameOffset);
       }
@@ -294,10 +289,10 @@ int KsCharacter::ReadMotionFile(const char* name) {
     } else if (w.Is(0, "fps")) {
       m_fFrameRate = w.F(1);
     } else if (w.Is(0, "Frames")) {
-      frames = std::clamp(w.I(1), 0, kMaxFrames);
+      frames = std::clamp(w.I(1), 0, kTextMaxFrames);
     } else if (w.Is(0, "DefinePose") && w.Size() >= 4 && m_pBlendTree) {
       const int index = w.I(1);
-      if (index >= 0 && index <= kMaxPoseIndex)
+      if (index >= 0 && index <= kTextMaxPoseIndex)
         m_pBlendTree->SetPose(index, w.I(2), w.I(3), w.Size() >= 5 ? w.I(4) : w.I(3));
     } else if (w.Is(0, "Format")) {
       readable = !w.Is(1, "RZXY") && !w.Is(1, "RYXZ");

@@ -11,6 +11,11 @@
 
 // Polygons of the text model files keep at most this many corners.
 constexpr int kModelMaxCorners = 64;
+// Counts the character text files may give at most (bones, frames of a motion, pose indices):
+// far above any figure, far below memory trouble.
+constexpr int kTextMaxBones = 4096;
+constexpr int kTextMaxFrames = 1 << 20;
+constexpr int kTextMaxPoseIndex = 4096;
 
 class KsTextWords {
  public:
