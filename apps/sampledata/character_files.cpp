@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/chunk_bytes.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
@@ -183,63 +184,22 @@ std::string SkeletonQvk() {
 
 // ---- The binary character.
 
-class Bytes {
- public:
-  Bytes& U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) m_s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return *this;
-  }
-  Bytes& F32(float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    return U32(v);
-  }
-  Bytes& U16(uint16_t v) {
-    m_s.push_back(static_cast<char>(v & 0xFF));
-    m_s.push_back(static_cast<char>(v >> 8));
-    return *this;
-  }
-  Bytes& Name(const std::string& text) {
-    U32(static_cast<uint32_t>(text.size() + 1));
-    m_s += text;
-    m_s.push_back('\0');
-    return *this;
-  }
-  Bytes& Chunk(uint32_t type, uint32_t index, const Bytes& payload) {
-    U32(type).U32(index).U32(static_cast<uint32_t>(payload.m_s.size()));
-    m_s += payload.m_s;
-    return *this;
-  }
-  Bytes& End() { return U32(0).U32(0).U32(0); }
-  const std::string& str() const { return m_s; }
-
- private:
-  std::string m_s;
-};
-
-Bytes Record(const std::string& name, uint32_t meshes) {
-  Bytes b;
-  b.U32(meshes).Name(name).U32(0);
-  for (uint32_t w : {1u, 1u, 1u, 0u, 0u, 1u, 5u, 6u, 0u, 0u, 0u}) b.U32(w);
-  return b.U32(1).U32(0);
-}
-
 // A per-frame track of the values (floats per key from the kind).
-Bytes Track(uint32_t kind, const std::vector<float>& values) {
-  Bytes b;
+ChunkBytes Track(uint32_t kind, const std::vector<float>& values) {
+  ChunkBytes b;
   b.U32(kind).U32(0).U32(0).U32(kind == 3 ? 4 : 3);
   for (float v : values) b.F32(v);
   return b;
 }
 
-Bytes MotionHead(uint32_t slots, const float* base) {
-  Bytes b;
+ChunkBytes MotionHead(uint32_t slots, const float* base) {
+  ChunkBytes b;
   b.U32(slots).U32(kFrames);
   for (int a = 0; a < 3; ++a) b.F32(base ? base[a] : 0.0f);
   return b;
 }
 
-Bytes BoneObject(int bone) {
+ChunkBytes BoneObject(int bone) {
   std::vector<float> rotation, position;
   for (int f = 0; f < kFrames; ++f) {
     const Key k = KeyAt(f);
@@ -248,16 +208,16 @@ Bytes BoneObject(int bone) {
     rotation.insert(rotation.end(), q, q + 4);
     position.insert(position.end(), {0, k.hipY, 0});
   }
-  Bytes o;
-  o.Chunk(1, 0, Record(kBones[bone].name, 0)).Chunk(3, 0, MotionHead(bone == 0 ? 2 : 1, kBones[bone].pivot));
+  ChunkBytes o;
+  o.Chunk(1, 0, ObjectRecordHead(kBones[bone].name, 0)).Chunk(3, 0, MotionHead(bone == 0 ? 2 : 1, kBones[bone].pivot));
   o.Chunk(4, 0, Track(3, rotation));
   if (bone == 0) o.Chunk(4, 1, Track(1, position));
   return o.End();
 }
 
-Bytes SkinObject() {
+ChunkBytes SkinObject() {
   const std::vector<SkinVertex> v = SkinVertices();
-  Bytes e;
+  ChunkBytes e;
   e.U32(512).U32(1).U32(static_cast<uint32_t>(v.size())).U32(6).U32(static_cast<uint32_t>(v.size() / 3)).U32(0);
   e.U32(0).U32(0);  // no tangents, no material
   for (const SkinVertex& s : v)
@@ -265,19 +225,19 @@ Bytes SkinObject() {
   e.U32(1);
   for (const SkinVertex& s : v) e.U32(static_cast<uint32_t>(s.bone)).F32(1.0f);
   for (size_t i = 0; i < v.size(); ++i) e.U16(static_cast<uint16_t>(i));
-  Bytes o;
-  return o.Chunk(1, 0, Record("figure_body", 1)).Chunk(25, 0, e).End();
+  ChunkBytes o;
+  return o.Chunk(1, 0, ObjectRecordHead("figure_body", 1)).Chunk(25, 0, e).End();
 }
 
 std::string CharacterQv4() {
-  Bytes file, header, base, poses;
+  ChunkBytes file, header, base, poses;
   header.Name("figure").F32(30.0f).U32(kBoneCount).U32(1).U32(0).U32(0);
   std::vector<float> travel;
   for (int f = 0; f < kFrames; ++f) travel.insert(travel.end(), {0, f >= 30 && f < 60 ? -kWalkStep : 0.0f, 0});
-  base.Chunk(1, 0, Record("Base", 0)).Chunk(3, 0, MotionHead(1, nullptr)).Chunk(4, 0, Track(5, travel)).End();
-  std::string out = file.Chunk(5, 0, header).Chunk(6, 0, Bytes()).str() + base.str();
+  base.Chunk(1, 0, ObjectRecordHead("Base", 0)).Chunk(3, 0, MotionHead(1, nullptr)).Chunk(4, 0, Track(5, travel)).End();
+  std::string out = file.Chunk(5, 0, header).Chunk(6, 0, ChunkBytes()).str() + base.str();
   for (int b = 0; b < kBoneCount; ++b) {
-    Bytes record, chunk;
+    ChunkBytes record, chunk;
     record.U32(1).U32(1);
     if (kBones[b].parent < 0) record.U32(0);
     else record.Name(kBones[kBones[b].parent].name);
@@ -286,9 +246,9 @@ std::string CharacterQv4() {
   poses.U32(sizeof kPoses / sizeof kPoses[0]);
   for (const Pose& p : kPoses)
     poses.U32(1).U32(static_cast<uint32_t>(p.start)).U32(static_cast<uint32_t>(p.end)).U32(static_cast<uint32_t>(p.end));
-  Bytes rest;
-  out += rest.Chunk(24, 0, poses).Chunk(10, 0, Bytes()).Chunk(8, 0, Bytes()).str() + SkinObject().str();
-  return out + Bytes().End().str();
+  ChunkBytes rest;
+  out += rest.Chunk(24, 0, poses).Chunk(10, 0, ChunkBytes()).Chunk(8, 0, ChunkBytes()).str() + SkinObject().str();
+  return out + ChunkBytes().End().str();
 }
 
 // ---- The export: every bone its own boxes, axis-angle motion.

@@ -369,11 +369,7 @@ void KsCharacter::WriteQV4(const char* name, FILE* stream) {
   FILE* own = nullptr;
   if (!stream) {
     if (!name) return;
-    const KsWorld* world = m_pScene ? m_pScene->GetWorldPointer() : nullptr;
-    char path[KS_PATH_LENGTH];
-    if (!std::strchr(name, '\\') && world) std::snprintf(path, sizeof path, "%s\\%s", world->GetModelPath(), name);
-    else std::snprintf(path, sizeof path, "%s", name);
-    if (!(own = Win32Fopen(path, "wb"))) return;
+    if (!(own = KSCreateModelFile(m_pScene ? m_pScene->GetWorldPointer() : nullptr, name))) return;
     stream = own;
   }
   // The compacted character is a copy made for the write and deleted after it.

@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to one character file reader (chosen by WQ7_CHARACTER_READER at build
 // time) on a headless world. Each input gets a fresh scene; the binary reader also merges the
 // input onto what it built and writes the character back.
-#include <sanitizer/lsan_interface.h>
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,7 +9,7 @@
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_character.h"
 #include "fuzz/base/fuzz_file.h"
-#include "platform/win32/win_window.h"
+#include "fuzz/engine/fuzz_world.h"
 
 namespace {
 
@@ -20,21 +18,6 @@ enum Reader { kQv4, kQvc, kQvk, kMotion, kLzc };
 constexpr const char* kFileNames[] = {"in.qv4", "in.qvc", "in.qvk", "in.txt", "in.lzc"};
 
 KsWorld* world = nullptr;
-
-KsWorld* MakeWorld() {
-  SetUpFuzzFolder();
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "Kestrel_V1";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "Kestrel_V1", "fuzz", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
-  KsWorld* made = KSGetWorld(KSCreateWorld(window, 0, 0, 64, 64, 32, 0, 1));
-  if (!made) std::abort();
-  made->SetPath(KS_PATH_CHARACTER, ".");
-  made->SetPath(KS_PATH_MODEL, ".");
-  return made;
-}
 
 void Run(Ks3DScene* scene) {
   constexpr Reader reader = static_cast<Reader>(WQ7_CHARACTER_READER);
@@ -72,12 +55,10 @@ void Run(Ks3DScene* scene) {
 
 }  // namespace
 
-// The world is made before the first input; what the font library keeps for good from the
-// device's creation is not counted as a leak.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  __lsan_disable();
-  world = MakeWorld();
-  __lsan_enable();
+  world = MakeFuzzWorld();
+  world->SetPath(KS_PATH_CHARACTER, ".");
+  world->SetPath(KS_PATH_MODEL, ".");
   return 0;
 }
 
