@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/chunk_bytes.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
@@ -74,57 +75,9 @@ Solid Pyramid(float h, float y0, float y1) {
 
 // ---- Binary model chunks.
 
-class Bytes {
- public:
-  Bytes& U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) m_s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return *this;
-  }
-  Bytes& I32(int v) { return U32(static_cast<uint32_t>(v)); }
-  Bytes& F32(float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    return U32(v);
-  }
-  Bytes& U16(uint16_t v) {
-    m_s.push_back(static_cast<char>(v & 0xFF));
-    m_s.push_back(static_cast<char>(v >> 8));
-    return *this;
-  }
-  Bytes& Name(const std::string& text) {
-    U32(static_cast<uint32_t>(text.size() + 1));
-    m_s += text;
-    m_s.push_back('\0');
-    return *this;
-  }
-  Bytes& Raw(const std::string& bytes) {
-    m_s += bytes;
-    return *this;
-  }
-  Bytes& Chunk(uint32_t type, uint32_t index, const Bytes& payload) {
-    U32(type).U32(index).U32(static_cast<uint32_t>(payload.m_s.size()));
-    m_s += payload.m_s;
-    return *this;
-  }
-  Bytes& End() { return U32(0).U32(0).U32(0); }
-  const std::string& str() const { return m_s; }
-
- private:
-  std::string m_s;
-};
-
-constexpr uint32_t kDefaultRenderState[11] = {1, 1, 1, 0, 0, 1, 5, 6, 0, 0, 0};
-
-Bytes RecordHead(const std::string& name, uint32_t meshes) {
-  Bytes b;
-  b.U32(meshes).Name(name).U32(0);
-  for (uint32_t w : kDefaultRenderState) b.U32(w);
-  return b.U32(1).U32(0);
-}
-
 // A one-stage textured material block.
-Bytes MaterialBlock(const std::string& name, const std::string& texture) {
-  Bytes b;
+ChunkBytes MaterialBlock(const std::string& name, const std::string& texture) {
+  ChunkBytes b;
   for (float c : {0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 20.0f}) b.F32(c);
   b.U32(1).U32(1);
   b.Name(texture).U32(0).U32(0).U32(0).I32(-1).U32(0).U32(0).U32(0).U32(0).U32(0);
@@ -135,8 +88,8 @@ Bytes MaterialBlock(const std::string& name, const std::string& texture) {
 }
 
 // A lit, textured element (layout 512 and one set of 2) of the solid.
-Bytes Element(const Solid& s, const std::string& material, const std::string& texture) {
-  Bytes b;
+ChunkBytes Element(const Solid& s, const std::string& material, const std::string& texture) {
+  ChunkBytes b;
   b.U32(512).U32(1).U32(static_cast<uint32_t>(s.Count())).U32(8).U32(static_cast<uint32_t>(s.Count() / 3)).U32(1);
   b.U32(2).U32(2).U32(0).U32(1).U32(0).U32(1).Raw(MaterialBlock(material, texture).str());  // sizes, flag
   for (const Vertex& v : s.v)
@@ -146,8 +99,8 @@ Bytes Element(const Solid& s, const std::string& material, const std::string& te
   return b;
 }
 
-Bytes HouseChunks() {
-  Bytes lod, notes, matrix, motion, rotation, position, file;
+ChunkBytes HouseChunks() {
+  ChunkBytes lod, notes, matrix, motion, rotation, position, file;
   lod.U32(2).U32(0).F32(0).U32(1).F32(200);
   notes.U32(2);
   for (const char* text : {"ShowPart Walls Roof", "Kind House"}) {
@@ -161,7 +114,7 @@ Bytes HouseChunks() {
   for (int f = 0; f < 2; ++f) rotation.F32(1).F32(0).F32(0).F32(0);
   position.U32(1).U32(0).U32(0).U32(3);
   for (float v : {0.f, 0.f, 0.f, 0.f, 0.2f, 0.f}) position.F32(v);
-  file.Chunk(1, 0, RecordHead("house", 2)).Chunk(21, 0, lod).Chunk(23, 0, notes);
+  file.Chunk(1, 0, ObjectRecordHead("house", 2)).Chunk(21, 0, lod).Chunk(23, 0, notes);
   file.Chunk(25, 0, Element(Box(-2, 0, -2, 2, 3, 2), "walls", "stone"));
   file.Chunk(25, 1, Element(Pyramid(2.4f, 3, 5), "roof", "wood"));
   file.Chunk(22, 0, matrix).Chunk(3, 0, motion).Chunk(4, 0, rotation).Chunk(4, 1, position);
@@ -321,11 +274,11 @@ void WriteModelFiles(SampleDataSet& set) {
                 "Camera village 1\nObject 2\nBeginCamera\nName overview\nFov 60\nNear 1\nFar 500\nMotion 2\n"
                 "1 0 0 0 0 4 32\n1 0 0 0 0 8 40\nEndCamera\nBeginCamera\nName close\nParent house\nFov 45\nEndCamera\n");
   // The binary scene: the house under a light, with the parent table.
-  Bytes light, scene;
-  light.Raw(RecordHead("sun", 0).str()).F32(1).F32(1).F32(1).F32(0.9f);
-  scene.Chunk(14, 0, Bytes().U32(2).U32(2).U32(0));
-  scene.Chunk(17, 0, Bytes().Name("house")).Raw(HouseChunks().str());
-  scene.Chunk(18, 1, Bytes().Name("sun")).Chunk(18, 0, light).End();
-  scene.Chunk(20, 2, Bytes().U32(0xFFFFFFFF).U32(0xFFFFFFFF));
+  ChunkBytes light, scene;
+  light.Raw(ObjectRecordHead("sun", 0).str()).F32(1).F32(1).F32(1).F32(0.9f);
+  scene.Chunk(14, 0, ChunkBytes().U32(2).U32(2).U32(0));
+  scene.Chunk(17, 0, ChunkBytes().Name("house")).Raw(HouseChunks().str());
+  scene.Chunk(18, 1, ChunkBytes().Name("sun")).Chunk(18, 0, light).End();
+  scene.Chunk(20, 2, ChunkBytes().U32(0xFFFFFFFF).U32(0xFFFFFFFF));
   set.WriteFile("Scene\\village_bin.qv4", scene.str());
 }

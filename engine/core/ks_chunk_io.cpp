@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "engine/core/ks_world.h"
+#include "platform/win32/win_path.h"
+
 long KSStreamRemaining(FILE* file) {
   const long here = std::ftell(file);
   if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
@@ -147,4 +150,11 @@ bool KSIsContainedPath(const char* path) {
     p = *end ? end + 1 : end;
   }
   return true;
+}
+
+FILE* KSCreateModelFile(const KsWorld* world, const char* name) {
+  char path[KS_PATH_LENGTH];
+  if (!std::strchr(name, '\\') && world) std::snprintf(path, sizeof path, "%s\\%s", world->GetModelPath(), name);
+  else std::snprintf(path, sizeof path, "%s", name);
+  return Win32Fopen(path, "wb");
 }

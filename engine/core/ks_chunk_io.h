@@ -72,3 +72,8 @@ class KsChunkWriter {
 // True for a path that stays inside the game folder: not absolute, no drive letter, and no
 // ".." component that climbs above the folder it starts in. "\" and "/" both separate.
 bool KSIsContainedPath(const char* path);
+
+class KsWorld;
+// Creates the file a model or character is written to: a name without a folder goes to the
+// world's model folder (when there is a world); null when it cannot be created.
+FILE* KSCreateModelFile(const KsWorld* world, const char* name);

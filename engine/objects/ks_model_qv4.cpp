@@ -457,11 +457,7 @@ void KsObject::WriteQV4(const char* name, FILE* stream, DWORD writeMotion) {
   FILE* own = nullptr;
   if (!stream) {
     if (!name) return;
-    const KsWorld* world = m_pScene ? m_pScene->GetWorldPointer() : nullptr;
-    char path[KS_PATH_LENGTH];
-    if (!std::strchr(name, '\\') && world) std::snprintf(path, sizeof path, "%s\\%s", world->GetModelPath(), name);
-    else std::snprintf(path, sizeof path, "%s", name);
-    if (!(own = Win32Fopen(path, "wb"))) return;
+    if (!(own = KSCreateModelFile(m_pScene ? m_pScene->GetWorldPointer() : nullptr, name))) return;
     stream = own;
   }
   int meshes = 0;

@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to one model or scene file reader (chosen by WQ7_MODEL_READER at
 // build time) on a headless world, so material blocks and texture layers are made for real.
 // Each input gets a fresh scene, deleted with everything the reader made.
-#include <sanitizer/lsan_interface.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -13,27 +11,13 @@
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_object.h"
 #include "fuzz/base/fuzz_file.h"
-#include "platform/win32/win_window.h"
+#include "fuzz/engine/fuzz_world.h"
 
 namespace {
 
 enum Reader { kQv4, kQv3, kLz3, kX, kObj, kSceneText, kCameraFile, kBinaryScene };
 
 constexpr const char* kFileNames[] = {"in.qv4", "in.qv3", "in.lz3", "in.x", "in.obj", "in.qvn", "in.qvn", "in.qv4"};
-
-KsWorld* MakeWorld() {
-  SetUpFuzzFolder();
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "Kestrel_V1";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "Kestrel_V1", "fuzz", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
-  KsWorld* world = KSGetWorld(KSCreateWorld(window, 0, 0, 64, 64, 32, 0, 1));
-  if (!world) std::abort();
-  world->SetPath(KS_PATH_SCENE, ".");
-  return world;
-}
 
 void Run(Ks3DScene* scene) {
   constexpr Reader reader = static_cast<Reader>(WQ7_MODEL_READER);
@@ -80,12 +64,9 @@ namespace {
 KsWorld* world = nullptr;
 }  // namespace
 
-// The world is made before the first input; what the font library keeps for good from the
-// device's creation is not counted as a leak.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  __lsan_disable();
-  world = MakeWorld();
-  __lsan_enable();
+  world = MakeFuzzWorld();
+  world->SetPath(KS_PATH_SCENE, ".");
   return 0;
 }
 
