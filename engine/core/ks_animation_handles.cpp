@@ -100,19 +100,18 @@ KsID KsCharacterHandle::GetBlendTree() const {
   KS_CHARACTER_OR(0);
   return character->GetBlendTree() ? KsGetBlendTreeID(character->GetBlendTree()) : 0;
 }
-float KsCharacterHandle::PlayAction(KsID, float, int, int, int, int, int, int) const {
+float KsCharacterHandle::PlayAction(KsID action, float time, int mode, int rootMotion, int reserved, int collide,
+                                     int align, int deform) const {
   KS_CHARACTER_OR(-1.0f);
-  KS_HANDLE_STAND_IN("KsCharacterHandle::PlayAction (KsCharacter::PlayAction)", "the character files");
-  return -1.0f;
+  return character->PlayAction(action, time, mode, rootMotion, reserved, collide, align, deform);
 }
 KsID KsCharacterHandle::GetCurrentAction() const {
   KS_CHARACTER_OR(0);
-  KS_HANDLE_STAND_IN("KsCharacterHandle::GetCurrentAction (KsCharacter::GetCurrentAction)", "the character files");
-  return 0;
+  return character->GetCurrentAction();
 }
-void KsCharacterHandle::PlayFrame(float, int) const {
+void KsCharacterHandle::PlayFrame(float frame, int baseMotion) const {
   KS_CHARACTER_OR();
-  KS_HANDLE_STAND_IN("KsCharacterHandle::PlayFrame (KsCharacter::PoseAtFrame)", "the character files");
+  character->PoseAtFrame(frame, baseMotion, 0);  // the skins deform when next drawn
 }
 void KsCharacterHandle::SetUpdateMode(int flag, int value) const {
   KS_CHARACTER_OR();

@@ -8,6 +8,7 @@
 
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_annotation_reader.h"
+#include "engine/core/ks_base_link.h"
 #include "engine/core/ks_extension_files.h"
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_group.h"
@@ -269,12 +270,29 @@ int KsSceneExHandle::LoadBinary(const char* file, KsID* objects, KsID* character
   KS_SCENE_OR(0);
   return scene->LoadBinary(file, objects, characters, stream);
 }
-KsID KsSceneExHandle::LoadCharacter(const char* file, KsID /*existing*/) const {
+KsID KsSceneExHandle::LoadCharacter(const char* file, KsID existing) const {
   KS_SCENE_OR(0);
   char path[KS_PATH_LENGTH];
-  if (!KSFindExtensionCharacter(scene->GetWorldPointer(), file, path)) return 0;
-  KS_HANDLE_STAND_IN("KsSceneExHandle::LoadCharacter (KsCharacter::ReadQV4)", "the character files");
-  return 0;
+  if (!file || !KSFindExtensionCharacter(scene->GetWorldPointer(), file, path)) return 0;
+  KsCharacter* character = KsGetCharacter(existing);
+  const int reuse = character ? 1 : 0;
+  if (!character) {
+    if (!(character = KsNewCharacter(scene))) return 0;
+    std::vector<char> base(std::strlen(file) + 1), extension(base.size());
+    KSGetFileType(file, nullptr, base.data(), extension.data());
+    character->SetName(base.data());
+  }
+  // Every extension reads as a binary character, whatever its name says.
+  const int read = character->ReadQV4(path, nullptr, reuse);
+  character->FinishLoad();
+  if (reuse) return read ? KsGetCharacterID(character) : 0;
+  const KsID id = read ? KsRegisterCharacter(character) : 0;
+  if (!id) {
+    KsDestroyCharacter(character);
+    return 0;
+  }
+  scene->AppendCharacter(character);
+  return id;
 }
 int KsSceneExHandle::GetSavedObjectCount(const char* file) const {
   KS_SCENE_OR(0);
@@ -312,9 +330,11 @@ int KsSceneExHandle::CountEntities(int code) const {
 
 int KsCharacterExHandle::SaveBinary(const char* file) const {
   KS_CHARACTER_OR(0);
-  return WriteThroughStream(file, nullptr, [](FILE*) {
-    KS_HANDLE_STAND_IN("KsCharacterExHandle::SaveBinary (KsCharacter::WriteQV4)", "the character files");
-    return false;
+  const Ks3DScene* scene = character->GetScene();
+  const KsWorld* world = scene ? scene->GetWorldPointer() : nullptr;
+  return WriteThroughStream(file, world ? world->GetModelPath() : nullptr, [&](FILE* stream) {
+    character->WriteQV4(file, stream);
+    return true;
   });
 }
 int KsCharacterExHandle::HasPose(int pose) const {

@@ -1,9 +1,7 @@
 // Shared by the handle sources only (never included by the game): the lookup-or-return step
-// of every forwarding operation, the kind check of the kind handles, and the log line of a
-// row whose engine operation is not in this build yet.
+// of every forwarding operation and the kind check of the kind handles.
 #pragma once
 
-#include "engine/core/ks_base_link.h"
 #include "engine/objects/ks_object.h"
 
 // Resolves the handle's ID with the lookup into `var`; returns `bad` (nothing for void) when
@@ -18,11 +16,3 @@ T* KindOf(KsID id) {
   KsObject* object = KsGetObject(id);
   return object && object->GetKind() == Kind ? static_cast<T*>(object) : nullptr;
 }
-
-// Logs once per row that its engine operation is still missing here.
-#define KS_HANDLE_STAND_IN(row, waitsFor)                                              \
-  do {                                                                                 \
-    static bool logged = false;                                                        \
-    if (!logged) KSBaseErrorLog("%s: stand-in until %s lands; does nothing", row, waitsFor); \
-    logged = true;                                                                     \
-  } while (0)

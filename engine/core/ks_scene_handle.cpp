@@ -84,10 +84,9 @@ void KsSceneHandle::DeleteSprite(KsID sprite) const {
   KS_SCENE_OR();
   scene->DeleteSprite(sprite);
 }
-KsID KsSceneHandle::LoadCharacter(const char*, KsID) const {
+KsID KsSceneHandle::LoadCharacter(const char* file, KsID existing) const {
   KS_SCENE_OR(0);
-  KS_HANDLE_STAND_IN("KsSceneHandle::LoadCharacter (Ks3DScene::LoadCharacter)", "the character files");
-  return 0;
+  return scene->LoadCharacter(file, nullptr, existing);
 }
 void KsSceneHandle::DeleteCharacter(KsID character) const {
   KS_SCENE_OR();

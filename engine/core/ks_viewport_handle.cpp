@@ -122,10 +122,9 @@ KsID KsViewportHandle::HitObjects(const KsID* objects, int count, KsID camera, i
   KS_VIEWPORT_OR(0);
   return viewport->HitObjects(objects, count, camera, sx, sy);
 }
-KsID KsViewportHandle::PickCharacter(const KsID*, int, KsID, int, int) const {
+KsID KsViewportHandle::PickCharacter(const KsID* characters, int count, KsID camera, int sx, int sy) const {
   KS_VIEWPORT_OR(0);
-  KS_HANDLE_STAND_IN("KsViewportHandle::PickCharacter", "the character files");
-  return 0;
+  return viewport->PickCharacter(characters, count, camera, sx, sy);
 }
 KsID KsViewportHandle::PickObjectNear(const KsID* objects, int count, KsID camera, int sx, int sy) const {
   KS_VIEWPORT_OR(0);

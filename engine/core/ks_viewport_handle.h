@@ -1,6 +1,6 @@
 // The viewport handle (ID class 2): the game renders scenes and cameras and picks what lies
 // under a screen point through it. Bad ID: 0 for value operations (outputs untouched), no
-// effect for the rest. Character picking waits for the character files and finds nothing yet.
+// effect for the rest.
 #pragma once
 
 #include "engine/core/ks_handle.h"

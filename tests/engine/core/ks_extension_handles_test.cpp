@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "engine/core/ks_extension_handles.h"
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_scene.h"
+#include "engine/objects/ks_blend_tree.h"
 #include "engine/objects/ks_character.h"
+#include "engine/objects/ks_motion.h"
 #include "tests/engine/render/texture_fixture.h"
 
 namespace wq7::test {
@@ -95,6 +99,39 @@ class ExtensionHandleTest : public TextureTest {
     character->SetBaseObject(scene->CreateObject(0));
     scene->AppendCharacter(character);
     return KsRegisterCharacter(character);
+  }
+  // The object gets a 40-frame position track whose key f is (f + x, 0, 0).
+  static void Animate(KsObject* object, float x) {
+    const float pivot[3] = {0, 0, 0};
+    object->CreateMotion(1, 40, pivot);
+    std::vector<float> keys;
+    for (int f = 0; f < 40; ++f) keys.insert(keys.end(), {static_cast<float>(f) + x, 0, 0});
+    object->AddMotionTrack(0, KS_TRACK_POSITION, 0, nullptr, keys.data());
+  }
+  // A registered figure: an animated base, "hip" below it and "leg" below the hip (animated
+  // at +1 and +2), a sword on the leg, and pose 0 of frames 10 to 20.
+  KsID MakeFigure() {
+    KsCharacter* c = KsNewCharacter(scene);
+    c->SetName("figure");
+    const KsID base = scene->CreateObject(0);
+    Animate(KsGetObject(base), 0);
+    c->SetBaseObject(base);
+    c->SetBlendTree(KsGetBlendTree(m_pWorld->CreateBlendTree()));
+    KsID parent = base;
+    for (const auto& [name, x] : {std::pair{"hip", 1.0f}, std::pair{"leg", 2.0f}}) {
+      KsObject* bone = KsGetObject(scene->CreateObject(0));
+      bone->SetName(name);
+      bone->SetParent(parent);
+      Animate(bone, x);
+      c->AddBoneSegment(-1, parent = KsGetObjectID(bone), 1);
+    }
+    c->AddAttachment(KsGetObject(scene->CreateObject(0)), c->FindBoneIndex("leg"), 1);
+    c->GetBlendTree()->SetPose(0, 10, 20, 20);
+    scene->AppendCharacter(c);
+    return KsRegisterCharacter(c);
+  }
+  static float BoneX(KsID character, const char* bone) {
+    return KsGetObject(KsGetCharacter(character)->GetBoneByName(bone))->GetLocalMatrix()[9];
   }
   static std::string Tail(const char* path) {
     std::string p(path);
@@ -248,6 +285,51 @@ TEST_F(ExtensionHandleTest, ModelsSavedAsBw3LoadBackBeforeTheirQv3) {
   mesh.GetVertex(0, v, 1);
   EXPECT_EQ(v[0], 5.0f);
   EXPECT_EQ(ExHandleOn<KsObjectExHandle>(scene->CreateObject(0)).LoadBinary("nothing.bw3"), 0);
+}
+
+TEST_F(ExtensionHandleTest, CharactersSavedAsBwcLoadBackBeforeTheirQvcWithTheirMotions) {
+  WriteFile("Chr/hero.qvc", "not a character");
+  ASSERT_EQ(ExHandleOn<KsCharacterExHandle>(MakeFigure()).SaveBinary("Chr\\hero.bwc"), 1);
+  const KsSceneExHandle handle = ExHandleOn<KsSceneExHandle>(sceneID);
+  const KsID hero = handle.LoadCharacter("hero", 0);
+  ASSERT_NE(hero, 0u);
+  EXPECT_STREQ(KsGetCharacter(hero)->GetName(), "figure");  // the file's own name wins
+  const KsCharacterExHandle loaded = ExHandleOn<KsCharacterExHandle>(hero);
+  EXPECT_EQ(loaded.GetSceneID(), sceneID);
+  EXPECT_EQ(loaded.HasPose(0), 1);
+  EXPECT_EQ(loaded.GetPoseLength(0), 10);  // the writer lays poses out from frame 0
+  const KsID action = KsGetBlendTree(loaded.GetBlendTree())->CreatePoseAction(0);
+  EXPECT_FLOAT_EQ(loaded.PlayAction(action, 3, 0, 0, 0, 0, 0, 0), 3.0f);
+  EXPECT_FLOAT_EQ(BoneX(hero, "leg"), 15.0f);  // frame 13 of the leg's track came back
+
+  EXPECT_EQ(handle.LoadCharacter("hero", hero), hero);  // a reload keeps the character
+  // Any extension is read as a binary character: the bwc's bytes under a qvc name load.
+  std::ifstream in(m_Dir.path() / "Chr" / "hero.bwc", std::ios::binary);
+  WriteFile("Own/ally.qvc", std::string(std::istreambuf_iterator<char>(in), {}));
+  const KsID ally = handle.LoadCharacter("Own\\ally.qvc", 0);
+  ASSERT_NE(ally, 0u);
+  EXPECT_NE(ally, hero);
+  EXPECT_EQ(handle.LoadCharacter("Own\\hero.qvc", 0), 0u);  // a named folder is all that is searched
+}
+
+TEST_F(ExtensionHandleTest, CharactersPlayActionsAndPoseAtFramesThroughTheHandle) {
+  const KsID figure = MakeFigure();
+  const KsCharacterHandle character = ExHandleOn<KsCharacterHandle>(figure);
+  EXPECT_EQ(character.GetCurrentAction(), 0u);
+  const KsID action = KsGetBlendTree(character.GetBlendTree())->CreatePoseAction(0);
+  EXPECT_FLOAT_EQ(character.PlayAction(action, 2, 0, 0, 0, 0, 0, 0), 2.0f);
+  EXPECT_EQ(character.GetCurrentAction(), action);
+  EXPECT_FLOAT_EQ(BoneX(figure, "hip"), 13.0f);
+
+  const float* base = KsGetObject(KsGetCharacter(figure)->GetBaseObjectID())->GetLocalMatrix();
+  const float baseX = base[9];
+  character.PlayFrame(30, 0);
+  EXPECT_FLOAT_EQ(BoneX(figure, "hip"), 31.0f);
+  EXPECT_FLOAT_EQ(BoneX(figure, "leg"), 32.0f);
+  EXPECT_EQ(base[9], baseX);  // the base stays without the flag
+  character.PlayFrame(25, 1);
+  EXPECT_FLOAT_EQ(base[9], 25.0f);
+  EXPECT_FLOAT_EQ(BoneX(figure, "leg"), 27.0f);
 }
 
 TEST_F(ExtensionHandleTest, ScenesSaveHiddenObjectsOnlyThroughTheExtension) {
