@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "apps/sampledata/character_files.h"
 #include "apps/sampledata/model_files.h"
 #include "apps/sampledata/texture_files.h"
 #include "apps/sampledata/man_tables.h"
@@ -44,6 +45,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteUiImages(set);
   WriteTextureFiles(set);
   WriteModelFiles(set);
+  WriteCharacterFiles(set);
   WriteMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);

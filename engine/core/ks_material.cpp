@@ -220,6 +220,16 @@ int KsWorld::CreateMaterial(const float* ambient, const float* diffuse, const fl
   return index;
 }
 
+int KsWorld::GetSkeletonLineMaterial() {
+  const KsMaterial* kept = KSGetMaterial(m_nSkeletonLineMaterial);
+  if (kept && kept->GetWorld() == this) return m_nSkeletonLineMaterial;
+  const float white[3] = {1.0f, 1.0f, 1.0f};
+  m_nSkeletonLineMaterial = CreateMaterial(white, white, white, 20.0f, white, 1.0f, 0);
+  // One use of the world's own keeps it past the lines that draw with it.
+  if (KsMaterial* made = KSGetMaterial(m_nSkeletonLineMaterial)) made->AddReference();
+  return m_nSkeletonLineMaterial;
+}
+
 void KsWorld::DeleteMaterial(KsMaterial* material) {
   KSUnregisterMaterial(material);
   material->~KsMaterial();

@@ -124,6 +124,13 @@ class Ks3DScene {
   // Only a character of this scene: it leaves its groups and the chain, is unregistered and
   // destroyed with its objects.
   void DeleteCharacter(KsID id);
+  // Finds a character file by name along the world's extra and character paths (qv4, qvc,
+  // lzc) and reads it into a new character, or into the existing one (merging its motions).
+  // With a stream given, a qv4 character is read from the stream. The character's ID, or 0;
+  // a new character that failed is destroyed, a reload that failed keeps what was read.
+  KsID LoadCharacter(const char* name, FILE* stream, KsID existing);
+  // The first character of the chain with this name (without regard to case), or null.
+  KsCharacter* FindCharacterByName(const char* name) const;
 
   // Scene files (ks_scene_file.cpp: text scenes and camera files; ks_scene_binary.cpp). A
   // scene file is found along the extra and scene paths as qv4, qvn or qv3. The ID arrays

@@ -1,8 +1,8 @@
 // The binary scene file: a header chunk, one chunk per object followed by the object's own
 // model chunks, and a parent table. Objects are numbered in visit order (skins are counted but
 // take no number); the parent table says 0xFFFFFFFF for an object without a numbered parent.
-// Characters are counted in the header; their chunks are written and read by the character
-// files.
+// Each character of the chain follows as a name chunk and the character file's own chunks; a
+// character is read back through the scene's character loader, which finds its file by name.
 #include <cstring>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "engine/core/ks_chunk_io.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_object.h"
 #include "engine/objects/ks_terrain.h"
 #include "platform/win32/win_path.h"
@@ -63,8 +64,17 @@ void Ks3DScene::SaveBinary(const char* name, FILE* file, int includeHidden) {
   KsChunkWriter header;
   header.U32(static_cast<DWORD>(visited.size()));
   header.U32(static_cast<DWORD>(saved.size()));
-  header.U32(0);  // characters
+  DWORD characters = 0;
+  for (KsCharacter* c = m_pFirstCharacter; c; c = c->GetNextInScene()) ++characters;
+  header.U32(characters);
   header.Write(file, kChunkHeader, 0);
+  DWORD number = 0;
+  for (KsCharacter* c = m_pFirstCharacter; c; c = c->GetNextInScene()) {
+    KsChunkWriter chunk;
+    chunk.Name(c->GetName());
+    chunk.Write(file, kChunkCharacter, number++);
+    c->WriteQV4("NIL", file);
+  }
   for (size_t n = 0; n < saved.size(); ++n) {
     KsChunkWriter chunk;
     chunk.Name(saved[n]->GetName());
@@ -83,7 +93,6 @@ void Ks3DScene::SaveBinary(const char* name, FILE* file, int includeHidden) {
 }
 
 int Ks3DScene::LoadBinary(const char* name, KsID* ids, KsID* characters, FILE* file) {
-  (void)characters;  // filled by the character files
   FILE* own = nullptr;
   if (!file) {
     char path[KS_PATH_LENGTH];
@@ -92,11 +101,24 @@ int Ks3DScene::LoadBinary(const char* name, KsID* ids, KsID* characters, FILE* f
   }
   std::vector<KsID> local;
   KsID* table = nullptr;
-  DWORD saved = 0;
+  DWORD saved = 0, characterCount = 0;
   std::vector<BYTE> payload;
   KsChunkHeader h;
   while (KSReadChunkHeader(file, &h) && h.Type != 0) {
     const bool object = h.Type >= kChunkCamera && h.Type <= kChunkTerrain;
+    if (h.Type == kChunkCharacter) {
+      char characterName[256];
+      if (!KSReadChunkPayload(file, h, &payload)) break;
+      KsChunkCursor in(payload);
+      if (!in.Name(characterName)) continue;
+      // The loader reads the chunks here only for a qv4 file; any other outcome leaves them,
+      // and they are skipped so that their end chunk does not end the scene.
+      const long before = std::ftell(file);
+      const KsID id = LoadCharacter(characterName, file, 0);
+      if (std::ftell(file) == before && !KSSkipCharacterChunks(file)) break;
+      if (characters && h.Index < characterCount) characters[h.Index] = id;
+      continue;
+    }
     if (h.Type != kChunkHeader && h.Type != kChunkParents && !object) {
       if (!KSSkipChunkPayload(file, h)) break;
       continue;
@@ -106,9 +128,11 @@ int Ks3DScene::LoadBinary(const char* name, KsID* ids, KsID* characters, FILE* f
     if (h.Type == kChunkHeader) {
       in.U32();
       const DWORD count = in.U32();
+      const DWORD characterTotal = in.U32();
       // A second header, or one whose count no file of this size could hold, is ignored.
       if (!in.Ok() || table || count > static_cast<DWORD>(KSStreamRemaining(file) / 12 + 1)) continue;
       saved = count;
+      characterCount = characterTotal;
       if (ids) {
         table = ids;
       } else {

@@ -79,6 +79,8 @@ class KsViewport {
   int ProjectPoint(KsID camera, float* out, const float* point, int mode, int withDepth);
   // The nearest of the objects whose bounding box the screen point's ray hits; 0 when none.
   KsID HitObjects(const KsID* objects, int count, KsID camera, int sx, int sy);
+  // The nearest of the characters one of whose bone boxes the ray hits; 0 when none.
+  KsID PickCharacter(const KsID* characters, int count, KsID camera, int sx, int sy);
   // 1 when a front-facing triangle of the object's meshes lies under the point; out (may be
   // null) gets the nearest hit's world position.
   int HitPoint(KsID object, KsID camera, int sx, int sy, float* out);

@@ -5,6 +5,7 @@
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/objects/ks_camera.h"
+#include "engine/objects/ks_character.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
 
@@ -96,49 +97,72 @@ int KsViewport::ProjectPoint(KsID cameraID, float* out, const float* p, int mode
   return 1;
 }
 
+// Ray against the object's bounding box, in camera space: true when a face is hit nearer than
+// best (which then takes the hit's depth).
+static bool BoxHit(KsObject* object, const float* view, const float* origin, const float* direction, float* best) {
+  static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {7, 5, 1, 3}, {6, 7, 3, 2},
+                                       {4, 6, 2, 0}, {4, 0, 1, 5}, {4, 5, 7, 6}};
+  float t[16], box[6], corners[8][3];
+  KSMatrix4x4Multiply(t, object->GetWorldMatrix(), view);
+  object->GetBoundingBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+  for (int k = 0; k < 8; ++k) {
+    const float p[3] = {box[(k >> 2) & 1], box[2 + ((k >> 1) & 1)], box[4 + (k & 1)]};
+    KSTransformPoint(corners[k], p, t);
+  }
+  for (const auto& face : kFaces) {
+    float n[3];
+    KSTriangleNormal(n, corners[face[0]], corners[face[1]], corners[face[2]]);
+    const float s = Dot(n, direction);
+    if (!(s > 1e-6f)) continue;
+    const float toFace[3] = {corners[face[3]][0] - origin[0], corners[face[3]][1] - origin[1],
+                             corners[face[3]][2] - origin[2]};
+    const float along = Dot(n, toFace) / s;
+    if (!(along > 1.0f)) continue;
+    const float hit[3] = {origin[0] + along * direction[0], origin[1] + along * direction[1],
+                          origin[2] + along * direction[2]};
+    bool inside = true;
+    for (int e = 0; e < 4 && inside; ++e) {
+      float edge[3];
+      KSTriangleNormal(edge, corners[face[(e + 1) % 4]], hit, corners[face[e]]);
+      inside = Dot(edge, n) > -1e-6f;
+    }
+    if (inside && std::fabs(hit[2]) < *best) {
+      *best = std::fabs(hit[2]);
+      return true;
+    }
+  }
+  return false;
+}
+
 KsID KsViewport::HitObjects(const KsID* objects, int count, KsID cameraID, int sx, int sy) {
   KsCamera* camera = PickCamera(cameraID);
   if (!objects || !camera) return 0;
   float origin[3], direction[3], view[16];
   PickRay(camera, sx, sy, origin, direction);
   camera->GetViewMatrix(view);
-  static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {7, 5, 1, 3}, {6, 7, 3, 2},
-                                       {4, 6, 2, 0}, {4, 0, 1, 5}, {4, 5, 7, 6}};
+  float best = kFarAway;
+  KsID result = 0;
+  for (int i = 0; i < count; ++i)
+    if (KsObject* object = KsGetObject(objects[i]); object && BoxHit(object, view, origin, direction, &best))
+      result = objects[i];
+  return result;
+}
+
+KsID KsViewport::PickCharacter(const KsID* characters, int count, KsID cameraID, int sx, int sy) {
+  KsCamera* camera = PickCamera(cameraID);
+  if (!characters || !camera) return 0;
+  float origin[3], direction[3], view[16];
+  PickRay(camera, sx, sy, origin, direction);
+  camera->GetViewMatrix(view);
   float best = kFarAway;
   KsID result = 0;
   for (int i = 0; i < count; ++i) {
-    KsObject* object = KsGetObject(objects[i]);
-    if (!object) continue;
-    float t[16], box[6], corners[8][3];
-    KSMatrix4x4Multiply(t, object->GetWorldMatrix(), view);
-    object->GetBoundingBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
-    for (int k = 0; k < 8; ++k) {
-      const float p[3] = {box[(k >> 2) & 1], box[2 + ((k >> 1) & 1)], box[4 + (k & 1)]};
-      KSTransformPoint(corners[k], p, t);
-    }
-    for (const auto& face : kFaces) {
-      float n[3];
-      KSTriangleNormal(n, corners[face[0]], corners[face[1]], corners[face[2]]);
-      const float s = Dot(n, direction);
-      if (!(s > 1e-6f)) continue;
-      const float toFace[3] = {corners[face[3]][0] - origin[0], corners[face[3]][1] - origin[1],
-                               corners[face[3]][2] - origin[2]};
-      const float along = Dot(n, toFace) / s;
-      if (!(along > 1.0f)) continue;
-      const float hit[3] = {origin[0] + along * direction[0], origin[1] + along * direction[1],
-                            origin[2] + along * direction[2]};
-      bool inside = true;
-      for (int e = 0; e < 4 && inside; ++e) {
-        float edge[3];
-        KSTriangleNormal(edge, corners[face[(e + 1) % 4]], hit, corners[face[e]]);
-        inside = Dot(edge, n) > -1e-6f;
-      }
-      if (inside && std::fabs(hit[2]) < best) {
-        best = std::fabs(hit[2]);
-        result = objects[i];
+    const KsCharacter* character = KsGetCharacter(characters[i]);
+    for (int b = 0; character && b < character->GetBoneCount(); ++b)
+      if (KsObject* bone = KsGetObject(character->GetBoneID(b)); bone && BoxHit(bone, view, origin, direction, &best)) {
+        result = characters[i];
         break;
       }
-    }
   }
   return result;
 }

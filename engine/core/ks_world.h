@@ -70,6 +70,9 @@ class KsWorld {
   int CreateMaterial(const float* ambient, const float* diffuse, const float* specular, float power,
                      const float* emissive, float opacity, DWORD spare);
   void ReleaseMaterial(int index);
+  // The material of characters' skeleton lines: white, made on first need and held by the
+  // world until its materials go (a later world makes its own). -1 when not running.
+  int GetSkeletonLineMaterial();
 
   // A new font, listed and registered; its ID even when the back end made no font.
   // Blend trees (animation): a new tree, listed and registered, and its ID (0 when refused);
@@ -153,6 +156,7 @@ class KsWorld {
   KsPlainList m_SpareLists[2];  // made and deleted with the world, never filled
   char m_szPaths[KS_WORLD_PATH_COUNT][KS_WORLD_PATH_LENGTH];
   KsFont* m_pCurrentFont = nullptr;
+  int m_nSkeletonLineMaterial = -1;
 };
 
 // The world's ID (class 1), or 0 when refused, when its device could not be made or the

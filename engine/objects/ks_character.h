@@ -7,6 +7,8 @@
 // Main thread only.
 #pragma once
 
+#include <cstdio>
+
 #include "engine/core/ks_id.h"
 
 class Ks3DScene;
@@ -170,6 +172,53 @@ class KsCharacter {
   int MoveUp(float distance, int collide);
   int GetLastMoveResult() const { return m_nLastMoveResult; }
 
+  // Playing actions (ks_character_play.cpp). The character, its base object and its animated
+  // bones share one controller, counted by each holder.
+  void SetMotionController(KsMotionController* controller);
+  void ReleaseMotionController();
+  // Mode 0 starts the action at the time (ID -1: the current action); another mode advances
+  // the current action by time frames (2 loops). Root motion turns the base object's motion
+  // into moves. The controller's time, -1.0 when nothing could start, 0.0 when nothing plays.
+  float PlayAction(KsID action, float time, int mode, int rootMotion, int reserved, int collide, int align,
+                   int deform);
+  KsID GetCurrentAction() const;
+  // The local time of the node within the current action (-1.0 when it is no part of it).
+  float GetActionTime(KsID action) const;
+  int PoseAtFrame(float frame, int includeBase, int deform);
+  // Turns the root bone's horizontal travel between the frames into per-frame displacement
+  // keys of the base object (vertical travel too, measured against a reference bone).
+  void ExtractRootMotion(const char* rootBone, int first, int last, int useReference, const char* referenceBone);
+
+  // Character files. The binary file (ks_character_file.cpp): 1 once the file opened; merge
+  // adds the file's motions and poses to this skeleton. The writer leaves this character as
+  // it is: it writes a compacted copy.
+  int ReadQV4(const char* name, FILE* stream, int merge);
+  void WriteQV4(const char* name, FILE* stream);
+  // Drops unused leaf bones, packs the bone table, lays the poses out again one after another
+  // and rebuilds every motion to fit.
+  void Compact();
+  // Description, skeleton and motion text files (ks_character_text.cpp): 1 once read.
+  int ReadQVC(const char* name, int reuse);
+  int ReadQVK(const char* name, int merge);
+  int ReadMotionFile(const char* name);
+  // Exported characters, lzc and kkc (ks_character_lzc.cpp): 1 once the file opened.
+  int ReadExported(const char* name);
+  // After any load: the collision cylinder from the loaded bones and skins.
+  void FinishLoad() { ComputeCollisionCylinder(); }
+  // Shared by the readers:
+  // One bone of a skeleton being read: its slot, its parent's name, and whether it draws
+  // (visible word or geometry of its own).
+  struct SkeletonLink {
+    int nSlot;
+    const char* pParent;
+    DWORD bDrawn;
+  };
+  // Hangs the bones on their parents (names of the base: "NULL", "Base", and with binaryNames
+  // also "no_name" and empty) and gives bones that do not draw their skeleton lines.
+  void LinkSkeleton(const SkeletonLink* links, int count, bool binaryNames);
+  // A blend tree of the world when the character has none.
+  void EnsureBlendTree();
+
  private:
   bool GrowBones(int capacity);
   void FreeBoneSlot(int i);
@@ -215,6 +264,10 @@ class KsCharacter {
 // KsDestroyCharacter. Neither registers nor chains.
 KsCharacter* KsNewCharacter(Ks3DScene* scene);
 void KsDestroyCharacter(KsCharacter* character);
+
+// Skips one character's chunks of a binary character file, up to its end chunk; false when
+// the stream ends inside a payload.
+bool KSSkipCharacterChunks(FILE* stream);
 
 // The character registry: slots are never reused.
 KsID KsRegisterCharacter(KsCharacter* character);

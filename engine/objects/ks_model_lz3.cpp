@@ -12,6 +12,7 @@
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_geometry_element.h"
+#include "engine/objects/ks_model_lz3.h"
 #include "engine/objects/ks_model_text_common.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_device.h"
@@ -19,26 +20,8 @@
 
 namespace {
 
-constexpr int kSlots = 64;
-
-struct Lz3State {
-  DWORD Layout = KS_LAYOUT_NORMAL;
-  int Floats = 8;
-  int TexSets = 1;
-  int VertexSets = 1;
-  int Smooth = 1;
-  std::vector<float> Vertices;
-  int VertexLines = 0;
-  std::vector<short> Faces;
-  std::vector<int> FacePolygon;  // the polygon each face was cut from
-  std::vector<std::vector<int>> Polygons;
-  int Material[kSlots];
-  bool Used[kSlots];
-  Lz3State() {
-    std::fill(std::begin(Material), std::end(Material), -1);
-    std::fill(std::begin(Used), std::end(Used), false);
-  }
-};
+constexpr int kSlots = KS_LZ3_MATERIAL_SLOTS;
+using Lz3State = KsLz3Collection;
 
 int MaxSets() { return std::clamp(KSGetMaxTextures() > 0 ? KSGetMaxTextures() : 8, 1, KS_MAX_TEXTURE_SETS); }
 
@@ -177,6 +160,38 @@ void ResetCollection(Lz3State& s) {
 
 }  // namespace
 
+KsLz3Collection::KsLz3Collection() {
+  std::fill(std::begin(Material), std::end(Material), -1);
+  std::fill(std::begin(Used), std::end(Used), false);
+}
+
+bool KSReadLz3Line(KsObject* object, KsWorld* world, KsLz3Collection& s, const KsTextWords& w) {
+  if (w.Is(0, "v")) ReadVertex(s, w);
+  else if (w.Is(0, "f")) ReadPolygon(s, w);
+  else if (w.Is(0, "Material")) ReadMaterial(object, world, s, w);
+  else if (w.Is(0, "Simple_Vertex")) SetVertexKind(s, KS_LAYOUT_POSITION);
+  else if (w.Is(0, "Lite_Vertex")) SetVertexKind(s, KS_LAYOUT_COLOR);
+  else if (w.Is(0, "TextureCoordinates")) {
+    if (s.Layout != KS_LAYOUT_POSITION && s.VertexLines == 0) {
+      s.TexSets = std::clamp(w.I(1), 1, MaxSets());
+      s.Floats = KsLayoutBaseFloats(s.Layout) + 2 * s.TexSets;
+    }
+  } else if (w.Is(0, "Morph")) {
+    s.VertexSets = std::max(w.I(1), 1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void KSFinishLz3Object(KsObject* object, KsWorld* world, KsLz3Collection& s, DWORD level, bool releaseUnused) {
+  Build(object, s, level);
+  if (world && releaseUnused)
+    for (int i = 0; i < kSlots; ++i)
+      if (s.Material[i] >= 0 && !s.Used[i]) world->ReleaseMaterial(s.Material[i]);
+  ResetCollection(s);
+}
+
 int KsObject::ReadLZ3(const char* name, DWORD level, DWORD shown) {
   (void)shown;  // the builder shows every element it makes
   FILE* file = name ? Win32Fopen(name, "rt") : nullptr;
@@ -186,30 +201,17 @@ int KsObject::ReadLZ3(const char* name, DWORD level, DWORD shown) {
   bool named = false;
   KsTextWords w;
   while (w.Next(file, false)) {
-    if (w.Is(0, "v")) ReadVertex(s, w);
-    else if (w.Is(0, "f")) ReadPolygon(s, w);
-    else if (w.Is(0, "Material")) ReadMaterial(this, world, s, w);
-    else if (w.Is(0, "BeginObject")) {
+    if (w.Is(0, "BeginObject")) {
       if (w.Size() >= 3) SetName(w[2]), named = true;
     } else if (w.Is(0, "EndObject")) {
-      Build(this, s, level);
-      ResetCollection(s);
-    } else if (w.Is(0, "Simple_Vertex")) SetVertexKind(s, KS_LAYOUT_POSITION);
-    else if (w.Is(0, "Lite_Vertex")) SetVertexKind(s, KS_LAYOUT_COLOR);
-    else if (w.Is(0, "Transformed_Vertex")) SetVertexKind(s, KS_LAYOUT_SCREEN);
-    else if (w.Is(0, "TextureCoordinates")) {
-      if (s.Layout != KS_LAYOUT_POSITION && s.VertexLines == 0) {
-        s.TexSets = std::clamp(w.I(1), 1, MaxSets());
-        s.Floats = KsLayoutBaseFloats(s.Layout) + 2 * s.TexSets;
-      }
-    } else if (w.Is(0, "Morph")) {
-      s.VertexSets = std::max(w.I(1), 1);
+      KSFinishLz3Object(this, world, s, level, false);  // its unused materials stay
+    } else if (w.Is(0, "Transformed_Vertex")) {
+      SetVertexKind(s, KS_LAYOUT_SCREEN);
+    } else {
+      KSReadLz3Line(this, world, s, w);
     }
   }
-  Build(this, s, level);
-  if (world)
-    for (int i = 0; i < kSlots; ++i)
-      if (s.Material[i] >= 0 && !s.Used[i]) world->ReleaseMaterial(s.Material[i]);
+  KSFinishLz3Object(this, world, s, level, true);
   if (!named) SetName("Lz3_Object");
   std::fclose(file);
   UpdateBounds();

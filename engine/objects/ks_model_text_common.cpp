@@ -9,10 +9,21 @@ bool KsTextWords::Next(FILE* file, bool plain, const char* extraComment) {
     KSCleanLine(m_Text);
     if (!m_Text[0] || m_Text[0] == '#') continue;
     if (extraComment && std::strncmp(m_Text, extraComment, std::strlen(extraComment)) == 0) continue;
-    std::memcpy(m_Cleaned, m_Text, sizeof m_Cleaned);
-    m_Words.clear();
-    char* rest = nullptr;
-    for (char* w = strtok_r(m_Text, " ", &rest); w; w = strtok_r(nullptr, " ", &rest)) m_Words.push_back(w);
+    Split();
     return true;
   }
+}
+
+bool KsTextWords::NextAny(FILE* file) {
+  if (KSReadLine(file, m_Text, kLineLength) < 0) return false;
+  KSCleanLine(m_Text);
+  Split();
+  return true;
+}
+
+void KsTextWords::Split() {
+  std::memcpy(m_Cleaned, m_Text, sizeof m_Cleaned);
+  m_Words.clear();
+  char* rest = nullptr;
+  for (char* w = strtok_r(m_Text, " ", &rest); w; w = strtok_r(nullptr, " ", &rest)) m_Words.push_back(w);
 }

@@ -11,6 +11,11 @@
 
 // Polygons of the text model files keep at most this many corners.
 constexpr int kModelMaxCorners = 64;
+// Counts the character text files may give at most (bones, frames of a motion, pose indices):
+// far above any figure, far below memory trouble.
+constexpr int kTextMaxBones = 4096;
+constexpr int kTextMaxFrames = 1 << 20;
+constexpr int kTextMaxPoseIndex = 4096;
 
 class KsTextWords {
  public:
@@ -19,6 +24,8 @@ class KsTextWords {
   // plain: physical lines (no continuation, "/" kept); otherwise the engine's logical lines.
   // extraComment: a further comment marker ("//" of DirectX files) or null.
   bool Next(FILE* file, bool plain, const char* extraComment = nullptr);
+  // The next logical line as it comes, empty or not; false at the end of the file.
+  bool NextAny(FILE* file);
   // The line as cleaned, before it was split (for readers that split it their own way).
   const char* Text() const { return m_Cleaned; }
   size_t Size() const { return m_Words.size(); }
@@ -28,6 +35,8 @@ class KsTextWords {
   int I(size_t i) const { return i < m_Words.size() ? std::atoi(m_Words[i]) : 0; }
 
  private:
+  void Split();
+
   char m_Text[kLineLength];
   char m_Cleaned[kLineLength];
   std::vector<const char*> m_Words;

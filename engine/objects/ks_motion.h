@@ -44,3 +44,5 @@ struct KsMotionHolder {
 
 // Frees a track with its keys and values.
 void KsFreeMotionTrack(KsMotionTrack* track);
+// Takes one user; the last frees the record with its tracks.
+void KsReleaseMotion(KsMotion* motion);

@@ -191,14 +191,17 @@ void KsObject::FreeMotionHolderIfEmpty() {
   }
 }
 
+void KsReleaseMotion(KsMotion* motion) {
+  if (!motion || --motion->nUsers > 0) return;
+  for (int i = 0; i < motion->nSlotCount; ++i) KsFreeMotionTrack(motion->ppSlots[i]);
+  if (motion->ppSlots) KSMemFree(motion->ppSlots);
+  KSMemFree(motion);
+}
+
 void KsObject::ReleaseMotion() {
   KsMotion* motion = m_pMotionHolder ? m_pMotionHolder->pMotion : nullptr;
   if (!motion) return;
-  if (--motion->nUsers <= 0) {
-    for (int i = 0; i < motion->nSlotCount; ++i) KsFreeMotionTrack(motion->ppSlots[i]);
-    if (motion->ppSlots) KSMemFree(motion->ppSlots);
-    KSMemFree(motion);
-  }
+  KsReleaseMotion(motion);
   m_pMotionHolder->pMotion = nullptr;
 }
 
