@@ -147,10 +147,10 @@ DWORD CFacialData::SearchFaceObject() {
   };
   KsID found = character.GetBoneByName(name);
   for (int i = 0, n = character.GetSkinCount(); !found && i < n; ++i) {
-    if (named(character.GetSkin(i))) found = character.GetSkin(i);
+    if (const KsID skin = character.GetSkin(i); named(skin)) found = skin;
   }
   for (int i = 0, n = character.GetAttachmentCount(); !found && i < n; ++i) {
-    if (named(character.GetAttachment(i))) found = character.GetAttachment(i);
+    if (const KsID attachment = character.GetAttachment(i); named(attachment)) found = attachment;
   }
   KsObjectHandle face;
   face.SetID(found);
