@@ -293,6 +293,30 @@ std::string ExportLzc() {
   return t;
 }
 
+// A facial file of kind 0 (50 expressions) or 1 (129): header {tag, kind, body size}, the face
+// object's name, the expression records {frame-0 longest, shortest, frame-1 longest, shortest,
+// 32 reserved}, 32 reserved bytes. Expression 0 blinks (frame 1 for 5 to 10 ticks after 60 to
+// 120 of frame 0), 1 keeps frame 0, 2 keeps frame 1; the others blink at a fixed rhythm.
+std::string FacialFile(int kind, const char* face) {
+  const int records = kind == 0 ? 50 : 129;
+  std::string out(32, '\0');
+  std::memcpy(out.data(), "BFACIAL", 7);
+  auto put = [&out](int32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  };
+  put(kind);
+  put(64 + records * 48 + 32);
+  std::string name(64, '\0');
+  std::memcpy(name.data(), face, std::strlen(face));
+  out += name;
+  for (int e = 0; e < records; ++e) {
+    const int32_t times[4][4] = {{120, 60, 10, 5}, {100, 100, 0, 0}, {0, 0, 100, 100}, {90, 90, 8, 8}};
+    for (int32_t t : times[e < 3 ? e : 3]) put(t);
+    out += std::string(32, '\0');
+  }
+  return out + std::string(32, '\0');
+}
+
 }  // namespace
 
 void WriteCharacterFiles(SampleDataSet& set) {
@@ -302,4 +326,6 @@ void WriteCharacterFiles(SampleDataSet& set) {
                 "# The sample figure\nCharacter figure 1\nSkeleton figure\nSkin figure_body\n");
   set.WriteFile("Character\\figure4.qv4", CharacterQv4());
   set.WriteFile("Character\\figure_x.lzc", ExportLzc());
+  set.WriteFile("Character\\figure.BFB", FacialFile(1, "face"));
+  set.WriteFile("Character\\figure4.BFB", FacialFile(0, "face"));
 }

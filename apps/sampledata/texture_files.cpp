@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "apps/sampledata/sample_data_set.h"
 
@@ -108,4 +109,11 @@ void WriteTextureFiles(SampleDataSet& set) {
                   if (x >= 64 && x < 68 && y < 4) return 0xFFFFFFFFu;
                   return kFaces[y / 32][x / 32];
                 }));
+  // The full-screen fades' plain colours, found through the texture path "UI\FsFx\".
+  const std::pair<const char*, uint32_t> kFadeColors[] = {
+      {"FS_White", 0xFFFFFFFFu}, {"FS_Black", 0xFF000000u}, {"FS_Red", 0xFFFF0000u}};
+  for (const auto& colour : kFadeColors) {
+    const uint32_t argb = colour.second;
+    set.WriteFile(std::string("UI\\FsFx\\") + colour.first + ".tga", Tga(8, 8, [argb](int, int) { return argb; }));
+  }
 }

@@ -1,7 +1,8 @@
 // The engine's sample textures under "Texture\", read through material texture loads: the
 // model textures in the three file formats (stone.tga, wood.dds, grass.bmp), the small-texture
 // variant s_stone.tga, the four frames water0000.tga .. water0003.tga of an animated texture,
-// leaf.tga with its alpha map leaf_a.bmp, and sky.tga, a 3 x 2 cube cross image.
+// leaf.tga with its alpha map leaf_a.bmp, and sky.tga, a 3 x 2 cube cross image; and the plain
+// colours of the full-screen fades, UI\FsFx\FS_White.tga, FS_Black.tga and FS_Red.tga.
 #pragma once
 
 class SampleDataSet;

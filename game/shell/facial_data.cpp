@@ -5,13 +5,15 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_geometry.h"
-#include "game/shell/standins/engine_handles_standin.h"
+#include "engine/core/ks_animation_handles.h"
+#include "engine/core/ks_object_handle.h"
 #include "platform/win32/win_path.h"
 
 namespace {
@@ -127,11 +129,35 @@ void SaveFacialData(const char* modelPath, const FacialDataBlock* block, int, in
 }
 
 int CFacialData::ShowFrame(int frame) {
-  KsObjectHandle(m_dwFaceObjectID).PlayTextureAnimation(frame, 0);
+  KsObjectHandle face;
+  face.SetID(m_dwFaceObjectID);
+  face.PlayTextureAnimation(frame, 0);
   return frame;
 }
 
-DWORD CFacialData::SearchFaceObject() { return 0; }
+DWORD CFacialData::SearchFaceObject() {
+  KsCharacterHandle character;
+  character.SetID(m_dwCharacterID);
+  const char* name = m_Data.szName;
+  auto named = [name](KsID id) {
+    KsObjectHandle object;
+    object.SetID(id);
+    const char* objectName = object.GetName();
+    return id && objectName && strcasecmp(objectName, name) == 0;
+  };
+  KsID found = character.GetBoneByName(name);
+  for (int i = 0, n = character.GetSkinCount(); !found && i < n; ++i) {
+    if (const KsID skin = character.GetSkin(i); named(skin)) found = skin;
+  }
+  for (int i = 0, n = character.GetAttachmentCount(); !found && i < n; ++i) {
+    if (const KsID attachment = character.GetAttachment(i); named(attachment)) found = attachment;
+  }
+  KsObjectHandle face;
+  face.SetID(found);
+  if (!found || !face.HasAnimatedTexture()) return 0;
+  face.PlayTextureAnimation(0, 0);
+  return found;
+}
 
 int CFacialData::Animate(float step) {
   if (m_nLookUp) {

@@ -70,8 +70,9 @@ class CFacialData {
 
  private:
   int ShowFrame(int frame);
-  // The face object of the block's name in the character (bone, skin, attachment); 0 until
-  // the engine's character handles exist.
+  // The face object of the block's name in the character: its bone, else its first skin, else
+  // its first attachment of that name (without case); 0 when none has an animated texture.
+  // Shows frame 0 on the one found.
   DWORD SearchFaceObject();
 };
 

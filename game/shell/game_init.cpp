@@ -1,3 +1,4 @@
+#include "game/shell/full_screen_effect.h"
 #include "game/shell/game_init.h"
 
 #include <new>
@@ -24,7 +25,6 @@
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/full_screen_effect_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/data/role_group_control.h"
 #include "platform/win32/win_input.h"

@@ -1,3 +1,4 @@
+#include "game/shell/full_screen_effect.h"
 #include "game/shell/game_window.h"
 
 #include <cstdio>
@@ -20,7 +21,6 @@
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/full_screen_effect_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_dialog.h"

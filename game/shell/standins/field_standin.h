@@ -90,11 +90,24 @@ inline PeopleClass* g_pPeople = nullptr;
 inline BigMapControl* g_pBigMapControl = nullptr;
 inline MapJump* g_pMapJump = nullptr;
 
+// An engine effect played from a .cfx file: reset, one step per Play (1 while it plays), its
+// root object, showing.
+class KsFX {
+ public:
+  virtual ~KsFX() = default;
+  virtual void Reset() {}
+  virtual int Play(float, float) { return 0; }
+  DWORD GetRootObjectID() const { return 0; }
+  void Show(int) {}
+};
+
 // The engine-side managers of the field's resources and characters.
 class CKsRcManager {
  public:
   explicit CKsRcManager(DWORD) { LogStandInMade("CKsRcManager"); }
   void Start() {}
+  // Effect files do not load yet: every effect is missing.
+  KsFX* LoadFx(const char*, DWORD) { return nullptr; }
 };
 class CKsPeopleManager {
  public:

@@ -8,12 +8,12 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "engine/render/ks_window.h"
+#include "game/shell/full_screen_effect.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/game_window.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/full_screen_effect_standin.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/win32/input_script.h"
@@ -102,9 +102,8 @@ TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterTheSharedDeviceReset) 
   // The engine's shared device reset: the full-screen effect follows it, the flag stays up
   // until the game is active again.
   ASSERT_NE(g_pFullScreenEffect, nullptr);
-  const int nLost = g_pFullScreenEffect->m_nLost;
   EXPECT_EQ(KSResetMainWorldDevice(0), 1);
-  EXPECT_EQ(g_pFullScreenEffect->m_nLost, nLost + 1);
+  EXPECT_NE(g_pFullScreenEffect->m_pCaptureSurface, nullptr);  // made again after the reset
   EXPECT_EQ(g_bDeviceWasReset, 1);
   SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, 0, 0);
   EXPECT_EQ(g_bAppActive, 0);
