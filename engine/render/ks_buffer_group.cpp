@@ -32,7 +32,8 @@ DWORD PackColor(int alpha, const float* rgb) {
   return static_cast<DWORD>(alpha & 0xFF) << 24 | byte(rgb[0]) << 16 | byte(rgb[1]) << 8 | byte(rgb[2]);
 }
 
-int AlphaByte(float opacity) { return static_cast<int>(opacity * 255.0f); }
+// Opacities past 0..1 (a fade overshooting its end) saturate instead of wrapping around.
+int AlphaByte(float opacity) { return std::clamp(static_cast<int>(opacity * 255.0f), 0, 255); }
 
 // Where a mesh layout's parts lie in the source and the buffer (floats).
 struct MeshLayout {
@@ -327,7 +328,8 @@ void WriteAlpha(KSBufferEntry* entry, int alpha) {
   if (!(entry->FVF & D3DFVF_DIFFUSE)) return;
   const int offset = (entry->FVF & D3DFVF_POSITION_MASK) == D3DFVF_XYZ ? 12 : 16;
   Fill(entry->pVertexBuffer, static_cast<UINT>(entry->VertexCount * entry->Stride), [&](unsigned char* bytes) {
-    for (int v = 0; v < entry->VertexCount; ++v) bytes[v * entry->Stride + offset + 3] = static_cast<unsigned char>(alpha);
+    const auto byte = static_cast<unsigned char>(std::clamp(alpha, 0, 255));
+    for (int v = 0; v < entry->VertexCount; ++v) bytes[v * entry->Stride + offset + 3] = byte;
   });
 }
 

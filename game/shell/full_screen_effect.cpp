@@ -37,11 +37,8 @@ Handle HandleOf(DWORD id) {
 }
 
 void ShowObject(DWORD id, int visible) { HandleOf<KsObjectHandle>(id).Show(visible); }
-// The fades run their opacity a little past 1 (and below 0): the engine keeps opacity as a vertex
-// alpha byte, so the value is held to 0..1 on the way in.
-void SetObjectOpacity(DWORD id, float opacity) {
-  HandleOf<KsObjectHandle>(id).SetOpacity(std::clamp(opacity, 0.0f, 1.0f));
-}
+// The fades run their opacity a little past 1 (and below 0); the engine saturates it.
+void SetObjectOpacity(DWORD id, float opacity) { HandleOf<KsObjectHandle>(id).SetOpacity(opacity); }
 
 bool ValidColor(int color) { return color >= 0 && color < kFullScreenColorCount; }
 

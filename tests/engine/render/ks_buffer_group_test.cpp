@@ -95,6 +95,14 @@ TEST_F(BufferGroupTest, AMeshEntryPacksColoursFlipsVAndReversesTheWinding) {
   std::memcpy(&color, &after[3], 4);
   EXPECT_EQ(color, 0xFFFF0000u);
   EXPECT_EQ(after[5], 0.5f);
+
+  // An opacity past 1 (a fade overshooting its end) saturates; it never wraps to near clear.
+  for (float opacity : {0.25f, 1.5f}) {
+    object->SetOpacity(opacity);
+    const auto faded = BufferContents<float>(Entry(0)->pVertexBuffer, 18);
+    std::memcpy(&color, &faded[3], 4);
+    EXPECT_EQ(color >> 24, opacity < 1 ? 63u : 255u) << opacity;
+  }
 }
 
 TEST_F(BufferGroupTest, TangentsAverageTheirTrianglesAndNeverDivideByZero) {
