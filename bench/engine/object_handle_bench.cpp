@@ -3,6 +3,10 @@
 // class and slot check) over the object's own operation. Needs no device.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene.h"
@@ -12,6 +16,7 @@
 namespace {
 
 constexpr int kCalls = 1000000;
+constexpr float kOrigin[3] = {0.0f, 0.0f, 0.0f};
 
 struct HandleBenchFixture {
   KsWorld World;
@@ -22,6 +27,21 @@ struct HandleBenchFixture {
     Ks3DScene* scene = KSGetScene(World.CreateScene(1));
     for (int i = 0; i < 100; ++i) scene->CreateObject(0);  // the object is not the registry's only one
     Object = scene->CreateObject(0);
+    // Both sides must do the same work: a call through the handle and the direct call leave
+    // the object with the same local matrix.
+    KsObject* object = KsGetObject(Object);
+    KsObjectHandle handle;
+    handle.SetID(Object);
+    handle.SetPosition(3.0f, 1.0f, 2.0f);
+    float throughHandle[12];
+    std::memcpy(throughHandle, object->GetLocalMatrix(), sizeof throughHandle);
+    object->SetPosition(kOrigin);
+    const float p[3] = {3.0f, 1.0f, 2.0f};
+    object->SetPosition(p);
+    if (std::memcmp(throughHandle, object->GetLocalMatrix(), sizeof throughHandle) != 0) {
+      std::fprintf(stderr, "object_handle_bench: the handle and the direct call differ\n");
+      std::exit(1);
+    }
   }
 };
 
