@@ -228,6 +228,13 @@ void KsSpriteHandle::SetImage(const int* anchor, int width, int height, const fl
   KS_SPRITE_OR();
   sprite->SetImage(anchor, width, height, color, texture, frames, colorKey, r, g, b, filter);
 }
+void KsSpriteHandle::SetLargeImage(const int* anchor, int width, int height, const float* color, const void* pixels,
+                                   int imageWidth, int imageHeight, int pixelFormat, int alpha, int colorKey, BYTE r,
+                                   BYTE g, BYTE b, int filter) const {
+  KS_SPRITE_OR();
+  sprite->SetLargeImage(anchor, width, height, color, pixels, imageWidth, imageHeight, pixelFormat, alpha, colorKey, r,
+                        g, b, filter);
+}
 void KsSpriteHandle::SetColor(float r, float g, float b) const {
   KS_SPRITE_OR();
   sprite->SetColor(r, g, b);

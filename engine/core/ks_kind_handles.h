@@ -90,6 +90,10 @@ class KsSpriteHandle : public KsObjectHandle {
   // "NULL" as the texture name for none.
   void SetImage(const int* anchor, int width, int height, const float* color, const char* texture, int frames,
                 int colorKey, BYTE r, BYTE g, BYTE b, int filter) const;
+  // The image from a pixel block (Direct3D format code), cut into power-of-two tiles.
+  void SetLargeImage(const int* anchor, int width, int height, const float* color, const void* pixels,
+                     int imageWidth, int imageHeight, int pixelFormat, int alpha, int colorKey, BYTE r, BYTE g, BYTE b,
+                     int filter) const;
   void SetColor(float r, float g, float b) const;
   void SetPosition(int x, int y, int depth) const;
   void SetPositionF(float x, float y, float depth) const;

@@ -421,6 +421,7 @@ std::vector<HandleRow> HandleRows() {
       {"Force::SetForceType", kOnForce, [](KsID id) { HandleOn<KsForceHandle>(id).SetForceType(3); return kNoResult; }, kNoResult, kNoResult, true},
       {"Force::SetMagnitude", kOnForce, [](KsID id) { HandleOn<KsForceHandle>(id).SetMagnitude(2); return kNoResult; }, kNoResult, kNoResult, true},
       // Sprites.
+      {"Sprite::SetLargeImage", kOnSprite, [](KsID id) { static const DWORD kPixels[4] = {0xff0000ffu, 0xff00ff00u, 0xffff0000u, 0xffffffffu}; HandleOn<KsSpriteHandle>(id).SetLargeImage(nullptr, 3, 5, nullptr, kPixels, 2, 2, 21, 1, 0, 0, 0, 0, 1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Sprite::SetPosition", kOnSprite, [](KsID id) { HandleOn<KsSpriteHandle>(id).SetPosition(10, 20, 3); return kNoResult; }, kNoResult, kNoResult, true},
       {"Sprite::SetPositionF", kOnSprite, [](KsID id) { HandleOn<KsSpriteHandle>(id).SetPositionF(11, 21, 4); return kNoResult; }, kNoResult, kNoResult, true},
       {"SpriteEx::GetSize", kOnSprite, [](KsID id) { int w = -5, h = -5; HandleOn<KsSpriteExHandle>(id).GetSize(&w, &h); return double(w + h); }, -10, X, false},
