@@ -358,6 +358,14 @@ void KsCharacterExHandle::SetEmissive(const float* rgb) const {
     skin.SetEmissive(rgb);
   }
 }
+void KsCharacterExHandle::SetExtraPass(int value) const {
+  KS_CHARACTER_OR();
+  KsObjectHandle skin;
+  for (int i = 0; i < character->GetSkinCount(); ++i) {
+    skin.SetID(character->GetSkinID(i));
+    skin.SetExtraPass(value);
+  }
+}
 void KsCharacterExHandle::GetBoundingCorners(float* out) const {
   float lo[3] = {1.0e10f, 1.0e10f, 1.0e10f};
   float hi[3] = {-1.0e10f, -1.0e10f, -1.0e10f};

@@ -89,6 +89,8 @@ class KsCharacterExHandle : public KsCharacterHandle {
   KsID GetSceneID() const;
   // Every skin's materials (attachments keep theirs).
   void SetEmissive(const float* rgb) const;
+  // The extra-pass word of every skin (attachments keep theirs).
+  void SetExtraPass(int value) const;
   // 8 corners of 3 floats of the skins' and attachments' stored vertices: (max x, max y, min z),
   // (min x, max y, min z), (min x, max y, max z), (max x, max y, max z), then the same at min y.
   // Without vertices the corners are made of 1.0e10 and -1.0e10.

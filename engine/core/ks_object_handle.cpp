@@ -89,6 +89,10 @@ KsID KsObjectHandle::Clone() const {
   KS_OBJECT_OR(0);
   return object->Clone(0);
 }
+void KsObjectHandle::SetExtraPass(int value) const {
+  KS_OBJECT_OR();
+  object->SetExtraPass(value);
+}
 
 void KsObjectHandle::Translate(float x, float y, float z, int mode) const {
   KS_OBJECT_OR();
@@ -189,6 +193,10 @@ int KsObjectHandle::TurnRight(float degrees) const {
   object->TurnAboutUpAxis(-degrees);
   return 0;
 }
+int KsObjectHandle::FollowTerrain(float* direction, int forward) const {
+  KS_OBJECT_OR(-3);
+  return object->GetTerrainEdgeDirection(direction, forward);
+}
 
 int KsObjectHandle::Load(const char* file) const {
   KS_OBJECT_OR(0);
@@ -223,6 +231,14 @@ int KsObjectHandle::GetGeometryCount() const {
   KS_OBJECT_OR(0);
   return object->GetGeometryCount(-1);
 }
+int KsObjectHandle::AddMesh(DWORD layout, int material, int frameCount, int vertexCount, int texSets,
+                            const int* setComponents, const float* vertices, int triangleCount, const WORD* indices,
+                            int updateBounds, int shown) const {
+  KS_OBJECT_OR(-1);
+  return object->GetGeometryIndex(object->AddMeshElement(layout, material, frameCount, vertexCount, texSets,
+                                                         setComponents, vertices, triangleCount, indices,
+                                                         updateBounds, nullptr, 0, static_cast<DWORD>(shown)));
+}
 int KsObjectHandle::AddLines(int mode, int material, const float* points, int pointCount) const {
   KS_OBJECT_OR(-1);
   return object->GetGeometryIndex(object->AddLinesElement(mode, material, points, pointCount, 1));
@@ -231,6 +247,20 @@ int KsObjectHandle::AddBillboard(DWORD mode, const float* position, const float*
                                  const float* color) const {
   KS_OBJECT_OR(-1);
   return object->AddBillboardElement(mode, position, size, material, color, 1);
+}
+int KsObjectHandle::AddGeometryKind4(int degree, const float* controlPoints, int count, const float* knots,
+                                     const float* weights, int material, int segments) const {
+  KS_OBJECT_OR(-1);
+  return object->GetGeometryIndex(
+      object->AddNurbsCurveElement(degree, controlPoints, count, knots, weights, material, 1, segments));
+}
+int KsObjectHandle::AddGeometryKind5(int degreeU, int degreeV, const float* controlPoints, int countU, int countV,
+                                     const float* knotsU, const float* knotsV, const float* weights, int material,
+                                     int fourthValue, int segmentsU, int segmentsV) const {
+  KS_OBJECT_OR(-1);
+  return object->GetGeometryIndex(object->AddNurbsSurfaceElement(degreeU, degreeV, controlPoints, countU, countV,
+                                                                 knotsU, knotsV, weights, material, fourthValue, 1,
+                                                                 segmentsU, segmentsV));
 }
 void* KsObjectHandle::GetMeshData(int code) const {
   KS_OBJECT_OR(nullptr);
@@ -247,6 +277,10 @@ void KsObjectHandle::ConvertMeshesToNormalLayout() const {
 void KsObjectHandle::AddTexCoordSets(int components, int copy) const {
   KS_OBJECT_OR();
   if (components >= 1 && components <= 4) object->ForEachMeshAddTexCoordSet(components, copy);
+}
+void KsObjectHandle::BuildMergedGeometry(int material, DWORD layout) const {
+  KS_OBJECT_OR();
+  object->WeldMeshes(material, layout);
 }
 void KsObjectHandle::GetGeometryBounds(float* minX, float* maxX, float* minY, float* maxY, float* minZ,
                                        float* maxZ) const {

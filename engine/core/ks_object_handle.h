@@ -31,6 +31,9 @@ class KsObjectHandle : public KsHandle {
   void SetRenderGroup(int number) const;
   int GetRenderGroup() const;
   KsID Clone() const;
+  // Non-zero: the object-list and override-material passes draw the object once more right
+  // after drawing it.
+  void SetExtraPass(int value) const;
 
   // Transform (mode 0 replace, 1 own axes, 2 parent's axes); moves update the children.
   void Translate(float x, float y, float z, int mode) const;
@@ -59,6 +62,10 @@ class KsObjectHandle : public KsHandle {
   int MoveForward(float distance, int followTerrain, int align, float heightOffset, int collide) const;
   int MoveRight(float distance, int followTerrain, int align, float heightOffset, int collide) const;
   int TurnRight(float degrees) const;
+  // The border edge of the current terrain triangle, turned to agree with the facing (against
+  // it with forward 0), normalised into direction: 1, or 0 without a border edge (direction
+  // untouched); -3 for a bad ID.
+  int FollowTerrain(float* direction, int forward) const;
 
   // Files, detail levels and geometry.
   int Load(const char* file) const;
@@ -69,13 +76,30 @@ class KsObjectHandle : public KsHandle {
   void UpdateLOD(const float* viewer) const;
   void SelectGeometry(int element) const;
   int GetGeometryCount() const;
+  // Element builders: the new element's index among the object's elements, -1 for a bad ID.
+  // A mesh of vertexCount vertices per frame (layout 0x100 positions, 0x200 with normals,
+  // 0x300 with colours, each followed by the texture-coordinate sets) and 3 indices a triangle.
+  int AddMesh(DWORD layout, int material, int frameCount, int vertexCount, int texSets, const int* setComponents,
+              const float* vertices, int triangleCount, const WORD* indices, int updateBounds, int shown) const;
   int AddLines(int mode, int material, const float* points, int pointCount) const;
   int AddBillboard(DWORD mode, const float* position, const float* size, int material, const float* color) const;
+  // A NURBS curve (kind 4) of count control points (x, y, z each), count + degree + 1 knots
+  // and optional weights, drawn as segments lines.
+  int AddGeometryKind4(int degree, const float* controlPoints, int count, const float* knots, const float* weights,
+                       int material, int segments) const;
+  // A NURBS surface (kind 5) of countU x countV control points, drawn as a segmentsU x
+  // segmentsV grid.
+  int AddGeometryKind5(int degreeU, int degreeV, const float* controlPoints, int countU, int countV,
+                       const float* knotsU, const float* knotsV, const float* weights, int material,
+                       int fourthValue, int segmentsU, int segmentsV) const;
   // A value or field address of the selected element's mesh record (codes 0 to 7); 0 for no mesh.
   void* GetMeshData(int code) const;
   int GetPrimitiveCounts(int* primitives, int* vertices) const;
   void ConvertMeshesToNormalLayout() const;
   void AddTexCoordSets(int components, int copy) const;
+  // Replaces the mesh elements by one mesh of that material whose corners within 0.001 on each
+  // axis share a vertex (layout 768 then colours it white, 512 gives it normals).
+  void BuildMergedGeometry(int material, DWORD layout) const;
   void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
   // Frame 0's box of the mesh elements.
   void GetGeometryBounds(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;

@@ -309,6 +309,10 @@ class KsObject {
   float* GetBoundingSphereData() { return m_BoundingSphere; }
   int GetDeviceEntryMode() const { return m_nDeviceEntryMode; }
   int GetShowBoundingBox() const { return m_bShowBoundingBox; }
+  // Non-zero: the object-list and override-material passes draw the object once more right
+  // after drawing it.
+  void SetExtraPass(int value) { m_nExtraPass = value; }
+  int GetExtraPass() const { return m_nExtraPass; }
   int GetMaterialOpacityColours() const { return m_bMaterialOpacityColours; }
   // 1: each element's material opacity, not the object's, sets its vertex alpha.
   void SetMaterialOpacityColours(int flag) { m_bMaterialOpacityColours = flag; }
@@ -482,6 +486,7 @@ class KsObject {
   int m_bMatricesDirty = 1;
   int m_bBuffersPending = 0;
   int m_bShowBoundingBox = 0;
+  int m_nExtraPass = 0;
   int m_bAlpha = 0;
   int m_bVisible = 1;
   float m_LocalMatrix[12];

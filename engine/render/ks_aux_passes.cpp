@@ -194,6 +194,7 @@ void KSRenderViewportObjects(int deviceIndex, KsViewport* viewport, KsCamera* ca
     if (!group) continue;
     d->SetTransform(D3DTS_WORLD, KSAsMatrix(object->GetWorldViewMatrix()));
     DrawVisibleEntries(r, group);
+    if (object->GetExtraPass()) DrawVisibleEntries(r, group);
   }
   taken.Release();
   d->EndScene();

@@ -474,6 +474,7 @@ void KSRenderViewportWithMaterial(int deviceIndex, KsViewport* viewport, KsCamer
     if (!object) continue;
     KSMatrix4x4Multiply(object->GetWorldViewMatrix(), object->GetWorldMatrix(), view);
     pass.DrawObject(object);
+    if (object->GetExtraPass()) pass.DrawObject(object);
   }
   d->EndScene();
   taken.Release();
