@@ -60,6 +60,10 @@ int KsCameraHandle::GetProjectionMatrix(float* out) const {
   for (int i = 0; i < 16; ++i) out[i] = camera->GetProjectionMatrix()[i];
   return 1;
 }
+void KsCameraHandle::SetProjectionMatrix(const float* m) const {
+  KS_CAMERA_OR();
+  camera->SetProjectionMatrix(m);
+}
 void KsCameraHandle::GetViewMatrix(float* out) const {
   KS_CAMERA_OR();
   camera->GetViewMatrix(out);
@@ -96,6 +100,10 @@ void KsLightHandle::SetRange(float range) const {
   KS_LIGHT_OR();
   light->SetRange(range);
 }
+void KsLightHandle::SetAttenuation(float inner, float outer, float falloff) const {
+  KS_LIGHT_OR();
+  light->SetConeAngles(inner, outer, falloff);
+}
 void KsLightHandle::SetShadowFlag(int flag) const {
   KS_LIGHT_OR();
   light->SetShadowFlag(flag);
@@ -120,6 +128,10 @@ float* KsTerrainHandle::GetBorderEdges(float* out, int maximum, int* count) cons
 int KsTerrainHandle::GetNeighbourTriangle(int triangle, int edge) const {
   KS_TERRAIN_OR(-1);
   return terrain->GetNeighbourTriangle(triangle, edge);
+}
+int KsTerrainHandle::QueryTriangle(int triangle, int* out, int maximum) const {
+  KS_TERRAIN_OR(-1);
+  return terrain->GetTrianglesAroundTriangle(triangle, out, maximum);
 }
 
 void KsParticleSystemHandle::SetMaxParticles(int n) const {
@@ -170,6 +182,10 @@ void KsParticleSystemHandle::SetBlendMode(int mode) const {
   KS_SYSTEM_OR();
   system->SetBlendMode(mode);
 }
+void KsParticleSystemHandle::SetPoolValue(DWORD type) const {
+  KS_SYSTEM_OR();
+  system->SetBillboardType(type);
+}
 void KsParticleSystemHandle::SetParticleCallback1(int (*callback)(float*, float*, float*, void*, void*)) const {
   KS_SYSTEM_OR();
   system->SetParticleCallback1(callback);
@@ -186,6 +202,10 @@ int KsParticleSystemHandle::GetParticleCapacity() const {
   KS_SYSTEM_OR(0);
   return system->GetMaxParticles();
 }
+int KsParticleSystemHandle::GetParticles(int* out, int n) const {
+  KS_SYSTEM_OR(0);
+  return system->GetLiveIndices(out, n);
+}
 void* KsParticleSystemHandle::GetParticleValue(int particle, int code) const {
   KS_SYSTEM_OR(nullptr);
   return system->GetParticleValue(particle, code);
@@ -196,18 +216,23 @@ void KsParticleSystemHandle::SetParticleValue(int particle, int code, const void
 }
 int KsParticleSystemHandle::GetParticleState(int particle) const {
   KS_SYSTEM_OR(-1);
-  if (particle < 0) return system->GetLiveCount();
-  KsParticlePool* pool = system->GetPool();
-  if (!pool || particle >= pool->GetCapacity()) return -1;
-  return pool->GetRecords()[particle].State;
+  return system->GetParticleMaterial(particle);
+}
+int KsParticleSystemHandle::EmitFromParent(int countPerPoint, int world) const {
+  KS_SYSTEM_OR(-1);
+  return system->EmitAtEmitterPoints(countPerPoint, world);
+}
+int KsParticleSystemHandle::EmitBetween(const float* position, const float* velocity, int relative) const {
+  KS_SYSTEM_OR(0);
+  return system->EmitParticle(position, velocity, relative);
 }
 int KsParticleSystemHandle::EmitFromGeometry(KsID object, int countPerVertex) const {
   KS_SYSTEM_OR(-1);
   return system->EmitFromGeometry(object, countPerVertex);
 }
-int KsParticleSystemHandle::EmitFromPoints(int countPerPoint, int world) const {
+int KsParticleSystemHandle::EmitFromPoints(const float* points, int count, int steps) const {
   KS_SYSTEM_OR(0);
-  return system->EmitAtEmitterPoints(countPerPoint, world);
+  return system->EmitAlongPath(points, count, steps);
 }
 void KsParticleSystemHandle::Play(int frame, int steps) const {
   KS_SYSTEM_OR();
@@ -221,6 +246,10 @@ void KsForceHandle::SetForceType(int mode) const {
 void KsForceHandle::SetMagnitude(float strength) const {
   KS_FORCE_OR();
   force->SetStrength(strength);
+}
+void KsForceHandle::SetForceValue(void (*function)(float* force)) const {
+  KS_FORCE_OR();
+  force->SetUserFunction(function);
 }
 
 void KsSpriteHandle::SetImage(const int* anchor, int width, int height, const float* color, const char* texture,

@@ -20,6 +20,8 @@ class KsCameraHandle : public KsObjectHandle {
   void SetScreenRange(float x, float y, float width, float height) const;
   // Copies the 4x4 projection matrix; 0 when refused.
   int GetProjectionMatrix(float* out) const;
+  // Stores a whole 4x4 projection; the next lens or plane setter builds it anew.
+  void SetProjectionMatrix(const float* m) const;
   void GetViewMatrix(float* out) const;
   int HasFovAnimation() const;
   int PlayFovAnimation(int frame) const;
@@ -33,6 +35,9 @@ class KsLightHandle : public KsObjectHandle {
   void SetColor(float r, float g, float b) const;
   void SetIntensity(float intensity) const;
   void SetRange(float range) const;
+  // The spot light's attenuation between its cones: inner and outer cone angles in degrees and
+  // the falloff.
+  void SetAttenuation(float inner, float outer, float falloff) const;
   void SetShadowFlag(int flag) const;
   // 1 when the texture loaded into the light's own material.
   int LoadProjectedTexture(const char* file) const;
@@ -46,6 +51,9 @@ class KsTerrainHandle : public KsObjectHandle {
   float* GetBorderEdges(float* out, int maximum, int* count) const;
   // -1 when refused, without a neighbour or out of range.
   int GetNeighbourTriangle(int triangle, int edge) const;
+  // The triangles sharing a corner with the triangle (itself left out), at most maximum of them
+  // into out: their count; -1 when refused or for an unknown triangle.
+  int QueryTriangle(int triangle, int* out, int maximum) const;
 };
 
 class KsParticleSystemHandle : public KsObjectHandle {
@@ -64,17 +72,31 @@ class KsParticleSystemHandle : public KsObjectHandle {
   int SetParticleTexture(const char* name, int frames, const float* color, int colorKey, BYTE r, BYTE g, BYTE b,
                          int frameDigits) const;
   void SetBlendMode(int mode) const;
+  // The pool's billboard type word for particles born later (0 camera-facing, 1 flat plates).
+  void SetPoolValue(DWORD type) const;
   void SetParticleCallback1(int (*callback)(float*, float*, float*, void*, void*)) const;
   void SetParticleCallback2(void (*callback)(KsID, int, KsID, int, float, float*, void*)) const;
   KsID GetParticleObject() const;
   int GetParticleCapacity() const;
+  // The indices of the live particles among the first n records; their count (0 when refused).
+  int GetParticles(int* out, int n) const;
   // Address of one field of particle i; null outside the pool or when refused.
   void* GetParticleValue(int particle, int code) const;
   void SetParticleValue(int particle, int code, const void* value) const;
-  // The state of particle i, the live count for a negative i; -1 when refused or outside.
+  // The material of particle i's billboard, the system's own material for a negative i; -1
+  // when refused, for a free record or outside the records.
   int GetParticleState(int particle) const;
+  // countPerPoint particles at each emitter point (in world axes with the flag); the number
+  // born, -1 when refused.
+  int EmitFromParent(int countPerPoint, int world) const;
+  // One particle at the position (offset from the system's world position when relative) with
+  // that velocity; 1 when it was born, 0 when the pool is full or refused.
+  int EmitBetween(const float* position, const float* velocity, int relative) const;
+  // steps evenly spaced places along the path of count points, a particle at each emitter
+  // point there (until the pool is full); the number born, 0 when refused or for fewer than two
+  // points.
+  int EmitFromPoints(const float* points, int count, int steps) const;
   int EmitFromGeometry(KsID object, int countPerVertex) const;
-  int EmitFromPoints(int countPerPoint, int world) const;
   void Play(int frame, int steps) const;
 };
 
@@ -83,6 +105,8 @@ class KsForceHandle : public KsObjectHandle {
   // Modes 1 to 8.
   void SetForceType(int mode) const;
   void SetMagnitude(float strength) const;
+  // The mode-8 function, called with the particle's force vector (three floats).
+  void SetForceValue(void (*function)(float* force)) const;
 };
 
 class KsSpriteHandle : public KsObjectHandle {

@@ -1,6 +1,7 @@
 // Cameras: lens and field of view, the two projections, field-of-view keys and the clone.
 #include "engine/objects/ks_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +37,11 @@ void KsCamera::FreeFovKeys() {
   delete[] m_pFovKeys;
   m_pFovKeys = nullptr;
   m_nFovKeyStorage = 0;
+}
+
+void KsCamera::SetProjectionMatrix(const float* m) {
+  std::copy(m, m + 16, m_Projection);
+  m_bProjectionChanged = 1;
 }
 
 void KsCamera::RebuildProjection() {

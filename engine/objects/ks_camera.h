@@ -39,6 +39,8 @@ class KsCamera : public KsObject {
   float GetFarPlane() const { return m_fFar; }
   float GetOrthoScale() const { return m_fOrthoScale; }
   const float* GetProjectionMatrix() const { return m_Projection; }
+  // A projection given whole (16 floats, rows as built); it stands until the next setter rebuilds.
+  void SetProjectionMatrix(const float* m);
   // Set by every rebuild of the projection; the scene pass clears it when it sends it.
   int IsProjectionChanged() const { return m_bProjectionChanged; }
   void ClearProjectionChanged() { m_bProjectionChanged = 0; }

@@ -40,6 +40,7 @@ class KsParticleForce : public KsObject {
   void SetStrength(float strength) { m_fStrength = strength; }
   float GetStrength() const { return m_fStrength; }
   void SetUserFunction(UserFunction function) { m_pUserFunction = function; }
+  UserFunction GetUserFunction() const { return m_pUserFunction; }
   float GetMinimumRadius() const { return m_fMinimumRadius; }
   void MarkInverseStale() { m_bInverseStale = 1; }
   // Recomputes the inverse world matrix when it is stale.
