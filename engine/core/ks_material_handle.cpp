@@ -1,8 +1,10 @@
 // The material handle and the material texture tests.
 #include "engine/core/ks_material_handle.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "engine/core/ks_geometry.h"
 #include "engine/core/ks_handle_internal.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_material.h"
@@ -98,6 +100,14 @@ int KsMaterialHandle::CreateViewportRenderTarget(int frame, int stage, const cha
   viewport->GetRect(nullptr, nullptr, &width, &height);
   return CreateRenderTarget(frame, stage, width, height, name, kind, alpha);
 }
+int KsMaterialHandle::CreateCubeRenderTarget(int frame, int stage, int kind, int edge) const {
+  KS_MATERIAL_OR(-1);
+  char name[32];
+  std::snprintf(name, sizeof name, "RTEnv_%d", KSRandomInt(0, 10000, -1));
+  const int code = material->CreateRenderTarget(frame, stage, edge, edge, name, kind, 0, KS_TEXTURE_CUBE, 1, 0);
+  material->SetFrameDigits(1);
+  return code;
+}
 void KsMaterialHandle::RenderToTexture(int frame, int stage, KsID camera, KsID viewport, int clearColor) const {
   KS_MATERIAL_OR();
   material->RenderToTexture(frame, stage, camera, viewport, clearColor);
@@ -140,6 +150,13 @@ void KsMaterialHandle::UnlockTexture(int frame, int stage) const {
 void KsMaterialHandle::SaveTexture(const char* file, int frame, int stage, int format) const {
   KS_MATERIAL_OR();
   material->SaveTexture(file, frame, stage, format);
+}
+void KsMaterialHandle::FillTexture(int frame, int stage,
+                                   void (*callback)(D3DXVECTOR4*, const D3DXVECTOR2*, const D3DXVECTOR2*, void*),
+                                   void (*cubeCallback)(D3DXVECTOR4*, const D3DXVECTOR3*, const D3DXVECTOR3*,
+                                                        void*)) const {
+  KS_MATERIAL_OR();
+  material->FillTexture(frame, stage, callback, cubeCallback);
 }
 int KsMaterialHandle::HasCubeRenderTarget() const {
   KS_MATERIAL_OR(0);

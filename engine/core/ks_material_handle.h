@@ -1,14 +1,17 @@
 // The material handle: one material of the global material table by its plain index (-1 at
 // construction, resolving to nothing). The game, the effect system and the game-side resource
 // cache set colours, textures, frames and effect values through it. Bad index: -1 for
-// LoadTexture and CreateViewportRenderTarget, 0 for the other value operations, no effect for
-// the rest. Also the two texture tests that the object code sorts by.
+// LoadTexture, CreateViewportRenderTarget and CreateCubeRenderTarget, 0 for the other value
+// operations, no effect for the rest. Also the two texture tests that the object code sorts by.
 #pragma once
 
 #include "platform/win32/win_types.h"
 
 using KsID = DWORD;
 class KsMaterial;
+struct D3DXVECTOR2;
+struct D3DXVECTOR3;
+struct D3DXVECTOR4;
 
 class KsMaterialHandle {
  public:
@@ -38,6 +41,10 @@ class KsMaterialHandle {
   int CreateRenderTarget(int frame, int stage, int width, int height, const char* name, int kind, int alpha) const;
   // A render target of the viewport's size; -1 when the viewport or the material is refused.
   int CreateViewportRenderTarget(int frame, int stage, const char* name, int kind, KsID viewport, int alpha) const;
+  // A cube render target of edge x edge texels per face (render-target format kind 1 to 10),
+  // named "RTEnv_" and a random number from 0 to 10000; the frame digits become 1. The texture
+  // code, -1 when refused.
+  int CreateCubeRenderTarget(int frame, int stage, int kind, int edge) const;
   void RenderToTexture(int frame, int stage, KsID camera, KsID viewport, int clearColor) const;
   void RenderCubeMap(int frame, int stage, const float* position, KsID scene) const;
   void RenderEffectsToTexture(int frame, int stage, KsID object, KsID viewport) const;
@@ -48,6 +55,11 @@ class KsMaterialHandle {
   void* LockTexture(int frame, int stage, int* pitch) const;
   void UnlockTexture(int frame, int stage) const;
   void SaveTexture(const char* file, int frame, int stage, int format) const;
+  // Refills every texel of (frame, stage) through the callback (a cube texture face by face
+  // through the cube callback).
+  void FillTexture(int frame, int stage,
+                   void (*callback)(D3DXVECTOR4*, const D3DXVECTOR2*, const D3DXVECTOR2*, void*),
+                   void (*cubeCallback)(D3DXVECTOR4*, const D3DXVECTOR3*, const D3DXVECTOR3*, void*) = nullptr) const;
   int HasCubeRenderTarget() const;
   void SetFrameSpeed(float framesPerTick) const;
   int NextFrame(int ticks, int mode) const;
