@@ -109,6 +109,10 @@ KsID KsCharacterHandle::GetCurrentAction() const {
   KS_CHARACTER_OR(0);
   return character->GetCurrentAction();
 }
+float KsCharacterHandle::GetActionWeight(KsID action) const {
+  KS_CHARACTER_OR(0.0f);
+  return character->GetActionTime(action);
+}
 void KsCharacterHandle::PlayFrame(float frame, int baseMotion) const {
   KS_CHARACTER_OR();
   character->PoseAtFrame(frame, baseMotion, 0);  // the skins deform when next drawn
@@ -120,6 +124,10 @@ void KsCharacterHandle::SetUpdateMode(int flag, int value) const {
 void KsCharacterHandle::SetRootMotionScale(float x, float y, float z) const {
   KS_CHARACTER_OR();
   character->SetRootMotionScales(x, y, z);
+}
+int KsCharacterHandle::GetStateWord() const {
+  KS_CHARACTER_OR(-3);
+  return character->GetLastMoveResult();
 }
 void KsCharacterHandle::ChangeScene(KsID scene) const {
   KS_CHARACTER_OR();
@@ -157,6 +165,10 @@ int KsCharacterHandle::PutOnTerrain(KsID terrain, int align, float heightNow, fl
   KS_CHARACTER_OR(0);
   return character->PutOnTerrain(terrain, align, heightNow, frontProbe, backProbe, probeAngle, height);
 }
+int KsCharacterHandle::FollowTerrain(float* direction, int forward) const {
+  KS_CHARACTER_OR(0);
+  return character->GetTerrainEdgeDirection(direction, forward);
+}
 int KsCharacterHandle::GetTerrainTriangle() const {
   KS_CHARACTER_OR(-1);
   return character->GetTerrainFace();
@@ -191,6 +203,11 @@ void KsCharacterHandle::GetBoundingBox(float* minX, float* maxX, float* minY, fl
                                        float* maxZ) const {
   KS_CHARACTER_OR();
   character->GetBoundingBox(minX, maxX, minY, maxY, minZ, maxZ);
+}
+void KsCharacterHandle::ApplyBonePair(const char* rootBone, int first, int last, int useReference,
+                                      const char* referenceBone) const {
+  KS_CHARACTER_OR();
+  character->ExtractRootMotion(rootBone, first, last, useReference, referenceBone);
 }
 
 KsID KsBlendTreeHandle::CreatePoseAction(int pose) const {

@@ -39,10 +39,15 @@ class KsCharacterHandle : public KsHandle {
                    int deform) const;
   // The action being played, 0 when none.
   KsID GetCurrentAction() const;
+  // The local time of that node within the action being played: -1.0 when it is no part of it,
+  // -3.0 before it starts, -2.0 once it has ended; 0.0 when nothing plays or refused.
+  float GetActionWeight(KsID action) const;
   // Poses the character at a frame; with the flag the base object's own motion too.
   void PlayFrame(float frame, int baseMotion) const;
   void SetUpdateMode(int flag, int value) const;
   void SetRootMotionScale(float x, float y, float z) const;
+  // The result of the character's last move (0 moved, -1 no ground, -2 blocked); -3 for a bad ID.
+  int GetStateWord() const;
   // Only into a scene of the same world.
   void ChangeScene(KsID scene) const;
   KsID Clone() const;
@@ -53,6 +58,9 @@ class KsCharacterHandle : public KsHandle {
   void SetDirectionAxes(int face, int up) const;
   int PutOnTerrain(KsID terrain, int align, float heightNow, float frontProbe, float backProbe, float probeAngle,
                    float height) const;
+  // The base object's terrain edge direction (KsObjectHandle::FollowTerrain); 0 without a border
+  // edge, a base object or when refused.
+  int FollowTerrain(float* direction, int forward) const;
   // -1 when not on a terrain or refused.
   int GetTerrainTriangle() const;
   KsID GetTerrain() const;
@@ -64,6 +72,10 @@ class KsCharacterHandle : public KsHandle {
   // Shows or hides every skin (bones, attachments and helper bones by their own values).
   void Show(int skins, int bones, int attachments, int helperBones) const;
   void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
+  // Turns the named root bone's travel over frames first..last into per-frame moves of the base
+  // object (vertical travel too, against the second bone, when useReference is set); nothing
+  // when the root bone is missing.
+  void ApplyBonePair(const char* rootBone, int first, int last, int useReference, const char* referenceBone) const;
 };
 
 class KsBlendTreeHandle : public KsHandle {

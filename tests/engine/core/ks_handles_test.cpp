@@ -3,7 +3,9 @@
 // nothing), and the edge cases of the handle families.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -14,10 +16,12 @@
 #include "engine/core/ks_group.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_scene.h"
+#include "engine/core/ks_stage_texture.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/objects/ks_blend_tree.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_character.h"
+#include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_particle_force.h"
 #include "engine/objects/ks_particle_system.h"
@@ -214,7 +218,8 @@ class HandleTableTest : public TextureTest {
     if (const KsMaterial* m = KSGetMaterial(static_cast<int>(ids[kOnMaterial])))
       s << m->GetAmbient()[0] << m->GetDiffuse()[0] << m->GetSpecular()[0] << m->GetEmissive()[0] << m->GetPower()
         << m->GetOpacity() << (m->GetName() ? m->GetName() : "") << m->GetDrawFlag() << m->GetEffectDataCount()
-        << m->GetFrameCount() << m->GetFrameSpeed() << m->GetFilter(0) << m->GetAddressMode(0) << m->GetUVMatrix(0)[6];
+        << m->GetFrameCount() << m->GetFrameSpeed() << m->GetFilter(0) << m->GetAddressMode(0) << m->GetUVMatrix(0)[6]
+        << m->HasCubeRenderTarget();
     return s.str();
   }
   // Entries of a registry that resolve.
@@ -228,7 +233,7 @@ class HandleTableTest : public TextureTest {
     if (!o) return "gone";
     s << o->GetName() << ' ' << o->IsVisible() << o->GetOpacity() << o->GetRenderGroup() << o->GetParentID()
       << o->GetGeometryCount(-1) << Ptr(o->GetUserData()) << Ptr(o->GetLODTable()) << o->GetMaterialOpacityColours()
-      << o->GetFaceAxis() << o->GetUpAxis() << o->GetMotionTrackCount() << ' ';
+      << o->GetFaceAxis() << o->GetUpAxis() << o->GetMotionTrackCount() << o->GetExtraPass() << ' ';
     for (int i = 0; i < 12; ++i) s << o->GetLocalMatrix()[i] << ',';
     for (int i = 0; i < KS_RENDER_OPTION_WORDS; ++i) s << const_cast<KsObject*>(o)->GetRenderOptions()[i];
     return s.str();
@@ -237,18 +242,21 @@ class HandleTableTest : public TextureTest {
     std::ostringstream s;
     const auto* cam = static_cast<const KsCamera*>(KsGetObject(ids[kOnCamera]));
     s << cam->GetProjectionType() << cam->GetAspectRatio() << cam->GetLens() << cam->GetAperture() << cam->GetFOV()
-      << cam->GetNearPlane() << cam->GetFarPlane() << cam->GetOrthoScale() << ' ';
+      << cam->GetNearPlane() << cam->GetFarPlane() << cam->GetOrthoScale() << cam->GetProjectionMatrix()[0] << ' ';
     const auto* light = static_cast<const KsLight*>(KsGetObject(ids[kOnLight]));
     float r, g, b;
     light->GetColor(&r, &g, &b);
+    float cone[3];
+    light->GetConeAngles(&cone[0], &cone[1], &cone[2]);
     s << light->GetType() << r << g << b << light->GetIntensity() << light->GetRange() << light->GetShadowFlag()
-      << light->GetLightingCoefficients()[0] << ' ';
+      << light->GetLightingCoefficients()[0] << cone[0] << cone[1] << cone[2] << ' ';
     const auto* ps = static_cast<const KsParticleSystem*>(KsGetObject(ids[kOnParticles]));
     s << ps->GetParticleLife()[0] << ps->GetParticleMass()[0] << ps->GetParticleVelocity()[0]
       << ps->GetPositionSpread()[0] << ps->GetParticleSize()[0] << ps->GetFade() << ps->GetRollingMode()
-      << ps->GetMaterial() << ps->GetMaxParticles() << ps->GetLiveCount() << ' ';
+      << ps->GetMaterial() << ps->GetMaxParticles() << ps->GetLiveCount() << ps->GetBillboardType() << ' ';
     const auto* force = static_cast<const KsParticleForce*>(KsGetObject(ids[kOnForce]));
-    s << force->GetForceType() << force->GetStrength() << ' ';
+    s << force->GetForceType() << force->GetStrength() << Ptr(reinterpret_cast<const void*>(force->GetUserFunction()))
+      << ' ';
     const auto* sprite = static_cast<const KsSprite*>(KsGetObject(ids[kOnSprite]));
     int x, y, d, w, h;
     sprite->GetPosition(&x, &y, &d);
@@ -269,6 +277,12 @@ std::vector<HandleRow> HandleRows() {
   static int iv[4];
   static KsID idv[8];
   static char text[64];
+  // A triangle (positions only), a straight curve of two points and a flat 2 x 2 patch.
+  static const float tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  static const WORD triIndices[3] = {0, 1, 2};
+  static const float knots[4] = {0, 0, 1, 1};
+  static const float projection[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, -1, 0, 0, 1, 0};
+  static void (*const userForce)(float*) = [](float* f) { f[2] += 1; };
   return {
       // World.
       {"World::Query", kOnWorld, [](KsID id) { return double(HandleOn<KsWorldHandle>(id).Query(6)); }, -1, 0, false},
@@ -377,6 +391,12 @@ std::vector<HandleRow> HandleRows() {
       {"Object::GetMaterialCount", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).GetMaterialCount()); }, 0, 0, false},
       {"Object::AddMotionTrack", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddMotionTrack(0, 1, 1, iv, fv)); }, -1, -1, false},
       {"Object::CreateMotion", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).CreateMotion(2, 10, nullptr); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Object::SetExtraPass", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).SetExtraPass(1); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Object::AddMesh", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddMesh(0x100, -1, 1, 3, 0, nullptr, tri, 1, triIndices, 1, 1)); }, -1, X, true},
+      {"Object::AddGeometryKind4", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddGeometryKind4(1, tri, 2, knots, nullptr, -1, 4)); }, -1, X, true},
+      {"Object::AddGeometryKind5", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddGeometryKind5(1, 1, m12, 2, 2, knots, knots, nullptr, -1, 0, 2, 2)); }, -1, X, true},
+      {"Object::BuildMergedGeometry", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).BuildMergedGeometry(-1, 0x100); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Object::FollowTerrain", kOnModel, [](KsID id) { fv[0] = 7; return double(HandleOn<KsObjectHandle>(id).FollowTerrain(fv, 1) * 10 + fv[0]); }, -23, 7, false},
       {"Object::SetUserData", kOnModel, [](KsID id) { return Ptr(HandleOn<KsObjectHandle>(id).SetUserData(16)); }, 0, 1, true},
       // Cameras.
       {"Camera::SetProjectionType", kOnCamera, [](KsID id) { HandleOn<KsCameraHandle>(id).SetProjectionType(2); return kNoResult; }, kNoResult, kNoResult, true},
@@ -387,6 +407,7 @@ std::vector<HandleRow> HandleRows() {
       {"Camera::SetFarPlane", kOnCamera, [](KsID id) { HandleOn<KsCameraHandle>(id).SetFarPlane(50); return kNoResult; }, kNoResult, kNoResult, true},
       {"Camera::SetOrthoScale", kOnCamera, [](KsID id) { HandleOn<KsCameraHandle>(id).SetOrthoScale(3); return kNoResult; }, kNoResult, kNoResult, true},
       {"Camera::GetProjectionMatrix", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraHandle>(id).GetProjectionMatrix(fv)); }, 0, 1, false},
+      {"Camera::SetProjectionMatrix", kOnCamera, [](KsID id) { HandleOn<KsCameraHandle>(id).SetProjectionMatrix(projection); return kNoResult; }, kNoResult, kNoResult, true},
       {"Camera::HasFovAnimation", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraHandle>(id).HasFovAnimation()); }, 0, 0, false},
       {"Camera::RenderViewport", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraHandle>(id).RenderViewport(KSMakeID(KSID_VIEWPORT, 0), 1, 1)); }, 0, 1, true},
       {"CameraEx::GetFOV", kOnCamera, [](KsID id) { return double(HandleOn<KsCameraExHandle>(id).GetFOV() > 0); }, 0, 1, false},
@@ -396,6 +417,7 @@ std::vector<HandleRow> HandleRows() {
       {"Light::SetColor", kOnLight, [](KsID id) { HandleOn<KsLightHandle>(id).SetColor(1, 0, 0); return kNoResult; }, kNoResult, kNoResult, true},
       {"Light::SetIntensity", kOnLight, [](KsID id) { HandleOn<KsLightHandle>(id).SetIntensity(3); return kNoResult; }, kNoResult, kNoResult, true},
       {"Light::SetRange", kOnLight, [](KsID id) { HandleOn<KsLightHandle>(id).SetRange(9); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Light::SetAttenuation", kOnLight, [](KsID id) { HandleOn<KsLightHandle>(id).SetAttenuation(30, 45, 2); return kNoResult; }, kNoResult, kNoResult, true},
       {"Light::SetShadowFlag", kOnLight, [](KsID id) { HandleOn<KsLightHandle>(id).SetShadowFlag(7); return kNoResult; }, kNoResult, kNoResult, true},
       {"Light::LoadProjectedTexture", kOnLight, [](KsID id) { return double(HandleOn<KsLightHandle>(id).LoadProjectedTexture("missing")); }, 0, 0, false},
       {"LightEx::GetIntensity", kOnLight, [](KsID id) { return double(HandleOn<KsLightExHandle>(id).GetIntensity()); }, -1.0, X, false},
@@ -403,6 +425,7 @@ std::vector<HandleRow> HandleRows() {
       // Terrains.
       {"Terrain::BuildTriangleSets", kOnTerrain, [](KsID id) { return double(HandleOn<KsTerrainHandle>(id).BuildTriangleSets()); }, 0, X, false},
       {"Terrain::GetNeighbourTriangle", kOnTerrain, [](KsID id) { return double(HandleOn<KsTerrainHandle>(id).GetNeighbourTriangle(0, 0)); }, -1, -1, false},
+      {"Terrain::QueryTriangle", kOnTerrain, [](KsID id) { return double(HandleOn<KsTerrainHandle>(id).QueryTriangle(0, iv, 4)); }, -1, -1, false},
       // Particle systems.
       {"Particles::SetParticleLife", kOnParticles, [](KsID id) { HandleOn<KsParticleSystemHandle>(id).SetParticleLife(5, 1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Particles::SetParticleMass", kOnParticles, [](KsID id) { HandleOn<KsParticleSystemHandle>(id).SetParticleMass(5, 1); return kNoResult; }, kNoResult, kNoResult, true},
@@ -414,12 +437,18 @@ std::vector<HandleRow> HandleRows() {
       {"Particles::SetMaxParticles", kOnParticles, [](KsID id) { HandleOn<KsParticleSystemHandle>(id).SetMaxParticles(16); return kNoResult; }, kNoResult, kNoResult, true},
       {"Particles::GetParticleObject", kOnParticles, [](KsID id) { return double(HandleOn<KsParticleSystemHandle>(id).GetParticleObject() != 0); }, 0, 1, false},
       {"Particles::GetParticleCapacity", kOnParticles, [](KsID id) { return double(HandleOn<KsParticleSystemHandle>(id).GetParticleCapacity()); }, 0, 16, false},
+      {"Particles::EmitFromParent", kOnParticles, [](KsID id) { return double(HandleOn<KsParticleSystemHandle>(id).EmitFromParent(1, 0)); }, -1, 1, true},
+      {"Particles::EmitBetween", kOnParticles, [](KsID id) { const float p[3] = {1, 2, 3}, v[3] = {}; return double(HandleOn<KsParticleSystemHandle>(id).EmitBetween(p, v, 1)); }, 0, 1, true},
+      {"Particles::EmitFromPoints", kOnParticles, [](KsID id) { return double(HandleOn<KsParticleSystemHandle>(id).EmitFromPoints(tri, 3, 2)); }, 0, 2, true},
+      {"Particles::GetParticles", kOnParticles, [](KsID id) { int out[16] = {}; return double(HandleOn<KsParticleSystemHandle>(id).GetParticles(out, 16)); }, 0, 4, false},
+      {"Particles::SetPoolValue", kOnParticles, [](KsID id) { HandleOn<KsParticleSystemHandle>(id).SetPoolValue(1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Particles::GetParticleState", kOnParticles, [](KsID id) { return double(HandleOn<KsParticleSystemHandle>(id).GetParticleState(0)); }, -1, X, false},
       {"Particles::GetParticleValue", kOnParticles, [](KsID id) { return Ptr(HandleOn<KsParticleSystemHandle>(id).GetParticleValue(0, 0)); }, 0, X, false},
       {"Particles::SetParticleTexture", kOnParticles, [](KsID id) { return double(HandleOn<KsParticleSystemHandle>(id).SetParticleTexture("none", 1, nullptr, 0, 0, 0, 0, 2)); }, -1, X, true},
       // Forces.
       {"Force::SetForceType", kOnForce, [](KsID id) { HandleOn<KsForceHandle>(id).SetForceType(3); return kNoResult; }, kNoResult, kNoResult, true},
       {"Force::SetMagnitude", kOnForce, [](KsID id) { HandleOn<KsForceHandle>(id).SetMagnitude(2); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Force::SetForceValue", kOnForce, [](KsID id) { HandleOn<KsForceHandle>(id).SetForceValue(userForce); return kNoResult; }, kNoResult, kNoResult, true},
       // Sprites.
       {"Sprite::SetLargeImage", kOnSprite, [](KsID id) { static const DWORD kPixels[4] = {0xff0000ffu, 0xff00ff00u, 0xffff0000u, 0xffffffffu}; HandleOn<KsSpriteHandle>(id).SetLargeImage(nullptr, 3, 5, nullptr, kPixels, 2, 2, 21, 1, 0, 0, 0, 0, 1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Sprite::SetPosition", kOnSprite, [](KsID id) { HandleOn<KsSpriteHandle>(id).SetPosition(10, 20, 3); return kNoResult; }, kNoResult, kNoResult, true},
@@ -440,6 +469,11 @@ std::vector<HandleRow> HandleRows() {
       {"Character::SetUpdateMode", kOnCharacter, [](KsID id) { HandleOn<KsCharacterHandle>(id).SetUpdateMode(1, 0); return kNoResult; }, kNoResult, kNoResult, true},
       {"Character::MoveForward", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).MoveForward(1, 0, 0, 0, 0)); }, -3, 0, true},
       {"Character::TurnRight", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).TurnRight(10) != -3); }, 0, 1, true},
+      {"Character::GetStateWord", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).GetStateWord()); }, -3, 0, false},
+      {"Character::GetActionWeight", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterHandle>(id).GetActionWeight(KSMakeID(KSID_ACTIONNODE, 0))); }, 0, 0, false},
+      {"Character::FollowTerrain", kOnCharacter, [](KsID id) { fv[0] = 7; return double(HandleOn<KsCharacterHandle>(id).FollowTerrain(fv, 1) * 10 + fv[0]); }, 7, 7, false},
+      {"Character::ApplyBonePair", kOnCharacter, [](KsID id) { HandleOn<KsCharacterHandle>(id).ApplyBonePair("Root", 0, 10, 0, "Spine"); return kNoResult; }, kNoResult, kNoResult, false},
+      {"CharacterEx::SetExtraPass", kOnCharacter, [](KsID id) { HandleOn<KsCharacterExHandle>(id).SetExtraPass(1); return kNoResult; }, kNoResult, kNoResult, false},
       {"CharacterEx::RemoveSkin", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterExHandle>(id).RemoveSkin(0)); }, -1, 0, false},
       {"CharacterEx::FindBone", kOnCharacter, [](KsID id) { return double(HandleOn<KsCharacterExHandle>(id).FindBone("Spine")); }, -1, -1, false},
       // Blend trees and actions.
@@ -468,6 +502,8 @@ std::vector<HandleRow> HandleRows() {
       {"Material::SetFilter", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).SetFilter(0, 1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Material::TranslateUV", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).TranslateUV(0, 0.5f, 0.5f, 0); return kNoResult; }, kNoResult, kNoResult, true},
       {"Material::GetTextureInfo", kOnMaterial, [](KsID id) { text[0] = 'x'; return double(HandleOn<KsMaterialHandle>(int(id)).GetTextureInfo(text, nullptr, nullptr, nullptr)); }, 0, 0, false},
+      {"Material::CreateCubeRenderTarget", kOnMaterial, [](KsID id) { const int code = HandleOn<KsMaterialHandle>(int(id)).CreateCubeRenderTarget(0, 1, 1, 16); return code >= 0 ? 1.0 : code; }, -1, 1, true},
+      {"Material::FillTexture", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).FillTexture(0, 1, nullptr, [](D3DXVECTOR4* out, const D3DXVECTOR3*, const D3DXVECTOR3*, void*) { out->x = 1; }); return kNoResult; }, kNoResult, kNoResult, false},
       {"Material::RenderEffectsToTexture", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).RenderEffectsToTexture(0, 0, g_HandleRowArgs.model, KSMakeID(KSID_VIEWPORT, 0)); return kNoResult; }, kNoResult, kNoResult, false},
       // Without shader support no shader is made: the material stays without one.
       {"Material::SetShaderByName", kOnMaterial, [](KsID id) { return double(HandleOn<KsMaterialHandle>(int(id)).SetShaderByName("glow", "Soft")); }, 0, 0, false},
@@ -635,6 +671,163 @@ TEST_F(HandleTableTest, SkinsAndAttachmentsComeFromTheCharactersScene) {
   EXPECT_EQ(character.GetSkinCount(), 0);
   EXPECT_EQ(character.AddSkin(ids[kOnModel]), 0);
   EXPECT_EQ(character.GetSkin(0), ids[kOnModel]);
+}
+
+// Two triangles sharing the edge 1-2, corners listed per triangle (six vertices, four places).
+constexpr float kQuadCorners[18] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0};
+constexpr WORD kQuadIndices[6] = {0, 1, 2, 3, 4, 5};
+
+TEST_F(HandleTableTest, ElementBuildersReturnTheirIndexAndMergingSharesCorners) {
+  const KsObjectHandle object = HandleOn<KsObjectHandle>(ids[kOnModel]);
+  const float knots[4] = {0, 0, 1, 1};
+  const float patch[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  EXPECT_EQ(object.AddMesh(0x100, -1, 1, 6, 0, nullptr, kQuadCorners, 2, kQuadIndices, 1, 1), 0);
+  EXPECT_EQ(object.AddGeometryKind4(1, patch, 2, knots, nullptr, -1, 4), 1);
+  EXPECT_EQ(object.AddGeometryKind5(1, 1, patch, 2, 2, knots, knots, nullptr, -1, 0, 2, 2), 2);
+  const KsObject* o = KsGetObject(ids[kOnModel]);
+  EXPECT_EQ(o->GetGeometry(0)->Mesh()->VertexCount, 6);
+  EXPECT_EQ(o->GetGeometry(1)->Kind, KS_GEOMETRY_NURBS_CURVE);
+  EXPECT_EQ(o->GetGeometry(2)->Kind, KS_GEOMETRY_NURBS_SURFACE);
+
+  object.BuildMergedGeometry(-1, 0x100);
+  ASSERT_EQ(object.GetGeometryCount(), 1);
+  const KsMeshData* merged = o->GetGeometry(0)->Mesh();
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->VertexCount, 4);
+  EXPECT_EQ(merged->TriangleCount, 2);
+}
+
+TEST_F(HandleTableTest, QueryTriangleListsTheTrianglesAroundIt) {
+  // A 3 x 3 grid of vertices, two triangles a cell: (a, b, d) and (a, d, c).
+  std::vector<float> points;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) points.insert(points.end(), {float(i), float(j), 0.0f});
+  std::vector<WORD> triangles;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const WORD a = WORD(j * 3 + i), b = WORD(a + 1), c = WORD(a + 3), d = WORD(a + 4);
+      triangles.insert(triangles.end(), {a, b, d, a, d, c});
+    }
+  const KsTerrainHandle terrain = HandleOn<KsTerrainHandle>(ids[kOnTerrain]);
+  terrain.AddMesh(0x100, -1, 1, 9, 0, nullptr, points.data(), 8, triangles.data(), 1, 1);
+  ASSERT_EQ(terrain.BuildTriangleSets(), 1);
+  int around[8] = {};
+  const int n = terrain.QueryTriangle(0, around, 8);
+  ASSERT_EQ(n, 6);  // every triangle touching (0, 1, 4): all but itself and (3, 7, 6)
+  std::sort(around, around + n);
+  EXPECT_EQ(std::vector<int>(around, around + n), (std::vector<int>{1, 2, 3, 4, 6, 7}));
+  int few[3] = {-9, -9, -9};
+  EXPECT_EQ(terrain.QueryTriangle(0, few, 2), 2);
+  EXPECT_EQ(few[2], -9);  // never past the maximum
+  EXPECT_EQ(terrain.QueryTriangle(8, around, 8), -1);
+}
+
+TEST_F(HandleTableTest, ParticlesAreBornWhereTheEmittersSay) {
+  const KsParticleSystemHandle system = HandleOn<KsParticleSystemHandle>(ids[kOnParticles]);
+  auto* ps = static_cast<KsParticleSystem*>(KsGetObject(ids[kOnParticles]));
+  system.SetPosition(10, 20, 30);
+  system.SetParticlePosition(0, 0, 0);
+  ps->SetEmitterPointCount(2);
+  const float at[3] = {1, 2, 3}, velocity[3] = {0, 0, 5};
+  ASSERT_EQ(system.EmitBetween(at, velocity, 0), 1);
+  ASSERT_EQ(system.EmitBetween(at, velocity, 1), 1);  // from the system's world position
+  const auto position = [&](int i) {
+    const float* p = static_cast<const float*>(system.GetParticleValue(i, 0));
+    return std::vector<float>(p, p + 3);
+  };
+  EXPECT_EQ(position(0), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(position(1), (std::vector<float>{11, 22, 33}));
+  EXPECT_EQ(static_cast<const float*>(system.GetParticleValue(1, 1))[2], 5.0f);
+
+  EXPECT_EQ(system.EmitFromParent(2, 1), 4);  // two particles at each of the two points
+  const float path[6] = {0, 0, 0, 4, 0, 0};
+  EXPECT_EQ(system.EmitFromPoints(path, 1, 3), 0);  // a path needs two points
+  EXPECT_EQ(system.EmitFromPoints(path, 2, 1), 2);  // one place, a particle per emitter point
+  int live[16];
+  ASSERT_EQ(system.GetParticles(live, 16), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(live[i], i);
+  EXPECT_EQ(system.EmitBetween(at, velocity, 0), 0);  // the pool of 8 is full
+  EXPECT_EQ(system.EmitFromParent(1, 0), 0);
+  EXPECT_EQ(system.GetParticles(live, 3), 3);  // only the first n records are looked at
+
+  const int material = system.SetParticleTexture(nullptr, 0, nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(system.GetParticleState(-1), material);  // the system's own material
+  EXPECT_EQ(system.GetParticleState(99), -1);
+}
+
+TEST_F(HandleTableTest, ExtraPassDrawsTheObjectOnceMore) {
+  const KsObjectHandle object = HandleOn<KsObjectHandle>(ids[kOnModel]);
+  object.AddMesh(0x100, -1, 1, 6, 0, nullptr, kQuadCorners, 2, kQuadIndices, 1, 1);
+  object.SetPosition(0, 0, -100);  // in front of the camera, which looks down -z
+  const KsViewportHandle viewport = HandleOn<KsViewportHandle>(viewportID);
+  const KsID list[1] = {ids[kOnModel]};
+  const int material = static_cast<int>(ids[kOnMaterial]);
+  const auto draws = [&] {
+    size_t from = m_Log.Calls.size();
+    viewport.RenderObjects(ids[kOnCamera], list, 1, material, 1);
+    const int objects = CountCalls("DrawIndexedPrimitive", from);
+    from = m_Log.Calls.size();
+    viewport.RenderWithMaterial(ids[kOnCamera], list, 1, material, 1, 1);
+    return std::pair{objects, CountCalls("DrawIndexedPrimitive", from)};
+  };
+  EXPECT_EQ(draws(), std::pair(1, 1));
+  object.SetExtraPass(1);
+  EXPECT_EQ(draws(), std::pair(2, 2));
+
+  // Through a character: its skins get the word, its attachments keep theirs.
+  const KsCharacterExHandle character = HandleOn<KsCharacterExHandle>(ids[kOnCharacter]);
+  const KsID skin = scene->CreateObject(0), attachment = scene->CreateObject(0);
+  ASSERT_GE(character.AddSkin(skin), 0);
+  ASSERT_GE(character.AddAttachment(attachment, -1, 0), 0);
+  character.SetExtraPass(3);
+  EXPECT_EQ(KsGetObject(skin)->GetExtraPass(), 3);
+  EXPECT_EQ(KsGetObject(attachment)->GetExtraPass(), 0);
+}
+
+TEST_F(HandleTableTest, KindSettersReachTheirObjects) {
+  const KsCameraHandle camera = HandleOn<KsCameraHandle>(ids[kOnCamera]);
+  float given[16], back[16];
+  for (int i = 0; i < 16; ++i) given[i] = float(i + 1);
+  camera.SetProjectionMatrix(given);
+  ASSERT_EQ(camera.GetProjectionMatrix(back), 1);
+  EXPECT_TRUE(std::equal(given, given + 16, back));
+  camera.SetFOV(40);  // a setter builds the projection anew
+  camera.GetProjectionMatrix(back);
+  EXPECT_NE(back[1], 2.0f);
+
+  HandleOn<KsLightHandle>(ids[kOnLight]).SetAttenuation(30, 45, 2);
+  float inner = 0, outer = 0, falloff = 0;
+  static_cast<KsLight*>(KsGetObject(ids[kOnLight]))->GetConeAngles(&inner, &outer, &falloff);
+  EXPECT_EQ(std::vector<float>({inner, outer, falloff}), (std::vector<float>{30, 45, 2}));
+
+  HandleOn<KsParticleSystemHandle>(ids[kOnParticles]).SetPoolValue(1);
+  EXPECT_EQ(static_cast<KsParticleSystem*>(KsGetObject(ids[kOnParticles]))->GetBillboardType(), 1u);
+
+  // The force's user function acts in mode 8.
+  const KsForceHandle force = HandleOn<KsForceHandle>(ids[kOnForce]);
+  force.SetForceType(8);
+  force.SetForceValue([](float* f) { f[0] += 4; });
+  KsParticle particle{};
+  static_cast<KsParticleForce*>(KsGetObject(ids[kOnForce]))->Apply(&particle);
+  EXPECT_EQ(particle.Force[0], 4.0f);
+}
+
+TEST_F(HandleTableTest, CubeRenderTargetIsNamedForTheEnvironment) {
+  const KsMaterialHandle material = HandleOn<KsMaterialHandle>(static_cast<int>(ids[kOnMaterial]));
+  KsMaterial* m = KSGetMaterial(static_cast<int>(ids[kOnMaterial]));
+  m->SetFrameDigits(4);
+  ASSERT_GE(material.CreateCubeRenderTarget(0, 0, 1, 32), 0);
+  EXPECT_EQ(material.HasCubeRenderTarget(), 1);
+  EXPECT_EQ(m->GetFrameDigits(), 1);
+  const KsStageTexture* t = m->GetTexture(0, 0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::string(t->Name).rfind("RTEnv_", 0), 0u) << t->Name;
+  const int number = std::atoi(t->Name + 6);
+  EXPECT_GE(number, 0);
+  EXPECT_LE(number, 10000);
+  int width = 0, height = 0;
+  EXPECT_EQ(m->GetTextureSize(0, 0, &width, &height), 1);
+  EXPECT_EQ(width * 100 + height, 3232);
 }
 
 TEST_F(HandleTableTest, ImageFileSizeWithoutOutputs) {
