@@ -58,6 +58,10 @@ void KsObjectHandle::SetRenderOption(int code, int value) const {
   KS_OBJECT_OR();
   object->SetRenderOption(code, value);
 }
+void KsObjectHandle::SetGeometryMode(int mode) const {
+  KS_OBJECT_OR();
+  object->SetDeviceEntryMode(mode);
+}
 void KsObjectHandle::MarkGeometryDirty(DWORD mask, int element) const {
   KS_OBJECT_OR();
   object->MarkGeometryDirty(mask, element, 0);

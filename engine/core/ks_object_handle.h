@@ -24,6 +24,9 @@ class KsObjectHandle : public KsHandle {
   float GetOpacity() const;
   void UseMaterialOpacity(int flag) const;
   void SetRenderOption(int code, int value) const;
+  // The mode the renderer builds each element's device entry with; a change marks every
+  // element for rebuilding.
+  void SetGeometryMode(int mode) const;
   void MarkGeometryDirty(DWORD mask, int element) const;
   int ReleaseDeviceBuffers() const;
   // Only into a scene of the same world; a particle system's carrier object goes along.

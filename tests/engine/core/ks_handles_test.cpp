@@ -233,7 +233,8 @@ class HandleTableTest : public TextureTest {
     if (!o) return "gone";
     s << o->GetName() << ' ' << o->IsVisible() << o->GetOpacity() << o->GetRenderGroup() << o->GetParentID()
       << o->GetGeometryCount(-1) << Ptr(o->GetUserData()) << Ptr(o->GetLODTable()) << o->GetMaterialOpacityColours()
-      << o->GetFaceAxis() << o->GetUpAxis() << o->GetMotionTrackCount() << o->GetExtraPass() << ' ';
+      << o->GetFaceAxis() << o->GetUpAxis() << o->GetMotionTrackCount() << o->GetExtraPass()
+      << o->GetDeviceEntryMode() << ' ';
     for (int i = 0; i < 12; ++i) s << o->GetLocalMatrix()[i] << ',';
     for (int i = 0; i < KS_RENDER_OPTION_WORDS; ++i) s << const_cast<KsObject*>(o)->GetRenderOptions()[i];
     return s.str();
@@ -391,6 +392,7 @@ std::vector<HandleRow> HandleRows() {
       {"Object::GetMaterialCount", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).GetMaterialCount()); }, 0, 0, false},
       {"Object::AddMotionTrack", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddMotionTrack(0, 1, 1, iv, fv)); }, -1, -1, false},
       {"Object::CreateMotion", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).CreateMotion(2, 10, nullptr); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Object::SetGeometryMode", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).SetGeometryMode(2); return kNoResult; }, kNoResult, kNoResult, true},
       {"Object::SetExtraPass", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).SetExtraPass(1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Object::AddMesh", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddMesh(0x100, -1, 1, 3, 0, nullptr, tri, 1, triIndices, 1, 1)); }, -1, X, true},
       {"Object::AddGeometryKind4", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddGeometryKind4(1, tri, 2, knots, nullptr, -1, 4)); }, -1, X, true},
@@ -688,6 +690,12 @@ TEST_F(HandleTableTest, ElementBuildersReturnTheirIndexAndMergingSharesCorners) 
   EXPECT_EQ(o->GetGeometry(0)->Mesh()->VertexCount, 6);
   EXPECT_EQ(o->GetGeometry(1)->Kind, KS_GEOMETRY_NURBS_CURVE);
   EXPECT_EQ(o->GetGeometry(2)->Kind, KS_GEOMETRY_NURBS_SURFACE);
+
+  for (int i = 0; i < 3; ++i) o->GetGeometry(i)->ChangeMask = 0;
+  object.SetGeometryMode(1);  // unchanged: nothing to rebuild
+  EXPECT_EQ(o->GetGeometry(1)->ChangeMask, 0u);
+  object.SetGeometryMode(3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(o->GetGeometry(i)->ChangeMask, KS_CHANGE_REBUILD) << i;
 
   object.BuildMergedGeometry(-1, 0x100);
   ASSERT_EQ(object.GetGeometryCount(), 1);
