@@ -374,3 +374,11 @@ void KsObjectHandle::FreeUserData() const {
   KS_OBJECT_OR();
   object->FreeUserData();
 }
+void KsObjectHandle::SetWord452(DWORD value) const {
+  KS_OBJECT_OR();
+  object->SetWord452(value);
+}
+void KsObjectHandle::SetWord456(DWORD value) const {
+  KS_OBJECT_OR();
+  object->SetWord456(value);
+}

@@ -130,4 +130,7 @@ class KsObjectHandle : public KsHandle {
   void* SetUserData(int n) const;
   void* GetUserData() const;
   void FreeUserData() const;
+  // Two words kept on the object for the game.
+  void SetWord452(DWORD value) const;
+  void SetWord456(DWORD value) const;
 };

@@ -313,6 +313,11 @@ class KsObject {
   // after drawing it.
   void SetExtraPass(int value) { m_nExtraPass = value; }
   int GetExtraPass() const { return m_nExtraPass; }
+  // Two words the game may store on an object; the engine keeps them and reads neither.
+  void SetWord452(DWORD value) { m_nWord452 = value; }
+  DWORD GetWord452() const { return m_nWord452; }
+  void SetWord456(DWORD value) { m_nWord456 = value; }
+  DWORD GetWord456() const { return m_nWord456; }
   int GetMaterialOpacityColours() const { return m_bMaterialOpacityColours; }
   // 1: each element's material opacity, not the object's, sets its vertex alpha.
   void SetMaterialOpacityColours(int flag) { m_bMaterialOpacityColours = flag; }
@@ -487,6 +492,8 @@ class KsObject {
   int m_bBuffersPending = 0;
   int m_bShowBoundingBox = 0;
   int m_nExtraPass = 0;
+  DWORD m_nWord452 = 0;
+  DWORD m_nWord456 = 0;
   int m_bAlpha = 0;
   int m_bVisible = 1;
   float m_LocalMatrix[12];

@@ -234,7 +234,7 @@ class HandleTableTest : public TextureTest {
     s << o->GetName() << ' ' << o->IsVisible() << o->GetOpacity() << o->GetRenderGroup() << o->GetParentID()
       << o->GetGeometryCount(-1) << Ptr(o->GetUserData()) << Ptr(o->GetLODTable()) << o->GetMaterialOpacityColours()
       << o->GetFaceAxis() << o->GetUpAxis() << o->GetMotionTrackCount() << o->GetExtraPass()
-      << o->GetDeviceEntryMode() << ' ';
+      << o->GetDeviceEntryMode() << o->GetWord452() << o->GetWord456() << ' ';
     for (int i = 0; i < 12; ++i) s << o->GetLocalMatrix()[i] << ',';
     for (int i = 0; i < KS_RENDER_OPTION_WORDS; ++i) s << const_cast<KsObject*>(o)->GetRenderOptions()[i];
     return s.str();
@@ -393,6 +393,8 @@ std::vector<HandleRow> HandleRows() {
       {"Object::AddMotionTrack", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddMotionTrack(0, 1, 1, iv, fv)); }, -1, -1, false},
       {"Object::CreateMotion", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).CreateMotion(2, 10, nullptr); return kNoResult; }, kNoResult, kNoResult, true},
       {"Object::SetGeometryMode", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).SetGeometryMode(2); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Object::SetWord452", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).SetWord452(5); return kNoResult; }, kNoResult, kNoResult, true},
+      {"Object::SetWord456", kOnSprite, [](KsID id) { HandleOn<KsObjectHandle>(id).SetWord456(6); return kNoResult; }, kNoResult, kNoResult, true},
       {"Object::SetExtraPass", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).SetExtraPass(1); return kNoResult; }, kNoResult, kNoResult, true},
       {"Object::AddMesh", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddMesh(0x100, -1, 1, 3, 0, nullptr, tri, 1, triIndices, 1, 1)); }, -1, X, true},
       {"Object::AddGeometryKind4", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddGeometryKind4(1, tri, 2, knots, nullptr, -1, 4)); }, -1, X, true},
