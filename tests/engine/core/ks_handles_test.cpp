@@ -840,6 +840,21 @@ TEST_F(HandleTableTest, CubeRenderTargetIsNamedForTheEnvironment) {
   EXPECT_EQ(width * 100 + height, 3232);
 }
 
+TEST_F(HandleTableTest, FillTextureRewritesEveryTexel) {
+  WriteFile("Tex/plain.tga", TgaImage(4, 4, 0xFFFF0000));
+  const KsMaterialHandle material = HandleOn<KsMaterialHandle>(static_cast<int>(ids[kOnMaterial]));
+  ASSERT_GE(material.LoadTexture(0, 0, "plain", 1, 0, 0, 0, 0), 0);
+  material.FillTexture(0, 0, [](D3DXVECTOR4* out, const D3DXVECTOR2* uv, const D3DXVECTOR2*, void*) {
+    *out = D3DXVECTOR4(0, uv->x < 0.5f ? 1.0f : 0.0f, 0, 1);  // green on the left half
+  });
+  int pitch = 0;
+  const auto* bits = static_cast<const DWORD*>(material.LockTexture(0, 0, &pitch));
+  ASSERT_NE(bits, nullptr);
+  const std::vector<DWORD> row(bits, bits + 4);
+  material.UnlockTexture(0, 0);
+  EXPECT_EQ(row, (std::vector<DWORD>{0xFF00FF00u, 0xFF00FF00u, 0xFF000000u, 0xFF000000u}));
+}
+
 TEST_F(HandleTableTest, ImageFileSizeWithoutOutputs) {
   WriteFile("Tex/size.tga", TgaImage(8, 4, 0xFF000000));
   EXPECT_EQ(KSGetImageFileSize("Tex\\size.tga", nullptr, nullptr), 1);
