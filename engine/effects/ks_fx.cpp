@@ -4,42 +4,22 @@
 #include <cstring>
 
 #include "engine/core/kestrel_text.h"
-#include "engine/core/ks_animation_handles.h"
+#include "engine/effects/ks_fx_handles.h"
 #include "engine/core/ks_extension_handles.h"
 #include "engine/effects/ks_fx_billboard.h"
 
-namespace {
-
-KsSceneHandle SceneOf(KsID id) {
-  KsSceneHandle scene;
-  scene.SetID(id);
-  return scene;
-}
-KsObjectHandle ObjectOf(KsID id) {
-  KsObjectHandle object;
-  object.SetID(id);
-  return object;
-}
-KsGroupHandle GroupOf(KsID id) {
-  KsGroupHandle group;
-  group.SetID(id);
-  return group;
-}
-
-}  // namespace
-
 KsFX::KsFX(KsID scene) : m_Scene(scene) {
-  const KsSceneHandle handle = SceneOf(scene);
+  const KsSceneHandle handle = FXSceneHandle(scene);
   m_Group = handle.CreateGroup(7, 8);
   m_RootObject = handle.CreateObject(0);
-  ObjectOf(m_RootObject).SetPosition(0, 0, -5000);
+  FXObjectHandle(m_RootObject).SetPosition(0, 0, -5000);
 }
 
 KsFX::~KsFX() {
   // The root may stay behind in a scene the effect has left: delete it where it is.
   if (m_RootObject) KSFXDeleteEngineObject(m_RootObject);
   while (m_pFirstNode) RemoveNode(nullptr, m_pFirstNode);
-  if (m_Group) SceneOf(m_Scene).DeleteGroup(m_Group);
+  if (m_Group) FXSceneHandle(m_Scene).DeleteGroup(m_Group);
 }
 
 // ---- The object list.
@@ -129,7 +109,7 @@ void KsFX::SetSearchPath(char* field, const char* path, int model) {
   if (length < 0 || length >= KS_FX_SEARCH_PATH_LENGTH) return;
   KSFXCopyText(field, KS_FX_PATH_LENGTH, path);
   KsWorldHandle world;
-  world.SetID(SceneOf(m_Scene).GetWorld());
+  world.SetID(FXSceneHandle(m_Scene).GetWorld());
   if (model)
     world.SetModelPath(search);
   else
@@ -158,7 +138,7 @@ const char* DefaultFXName(int kind) {
 }  // namespace
 
 KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
-  const KsSceneHandle scene = SceneOf(m_Scene);
+  const KsSceneHandle scene = FXSceneHandle(m_Scene);
   switch (kind) {
     case KS_FX_BILLBOARD: {
       auto* billboard = new KsFXBillboard;
@@ -181,7 +161,7 @@ KsFXObject* KsFX::NewObject(int index, int kind, int buildDefaults, int addToLis
 int KsFX::AddObject(KsFXObject* object) {
   const int index = AppendNode(object, -1);
   if (object->GetKind() == KS_FX_FORCE || object->GetKind() == KS_FX_PARTICLES)
-    GroupOf(m_Group).AddMember(object->GetObjectID());
+    FXGroupHandle(m_Group).AddMember(object->GetObjectID());
   return index;
 }
 
@@ -215,12 +195,12 @@ KsFX* KsFX::Clone() {
 }
 
 void KsFX::ChangeScene(KsID scene) {
-  SceneOf(m_Scene).DeleteGroup(m_Group);
+  FXSceneHandle(m_Scene).DeleteGroup(m_Group);
   m_Scene = scene;
-  m_Group = SceneOf(scene).CreateGroup(7, 8);
+  m_Group = FXSceneHandle(scene).CreateGroup(7, 8);
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
     KsFXObject* object = node->pObject;
-    const KsObjectHandle engine = ObjectOf(object->GetObjectID());
+    const KsObjectHandle engine = FXObjectHandle(object->GetObjectID());
     switch (object->GetKind()) {
       case KS_FX_BILLBOARD:
       case KS_FX_MODEL:
@@ -230,7 +210,7 @@ void KsFX::ChangeScene(KsID scene) {
       case KS_FX_PARTICLES:
       case KS_FX_FORCE:
         engine.ChangeScene(scene);
-        GroupOf(m_Group).AddMember(object->GetObjectID());
+        FXGroupHandle(m_Group).AddMember(object->GetObjectID());
         break;
       // Lights stay where they are.
       default: break;
@@ -259,7 +239,7 @@ void KsFX::Reset() {
 void KsFX::Show(int visible) {
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
     const KsFXObject* object = node->pObject;
-    const KsObjectHandle engine = ObjectOf(object->GetObjectID());
+    const KsObjectHandle engine = FXObjectHandle(object->GetObjectID());
     switch (object->GetKind()) {
       case KS_FX_BILLBOARD:
       case KS_FX_MODEL:
@@ -269,7 +249,7 @@ void KsFX::Show(int visible) {
       case KS_FX_FORCE:
         engine.Show(visible);
         // Showing does not put it back: the next extended reset does.
-        if (!visible) GroupOf(m_Group).RemoveMember(object->GetObjectID());
+        if (!visible) FXGroupHandle(m_Group).RemoveMember(object->GetObjectID());
         break;
       // Fireflies stay as they are; the emitter kinds add their own rows.
       default: break;
@@ -280,7 +260,7 @@ void KsFX::Show(int visible) {
 void KsFX::SetZBuffer(int enable) {
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
     const KsFXObject* object = node->pObject;
-    const KsObjectHandle engine = ObjectOf(object->GetObjectID());
+    const KsObjectHandle engine = FXObjectHandle(object->GetObjectID());
     switch (object->GetKind()) {
       case KS_FX_BILLBOARD:
       case KS_FX_PARTICLES:

@@ -5,8 +5,7 @@
 
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_material_handle.h"
-#include "engine/core/ks_object_handle.h"
-#include "engine/core/ks_scene_handle.h"
+#include "engine/effects/ks_fx_handles.h"
 #include "engine/effects/ks_fx.h"
 
 namespace {
@@ -26,15 +25,13 @@ KsFXBillboard::KsFXBillboard() : KsFXObject(KS_FX_BILLBOARD), m_Own(kBillboardCh
 
 void KsFXBillboard::SetOpacity(float opacity) {
   m_fOpacity = opacity;
-  KsObjectHandle object;
-  object.SetID(m_ObjectID);
+  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
   object.SetOpacity(opacity);
 }
 
 void KsFXBillboard::SetTextureStep(int n) {
   m_nTextureStep = n;
-  KsObjectHandle object;
-  object.SetID(m_ObjectID);
+  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
   int materials[kMaxObjectMaterials];
   if (n < 1 || object.GetMaterials(materials) == 0) return;
   KsMaterialHandle material;
@@ -57,16 +54,14 @@ void KsFXBillboard::SetTexture(int frames, const char* name, int textureKind) {
 }
 
 void KsFXBillboard::BuildPicture() const {
-  KsObjectHandle object;
-  object.SetID(m_ObjectID);
+  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
   object.AddBillboard(m_fOffset[0], m_fOffset[1], m_fOffset[2], m_fSize[0], m_fSize[1],
                       m_szTextureName[0] ? m_szTextureName : nullptr, m_nFrameCount, m_fColor[0], m_fColor[1],
                       m_fColor[2], m_bColorKey, m_ColorKey[0], m_ColorKey[1], m_ColorKey[2], 0, 1, m_nTextureKind);
 }
 
 void KsFXBillboard::Reset() {
-  KsObjectHandle object;
-  object.SetID(m_ObjectID);
+  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
   object.Show(1);
   // Zero ticks: with the default loop mode every material keeps its texture frame.
   object.PlayTextureAnimation(0, m_nTexturePlayMode);
@@ -89,8 +84,7 @@ void KsFXBillboard::Reset() {
 
 int KsFXBillboard::Play(float step, float) {
   if (m_nRemainingLife == KS_FX_DEAD_LIFE || !Update(step, 1)) return 0;
-  KsObjectHandle object;
-  object.SetID(m_ObjectID);
+  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
   KsBillboardHandle element(m_ObjectID, 0);
   KsMaterialHandle material;
   material.SetID(element.GetMaterial());
@@ -126,8 +120,7 @@ KsFXObject* KsFXBillboard::Clone(int addToList) {
   if (!copy) return nullptr;
 
   KSFXDeleteEngineObject(copy->GetObjectID());
-  KsSceneHandle scene;
-  scene.SetID(m_pOwner->GetScene());
+  const KsSceneHandle scene = FXSceneHandle(m_pOwner->GetScene());
   copy->SetObjectID(scene.CreateObject(copy->GetHostObject()));
 
   copy->SetName(m_szName);

@@ -5,30 +5,12 @@
 #include <vector>
 
 #include "engine/core/kestrel_text.h"
-#include "engine/core/ks_animation_handles.h"
-#include "engine/core/ks_object_handle.h"
+#include "engine/effects/ks_fx_handles.h"
 #include "engine/effects/ks_fx_object.h"
-
-namespace {
-
-KsGroupHandle EffectGroupOf(KsID id) {
-  KsGroupHandle group;
-  group.SetID(id);
-  return group;
-}
-KsObjectHandle EngineObjectOf(KsID id) {
-  KsObjectHandle object;
-  object.SetID(id);
-  return object;
-}
-
-}  // namespace
 
 KsFXExt::~KsFXExt() {
   while (m_pFirstNode) RemoveNode(nullptr, m_pFirstNode);
-  KsSceneHandle scene;
-  scene.SetID(m_Scene);
-  scene.DeleteGroup(m_Group);
+  FXSceneHandle(m_Scene).DeleteGroup(m_Group);
   KSFXDeleteEngineObject(m_RootObject);
   m_Group = m_RootObject = 0;
 }
@@ -37,17 +19,15 @@ KsFXObject* KsFXExt::NewObject(int index, int kind, int buildDefaults, int addTo
   // Billboards are made as the base kind until the extended billboard lands.
   KsFXObject* object = MakeObject(kind, buildDefaults);
   if (!object) return nullptr;
-  switch (kind) {
-    case KS_FX_BILLBOARD: EngineObjectOf(object->GetObjectID()).SetRenderOption(4, 0); break;
-    default: break;
-  }
+  // Fog off on the object that draws.
+  if (kind == KS_FX_BILLBOARD) FXObjectHandle(object->GetObjectID()).SetRenderOption(4, 0);
   if (addToList) AppendNode(object, index);
   object->SetRenderGroup(object->GetRenderGroup());
   return object;
 }
 
 void KsFXExt::Reset() {
-  const KsGroupHandle group = EffectGroupOf(m_Group);
+  const KsGroupHandle group = FXGroupHandle(m_Group);
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
     KsFXObject* object = node->pObject;
     object->Reset();
@@ -65,7 +45,7 @@ int KsFXExt::PlayFrom(float step, float startFrame) {
   if (std::bit_cast<std::uint32_t>(startFrame) != std::bit_cast<std::uint32_t>(KS_FX_KEEP_FRAME))
     m_fFrame = startFrame;
   if (HasEnded()) return 0;
-  const KsGroupHandle group = EffectGroupOf(m_Group);
+  const KsGroupHandle group = FXGroupHandle(m_Group);
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
     KsFXObject* object = node->pObject;
     const bool force = object->GetKind() == KS_FX_FORCE;
@@ -107,7 +87,7 @@ KsFX* KsFXExt::Clone() {
 void KsFXExt::ChangeScene(KsID scene) {
   if (scene == m_Scene) return;
   KsFX::ChangeScene(scene);
-  EngineObjectOf(m_RootObject).ChangeScene(scene);
+  FXObjectHandle(m_RootObject).ChangeScene(scene);
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
     switch (node->pObject->GetKind()) {
       case KS_FX_BILLBOARD:
@@ -116,7 +96,7 @@ void KsFXExt::ChangeScene(KsID scene) {
       case KS_FX_MODEL:
       case KS_FX_SWORD:
       case KS_FX_SPHERE: {
-        const KsObjectHandle engine = EngineObjectOf(node->pObject->GetObjectID());
+        const KsObjectHandle engine = FXObjectHandle(node->pObject->GetObjectID());
         engine.SetParent(m_RootObject);
         // The stored render group stays as it was.
         engine.SetRenderGroup(7);

@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "engine/core/ks_matrix.h"
-#include "engine/core/ks_object_handle.h"
-#include "engine/core/ks_scene_handle.h"
+#include "engine/effects/ks_fx_handles.h"
 
 namespace {
 
@@ -17,12 +16,6 @@ constexpr int kCommonChannels[8][2] = {
 
 // The effect files have always used this value of pi for the rotation keys.
 constexpr float kFXPi = 3.14159f;
-
-KsObjectHandle EngineObject(KsID id) {
-  KsObjectHandle handle;
-  handle.SetID(id);
-  return handle;
-}
 
 // Turns by a rotation key (axis x, y, z, angle in degrees) on the given side.
 void RotateByKey(const KsObjectHandle& object, const float* key, int mode) {
@@ -42,9 +35,8 @@ int KSFXCopyText(char* out, int size, const char* text) {
 }
 
 void KSFXDeleteEngineObject(KsID id) {
-  const KsObjectHandle object = EngineObject(id);
-  KsSceneHandle scene;
-  scene.SetID(object.GetScene());
+  const KsObjectHandle object = FXObjectHandle(id);
+  const KsSceneHandle scene = FXSceneHandle(object.GetScene());
   switch (object.GetKind()) {
     case 3: scene.DeleteLight(id); break;
     case 6: scene.DeleteParticleSystem(id); break;
@@ -71,12 +63,12 @@ KsFXObject::~KsFXObject() {
 }
 
 void KsFXObject::SetRenderGroup(int group) {
-  EngineObject(m_ObjectID).SetRenderGroup(group);
+  FXObjectHandle(m_ObjectID).SetRenderGroup(group);
   m_nRenderGroup = group;
 }
 
 void KsFXObject::ApplyZMode() {
-  const KsObjectHandle object = EngineObject(m_ObjectID);
+  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
   switch (m_nZMode) {
     case 0: object.SetRenderOption(1, 0); break;
     // The depth test also sets depth writing, so writing is turned off after it.
@@ -99,22 +91,22 @@ int KsFXObject::Play(float step, float) {
 KsFXObject* KsFXObject::Clone(int) { return nullptr; }
 
 void KsFXObject::SetName(const char* name) {
-  if (KSFXCopyText(m_szName, KS_FX_NAME_LENGTH, name)) EngineObject(m_ObjectID).SetName(m_szName);
+  if (KSFXCopyText(m_szName, KS_FX_NAME_LENGTH, name)) FXObjectHandle(m_ObjectID).SetName(m_szName);
 }
 
 void KsFXObject::SetPosition(float x, float y, float z) {
   m_fInitPosition[0] = x, m_fInitPosition[1] = y, m_fInitPosition[2] = z;
-  if (!KeepsPlacement()) EngineObject(m_ObjectID).SetPosition(x, y, z);
+  if (!KeepsPlacement()) FXObjectHandle(m_ObjectID).SetPosition(x, y, z);
 }
 void KsFXObject::SetFaceDirection(float x, float y, float z) {
   m_fInitFaceDirection[0] = x, m_fInitFaceDirection[1] = y, m_fInitFaceDirection[2] = z;
   float face[3] = {x, y, z};
-  if (!KeepsPlacement()) EngineObject(m_ObjectID).SetDirection(face, nullptr);
+  if (!KeepsPlacement()) FXObjectHandle(m_ObjectID).SetDirection(face, nullptr);
 }
 void KsFXObject::SetUpDirection(float x, float y, float z) {
   m_fInitUpDirection[0] = x, m_fInitUpDirection[1] = y, m_fInitUpDirection[2] = z;
   float up[3] = {x, y, z};
-  if (!KeepsPlacement()) EngineObject(m_ObjectID).SetDirection(nullptr, up);
+  if (!KeepsPlacement()) FXObjectHandle(m_ObjectID).SetDirection(nullptr, up);
 }
 void KsFXObject::GetInitPosition(float* out) const { std::memcpy(out, m_fInitPosition, sizeof m_fInitPosition); }
 void KsFXObject::GetInitFaceDirection(float* out) const {
@@ -126,7 +118,7 @@ void KsFXObject::GetInitUpDirection(float* out) const {
 
 void KsFXObject::ApplyInitialPlacement() const {
   if (KeepsPlacement()) return;
-  const KsObjectHandle object = EngineObject(m_ObjectID);
+  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
   object.SetPosition(m_fInitPosition[0], m_fInitPosition[1], m_fInitPosition[2]);
   float face[3] = {m_fInitFaceDirection[0], m_fInitFaceDirection[1], m_fInitFaceDirection[2]};
   float up[3] = {m_fInitUpDirection[0], m_fInitUpDirection[1], m_fInitUpDirection[2]};
@@ -136,18 +128,18 @@ void KsFXObject::ApplyInitialPlacement() const {
 
 void KsFXObject::SetParent(KsFXObject* parent) {
   m_pParent = parent;
-  if (parent) EngineObject(m_ObjectID).SetParent(parent->GetObjectID());
+  if (parent) FXObjectHandle(m_ObjectID).SetParent(parent->GetObjectID());
 }
 
 void KsFXObject::SetHostObject(KsID host) {
   SetParent(nullptr);
   m_HostObject = host;
-  EngineObject(m_ObjectID).SetParent(host);
+  FXObjectHandle(m_ObjectID).SetParent(host);
 }
 
 void KsFXObject::SetVisible(int visible) {
   m_bVisible = visible;
-  EngineObject(m_ObjectID).Show(visible);
+  FXObjectHandle(m_ObjectID).Show(visible);
 }
 
 void KsFXObject::SetLife(int life) { m_nLife = m_nRemainingLife = life; }
@@ -174,7 +166,7 @@ int KsFXObject::Update(float step, int applyTransforms) {
   if (const KsFXKey* key = m_Common.KeyAt(KS_FX_ENABLE, f)) m_bEnable = key->fValues[0] > 0.999f ? 1 : 0;
   if (!m_bEnable) return 0;
 
-  const KsObjectHandle object = EngineObject(m_ObjectID);
+  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
   if (applyTransforms) {
     // Rotations, then translations, then scales; world side before object side in each.
     if (const KsFXKey* key = m_Common.KeyAt(KS_FX_GLOBAL_ROTATION, f)) RotateByKey(object, key->fValues, 2);
@@ -200,7 +192,7 @@ void KsFXObject::Reset(int applyInitialTransform) {
   m_nRemainingLife = m_nLife;
   m_fFrame = 0.0f;
   if (applyInitialTransform) {
-    EngineObject(m_ObjectID).Translate(0, 0, 0, 0);
+    FXObjectHandle(m_ObjectID).Translate(0, 0, 0, 0);
     ApplyInitialPlacement();
   }
   SetVisible(m_bInitVisible);
@@ -223,7 +215,7 @@ int KSFXApplyBlendMode(KsID drawingObject, int mode, int depthWriteOff) {
   // SRC_ALPHA, 6 INV_SRC_ALPHA.
   static constexpr int kBlends[3][2] = {{5, 6}, {3, 2}, {1, 4}};
   const int stored = mode == KS_FX_BLEND_ALPHA || mode == KS_FX_BLEND_ADD ? mode : KS_FX_BLEND_SUBTRACT;
-  const KsObjectHandle object = EngineObject(drawingObject);
+  const KsObjectHandle object = FXObjectHandle(drawingObject);
   object.SetRenderOption(8, kBlends[stored][0]);
   object.SetRenderOption(9, kBlends[stored][1]);
   if (depthWriteOff) object.SetRenderOption(2, 0);
