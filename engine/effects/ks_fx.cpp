@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/core/kestrel_text.h"
-#include "engine/effects/ks_fx_handles.h"
 #include "engine/core/ks_extension_handles.h"
 #include "engine/effects/ks_fx_billboard.h"
+#include "engine/effects/ks_fx_handles.h"
 
 KsFX::KsFX(KsID scene) : m_Scene(scene) {
   const KsSceneHandle handle = FXSceneHandle(scene);
