@@ -266,6 +266,16 @@ int KsObjectHandle::AddGeometryKind5(int degreeU, int degreeV, const float* cont
                                                                  knotsU, knotsV, weights, material, fourthValue, 1,
                                                                  segmentsU, segmentsV));
 }
+int KsObjectHandle::AddBillboard(float x, float y, float z, float width, float height, const char* texture,
+                                 int frames, float r, float g, float b, int colorKey, BYTE keyR, BYTE keyG, BYTE keyB,
+                                 DWORD elementWord, int updateBounds, int frameDigits) const {
+  KS_OBJECT_OR(-1);
+  const float position[3] = {x, y, z};
+  const float size[2] = {width, height};
+  const float color[3] = {r, g, b};
+  return object->AddTexturedBillboard(position, size, texture, frames, color, colorKey, keyR, keyG, keyB,
+                                      updateBounds, frameDigits, elementWord);
+}
 void* KsObjectHandle::GetMeshData(int code) const {
   KS_OBJECT_OR(nullptr);
   return object->GetCurrentMeshData(code);

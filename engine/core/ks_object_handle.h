@@ -95,6 +95,12 @@ class KsObjectHandle : public KsHandle {
   int AddGeometryKind5(int degreeU, int degreeV, const float* controlPoints, int countU, int countV,
                        const float* knotsU, const float* knotsV, const float* weights, int material,
                        int fourthValue, int segmentsU, int segmentsV) const;
+  // A billboard at (x, y, z) in the object with a material of its own holding the texture (none
+  // for a null name): one file for 0 or 1 frames, else frames 0..n-1 named with two digits
+  // (frame digits 2) or four; a colour key turns the alpha test on. -1 for a bad ID.
+  int AddBillboard(float x, float y, float z, float width, float height, const char* texture, int frames, float r,
+                   float g, float b, int colorKey, BYTE keyR, BYTE keyG, BYTE keyB, DWORD elementWord,
+                   int updateBounds, int frameDigits) const;
   // A value or field address of the selected element's mesh record (codes 0 to 7); 0 for no mesh.
   void* GetMeshData(int code) const;
   int GetPrimitiveCounts(int* primitives, int* vertices) const;

@@ -1,0 +1,108 @@
+#include "engine/effects/ks_fx_ext.h"
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/kestrel_text.h"
+#include "engine/effects/ks_fx_handles.h"
+#include "engine/effects/ks_fx_object.h"
+
+KsFXExt::~KsFXExt() {
+  while (m_pFirstNode) RemoveNode(nullptr, m_pFirstNode);
+  FXSceneHandle(m_Scene).DeleteGroup(m_Group);
+  KSFXDeleteEngineObject(m_RootObject);
+  m_Group = m_RootObject = 0;
+}
+
+KsFXObject* KsFXExt::NewObject(int index, int kind, int buildDefaults, int addToList) {
+  // Billboards are made as the base kind until the extended billboard lands.
+  KsFXObject* object = MakeObject(kind, buildDefaults);
+  if (!object) return nullptr;
+  // Fog off on the object that draws.
+  if (kind == KS_FX_BILLBOARD) FXObjectHandle(object->GetObjectID()).SetRenderOption(4, 0);
+  if (addToList) AppendNode(object, index);
+  object->SetRenderGroup(object->GetRenderGroup());
+  return object;
+}
+
+void KsFXExt::Reset() {
+  const KsGroupHandle group = FXGroupHandle(m_Group);
+  for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
+    KsFXObject* object = node->pObject;
+    object->Reset();
+    if (object->GetKind() == KS_FX_FORCE) {
+      // Out and in again, so that every force is a member exactly once.
+      group.RemoveMember(object->GetObjectID());
+      group.AddMember(object->GetObjectID());
+    }
+  }
+  m_fFrame = 0.0f;
+  PlayFrom(0.0f, KS_FX_KEEP_FRAME);
+}
+
+int KsFXExt::PlayFrom(float step, float startFrame) {
+  if (std::bit_cast<std::uint32_t>(startFrame) != std::bit_cast<std::uint32_t>(KS_FX_KEEP_FRAME))
+    m_fFrame = startFrame;
+  if (HasEnded()) return 0;
+  const KsGroupHandle group = FXGroupHandle(m_Group);
+  for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
+    KsFXObject* object = node->pObject;
+    const bool force = object->GetKind() == KS_FX_FORCE;
+    if (object->GetRemainingLife() == KS_FX_DEAD_LIFE) {
+      if (force) group.RemoveMember(object->GetObjectID());
+      continue;
+    }
+    const float objectStep = object->GetKind() == KS_FX_SWORD ? 1.0f : step;
+    if (!object->Play(objectStep, m_fFrame) && force) group.RemoveMember(object->GetObjectID());
+  }
+  m_fFrame += step;
+  return 1;
+}
+
+KsFX* KsFXExt::Clone() {
+  auto* copy = new KsFXExt(m_Scene);
+  CopySettingsTo(copy);
+  // Copies by source position (null where a kind has no copy) and the sources' parents.
+  std::vector<KsFXObject*> copies;
+  std::vector<const KsFXObject*> parents;
+  for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
+    KsFXObject* object = CloneObject(node->pObject, 0);
+    if (object) copy->AddObject(object);
+    copies.push_back(object);
+    parents.push_back(node->pObject->GetParent());
+  }
+  for (size_t p = 0; p < copies.size(); ++p) {
+    if (!copies[p] || !parents[p]) continue;
+    for (size_t q = 0; q < copies.size(); ++q)
+      // Never the copy itself: no object becomes its own parent.
+      if (q != p && copies[q] && KSStringCompare(copies[q]->GetName(), parents[p]->GetName(), 1)) {
+        copies[p]->SetParent(copies[q]);
+        break;
+      }
+  }
+  return copy;
+}
+
+void KsFXExt::ChangeScene(KsID scene) {
+  if (scene == m_Scene) return;
+  KsFX::ChangeScene(scene);
+  FXObjectHandle(m_RootObject).ChangeScene(scene);
+  for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
+    switch (node->pObject->GetKind()) {
+      case KS_FX_BILLBOARD:
+      case KS_FX_PARTICLES:
+      case KS_FX_FORCE:
+      case KS_FX_MODEL:
+      case KS_FX_SWORD:
+      case KS_FX_SPHERE: {
+        const KsObjectHandle engine = FXObjectHandle(node->pObject->GetObjectID());
+        engine.SetParent(m_RootObject);
+        // The stored render group stays as it was.
+        engine.SetRenderGroup(7);
+        break;
+      }
+      default: break;
+    }
+  }
+}

@@ -1,0 +1,31 @@
+// KsFXExt: the extended effect, the form the game creates. It makes its objects as the extended
+// kinds, turns fog off on their drawing objects and puts each into its render group; it plays
+// through PlayFrom (a start frame, or the marker -100.0 to keep the frame), takes forces out of
+// the group as they die, relinks copied objects to their parents by name, and moves its root
+// along when it changes scene. Destroying it deletes every object, then the group and the root.
+#pragma once
+
+#include "engine/effects/ks_fx.h"
+
+// The start frame of PlayFrom that keeps the effect's frame (compared bit for bit).
+constexpr float KS_FX_KEEP_FRAME = -100.0f;
+
+class KsFXExt : public KsFX {
+ public:
+  explicit KsFXExt(KsID scene) : KsFX(scene) {}
+  ~KsFXExt() override;
+
+  KsFXObject* NewObject(int index, int kind, int buildDefaults, int addToList) override;
+  // Every object's reset (forces rejoin the group once each), frame 0, then PlayFrom (0, keep).
+  void Reset() override;
+  // As the base copy; then each copy whose source had a parent hangs from the first other copy
+  // of that parent's name (ASCII case ignored) nearest the front of the list.
+  KsFX* Clone() override;
+  // Nothing for the effect's own scene; else the base move, then the root moves along and the
+  // drawing kinds' engine objects hang from it again in render group 7.
+  void ChangeScene(KsID scene) override;
+  // Sets the frame unless the start frame is the marker, then plays the step as the base form
+  // (sword trails by one frame whatever the step); a force that is dead or stops playing
+  // leaves the group.
+  virtual int PlayFrom(float step, float startFrame);
+};

@@ -1,0 +1,188 @@
+// Billboard effects on a running headless world: the materials their texture settings reach
+// (frame speed, texture coordinates, frame files of a copy) and the frames an effect built in
+// code draws as it plays (with WQ7_SAVE_FRAMES=1 also saved as /tmp/fx_*.png).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ks_material.h"
+#include "engine/core/ks_scene.h"
+#include "engine/core/ks_viewport.h"
+#include "engine/effects/ks_fx_billboard.h"
+#include "engine/effects/ks_fx_ext.h"
+#include "engine/objects/ks_camera.h"
+#include "engine/objects/ks_object.h"
+#include "tests/engine/render/texture_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+constexpr int kFXWidth = 320, kFXHeight = 240;
+
+// The lit pixels of a frame: their box and the brightest red.
+struct FXLitArea {
+  int left = kFXWidth, top = kFXHeight, right = -1, bottom = -1;
+  int peak = 0;
+  bool Empty() const { return right < 0; }
+  float CentreX() const { return (left + right + 1) / 2.0f; }
+  float CentreY() const { return (top + bottom + 1) / 2.0f; }
+  int Width() const { return Empty() ? 0 : right - left + 1; }
+};
+
+class FXRenderTest : public TextureTest {
+ protected:
+  void SetUp() override {
+    TextureTest::SetUp();
+    sceneID = m_pWorld->CreateScene(8);
+    scene = KSGetScene(sceneID);
+    camera = static_cast<KsCamera*>(KsGetObject(scene->CreateCamera(0)));
+    camera->Translate(0, 0, 300, 0, 1);
+    viewport = KSGetViewport(m_pWorld->CreateViewport(0, 0, kFXWidth, kFXHeight));
+    fx = std::make_unique<KsFXExt>(sceneID);
+  }
+  void TearDown() override {
+    fx.reset();
+    TextureTest::TearDown();
+  }
+  FXLitArea Draw(const char* png) {
+    viewport->Render(KsGetObjectID(camera), 1, 1);
+    const std::vector<DWORD> pixels = ReadBackBuffer(m_pRecord, png);
+    FXLitArea area;
+    for (int y = 0; y < kFXHeight; ++y)
+      for (int x = 0; x < kFXWidth; ++x) {
+        const int red = static_cast<int>((pixels[static_cast<size_t>(y) * kFXWidth + x] >> 16) & 0xFF);
+        area.peak = std::max(area.peak, red);
+        if (red < 16) continue;
+        area.left = std::min(area.left, x), area.right = std::max(area.right, x);
+        area.top = std::min(area.top, y), area.bottom = std::max(area.bottom, y);
+      }
+    return area;
+  }
+  // Where the camera's projection puts a world point on the screen, in pixels.
+  std::pair<float, float> Project(const float* p) {
+    float view[16], clip[4] = {0, 0, 0, 0};
+    camera->GetViewMatrix(view);
+    const float* projection = camera->GetProjectionMatrix();
+    const float point[4] = {p[0], p[1], p[2], 1};
+    float eye[4] = {0, 0, 0, 0};
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) eye[c] += point[r] * view[r * 4 + c];
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) clip[c] += eye[r] * projection[r * 4 + c];
+    return {(clip[0] / clip[3] + 1) / 2 * kFXWidth, (1 - clip[1] / clip[3]) / 2 * kFXHeight};
+  }
+  static std::vector<std::string> FrameNames(int material) {
+    std::vector<std::string> out;
+    KsMaterial* m = KSGetMaterial(material);
+    for (int f = 0; m && f < m->GetFrameCount(); ++f)
+      if (const KsStageTexture* t = m->GetTexture(f, 0)) out.push_back(t->Name);
+    return out;
+  }
+  static int FirstMaterial(const KsFXObject* object) {
+    KsObjectHandle h;
+    h.SetID(object->GetObjectID());
+    int materials[1024];
+    return h.GetMaterials(materials) > 0 ? materials[0] : -1;
+  }
+
+  KsID sceneID = 0;
+  Ks3DScene* scene = nullptr;
+  KsCamera* camera = nullptr;
+  KsViewport* viewport = nullptr;
+  std::unique_ptr<KsFXExt> fx;
+};
+
+TEST_F(FXRenderTest, TheTextureStepSetsTheFrameSpeedOfTheFirstMaterial) {
+  auto* bb = static_cast<KsFXBillboard*>(fx->NewObject(-1, KS_FX_BILLBOARD, 1, 1));
+  const int material = FirstMaterial(bb);
+  ASSERT_GE(material, 0);
+  bb->SetTextureStep(4);
+  EXPECT_EQ(bb->GetTextureStep(), 4);
+  EXPECT_EQ(KSGetMaterial(material)->GetFrameSpeed(), 0.25f);
+  bb->SetTextureStep(0);  // no speed to give
+  EXPECT_EQ(bb->GetTextureStep(), 0);
+  EXPECT_EQ(KSGetMaterial(material)->GetFrameSpeed(), 0.25f);
+}
+
+TEST_F(FXRenderTest, ResetTakesTheTextureOffsetBackAndPlayMovesIt) {
+  auto* bb = static_cast<KsFXBillboard*>(fx->NewObject(-1, KS_FX_BILLBOARD, 1, 1));
+  float uv[2] = {0.25f, 0.5f};
+  bb->AddKey(KS_FX_UV_TRANSLATE, 0, uv, 2);
+  const KsMaterial* material = KSGetMaterial(FirstMaterial(bb));
+  ASSERT_NE(material, nullptr);
+  const std::vector<float> identity(material->GetUVMatrix(0), material->GetUVMatrix(0) + 16);
+  bb->Reset();
+  bb->Play(1.0f, 0);
+  bb->Play(1.0f, 0);
+  const std::vector<float> moved(material->GetUVMatrix(0), material->GetUVMatrix(0) + 16);
+  EXPECT_NE(moved, identity);
+  bb->Reset();
+  EXPECT_EQ(std::vector<float>(material->GetUVMatrix(0), material->GetUVMatrix(0) + 16), identity);
+}
+
+TEST_F(FXRenderTest, ACopyLoadsTheSameFrameFilesAsItsSource) {
+  for (int f = 0; f < 8; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Tex/ring%02d.tga", f);
+    WriteFile(name, TgaImage(4, 4, 0xFFFF0000));
+  }
+  auto* bb = static_cast<KsFXBillboard*>(fx->NewObject(-1, KS_FX_BILLBOARD, 0, 1));
+  bb->SetTexture(8, "ring", 2);
+  bb->BuildPicture();
+  auto* copy = static_cast<KsFXBillboard*>(fx->CloneObject(bb, 1));
+  ASSERT_NE(copy, nullptr);
+  const std::vector<std::string> expected = {"ring00", "ring01", "ring02", "ring03",
+                                             "ring04", "ring05", "ring06", "ring07"};
+  EXPECT_EQ(FrameNames(FirstMaterial(bb)), expected);
+  EXPECT_EQ(FrameNames(FirstMaterial(copy)), expected);
+}
+
+TEST_F(FXRenderTest, ABillboardEffectGrowsFadesAndEndsOnScreen) {
+  // A white quad of 10 x 10 at (20, 10, 0) that grows by 2 a step from frame 1 to frame 5,
+  // fades by a quarter a step from frame 8, and lives 11 frames.
+  KsObjectHandle root;
+  root.SetID(fx->GetRootObjectID());
+  root.SetPosition(20, 10, 0);
+  auto* bb = static_cast<KsFXBillboard*>(fx->NewObject(-1, KS_FX_BILLBOARD, 1, 1));
+  bb->SetLife(11);
+  float grow[2] = {2, 2}, stop[2] = {0, 0}, fade[1] = {-0.25f};
+  bb->AddKey(KS_FX_RESIZE, 1, grow, 2);
+  bb->AddKey(KS_FX_RESIZE, 6, stop, 2);
+  bb->AddKey(KS_FX_OPACITY, 8, fade, 1);
+  fx->SetLife(20);
+  fx->Reset();
+
+  const FXLitArea start = Draw("/tmp/fx_start.png");
+  const float centre[3] = {20, 10, 0};
+  const auto [x, y] = Project(centre);
+  ASSERT_FALSE(start.Empty());
+  EXPECT_NEAR(start.CentreX(), x, 1.5f);
+  EXPECT_NEAR(start.CentreY(), y, 1.5f);
+  EXPECT_GT(start.peak, 240);
+  // Half the quad's width, projected: the point 5 to the right of the centre.
+  const float edge[3] = {25, 10, 0};
+  const float halfWidth = Project(edge).first - x;
+  EXPECT_NEAR(start.Width(), 2 * halfWidth, 2.0f);
+
+  for (int frame = 1; frame <= 5; ++frame) fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  const FXLitArea grown = Draw("/tmp/fx_grown.png");
+  EXPECT_NEAR(grown.Width(), 4 * halfWidth, 2.0f);  // 20 wide now
+  EXPECT_NEAR(grown.CentreX(), x, 1.5f);
+  EXPECT_GT(grown.peak, 240);
+
+  for (int frame = 6; frame <= 9; ++frame) fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  const FXLitArea faded = Draw("/tmp/fx_faded.png");
+  EXPECT_NEAR(faded.Width(), 4 * halfWidth, 2.0f);
+  EXPECT_NEAR(faded.peak, 128, 8);  // opacity 0.5 over black
+
+  for (int frame = 10; frame <= 12; ++frame) fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  EXPECT_EQ(bb->GetRemainingLife(), KS_FX_DEAD_LIFE);
+  EXPECT_TRUE(Draw("/tmp/fx_gone.png").Empty());
+}
+
+}  // namespace
+}  // namespace wq7::test
