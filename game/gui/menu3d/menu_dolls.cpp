@@ -6,6 +6,7 @@
 
 #include "base/core/clock.h"
 #include "engine/core/ks_extension_handles.h"
+#include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/shell/facial_data.h"
 #include "game/shell/standins/battle3d_standin.h"
@@ -20,13 +21,6 @@ constexpr int kDollTransitionFrames = 5;
 // What a doll's action play returns once a pose that does not loop has ended.
 constexpr float kActionEnded = -2.0f;
 
-template <class H>
-H DollHandle(KsID id) {
-  H h;
-  h.SetID(id);
-  return h;
-}
-
 bool IsActionEnded(float fResult) { return std::fabs(fResult - kActionEnded) < 0.000001f; }
 
 // Starts the character's action at the time; the character stays where it stands.
@@ -38,7 +32,7 @@ float StartDollAction(const KsCharacterHandle& character, KsID dwAction, float f
 struct DollSlotRange {
   int nFirst = 0, nEnd = 0;
 };
-DollSlotRange SlotsOf(int nSlot) {
+DollSlotRange DollSlotsOf(int nSlot) {
   if (nSlot == -1) return {0, kMenuDollSlots};
   if (nSlot >= 0 && nSlot < kMenuDollSlots) return {nSlot, nSlot + 1};
   return {};
@@ -46,7 +40,7 @@ DollSlotRange SlotsOf(int nSlot) {
 
 // Avatar characters are named "...l" + "ead..." (through their last "l", or their last "L"
 // when the name has no "l") or "..._bone...".
-bool IsAvatarName(const char* pszName) {
+bool IsAvatarDollName(const char* pszName) {
   const char* pszL = std::strrchr(pszName, 'l');
   if (!pszL) pszL = std::strrchr(pszName, 'L');
   if (pszL && std::strncmp(pszL + 1, "ead", 3) == 0) return true;
@@ -63,10 +57,10 @@ void ShowAvatarDoll(const KsCharacterHandle& character, DWORD dwAvatarID) {
   }
   character.Show(0, 1, 0, 0);
   for (int i = 0; i < character.GetAttachmentCount(); ++i) {
-    const KsObjectExHandle attachment = DollHandle<KsObjectExHandle>(character.GetAttachment(i));
+    const KsObjectExHandle attachment = MenuHandle<KsObjectExHandle>(character.GetAttachment(i));
     const KsID parent = attachment.GetID() ? attachment.GetParent() : 0;
     if (!parent) continue;
-    const char* pszParent = DollHandle<KsObjectHandle>(parent).GetName();
+    const char* pszParent = MenuHandle<KsObjectHandle>(parent).GetName();
     if (pszParent && (std::strstr(pszParent, "prop") || std::strstr(pszParent, "Prop"))) continue;
     attachment.Show(1);
   }
@@ -75,8 +69,8 @@ void ShowAvatarDoll(const KsCharacterHandle& character, DWORD dwAvatarID) {
 // A pose action for every pose the character has, and the transition the poses play through,
 // started at time 0.
 void BuildDollPoses(MenuGUIDoll& doll) {
-  const KsCharacterExHandle character = DollHandle<KsCharacterExHandle>(doll.dwCharacterID);
-  const KsBlendTreeHandle tree = DollHandle<KsBlendTreeHandle>(character.GetBlendTree());
+  const KsCharacterExHandle character = MenuHandle<KsCharacterExHandle>(doll.dwCharacterID);
+  const KsBlendTreeHandle tree = MenuHandle<KsBlendTreeHandle>(character.GetBlendTree());
   const int count = tree.GetPoseCount();
   doll.PoseActions.assign(static_cast<size_t>(count > 0 ? count : 0) + 1, 0);
   for (int pose = 0; pose < count; ++pose)
@@ -87,10 +81,10 @@ void BuildDollPoses(MenuGUIDoll& doll) {
 
 // The transition plays the current pose into the next one from the time.
 void PlayDollPoses(MenuGUIDoll& doll, KsID dwAction, float fTime) {
-  const KsActionHandle action = DollHandle<KsActionHandle>(dwAction);
+  const KsActionHandle action = MenuHandle<KsActionHandle>(dwAction);
   action.SetInputA(doll.PoseAction(doll.nCurrentPose));
   action.SetInputB(doll.PoseAction(doll.nNextPose));
-  StartDollAction(DollHandle<KsCharacterHandle>(doll.dwCharacterID), doll.dwTransitionID, fTime);
+  StartDollAction(MenuHandle<KsCharacterHandle>(doll.dwCharacterID), doll.dwTransitionID, fTime);
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ void MenuKestrel3D::LoadDoll(const char* pszName, MenuGUIView* pView, int* pnSlo
   const KsID id = g_pKsRcManager->GetCharacter(pszName);
   doll.dwCharacterID = id;
   if (!id) return;
-  const KsCharacterHandle character = DollHandle<KsCharacterHandle>(id);
+  const KsCharacterHandle character = MenuHandle<KsCharacterHandle>(id);
   character.ChangeScene(pView->dwSceneID);
 
   doll.nFacialID = -1;
@@ -121,7 +115,7 @@ void MenuKestrel3D::LoadDoll(const char* pszName, MenuGUIView* pView, int* pnSlo
     SetFacialData(doll.nFacialID, block.get(), sizeof(FacialDataBlock), 1);
   }
 
-  if (IsAvatarName(pszName)) {
+  if (IsAvatarDollName(pszName)) {
     doll.dwAvatarID = 0;
     if (g_pAvatar) {
       doll.dwAvatarID = g_pAvatar->CreateAvatar(id);
@@ -139,7 +133,7 @@ void MenuKestrel3D::SetDollPose(MenuGUIView* pView, int nSlot, int nPose, int bR
   if (!CanLoad(pView) || nSlot < 0 || nSlot >= kMenuDollSlots) return;
   MenuGUIDoll& doll = pView->Dolls[nSlot];
   if (nPose == doll.nCurrentPose || nPose == doll.nNextPose) return;
-  const KsCharacterExHandle character = DollHandle<KsCharacterExHandle>(doll.dwCharacterID);
+  const KsCharacterExHandle character = MenuHandle<KsCharacterExHandle>(doll.dwCharacterID);
   if (!character.HasPose(nPose)) return;
   doll.bReturn = bReturn;
   const KsID current = character.GetCurrentAction();
@@ -150,7 +144,7 @@ void MenuKestrel3D::SetDollPose(MenuGUIView* pView, int nSlot, int nPose, int bR
     return;
   }
   doll.nNextPose = nPose;
-  DollHandle<KsActionHandle>(current).SetCrossFade(nCrossFade);
+  MenuHandle<KsActionHandle>(current).SetCrossFade(nCrossFade);
   const bool fromStart = doll.fLastResult == -1.0f || IsActionEnded(doll.fLastResult);
   PlayDollPoses(doll, current, fromStart ? 0.0f : doll.fLastResult);
 }
@@ -174,7 +168,7 @@ void MenuKestrel3D::UpdateDolls(MenuGUIView* pView, float fStep, int bPoseHandli
     UpdateFacial(doll.nFacialID, doll.nCurrentPose, static_cast<int>(doll.fLastResult), fStep);
     if (g_pAvatar) g_pAvatar->UpdateAvatar(doll.dwAvatarID, 1.0f);
     doll.nNextPose = doll.nCurrentPose;
-    const KsCharacterHandle character = DollHandle<KsCharacterHandle>(doll.dwCharacterID);
+    const KsCharacterHandle character = MenuHandle<KsCharacterHandle>(doll.dwCharacterID);
     doll.fLastResult = character.PlayAction(character.GetCurrentAction(), fStep, 1, 0, 0, 0, 0, 0);
     if (bPoseHandling && IsActionEnded(doll.fLastResult)) {
       if (doll.bReturn) {
@@ -185,12 +179,12 @@ void MenuKestrel3D::UpdateDolls(MenuGUIView* pView, float fStep, int bPoseHandli
       PlayDollPoses(doll, doll.dwTransitionID, 0.0f);
     }
   }
-  if (bTurn == 1) DollHandle<KsObjectHandle>(pView->dwCameraID).Rotate(2, fStep, 2);
+  if (bTurn == 1) MenuHandle<KsObjectHandle>(pView->dwCameraID).Rotate(2, fStep, 2);
 }
 
 void MenuKestrel3D::ReleaseDolls(MenuGUIView* pView, int nSlot) {
   if (!CanLoad(pView)) return;
-  const DollSlotRange range = SlotsOf(nSlot);
+  const DollSlotRange range = DollSlotsOf(nSlot);
   for (int i = range.nFirst; i < range.nEnd; ++i) {
     MenuGUIDoll& doll = pView->Dolls[i];
     if (doll.nFacialID != -1) ReleaseFacialData(doll.dwCharacterID);
@@ -198,7 +192,7 @@ void MenuKestrel3D::ReleaseDolls(MenuGUIView* pView, int nSlot) {
       g_pAvatar->DeleteAvatar(doll.dwAvatarID);
       doll.dwAvatarID = 0;
     }
-    DollHandle<KsSceneHandle>(pView->dwSceneID).DeleteCharacter(doll.dwCharacterID);
+    MenuHandle<KsSceneHandle>(pView->dwSceneID).DeleteCharacter(doll.dwCharacterID);
     doll.dwCharacterID = 0;
     doll.bReturn = 0;
     doll.nCurrentPose = doll.nNextPose = 0;
@@ -231,7 +225,7 @@ void MenuKestrel3D::LoadProp(const char* pszName, MenuGUIView* pView, int* pnSlo
   MenuGUIDoll& doll = pView->Dolls[*pnSlot];
   doll.dwPropID = g_pKsRcManager->GetModel(pszName);
   if (!doll.dwPropID) return;
-  const KsObjectExHandle prop = DollHandle<KsObjectExHandle>(doll.dwPropID);
+  const KsObjectExHandle prop = MenuHandle<KsObjectExHandle>(doll.dwPropID);
   prop.ChangeScene(pView->dwSceneID);
   const float white[3] = {1.0f, 1.0f, 1.0f};
   prop.SetEmissive(white);
@@ -241,9 +235,9 @@ void MenuKestrel3D::LoadProp(const char* pszName, MenuGUIView* pView, int* pnSlo
 
 void MenuKestrel3D::ReleaseProps(MenuGUIView* pView, int nSlot) {
   if (!CanLoad(pView)) return;
-  const DollSlotRange range = SlotsOf(nSlot);
+  const DollSlotRange range = DollSlotsOf(nSlot);
   for (int i = range.nFirst; i < range.nEnd; ++i) {
-    DollHandle<KsSceneHandle>(pView->dwSceneID).DeleteObject(pView->Dolls[i].dwPropID);
+    MenuHandle<KsSceneHandle>(pView->dwSceneID).DeleteObject(pView->Dolls[i].dwPropID);
     pView->Dolls[i].dwPropID = 0;
   }
 }

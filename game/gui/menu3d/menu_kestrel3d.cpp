@@ -13,6 +13,7 @@
 #include "engine/core/ks_extension_handles.h"
 #include "engine/core/ks_viewport_handle.h"
 #include "engine/render/kestrel_dx.h"
+#include "game/gui/menu3d/menu_handle.h"
 #include "platform/d3d9/d3d9.h"
 
 int g_bLightShadow = 1;
@@ -28,18 +29,11 @@ constexpr int kDialogSceneDepth = 1000;
 // Background of every menu viewport (the colour shows only where nothing is drawn).
 constexpr float kMenuBackground[3] = {1.667f, 0.627f, 0.627f};
 
-template <class H>
-H HandleOf(KsID id) {
-  H h;
-  h.SetID(id);
-  return h;
-}
-
 // The scene's light of that name, or a new one, placed and coloured.
 KsLightHandle PlaceMenuLight(const KsSceneHandle& scene, const char* pszName, float fIntensity, float fColor) {
   KsID id = scene.GetObjectByName(pszName);
   if (!id) id = scene.CreateLight(0);
-  const KsLightHandle light = HandleOf<KsLightHandle>(id);
+  const KsLightHandle light = MenuHandle<KsLightHandle>(id);
   light.SetPosition(155.0f, -114.0f, 128.0f);
   light.SetName(pszName);
   light.SetIntensity(fIntensity);
@@ -62,23 +56,23 @@ MenuKestrel3D::~MenuKestrel3D() {
 
 void MenuKestrel3D::CreateDialogScene(KsID* pSceneID, KsID* pViewportID) {
   if (!m_dwWorldID) return;
-  const KsWorldHandle world = HandleOf<KsWorldHandle>(m_dwWorldID);
+  const KsWorldHandle world = MenuHandle<KsWorldHandle>(m_dwWorldID);
   *pSceneID = world.CreateScene(1);
   *pViewportID = 0;
   if (!*pSceneID) return;
-  HandleOf<KsSceneHandle>(*pSceneID).SetupScreenCamera(GetScreenWidth(), GetScreenHeight(), kDialogSceneDepth);
+  MenuHandle<KsSceneHandle>(*pSceneID).SetupScreenCamera(GetScreenWidth(), GetScreenHeight(), kDialogSceneDepth);
   *pViewportID = world.CreateViewport(0, 0, GetScreenWidth(), GetScreenHeight(), 0);
   if (*pViewportID)
-    HandleOf<KsViewportHandle>(*pViewportID)
+    MenuHandle<KsViewportHandle>(*pViewportID)
         .SetBackgroundColor(kMenuBackground[0], kMenuBackground[1], kMenuBackground[2], 1.0f);
 }
 
 KsID MenuKestrel3D::CreateViewScene() {
   if (!m_dwWorldID) return 0;
-  const KsWorldHandle world = HandleOf<KsWorldHandle>(m_dwWorldID);
+  const KsWorldHandle world = MenuHandle<KsWorldHandle>(m_dwWorldID);
   const KsID id = world.CreateScene(1);
   if (!id) return 0;
-  const KsSceneHandle scene = HandleOf<KsSceneHandle>(id);
+  const KsSceneHandle scene = MenuHandle<KsSceneHandle>(id);
   PlaceMenuLight(scene, "MainLight", 0.75f, 192.0f / 255.0f);
   const KsLightHandle ambient = PlaceMenuLight(scene, "Ambient", 1.0f, 127.0f / 255.0f);
   // Without pixel shader 2 the shadows go for good, and the scene takes a dim ambient light.
@@ -92,11 +86,11 @@ KsID MenuKestrel3D::CreateViewScene() {
 }
 
 void MenuKestrel3D::RenderView(KsID dwSceneID, KsID dwViewportID, int bClearColor, int bClearDepth) {
-  HandleOf<KsViewportHandle>(dwViewportID).RenderScene(dwSceneID, bClearColor, bClearDepth);
+  MenuHandle<KsViewportHandle>(dwViewportID).RenderScene(dwSceneID, bClearColor, bClearDepth);
 }
 
 void MenuKestrel3D::RenderMainView(KsID dwCameraID) {
-  HandleOf<KsViewportHandle>(m_dwMainViewportID).Render(dwCameraID, 0, 1);
+  MenuHandle<KsViewportHandle>(m_dwMainViewportID).Render(dwCameraID, 0, 1);
   CWQGraphics* pGraphics = GetWQGraphics();
   if (IDirect3DDevice9* pDevice = pGraphics ? pGraphics->GetDevice() : nullptr) {
     const D3DVIEWPORT9 viewport = {0, 0, static_cast<DWORD>(GetScreenWidth()), static_cast<DWORD>(GetScreenHeight()),
@@ -106,7 +100,7 @@ void MenuKestrel3D::RenderMainView(KsID dwCameraID) {
 }
 
 int MenuKestrel3D::DeleteScene(KsID* pSceneID) {
-  HandleOf<KsWorldHandle>(m_dwWorldID).DeleteScene(*pSceneID);
+  MenuHandle<KsWorldHandle>(m_dwWorldID).DeleteScene(*pSceneID);
   *pSceneID = 0;
   m_dwSpare2 = 0;
   return 1;
@@ -142,7 +136,7 @@ int MenuKestrel3D::AddObject(KsID dwObjectID, int nKind, int nOwner, int bClone)
   entry.dwObjectID = dwObjectID;
   entry.nOwner = nOwner;
   if (bClone) {
-    const KsObjectHandle clone = HandleOf<KsObjectHandle>(HandleOf<KsObjectHandle>(m_dwTemplateObjectID).Clone());
+    const KsObjectHandle clone = MenuHandle<KsObjectHandle>(MenuHandle<KsObjectHandle>(m_dwTemplateObjectID).Clone());
     clone.SetParent(dwObjectID);
     clone.Show(0);
     entry.dwCloneID = clone.GetID();
@@ -164,7 +158,7 @@ void MenuKestrel3D::UpdateObjects(float fStep) {
   const int ticks = static_cast<int>(std::trunc(fStep));
   for (int i = 0; i < m_nObjectCount; ++i) {
     const MenuObjectEntry& entry = m_pObjects[i];
-    const KsObjectHandle object = HandleOf<KsObjectHandle>(entry.dwObjectID);
+    const KsObjectHandle object = MenuHandle<KsObjectHandle>(entry.dwObjectID);
     if (entry.bMotion && !object.PlayMotion(static_cast<float>(object.GetMotionLength()) + fStep))
       object.PlayMotion(0.0f);
     if (entry.bVertexAnimation) object.PlayVertexAnimation(ticks, 2);
@@ -179,7 +173,7 @@ KsID MenuKestrel3D::LoadCamera(KsID dwSceneID, const char* pszFile) {
   KSGetFileType(pszFile, nullptr, nullptr, extension.data());
   const bool binary = KSStringCompare(extension.c_str(), "BWM", 1);
   if (!binary && extension[0] && !KSStringCompare(extension.c_str(), "qv3", 1)) return 0;
-  const KsCameraExHandle camera = HandleOf<KsCameraExHandle>(HandleOf<KsSceneHandle>(dwSceneID).CreateCamera(0));
+  const KsCameraExHandle camera = MenuHandle<KsCameraExHandle>(MenuHandle<KsSceneHandle>(dwSceneID).CreateCamera(0));
   if (!(binary ? camera.LoadBinary(pszFile) : camera.Load(pszFile))) {
     std::snprintf(m_szMessage, sizeof m_szMessage, "Load %s Failed", pszFile);
     ExitGameReport(kMenu3DSource, __LINE__, m_szMessage, 0);

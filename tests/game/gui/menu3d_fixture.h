@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ks_extension_handles.h"
+#include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/battle3d_standin.h"
@@ -18,19 +19,12 @@
 
 namespace wq7::test {
 
-template <class H>
-H Menu3DHandle(KsID id) {
-  H h;
-  h.SetID(id);
-  return h;
-}
-
 // Characters and models come from a holding scene of their own, as the game's cache keeps
 // them; names the manager refuses give 0.
-class SampleRcManager : public CKsRcManager {
+class MenuSampleRcManager : public CKsRcManager {
  public:
-  explicit SampleRcManager(KsID dwWorldID) : CKsRcManager(dwWorldID) {
-    m_Holding = Menu3DHandle<KsSceneHandle>(Menu3DHandle<KsWorldHandle>(dwWorldID).CreateScene(1));
+  explicit MenuSampleRcManager(KsID dwWorldID) : CKsRcManager(dwWorldID) {
+    m_Holding = MenuHandle<KsSceneHandle>(MenuHandle<KsWorldHandle>(dwWorldID).CreateScene(1));
   }
   // The sample figure, whatever the name.
   DWORD GetCharacter(const char* pszName) override {
@@ -39,7 +33,7 @@ class SampleRcManager : public CKsRcManager {
   }
   DWORD GetModel(const char* pszName) override {
     names.push_back(pszName);
-    const KsObjectHandle model = Menu3DHandle<KsObjectHandle>(m_Holding.CreateObject(0));
+    const KsObjectHandle model = MenuHandle<KsObjectHandle>(m_Holding.CreateObject(0));
     if (refuse == pszName || !model.Load(pszName)) {
       m_Holding.DeleteObject(model.GetID());
       return 0;
@@ -56,7 +50,7 @@ class SampleRcManager : public CKsRcManager {
 };
 
 // Avatars are numbered from 100; with `refuse` none is made.
-class RecordingAvatar : public Avatar {
+class MenuRecordingAvatar : public Avatar {
  public:
   DWORD CreateAvatar(DWORD dwCharacter) override {
     created.push_back(dwCharacter);
@@ -80,12 +74,12 @@ class Menu3DTest : public GameFixture {
  protected:
   void SetUp() override {
     ASSERT_EQ(StartGame(), 1);
-    const KsWorldHandle world = Menu3DHandle<KsWorldHandle>(g_WorldID);
+    const KsWorldHandle world = MenuHandle<KsWorldHandle>(g_WorldID);
     world.SetCharacterPath("Character");
     world.SetModelPath("Model");
     m_pSavedRc = g_pKsRcManager;
     m_pSavedAvatar = g_pAvatar;
-    m_pRc = new SampleRcManager(g_WorldID);
+    m_pRc = new MenuSampleRcManager(g_WorldID);
     g_pKsRcManager = m_pRc;
     g_pAvatar = &m_Avatar;
     g_bLightShadow = 1;
@@ -115,8 +109,8 @@ class Menu3DTest : public GameFixture {
   }
   MenuGUIDoll& Doll(int nSlot) { return m_View.Dolls[nSlot]; }
 
-  SampleRcManager* m_pRc = nullptr;
-  RecordingAvatar m_Avatar;
+  MenuSampleRcManager* m_pRc = nullptr;
+  MenuRecordingAvatar m_Avatar;
   MenuKestrel3D* m_pMenu = nullptr;
   MenuGUIView m_View;
 

@@ -41,13 +41,13 @@ std::vector<DWORD> Menu3DFrame(const char* pszPng) {
   return ReadPixels(device);
 }
 
-void ClearScreen() {
+void ClearMenu3DScreen() {
   IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
   ASSERT_EQ(device->ColorFill(KSGetWorldBackBuffer(g_WorldID), nullptr, kMenuBlack), D3D_OK);
 }
 
 // Pixels inside (or, with `outside`, outside) the rectangle that are not the colour.
-int CountNot(const std::vector<DWORD>& px, DWORD colour, RECT rc, bool outside) {
+int CountMenu3DPixelsNot(const std::vector<DWORD>& px, DWORD colour, RECT rc, bool outside) {
   const int w = GetScreenWidth(), h = GetScreenHeight();
   int n = 0;
   for (int y = 0; y < h; ++y)
@@ -80,35 +80,35 @@ TEST_F(Menu3DTest, DialogSceneSpriteDrawnByRenderViewLandsInPlace) {
   m_pMenu->CreateDialogScene(&scene, &viewport);
   ASSERT_NE(scene, 0u);
   ASSERT_NE(viewport, 0u);
-  EXPECT_EQ(Menu3DHandle<KsSceneHandle>(scene).GetRenderGroupCount(), 1);
+  EXPECT_EQ(MenuHandle<KsSceneHandle>(scene).GetRenderGroupCount(), 1);
   int width = 0, height = 0;
-  Menu3DHandle<KsViewportHandle>(viewport).GetSize(&width, &height);
+  MenuHandle<KsViewportHandle>(viewport).GetSize(&width, &height);
   EXPECT_EQ(width, GetScreenWidth());
   EXPECT_EQ(height, GetScreenHeight());
 
   // A red 40 x 20 sprite whose top left corner is at (300, 200) of the screen (the screen
   // camera counts y from the bottom).
-  Menu3DHandle<KsWorldHandle>(g_WorldID).SetTexturePath("UI\\FsFx\\");
-  const KsSpriteHandle sprite = Menu3DHandle<KsSpriteHandle>(Menu3DHandle<KsSceneHandle>(scene).CreateSprite(0));
+  MenuHandle<KsWorldHandle>(g_WorldID).SetTexturePath("UI\\FsFx\\");
+  const KsSpriteHandle sprite = MenuHandle<KsSpriteHandle>(MenuHandle<KsSceneHandle>(scene).CreateSprite(0));
   sprite.SetImage(nullptr, 40, 20, nullptr, "FS_Red", 0, 0, 0, 0, 0, 0);
   sprite.SetPosition(300, GetScreenHeight() - 200 - 20, 1);
-  ClearScreen();
+  ClearMenu3DScreen();
   m_pMenu->RenderView(scene, viewport, 0, 1);  // as the menus call it: the picture stays
   const std::vector<DWORD> px = Menu3DFrame("menu3d_dialog_sprite.png");
   const RECT rc = {300, 200, 340, 220};
-  EXPECT_EQ(CountNot(px, 0xFFFF0000, rc, false), 0);
-  EXPECT_EQ(CountNot(px, kMenuBlack, rc, true), 0);
+  EXPECT_EQ(CountMenu3DPixelsNot(px, 0xFFFF0000, rc, false), 0);
+  EXPECT_EQ(CountMenu3DPixelsNot(px, kMenuBlack, rc, true), 0);
 }
 
 TEST_F(Menu3DTest, ViewScenesAreLitByMainLightAndAmbient) {
-  const KsSceneHandle scene = Menu3DHandle<KsSceneHandle>(m_View.dwSceneID);
+  const KsSceneHandle scene = MenuHandle<KsSceneHandle>(m_View.dwSceneID);
   struct Expect {
     const char* name;
     float intensity, colour;
   } lights[] = {{"MainLight", 0.75f, 192.0f / 255}, {"Ambient", 1.0f, 127.0f / 255}};
   for (const Expect& e : lights) {
     SCOPED_TRACE(e.name);
-    const KsLightExHandle light = Menu3DHandle<KsLightExHandle>(scene.GetObjectByName(e.name));
+    const KsLightExHandle light = MenuHandle<KsLightExHandle>(scene.GetObjectByName(e.name));
     ASSERT_NE(light.GetID(), 0u);
     EXPECT_FLOAT_EQ(light.GetIntensity(), e.intensity);
     float r = 0, g = 0, b = 0, x = 0, y = 0, z = 0;
@@ -118,7 +118,7 @@ TEST_F(Menu3DTest, ViewScenesAreLitByMainLightAndAmbient) {
     light.GetPosition(&x, &y, &z);
     EXPECT_EQ(std::vector<float>({x, y, z}), std::vector<float>({155, -114, 128}));
   }
-  EXPECT_EQ(Menu3DHandle<KsSceneHandle>(m_View.dwSceneID).GetRenderGroupCount(), 1);
+  EXPECT_EQ(MenuHandle<KsSceneHandle>(m_View.dwSceneID).GetRenderGroupCount(), 1);
 }
 
 TEST_F(Menu3DTest, WithoutPixelShader2OrShadowsTheAmbientDimsAndShadowsStayOff) {
@@ -141,7 +141,7 @@ TEST_F(Menu3DTest, WithoutPixelShader2OrShadowsTheAmbientDimsAndShadowsStayOff) 
     record->Caps.PixelShaderVersion = c.pixelShader;
     const KsID id = m_pMenu->CreateViewScene();
     const float* ambient = KSGetScene(id)->GetAmbientLight();
-    const auto* light = static_cast<KsLight*>(KsGetObject(Menu3DHandle<KsSceneHandle>(id).GetObjectByName("Ambient")));
+    const auto* light = static_cast<KsLight*>(KsGetObject(MenuHandle<KsSceneHandle>(id).GetObjectByName("Ambient")));
     ASSERT_NE(light, nullptr);
     EXPECT_NEAR(ambient[1], c.dimmed ? 0.1992f : 0.4f, 1e-3f);
     EXPECT_EQ(light->GetShadowFlag(), !c.dimmed);
@@ -175,12 +175,12 @@ TEST_F(Menu3DTest, RenderMainViewGivesTheDeviceTheWholeScreenBack) {
 
 TEST_F(Menu3DTest, TheFigureAsADollShowsInsideItsViewportOnly) {
   const RECT rc = {250, 150, 410, 350};
-  const KsWorldHandle world = Menu3DHandle<KsWorldHandle>(g_WorldID);
+  const KsWorldHandle world = MenuHandle<KsWorldHandle>(g_WorldID);
   m_View.dwViewportID = world.CreateViewport(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, 0);
-  const KsViewportHandle viewport = Menu3DHandle<KsViewportHandle>(m_View.dwViewportID);
+  const KsViewportHandle viewport = MenuHandle<KsViewportHandle>(m_View.dwViewportID);
   viewport.SetBackgroundColor(0.0f, 0.0f, 1.0f, 1.0f);
   const KsCameraHandle camera =
-      Menu3DHandle<KsCameraHandle>(Menu3DHandle<KsSceneHandle>(m_View.dwSceneID).CreateCamera(0));
+      MenuHandle<KsCameraHandle>(MenuHandle<KsSceneHandle>(m_View.dwSceneID).CreateCamera(0));
   m_View.dwCameraID = camera.GetID();
   camera.SetAspectRatio(160.0f / 200.0f);
   camera.SetNearPlane(0.5f);  // the figure is 2 units tall
@@ -189,11 +189,11 @@ TEST_F(Menu3DTest, TheFigureAsADollShowsInsideItsViewportOnly) {
   camera.SetPosition(0.0f, 1.0f, 2.2f);  // close enough that the figure overflows the viewport
 
   ASSERT_EQ(Load("figure"), 0);
-  ClearScreen();
+  ClearMenu3DScreen();
   viewport.Render(camera.GetID(), 1, 1);
   const std::vector<DWORD> px = Menu3DFrame("menu3d_doll_viewport.png");
-  EXPECT_EQ(CountNot(px, kMenuBlack, rc, true), 0) << "nothing outside the viewport";
-  const int figure = CountNot(px, 0xFF0000FF, rc, false);
+  EXPECT_EQ(CountMenu3DPixelsNot(px, kMenuBlack, rc, true), 0) << "nothing outside the viewport";
+  const int figure = CountMenu3DPixelsNot(px, 0xFF0000FF, rc, false);
   EXPECT_GT(figure, 1000) << "the figure covers part of the viewport";
   EXPECT_LT(figure, 160 * 200 - 1000) << "and the background shows beside it";
 }
@@ -222,7 +222,7 @@ TEST_F(Menu3DTest, LoadDollTakesTheFirstFreeSlotAndWritesItBack) {
       continue;
     }
     ASSERT_EQ(slot, c.want);
-    const KsCharacterHandle doll = Menu3DHandle<KsCharacterHandle>(Doll(slot).dwCharacterID);
+    const KsCharacterHandle doll = MenuHandle<KsCharacterHandle>(Doll(slot).dwCharacterID);
     EXPECT_EQ(doll.GetScene(), m_View.dwSceneID) << "moved into the view's scene";
   }
 }
@@ -260,33 +260,33 @@ TEST_F(Menu3DTest, LoadDollDoesNothingWithoutItsPreconditions) {
 struct Menu3DAttachments {
   KsID underBone, underProp, loose;
 };
-Menu3DAttachments AttachThree(KsID character) {
-  const KsCharacterHandle c = Menu3DHandle<KsCharacterHandle>(character);
-  const KsSceneHandle scene = Menu3DHandle<KsSceneHandle>(c.GetScene());
+Menu3DAttachments AttachThreeToFigure(KsID character) {
+  const KsCharacterHandle c = MenuHandle<KsCharacterHandle>(character);
+  const KsSceneHandle scene = MenuHandle<KsSceneHandle>(c.GetScene());
   Menu3DAttachments a{scene.CreateObject(0), scene.CreateObject(0), scene.CreateObject(0)};
   for (KsID id : {a.underBone, a.underProp, a.loose}) c.AddAttachment(id, 2, 0);
-  const KsObjectHandle prop = Menu3DHandle<KsObjectHandle>(scene.CreateObject(0));
+  const KsObjectHandle prop = MenuHandle<KsObjectHandle>(scene.CreateObject(0));
   prop.SetName("swordProp");
-  Menu3DHandle<KsObjectHandle>(a.underProp).SetParent(prop.GetID());
-  Menu3DHandle<KsObjectHandle>(a.loose).SetParent(0);
-  for (KsID id : {a.underBone, a.underProp, a.loose}) Menu3DHandle<KsObjectHandle>(id).Show(0);
+  MenuHandle<KsObjectHandle>(a.underProp).SetParent(prop.GetID());
+  MenuHandle<KsObjectHandle>(a.loose).SetParent(0);
+  for (KsID id : {a.underBone, a.underProp, a.loose}) MenuHandle<KsObjectHandle>(id).Show(0);
   return a;
 }
 
 // A manager whose figure carries the three attachments.
-class AttachingRcManager : public SampleRcManager {
+class MenuAttachingRcManager : public MenuSampleRcManager {
  public:
-  using SampleRcManager::SampleRcManager;
+  using MenuSampleRcManager::MenuSampleRcManager;
   DWORD GetCharacter(const char* pszName) override {
-    const DWORD id = SampleRcManager::GetCharacter(pszName);
-    attachments = AttachThree(id);
+    const DWORD id = MenuSampleRcManager::GetCharacter(pszName);
+    attachments = AttachThreeToFigure(id);
     return id;
   }
   Menu3DAttachments attachments{};
 };
 
 TEST_F(Menu3DTest, AvatarNamesMakeAnAvatarAndShowOnlyAttachmentsOutsideProps) {
-  auto* rc = new AttachingRcManager(g_WorldID);
+  auto* rc = new MenuAttachingRcManager(g_WorldID);
   g_pKsRcManager = rc;
   struct Case {
     const char* name;
@@ -308,7 +308,7 @@ TEST_F(Menu3DTest, AvatarNamesMakeAnAvatarAndShowOnlyAttachmentsOutsideProps) {
     ASSERT_EQ(Load(c.name), 0);
     const KsID character = Doll(0).dwCharacterID;
     const Menu3DAttachments& a = rc->attachments;
-    auto shown = [](KsID id) { return Menu3DHandle<KsObjectHandle>(id).IsVisible(); };
+    auto shown = [](KsID id) { return MenuHandle<KsObjectHandle>(id).IsVisible(); };
     if (!c.avatar) {
       EXPECT_TRUE(m_Avatar.created.empty());
       EXPECT_EQ(shown(a.underBone), 0) << "left as the manager gave it";
@@ -354,7 +354,7 @@ TEST_F(Menu3DTest, ALoadedDollHasAnActionPerPoseAndAStartedTransition) {
   ASSERT_NE(transition, nullptr);
   EXPECT_EQ(transition->GetCrossFade(), -5) << "a 5-frame transition";
   EXPECT_EQ(transition->GetInputA(), nullptr);
-  const KsCharacterHandle character = Menu3DHandle<KsCharacterHandle>(doll.dwCharacterID);
+  const KsCharacterHandle character = MenuHandle<KsCharacterHandle>(doll.dwCharacterID);
   EXPECT_EQ(character.GetCurrentAction(), doll.dwTransitionID);
   float x = 0, y = 0, z = 0;
   character.GetPosition(&x, &y, &z);
@@ -363,7 +363,7 @@ TEST_F(Menu3DTest, ALoadedDollHasAnActionPerPoseAndAStartedTransition) {
 }
 
 // The time the doll's action has reached.
-float DollTime(const MenuGUIDoll& doll) {
+float Menu3DDollTime(const MenuGUIDoll& doll) {
   const KsMotionController* controller = KsGetCharacter(doll.dwCharacterID)->GetMotionController();
   return controller ? controller->fTime : -100.0f;
 }
@@ -400,7 +400,7 @@ TEST_F(Menu3DTest, SetDollPoseStartsAtOnceOrCrossFadesFromTheLastResult) {
   EXPECT_EQ(doll.bReturn, 1);
   EXPECT_EQ(transition->GetInputA(), KsGetActionNode(doll.PoseAction(2)));
   EXPECT_EQ(transition->GetInputB(), KsGetActionNode(doll.PoseAction(0)));
-  EXPECT_EQ(DollTime(doll), 0.0f);
+  EXPECT_EQ(Menu3DDollTime(doll), 0.0f);
 
   struct Case {
     float lastResult;
@@ -417,7 +417,7 @@ TEST_F(Menu3DTest, SetDollPoseStartsAtOnceOrCrossFadesFromTheLastResult) {
     EXPECT_EQ(transition->GetCrossFade(), 5);
     EXPECT_EQ(transition->GetInputA(), KsGetActionNode(doll.PoseAction(2)));
     EXPECT_EQ(transition->GetInputB(), KsGetActionNode(doll.PoseAction(pose)));
-    EXPECT_FLOAT_EQ(DollTime(doll), c.start);
+    EXPECT_FLOAT_EQ(Menu3DDollTime(doll), c.start);
     pose = pose == 3 ? 4 : 3;
   }
 }
@@ -436,18 +436,18 @@ TEST_F(Menu3DTest, DollsAdvanceOncePer30MillisecondsOfEachView) {
   std::vector<float> times;
   for (int frame = 0; frame < 10; ++frame) {
     m_pMenu->UpdateDolls(&m_View, 1.0f, 1, 0);
-    times.push_back(DollTime(Doll(0)));
+    times.push_back(Menu3DDollTime(Doll(0)));
     AdvanceTestClock(10);
   }
   EXPECT_EQ(times, (std::vector<float>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3}));
   // The other view keeps its own stamp: its first call only stamps it.
   m_pMenu->UpdateDolls(&other, 1.0f, 1, 0);
-  EXPECT_EQ(DollTime(other.Dolls[0]), 0.0f);
+  EXPECT_EQ(Menu3DDollTime(other.Dolls[0]), 0.0f);
   // After a long pause a view goes on with one step.
   AdvanceTestClock(1000);
   m_pMenu->UpdateDolls(&m_View, 1.0f, 1, 0);
   m_pMenu->UpdateDolls(&m_View, 1.0f, 1, 0);
-  EXPECT_EQ(DollTime(Doll(0)), 4.0f);
+  EXPECT_EQ(Menu3DDollTime(Doll(0)), 4.0f);
   m_pMenu->ReleaseDolls(&other, -1);
   ClearTestClock();
 }
@@ -473,14 +473,14 @@ TEST_F(Menu3DTest, AnEndedPoseRestartsTheTransitionAndClearsTheReturnFlag) {
   EXPECT_EQ(doll.nNextPose, 0);
   EXPECT_EQ(transition->GetInputA(), KsGetActionNode(doll.PoseAction(3)));
   EXPECT_EQ(transition->GetInputB(), KsGetActionNode(doll.PoseAction(0)));
-  EXPECT_EQ(DollTime(doll), 0.0f) << "started again";
+  EXPECT_EQ(Menu3DDollTime(doll), 0.0f) << "started again";
   // Without pose handling an ended pose stays ended.
   doll.bReturn = 1;
   for (int i = 0; i < updates; ++i) {
     AdvanceTestClock(30);
     m_pMenu->UpdateDolls(&m_View, 4.0f, 0, 0);
   }
-  EXPECT_EQ(DollTime(doll), -2.0f);
+  EXPECT_EQ(Menu3DDollTime(doll), -2.0f);
   EXPECT_EQ(doll.bReturn, 1);
   ClearTestClock();
 }
@@ -489,7 +489,7 @@ TEST_F(Menu3DTest, UpdateDollsFeedsFacialAndAvatarAndTurnsTheCamera) {
   SetTestClock(1000);
   ASSERT_EQ(Load("hero_lead"), 0);
   const KsCameraHandle camera =
-      Menu3DHandle<KsCameraHandle>(Menu3DHandle<KsSceneHandle>(m_View.dwSceneID).CreateCamera(0));
+      MenuHandle<KsCameraHandle>(MenuHandle<KsSceneHandle>(m_View.dwSceneID).CreateCamera(0));
   m_View.dwCameraID = camera.GetID();
   const std::vector<float> before(camera.GetMatrix(0), camera.GetMatrix(0) + 12);
   m_pMenu->UpdateDolls(&m_View, 90.0f, 1, 1);  // stamps only
@@ -558,7 +558,7 @@ TEST_F(Menu3DTest, PropsAreLitWhiteClonesInTheirSlotsPlace) {
   int slot = -1;
   m_pMenu->LoadProp("crate", &m_View, &slot);
   ASSERT_EQ(slot, 1);
-  const KsObjectHandle prop = Menu3DHandle<KsObjectHandle>(Doll(1).dwPropID);
+  const KsObjectHandle prop = MenuHandle<KsObjectHandle>(Doll(1).dwPropID);
   EXPECT_EQ(prop.GetScene(), m_View.dwSceneID);
   float x = 0, y = 0, z = 0;
   prop.GetPosition(&x, &y, &z);
@@ -608,13 +608,13 @@ TEST(Menu3DObjectTable, GrowsAtThe32ndEntryAndReusesFreeEntries) {
 }
 
 TEST_F(Menu3DTest, ClonedTableEntriesHangHiddenUnderTheirObject) {
-  const KsSceneHandle scene = Menu3DHandle<KsSceneHandle>(m_View.dwSceneID);
-  const KsObjectHandle model = Menu3DHandle<KsObjectHandle>(scene.CreateObject(0));
+  const KsSceneHandle scene = MenuHandle<KsSceneHandle>(m_View.dwSceneID);
+  const KsObjectHandle model = MenuHandle<KsObjectHandle>(scene.CreateObject(0));
   ASSERT_EQ(model.Load("crate"), 1);
   m_pMenu->m_dwTemplateObjectID = model.GetID();
   const KsID owner = scene.CreateObject(0);
   const int index = m_pMenu->AddObject(owner, 1, 0, 1);
-  const KsObjectHandle clone = Menu3DHandle<KsObjectHandle>(m_pMenu->m_pObjects[index].dwCloneID);
+  const KsObjectHandle clone = MenuHandle<KsObjectHandle>(m_pMenu->m_pObjects[index].dwCloneID);
   ASSERT_NE(clone.GetID(), 0u);
   EXPECT_EQ(clone.GetParent(), owner);
   EXPECT_EQ(clone.IsVisible(), 0);
@@ -623,21 +623,41 @@ TEST_F(Menu3DTest, ClonedTableEntriesHangHiddenUnderTheirObject) {
   EXPECT_EQ(ours[0], theirs[0]) << "materials shared";
 }
 
+TEST_F(Menu3DTest, UpdateObjectsAdvancesWhatEachEntrySwitchesOn) {
+  // The tree's crown has a two-frame texture.
+  MenuHandle<KsWorldHandle>(g_WorldID).SetTexturePath("Texture");
+  const KsObjectHandle tree = MenuHandle<KsObjectHandle>(MenuHandle<KsSceneHandle>(m_View.dwSceneID).CreateObject(0));
+  ASSERT_EQ(tree.Load("tree.lz3"), 1);
+  int materials[8] = {};
+  const int n = tree.GetMaterials(materials);
+  const KsMaterial* crown = nullptr;
+  for (int i = 0; i < n; ++i)
+    if (KSGetMaterial(materials[i])->GetFrameCount() > 1) crown = KSGetMaterial(materials[i]);
+  ASSERT_NE(crown, nullptr);
+  const int index = m_pMenu->AddObject(tree.GetID(), 1, 0, 0);
+  const float start = crown->GetFramePosition();
+  m_pMenu->UpdateObjects(1.9f);
+  EXPECT_EQ(crown->GetFramePosition(), start) << "no switch, no advance";
+  m_pMenu->m_pObjects[index].bTextureAnimation = 1;
+  m_pMenu->UpdateObjects(1.9f);
+  EXPECT_NE(crown->GetFramePosition(), start);
+}
+
 TEST_F(Menu3DTest, CamerasLoadByTheirExtension) {
   // A camera at (1, 2, 3) with its near plane at 5, as a text file and as a binary file, in a
   // folder of the test's own.
   TempDir dir;
   dir.Write("shot.qv3", "Camera shot 1\nName shot\nPosition 1 0 0 0 1 2 3\nNear 5\n");
   ScopedCurrentDir cwd(dir.path());
-  Menu3DHandle<KsWorldHandle>(g_WorldID).SetModelPath("");
+  MenuHandle<KsWorldHandle>(g_WorldID).SetModelPath("");
   const KsCameraExHandle saved =
-      Menu3DHandle<KsCameraExHandle>(Menu3DHandle<KsSceneHandle>(m_View.dwSceneID).CreateCamera(0));
+      MenuHandle<KsCameraExHandle>(MenuHandle<KsSceneHandle>(m_View.dwSceneID).CreateCamera(0));
   saved.SetPosition(1.0f, 2.0f, 3.0f);
   saved.SetNearPlane(5.0f);
   ASSERT_EQ(saved.SaveBinary(".\\view.bwm"), 1);
   for (const char* file : {"shot.qv3", "SHOT.QV3", "shot", "view.bwm", "VIEW.BWM"}) {
     SCOPED_TRACE(file);
-    const KsCameraExHandle camera = Menu3DHandle<KsCameraExHandle>(m_pMenu->LoadCamera(m_View.dwSceneID, file));
+    const KsCameraExHandle camera = MenuHandle<KsCameraExHandle>(m_pMenu->LoadCamera(m_View.dwSceneID, file));
     ASSERT_NE(camera.GetID(), 0u);
     float x = 0, y = 0, z = 0;
     camera.GetPosition(&x, &y, &z);
@@ -645,7 +665,7 @@ TEST_F(Menu3DTest, CamerasLoadByTheirExtension) {
     EXPECT_EQ(camera.GetNearPlane(), 5.0f);
     EXPECT_EQ(camera.GetScene(), m_View.dwSceneID);
   }
-  const KsSceneExHandle counted = Menu3DHandle<KsSceneExHandle>(m_View.dwSceneID);
+  const KsSceneExHandle counted = MenuHandle<KsSceneExHandle>(m_View.dwSceneID);
   const int cameras = counted.CountEntities(4);
   dir.Write("shot.txt", "Camera shot 1\n");
   EXPECT_EQ(m_pMenu->LoadCamera(m_View.dwSceneID, "shot.txt"), 0u);
