@@ -105,9 +105,16 @@ class KsFX {
 class CKsRcManager {
  public:
   explicit CKsRcManager(DWORD) { LogStandInMade("CKsRcManager"); }
+  virtual ~CKsRcManager() = default;
+  CKsRcManager(const CKsRcManager&) = delete;
+  CKsRcManager& operator=(const CKsRcManager&) = delete;
   void Start() {}
   // Effect files do not load yet: every effect is missing.
   KsFX* LoadFx(const char*, DWORD) { return nullptr; }
+  // Characters and models do not load yet: the menus' dolls and props stay empty. Tests
+  // override both to load the sample figure.
+  virtual DWORD GetCharacter(const char*) { return 0; }
+  virtual DWORD GetModel(const char*) { return 0; }
 };
 class CKsPeopleManager {
  public:
