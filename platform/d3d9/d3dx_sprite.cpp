@@ -66,6 +66,9 @@ class Sprite final : public GlRefCounted<ID3DXSprite> {
       if (!m_pStateBlock && FAILED(m_pDevice->CreateStateBlock(D3DSBT_ALL, &m_pStateBlock))) return D3DERR_INVALIDCALL;
       m_pStateBlock->Capture();
     }
+    // The batch's states are set here, once: states a caller sets after Begin hold for the
+    // whole batch (a dialog switches to point sampling that way).
+    if (!(Flags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) SetStates();
     m_bBegun = true;
     return D3D_OK;
   }
@@ -104,7 +107,6 @@ class Sprite final : public GlRefCounted<ID3DXSprite> {
   HRESULT Flush() override {
     if (!m_bBegun) return D3DERR_INVALIDCALL;
     if (m_Queue.empty()) return D3D_OK;
-    if (!(m_nFlags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) SetStates();
     bool object = (m_nFlags & D3DXSPRITE_OBJECTSPACE) != 0;
     m_pDevice->SetFVF(object ? kObjectFvf : kScreenFvf);
     size_t i = 0;
