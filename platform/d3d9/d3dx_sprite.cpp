@@ -2,6 +2,8 @@
 // texture, as pre-transformed vertices (screen space) or through the device transforms
 // (D3DXSPRITE_OBJECTSPACE). Unless D3DXSPRITE_DONOTSAVESTATE the device state is captured at
 // Begin and restored at End; the state block is released on OnLostDevice, as Reset requires.
+// Unless D3DXSPRITE_DONOTMODIFY_RENDERSTATE, Begin sets the batch's states once, so states a
+// caller sets after Begin are the ones the batch draws with.
 #include <vector>
 
 #include "platform/d3d9/d3dx9.h"
