@@ -129,7 +129,7 @@ class CCombatListBox : public CGUIListBox {
   int GetColumns() const { return m_nColumns; }
 
  protected:
-  // An item's text in the element's font, or styled at the rectangle's corner.
+  // An item's text in the element's font, or styled at the rectangle's corner when bDraw is set.
   void DrawItemText(const char* strText, bool bBright, CGUIElement* pElement, const CCombatTextStyle& style,
                     const RECT& rc, POINT origin, bool bDraw);
   void RenderTitle(POINT origin);
