@@ -101,6 +101,8 @@ int InitGameWindow(const char* pszTitle, int nFullScreen) {
       [] {
         if (g_pFullScreenEffect) g_pFullScreenEffect->OnResetDevice();
       });
+  // So do the battle dialogs' resources while their manager exists.
+  KSSetDialogResourceDeviceHooks(CombatMenuRcOnLostDevice, CombatMenuRcOnResetDevice);
   const KsID dwWorld = KSCreateGameWindow(pszTitle, 0, 0, g_ScreenWidth, g_ScreenHeight, 16, nFullScreen);
   if (!dwWorld) return 0;
   g_WorldID = dwWorld;

@@ -164,7 +164,7 @@ void OnDestroy() {
   TraceStep("WriteInfoLog");
   WriteInfoLog();
   TraceStep("device hooks");
-  DialogResourcesOnDestroyDevice();
+  CombatMenuRcOnDestroyDevice();
   if (g_pFullScreenEffect) g_pFullScreenEffect->OnLostDevice();
   if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->Release2DObjects();
   ReleaseGameObjects();

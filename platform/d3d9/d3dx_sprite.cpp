@@ -2,6 +2,8 @@
 // texture, as pre-transformed vertices (screen space) or through the device transforms
 // (D3DXSPRITE_OBJECTSPACE). Unless D3DXSPRITE_DONOTSAVESTATE the device state is captured at
 // Begin and restored at End; the state block is released on OnLostDevice, as Reset requires.
+// Unless D3DXSPRITE_DONOTMODIFY_RENDERSTATE, Begin sets the batch's states once, so states a
+// caller sets after Begin are the ones the batch draws with.
 #include <vector>
 
 #include "platform/d3d9/d3dx9.h"
@@ -66,6 +68,9 @@ class Sprite final : public GlRefCounted<ID3DXSprite> {
       if (!m_pStateBlock && FAILED(m_pDevice->CreateStateBlock(D3DSBT_ALL, &m_pStateBlock))) return D3DERR_INVALIDCALL;
       m_pStateBlock->Capture();
     }
+    // The batch's states are set here, once: states a caller sets after Begin hold for the
+    // whole batch (a dialog switches to point sampling that way).
+    if (!(Flags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) SetStates();
     m_bBegun = true;
     return D3D_OK;
   }
@@ -104,7 +109,6 @@ class Sprite final : public GlRefCounted<ID3DXSprite> {
   HRESULT Flush() override {
     if (!m_bBegun) return D3DERR_INVALIDCALL;
     if (m_Queue.empty()) return D3D_OK;
-    if (!(m_nFlags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) SetStates();
     bool object = (m_nFlags & D3DXSPRITE_OBJECTSPACE) != 0;
     m_pDevice->SetFVF(object ? kObjectFvf : kScreenFvf);
     size_t i = 0;

@@ -1,6 +1,6 @@
 // A dialog drawn through the real (headless) device from the sample data set's UI\Default.dds:
 // a static, two buttons and a three-column list box with its scroll bar, compared with a
-// reference image. WQ7_UPDATE_REFERENCES=1 rewrites the reference (check it by eye).
+// reference image (reference_image.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_path.h"
 #include "tests/game/gui/gui_fixture.h"
+#include "tests/game/gui/reference_image.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_dir.h"
@@ -98,56 +99,9 @@ class GUIRenderTest : public ::testing::Test {
   std::unique_ptr<CGUIDialog> m_pDialog;
 };
 
-// Pixels of a PNG file as A8R8G8B8, empty when it cannot be read.
-std::vector<DWORD> LoadPng(IDirect3DDevice9* device, const char* path) {
-  D3DXIMAGE_INFO info{};
-  if (FAILED(D3DXGetImageInfoFromFileA(path, &info)) || info.Width != kFrameWidth || info.Height != kFrameHeight) return {};
-  ComPtr<IDirect3DSurface9> surface;
-  device->CreateOffscreenPlainSurface(kFrameWidth, kFrameHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr);
-  if (FAILED(D3DXLoadSurfaceFromFileA(surface.get(), nullptr, nullptr, path, nullptr, D3DX_FILTER_NONE, 0, nullptr)))
-    return {};
-  D3DLOCKED_RECT lr;
-  surface->LockRect(&lr, nullptr, D3DLOCK_READONLY);
-  std::vector<DWORD> px(static_cast<size_t>(kFrameWidth) * kFrameHeight);
-  for (UINT y = 0; y < kFrameHeight; ++y)
-    std::memcpy(&px[y * kFrameWidth], static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, kFrameWidth * 4);
-  surface->UnlockRect();
-  return px;
-}
-
-bool SavePng(IDirect3DDevice9* device, const std::vector<DWORD>& px, const char* path) {
-  ComPtr<IDirect3DSurface9> surface;
-  device->CreateOffscreenPlainSurface(kFrameWidth, kFrameHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr);
-  D3DLOCKED_RECT lr;
-  if (!surface || FAILED(surface->LockRect(&lr, nullptr, 0))) return false;
-  for (UINT y = 0; y < kFrameHeight; ++y)
-    std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &px[y * kFrameWidth], kFrameWidth * 4);
-  surface->UnlockRect();
-  return SUCCEEDED(D3DXSaveSurfaceToFileA(path, D3DXIFF_PNG, surface.get(), nullptr, nullptr));
-}
-
-// Pixels whose colour channels differ by more than the tolerance (Mesa can move by a unit).
-int CountDifferent(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int tolerance = 2) {
-  int n = 0;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (std::abs(Red(a[i]) - Red(b[i])) > tolerance || std::abs(Green(a[i]) - Green(b[i])) > tolerance ||
-        std::abs(Blue(a[i]) - Blue(b[i])) > tolerance)
-      ++n;
-  return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
-}
-
 TEST_F(GUIRenderTest, DialogMatchesItsReferenceImage) {
   Build();
-  const std::vector<DWORD> frame = Frame();
-  if (const char* update = std::getenv("WQ7_UPDATE_REFERENCES"); update && *update == '1') {
-    ASSERT_TRUE(SavePng(m_Device.device.get(), frame, "frame.png"));
-    fs::copy_file(m_Dir / "frame.png", kReference, fs::copy_options::overwrite_existing);
-  }
-  // Image files go through the game's path rules, which keep to the current folder.
-  ASSERT_TRUE(fs::copy_file(kReference, m_Dir / "reference.png")) << kReference;
-  const std::vector<DWORD> reference = LoadPng(m_Device.device.get(), "reference.png");
-  ASSERT_FALSE(reference.empty()) << kReference;
-  EXPECT_EQ(CountDifferent(frame, reference), 0);
+  wq7::test::ExpectMatchesReference(m_Device.device.get(), Frame(), kReference, m_Dir.path(), kFrameWidth, kFrameHeight);
 }
 
 TEST_F(GUIRenderTest, HoveredButtonFaceMovesOneLeftAndTwoUp) {
@@ -174,7 +128,7 @@ TEST_F(GUIRenderTest, LostDeviceAndResetGiveTheSamePixelsWithoutReadingTheFile) 
   D3DPRESENT_PARAMETERS pp = m_Device.pp;
   ASSERT_EQ(m_Device.device->Reset(&pp), S_OK);
   ASSERT_EQ(m_Manager.OnResetDevice(), S_OK);
-  EXPECT_EQ(CountDifferent(Frame(), before, 0), 0);
+  EXPECT_EQ(wq7::test::CountDifferentPixels(Frame(), before, 0), 0);
 }
 
 TEST_F(GUIRenderTest, RectanglesAndLinesDrawInTheirColourAtTheDialogsPlace) {

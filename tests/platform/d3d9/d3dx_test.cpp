@@ -229,6 +229,29 @@ TEST_F(D3DX, SpriteDrawsTintedAndTransformedAndRestoresStates) {
   sprite->OnResetDevice();
 }
 
+TEST_F(D3DX, StatesSetAfterBeginHoldForTheBatch) {
+  // A white texture under a green tint: modulated (the batch's own state) it is green; with
+  // the texture alone selected after Begin it stays white.
+  ComPtr<IDirect3DTexture9> tex(Texture(2, 2, std::vector<DWORD>(4, 0xffffffff)));
+  ComPtr<ID3DXSprite> sprite;
+  ASSERT_EQ(D3DXCreateSprite(d, &sprite), D3D_OK);
+  d->BeginScene();
+  ASSERT_EQ(sprite->Begin(D3DXSPRITE_DONOTSAVESTATE), D3D_OK);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  D3DXVECTOR3 pos(4.f, 4.f, 0.f);
+  ASSERT_EQ(sprite->Draw(tex.get(), nullptr, nullptr, &pos, 0xff00ff00), D3D_OK);
+  ASSERT_EQ(sprite->End(), D3D_OK);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  ASSERT_EQ(sprite->Begin(D3DXSPRITE_DONOTSAVESTATE), D3D_OK);  // set before Begin: overridden
+  D3DXVECTOR3 pos2(20.f, 4.f, 0.f);
+  ASSERT_EQ(sprite->Draw(tex.get(), nullptr, nullptr, &pos2, 0xff00ff00), D3D_OK);
+  ASSERT_EQ(sprite->End(), D3D_OK);
+  d->EndScene();
+  auto px = ReadPixels(d);
+  EXPECT_EQ(PixelAt(px, 64, 4, 4), 0xffffffffu);
+  EXPECT_EQ(PixelAt(px, 64, 20, 4), 0xff00ff00u);
+}
+
 TEST_F(D3DX, FontDrawsBig5TextWhereGlyphsAre) {
   ComPtr<ID3DXFont> font;
   // "新細明體": a Big5 face name, mapped by fontconfig to an installed CJK font.
