@@ -55,7 +55,8 @@ CMenuClassEx::CMenuClassEx(BYTE* data, DWORD size, const char* fileName, const c
 BYTE* CMenuClassEx::GetRegionImage(int index, int alpha) {
   RECT r{};
   int width = 0, height = 0;
-  if (!GetItemRect(index + 1, &r) || !RegionSize(r, &width, &height)) return nullptr;
+  if (index < 0 || index >= GetItemCount() || !GetItemRect(index + 1, &r) || !RegionSize(r, &width, &height))
+    return nullptr;
   return GetPartImage(index, width, height, alpha);
 }
 
@@ -100,7 +101,7 @@ bool CMenuClassEx::SetSpriteImage(KsID sprite, int index, int width, int height)
   // The sprite hangs from its top left corner, drawn one pixel wider and three higher.
   const int anchor[2] = {0, height};
   RegionMenuHandle<KsSpriteHandle>(sprite).SetLargeImage(anchor, width + 1, height + 3, nullptr, picture, width, height,
-                                                 kFormatA8R8G8B8, 1, 0, 0, 0, 0, 1);
+                                                         kFormatA8R8G8B8, 1, 0, 0, 0, 0, 1);
   FreeMemory(picture);
   return true;
 }

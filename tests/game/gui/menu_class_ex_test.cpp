@@ -3,6 +3,8 @@
 // and the drawing through a scene on a headless world (a sprite keeps the opacity it was made
 // with, the first ShowMenuImageEx only makes it, partial draws show the left or top part).
 // WQ7_SAVE_FRAMES_DIR=<folder> also saves the headless frames there as PNG files.
+#include "game/gui/panels/menu_class_ex.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -20,9 +22,9 @@
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_handle.h"
 #include "engine/core/ks_id.h"
+#include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_object_handle.h"
-#include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_scene_handle.h"
 #include "engine/core/ks_viewport_handle.h"
 #include "engine/core/ks_world.h"
@@ -30,7 +32,6 @@
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
 #include "engine/render/ks_window.h"
-#include "game/gui/panels/menu_class_ex.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_path.h"
@@ -184,29 +185,45 @@ TEST_F(MenuSoftwareDrawTest, CopiesRegionPixelsClippedSkippingTheKey) {
   };
   constexpr WORD B = kMenuBlue;
   const Case cases[] = {
-      {"region 1 at (1, 1)", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(1, 1, 1, s); },
+      {"region 1 at (1, 1)",
+       false,
+       [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(1, 1, 1, s); },
        {B, B, B, B, B, kMenuRed, B, B, B, kMenuWhite, kMenuGrey, B}},
-      {"clipped at the top left", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(-1, -1, 1, s); },
+      {"clipped at the top left",
+       false,
+       [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(-1, -1, 1, s); },
        {kMenuGrey, B, B, B, B, B, B, B, B, B, B, B}},
-      {"clipped at the bottom right", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(3, 2, 1, s); },
+      {"clipped at the bottom right",
+       false,
+       [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(3, 2, 1, s); },
        {B, B, B, B, B, B, B, B, B, B, B, kMenuRed}},
       {"region 0", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(0, 0, 0, s); },
        std::vector<WORD>(12, B)},
       {"region count + 1", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImageEx(0, 0, 6, s, 255); },
        std::vector<WORD>(12, B)},
-      {"only the picture's pixels", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(0, 0, 3, s); },
+      {"only the picture's pixels",
+       false,
+       [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(0, 0, 3, s); },
        {kMenuBlack, B, B, B, B, B, B, B, B, B, B, B}},
-      {"left half", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImagePart(0, 0, 1, 50, s); },
+      {"left half",
+       false,
+       [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImagePart(0, 0, 1, 50, s); },
        {kMenuRed, B, B, B, kMenuWhite, B, B, B, B, B, B, B}},
-      {"top half", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImagePartV(0, 0, 1, 50, s); },
+      {"top half",
+       false,
+       [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImagePartV(0, 0, 1, 50, s); },
        {kMenuRed, B, B, B, B, B, B, B, B, B, B, B}},
       {"no part", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImagePart(0, 0, 1, 0, s); },
        std::vector<WORD>(12, B)},
       // Alpha 255 copies, 128 mixes half way (level 16 of 31), 0 skips.
-      {"alpha plane", true, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(0, 0, 1, s); },
+      {"alpha plane",
+       true,
+       [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImage(0, 0, 1, s); },
        {kMenuRed, B, B, B, 0x841F, B, B, B, B, B, B, B}},
       // The opacity scales the mix level: 31 * 128 / 255 = 15.
-      {"opacity 128", false, [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImageEx(0, 0, 1, s, 128); },
+      {"opacity 128",
+       false,
+       [](CMenuClassEx& m, CQKSurface* s) { m.ShowMenuImageEx(0, 0, 1, s, 128); },
        {0x7810, B, B, B, 0x7BDF, 0x39F8, B, B, B, B, B, B}},
   };
   for (const Case& c : cases) {
@@ -257,8 +274,8 @@ class MenuSceneDrawTest : public ::testing::Test {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "Kestrel_V1";
     RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "Kestrel_V1", "menu", WS_POPUP, 0, 0, kMenuFrameWidth, kMenuFrameHeight, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND window = CreateWindowExA(0, "Kestrel_V1", "menu", WS_POPUP, 0, 0, kMenuFrameWidth, kMenuFrameHeight, nullptr,
+                                  nullptr, nullptr, nullptr);
     m_World.SetID(KSCreateWorld(window, 0, 0, kMenuFrameWidth, kMenuFrameHeight, 32, 0, 1));
     ASSERT_NE(m_World.GetID(), 0u);
     m_Scene.SetID(m_World.CreateScene(10));
@@ -311,10 +328,12 @@ class MenuSceneDrawTest : public ::testing::Test {
     IDirect3DSurface9* copy = nullptr;
     std::vector<DWORD> pixels;
     if (!device || !back ||
-        FAILED(device->CreateOffscreenPlainSurface(kMenuFrameWidth, kMenuFrameHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr)))
+        FAILED(device->CreateOffscreenPlainSurface(kMenuFrameWidth, kMenuFrameHeight, D3DFMT_X8R8G8B8,
+                                                   D3DPOOL_SYSTEMMEM, &copy, nullptr)))
       return pixels;
     D3DLOCKED_RECT locked{};
-    if (SUCCEEDED(device->GetRenderTargetData(back, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    if (SUCCEEDED(device->GetRenderTargetData(back, copy)) &&
+        SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
       for (int y = 0; y < kMenuFrameHeight; ++y) {
         const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
         for (int x = 0; x < kMenuFrameWidth; ++x) pixels.push_back(row[x] & 0xFFFFFF);
@@ -326,7 +345,9 @@ class MenuSceneDrawTest : public ::testing::Test {
     copy->Release();
     return pixels;
   }
-  static DWORD At(const std::vector<DWORD>& frame, int x, int y) { return frame[static_cast<size_t>(y) * kMenuFrameWidth + x]; }
+  static DWORD At(const std::vector<DWORD>& frame, int x, int y) {
+    return frame[static_cast<size_t>(y) * kMenuFrameWidth + x];
+  }
   static int Channel(DWORD c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
   TempDir m_Dir;
@@ -346,8 +367,10 @@ TEST_F(MenuSceneDrawTest, RegionLandsAtItsScreenPositionAndOnlyThere) {
   const std::vector<DWORD> frame = Frame("menu_regions");
   // Region 2 (red) covers x 50..69, y 60..79, region 1 x 100..119, y 10..29 (its sprite is one
   // pixel wider and three higher, upwards).
-  for (auto [x, y] : {std::pair{50, 60}, {69, 60}, {50, 79}, {69, 79}, {60, 70}}) EXPECT_EQ(At(frame, x, y), 0xF80000u) << x << "," << y;
-  for (auto [x, y] : {std::pair{100, 10}, {119, 10}, {100, 29}, {119, 29}}) EXPECT_NE(At(frame, x, y), kMenuBackground) << x << "," << y;
+  for (auto [x, y] : {std::pair{50, 60}, {69, 60}, {50, 79}, {69, 79}, {60, 70}})
+    EXPECT_EQ(At(frame, x, y), 0xF80000u) << x << "," << y;
+  for (auto [x, y] : {std::pair{100, 10}, {119, 10}, {100, 29}, {119, 29}})
+    EXPECT_NE(At(frame, x, y), kMenuBackground) << x << "," << y;
   for (auto [x, y] : {std::pair{49, 70}, {71, 70}, {60, 80}, {60, 56}, {99, 20}, {110, 30}, {5, 5}})
     EXPECT_EQ(At(frame, x, y), kMenuBackground) << x << "," << y;
   // Each region has its own sprite, hidden between draws.

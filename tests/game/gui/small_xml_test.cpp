@@ -253,8 +253,8 @@ TEST(XMLTreeBuilderTest, BuiltByHandWritesLikeParsed) {
   XMLNode& child = tree.GetRoot().AddChild("C0", "");
   child.SetValue("FILE", Big5("游標") + ".ani", "");  // Big5: cursor
   EXPECT_EQ(child.GetParent(), &tree.GetRoot());
-  EXPECT_EQ(Written(tree), "<CURSOR>\n\t<COUNT>2</COUNT>\n\t<C0>\n\t\t<FILE>" + Big5("游標") +
-                               ".ani</FILE>\n\t</C0>\n</CURSOR>\n");
+  EXPECT_EQ(Written(tree),
+            "<CURSOR>\n\t<COUNT>2</COUNT>\n\t<C0>\n\t\t<FILE>" + Big5("游標") + ".ani</FILE>\n\t</C0>\n</CURSOR>\n");
   tree.Clear();
   EXPECT_EQ(tree.GetRoot(), XMLNode());
 }
@@ -289,8 +289,8 @@ TEST(XMLTreeBuilderTest, PathsStartAtTheRootAndTakeTheFirstChildOfEachName) {
     const char* x;  // the node's value X, "" for a node without it, null for no node
   };
   const Case cases[] = {
-      {{}, ""}, {{"R"}, ""}, {{"R", "P"}, "1"}, {{"r", "P"}, nullptr}, {{"P"}, nullptr},
-      {{"R", "Q"}, nullptr}, {{"R", "P", "Q"}, nullptr}, {{"R", "P", "X"}, nullptr},
+      {{}, ""},         {{"R"}, ""},           {{"R", "P"}, "1"},          {{"r", "P"}, nullptr},
+      {{"P"}, nullptr}, {{"R", "Q"}, nullptr}, {{"R", "P", "Q"}, nullptr}, {{"R", "P", "X"}, nullptr},
   };
   for (const Case& c : cases) {
     const XMLNode* node = std::as_const(tree).GetChild(c.path);
@@ -390,7 +390,8 @@ class KeyValueFileTest : public ::testing::Test {
 
 TEST_F(KeyValueFileTest, LoadsTextModeFilesAndKeepsBig5AndEntities) {
   const std::string name = Big5("滑鼠");  // Big5: mouse
-  m_Dir.Write("Data/Cursor.xml", "<CURSOR>\r\n\t<NAME>" + name + " &amp; x</NAME>\r\n\t<COUNT>2</COUNT>\r\n</CURSOR>\r\n");
+  m_Dir.Write("Data/Cursor.xml",
+              "<CURSOR>\r\n\t<NAME>" + name + " &amp; x</NAME>\r\n\t<COUNT>2</COUNT>\r\n</CURSOR>\r\n");
   KeyValueReader reader;
   reader.LoadFile("data\\CURSOR.XML");
   std::string text;
