@@ -88,10 +88,10 @@ void CMenuClass::LoadMenuData(BYTE* data, DWORD size) {
   int32_t head[3] = {0, 0, 0};
   if (length >= 12) std::memcpy(head, image, 12);
   const int64_t n = head[0], w = head[1], h = head[2];
-  // Count, size, rectangles, pixels (and the alpha plane when kept) must all be in the data.
-  int64_t need = 12 + n * 16 + w * h * 2 + (m_nAlpha ? w * h : 0);
+  // Count, size, rectangles, pixels (and the alpha plane when kept) must all be in the data;
+  // the sizes are bounded first, so that the byte count cannot overflow.
   bool ok = length >= 12 && n >= 0 && n <= kMaxItems && w >= 0 && h >= 0 && w <= kMaxSide && h <= kMaxSide &&
-            need <= static_cast<int64_t>(length);
+            12 + n * 16 + w * h * 2 + (m_nAlpha ? w * h : 0) <= static_cast<int64_t>(length);
   if (!ok) {
     FreeMemory(image);
     ExitGameReport(__FILE__, __LINE__, m_szFileName, FILE_ERROR_FORMAT);

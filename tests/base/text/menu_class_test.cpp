@@ -101,7 +101,10 @@ TEST_F(MenuClassTest, ItemsAreNumberedFromOne) {
 TEST_F(MenuClassTest, WrongIdAndShortDataAreFormatErrors) {
   m_Dir.Write("Menu/a.img", MenuFile("Other", Strips(1, 2, 2)));
   m_Dir.Write("Menu/b.img", MenuFile("MenuTest", Strips(1, 2, 2), 10));
-  for (const char* name : {"Menu\\a.img", "Menu\\b.img"}) {
+  MenuImage huge = Strips(1, 2, 2);
+  huge.width = huge.height = INT32_MAX;  // its byte count would overflow
+  m_Dir.Write("Menu/c.img", MenuFile("MenuTest", huge));
+  for (const char* name : {"Menu\\a.img", "Menu\\b.img", "Menu\\c.img"}) {
     try {
       CMenuClass m(name, "MenuTest", 0, 0, 1);
       ADD_FAILURE() << name;
