@@ -12,6 +12,7 @@
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
 #include "engine/core/ks_viewport_handle.h"
+#include "engine/effects/ks_fx_ext.h"
 #include "engine/render/kestrel_dx.h"
 #include "game/gui/toolkit/gui_resource_manager.h"
 #include "game/shell/frame_end.h"
@@ -51,7 +52,7 @@ CFullScreenEffect::CFullScreenEffect(DWORD worldID) : m_dwWorldID(worldID) {
 
 CFullScreenEffect::~CFullScreenEffect() {
   OnLostDevice();
-  for (KsFX*& fader : m_pFaders) {
+  for (KsFXExt*& fader : m_pFaders) {
     if (!fader) continue;
     UntrackMemory(fader);
     delete fader;
@@ -97,7 +98,7 @@ void CFullScreenEffect::BuildScene() {
   camera.Rotate(0, 90.0f, 1);
   camera.Rotate(0, -23.0f, 1);
 
-  for (KsFX*& fader : m_pFaders) {
+  for (KsFXExt*& fader : m_pFaders) {
     fader = g_pKsRcManager ? g_pKsRcManager->LoadFx(kFaderFile, m_dwEffectSceneID) : nullptr;
     if (!fader) continue;
     fader->Reset();
@@ -180,13 +181,13 @@ void CFullScreenEffect::FadeIn(int color) {
 
 void CFullScreenEffect::PlayFader(int fader) {
   if (!CaptureScreen() || fader < 0 || fader >= kFullScreenFaderCount || !m_pFaders[fader]) return;
-  KsFX* effect = m_pFaders[fader];
+  KsFXExt* effect = m_pFaders[fader];
   effect->Reset();
   int playing = 0;
   do {
     Sleep(kFaderStepMs);
     if (!RestoreCapture(KSGetWorldBackBuffer(m_dwWorldID))) break;
-    playing = effect->Play(1.0f, -100.0f);
+    playing = effect->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
     HandleOf<KsViewportHandle>(m_dwViewportID).Render(m_dwCameraID, 0, 1);
     FlipScreen();
   } while (playing == 1);
@@ -238,7 +239,7 @@ void CFullScreenEffect::StepTransition() {
       ended = m_fFadeInOpacity < kFadeInEnd;
       break;
     case 3:
-      ended = m_pFaders[m_nFader]->Play(1.0f, -100.0f) != 1;
+      ended = m_pFaders[m_nFader]->PlayFrom(1.0f, KS_FX_KEEP_FRAME) != 1;
       viewport.Render(m_dwCameraID, 0, 1);
       break;
     default:
@@ -253,7 +254,7 @@ void CFullScreenEffect::HideAll() {
     ShowObject(m_dwFadeOutSprites[i], 0);
     ShowObject(m_dwFadeInSprites[i], 0);
   }
-  for (KsFX* fader : m_pFaders) {
+  for (KsFXExt* fader : m_pFaders) {
     if (fader) fader->Show(0);
   }
 }

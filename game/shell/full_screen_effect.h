@@ -9,7 +9,7 @@
 #include "platform/win32/win_types.h"
 
 struct IDirect3DSurface9;
-class KsFX;
+class KsFXExt;
 
 constexpr int kFullScreenColorCount = 3;  // 0 white, 1 black, 2 red
 constexpr int kFullScreenFaderCount = 3;
@@ -43,7 +43,7 @@ class CFullScreenEffect {
   DWORD m_dwScreenSceneID = 0;
   DWORD m_dwEffectSceneID = 0;
   DWORD m_dwCameraID = 0;
-  KsFX* m_pFaders[kFullScreenFaderCount] = {};
+  KsFXExt* m_pFaders[kFullScreenFaderCount] = {};
   DWORD m_dwFadeInSprites[kFullScreenColorCount] = {};
   float m_fFadeInOpacity = 0.0f;
   DWORD m_dwFadeInTime = 0;

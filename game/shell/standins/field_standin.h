@@ -14,6 +14,7 @@
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
+class KsFXExt;
 class MenuKestrel3D;
 
 class MapLinkTable {
@@ -90,17 +91,6 @@ inline PeopleClass* g_pPeople = nullptr;
 inline BigMapControl* g_pBigMapControl = nullptr;
 inline MapJump* g_pMapJump = nullptr;
 
-// An engine effect played from a .cfx file: reset, one step per Play (1 while it plays), its
-// root object, showing.
-class KsFX {
- public:
-  virtual ~KsFX() = default;
-  virtual void Reset() {}
-  virtual int Play(float, float) { return 0; }
-  DWORD GetRootObjectID() const { return 0; }
-  void Show(int) {}
-};
-
 // The engine-side managers of the field's resources and characters.
 class CKsRcManager {
  public:
@@ -110,7 +100,7 @@ class CKsRcManager {
   CKsRcManager& operator=(const CKsRcManager&) = delete;
   void Start() {}
   // Effect files do not load yet: every effect is missing.
-  KsFX* LoadFx(const char*, DWORD) { return nullptr; }
+  KsFXExt* LoadFx(const char*, DWORD) { return nullptr; }
   // Characters and models do not load yet: the menus' dolls and props stay empty. Tests
   // override both to load the sample figure.
   virtual DWORD GetCharacter(const char*) { return 0; }

@@ -157,7 +157,7 @@ TEST_F(ScreenEffectsTest, TheFirstFadeOutFrameStillShowsThePicture) {
 }
 
 TEST_F(ScreenEffectsTest, TheFaderWithoutItsEffectFileDoesNothing) {
-  for (KsFX* fader : g_pFullScreenEffect->m_pFaders) EXPECT_EQ(fader, nullptr);
+  for (KsFXExt* fader : g_pFullScreenEffect->m_pFaders) EXPECT_EQ(fader, nullptr);
   PaintPicture();
   const size_t mark = m_Log.Calls.size();
   for (int index : {-1, 0, 2, 3}) g_pFullScreenEffect->PlayFader(index);
