@@ -151,6 +151,8 @@ constexpr ItemImageDescStruct kSmallItemImageDesc =
     MakeItemImageDesc(1, "JXSmallItemImage", "MergeImage\\SmallItems.Img");
 
 extern ItemClass* g_pItemClass;
+// The record of an item id in the catalogue; null without the catalogue or for a bad id.
+inline const ItemDataStruct* ItemRecord(int id) { return g_pItemClass ? g_pItemClass->GetItemData(id) : nullptr; }
 // The notice view of the text and menu layers; null draws nothing.
 extern ItemNoticeView* g_pItemNoticeView;
 // Forgets the treasure notice's advance time (tests, new sessions).

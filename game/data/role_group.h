@@ -20,6 +20,8 @@ class RoleManClass;
 class RoleManHeadClass;
 struct ScheduleDataStruct;
 struct RECT;
+struct SaveFileDataStruct;
+struct SaveReadCursor;
 
 constexpr int kRoleSlotCount = 100;
 constexpr int kFormationCount = 30;
@@ -37,6 +39,23 @@ struct HotKeyStruct {
   std::int32_t nSlot[kHotKeySlots];  // 0 empty, a martial-art id 1..1000, or item id + 1000
 };
 static_assert(sizeof(HotKeyStruct) == 32);
+
+// Why a party save section was refused (party_save.cpp).
+enum class PartySaveError {
+  kNone,
+  kShort,              // the section ends before a part it announces
+  kBadRoleCount,       // a role count outside 0..100
+  kBadMarker,          // group marker 1 is not the party's
+  kBadTeam,            // a current team other than 1 or 2
+  kBadBag,             // a bag count outside 0..800
+  kBadSmallMapCount,   // a negative small-map count
+};
+const char* PartySaveErrorText(PartySaveError e);
+// The group part's check markers: 8-byte doubles, the same in every writer and reader of the
+// section. Marker 3 only stands in older sections, which the reader still accepts.
+constexpr double kPartyCheckKey1 = 7340.625;
+constexpr double kPartyCheckKey2 = 19937.375;
+constexpr double kPartyCheckKey3 = 2281.0625;
 
 // Entry id - 1 of a formation row is the position (1..9, 0 none) of the man with that id.
 using FormationTable = std::int32_t[kFormationCount][kRoleSlotCount];
@@ -115,6 +134,20 @@ class RoleManGroupClass {
   // in the box: true with that man in *ppMan.
   bool FindOtherTeamManInBox(const RECT& rcBox, ManClass** ppMan) const;
   void PrepareRolesForNewMap();
+
+  // ---- Save section, group part (party_save.cpp) ----
+  // 1, or 0 at the first write that does not complete.
+  int SaveFileData(SaveFileDataStruct* pSave) const;
+  // Checks the whole group part first: on a refusal nothing changes, the reason is logged, the
+  // cursor stays and the answer is 0; else the part is read, the cursor moved past it, 1.
+  int LoadFileData(SaveReadCursor* pCursor);
+  // The same check alone; the cursor moves past the part only when it checks out.
+  static PartySaveError CheckFileData(SaveReadCursor* pCursor);
+  // Role objects of the section reader: a new tracked object (fatal "Insert Role" when it
+  // cannot be made), one placed in slot id (replacing any object there), one destroyed.
+  RoleManClass* CreateRoleObject();
+  void PlaceRoleObject(int nId, RoleManClass* pRole);
+  void ReleaseRoleObject(RoleManClass* pRole);
 
   // ---- Formations and joins (role_formation.cpp) ----
   int GetNowArrayIndex() const { return m_nArrayIndex; }
