@@ -126,6 +126,22 @@ struct GameDataHooks {
   int (*pfnGetControlRoleAbilityValue)(int nEffectKind) = nullptr;
   // The current team's 3D weapon models refreshed (RoleManGroupClass::UpdateWeaponModel).
   void (*pfnUpdateWeaponModel)() = nullptr;
+
+  // ---- The field, for the party's chests, reward notices and pets, and the script player. ----
+  // The field drawn as a notice's background (PeopleClass::RenderSmallMap; with bPresent the
+  // frame is presented too): 1 when a frame was drawn. Without the entry nothing is drawn.
+  int (*pfnRenderSmallMap)(PeopleClass* pScene, int bPresent) = nullptr;
+  // The field asked to draw on its next frame (PeopleClass::m_Redraw).
+  void (*pfnRequestFieldRedraw)(PeopleClass* pScene) = nullptr;
+  // The man id of the pet that follows the party on the map (PeopleClass::m_FollowPetID), 0 none.
+  int (*pfnGetFollowPetID)(PeopleClass* pScene) = nullptr;
+  // The people manager attaches avatar entry n to a 3D person (CKsPeopleManager::GetPersonAvatar).
+  void (*pfnGetPersonAvatar)(int nPerson, int nEntry) = nullptr;
+  // Sound and music of the party and the script player; null plays through the base library
+  // (tests put recorders here).
+  void (*pfnPlaySampleSound)(int nId, int nChannel) = nullptr;
+  void (*pfnPlayMusicTrack)(int nTrack, int nLoops, int nMode) = nullptr;
+  void (*pfnStopMusicTrack)() = nullptr;
 };
 
 extern GameDataHooks g_GameDataHooks;
@@ -134,3 +150,8 @@ inline const ManMovementHooks& MovementHooks() { return g_GameDataHooks.Movement
 
 // Clears every hook.
 void ResetGameDataHooks();
+
+// Sound and music through the hooks above, else through the base library.
+void PlayDataSound(int nId, int nChannel = 0);
+void PlayDataMusic(int nTrack, int nLoops, int nMode);
+void StopDataMusic();

@@ -46,6 +46,9 @@ RoleManGroupControlClass::RoleManGroupControlClass() {
   g_GameDataHooks.pfnGetControlRoleMan = []() -> ManClass* {
     return s_pLive ? s_pLive->m_pGroup->GetRoleManPtr(s_pLive->m_nNowRole) : nullptr;
   };
+  g_GameDataHooks.pfnUpdateWeaponModel = [] {
+    if (s_pLive) s_pLive->m_pGroup->UpdateWeaponModel();
+  };
 }
 
 RoleManGroupControlClass::~RoleManGroupControlClass() {
@@ -54,6 +57,7 @@ RoleManGroupControlClass::~RoleManGroupControlClass() {
     g_GameDataHooks.pfnGetCurrentTeamBag = nullptr;
     g_GameDataHooks.pfnGetControlRoleIndex = nullptr;
     g_GameDataHooks.pfnGetControlRoleMan = nullptr;
+    g_GameDataHooks.pfnUpdateWeaponModel = nullptr;
   }
   UntrackMemory(m_pGroup);
   delete m_pGroup;
