@@ -13,6 +13,7 @@
 
 #include "game/data/item_bag.h"
 #include "game/data/item_class.h"
+#include "game/data/unite_skill.h"
 #include "platform/win32/win_types.h"
 
 class ManClass;
@@ -213,6 +214,16 @@ class RoleManGroupClass {
   void HealTeamPercent(int nRoleId, int nPercent);
   void PetRegeneration();
 
+  // ---- Unite-skill learning (unite_skill.cpp) ----
+  // The team members (id order) that can learn a martial art now; true when any.
+  bool FillUniteSkillList();
+  // 0 without candidates (also when none is left after listing again); else saves the game
+  // mode and starts the learner: 1 when a notice begins (the field then enters mode 37).
+  int StartUniteSkillLearn();
+  // One frame of mode 37; the saved mode returns when the last art is learned.
+  void ProcessUniteSkillLearn();
+  const UniteSkillListStruct& GetUniteSkillList() const { return m_UniteList; }
+
   // ---- Save section, group part (party_save.cpp) ----
   // 1, or 0 at the first write that does not complete.
   int SaveFileData(SaveFileDataStruct* pSave) const;
@@ -289,4 +300,6 @@ class RoleManGroupClass {
   HotKeyStruct m_HotKeys[kRoleSlotCount] = {};
   FieldCommandStruct m_GetCommand = {};  // the last reward whose notice was prepared
   TreasureNoticeList m_TreasureList = {};  // the chest window's pages
+  UniteSkillListStruct m_UniteList = {};
+  LearnUniteSkillClass* m_pUniteSkill = nullptr;  // owned
 };

@@ -6,6 +6,7 @@
 
 #include "game/data/role_group_control.h"
 #include "game/shell/game_state.h"
+#include "platform/win32/win_time.h"
 #include "tests/game/data/role_fixture.h"
 
 namespace wq7::test {
@@ -250,6 +251,64 @@ TEST_F(TeamTest, HealingByPercentStaysWithinTheMaximum) {
   G().HealTeamPercent(2, 90);
   EXPECT_EQ(D(2).nHP, 200);
   EXPECT_EQ(D(3).nHP, 130);
+}
+
+// ---- Unite-skill learning ----
+
+class UniteTest : public TeamTest {
+ protected:
+  UniteTest() {
+    // Arts 2 and 3 are taught to role 1 once it has art 1 (combined id 101) at level 1.
+    m_Tables.arts.assign(3, {MartialArtLevelStruct{}});
+    m_Tables.rules = {{2, 101, 1, {}, 0x1}, {3, 101, 1, {}, 0x1}};
+    Load();
+    SetTestClock(50000);
+  }
+  ~UniteTest() override { ClearTestClock(); }
+  void KnowArtOne() { D(1).MartialArts[0] = SkillEntryStruct{{}, 1, 1, 0, 0, {}}; }
+  int Art(int id) { return D(1).MartialArts[id - 1].nLearned ? D(1).MartialArts[id - 1].nLevel : -1; }
+};
+
+TEST_F(UniteTest, TwoLearnableArtsShowTwoNoticesOfTwoSecondsAndAreLearnedAtLevelOne) {
+  KnowArtOne();
+  ASSERT_TRUE(G().FillUniteSkillList());
+  EXPECT_EQ(G().GetUniteSkillList().nCount, 1);
+  g_GameState.GameMode = 2;
+  ASSERT_EQ(G().StartUniteSkillLearn(), 1);
+  g_GameState.GameMode = kGameModeUniteSkill;
+  const struct Step {
+    DWORD dwAdvance;
+    int nArt2, nArt3, nMode, nNotices;
+  } steps[] = {
+      {0, -1, -1, 37, 1},    {1999, -1, -1, 37, 1}, {1, 1, -1, 37, 1},
+      {10, 1, -1, 37, 2},    {1989, 1, -1, 37, 2},  {1, 1, 1, 2, 2},
+  };
+  for (const Step& s : steps) {
+    AdvanceTestClock(s.dwAdvance);
+    G().ProcessUniteSkillLearn();
+    EXPECT_EQ(Art(2), s.nArt2);
+    EXPECT_EQ(Art(3), s.nArt3);
+    EXPECT_EQ(g_GameState.GameMode, s.nMode);
+    EXPECT_EQ(m_Rec.records.size(), static_cast<size_t>(s.nNotices));
+  }
+  ASSERT_EQ(m_Rec.records, (std::vector<int>{42, 42}));
+  EXPECT_EQ(m_Rec.panels, (std::vector<int>{78, 78}));
+  EXPECT_EQ(m_Rec.args[1][0], "R1");
+  EXPECT_EQ(m_Rec.args[1][2], "1");
+  EXPECT_NE(m_Rec.args[0][1], m_Rec.args[1][1]);
+  // Everything is learned: the next start lists nobody and the field stays in its mode.
+  EXPECT_EQ(G().StartUniteSkillLearn(), 0);
+}
+
+TEST_F(UniteTest, WithoutACandidateNothingStarts) {
+  EXPECT_FALSE(G().FillUniteSkillList());
+  EXPECT_EQ(G().StartUniteSkillLearn(), 0);
+  // An art already learned is not offered again.
+  KnowArtOne();
+  G().GetRoleManPtr(1)->LearnListedMartialArt(2);
+  G().GetRoleManPtr(1)->LearnListedMartialArt(3);
+  EXPECT_FALSE(G().FillUniteSkillList());
+  EXPECT_TRUE(m_Rec.records.empty());
 }
 
 }  // namespace
