@@ -9,8 +9,10 @@
 #include "game/data/man_movement_hooks.h"
 #include "platform/win32/win_types.h"
 
+class AutoDialog;
 class CQKSurface;
 class ManClass;
+class PlayAnimScript;
 class MapClass;
 class PeopleClass;
 struct ItemBagStruct;
@@ -142,6 +144,16 @@ struct GameDataHooks {
   void (*pfnPlaySampleSound)(int nId, int nChannel) = nullptr;
   void (*pfnPlayMusicTrack)(int nTrack, int nLoops, int nMode) = nullptr;
   void (*pfnStopMusicTrack)() = nullptr;
+  // The field's automatic dialog for the script player: made with the dialog file of a number
+  // (null when it cannot be made), released, a talk of a story started (1 when it started: the
+  // dialog is then in mode 2, owned by the player and shown; it calls the player's
+  // SetTalkFlag (0) when the talk ends), one step drawn onto the word surface, and a window
+  // message (1 when used). Without the entries no talk starts and the video goes on.
+  AutoDialog* (*pfnCreateAutoDialog)(int nFile) = nullptr;
+  void (*pfnReleaseAutoDialog)(AutoDialog* pDialog) = nullptr;
+  int (*pfnStartAutoTalk)(AutoDialog* pDialog, int nTalk, int nStory, PlayAnimScript* pOwner) = nullptr;
+  void (*pfnProcessAutoDialog)(AutoDialog* pDialog, CQKSurface* pWords) = nullptr;
+  int (*pfnAutoDialogMessage)(AutoDialog* pDialog, UINT uMsg, WPARAM wParam, LPARAM lParam) = nullptr;
 };
 
 extern GameDataHooks g_GameDataHooks;

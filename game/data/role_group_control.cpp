@@ -5,6 +5,7 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_man.h"
@@ -24,8 +25,6 @@ constexpr int kStartItemCountDatum = 344;
 
 // The one live control answers the game data's party links.
 RoleManGroupControlClass* s_pLive = nullptr;
-
-int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "base/core/error_log.h"
 #include "base/text/text_msg.h"
+#include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_data.h"
@@ -38,8 +39,6 @@ constexpr int kRoleStatCodeLast = 231;
 bool IsRoleSlotId(int nId) { return nId >= 1 && nId <= kRoleSlotCount; }
 
 bool IsValidItem(int nItemId) { return g_pItemClass && g_pItemClass->IsItemIdValid(nItemId); }
-
-int DefaultDatum(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 
 int ControlledId() { return g_GameDataHooks.pfnGetControlRoleIndex ? g_GameDataHooks.pfnGetControlRoleIndex() : 0; }
 
@@ -187,12 +186,12 @@ void RoleManGroupClass::UpdateWeaponModel() {
     const int model = pItem ? pItem->nModel % 100000 % 1000 : 0;
     int special[4] = {};
     const int nManId = p->GetManID();
-    if (nManId == DefaultDatum(394)) {
+    if (nManId == DefaultData(394)) {
       const int images[4] = {387, 386, 388, 389};
-      for (int i = 0; i < 4; ++i) special[i] = DefaultDatum(images[i]);
-    } else if (nManId == DefaultDatum(395)) {
+      for (int i = 0; i < 4; ++i) special[i] = DefaultData(images[i]);
+    } else if (nManId == DefaultData(395)) {
       const int images[4] = {391, 390, 392, 393};
-      for (int i = 0; i < 4; ++i) special[i] = DefaultDatum(images[i]);
+      for (int i = 0; i < 4; ++i) special[i] = DefaultData(images[i]);
     }
     const int image = p->GetManInfo()->NowImageID;
     if (image == kAvatarImageOther || std::find(std::begin(special), std::end(special), image) != std::end(special))
