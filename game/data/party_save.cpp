@@ -227,7 +227,7 @@ int RoleManGroupControlClass::SaveFileData(SaveFileDataStruct* pSave) {
     const RoleDataStruct& d = *pRole->GetRoleData();
     e.nManId = (pRole->IsFightMember() && pRole->CheckInTeam(1)) ? pRole->GetManID() : 0;
     std::memset(e.szName, 0, sizeof e.szName);
-    std::strncpy(e.szName, pRole->GetName(), sizeof e.szName - 1);
+    std::memcpy(e.szName, pRole->GetName(), strnlen(pRole->GetName(), sizeof e.szName - 1));
     e.nLevel = d.nLevel;
     e.nHP = d.nHP;
     e.nMP = d.nMP;

@@ -277,7 +277,9 @@ class RoleManGroupClass {
   // The map as background, then the item-gain notice or panel 78 with the reward's text; 1
   // when the map was drawn.
   int DrawGetNotice(const FieldCommandStruct& c, RoleManClass* pTarget);
-  void FillTreasure(TreasureGetStruct* pRecord, bool bTake);
+  // Clears the record and fills it from the chest's object default record (taking the money
+  // and the items the bag accepts with bTake); false when the chest has no record.
+  bool FillTreasure(TreasureGetStruct* pRecord, bool bTake);
   void CloseTreasureWindow();
   // Unregisters and destroys the role in slot nIndex.
   void DestroyRole(int nIndex);

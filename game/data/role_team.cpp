@@ -202,13 +202,13 @@ void RoleManGroupClass::UpdateWeaponModel() {
 
 // ---- Chests ----
 
-void RoleManGroupClass::FillTreasure(TreasureGetStruct* r, bool bTake) {
+bool RoleManGroupClass::FillTreasure(TreasureGetStruct* r, bool bTake) {
   r->nMoney = r->nItemKinds = 0;
   std::fill(std::begin(r->nItemId), std::end(r->nItemId), 0);
   std::fill(std::begin(r->nItemCount), std::end(r->nItemCount), 0);
   const ObjectDefaultDataStruct* pRecord =
       (r->pChest && g_pManDataClass) ? g_pManDataClass->GetObjectDefaultData(r->pChest->GetManID()) : nullptr;
-  if (!pRecord) return;
+  if (!pRecord) return false;
   r->nMoney = ChestWord(*pRecord, kChestMoneyOffset);
   if (bTake) SetRoleManGetMoney(r->nMoney);
   for (int k = 0; k < kTreasureItemWords; ++k) {
@@ -219,6 +219,7 @@ void RoleManGroupClass::FillTreasure(TreasureGetStruct* r, bool bTake) {
     if (pAt == pLast) *pAt = nItemId, ++r->nItemKinds;
     ++r->nItemCount[pAt - r->nItemId];
   }
+  return true;
 }
 
 int RoleManGroupClass::CheckTreasureRoom(TreasureGetStruct* pRecord) {
@@ -228,11 +229,7 @@ int RoleManGroupClass::CheckTreasureRoom(TreasureGetStruct* pRecord) {
 
 void RoleManGroupClass::GetTreasureProcess(TreasureGetStruct* pRecord) {
   CheckTeam("GetTreasureProcess()");
-  if (!pRecord->pChest || !g_pManDataClass || !g_pManDataClass->GetObjectDefaultData(pRecord->pChest->GetManID())) {
-    FillTreasure(pRecord, false);  // clears the record; a chest without a record gives nothing
-    return;
-  }
-  FillTreasure(pRecord, true);
+  if (!FillTreasure(pRecord, true)) return;  // a chest without a record gives nothing
   if (pRecord->nItemKinds == 0 && pRecord->nMoney == 0) {
     CloseTreasureWindow();
     if (g_GameDataHooks.pfnRequestFieldRedraw) g_GameDataHooks.pfnRequestFieldRedraw(m_pPeople);

@@ -64,6 +64,7 @@ class TeamTest : public RoleTest {
     ItemDataStruct other = RoleItem(1);
     other.nUsableMask = 0;
     m_nForeignWeapon = AddItem(other);
+    m_nRegeneration = AddAbility({RoleAbilityLevel(79, 0, 6, 7)});
     Load();
     m_Control = std::make_unique<RoleManGroupControlClass>();
     for (int id = 1; id <= 4; ++id) {
@@ -88,7 +89,7 @@ class TeamTest : public RoleTest {
 
   TeamRecorder m_Rec;
   std::unique_ptr<RoleManGroupControlClass> m_Control;
-  int m_nWeapon = 0, m_nOldWeapon = 0, m_nForeignWeapon = 0;
+  int m_nWeapon = 0, m_nOldWeapon = 0, m_nForeignWeapon = 0, m_nRegeneration = 0;
 };
 
 // ---- Chests ----
@@ -243,6 +244,43 @@ TEST_F(TeamTest, DamageNeverKillsSoTheTeamStaysAlive) {
   for (int id = 1; id <= 4; ++id) EXPECT_EQ(D(id).nHP, 1) << id;
   EXPECT_EQ(G().IsTeamAllDead(), 0);
   EXPECT_EQ(G().DamageTeamHP(101, 5), 0);
+}
+
+TEST_F(TeamTest, TheFollowingPetsRegenerationFeedsEveryMember) {
+  G().PetRegeneration();  // no pet follows
+  EXPECT_EQ(D(2).nHP, 30);
+  RoleDataStruct& pet = *G().InsertRoleData(21, false, false, true)->GetRoleData();
+  pet.Abilities[m_nRegeneration - 1] = SkillEntryStruct{{}, 1, 1, 0, 0, {}};
+  g_GameDataHooks.pfnGetFollowPetID = [](PeopleClass*) { return 21; };
+  G().PetRegeneration();
+  for (int id = 1; id <= 4; ++id) {
+    EXPECT_EQ(D(id).nHP, 37) << id;
+    EXPECT_EQ(D(id).nMP, 16) << id;
+  }
+}
+
+struct CheckCase {
+  const char* what;
+  int (*ask)(RoleManGroupClass&);
+  int want;
+};
+
+TEST_F(TeamTest, PartyChecksAnswerForTheTeam) {
+  D(2).nDrugLevel = 7;
+  D(3).nAttr[0] = 55;
+  D(4).nAttr[4] = 12;
+  ASSERT_EQ(m_nRegeneration, 2);
+  D(1).Abilities[m_nRegeneration - 1] = SkillEntryStruct{{}, 1, 1, 0, 0, {}};
+  const CheckCase cases[] = {
+      {"drug level reached", [](RoleManGroupClass& g) { return g.CheckRoleDrugLevel(207); }, 1},
+      {"drug level short", [](RoleManGroupClass& g) { return g.CheckRoleDrugLevel(208); }, 0},
+      {"strongest power", [](RoleManGroupClass& g) { return g.GetTeamMaxPower(); }, 55},
+      {"fastest", [](RoleManGroupClass& g) { return g.GetTeamMaxSpeed(); }, 12},
+      {"ability at level 1", [](RoleManGroupClass& g) { return g.CheckTeamAbility(2, 1); }, 1},
+      {"ability at level 2", [](RoleManGroupClass& g) { return g.CheckTeamAbility(2, 2); }, 0},
+      {"nobody dead", [](RoleManGroupClass& g) { return g.IsTeamAllDead(); }, 0},
+  };
+  for (const CheckCase& c : cases) EXPECT_EQ(c.ask(G()), c.want) << c.what;
 }
 
 TEST_F(TeamTest, HealingByPercentStaysWithinTheMaximum) {
