@@ -6,7 +6,8 @@
 // and every used position is one the formation record offers.
 //
 // Files: role_group.cpp (teams, money, roles), role_formation.cpp (formations, joins and
-// leaves). Main thread only.
+// leaves), role_team.cpp (team items, chests, rewards, party checks), unite_skill.cpp (the
+// unite-skill candidates), party_save.cpp (the save section's group part). Main thread only.
 #pragma once
 
 #include <cstdint>

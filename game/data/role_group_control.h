@@ -1,7 +1,8 @@
 // RoleManGroupControlClass owns the party: the 100 role objects, the one group, the role
 // portraits and the id of the role the player controls on the field. It sets the party up
-// for a new game and switches the controlled role on the field's schedule commands. While it
-// exists it answers the game data's party links (current team bag, controlled role).
+// for a new game, switches the controlled role on the field's schedule commands and writes and
+// reads the party's save section (party_save.cpp). While it exists it answers the game data's
+// party links (current team bag, controlled role, weapon models).
 #pragma once
 
 #include <cstdint>
