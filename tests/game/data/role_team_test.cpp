@@ -77,6 +77,7 @@ class TeamTest : public RoleTest {
     ItemBagClear(Bag());
   }
   ~TeamTest() override {
+    ClearTestClock();
     m_Control.reset();
     g_pItemNoticeView = nullptr;
     g_pTeamRecorder = nullptr;
@@ -112,6 +113,26 @@ TEST_F(TeamTest, AChestGivesItsMoneyAndCountsEachKindOnce) {
   EXPECT_EQ(ItemBagGetItemCount(Bag(), 2), 2);
   EXPECT_EQ(g_GameState.GameMode, kGameModeChest);
   EXPECT_EQ(m_Rec.sounds, std::vector<int>{88});
+}
+
+TEST_F(TeamTest, TheChestWindowPagesThroughTheGoodsAndThenReturnsToTheField) {
+  m_Control->SetMapAndPeople(nullptr, reinterpret_cast<PeopleClass*>(&m_Rec));
+  g_GameDataHooks.pfnRenderSmallMap = [](PeopleClass*, int) { return 1; };
+  SetTestClock(20000);
+  ResetTreasureNoticeTimer();
+  ManClass chest;
+  chest.m_ManInfo.ManID = 30;
+  TreasureGetStruct r{};
+  r.pChest = &chest;
+  G().GetTreasureProcess(&r);
+  ASSERT_EQ(g_GameState.GameMode, kGameModeChest);
+  EXPECT_EQ(G().ShowTreasureProcess(&r, 0), 1);  // the money page stays while nothing is released
+  // Money, then the two kinds, then the window closes.
+  for (int expected : {1, 1, 0}) {
+    AdvanceTestClock(1000);
+    EXPECT_EQ(G().ShowTreasureProcess(&r, 1), expected);
+  }
+  EXPECT_EQ(g_GameState.GameMode, kGameModeField);
 }
 
 TEST_F(TeamTest, AnEmptyChestReturnsToTheFieldWithoutSound) {
@@ -302,7 +323,6 @@ class UniteTest : public TeamTest {
     Load();
     SetTestClock(50000);
   }
-  ~UniteTest() override { ClearTestClock(); }
   void KnowArtOne() { D(1).MartialArts[0] = SkillEntryStruct{{}, 1, 1, 0, 0, {}}; }
   int Art(int id) { return D(1).MartialArts[id - 1].nLearned ? D(1).MartialArts[id - 1].nLevel : -1; }
 };
