@@ -19,13 +19,17 @@ std::string MainText() {
   f.push_back('\0');
   I32(f, kMessages);
   I32(f, kMessages);
-  for (int i = 0; i < kMessages; ++i)
-    for (int32_t v : {1, 0, 0, 0, 255, 255, 255, 0, 0, 0, 1, i}) I32(f, v);
+  for (int i = 0; i < kMessages; ++i) {
+    int32_t words[12] = {1, 0, 0, 0, 255, 255, 255, 0, 0, 0, 1, i};
+    SampleStoryTextRecord(i, words);
+    for (int32_t v : words) I32(f, v);
+  }
   for (int i = 0; i < kMessages; ++i) {
     char number[16];
     std::snprintf(number, sizeof(number), "%d", i);
     // "\xB0\x54\xAE\xA7" is "message" in Big5.
     std::string text = std::string("\xB0\x54\xAE\xA7") + number;
+    if (const char* story = SampleStoryMessage(i)) text = story;
     I32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

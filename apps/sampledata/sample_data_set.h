@@ -3,6 +3,7 @@
 // Write... function below owns the files of one format (see README.md to add one).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -73,6 +74,14 @@ void WriteLauncherSkin(SampleDataSet& set);
 void WriteVideoFiles(SampleDataSet& set);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
+
+// The animation script table "Data\AnimScript.dat" (a script for the sample video), and the
+// main text table's story records and messages: the party's notices and the subtitle styles.
+void WriteAnimScriptTable(SampleDataSet& set);
+// True with the 12 words of text record n when it is a story record.
+bool SampleStoryTextRecord(int n, std::int32_t* pnWords);
+// The Big5 text of message n when it is a story message, else null.
+const char* SampleStoryMessage(int n);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);

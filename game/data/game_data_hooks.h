@@ -9,8 +9,10 @@
 #include "game/data/man_movement_hooks.h"
 #include "platform/win32/win_types.h"
 
+class AutoDialog;
 class CQKSurface;
 class ManClass;
+class PlayAnimScript;
 class MapClass;
 class PeopleClass;
 struct ItemBagStruct;
@@ -126,6 +128,32 @@ struct GameDataHooks {
   int (*pfnGetControlRoleAbilityValue)(int nEffectKind) = nullptr;
   // The current team's 3D weapon models refreshed (RoleManGroupClass::UpdateWeaponModel).
   void (*pfnUpdateWeaponModel)() = nullptr;
+
+  // ---- The field, for the party's chests, reward notices and pets, and the script player. ----
+  // The field drawn as a notice's background (PeopleClass::RenderSmallMap; with bPresent the
+  // frame is presented too): 1 when a frame was drawn. Without the entry nothing is drawn.
+  int (*pfnRenderSmallMap)(PeopleClass* pScene, int bPresent) = nullptr;
+  // The field asked to draw on its next frame (PeopleClass::m_Redraw).
+  void (*pfnRequestFieldRedraw)(PeopleClass* pScene) = nullptr;
+  // The man id of the pet that follows the party on the map (PeopleClass::m_FollowPetID), 0 none.
+  int (*pfnGetFollowPetID)(PeopleClass* pScene) = nullptr;
+  // The people manager attaches avatar entry n to a 3D person (CKsPeopleManager::GetPersonAvatar).
+  void (*pfnGetPersonAvatar)(int nPerson, int nEntry) = nullptr;
+  // Sound and music of the party and the script player; null plays through the base library
+  // (tests put recorders here).
+  void (*pfnPlaySampleSound)(int nId, int nChannel) = nullptr;
+  void (*pfnPlayMusicTrack)(int nTrack, int nLoops, int nMode) = nullptr;
+  void (*pfnStopMusicTrack)() = nullptr;
+  // The field's automatic dialog for the script player: made with the dialog file of a number
+  // (null when it cannot be made), released, a talk of a story started (1 when it started: the
+  // dialog is then in mode 2, owned by the player and shown; it calls the player's
+  // SetTalkFlag (0) when the talk ends), one step drawn onto the word surface, and a window
+  // message (1 when used). Without the entries no talk starts and the video goes on.
+  AutoDialog* (*pfnCreateAutoDialog)(int nFile) = nullptr;
+  void (*pfnReleaseAutoDialog)(AutoDialog* pDialog) = nullptr;
+  int (*pfnStartAutoTalk)(AutoDialog* pDialog, int nTalk, int nStory, PlayAnimScript* pOwner) = nullptr;
+  void (*pfnProcessAutoDialog)(AutoDialog* pDialog, CQKSurface* pWords) = nullptr;
+  int (*pfnAutoDialogMessage)(AutoDialog* pDialog, UINT uMsg, WPARAM wParam, LPARAM lParam) = nullptr;
 };
 
 extern GameDataHooks g_GameDataHooks;
@@ -134,3 +162,8 @@ inline const ManMovementHooks& MovementHooks() { return g_GameDataHooks.Movement
 
 // Clears every hook.
 void ResetGameDataHooks();
+
+// Sound and music through the hooks above, else through the base library.
+void PlayDataSound(int nId, int nChannel = 0);
+void PlayDataMusic(int nTrack, int nLoops, int nMode);
+void StopDataMusic();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+constexpr int kSocketCells = 8;  // socket cells of an item instance
+
 // An item instance: a bag stack, an equipment slot, an item handed between subsystems.
 struct ItemStackStruct {
   std::int32_t nItemId;

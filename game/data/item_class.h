@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/text/message_format.h"
 #include "game/data/item_image.h"
 #include "game/data/save_section.h"
 #include "platform/win32/win_types.h"
@@ -70,6 +71,12 @@ class ItemNoticeView {
   virtual void DrawNoticeIcon(int nItemId) = 0;
   // Message n at a screen position with a value and a text argument.
   virtual void ShowMessageAt(int nMsg, int x, int y, int nValue, const char* pszText) = 0;
+  // The party's notices. General-menu panel n centred on the screen, or at its stored place;
+  // its top-left corner.
+  virtual POINT DrawMenuPanel(int /*nPanel*/, bool /*bCentred*/) { return POINT{0, 0}; }
+  // Main text record n formatted (validating) with the arguments and drawn at the record's
+  // place plus (x, y) on the back surface.
+  virtual void ShowItemMsgBy(int /*x*/, int /*y*/, int /*nRecord*/, const MsgArg* /*pArgs*/, std::size_t /*nCount*/) {}
 };
 
 class ItemClass {
@@ -151,6 +158,8 @@ constexpr ItemImageDescStruct kSmallItemImageDesc =
     MakeItemImageDesc(1, "JXSmallItemImage", "MergeImage\\SmallItems.Img");
 
 extern ItemClass* g_pItemClass;
+// The record of an item id in the catalogue; null without the catalogue or for a bad id.
+inline const ItemDataStruct* ItemRecord(int id) { return g_pItemClass ? g_pItemClass->GetItemData(id) : nullptr; }
 // The notice view of the text and menu layers; null draws nothing.
 extern ItemNoticeView* g_pItemNoticeView;
 // Forgets the treasure notice's advance time (tests, new sessions).

@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "base/core/clock.h"
+#include "game/data/default_value.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
 #include "game/shell/game_managers.h"
 #include "platform/datalib/default_data_class.h"
 
 namespace {
-
-int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 
 void HideMoveMarker() {
   if (MovementHooks().pfnHideMoveMarker) MovementHooks().pfnHideMoveMarker();

@@ -8,6 +8,7 @@
 
 #include "base/core/clock.h"
 #include "engine/core/ks_mem_sys.h"
+#include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
@@ -35,7 +36,6 @@ constexpr int kHiddenManObjectWord = 21;
 RouteRequestStruct g_RouteRequest;
 RECT g_RouteObstacles[kManBlockerCount];
 
-int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 int StoryFlag(int n) { return g_pGameEvent && g_pGameEvent->GetEventFlag(n) ? 1 : 0; }
 
 // A keyboard step: the keypad and cursor-block codes of a direction, and the two keys tried

@@ -11,10 +11,7 @@
 
 namespace {
 
-constexpr int kSocketCells = 8;
 constexpr int kSoulSource = kRoleEquipSlots;  // the soul item's place after the five slots
-
-const ItemDataStruct* ItemRecord(int id) { return g_pItemClass ? g_pItemClass->GetItemData(id) : nullptr; }
 
 // Word i of a level record.
 int Word(const AbilityLevelStruct& record, int i) {

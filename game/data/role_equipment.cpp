@@ -11,10 +11,7 @@
 
 namespace {
 
-constexpr int kSocketCells = 8;
 constexpr int kEmptySlotMessage = 547;
-
-const ItemDataStruct* ItemRecord(int id) { return g_pItemClass ? g_pItemClass->GetItemData(id) : nullptr; }
 
 std::uint32_t RoleBit(int nManId) { return 1u << ((static_cast<unsigned>(nManId) - 1u) & 31u); }
 

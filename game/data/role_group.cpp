@@ -26,11 +26,17 @@ bool ValidId(int nId) { return nId >= 1 && nId <= kRoleSlotCount; }
 }  // namespace
 
 RoleManGroupClass::RoleManGroupClass(RoleManClass** ppRoles, RoleManHeadClass* pHead, std::int32_t* pnLevelUpList)
-    : m_ppRoles(ppRoles), m_pHead(pHead), m_pnLevelUpList(pnLevelUpList) {}
+    : m_ppRoles(ppRoles), m_pHead(pHead), m_pnLevelUpList(pnLevelUpList) {
+  m_pUniteSkill = new (std::nothrow) LearnUniteSkillClass;
+  if (!m_pUniteSkill) ExitGame(__FILE__, __LINE__, "LearnUniteSkillClass Init Error");
+  TrackMemory(m_pUniteSkill, sizeof(LearnUniteSkillClass), __FILE__, __LINE__);
+}
 
 RoleManGroupClass::~RoleManGroupClass() {
   for (int i = 0; i < kRoleSlotCount; ++i) DestroyRole(i);
   if (m_pnSmallMaps) FreeMemory(m_pnSmallMaps);
+  UntrackMemory(m_pUniteSkill);
+  delete m_pUniteSkill;
 }
 
 void RoleManGroupClass::DestroyRole(int nIndex) {

@@ -5,6 +5,7 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_man.h"
@@ -25,8 +26,6 @@ constexpr int kStartItemCountDatum = 344;
 // The one live control answers the game data's party links.
 RoleManGroupControlClass* s_pLive = nullptr;
 
-int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
-
 }  // namespace
 
 RoleManGroupControlClass::RoleManGroupControlClass() {
@@ -46,6 +45,9 @@ RoleManGroupControlClass::RoleManGroupControlClass() {
   g_GameDataHooks.pfnGetControlRoleMan = []() -> ManClass* {
     return s_pLive ? s_pLive->m_pGroup->GetRoleManPtr(s_pLive->m_nNowRole) : nullptr;
   };
+  g_GameDataHooks.pfnUpdateWeaponModel = [] {
+    if (s_pLive) s_pLive->m_pGroup->UpdateWeaponModel();
+  };
 }
 
 RoleManGroupControlClass::~RoleManGroupControlClass() {
@@ -54,6 +56,7 @@ RoleManGroupControlClass::~RoleManGroupControlClass() {
     g_GameDataHooks.pfnGetCurrentTeamBag = nullptr;
     g_GameDataHooks.pfnGetControlRoleIndex = nullptr;
     g_GameDataHooks.pfnGetControlRoleMan = nullptr;
+    g_GameDataHooks.pfnUpdateWeaponModel = nullptr;
   }
   UntrackMemory(m_pGroup);
   delete m_pGroup;

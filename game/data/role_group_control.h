@@ -1,7 +1,8 @@
 // RoleManGroupControlClass owns the party: the 100 role objects, the one group, the role
 // portraits and the id of the role the player controls on the field. It sets the party up
-// for a new game and switches the controlled role on the field's schedule commands. While it
-// exists it answers the game data's party links (current team bag, controlled role).
+// for a new game, switches the controlled role on the field's schedule commands and writes and
+// reads the party's save section (party_save.cpp). While it exists it answers the game data's
+// party links (current team bag, controlled role, weapon models).
 #pragma once
 
 #include <cstdint>
@@ -49,9 +50,26 @@ class RoleManGroupControlClass {
   // the controlled-role bit back and finds its schedule record and draw surface again.
   void RelinkRoleSchedules();
 
+  // ---- The party's save section (party_save.cpp) ----
+  // Writes the section and fills the summary's money and party preview; 1, or 0 at the first
+  // write that does not complete.
+  int SaveFileData(SaveFileDataStruct* pSave);
+  // Reads a section into the (reset) party. The whole section is checked first: on a refusal
+  // nothing changes, the reason is logged, the cursor stays and the answer is 0.
+  int LoadFileData(SaveReadCursor* pCursor);
+  // The check alone; the cursor moves past the section only when it checks out.
+  static PartySaveError CheckFileData(SaveReadCursor* pCursor);
+  // Takes role id from another save's section into the party (its equipment replaced by the
+  // current role's); 1 when the section held the role, 0 otherwise or when it does not check out.
+  int LoadRoleFromFileData(SaveReadCursor* pCursor, int nId);
+
  private:
   // Loads the role's field image and hands the controlled role's place over to it.
   int MakeControlled(int nId);
+  // The control part's head and role sections; the cursor moves past them when they check out.
+  static PartySaveError CheckRoleSections(SaveReadCursor* pCursor);
+  // The role reads its section; the man id it read.
+  int LoadRoleObject(RoleManClass* pRole, SaveReadCursor* pCursor);
 
   RoleManClass* m_pRoles[kRoleSlotCount] = {};
   RoleManGroupClass* m_pGroup = nullptr;

@@ -25,8 +25,6 @@ constexpr int kAbilityEffectUseBoost = 112;
 constexpr int kItemTypeTrueUse = 14;
 constexpr std::int32_t kMartialArtFlagNoPoints = 8;
 
-const ItemDataStruct* ItemRecord(int id) { return g_pItemClass ? g_pItemClass->GetItemData(id) : nullptr; }
-
 const AbilityLevelStruct* AbilityRecord(int id, int level) {
   return g_pMartialArtTableClass ? g_pMartialArtTableClass->GetAbilityData(id, level) : nullptr;
 }

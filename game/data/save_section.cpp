@@ -27,6 +27,18 @@ int SaveWriteInts(SaveFileDataStruct* pSave, const std::int32_t* pValues, std::s
   return 1;
 }
 
+int SaveWriteCounted(SaveFileDataStruct* pSave, const std::int32_t* pValues, std::size_t nCount) {
+  if (!SaveWriteInts(pSave, pValues, nCount)) return 0;
+  AddSaveLength(pSave, static_cast<DWORD>(4 * nCount));
+  return 1;
+}
+
+int SaveWriteCountedBytes(SaveFileDataStruct* pSave, const void* pBytes, std::size_t nSize) {
+  if (!pSave || !pSave->pFile || std::fwrite(pBytes, 1, nSize, pSave->pFile) != nSize) return 0;
+  AddSaveLength(pSave, static_cast<DWORD>(nSize));
+  return 1;
+}
+
 std::size_t SaveBytesLeft(const SaveReadCursor* pCursor) {
   if (!pCursor || !pCursor->pPos || pCursor->pEnd < pCursor->pPos) return 0;
   return static_cast<std::size_t>(pCursor->pEnd - pCursor->pPos);

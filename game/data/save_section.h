@@ -14,9 +14,30 @@
 constexpr int kSaveHeaderSize = 88;
 constexpr int kSaveHeaderLengthOffset = 84;
 
+// One entry of the save summary's party preview (the save menu shows it for the slot).
+struct SavePartyPreviewStruct {
+  std::int32_t nManId;  // a fighting party role's man id, else 0
+  char szName[20];      // Big5, NUL-terminated
+  std::int32_t nLevel;
+  std::int32_t nHP;
+  std::int32_t nMP;
+  std::int32_t nMaxHP;
+  std::int32_t nMaxMP;
+};
+static_assert(sizeof(SavePartyPreviewStruct) == 44, "preview entry is 44 bytes");
+constexpr int kSavePreviewCount = 9;
+
+// The summary's party fields: the current team's money and the preview of the team.
+struct SaveSummaryPartyStruct {
+  std::int32_t nMoney;
+  std::int32_t nPreviewCount;
+  SavePartyPreviewStruct Preview[kSavePreviewCount];
+};
+
 struct SaveFileDataStruct {
   FILE* pFile = nullptr;
   BYTE Header[kSaveHeaderSize] = {};  // word 84: running byte count of the file
+  SaveSummaryPartyStruct Summary = {};  // filled by the party's section writer
 };
 
 DWORD GetSaveLength(const SaveFileDataStruct* pSave);
@@ -24,6 +45,9 @@ void AddSaveLength(SaveFileDataStruct* pSave, DWORD dwBytes);
 // Writes the words little-endian at the file position; 1 when every byte was written. The
 // running length is the caller's to raise (sections raise it in their own steps).
 int SaveWriteInts(SaveFileDataStruct* pSave, const std::int32_t* pValues, std::size_t nCount);
+// Writes the words and raises the running length by them; 1 when every byte was written.
+int SaveWriteCounted(SaveFileDataStruct* pSave, const std::int32_t* pValues, std::size_t nCount);
+int SaveWriteCountedBytes(SaveFileDataStruct* pSave, const void* pBytes, std::size_t nSize);
 
 // A read position in a save file held whole in memory, and the end of that file.
 struct SaveReadCursor {

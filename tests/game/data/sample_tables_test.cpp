@@ -9,6 +9,9 @@
 #include <set>
 #include <string>
 
+#include "base/core/memory_tracker.h"
+#include "base/text/text_msg.h"
+#include "game/data/anim_script.h"
 #include "game/data/drug_class.h"
 #include "game/data/event_class.h"
 #include "game/data/item_bag.h"
@@ -187,6 +190,42 @@ TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions)
     g_pItemClass = nullptr;
   }
   g_GameState.Edition = 0;
+}
+
+TEST_F(SampleTablesTest, TheStoryTextsAndTheScriptOfTheSampleVideoLoad) {
+  LoadDesignTable();
+  PlayAnimScript player;
+  EXPECT_EQ(player.GetScriptCount(), 1);
+
+  BYTE* image = nullptr;
+  DWORD size = 0;
+  {
+    FILE* f = std::fopen("Data/MainText.msg", "rb");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 0, SEEK_END);
+    size = static_cast<DWORD>(std::ftell(f));
+    std::rewind(f);
+    image = static_cast<BYTE*>(AllocateMemory(size, 1, __FILE__, __LINE__));
+    ASSERT_EQ(std::fread(image, 1, size, f), size);
+    std::fclose(f);
+  }
+  TextMsgClass text(image, size, nullptr);
+  char line[MSG_FORMAT_BUFFER] = {};
+  // A reward notice names the role and the amount; a stat line is made from message 40.
+  for (int record : {37, 38, 40, 44}) {
+    text.FormatItemMsg(line, record, "Ann", 40);
+    EXPECT_EQ(std::string(line).rfind("Ann", 0), 0u) << record;
+  }
+  text.FormatItemMsg(line, 41, "Ann", "Art", 2);
+  EXPECT_NE(std::string(line).find("Art"), std::string::npos);
+  text.FormatMsg(line, 40, "Ann", 15);
+  EXPECT_NE(std::string(line).find("15"), std::string::npos);
+  for (int record = 816; record <= 821; ++record) {
+    const TextMsgRecord* r = text.GetRecord(record);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->nY, record == 816 || record == 817 || record == 818 ? 30 : 550) << record;
+    EXPECT_NE(r->dwFlags & 4, 0u) << record;
+  }
 }
 
 }  // namespace
