@@ -6,6 +6,8 @@
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_extension_handles.h"
 #include "engine/effects/ks_fx_billboard.h"
+#include "engine/effects/ks_fx_force.h"
+#include "engine/effects/ks_fx_particles.h"
 #include "engine/effects/ks_fx_handles.h"
 
 KsFX::KsFX(KsID scene) : m_Scene(scene) {
@@ -147,7 +149,28 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       if (buildDefaults) billboard->BuildPicture();
       return billboard;
     }
-    // The other kinds come with their classes.
+    case KS_FX_PARTICLES: {
+      auto* particles = new KsFXParticles;
+      particles->SetObjectID(scene.CreateParticleSystem(m_RootObject, 100));
+      FXObjectHandle(particles->GetObjectID()).Show(0);
+      KSFXApplyBlendMode(particles->GetParticleObject(), particles->GetBlendMode(), 1);
+      FXGroupHandle(m_Group).AddMember(particles->GetObjectID());
+      particles->SetName(DefaultFXName(kind));
+      particles->SetMaxParticles(100);
+      particles->GiveParticleTexture();
+      particles->Reset();
+      return particles;
+    }
+    case KS_FX_FORCE: {
+      auto* force = new KsFXForce;
+      force->SetObjectID(scene.CreateForce(m_RootObject));
+      // The engine's new force is stronger than the object's default: the fields hold.
+      force->SetForceType(force->GetForceType());
+      force->SetMagnitude(force->GetMagnitude());
+      FXGroupHandle(m_Group).AddMember(force->GetObjectID());
+      force->SetName(DefaultFXName(kind));
+      return force;
+    }
     default: return nullptr;
   }
 }
@@ -207,7 +230,13 @@ void KsFX::ChangeScene(KsID scene) {
       case KS_FX_FIREFLY:
       case KS_FX_SWORD:
       case KS_FX_SOUND: engine.ChangeScene(scene); break;
-      case KS_FX_PARTICLES:
+      case KS_FX_PARTICLES: {
+        engine.ChangeScene(scene);
+        auto* particles = static_cast<KsFXParticles*>(object);
+        particles->SetEmitterSource(FXSceneHandle(scene).GetObjectByName(particles->GetEmitterSourceName()));
+        FXGroupHandle(m_Group).AddMember(object->GetObjectID());
+        break;
+      }
       case KS_FX_FORCE:
         engine.ChangeScene(scene);
         FXGroupHandle(m_Group).AddMember(object->GetObjectID());
@@ -238,7 +267,7 @@ void KsFX::Reset() {
 
 void KsFX::Show(int visible) {
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
-    const KsFXObject* object = node->pObject;
+    KsFXObject* object = node->pObject;
     const KsObjectHandle engine = FXObjectHandle(object->GetObjectID());
     switch (object->GetKind()) {
       case KS_FX_BILLBOARD:
@@ -251,10 +280,18 @@ void KsFX::Show(int visible) {
         // Showing does not put it back: the next extended reset does.
         if (!visible) FXGroupHandle(m_Group).RemoveMember(object->GetObjectID());
         break;
-      // Fireflies stay as they are; the emitter kinds add their own rows.
+      case KS_FX_PARTICLES: ShowEmitter(static_cast<KsFXEmitter*>(object), visible); break;
+      // Fireflies stay as they are.
       default: break;
     }
   }
+}
+
+void KsFX::ShowEmitter(KsFXEmitter* emitter, int visible) {
+  const KsParticleSystemHandle system = FXSystemHandle(emitter->GetParticleSystem());
+  system.Show(visible);
+  if (!visible) system.Reset();
+  emitter->SetEmission(visible);
 }
 
 void KsFX::SetZBuffer(int enable) {

@@ -55,7 +55,9 @@ KsFXObject::~KsFXObject() {
     case KS_FX_FORCE:
     case KS_FX_MODEL:
     case KS_FX_LIGHT:
+    case KS_FX_SWORD:
     case KS_FX_SPHERE:
+    case KS_FX_FIREFLY:
       if (m_ObjectID) KSFXDeleteEngineObject(m_ObjectID);
       break;
     default: break;

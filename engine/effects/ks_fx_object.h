@@ -7,7 +7,7 @@
 //
 // Ownership: the effect that holds an object in its list owns it; an object made with the
 // factory's add-to-list switch off belongs to the caller. Destroying an object of a kind that
-// drives one engine object (billboard, particle emitter, force, model, light, sphere emitter)
+// drives one engine object (every base kind; a sphere emitter's is its force)
 // deletes that engine object from whichever scene holds it. Texts are copied bounded: a name,
 // parent name or parent link longer than 63 characters is refused and leaves the old one.
 #pragma once
