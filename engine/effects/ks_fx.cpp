@@ -7,6 +7,8 @@
 #include "engine/core/ks_extension_handles.h"
 #include "engine/effects/ks_fx_billboard.h"
 #include "engine/effects/ks_fx_force.h"
+#include "engine/effects/ks_fx_light.h"
+#include "engine/effects/ks_fx_model.h"
 #include "engine/effects/ks_fx_particles.h"
 #include "engine/effects/ks_fx_handles.h"
 
@@ -170,6 +172,20 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       FXGroupHandle(m_Group).AddMember(force->GetObjectID());
       force->SetName(DefaultFXName(kind));
       return force;
+    }
+    case KS_FX_MODEL: {
+      auto* model = new KsFXModel;
+      model->SetObjectID(scene.CreateObject(m_RootObject));
+      FXObjectHandle(model->GetObjectID()).Show(1);
+      model->SetName(DefaultFXName(kind));
+      return model;
+    }
+    case KS_FX_LIGHT: {
+      auto* light = new KsFXLight;
+      light->SetObjectID(scene.CreateLight(m_RootObject));
+      FXObjectHandle(light->GetObjectID()).Show(1);
+      light->SetName(DefaultFXName(kind));
+      return light;
     }
     default: return nullptr;
   }

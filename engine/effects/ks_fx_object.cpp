@@ -45,6 +45,13 @@ void KSFXDeleteEngineObject(KsID id) {
   }
 }
 
+std::vector<int> KSFXObjectMaterials(KsID id) {
+  const KsObjectHandle object = FXObjectHandle(id);
+  std::vector<int> materials(static_cast<size_t>(object.GetMaterialCount()));
+  if (!materials.empty()) materials.resize(static_cast<size_t>(object.GetMaterials(materials.data())));
+  return materials;
+}
+
 KsFXObject::KsFXObject() : KsFXObject(KS_FX_NONE) {}
 KsFXObject::KsFXObject(int kind) : m_nKind(kind), m_Common(kCommonChannels, 8) {}
 
