@@ -10,6 +10,7 @@
 #include "engine/effects/ks_fx_light.h"
 #include "engine/effects/ks_fx_model.h"
 #include "engine/effects/ks_fx_particles.h"
+#include "engine/effects/ks_fx_sword.h"
 #include "engine/effects/ks_fx_handles.h"
 
 KsFX::KsFX(KsID scene) : m_Scene(scene) {
@@ -187,6 +188,16 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       light->SetName(DefaultFXName(kind));
       return light;
     }
+    case KS_FX_SWORD: {
+      auto* sword = new KsFXSword;
+      // In world coordinates: no parent.
+      sword->SetObjectID(scene.CreateObject(0));
+      FXObjectHandle(sword->GetObjectID()).Show(1);
+      sword->SetName(DefaultFXName(kind));
+      sword->SetBlendMode(KSFXApplyBlendMode(sword->GetObjectID(), sword->GetBlendMode(), 1));
+      sword->BuildTrailGeometry();
+      return sword;
+    }
     default: return nullptr;
   }
 }
@@ -244,8 +255,15 @@ void KsFX::ChangeScene(KsID scene) {
       case KS_FX_BILLBOARD:
       case KS_FX_MODEL:
       case KS_FX_FIREFLY:
-      case KS_FX_SWORD:
       case KS_FX_SOUND: engine.ChangeScene(scene); break;
+      case KS_FX_SWORD: {
+        engine.ChangeScene(scene);
+        auto* sword = static_cast<KsFXSword*>(object);
+        const KsSceneHandle handle = FXSceneHandle(scene);
+        sword->SetReference1(handle.GetObjectByName(sword->GetReference1Name()));
+        sword->SetReference2(handle.GetObjectByName(sword->GetReference2Name()));
+        break;
+      }
       case KS_FX_PARTICLES: {
         engine.ChangeScene(scene);
         auto* particles = static_cast<KsFXParticles*>(object);
