@@ -6,10 +6,12 @@
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_extension_handles.h"
 #include "engine/effects/ks_fx_billboard.h"
+#include "engine/effects/ks_fx_firefly.h"
 #include "engine/effects/ks_fx_force.h"
 #include "engine/effects/ks_fx_light.h"
 #include "engine/effects/ks_fx_model.h"
 #include "engine/effects/ks_fx_particles.h"
+#include "engine/effects/ks_fx_sphere.h"
 #include "engine/effects/ks_fx_sword.h"
 #include "engine/effects/ks_fx_handles.h"
 
@@ -198,6 +200,37 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       sword->BuildTrailGeometry();
       return sword;
     }
+    case KS_FX_SPHERE: {
+      auto* sphere = new KsFXSphere;
+      sphere->SetObjectID(scene.CreateForce(m_RootObject));
+      FXObjectHandle(sphere->GetObjectID()).Show(0);
+      const KsForceHandle force = FXForceHandle(sphere->GetObjectID());
+      force.SetForceType(4);
+      force.SetMagnitude(sphere->GetMagnitude());
+      sphere->SetParticleSystem(scene.CreateParticleSystem(m_RootObject, 100));
+      sphere->SetMaxParticles(sphere->GetMaxParticles());
+      KSFXApplyBlendMode(sphere->GetParticleObject(), sphere->GetBlendMode(), 1);
+      sphere->RebuildGroup(m_Scene);
+      sphere->SetName(DefaultFXName(kind));
+      if (buildDefaults) {
+        sphere->GiveParticleTexture();
+        sphere->Reset();
+      }
+      return sphere;
+    }
+    case KS_FX_FIREFLY: {
+      auto* firefly = new KsFXFireFly;
+      firefly->SetParticleSystem(scene.CreateParticleSystem(m_RootObject, 100));
+      FXObjectHandle(firefly->GetObjectID()).Show(0);
+      firefly->SetMaxParticles(firefly->GetMaxParticles());
+      KSFXApplyBlendMode(firefly->GetParticleObject(), firefly->GetBlendMode(), 1);
+      firefly->SetName(DefaultFXName(kind));
+      if (buildDefaults) {
+        firefly->GiveParticleTexture();
+        firefly->Reset();
+      }
+      return firefly;
+    }
     default: return nullptr;
   }
 }
@@ -275,6 +308,13 @@ void KsFX::ChangeScene(KsID scene) {
         engine.ChangeScene(scene);
         FXGroupHandle(m_Group).AddMember(object->GetObjectID());
         break;
+      case KS_FX_SPHERE: {
+        auto* sphere = static_cast<KsFXSphere*>(object);
+        engine.ChangeScene(scene);
+        FXObjectHandle(sphere->GetParticleSystem()).ChangeScene(scene);
+        sphere->RebuildGroup(scene);
+        break;
+      }
       // Lights stay where they are.
       default: break;
     }
@@ -314,7 +354,8 @@ void KsFX::Show(int visible) {
         // Showing does not put it back: the next extended reset does.
         if (!visible) FXGroupHandle(m_Group).RemoveMember(object->GetObjectID());
         break;
-      case KS_FX_PARTICLES: ShowEmitter(static_cast<KsFXEmitter*>(object), visible); break;
+      case KS_FX_PARTICLES:
+      case KS_FX_SPHERE: ShowEmitter(static_cast<KsFXEmitter*>(object), visible); break;
       // Fireflies stay as they are.
       default: break;
     }
