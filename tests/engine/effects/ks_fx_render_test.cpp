@@ -16,6 +16,7 @@
 #include "engine/effects/ks_fx_billboard.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/effects/ks_fx_force.h"
+#include "engine/effects/ks_fx_model.h"
 #include "engine/effects/ks_fx_particles.h"
 #include "engine/effects/ks_fx_sphere.h"
 #include "engine/effects/ks_fx_sword.h"
@@ -187,6 +188,56 @@ TEST_F(FXRenderTest, ABillboardEffectGrowsFadesAndEndsOnScreen) {
   for (int frame = 10; frame <= 12; ++frame) fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
   EXPECT_EQ(bb->GetRemainingLife(), KS_FX_DEAD_LIFE);
   EXPECT_TRUE(Draw("/tmp/fx_gone.png").Empty());
+}
+
+TEST_F(FXRenderTest, AModelsTextureKeysTurnEveryMaterialAndAResetTakesTheOffsetBack) {
+  auto* model = static_cast<KsFXModel*>(fx->NewObject(-1, KS_FX_MODEL, 1, 1));
+  const float vertices[] = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
+  const WORD indices[] = {0, 1, 2};
+  std::vector<const KsMaterial*> materials;
+  for (int i = 0; i < 3; ++i) {
+    const int material = m_pWorld->CreateMaterial(nullptr, nullptr, nullptr, 1, nullptr, 1, 0);
+    KsObjectHandle h;
+    h.SetID(model->GetObjectID());
+    ASSERT_GE(h.AddMesh(0x200, material, 1, 3, 0, nullptr, vertices, 1, indices, 1, 1), 0);
+    materials.push_back(KSGetMaterial(material));
+  }
+  // The 3 x 4 texture-coordinate transform of layer 0.
+  const auto uvOf = [](const KsMaterial* m) { return std::vector<float>(m->GetUVMatrix(0), m->GetUVMatrix(0) + 12); };
+  const std::vector<float> identity = uvOf(materials[0]);
+  float turn[1] = {30}, move[2] = {0.5f, 0};
+  model->AddKey(KS_FX_UV_ROTATE, 1, turn, 1);
+  model->AddKey(KS_FX_UV_TRANSLATE, 2, move, 2);
+  fx->Reset();
+  fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  for (const KsMaterial* m : materials) {
+    EXPECT_NE(uvOf(m), identity);
+    EXPECT_EQ(uvOf(m), uvOf(materials[0]));
+  }
+  model->SetTextureStep(5);
+  EXPECT_EQ(materials[0]->GetFrameSpeed(), 0.2f);
+  fx->Reset();
+  for (const KsMaterial* m : materials) EXPECT_EQ(uvOf(m), identity);
+}
+
+TEST_F(FXRenderTest, AnEmittersTextureStepReachesItsOwnMaterialAndEveryParticles) {
+  auto* sparks = static_cast<KsFXParticles*>(fx->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  sparks->SetInitialCount(3);
+  fx->Reset();
+  KsParticleSystemHandle system;
+  system.SetID(sparks->GetParticleSystem());
+  const int own = system.GetParticleState(-1);
+  ASSERT_GE(own, 0);
+  sparks->SetTextureStep(4);
+  EXPECT_EQ(KSGetMaterial(own)->GetFrameSpeed(), 0.25f);
+  int count = 0;
+  for (int i = 0; i < 3; ++i)
+    if (const KsMaterial* m = KSGetMaterial(system.GetParticleState(i))) {
+      EXPECT_EQ(m->GetFrameSpeed(), 0.25f) << i;
+      ++count;
+    }
+  EXPECT_EQ(count, 3);
 }
 
 // The camera 300 in front of the world's origin, looking along -y with z up: world x runs to
