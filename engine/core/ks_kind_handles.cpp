@@ -234,6 +234,11 @@ int KsParticleSystemHandle::EmitFromPoints(const float* points, int count, int s
   KS_SYSTEM_OR(0);
   return system->EmitAlongPath(points, count, steps);
 }
+int KsParticleSystemHandle::EmitSphere(const float* radius, int count, const float* speed, int inward) const {
+  KS_SYSTEM_OR(0);
+  if (!radius || !speed) return 0;
+  return system->EmitSphere(radius[0], radius[1], count, speed[0], speed[1], inward);
+}
 void KsParticleSystemHandle::Play(int frame, int steps) const {
   KS_SYSTEM_OR();
   system->Play(static_cast<float>(frame), steps);

@@ -97,6 +97,12 @@ class KsParticleSystemHandle : public KsObjectHandle {
   // points.
   int EmitFromPoints(const float* points, int count, int steps) const;
   int EmitFromGeometry(KsID object, int countPerVertex) const;
+  // Up to count particles (at most the pool's capacity) on a sphere of radius base + r x spread
+  // about the system's world position, moving along the direction at speed base + r x spread
+  // (towards the centre with inward 1), each living 300 frames: the first 6k^2 directions, k the
+  // whole square root of count / 6, on a jittered grid over the cube's faces, the rest random.
+  // The number born, 0 when refused.
+  int EmitSphere(const float* radius, int count, const float* speed, int inward) const;
   void Play(int frame, int steps) const;
 };
 

@@ -328,11 +328,9 @@ int KsObjectHandle::GetMotionCount() const {
   KS_OBJECT_OR(0);
   return object->GetMotionTrackCount();
 }
-int KsObjectHandle::GetMotionLength() const {
-  KS_OBJECT_OR(0);
-  int frames = 0;
-  object->GetMotionInfo(nullptr, &frames, nullptr);
-  return frames;
+float KsObjectHandle::GetMotionLength() const {
+  KS_OBJECT_OR(0.0f);
+  return object->GetMotionFrame();
 }
 int KsObjectHandle::PlayMotion(float frame) const {
   KS_OBJECT_OR(0);

@@ -119,7 +119,8 @@ class KsObjectHandle : public KsHandle {
   void CreateMotion(int slotCount, int frameCount, const float* basePosition) const;
   int AddMotionTrack(int slot, DWORD kind, int keyCount, const int* keyFrames, const float* values) const;
   int GetMotionCount() const;
-  int GetMotionLength() const;
+  // The motion frame the last PlayMotion set (not the motion's length); 0 without motion.
+  float GetMotionLength() const;
   int PlayMotion(float frame) const;
   int GetMaterialCount() const;
   int GetMaterials(int* out) const;

@@ -6,6 +6,13 @@
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_extension_handles.h"
 #include "engine/effects/ks_fx_billboard.h"
+#include "engine/effects/ks_fx_firefly.h"
+#include "engine/effects/ks_fx_force.h"
+#include "engine/effects/ks_fx_light.h"
+#include "engine/effects/ks_fx_model.h"
+#include "engine/effects/ks_fx_particles.h"
+#include "engine/effects/ks_fx_sphere.h"
+#include "engine/effects/ks_fx_sword.h"
 #include "engine/effects/ks_fx_handles.h"
 
 KsFX::KsFX(KsID scene) : m_Scene(scene) {
@@ -147,7 +154,83 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       if (buildDefaults) billboard->BuildPicture();
       return billboard;
     }
-    // The other kinds come with their classes.
+    case KS_FX_PARTICLES: {
+      auto* particles = new KsFXParticles;
+      particles->SetObjectID(scene.CreateParticleSystem(m_RootObject, 100));
+      FXObjectHandle(particles->GetObjectID()).Show(0);
+      KSFXApplyBlendMode(particles->GetParticleObject(), particles->GetBlendMode(), 1);
+      FXGroupHandle(m_Group).AddMember(particles->GetObjectID());
+      particles->SetName(DefaultFXName(kind));
+      particles->SetMaxParticles(100);
+      particles->GiveParticleTexture();
+      particles->Reset();
+      return particles;
+    }
+    case KS_FX_FORCE: {
+      auto* force = new KsFXForce;
+      force->SetObjectID(scene.CreateForce(m_RootObject));
+      // The engine's new force is stronger than the object's default: the fields hold.
+      force->SetForceType(force->GetForceType());
+      force->SetMagnitude(force->GetMagnitude());
+      FXGroupHandle(m_Group).AddMember(force->GetObjectID());
+      force->SetName(DefaultFXName(kind));
+      return force;
+    }
+    case KS_FX_MODEL: {
+      auto* model = new KsFXModel;
+      model->SetObjectID(scene.CreateObject(m_RootObject));
+      FXObjectHandle(model->GetObjectID()).Show(1);
+      model->SetName(DefaultFXName(kind));
+      return model;
+    }
+    case KS_FX_LIGHT: {
+      auto* light = new KsFXLight;
+      light->SetObjectID(scene.CreateLight(m_RootObject));
+      FXObjectHandle(light->GetObjectID()).Show(1);
+      light->SetName(DefaultFXName(kind));
+      return light;
+    }
+    case KS_FX_SWORD: {
+      auto* sword = new KsFXSword;
+      // In world coordinates: no parent.
+      sword->SetObjectID(scene.CreateObject(0));
+      FXObjectHandle(sword->GetObjectID()).Show(1);
+      sword->SetName(DefaultFXName(kind));
+      sword->SetBlendMode(KSFXApplyBlendMode(sword->GetObjectID(), sword->GetBlendMode(), 1));
+      sword->BuildTrailGeometry();
+      return sword;
+    }
+    case KS_FX_SPHERE: {
+      auto* sphere = new KsFXSphere;
+      sphere->SetObjectID(scene.CreateForce(m_RootObject));
+      FXObjectHandle(sphere->GetObjectID()).Show(0);
+      const KsForceHandle force = FXForceHandle(sphere->GetObjectID());
+      force.SetForceType(4);
+      force.SetMagnitude(sphere->GetMagnitude());
+      sphere->SetParticleSystem(scene.CreateParticleSystem(m_RootObject, 100));
+      sphere->SetMaxParticles(sphere->GetMaxParticles());
+      KSFXApplyBlendMode(sphere->GetParticleObject(), sphere->GetBlendMode(), 1);
+      sphere->RebuildGroup(m_Scene);
+      sphere->SetName(DefaultFXName(kind));
+      if (buildDefaults) {
+        sphere->GiveParticleTexture();
+        sphere->Reset();
+      }
+      return sphere;
+    }
+    case KS_FX_FIREFLY: {
+      auto* firefly = new KsFXFireFly;
+      firefly->SetParticleSystem(scene.CreateParticleSystem(m_RootObject, 100));
+      FXObjectHandle(firefly->GetObjectID()).Show(0);
+      firefly->SetMaxParticles(firefly->GetMaxParticles());
+      KSFXApplyBlendMode(firefly->GetParticleObject(), firefly->GetBlendMode(), 1);
+      firefly->SetName(DefaultFXName(kind));
+      if (buildDefaults) {
+        firefly->GiveParticleTexture();
+        firefly->Reset();
+      }
+      return firefly;
+    }
     default: return nullptr;
   }
 }
@@ -205,13 +288,33 @@ void KsFX::ChangeScene(KsID scene) {
       case KS_FX_BILLBOARD:
       case KS_FX_MODEL:
       case KS_FX_FIREFLY:
-      case KS_FX_SWORD:
       case KS_FX_SOUND: engine.ChangeScene(scene); break;
-      case KS_FX_PARTICLES:
+      case KS_FX_SWORD: {
+        engine.ChangeScene(scene);
+        auto* sword = static_cast<KsFXSword*>(object);
+        const KsSceneHandle handle = FXSceneHandle(scene);
+        sword->SetReference1(handle.GetObjectByName(sword->GetReference1Name()));
+        sword->SetReference2(handle.GetObjectByName(sword->GetReference2Name()));
+        break;
+      }
+      case KS_FX_PARTICLES: {
+        engine.ChangeScene(scene);
+        auto* particles = static_cast<KsFXParticles*>(object);
+        particles->SetEmitterSource(FXSceneHandle(scene).GetObjectByName(particles->GetEmitterSourceName()));
+        FXGroupHandle(m_Group).AddMember(object->GetObjectID());
+        break;
+      }
       case KS_FX_FORCE:
         engine.ChangeScene(scene);
         FXGroupHandle(m_Group).AddMember(object->GetObjectID());
         break;
+      case KS_FX_SPHERE: {
+        auto* sphere = static_cast<KsFXSphere*>(object);
+        engine.ChangeScene(scene);
+        FXObjectHandle(sphere->GetParticleSystem()).ChangeScene(scene);
+        sphere->RebuildGroup(scene);
+        break;
+      }
       // Lights stay where they are.
       default: break;
     }
@@ -238,7 +341,7 @@ void KsFX::Reset() {
 
 void KsFX::Show(int visible) {
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
-    const KsFXObject* object = node->pObject;
+    KsFXObject* object = node->pObject;
     const KsObjectHandle engine = FXObjectHandle(object->GetObjectID());
     switch (object->GetKind()) {
       case KS_FX_BILLBOARD:
@@ -251,10 +354,19 @@ void KsFX::Show(int visible) {
         // Showing does not put it back: the next extended reset does.
         if (!visible) FXGroupHandle(m_Group).RemoveMember(object->GetObjectID());
         break;
-      // Fireflies stay as they are; the emitter kinds add their own rows.
+      case KS_FX_PARTICLES:
+      case KS_FX_SPHERE: ShowEmitter(static_cast<KsFXEmitter*>(object), visible); break;
+      // Fireflies stay as they are.
       default: break;
     }
   }
+}
+
+void KsFX::ShowEmitter(KsFXEmitter* emitter, int visible) {
+  const KsParticleSystemHandle system = FXSystemHandle(emitter->GetParticleSystem());
+  system.Show(visible);
+  if (!visible) system.Reset();
+  emitter->SetEmission(visible);
 }
 
 void KsFX::SetZBuffer(int enable) {

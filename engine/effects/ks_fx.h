@@ -16,6 +16,7 @@
 #include "engine/core/ks_handle.h"
 
 class KsFXObject;
+class KsFXEmitter;
 
 constexpr int KS_FX_PATH_LENGTH = 256;
 constexpr int KS_FX_SEARCH_PATH_LENGTH = 128;  // the world's search paths
@@ -116,5 +117,7 @@ class KsFX {
   KsID m_RootObject = 0;
 
  private:
+  // Shows or hides an emitter's particle system (emptied when hidden) and sets its emission.
+  static void ShowEmitter(KsFXEmitter* emitter, int visible);
   void SetSearchPath(char* field, const char* path, int model);
 };

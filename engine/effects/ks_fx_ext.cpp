@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/kestrel_text.h"
+#include "engine/effects/ks_fx_emitter.h"
 #include "engine/effects/ks_fx_handles.h"
 #include "engine/effects/ks_fx_object.h"
 
@@ -16,11 +17,21 @@ KsFXExt::~KsFXExt() {
 }
 
 KsFXObject* KsFXExt::NewObject(int index, int kind, int buildDefaults, int addToList) {
-  // Billboards are made as the base kind until the extended billboard lands.
+  // The kinds are made as their base classes until their extended classes land.
   KsFXObject* object = MakeObject(kind, buildDefaults);
   if (!object) return nullptr;
   // Fog off on the object that draws.
-  if (kind == KS_FX_BILLBOARD) FXObjectHandle(object->GetObjectID()).SetRenderOption(4, 0);
+  switch (kind) {
+    case KS_FX_BILLBOARD:
+    case KS_FX_MODEL:
+    case KS_FX_SWORD: FXObjectHandle(object->GetObjectID()).SetRenderOption(4, 0); break;
+    case KS_FX_PARTICLES:
+    case KS_FX_SPHERE:
+    case KS_FX_FIREFLY:
+      FXObjectHandle(static_cast<KsFXEmitter*>(object)->GetParticleObject()).SetRenderOption(4, 0);
+      break;
+    default: break;
+  }
   if (addToList) AppendNode(object, index);
   object->SetRenderGroup(object->GetRenderGroup());
   return object;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/ks_animation_handles.h"
+#include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
 
@@ -18,6 +19,16 @@ inline KsSceneHandle FXSceneHandle(KsID id) {
 }
 inline KsGroupHandle FXGroupHandle(KsID id) {
   KsGroupHandle handle;
+  handle.SetID(id);
+  return handle;
+}
+inline KsParticleSystemHandle FXSystemHandle(KsID id) {
+  KsParticleSystemHandle handle;
+  handle.SetID(id);
+  return handle;
+}
+inline KsForceHandle FXForceHandle(KsID id) {
+  KsForceHandle handle;
   handle.SetID(id);
   return handle;
 }

@@ -45,6 +45,13 @@ void KSFXDeleteEngineObject(KsID id) {
   }
 }
 
+std::vector<int> KSFXObjectMaterials(KsID id) {
+  const KsObjectHandle object = FXObjectHandle(id);
+  std::vector<int> materials(static_cast<size_t>(object.GetMaterialCount()));
+  if (!materials.empty()) materials.resize(static_cast<size_t>(object.GetMaterials(materials.data())));
+  return materials;
+}
+
 KsFXObject::KsFXObject() : KsFXObject(KS_FX_NONE) {}
 KsFXObject::KsFXObject(int kind) : m_nKind(kind), m_Common(kCommonChannels, 8) {}
 
@@ -55,7 +62,9 @@ KsFXObject::~KsFXObject() {
     case KS_FX_FORCE:
     case KS_FX_MODEL:
     case KS_FX_LIGHT:
+    case KS_FX_SWORD:
     case KS_FX_SPHERE:
+    case KS_FX_FIREFLY:
       if (m_ObjectID) KSFXDeleteEngineObject(m_ObjectID);
       break;
     default: break;

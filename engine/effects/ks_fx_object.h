@@ -7,10 +7,12 @@
 //
 // Ownership: the effect that holds an object in its list owns it; an object made with the
 // factory's add-to-list switch off belongs to the caller. Destroying an object of a kind that
-// drives one engine object (billboard, particle emitter, force, model, light, sphere emitter)
+// drives one engine object (every base kind; a sphere emitter's is its force)
 // deletes that engine object from whichever scene holds it. Texts are copied bounded: a name,
 // parent name or parent link longer than 63 characters is refused and leaves the old one.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/ks_handle.h"
 #include "engine/effects/ks_fx_key_channel.h"
@@ -42,6 +44,9 @@ int KSFXCopyText(char* out, int size, const char* text);
 // Deletes an engine object (model, particle system, force or light) from the scene that holds
 // it; 0 and unknown IDs do nothing.
 void KSFXDeleteEngineObject(KsID object);
+
+// Every distinct material of an engine object's geometry, in element order.
+std::vector<int> KSFXObjectMaterials(KsID object);
 
 // Blend modes of the effect kinds.
 enum KsFXBlendMode { KS_FX_BLEND_ALPHA = 0, KS_FX_BLEND_ADD = 1, KS_FX_BLEND_SUBTRACT = 2 };

@@ -159,7 +159,7 @@ void MenuKestrel3D::UpdateObjects(float fStep) {
   for (int i = 0; i < m_nObjectCount; ++i) {
     const MenuObjectEntry& entry = m_pObjects[i];
     const KsObjectHandle object = MenuHandle<KsObjectHandle>(entry.dwObjectID);
-    if (entry.bMotion && !object.PlayMotion(static_cast<float>(object.GetMotionLength()) + fStep))
+    if (entry.bMotion && !object.PlayMotion(object.GetMotionLength() + fStep))
       object.PlayMotion(0.0f);
     if (entry.bVertexAnimation) object.PlayVertexAnimation(ticks, 2);
     if (entry.bTextureAnimation) object.PlayTextureAnimation(ticks, 2);

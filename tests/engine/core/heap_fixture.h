@@ -7,6 +7,7 @@
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_mem_sys.h"
+#include "engine/core/ks_world.h"
 
 namespace wq7::test {
 
@@ -24,6 +25,8 @@ class SmallHeapsTest : public ::testing::Test {
   void TearDown() override {
     KSResetAllIDTables();
     KSFreeTextBuffer();
+    // The scene walk's buffer lives in the static heap.
+    KSTraversalFree();
     KSMemDestroyAllHeaps();
     KSMemSelectHeap(0);
     KSMemRestoreHeap();

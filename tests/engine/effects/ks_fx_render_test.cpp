@@ -1,6 +1,7 @@
-// Billboard effects on a running headless world: the materials their texture settings reach
-// (frame speed, texture coordinates, frame files of a copy) and the frames an effect built in
-// code draws as it plays (with WQ7_SAVE_FRAMES=1 also saved as /tmp/fx_*.png).
+// Effects on a running headless world: the materials a billboard's texture settings reach
+// (frame speed, texture coordinates, frame files of a copy) and the frames effects built in
+// code draw as they play: a billboard, particles under gravity, a sword trail and a sphere
+// emitter (with WQ7_SAVE_FRAMES=1 also saved as /tmp/fx_*.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,11 @@
 #include "engine/core/ks_viewport.h"
 #include "engine/effects/ks_fx_billboard.h"
 #include "engine/effects/ks_fx_ext.h"
+#include "engine/effects/ks_fx_force.h"
+#include "engine/effects/ks_fx_model.h"
+#include "engine/effects/ks_fx_particles.h"
+#include "engine/effects/ks_fx_sphere.h"
+#include "engine/effects/ks_fx_sword.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_object.h"
 #include "tests/engine/render/texture_fixture.h"
@@ -182,6 +188,176 @@ TEST_F(FXRenderTest, ABillboardEffectGrowsFadesAndEndsOnScreen) {
   for (int frame = 10; frame <= 12; ++frame) fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
   EXPECT_EQ(bb->GetRemainingLife(), KS_FX_DEAD_LIFE);
   EXPECT_TRUE(Draw("/tmp/fx_gone.png").Empty());
+}
+
+TEST_F(FXRenderTest, AModelsTextureKeysTurnEveryMaterialAndAResetTakesTheOffsetBack) {
+  auto* model = static_cast<KsFXModel*>(fx->NewObject(-1, KS_FX_MODEL, 1, 1));
+  const float vertices[] = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
+  const WORD indices[] = {0, 1, 2};
+  std::vector<const KsMaterial*> materials;
+  for (int i = 0; i < 3; ++i) {
+    const int material = m_pWorld->CreateMaterial(nullptr, nullptr, nullptr, 1, nullptr, 1, 0);
+    KsObjectHandle h;
+    h.SetID(model->GetObjectID());
+    ASSERT_GE(h.AddMesh(0x200, material, 1, 3, 0, nullptr, vertices, 1, indices, 1, 1), 0);
+    materials.push_back(KSGetMaterial(material));
+  }
+  // The 3 x 4 texture-coordinate transform of layer 0.
+  const auto uvOf = [](const KsMaterial* m) { return std::vector<float>(m->GetUVMatrix(0), m->GetUVMatrix(0) + 12); };
+  const std::vector<float> identity = uvOf(materials[0]);
+  float turn[1] = {30}, move[2] = {0.5f, 0};
+  model->AddKey(KS_FX_UV_ROTATE, 1, turn, 1);
+  model->AddKey(KS_FX_UV_TRANSLATE, 2, move, 2);
+  fx->Reset();
+  fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  for (const KsMaterial* m : materials) {
+    EXPECT_NE(uvOf(m), identity);
+    EXPECT_EQ(uvOf(m), uvOf(materials[0]));
+  }
+  model->SetTextureStep(5);
+  EXPECT_EQ(materials[0]->GetFrameSpeed(), 0.2f);
+  fx->Reset();
+  for (const KsMaterial* m : materials) EXPECT_EQ(uvOf(m), identity);
+}
+
+TEST_F(FXRenderTest, AnEmittersTextureStepReachesItsOwnMaterialAndEveryParticles) {
+  auto* sparks = static_cast<KsFXParticles*>(fx->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  sparks->SetInitialCount(3);
+  fx->Reset();
+  KsParticleSystemHandle system;
+  system.SetID(sparks->GetParticleSystem());
+  const int own = system.GetParticleState(-1);
+  ASSERT_GE(own, 0);
+  sparks->SetTextureStep(4);
+  EXPECT_EQ(KSGetMaterial(own)->GetFrameSpeed(), 0.25f);
+  int count = 0;
+  for (int i = 0; i < 3; ++i)
+    if (const KsMaterial* m = KSGetMaterial(system.GetParticleState(i))) {
+      EXPECT_EQ(m->GetFrameSpeed(), 0.25f) << i;
+      ++count;
+    }
+  EXPECT_EQ(count, 3);
+}
+
+// The camera 300 in front of the world's origin, looking along -y with z up: world x runs to
+// the right of the frame and world z up it. The effect stands at the origin.
+class FXSideViewTest : public FXRenderTest {
+ protected:
+  void SetUp() override {
+    FXRenderTest::SetUp();
+    KsObjectHandle h;
+    h.SetID(KsGetObjectID(camera));
+    h.SetPosition(0, 300, 0);
+    float face[3] = {0, -1, 0}, up[3] = {0, 0, 1};
+    h.SetDirection(face, up);
+    h.SetID(fx->GetRootObjectID());
+    h.SetPosition(0, 0, 0);
+  }
+};
+
+TEST_F(FXSideViewTest, ParticlesUnderGravityFallFromFrameToFrame) {
+  auto* sparks = static_cast<KsFXParticles*>(fx->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  const float still[3] = {0, 0, 0}, spread[3] = {10, 0, 10};
+  sparks->SetParticleVelocity(still, still);
+  sparks->SetParticlePosition(spread);
+  sparks->SetParticleSize(6, 6, 0);
+  sparks->SetParticleLife(1000, 0);
+  sparks->SetFade(1);
+  sparks->SetInitialCount(40);
+  sparks->SetCountPerFrame(0);
+  auto* gravity = static_cast<KsFXForce*>(fx->NewObject(-1, KS_FX_FORCE, 1, 1));
+  gravity->SetMagnitude(150);
+  fx->SetLife(-2);
+  fx->Reset();
+
+  std::vector<float> centres;
+  for (int shot = 0; shot < 3; ++shot) {
+    for (int i = 0; i < 5; ++i) fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+    char png[40];
+    std::snprintf(png, sizeof png, "/tmp/fx_fall_%d.png", shot);
+    const FXLitArea area = Draw(png);
+    ASSERT_FALSE(area.Empty()) << shot;
+    EXPECT_GT(area.peak, 200);
+    centres.push_back(area.CentreY());
+  }
+  // Down the frame, faster and faster.
+  EXPECT_GT(centres[1], centres[0] + 2);
+  EXPECT_GT(centres[2] - centres[1], centres[1] - centres[0]);
+}
+
+TEST_F(FXSideViewTest, ATrailBetweenTwoMovingMarkersDrawsARibbonThatFades) {
+  const KsID hilt = scene->CreateObject(0), tip = scene->CreateObject(0);
+  auto* trail = static_cast<KsFXSword*>(fx->NewObject(-1, KS_FX_SWORD, 0, 1));
+  trail->SetReference1(hilt);
+  trail->SetReference2(tip);
+  trail->SetColor(1, 1, 1);
+  trail->SetSegmentCount(8);
+  trail->BuildTrailGeometry();
+  const auto place = [&](float x) {
+    KsObjectHandle h;
+    h.SetID(hilt);
+    h.SetPosition(x, 0, -20);
+    h.SetID(tip);
+    h.SetPosition(x, 0, 20);
+  };
+  place(-50);
+  fx->SetLife(-2);
+  fx->Reset();
+  for (int step = 1; step <= 8; ++step) {
+    place(-50.0f + 10.0f * static_cast<float>(step));
+    fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  }
+  viewport->Render(KsGetObjectID(camera), 1, 1);
+  const std::vector<DWORD> pixels = ReadBackBuffer(m_pRecord, "/tmp/fx_trail.png");
+  const auto red = [&](const float* p) {
+    const auto [x, y] = Project(p);
+    EXPECT_TRUE(x >= 0 && x < kFXWidth && y >= 0 && y < kFXHeight) << p[0];
+    const auto at = static_cast<size_t>(std::clamp(static_cast<int>(y), 0, kFXHeight - 1)) * kFXWidth +
+                    static_cast<size_t>(std::clamp(static_cast<int>(x), 0, kFXWidth - 1));
+    return static_cast<int>((pixels[at] >> 16) & 0xFF);
+  };
+  // Along the middle of the ribbon: bright near the newest edge (x = 30), dimmer further back
+  // down to its oldest edge (x = -50), dark beyond it, ahead of the blade and above it.
+  const float newest[3] = {25, 0, 0}, middle[3] = {-5, 0, 0}, old[3] = {-35, 0, 0}, gone[3] = {-58, 0, 0},
+              ahead[3] = {45, 0, 0}, above[3] = {0, 0, 35};
+  EXPECT_GT(red(newest), 180);
+  EXPECT_GT(red(newest), red(middle) + 30);
+  EXPECT_GT(red(middle), red(old) + 30);
+  EXPECT_GT(red(old), 3);  // additive blending squares the faded colour
+  EXPECT_LT(red(gone), 8);
+  EXPECT_LT(red(ahead), 8);
+  EXPECT_LT(red(above), 8);
+}
+
+TEST_F(FXSideViewTest, ASphereEmittersParticlesCloseInOnItsCentreAndDie) {
+  auto* sphere = static_cast<KsFXSphere*>(fx->NewObject(-1, KS_FX_SPHERE, 1, 1));
+  sphere->SetRange(80, 0);
+  sphere->SetSpeed(300, 0);
+  sphere->SetMagnitude(0);
+  sphere->SetParticleSize(6, 6, 0);
+  sphere->SetFade(1);
+  sphere->SetInitialCount(60);
+  sphere->SetCountPerFrame(0);
+  fx->SetLife(-2);
+  fx->Reset();
+  std::vector<int> widths;
+  for (int shot = 0; shot < 3; ++shot) {
+    fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+    fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+    char png[40];
+    std::snprintf(png, sizeof png, "/tmp/fx_sphere_%d.png", shot);
+    const FXLitArea area = Draw(png);
+    ASSERT_FALSE(area.Empty()) << shot;
+    const float origin[3] = {0, 0, 0};
+    EXPECT_NEAR(area.CentreX(), Project(origin).first, 6.0f);
+    widths.push_back(area.Width());
+  }
+  EXPECT_GT(widths[0], widths[1]);
+  EXPECT_GT(widths[1], widths[2]);
+  // At 10 a frame from 80 out, every particle has passed the kill radius.
+  for (int i = 0; i < 4; ++i) fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  EXPECT_TRUE(Draw("/tmp/fx_sphere_gone.png").Empty());
 }
 
 }  // namespace

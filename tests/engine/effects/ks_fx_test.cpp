@@ -141,7 +141,7 @@ TEST_F(FXEffectTest, KindsNotMadeGiveNullAndChangeNothing) {
   KsFXExt ext(scene);
   KsFX base(scene);
   const int before = SceneObjects(scene);
-  for (int kind : {0, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, -1}) {
+  for (int kind : {0, 9, 15, 16, 17, -1}) {
     EXPECT_EQ(base.NewObject(-1, kind, 1, 1), nullptr) << kind;
     EXPECT_EQ(ext.NewObject(-1, kind, 1, 1), nullptr) << kind;
   }

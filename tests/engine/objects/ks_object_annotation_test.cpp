@@ -2,6 +2,7 @@
 // mesh welding.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
