@@ -31,11 +31,7 @@ int CheckShopStock(SaveReadCursor* pCursor) {
 }
 
 void ReadShopStock(SaveReadCursor* pCursor) {
-  if (g_pItemClass) {
-    g_pItemClass->LoadItemBuyData(pCursor);
-  } else {
-    CheckShopStock(pCursor);
-  }
+  if (g_pItemClass) g_pItemClass->LoadItemBuyData(pCursor);
 }
 
 int WriteNoticeLog(SaveFileDataStruct* pSave) {
@@ -53,11 +49,7 @@ int CheckNoticeLog(SaveReadCursor* pCursor) {
 }
 
 void ReadNoticeLog(SaveReadCursor* pCursor) {
-  if (g_pBubbleManager) {
-    g_pBubbleManager->LoadBlock(pCursor);
-  } else {
-    CheckNoticeLog(pCursor);
-  }
+  if (g_pBubbleManager) g_pBubbleManager->LoadBlock(pCursor);
 }
 
 constexpr SaveSectionHooks kStartHooks[SAVE_SECTION_COUNT] = {
@@ -108,8 +100,15 @@ int CheckSaveSections(const SaveReadCursor* pCursor, const char** ppszRefused) {
 }
 
 void ReadSaveSections(SaveReadCursor* pCursor) {
-  for (const SaveSectionHooks& section : g_SaveSections)
-    if (section.pfnRead) section.pfnRead(pCursor);
+  for (const SaveSectionHooks& section : g_SaveSections) {
+    // Each section starts where its check found the previous one ending, whatever a reader
+    // consumed.
+    SaveReadCursor end = *pCursor;
+    if (section.pfnCheck && !section.pfnCheck(&end)) return;
+    SaveReadCursor read = *pCursor;
+    if (section.pfnRead) section.pfnRead(&read);
+    pCursor->pPos = section.pfnCheck ? end.pPos : read.pPos;
+  }
 }
 
 void SaveWriteCheckKey(SaveFileDataStruct* pSave, double dKey) {

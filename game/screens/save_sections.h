@@ -20,7 +20,7 @@ enum SaveSectionSlot {
 //   1, or 0 on a short write (which ends the save).
 // - pfnCheck: 1 and the cursor past the section when the section is whole and well formed,
 //   else 0; it changes nothing else, so a damaged file is refused before the game changes.
-// - pfnRead: applies a section that passed its check and advances past it.
+// - pfnRead: applies a section that passed its check.
 struct SaveSectionHooks {
   const char* pszName = nullptr;
   int (*pfnWrite)(SaveFileDataStruct* pSave) = nullptr;
@@ -41,7 +41,8 @@ int WriteSaveSections(SaveFileDataStruct* pSave);
 // end of the file, else 0 with the name of the refused section ("end of file" for bytes left
 // over). The cursor is not moved.
 int CheckSaveSections(const SaveReadCursor* pCursor, const char** ppszRefused);
-// Every reader in order (after CheckSaveSections passed).
+// Every reader in order (after CheckSaveSections passed); each starts where the previous
+// section's check ended, so a reader that stops short cannot move the ones after it.
 void ReadSaveSections(SaveReadCursor* pCursor);
 
 // The check markers the field writes between its sections, in file order.

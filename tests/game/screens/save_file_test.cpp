@@ -452,7 +452,7 @@ TEST_F(SaveFileTest, ADamagedFileIsRefusedBeforeAnythingChanges) {
   EXPECT_STREQ(g_ReportMessage, "Save\\ZV\\Missing.sav file open failed");
 }
 
-TEST_F(SaveFileTest, TheNoticeLogAndShopStockSectionsKeepTheirPlaceWithoutTheirObjects) {
+TEST_F(SaveFileTest, EverySectionKeepsItsPlaceWithoutItsObjectAndWithAShortReader) {
   BubbleManager notices;
   notices.SetTipText("tip", 0);
   g_pBubbleManager = &notices;
@@ -460,6 +460,15 @@ TEST_F(SaveFileTest, TheNoticeLogAndShopStockSectionsKeepTheirPlaceWithoutTheirO
   // Shop stock (an empty list without the item table), then the 8296-byte notice log.
   EXPECT_EQ(file.substr(file.size() - kBubbleBlockSize - 4, 4), std::string(4, '\0'));
   EXPECT_EQ(file.substr(file.size() - 256, 3), "tip");
+  notices.SetTipText("other", 0);
+  ASSERT_EQ(LoadGameFile(SlotName(12).c_str()), 1);
+  EXPECT_STREQ(notices.GetTipText(), "tip");
+
+  // A field reader that stops after the map word does not move the sections after it.
+  SetSaveSectionHooks(SAVE_SECTION_FIELD, {"field", WriteTestField, CheckTestField, [](SaveReadCursor* pCursor) {
+                                             std::int32_t map = 0;
+                                             SaveReadInt(pCursor, &map);
+                                           }});
   notices.SetTipText("other", 0);
   ASSERT_EQ(LoadGameFile(SlotName(12).c_str()), 1);
   EXPECT_STREQ(notices.GetTipText(), "tip");
