@@ -248,20 +248,29 @@ int EventClass::SaveFileData(SaveFileDataStruct* pSave) {
   return 1;
 }
 
-int EventClass::LoadFileData(SaveReadCursor* pCursor) {
-  // Check the whole section against the file before anything changes.
+int EventClass::CheckFileData(SaveReadCursor* pCursor) {
   SaveReadCursor probe = *pCursor;
   std::int32_t flagCount = 0;
   if (!SaveReadInt(&probe, &flagCount) || flagCount < 0 || SaveBytesLeft(&probe) / 4 < static_cast<std::size_t>(flagCount))
     return 0;
-  const BYTE* flags = probe.pPos;
   probe.pPos += 4 * static_cast<std::size_t>(flagCount);
   std::int32_t triggerCount = 0;
   if (!SaveReadInt(&probe, &triggerCount) || triggerCount < 0 ||
       SaveBytesLeft(&probe) / 28 < static_cast<std::size_t>(triggerCount))
     return 0;
-  const BYTE* stored = probe.pPos;
-  probe.pPos += 28 * static_cast<std::size_t>(triggerCount);
+  pCursor->pPos = probe.pPos + 28 * static_cast<std::size_t>(triggerCount);
+  return 1;
+}
+
+int EventClass::LoadFileData(SaveReadCursor* pCursor) {
+  // Check the whole section against the file before anything changes.
+  SaveReadCursor end = *pCursor;
+  if (!CheckFileData(&end)) return 0;
+  const std::int32_t flagCount = ReadTableInt(pCursor->pPos);
+  const BYTE* flags = pCursor->pPos + 4;
+  const BYTE* triggerWord = flags + 4 * static_cast<std::size_t>(flagCount);
+  const std::int32_t triggerCount = ReadTableInt(triggerWord);
+  const BYTE* stored = triggerWord + 4;
 
   // Flags beyond the capacity are skipped; flags beyond F keep their values.
   const int copied = std::min(flagCount, m_nCapacity);
@@ -279,7 +288,7 @@ int EventClass::LoadFileData(SaveReadCursor* pCursor) {
       if (same) fileRec.nDone = 1;
     }
   }
-  *pCursor = probe;
+  *pCursor = end;
   return 1;
 }
 

@@ -77,6 +77,9 @@ class EventClass {
   // cursor and the object unchanged, when the section's counts do not fit what is left of
   // the file.
   int LoadFileData(SaveReadCursor* pCursor);
+  // 1 and the cursor past the section when its counts fit what is left of the file, else 0
+  // with the cursor unchanged.
+  static int CheckFileData(SaveReadCursor* pCursor);
 
   // Developer files: one "Event%4d: %s\r\n" line per flag; a raw image of the flag words.
   int DumpEventFlagText(const char* pszPath) const;

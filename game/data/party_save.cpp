@@ -213,7 +213,7 @@ int RoleManGroupControlClass::LoadRoleObject(RoleManClass* pRole, SaveReadCursor
 }
 
 int RoleManGroupControlClass::SaveFileData(SaveFileDataStruct* pSave) {
-  SaveSummaryPartyStruct& summary = pSave->Summary;
+  SaveFileSummary& summary = pSave->Summary;
   summary.nMoney = m_pGroup->GetPlayerMoney();
   SectionWriter w{pSave};
   w.Int(m_nNowRole);
@@ -222,10 +222,10 @@ int RoleManGroupControlClass::SaveFileData(SaveFileDataStruct* pSave) {
   for (RoleManClass* pRole : m_pRoles) {
     if (!pRole) continue;
     ++nCount;
-    if (!pRole->CheckInTeam(0) || summary.nPreviewCount < 0 || summary.nPreviewCount >= kSavePreviewCount) continue;
-    SavePartyPreviewStruct& e = summary.Preview[summary.nPreviewCount++];
+    if (!pRole->CheckInTeam(0) || summary.nRoleCount < 0 || summary.nRoleCount >= kSavePreviewCount) continue;
+    SaveRoleEntry& e = summary.Roles[summary.nRoleCount++];
     const RoleDataStruct& d = *pRole->GetRoleData();
-    e.nManId = (pRole->IsFightMember() && pRole->CheckInTeam(1)) ? pRole->GetManID() : 0;
+    e.nManID = (pRole->IsFightMember() && pRole->CheckInTeam(1)) ? pRole->GetManID() : 0;
     std::memset(e.szName, 0, sizeof e.szName);
     std::memcpy(e.szName, pRole->GetName(), strnlen(pRole->GetName(), sizeof e.szName - 1));
     e.nLevel = d.nLevel;

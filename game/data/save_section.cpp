@@ -2,13 +2,10 @@
 
 #include "game/data/data_table.h"
 
-DWORD GetSaveLength(const SaveFileDataStruct* pSave) {
-  return static_cast<DWORD>(ReadTableInt(pSave->Header + kSaveHeaderLengthOffset));
-}
+DWORD GetSaveLength(const SaveFileDataStruct* pSave) { return static_cast<DWORD>(pSave->Header.nLength); }
 
 void AddSaveLength(SaveFileDataStruct* pSave, DWORD dwBytes) {
-  const DWORD v = GetSaveLength(pSave) + dwBytes;
-  for (int i = 0; i < 4; ++i) pSave->Header[kSaveHeaderLengthOffset + i] = static_cast<BYTE>(v >> (8 * i));
+  pSave->Header.nLength = static_cast<std::int32_t>(GetSaveLength(pSave) + dwBytes);
 }
 
 int SaveWriteInts(SaveFileDataStruct* pSave, const std::int32_t* pValues, std::size_t nCount) {

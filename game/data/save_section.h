@@ -1,8 +1,8 @@
-// The save writer's record and the save reader's cursor that every save section of the game
-// data uses. Writers append little-endian words to the open file and raise the header's
-// running length (word 84 of the 88-byte header) by every byte written, so that it always
-// equals the file position. Readers take a bounded cursor into the save held in memory: a
-// section never reads past the end of the file.
+// The save writer's record and the save reader's cursor that every save section uses. Writers
+// append little-endian words to the open file and raise the header's running length by every
+// byte written, so that it always equals the file position; the map and role writers also fill
+// their fields of the summary that the slot list shows. Readers take a bounded cursor into the
+// save held in memory: a section never reads past the end of the file.
 #pragma once
 
 #include <cstddef>
@@ -11,33 +11,54 @@
 
 #include "platform/win32/win_types.h"
 
-constexpr int kSaveHeaderSize = 88;
-constexpr int kSaveHeaderLengthOffset = 84;
-
-// One entry of the save summary's party preview (the save menu shows it for the slot).
-struct SavePartyPreviewStruct {
-  std::int32_t nManId;  // a fighting party role's man id, else 0
-  char szName[20];      // Big5, NUL-terminated
-  std::int32_t nLevel;
-  std::int32_t nHP;
-  std::int32_t nMP;
-  std::int32_t nMaxHP;
-  std::int32_t nMaxMP;
+#pragma pack(push, 1)
+// The 88 bytes at offset 0 of every save and ending file.
+struct SaveFileHeader {
+  char szID[40];             // ID text, NUL-terminated, rest zero
+  char szVersion[40];        // "1.0.0.5"
+  std::int32_t nOne;         // always 1; no reader checks it
+  std::int32_t nLength;      // running length: bytes written so far, the file size at the end
 };
-static_assert(sizeof(SavePartyPreviewStruct) == 44, "preview entry is 44 bytes");
+
+// The summary's party preview: up to nine members as the slot list shows them.
 constexpr int kSavePreviewCount = 9;
 
-// The summary's party fields: the current team's money and the preview of the team.
-struct SaveSummaryPartyStruct {
-  std::int32_t nMoney;
-  std::int32_t nPreviewCount;
-  SavePartyPreviewStruct Preview[kSavePreviewCount];
+// One party member as the slot list shows it.
+struct SaveRoleEntry {
+  std::int32_t nManID;       // 0 when the role is not a fighting member
+  char szName[20];           // Big5
+  std::int32_t nLevel, nHP, nMP, nMaxHP, nMaxMP;
 };
 
+// The 536 bytes at offset 88 of slot and autosave files.
+struct SaveFileSummary {
+  char szMapName[40];        // Big5; empty marks an empty slot in the list
+  std::int32_t nPlayHours;
+  std::int32_t nPlayMinutes;
+  std::int32_t nRoleCount;   // 0..9
+  std::int32_t nMoney;
+  SaveRoleEntry Roles[kSavePreviewCount];
+  std::int32_t nMapID;       // 0 none; picks the slot's map thumbnail
+  std::int32_t nEdition;     // 0 base, 1 expansion
+  BYTE Reserved[76];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(SaveFileHeader) == 88, "the save header is 88 bytes");
+static_assert(offsetof(SaveFileHeader, nLength) == 84);
+static_assert(sizeof(SaveRoleEntry) == 44, "a summary role entry is 44 bytes");
+static_assert(sizeof(SaveFileSummary) == 536, "the save summary is 536 bytes");
+static_assert(offsetof(SaveFileSummary, Roles) == 56);
+static_assert(offsetof(SaveFileSummary, nMapID) == 452);
+static_assert(offsetof(SaveFileSummary, nEdition) == 456);
+
+constexpr int kSaveHeaderSize = sizeof(SaveFileHeader);
+
+// Lives on the writer's stack for one write.
 struct SaveFileDataStruct {
   FILE* pFile = nullptr;
-  BYTE Header[kSaveHeaderSize] = {};  // word 84: running byte count of the file
-  SaveSummaryPartyStruct Summary = {};  // filled by the party's section writer
+  SaveFileHeader Header = {};
+  SaveFileSummary Summary = {};  // written at offset 88 of slot files; ending files have none
 };
 
 DWORD GetSaveLength(const SaveFileDataStruct* pSave);

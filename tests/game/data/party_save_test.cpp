@@ -108,7 +108,7 @@ class PartySaveTest : public RoleTest {
   }
 
   std::unique_ptr<RoleManGroupControlClass> m_Control;
-  SaveSummaryPartyStruct m_Summary{};
+  SaveFileSummary m_Summary{};
   int m_nTeam1Item3 = 0;
 };
 
@@ -170,10 +170,10 @@ TEST_F(PartySaveTest, ThePreviewTakesNineMembersInSlotOrderWithPetsAndReservesAt
   G().GetPlayerMoney() = 900;
   Written();
   EXPECT_EQ(m_Summary.nMoney, 900);
-  ASSERT_EQ(m_Summary.nPreviewCount, 9);
+  ASSERT_EQ(m_Summary.nRoleCount, 9);
   const int want[9] = {1, 2, 0, 4, 5, 6, 7, 0, 0};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(m_Summary.Preview[i].nManId, want[i]) << i;
-  EXPECT_EQ(m_Summary.Preview[4].nLevel, 17);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(m_Summary.Roles[i].nManID, want[i]) << i;
+  EXPECT_EQ(m_Summary.Roles[4].nLevel, 17);
 }
 
 TEST_F(PartySaveTest, RemovedRolesCountInTheRoleCount) {
