@@ -59,9 +59,11 @@ void DrawScrollArrow(CursorPicture& picture, int dx, int dy) {
       // Distance from the tip along the direction and across it.
       const int along = (tipX - x) * dx + (tipY - y) * dy;
       const int across = (x - tipX) * -dy + (y - tipY) * dx;
-      const int reach = dx && dy ? 2 * along / 3 : along;
-      if (along < 0 || along > 14 || across > reach || -across > reach) continue;
-      const bool edge = along == 14 || across == reach || -across == reach;
+      // Diagonal steps count twice along and across: the same triangle takes twice the numbers.
+      const int length = dx && dy ? 24 : 14;
+      const int reach = dx && dy ? along / 2 : along;
+      if (along < 0 || along > length || across > reach || -across > reach) continue;
+      const bool edge = along == length || across == reach || -across == reach;
       picture.Put(x, y, edge ? kBlack : 0xFF40A0F0u);
     }
   picture.hotX = tipX;

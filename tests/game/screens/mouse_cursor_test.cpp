@@ -19,6 +19,9 @@
 #include "tests/support/le_writer.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_dir.h"
+#ifdef WQ7_SAMPLEDATA_EXE
+#include "tests/game/shell/game_fixture.h"
+#endif
 
 namespace {
 
@@ -272,6 +275,23 @@ TEST_F(MouseCursorTest, SampleDataHasACursorForEveryShape) {
   for (int shape = 0; shape < 25; ++shape) EXPECT_NE(cursor.GetCursorHandle(shape), nullptr) << shape;
   cursor.SetCursorType(17);
   EXPECT_EQ(GetCursor(), cursor.GetCursorHandle(17));
+}
+
+using CursorStartUpTest = wq7::test::GameFixture;
+
+// The shell hides the system pointer once while it sets up the window; the pointer made in the
+// create-all list shows it again with the normal arrow.
+TEST_F(CursorStartUpTest, TheGameStartsWithTheSystemArrowShown) {
+  ASSERT_EQ(StartGame(), 1);
+  ASSERT_NE(g_pMouseCursor, nullptr);
+  EXPECT_EQ(g_pMouseCursor->GetWindowCursorMode(), 1);
+  EXPECT_NE(GetCursor(), nullptr);
+  EXPECT_EQ(GetCursor(), g_pMouseCursor->GetCursorHandle(17));
+  EXPECT_EQ(g_pMouseCursor->GetShowFlag(), 1);
+  EXPECT_EQ(ShowCursor(TRUE) - 1, 0);
+  ShowCursor(FALSE);
+  ASSERT_NE(g_pIcon, nullptr);
+  EXPECT_EQ(g_pIcon->FindFreeSlot(), 1);
 }
 #endif
 
