@@ -14,7 +14,7 @@ struct ParsedReader : KeyValueReader {
   explicit ParsedReader(const std::string& text) { ParseBuffer(text.data(), text.size()); }
 };
 
-constexpr const char kBillboard[] =
+constexpr const char kBillboardDocument[] =
     "<Billboard Name=\"Hit\" Empty=\"\" Count=12ab>\n"
     "  <Position X=\"1.5\" Y='-2e1'>\n"
     "    <Offset Z=\" 7\"/>\n"
@@ -53,7 +53,7 @@ TEST(KeyValueReaderTest, KeysWalkElementNamesAndEndInAnAttribute) {
       {"", false, ""},
       {"Position:X", false, ""},  // the path starts at the document element
   };
-  const ParsedReader reader(kBillboard);
+  const ParsedReader reader(kBillboardDocument);
   for (const Case& c : cases) {
     std::string value = "stale";
     EXPECT_EQ(reader.GetString(c.key, &value, "default"), c.found) << c.key;

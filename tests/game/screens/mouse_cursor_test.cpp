@@ -40,7 +40,7 @@ std::string TinyCursorFile() {
 
 // The description with items ITEM1="a" ITEM2="b"... (an empty name writes an empty item), one
 // to a line.
-std::string Description(const std::string& header, const std::string& count, const std::vector<std::string>& items) {
+std::string CursorDescription(const std::string& header, const std::string& count, const std::vector<std::string>& items) {
   std::string text = "<?xml version=\"1.0\"?>\r\n<CURSOR HEADER=\"" + header + "\" COUNT=\"" + count + "\">\r\n\t<ITEM ";
   for (std::size_t i = 0; i < items.size(); ++i)
     text += "ITEM" + std::to_string(i + 1) + "=\"" + items[i] + "\"\r\n\t\t";
@@ -92,15 +92,15 @@ TEST_F(MouseCursorTest, BadDescriptionFilesEndTheGameWithTheirMessage) {
   const std::vector<std::string> one = {"a.cur"};
   const Case cases[] = {
       {"missing file", "", "Open Window Cursor Failed!!"},
-      {"header in other case", Description("wq7WinCurIdr", "1", one), "Open Incorrect Cursor File!!"},
-      {"header with a blank", Description("WQ7WinCurIdr ", "1", one), "Open Incorrect Cursor File!!"},
+      {"header in other case", CursorDescription("wq7WinCurIdr", "1", one), "Open Incorrect Cursor File!!"},
+      {"header with a blank", CursorDescription("WQ7WinCurIdr ", "1", one), "Open Incorrect Cursor File!!"},
       {"header as element text", "<CURSOR COUNT=\"1\"><HEADER>WQ7WinCurIdr</HEADER></CURSOR>",
        "Open Incorrect Cursor File!!"},
-      {"count 0", Description("WQ7WinCurIdr", "0", one), "Window Cursor Count Error!!"},
-      {"negative count", Description("WQ7WinCurIdr", "-3", one), "Window Cursor Count Error!!"},
-      {"count of letters", Description("WQ7WinCurIdr", "many", one), "Window Cursor Count Error!!"},
-      {"count beyond 32 bits", Description("WQ7WinCurIdr", "4294967297", one), "Window Cursor Count Error!!"},
-      {"count far beyond any shape", Description("WQ7WinCurIdr", "2000000000", one), "Window Cursor Count Error!!"},
+      {"count 0", CursorDescription("WQ7WinCurIdr", "0", one), "Window Cursor Count Error!!"},
+      {"negative count", CursorDescription("WQ7WinCurIdr", "-3", one), "Window Cursor Count Error!!"},
+      {"count of letters", CursorDescription("WQ7WinCurIdr", "many", one), "Window Cursor Count Error!!"},
+      {"count beyond 32 bits", CursorDescription("WQ7WinCurIdr", "4294967297", one), "Window Cursor Count Error!!"},
+      {"count far beyond any shape", CursorDescription("WQ7WinCurIdr", "2000000000", one), "Window Cursor Count Error!!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,7 +118,7 @@ TEST_F(MouseCursorTest, BadDescriptionFilesEndTheGameWithTheirMessage) {
 
 TEST_F(MouseCursorTest, ItemKDefinesShapeKMinusOne) {
   WriteCursor("first.cur");
-  WriteDescription(Description("WQ7WinCurIdr", "18", {"first.cur"}));
+  WriteDescription(CursorDescription("WQ7WinCurIdr", "18", {"first.cur"}));
   MouseCursorClass& cursor = Make();
   EXPECT_EQ(g_CursorCount, 18);
   ASSERT_NE(cursor.GetCursorHandle(0), nullptr);
@@ -139,7 +139,7 @@ TEST_F(MouseCursorTest, ShapesWithoutACursorShowShape17AndNothingIsReadPastTheTa
   items[2] = "missing.cur";   // no such file
   items[3] = "broken.cur";    // not a cursor
   items[17] = "arrow.cur";
-  WriteDescription(Description("WQ7WinCurIdr", "20", items));  // items 19 and 20 missing
+  WriteDescription(CursorDescription("WQ7WinCurIdr", "20", items));  // items 19 and 20 missing
   MouseCursorClass& cursor = Make();
   const HCURSOR arrow = cursor.GetCursorHandle(17);
   ASSERT_NE(arrow, nullptr);
@@ -155,7 +155,7 @@ TEST_F(MouseCursorTest, ShapesWithoutACursorShowShape17AndNothingIsReadPastTheTa
 
 TEST_F(MouseCursorTest, ShapesOutsideASmallTableShowNoPointer) {
   WriteCursor("only.cur");
-  WriteDescription(Description("WQ7WinCurIdr", "2", {"only.cur", "only.cur"}));
+  WriteDescription(CursorDescription("WQ7WinCurIdr", "2", {"only.cur", "only.cur"}));
   MouseCursorClass& cursor = Make();
   for (int shape : {2, 17, 100, -5}) {
     cursor.SetCursorType(1);
@@ -173,7 +173,7 @@ TEST_F(MouseCursorTest, ItemNamesStayInsideTheCursorFolder) {
   const std::vector<std::string> items = {"Sub\\inner.cur",    "plain.cur",          "..\\outside.cur",
                                           "Sub\\..\\..\\outside.cur", "..\\Save\\outside.cur", "\\outside.cur",
                                           "C:outside.cur",     ".\\plain.cur",       "Sub/../plain.cur"};
-  WriteDescription(Description("WQ7WinCurIdr", std::to_string(items.size()), items));
+  WriteDescription(CursorDescription("WQ7WinCurIdr", std::to_string(items.size()), items));
   MouseCursorClass& cursor = Make();
   EXPECT_NE(cursor.GetCursorHandle(0), nullptr);
   EXPECT_NE(cursor.GetCursorHandle(1), nullptr);
@@ -195,7 +195,7 @@ TEST_F(MouseCursorTest, DrawnModeLeavesTheSystemCursorAndItsCountAlone) {
 
 TEST_F(MouseCursorTest, HidingTwiceAndShowingOnceLeavesThePointerHidden) {
   WriteCursor("a.cur");
-  WriteDescription(Description("WQ7WinCurIdr", "1", {"a.cur"}));
+  WriteDescription(CursorDescription("WQ7WinCurIdr", "1", {"a.cur"}));
   MouseCursorClass& cursor = Make();
   cursor.ShowMouseCursor(0);
   cursor.ShowMouseCursor(0);
