@@ -49,6 +49,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
+  WriteWinCursorFiles(set);
   WriteVideoFiles(set);
   WriteAnimScriptTable(set);
   // The start-up check only tests that the base edition's program file is present.

@@ -74,6 +74,8 @@ void WriteLauncherSkin(SampleDataSet& set);
 void WriteVideoFiles(SampleDataSet& set);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
+// The system cursors: their description file and 25 cursor files in "Cursor\".
+void WriteWinCursorFiles(SampleDataSet& set);
 
 // The animation script table "Data\AnimScript.dat" (a script for the sample video), and the
 // main text table's story records and messages: the party's notices and the subtitle styles.

@@ -10,6 +10,7 @@
 #include "base/sound/qk_sound.h"
 #include "base/text/text_msg.h"
 #include "game/data/event_class.h"
+#include "game/screens/mouse_cursor.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/game3d_config.h"
 #include "game/shell/game_state.h"

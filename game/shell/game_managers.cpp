@@ -19,6 +19,8 @@
 #include "game/data/martial_art_table.h"
 #include "game/data/message_class.h"
 #include "game/data/pet_class.h"
+#include "game/screens/icon_class.h"
+#include "game/screens/mouse_cursor.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/game_sound.h"
@@ -128,7 +130,7 @@ void CreateMouseCursor() {
   DWORD dwSize = 0;
   BYTE* pImage = LoadManagerFile(kCursorFile, __LINE__, "Init Cursor Menu", 0, &dwSize);
   CREATE_MANAGER(g_pMouseCursor, "Init MouseCursor error", 0, pImage, "WQ7Cursor", 1);
-  g_pMouseCursor->m_bWindowsCursor = 1;
+  g_pMouseCursor->SetWindowCursorMode(1);
   g_pMouseCursor->LoadWindowCursors();
   g_pMouseCursor->SetCursorType(17);
   g_pMouseCursor->ShowMouseCursor(1);
@@ -378,8 +380,8 @@ void ReloadFontClass() {
 
 void RestoreManagerSurfaces() {
   if (g_pPeople) g_pPeople->RestoreSurfaces();
-  if (g_pMouseCursor) g_pMouseCursor->RestoreSurface();
-  if (g_pIcon) g_pIcon->RestoreSurface();
+  if (g_pMouseCursor) g_pMouseCursor->Restore();
+  if (g_pIcon) g_pIcon->Restore();
   if (g_pGeneralMenu) g_pGeneralMenu->RestoreSurfaces();
   if (g_pBigMapControl) g_pBigMapControl->RestoreSurfaces();
   if (g_pRoleManGroupControl) g_pRoleManGroupControl->RestoreSurfaces();

@@ -14,6 +14,7 @@
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_window.h"
+#include "game/screens/mouse_cursor.h"
 #include "game/shell/facial_data.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"

@@ -3,6 +3,7 @@
 #include "game/shell/message_routes.h"
 
 #include "game/gui/input/game_message.h"
+#include "game/screens/mouse_cursor.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/standins/menus_standin.h"
 

@@ -1,7 +1,6 @@
-// Stand-in for the title, save/load, shop and collection menus: the cursor and icon board,
-// the collection book, the general menu, the story selection, the collection menu, the shop
-// and the title screen, whose frame clears the back buffer to black and presents it, and whose
-// Esc key is the player's quit.
+// Stand-in for the title, save/load, shop and collection menus: the collection book, the
+// general menu, the story selection, the collection menu, the shop and the title screen, whose
+// frame clears the back buffer to black and presents it, and whose Esc key is the player's quit.
 #pragma once
 
 #include <map>
@@ -17,37 +16,6 @@
 #include "platform/win32/win_types.h"
 
 class MenuKestrel3D;
-
-// Owns the cursor file image it is given (a block of the tracked allocator).
-class MouseCursorClass {
- public:
-  MouseCursorClass(BYTE* pImage, const char*, int) : m_pImage(pImage) { LogStandInMade("MouseCursorClass"); }
-  ~MouseCursorClass() { FreeMemory(m_pImage); }
-  MouseCursorClass(const MouseCursorClass&) = delete;
-  MouseCursorClass& operator=(const MouseCursorClass&) = delete;
-  void LoadWindowCursors() {}
-  void SetCursorType(int nShape) { m_nCursorType = nShape; }
-  void ShowMouseCursor(int bShow) { m_bShown = bShow; }
-  void RestoreSurface() {}
-  int m_bWindowsCursor = 0;
-  int m_nCursorType = 0;
-  int m_bShown = 0;
-
- private:
-  BYTE* m_pImage;
-};
-
-class IconClass {
- public:
-  IconClass(BYTE* pImage, const char*, int) : m_pImage(pImage) { LogStandInMade("IconClass"); }
-  ~IconClass() { FreeMemory(m_pImage); }
-  IconClass(const IconClass&) = delete;
-  IconClass& operator=(const IconClass&) = delete;
-  void RestoreSurface() {}
-
- private:
-  BYTE* m_pImage;
-};
 
 class CollectionClass {
  public:
@@ -140,8 +108,6 @@ class StartMenuSelect {
   int m_nAnimStarted = 0;
 };
 
-inline MouseCursorClass* g_pMouseCursor = nullptr;
-inline IconClass* g_pIcon = nullptr;
 inline CollectionClass* g_pCollectionClass = nullptr;
 inline GeneralMenu* g_pGeneralMenu = nullptr;
 inline MenuStorySelect* g_pMenuStorySelect = nullptr;

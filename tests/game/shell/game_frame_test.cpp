@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "game/screens/mouse_cursor.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
@@ -15,6 +16,7 @@
 #include "game/shell/standins/mainmenu_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_time.h"
+#include "tests/game/screens/cursor_icon_fixture.h"
 
 namespace {
 
@@ -182,25 +184,25 @@ TEST_F(GameFrameTest, PlayTimeGrowsByWholeMinutesAcrossMidnight) {
 
 TEST_F(GameFrameTest, GameOverReturnsToTitleAfterFiveSecondsNotBeforeEvenWithSlowFrames) {
   MakeScreens();
-  g_pMouseCursor = new MouseCursorClass(nullptr, "WQ7Cursor", 1);
+  g_pMouseCursor = new MouseCursorClass(wq7::test::CursorIconBuffer(), "WQ7Cursor", 1);
   for (int mode : {49, 50, 51}) {
     SCOPED_TRACE(mode);
     ResetFrameServiceTimers();
-    g_pMouseCursor->m_nCursorType = 0;
+    g_pMouseCursor->SetCursorType(0);
     const DWORD start = timeGetTime();
     EXPECT_EQ(RunFrameIn(mode), 52);
     EXPECT_EQ(g_dwGameOverStart, start);
     EXPECT_EQ(RunFrameIn(52), 52);  // the screen's pacing starts here
-    EXPECT_EQ(g_pMouseCursor->m_nCursorType, 0);
+    EXPECT_EQ(g_pMouseCursor->GetSequence(), 0);
     // Slow frames: 2.4 s, then 4.999 s, then the next drawing (30 ms later) returns.
     AdvanceTestClock(2400);
     EXPECT_EQ(RunFrameIn(52), 52);
-    EXPECT_EQ(g_pMouseCursor->m_nCursorType, 12);
+    EXPECT_EQ(g_pMouseCursor->GetSequence(), 12);
     AdvanceTestClock(2599);
     EXPECT_EQ(RunFrameIn(52), 52);
     AdvanceTestClock(30);
     EXPECT_EQ(RunFrameIn(52), 0);
-    EXPECT_EQ(g_pMouseCursor->m_nCursorType, 17);
+    EXPECT_EQ(g_pMouseCursor->GetSequence(), 17);
     EXPECT_EQ(g_dwGameOverStart, 0u);
   }
 }

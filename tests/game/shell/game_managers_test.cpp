@@ -15,6 +15,8 @@
 #include "game/data/martial_art_table.h"
 #include "game/data/message_class.h"
 #include "game/data/pet_class.h"
+#include "game/screens/icon_class.h"
+#include "game/screens/mouse_cursor.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/game_managers.h"

@@ -8,6 +8,7 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "engine/render/ks_window.h"
+#include "game/screens/mouse_cursor.h"
 #include "game/shell/full_screen_effect.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
@@ -91,7 +92,7 @@ TEST_F(GameWindowTest, GameOverScreenIsConfirmedThroughTheDispatcherIntoTheTitle
   EXPECT_EQ(g_GameState.GameMode, 52);
   SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(g_GameState.GameMode, 0);
-  EXPECT_EQ(g_pMouseCursor->m_nCursorType, 17);
+  EXPECT_EQ(g_pMouseCursor->GetSequence(), 17);
 }
 
 TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterTheSharedDeviceReset) {

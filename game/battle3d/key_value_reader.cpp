@@ -1,13 +1,16 @@
-#include "game/gui/xml/key_value_reader.h"
+#include "game/battle3d/key_value_reader.h"
 
 #include <climits>
 #include <cstdio>
 #include <iterator>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
+#include "game/gui/xml/xml_attributes.h"
 #include "platform/win32/win_path.h"
 
 namespace {
@@ -76,4 +79,55 @@ bool KeyValueReader::Compare(const KeyValueReader& other, const char* keyPath) c
   XMLPath path;
   SplitString(keyPath, &path);
   return m_Tree.Compare(other.m_Tree, path);
+}
+
+bool KeyValueReader::FindKey(const char* key, std::string* text) const {
+  XMLPath path;
+  SplitString(key, &path);
+  if (path.size() < 2) return false;
+  const std::string attribute = std::move(path.back());
+  path.pop_back();
+  if (const XMLNode* node = m_Tree.GetChild(path)) return FindXMLAttribute(node->GetAttributes(), attribute, text);
+  // An element without child elements is a value of its parent in the tree.
+  if (path.size() < 2) return false;
+  const std::string leaf = std::move(path.back());
+  path.pop_back();
+  const XMLNode* parent = m_Tree.GetChild(path);
+  std::string attributes;
+  if (!parent || !parent->GetValue(leaf, nullptr, &attributes)) return false;
+  return FindXMLAttribute(attributes, attribute, text);
+}
+
+namespace {
+
+// One number read from the text as from a fresh text stream; false when none could be read.
+template <class T>
+bool ExtractNumber(const std::string& text, T* value) {
+  std::istringstream in(text);
+  T number{};
+  if (!(in >> number)) return false;
+  *value = number;
+  return true;
+}
+
+}  // namespace
+
+bool KeyValueReader::GetInt(const char* key, std::int32_t* value, std::int32_t defaultValue) const {
+  std::string text;
+  if (FindKey(key, &text) && ExtractNumber(text, value)) return true;
+  *value = defaultValue;
+  return false;
+}
+
+bool KeyValueReader::GetFloat(const char* key, float* value, float defaultValue) const {
+  std::string text;
+  if (FindKey(key, &text) && ExtractNumber(text, value)) return true;
+  *value = defaultValue;
+  return false;
+}
+
+bool KeyValueReader::GetString(const char* key, std::string* value, std::string defaultValue) const {
+  if (FindKey(key, value)) return true;
+  *value = std::move(defaultValue);
+  return false;
 }
