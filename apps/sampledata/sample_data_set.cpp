@@ -49,6 +49,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
+  WriteGeneralMenuFiles(set);
   WriteVideoFiles(set);
   // The start-up check only tests that the base edition's program file is present.
   set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");

@@ -73,6 +73,8 @@ void WriteLauncherSkin(SampleDataSet& set);
 void WriteVideoFiles(SampleDataSet& set);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
+// The general menu's panel table and image set.
+void WriteGeneralMenuFiles(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
