@@ -82,6 +82,9 @@ bool FindPictureFile(const char* name, const char* const candidates[4], char* ou
                     candidates[3]) != 0;
 }
 
+// 32-bit sums that wrap: panel positions come from the file with any values.
+int WrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+
 void AddUse(KsRcCacheEntry* entry) { entry->nUseCount = std::min(entry->nUseCount + 1, kMaxUseCount); }
 
 // The general menu behind the in-map windows' panel interface.
@@ -259,14 +262,14 @@ void GeneralMenu::StoredPosition(const MenuPanelRecord& record, CMenuClassEx* pS
   if (!pSet || !(record.dwFlags & 2) || nFrame < 0 || nFrame == INT_MAX) return;
   int w = 0, h = 0;
   pSet->GetItemSize(nFrame + 1, &w, &h);
-  *pnX = record.x - w / 2;
-  *pnY = record.y - h / 2;
+  *pnX = WrapAdd(record.x, -(w / 2));
+  *pnY = WrapAdd(record.y, -(h / 2));
 }
 
 bool GeneralMenu::DrawPanel(int nPanel, int nFrame, bool bStored, int x, int y, const Draw& draw,
                             CQKSurface* pSurface) {
   const MenuPanelRecord* record = Record(nPanel);
-  if (!record || record->nImageKind == -1) return false;
+  if (!record || record->nImageKind < 0 || record->nImageKind > 4) return false;
   CMenuClassEx* set = SetOf(*record);
   const int frame = nFrame == kRecordFrame ? record->nFrame : nFrame;
   // Items are numbered from 1; frames outside the set draw nothing.
@@ -274,8 +277,8 @@ bool GeneralMenu::DrawPanel(int nPanel, int nFrame, bool bStored, int x, int y, 
   if (bStored) {
     int px = 0, py = 0;
     StoredPosition(*record, set, frame, &px, &py);
-    x += px;
-    y += py;
+    x = WrapAdd(x, px);
+    y = WrapAdd(y, py);
   }
   const int item = frame + 1;
   switch (draw.style) {
@@ -386,7 +389,7 @@ bool GeneralMenu::GetPanelFrame(int nPanel, int* pnFrame) {
 bool GeneralMenu::IsPanelPointOpaque(int nPanel, int x, int y) {
   const MenuPanelRecord* record = Record(nPanel);
   CMenuClassEx* set = record ? SetOf(*record) : nullptr;
-  return set && set->IsPixelOpaque(x + record->x, y + record->y);
+  return set && set->IsPixelOpaque(WrapAdd(x, record->x), WrapAdd(y, record->y));
 }
 
 BYTE* GeneralMenu::GetPanelImage(int nPanel, int nFrameOffset) {

@@ -67,7 +67,8 @@ class GeneralMenu {
   GeneralMenu& operator=(const GeneralMenu&) = delete;
 
   // Draws the panel's frame at (x, y), not at its stored place. False for a panel outside the
-  // table or without an image.
+  // table or without an image (kind -1 or outside 0..4); true, drawing nothing, for a set that
+  // is not loaded.
   virtual bool ShowPanelAt(int x, int y, int nPanel, CQKSurface* pSurface);
   // Draws the panel at its stored place moved by (dx, dy); false as ShowPanelAt.
   virtual bool ShowPanelOffset(int dx, int dy, int nPanel, CQKSurface* pSurface);

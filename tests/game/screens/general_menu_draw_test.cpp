@@ -182,7 +182,7 @@ TEST_F(GeneralMenuDrawTest, PanelsDrawAtTheirPlaces) {
   menu.ShowPanelAt(400, 100, 1, m_pSurface);
   menu.ShowPanelOffset(100, 0, 1, m_pSurface);  // (110, 10)
   EXPECT_FALSE(menu.ShowPanelAt(50, 50, 2, m_pSurface));
-  EXPECT_TRUE(menu.ShowPanelAt(50, 50, 3, m_pSurface));
+  EXPECT_FALSE(menu.ShowPanelAt(50, 50, 3, m_pSurface));
   menu.ShowMenuPanel(0, nullptr);  // no surface: nothing
   const std::vector<DWORD> frame = Frame("general_menu_panels");
   ASSERT_FALSE(frame.empty());

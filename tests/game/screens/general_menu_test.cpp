@@ -115,19 +115,22 @@ TEST_F(GeneralMenuQueryTest, PositionsCentreByTheFrameWhenBitOneIsSet) {
       {7, 8, -1, 0, 2, 0},     // 3 a position only
       {7, 8, 2, 0, 2, 0},      // 4 a kind whose set is not loaded
       {7, 8, 9, 0, 2, 0},      // 5 a kind outside 0..4
+      {INT32_MIN, INT32_MAX, 0, 0, 2, 0},  // 6 from a bad file: wraps, never overflows
   });
   struct Case {
     int panel;
     bool known;
     int x, y;
   } const cases[] = {{0, true, 180, 135}, {1, true, 85, 90}, {2, true, 200, 150}, {3, true, 7, 8},
-                     {4, true, 7, 8},     {5, true, 7, 8},   {6, false, -1, -1},  {-1, false, -1, -1}};
+                     {4, true, 7, 8},     {5, true, 7, 8},   {6, true, INT32_MAX - 19, INT32_MAX - 15},
+                     {7, false, -1, -1},  {-1, false, -1, -1}};
   for (const Case& c : cases) {
     int x = 55, y = 55;
     EXPECT_EQ(menu.GetPanelPosition(c.panel, &x, &y), c.known) << c.panel;
     EXPECT_EQ(x, c.x) << c.panel;
     EXPECT_EQ(y, c.y) << c.panel;
   }
+  EXPECT_FALSE(menu.IsPanelPointOpaque(6, INT32_MAX, INT32_MIN));
 }
 
 TEST_F(GeneralMenuQueryTest, SizesAnswerByImageKind) {
