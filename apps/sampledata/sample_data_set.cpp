@@ -50,6 +50,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteLauncherSkin(set);
   WriteCursorFile(set);
   WriteWinCursorFiles(set);
+  WriteGeneralMenuFiles(set);
   WriteVideoFiles(set);
   WriteAnimScriptTable(set);
   // The start-up check only tests that the base edition's program file is present.

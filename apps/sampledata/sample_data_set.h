@@ -84,6 +84,8 @@ void WriteAnimScriptTable(SampleDataSet& set);
 bool SampleStoryTextRecord(int n, std::int32_t* pnWords);
 // The Big5 text of message n when it is a story message, else null.
 const char* SampleStoryMessage(int n);
+// The general menu's panel table and image set.
+void WriteGeneralMenuFiles(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);

@@ -115,7 +115,7 @@ int RunQuestionPanel(const QuestionStyle& style, int x, int y, const PanelInputR
         g_pGeneralMenu->ShowImageFile(&rect, name, 255, 1.0f, 1.0f);
       }
     } else if (g_pGeneralMenu) {
-      g_pGeneralMenu->ShowPanelAt(kPanelQuestion, x, y, back);
+      g_pGeneralMenu->ShowPanelAt(x, y, kPanelQuestion, back);
     }
     SetTextTarget(1, back);
     if (g_pMainText) g_pMainText->ShowItemMsgBy(x, y + nTextOffsetY, nTextRecord, nTextArg);
@@ -148,7 +148,7 @@ int RunQuestionPanel(const QuestionStyle& style, int x, int y, const PanelInputR
   if (!confirmed && !movedByKey) confirmed = SelectByMouse(state, boxes, input.LeftClick);
 
   if (g_pGeneralMenu)
-    g_pGeneralMenu->ShowPanelOffset(state.nSelect ? kPanelSecondButton : kPanelFirstButton, x, y, target);
+    g_pGeneralMenu->ShowPanelOffset(x, y, state.nSelect ? kPanelSecondButton : kPanelFirstButton, target);
   ShowText(x, y, state.nSelect ? style.nSecondHighlight : style.nFirstHighlight);
   if (movedByKey) MoveCursorTo(boxes[state.nSelect]);
 
@@ -210,7 +210,7 @@ void ShowMessagePanel(const char* pszText) {
   int w = 0, h = 0;
   g_pGeneralMenu->GetPanelSize(kPanelMessage, &w, &h);
   const int cx = (GetScreenWidth() - w) / 2, cy = (GetScreenHeight() - h) / 2;
-  g_pGeneralMenu->ShowPanelOffset(kPanelMessage, cx, cy, back);
+  g_pGeneralMenu->ShowPanelOffset(cx, cy, kPanelMessage, back);
   if (!g_pMainText) return;
   g_pMainText->SetTarget(1, back);
   const int f = g_pMainText->GetItemFontHeight(44);
@@ -277,12 +277,12 @@ int ShowNumberPanel(int x, int y, int* pValue, int bStart, int nTextRecord, int 
   CQKSurface* back = GetBackSurface();
   SetTextTarget(1, back);
   if (bStart) {
-    if (g_pGeneralMenu) g_pGeneralMenu->ShowPanelAt(kPanelQuestion, x, y, back);
+    if (g_pGeneralMenu) g_pGeneralMenu->ShowPanelAt(x, y, kPanelQuestion, back);
     if (g_pMainText) g_pMainText->ShowItemMsgBy(x, y, nTextRecord, nTextArg);
     ShowText(x, y, 64);
     ShowText(x, y, 65);
   }
-  if (g_pGeneralMenu) g_pGeneralMenu->ShowPanelOffset(kPanelNumber, x, y, back);
+  if (g_pGeneralMenu) g_pGeneralMenu->ShowPanelOffset(x, y, kPanelNumber, back);
   const int value = std::atoi(g_szNumberText);
   if (pValue) *pValue = value;
   if (g_pMainText) g_pMainText->ShowItemMsgBy(x, y, 88, value);

@@ -43,6 +43,8 @@ class MenuPage {
   virtual void Hook(int, int, int, int) = 0;
   virtual void HandleMouse(int* pnResult, int* pbClicked) = 0;
   virtual int IsMouseOver() { return 0; }
+  // A general-menu panel's drawing position and frame size in one call; 1 when both are known.
+  static int GetPanelRect(int nPanel, int* pnX, int* pnY, int* pnWidth, int* pnHeight);
 
   void SetInput(const MenuInputState* pInput) { m_pInput = pInput; }
   void SetTarget(CQKSurface* pSurface) { m_pTarget = pSurface; }

@@ -1,6 +1,6 @@
 // Stand-in for the title, save/load, shop and collection menus: the collection book, the
-// general menu, the story selection, the collection menu, the shop and the title screen, whose
-// frame clears the back buffer to black and presents it, and whose Esc key is the player's quit.
+// story selection, the collection menu, the shop and the title screen, whose frame clears the
+// back buffer to black and presents it, and whose Esc key is the player's quit.
 #pragma once
 
 #include <map>
@@ -11,6 +11,7 @@
 #include "base/device/wq_graphics.h"
 #include "game/shell/frame_end.h"
 #include "game/shell/game_window.h"
+#include "game/screens/general_menu.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/standin_log.h"
 #include "platform/win32/win_types.h"
@@ -20,44 +21,6 @@ class MenuKestrel3D;
 class CollectionClass {
  public:
   CollectionClass() { LogStandInMade("CollectionClass"); }
-};
-
-// Panels come from a small table that tests fill (x, y, width, height by panel number); draws
-// are recorded.
-class GeneralMenu {
- public:
-  struct PanelDraw {
-    int nPanel, nX, nY;
-    void* pSurface;
-  };
-  GeneralMenu() { LogStandInMade("GeneralMenu"); }
-  void RestoreSurfaces() {}
-  void ShowMenuPanel(int, void*) {}
-  void ShowPanelAt(int nPanel, int x, int y, void* pSurface) {
-    if (m_Panels.count(nPanel)) m_Draws.push_back({nPanel, x, y, pSurface});
-  }
-  void ShowPanelOffset(int nPanel, int dx, int dy, void* pSurface) {
-    if (m_Panels.count(nPanel)) ShowPanelAt(nPanel, m_Panels[nPanel].left + dx, m_Panels[nPanel].top + dy, pSurface);
-  }
-  int GetPanelPosition(int nPanel, int* pnX, int* pnY) {
-    const bool known = m_Panels.count(nPanel) != 0;
-    *pnX = known ? m_Panels[nPanel].left : -1;
-    *pnY = known ? m_Panels[nPanel].top : -1;
-    return known;
-  }
-  void GetPanelSize(int nPanel, int* pnWidth, int* pnHeight) {
-    const bool known = m_Panels.count(nPanel) != 0;
-    *pnWidth = known ? m_Panels[nPanel].right : -1;
-    *pnHeight = known ? m_Panels[nPanel].bottom : -1;
-  }
-  void ShowImageFile(const RECT* pRect, const char* pszName, int, float, float) {
-    m_szLastImage = pszName ? pszName : "";
-    if (pRect) m_LastImageRect = *pRect;
-  }
-  std::map<int, RECT> m_Panels;  // left, top, width, height
-  std::vector<PanelDraw> m_Draws;
-  std::string m_szLastImage;
-  RECT m_LastImageRect{};
 };
 
 // The three menus that draw with the menu 3D object.
@@ -109,7 +72,6 @@ class StartMenuSelect {
 };
 
 inline CollectionClass* g_pCollectionClass = nullptr;
-inline GeneralMenu* g_pGeneralMenu = nullptr;
 inline MenuStorySelect* g_pMenuStorySelect = nullptr;
 inline MenuCollection* g_pMenuCollection = nullptr;
 inline MenuTradeClass* g_pMenuTradeClass = nullptr;

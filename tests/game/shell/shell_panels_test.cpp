@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/input/direct_input.h"
 #include "base/input/direct_joystick.h"
+#include "game/shell/all_design_file.h"
 #include "game/shell/shell_utility.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/menus_standin.h"
@@ -16,6 +19,8 @@
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "tests/base/gfx/screen_fixture.h"
+#include "tests/support/le_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -105,15 +110,81 @@ TEST(NumberEntryTest, AHugeMaximumStillEndsInsideTheText) {
   EXPECT_EQ(text[NUMBER_TEXT_SIZE], 'x');
 }
 
+// A general menu over an empty panel table whose panel answers come from a small table (x, y,
+// width, height by panel number) and whose draws are recorded.
+class RecordingGeneralMenu : public GeneralMenu {
+ public:
+  struct PanelDraw {
+    int nPanel, nX, nY;
+    CQKSurface* pSurface;
+  };
+  bool ShowPanelAt(int x, int y, int nPanel, CQKSurface* pSurface) override {
+    if (!m_Panels.count(nPanel)) return false;
+    m_Draws.push_back({nPanel, x, y, pSurface});
+    return true;
+  }
+  bool ShowPanelOffset(int dx, int dy, int nPanel, CQKSurface* pSurface) override {
+    return m_Panels.count(nPanel) &&
+           ShowPanelAt(m_Panels[nPanel].left + dx, m_Panels[nPanel].top + dy, nPanel, pSurface);
+  }
+  bool GetPanelPosition(int nPanel, int* pnX, int* pnY) override {
+    const bool known = m_Panels.count(nPanel) != 0;
+    *pnX = known ? m_Panels[nPanel].left : -1;
+    *pnY = known ? m_Panels[nPanel].top : -1;
+    return known;
+  }
+  bool GetPanelSize(int nPanel, int* pnWidth, int* pnHeight) override {
+    const bool known = m_Panels.count(nPanel) != 0;
+    *pnWidth = known ? m_Panels[nPanel].right : -1;
+    *pnHeight = known ? m_Panels[nPanel].bottom : -1;
+    return known;
+  }
+  void ShowImageFile(const RECT* pRect, const char* pszName, int, float, float) override {
+    m_szLastImage = pszName ? pszName : "";
+    if (pRect) m_LastImageRect = *pRect;
+  }
+  std::map<int, RECT> m_Panels;  // left, top, width, height
+  std::vector<PanelDraw> m_Draws;
+  std::string m_szLastImage;
+  RECT m_LastImageRect{};
+};
+
+// Writes an empty panel table and names it in the design table; the image set is missing.
+class PanelTableFiles {
+ public:
+  PanelTableFiles() {
+    std::memcpy(m_Saved[0], MenuLoactionFileName, sizeof m_Saved[0]);
+    std::memcpy(m_Saved[1], MenuLoactionFileIdStr, sizeof m_Saved[1]);
+    std::memcpy(m_Saved[2], GeneralMenuFileName, sizeof m_Saved[2]);
+    m_Dir.Write("Data/Panels.dat", wq7::test::LeWriter().Fixed("Test Panels", 40).I32(0).str());
+    std::strcpy(MenuLoactionFileName, "Data\\Panels.dat");
+    std::strcpy(MenuLoactionFileIdStr, "Test Panels");
+    std::strcpy(GeneralMenuFileName, "Data\\NoMenu.dat");
+  }
+  ~PanelTableFiles() {
+    std::memcpy(MenuLoactionFileName, m_Saved[0], sizeof m_Saved[0]);
+    std::memcpy(MenuLoactionFileIdStr, m_Saved[1], sizeof m_Saved[1]);
+    std::memcpy(GeneralMenuFileName, m_Saved[2], sizeof m_Saved[2]);
+  }
+  PanelTableFiles(const PanelTableFiles&) = delete;
+  PanelTableFiles& operator=(const PanelTableFiles&) = delete;
+
+ private:
+  char m_Saved[3][kDesignTextSize];
+  wq7::test::TempDir m_Dir;
+  wq7::test::ScopedCurrentDir m_Cwd{m_Dir.path()};
+};
+
 // Two buttons of 60 x 20 (panels 497 at (10, 40), 498 at (90, 40)) under a panel at (100, 200),
 // a mouse and a joystick; no text, no surfaces.
 class QuestionPanelTest : public ::testing::Test {
  protected:
   QuestionPanelTest() {
     SetTestClock(10000);
-    g_pGeneralMenu = new GeneralMenu();
-    g_pGeneralMenu->m_Panels[497] = {10, 40, 60, 20};
-    g_pGeneralMenu->m_Panels[498] = {90, 40, 60, 20};
+    m_pMenu = new RecordingGeneralMenu();
+    g_pGeneralMenu = m_pMenu;
+    m_pMenu->m_Panels[497] = {10, 40, 60, 20};
+    m_pMenu->m_Panels[498] = {90, 40, 60, 20};
     g_pGuiMouse = new GuiMouse(nullptr);
     // A pad whose first button is Space.
     m_nPad = ScriptAddJoystick("Pad", 2, 8, 0);
@@ -151,7 +222,9 @@ class QuestionPanelTest : public ::testing::Test {
     return Ask(&input);
   }
   void MouseAt(int x, int y) { g_pGuiMouse->SetCursorPos(x, y); }
-  int LastButtonDrawn() const { return g_pGeneralMenu->m_Draws.back().nPanel; }
+  int LastButtonDrawn() const { return m_pMenu->m_Draws.back().nPanel; }
+  PanelTableFiles m_Files;
+  RecordingGeneralMenu* m_pMenu = nullptr;
   int m_nPad = 0;
 };
 
@@ -202,9 +275,9 @@ TEST_F(QuestionPanelTest, CancelAndClicks) {
   EXPECT_EQ(Ask(&click), 0);  // a click beside both buttons
   // The picture panel: its own background and texts, and cancel answers 3.
   EXPECT_EQ(ShowQuestionImagePanel(100, 200, nullptr, nullptr, 1, 1, 0, 10, 0), 0);
-  EXPECT_EQ(g_pGeneralMenu->m_szLastImage, "UI\\UI\\G_QuestionPannel");
-  EXPECT_EQ(g_pGeneralMenu->m_LastImageRect.right, 356);
-  EXPECT_EQ(g_pGeneralMenu->m_LastImageRect.bottom, 328);
+  EXPECT_EQ(m_pMenu->m_szLastImage, "UI\\UI\\G_QuestionPannel");
+  EXPECT_EQ(m_pMenu->m_LastImageRect.right, 356);
+  EXPECT_EQ(m_pMenu->m_LastImageRect.bottom, 328);
   PanelInputRecord escape{1, 0, 0, 0, 0, 0};
   EXPECT_EQ(ShowQuestionImagePanel(100, 200, &escape, nullptr, 1, 0, 0, 10, 0), 3);
   ClickPadSpace();  // not consulted

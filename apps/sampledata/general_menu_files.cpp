@@ -1,0 +1,120 @@
+// The general menu's files: the panel table "Data\MenuLoaction.dat" (ID "WQ7 MenuLoaction",
+// 900 records of 24 bytes, numbered panels at the places the screens use) and its image set
+// "Data\GeneralMenu.dat" (menu image set "WQ7 GeneralMenu", stored LZH block, no alpha plane):
+// framed boxes in plain colours on a key-green background.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/sampledata/sample_data_set.h"
+
+namespace {
+
+void PutI32(std::string& out, int32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255));
+}
+
+constexpr uint16_t Rgb555(int r, int g, int b) { return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3); }
+constexpr uint16_t kKey555 = 0x03E0;
+
+// One item: a box of a fill colour inside a 2-pixel border (no border when it is the fill).
+struct MenuItem {
+  int width, height;
+  uint16_t fill, border;
+};
+
+// Items by frame number (frames count from 0; the set numbers its items from 1).
+const MenuItem kItems[] = {
+    {256, 128, Rgb555(24, 40, 96), Rgb555(232, 200, 120)},    // 0 large panel (question, message, notice)
+    {60, 20, Rgb555(96, 96, 104), Rgb555(200, 200, 208)},     // 1 button
+    {60, 20, Rgb555(200, 152, 40), Rgb555(255, 232, 160)},    // 2 selected button
+    {120, 24, Rgb555(16, 16, 24), Rgb555(232, 200, 120)},     // 3 small strip (clock, number, tool tip)
+    {8, 16, Rgb555(40, 32, 24), Rgb555(232, 200, 120)},       // 4 name tag, left end
+    {8, 16, Rgb555(40, 32, 24), Rgb555(40, 32, 24)},          // 5 name tag, middle
+    {8, 16, Rgb555(40, 32, 24), Rgb555(232, 200, 120)},       // 6 name tag, right end
+    {16, 16, Rgb555(240, 240, 232), Rgb555(240, 240, 232)},   // 7 talk-bubble tail
+    {96, 96, Rgb555(32, 48, 32), Rgb555(160, 200, 160)},      // 8 corner box
+    {240, 100, Rgb555(56, 24, 24), Rgb555(232, 200, 120)},    // 9 confirmation window
+    {80, 24, Rgb555(96, 96, 104), Rgb555(200, 200, 208)},     // 10 its button
+    {80, 24, Rgb555(200, 152, 40), Rgb555(255, 232, 160)},    // 11 its button held
+};
+
+struct Panel {
+  int number, x, y, kind, frame, flags, alpha;
+};
+
+// Panel 0 holds the screen size the layouts were made for; the others are framed boxes.
+const Panel kPanels[] = {
+    {0, 800, 600, -1, 0, 0, 0},
+    {41, 400, 30, 0, 3, 2, 0},     // count-down clock, centred at the top
+    {42, 0, 0, 0, 3, 0, 0},        // tool tip (its height)
+    {70, 0, 0, 0, 7, 0, 0},        {71, 0, 0, 0, 7, 0, 0},  // talk-bubble tails
+    {72, 0, 0, 0, 4, 0, 0},        {73, 0, 0, 0, 5, 0, 0},  {74, 0, 0, 0, 6, 0, 0},  // name tag
+    {76, 0, 0, 0, 0, 0, 0},        // message panel (placed by its user)
+    {78, 0, 0, 0, 0, 1, 224},      // notice panel, slightly see-through
+    {84, 0, 0, 0, 8, 0, 0},        // corner box of the preview map
+    {87, 272, 236, 0, 0, 0, 0},    // status panel
+    {493, 0, 0, 0, 0, 0, 0},       // question panel (placed by its user)
+    {497, 50, 90, 0, 2, 0, 0},     {498, 146, 90, 0, 2, 0, 0},  // its selected buttons
+    {499, 68, 50, 0, 3, 0, 0},     // number field
+    {741, 0, 0, 0, 9, 0, 0},       // confirmation window
+    {776, 80, 66, 0, 10, 0, 0},    {778, 80, 66, 0, 11, 0, 0},
+};
+constexpr int kPanelCount = 900;
+
+std::string ImageSet() {
+  constexpr int kWidth = 512;
+  // Items packed in rows, left to right.
+  std::vector<int> left, top;
+  int x = 0, y = 0, rowHeight = 0;
+  for (const MenuItem& item : kItems) {
+    if (x + item.width > kWidth) x = 0, y += rowHeight, rowHeight = 0;
+    left.push_back(x), top.push_back(y);
+    x += item.width;
+    if (item.height > rowHeight) rowHeight = item.height;
+  }
+  const int height = y + rowHeight;
+  std::vector<uint16_t> pixels(static_cast<size_t>(kWidth) * height, kKey555);
+  std::string body;
+  PutI32(body, static_cast<int32_t>(std::size(kItems)));
+  PutI32(body, kWidth);
+  PutI32(body, height);
+  for (size_t i = 0; i < std::size(kItems); ++i) {
+    const MenuItem& item = kItems[i];
+    PutI32(body, left[i]), PutI32(body, top[i]), PutI32(body, left[i] + item.width), PutI32(body, top[i] + item.height);
+    for (int py = 0; py < item.height; ++py)
+      for (int px = 0; px < item.width; ++px) {
+        const bool edge = px < 2 || py < 2 || px >= item.width - 2 || py >= item.height - 2;
+        pixels[static_cast<size_t>(top[i] + py) * kWidth + static_cast<size_t>(left[i] + px)] =
+            edge ? item.border : item.fill;
+      }
+  }
+  for (uint16_t p : pixels) body.push_back(static_cast<char>(p & 255)), body.push_back(static_cast<char>(p >> 8));
+  std::string file("WQ7 GeneralMenu");
+  file.resize(40, '\0');
+  PutI32(file, static_cast<int32_t>(body.size()));
+  PutI32(file, static_cast<int32_t>(body.size()));
+  PutI32(file, 0);  // stored
+  return file + body;
+}
+
+std::string PanelTable() {
+  std::vector<Panel> records(kPanelCount);
+  for (int i = 0; i < kPanelCount; ++i) records[static_cast<size_t>(i)] = {i, 0, 0, -1, 0, 0, 0};
+  for (const Panel& p : kPanels) records[static_cast<size_t>(p.number)] = p;
+  std::string file("WQ7 MenuLoaction");
+  file.resize(40, '\0');
+  PutI32(file, kPanelCount);
+  for (const Panel& p : records) {
+    PutI32(file, p.x), PutI32(file, p.y), PutI32(file, p.kind);
+    PutI32(file, p.frame), PutI32(file, p.flags), PutI32(file, p.alpha);
+  }
+  return file;
+}
+
+}  // namespace
+
+void WriteGeneralMenuFiles(SampleDataSet& set) {
+  set.WriteFile("Data\\MenuLoaction.dat", PanelTable());
+  set.WriteFile("Data\\GeneralMenu.dat", ImageSet());
+}
