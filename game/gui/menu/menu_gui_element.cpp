@@ -304,9 +304,8 @@ void MenuGUIElement::SetImageFrame(int nFrame) {
   m_nFrameShown = nFrame;
   if (!m_szImage[0]) return;
   if (nFrame > 0 && nFrame <= m_nFrames) {
-    if (!m_dwSprite) {
-      LoadImage();
-    } else {
+    if (!m_dwSprite) LoadImage();
+    if (m_dwSprite) {
       const KsObjectHandle sprite = MenuHandle<KsObjectHandle>(m_dwSprite);
       sprite.PlayTextureAnimation(0, 2);
       sprite.PlayTextureAnimation(nFrame - 1, 2);
