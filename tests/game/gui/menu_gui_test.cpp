@@ -250,6 +250,35 @@ TEST_F(MenuGUITest, RadioGroupsClearWithinTheirDialogOnly) {
   EXPECT_EQ(MenuEvents(), (std::vector<MenuEvent>{{WM_KEYUP, VK_RETURN}, {WM_KEYUP, VK_SPACE}}));
 }
 
+// ---- Element animation
+
+TEST_F(MenuGUITest, GridAnimationLoopsOrStopsPastItsLastFrame) {
+  struct Case {
+    int mode, frames, delay, updates;
+    std::vector<int> shown;  // the current frame after each update
+  };
+  const Case cases[] = {
+      {2, 4, 0, 9, {1, 2, 3, 0, 1, 2, 3, 0, 1}},
+      {1, 4, 0, 7, {1, 2, 3, 4, 4, 4, 4}},
+      {2, 4, 1, 5, {1, 2, 3, 0, 1}},
+      {2, 4, 3, 7, {0, 0, 1, 1, 1, 2, 2}},
+  };
+  MenuGUIStatic* label = Add<MenuGUIStatic>("Label", 0, 0);
+  for (const Case& c : cases) {
+    MenuGUIElement* e = AddElement(label, "Anim");
+    e->SetAnimation(MENU_STATE_PRESSED, c.mode, c.frames, c.delay, 0.25f, 1.0f, 4, 1);
+    std::vector<int> shown;
+    for (int i = 0; i < c.updates; ++i) {
+      e->Animate(MENU_STATE_PRESSED);
+      shown.push_back(e->m_nCurrentFrame);
+    }
+    EXPECT_EQ(shown, c.shown) << c.mode << " " << c.delay;
+    EXPECT_EQ(e->GetVisible(), 1);
+    e->Animate(MENU_STATE_NORMAL);
+    EXPECT_EQ(e->GetVisible(), 0) << "hidden outside its state";
+  }
+}
+
 // ---- Lookups and focus
 
 TEST_F(MenuGUITest, FindControlMatchesNameExactlyAndTypeOrAnyType) {
