@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/text/fonts.h"
 #include "base/text/text_msg.h"
+#include "engine/render/ks_window.h"
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/menu/menu_gui_button.h"
 #include "game/gui/toolkit/gui_alloc.h"
@@ -101,7 +101,7 @@ void MenuGUI::Render() {
   if (!m_bVisible) return;
   for (int i = 0; i < m_MenuControls.GetSize(); ++i)
     if (MenuGUIControl* p = m_MenuControls.GetAt(i)) p->Render();
-  if (g_pFonts) g_pFonts->DrawQueuedText();
+  DrawGlobalFontText();
 }
 
 void MenuGUI::RenderViewPorts() {

@@ -297,6 +297,45 @@ TEST_F(MenuGUIRenderTest, HidingTheDialogFreesItsSpritesAndShowingRemakesThem) {
   EXPECT_EQ(At(px, 20 + 10 + 24, 30 + 40 + 16), 0xFF808890u);
 }
 
+TEST_F(MenuGUIRenderTest, TextsAreDrawnByTheirFiveCasesAndTextIdsWidenTheElement) {
+  ASSERT_GT(g_pMainText->GetRecordCount(), 0);
+  char message[MSG_FORMAT_BUFFER] = {}, withText[MSG_FORMAT_BUFFER] = {};
+  g_pMainText->FormatItemMsg(message, 0);
+  g_pMainText->FormatItemMsg(withText, 0, "abc");
+  ASSERT_NE(message[0], 0) << "record 0 has a message";
+  struct Case {
+    int box, id;
+    const char* text;
+    std::string expected;
+  };
+  const Case cases[] = {{0, -1, "50%d %s", "50%d %s"}, {0, 0, "null", message}, {0, 0, "abc", "abc"},
+                        {200, -1, "xyz", "xyz"},        {200, 0, "abc", withText}};
+  MenuGUIStatic* label = Add<MenuGUIStatic>("Label", 0, 0, 64, 32);
+  MenuGUIElement* e = GUINew<MenuGUIElement>(__FILE__, __LINE__, label);
+  label->AddElement(e);
+  for (const Case& c : cases) {
+    e->SetText(c.text);
+    e->m_nTextID[0] = c.id;
+    e->SetBoxSize(c.box, c.box ? 20 : 0);
+    g_pFonts->DrawQueuedText();  // empties the queue
+    label->Render();
+    std::string queued;
+    for (int i = 0; i < g_pFonts->GetQueueHighWater(); ++i)
+      if (g_pFonts->GetQueueEntry(i).bUsed) queued += g_pFonts->GetQueueEntry(i).szText;
+    EXPECT_EQ(queued, c.expected) << c.text << " " << c.box;
+  }
+  // SetTextID: the element grows to the text, never shrinks.
+  e->SetText("a much longer text than the element");
+  e->SetSize(2, 2);
+  e->SetTextID(0, 0);
+  const int wide = e->m_nWidth;
+  EXPECT_EQ(wide, g_pMainText->MeasureText(0, e->m_szText));
+  EXPECT_EQ(e->m_nHeight, g_pMainText->GetItemFontHeight(0));
+  e->SetText("a");
+  e->SetTextID(0, 0);
+  EXPECT_EQ(e->m_nWidth, wide);
+}
+
 TEST_F(MenuGUIRenderTest, StaticViewSitsInsideTheControlAndTheScreenComesBack) {
   m_pDialog->SetLocation(0, 0);
   MenuGUIStatic* view = Add<MenuGUIStatic>("View", 50, 40, 200, 300);
