@@ -335,6 +335,18 @@ TEST_F(MenuGUITest, CursorGoesToThreeQuartersOfTheControlAndTheLastDefaultWins) 
   EXPECT_EQ(m_Dialog.GetFocusControl(), second);
 }
 
+TEST_F(MenuGUITest, ParallelControlsAreHitInTheirSlantedBand) {
+  MenuGUIButton* button = Add<MenuGUIButton>("Slant", 0, 0, 40, 20);
+  const struct {
+    POINT p;
+    BOOL plain, slanted;
+  } cases[] = {{{15, 0}, TRUE, FALSE}, {{20, 0}, TRUE, TRUE}, {{10, 10}, TRUE, TRUE}, {{25, 0}, TRUE, FALSE},
+               {{0, 10}, TRUE, TRUE},  {{45, 5}, FALSE, FALSE}};
+  for (const auto& c : cases) EXPECT_EQ(button->ContainsPoint(c.p), c.plain) << c.p.x << "," << c.p.y;
+  button->SetParallel(1, 20.0f, 10.0f, 10.0f);
+  for (const auto& c : cases) EXPECT_EQ(button->ContainsPoint(c.p), c.slanted) << c.p.x << "," << c.p.y;
+}
+
 // ---- Clones
 
 TEST_F(MenuGUITest, ClonesAreNumberedAndRemovedTogether) {
