@@ -1,13 +1,12 @@
 #include "game/gui/menu/menu_gui_control.h"
 
-#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "base/core/clock.h"
 #include "base/device/wq_graphics.h"
 #include "base/gfx/screen_layer.h"
 #include "engine/core/ks_extension_handles.h"
-#include "engine/core/ks_scene_handle.h"
 #include "engine/core/ks_viewport_handle.h"
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"

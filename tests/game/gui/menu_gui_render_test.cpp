@@ -159,16 +159,12 @@ TEST_F(MenuGUIRenderTest, SampleDialogMatchesItsReferenceImage) {
                          kMenuGuiCrop.right, kMenuGuiCrop.bottom);
 }
 
-TEST_F(MenuGUIRenderTest, ButtonShowsItsOverLookAfterAMouseMoveAndAnUpdate) {
+TEST_F(MenuGUIRenderTest, ButtonShowsItsOverLookAndTheCheckMarkOnlyWhileChecked) {
   BuildSampleDialog();
   m_pDialog->MsgProc(nullptr, WM_MOUSEMOVE, 0, (static_cast<LPARAM>(30 + 40 + 10) << 16) | (20 + 10 + 10));
   const std::vector<DWORD> px = Frame("menu_button_over.png");
   EXPECT_EQ(m_pButton->GetState(), MENU_STATE_MOUSEOVER);
   EXPECT_EQ(At(px, 20 + 10 + 24, 30 + 40 + 16), 0xFFE0B030u);
-}
-
-TEST_F(MenuGUIRenderTest, CheckMarkShowsOnlyWhileChecked) {
-  BuildSampleDialog();
   const MenuGUIElement* check = m_pCheck->GetElement("Check");
   Frame("menu_checked.png");
   EXPECT_EQ(Sprite(check).IsVisible(), 1);
@@ -235,7 +231,7 @@ TEST_F(MenuGUIRenderTest, FramesAreChosenOneBasedAndZeroHides) {
   EXPECT_EQ(At(px, 20 + 8, 30 + 8), kMenuGuiBlack);
 }
 
-TEST_F(MenuGUIRenderTest, GaugeScalesToNothingAndBack) {
+TEST_F(MenuGUIRenderTest, GaugesScaleToNothingAndBackAndPixelsFromMemoryShowOneNarrowerAndTaller) {
   MenuGUIStatic* panel = Add<MenuGUIStatic>("Gauge", 0, 0, 64, 32);
   MenuGUIElement* bar = AddImage(panel, "Bar", "MG_Panel", 0, 64, 32);
   bar->SetScale(0.0f, 100.0f);
@@ -248,9 +244,6 @@ TEST_F(MenuGUIRenderTest, GaugeScalesToNothingAndBack) {
   Frame("menu_gauge.png");
   EXPECT_FLOAT_EQ(Sprite(bar).GetMatrix(0)[0], 1.0f);
   EXPECT_FLOAT_EQ(Sprite(bar).GetMatrix(0)[4], 2.0f);
-}
-
-TEST_F(MenuGUIRenderTest, PixelsFromMemoryShowOneNarrowerAndOneTaller) {
   MenuGUIStatic* icon = Add<MenuGUIStatic>("Icon", 0, 0, 32, 32);
   MenuGUIElement* e = AddImage(icon, "Icon", "", 0, 32, 32);
   std::vector<DWORD> pixels(32 * 32, 0xFFFF0000);
@@ -336,7 +329,7 @@ TEST_F(MenuGUIRenderTest, TextsAreDrawnByTheirFiveCasesAndTextIdsWidenTheElement
   EXPECT_EQ(e->m_nWidth, wide);
 }
 
-TEST_F(MenuGUIRenderTest, StaticViewSitsInsideTheControlAndTheScreenComesBack) {
+TEST_F(MenuGUIRenderTest, StaticViewSitsInsideTheControlAndItsDollsLeaveWithTheDialog) {
   m_pDialog->SetLocation(0, 0);
   MenuGUIStatic* view = Add<MenuGUIStatic>("View", 50, 40, 200, 300);
   view->GetView().dwSceneID = m_pMenu->CreateViewScene();
@@ -363,12 +356,6 @@ TEST_F(MenuGUIRenderTest, StaticViewSitsInsideTheControlAndTheScreenComesBack) {
   EXPECT_EQ(now.Y, 0u);
   EXPECT_EQ(now.Width, static_cast<DWORD>(GetScreenWidth()));
   EXPECT_EQ(now.Height, static_cast<DWORD>(GetScreenHeight()));
-}
-
-TEST_F(MenuGUIRenderTest, DollsGoToTheViewsSlotsAndLeaveWithTheDialog) {
-  MenuGUIStatic* view = Add<MenuGUIStatic>("View", 50, 40, 200, 300);
-  view->GetView().dwSceneID = m_pMenu->CreateViewScene();
-  view->CreateViewPort();
   view->SetDollModel("figure", 9, 0);
   view->SetDollModel("", -1, 0);
   EXPECT_EQ(view->GetView().Dolls[0].dwCharacterID, 0u) << "slot 9 and empty names are ignored";
