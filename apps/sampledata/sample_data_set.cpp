@@ -42,6 +42,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteFontFiles(set);
   WriteMessageFiles(set);
   WriteMenuImages(set);
+  WriteMenuGuiImages(set);
   WriteUiImages(set);
   WriteTextureFiles(set);
   WriteModelFiles(set);

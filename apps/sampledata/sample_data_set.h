@@ -51,6 +51,8 @@ constexpr std::size_t kMusicListIdSize = 40;
 void WriteFontFiles(SampleDataSet& set);
 void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
+// The menu dialogs' images under UI\ZVMenu\ (DDS, TGA, a frame strip, a button grid).
+void WriteMenuGuiImages(SampleDataSet& set);
 // The dialog toolkit's default texture UI\Default.dds.
 void WriteUiImages(SampleDataSet& set);
 // The map toolbar, companion panel and notice pictures under UI\Map\ (TGA).
