@@ -17,6 +17,7 @@
 #include "game/shell/frame_end.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/game_state.h"
+#include "game/screens/mouse_cursor.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/datalib/default_data_class.h"
 

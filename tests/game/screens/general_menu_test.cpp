@@ -10,9 +10,10 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
-#include "game/gui/windows/wnd_manager.h"
 #include "base/gfx/screen_layer.h"
+#include "game/gui/windows/wnd_manager.h"
 #include "platform/d3d9/d3d9_types.h"
+#include "platform/win32/input_script.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/win_time.h"
 #include "tests/base/gfx/screen_fixture.h"
