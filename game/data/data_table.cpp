@@ -8,7 +8,6 @@
 
 namespace {
 
-int LowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 }  // namespace
 

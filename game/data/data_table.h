@@ -14,6 +14,9 @@ constexpr DWORD kDataTableDataOffset = 44;
 // The binary tables sit in ZIP archive 3.
 constexpr int kDataTableZipId = 3;
 
+// ASCII letters folded to lower case; ID texts compare without regard to case.
+inline int LowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
 // A signed little-endian word at an offset the caller has checked.
 inline std::int32_t ReadTableInt(const BYTE* p) {
   return static_cast<std::int32_t>(static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 |

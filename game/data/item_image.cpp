@@ -21,8 +21,6 @@ namespace {
 
 constexpr std::int64_t kHeaderSize = sizeof(ItemImageHeaderStruct);
 
-int LowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
 // The ID texts up to the first NUL of either (the stored one ends at its 40th byte at most),
 // ASCII letters without regard to case.
 bool IdTextsMatch(const char* stored, const char* wanted) {

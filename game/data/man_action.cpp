@@ -5,15 +5,13 @@
 #include <cstdint>
 
 #include "base/core/clock.h"
+#include "game/data/man_directions.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
 #include "game/shell/shell_globals.h"
 #include "platform/win32/win_input.h"
 
 namespace {
-
-constexpr int kDirX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
-constexpr int kDirY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 
 // Frame rectangles of a 3D character by size class: width, height, offset x, offset y.
 constexpr int kSizeClasses[11][4] = {
@@ -22,9 +20,6 @@ constexpr int kSizeClasses[11][4] = {
     {175, 350, -88, -280},  {350, 175, -175, -150}, {350, 350, -175, -280},
 };
 
-bool IsDir(int d) { return d >= 0 && d < 8; }
-
-constexpr int kMaxStepLength = 1 << 16;
 constexpr std::int64_t kMaxPosition = 1 << 28;
 int ClampPosition(std::int64_t v) { return static_cast<int>(std::clamp(v, -kMaxPosition, kMaxPosition)); }
 

@@ -8,6 +8,7 @@
 
 #include "base/core/clock.h"
 #include "engine/core/ks_mem_sys.h"
+#include "game/data/man_directions.h"
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-constexpr int kDirX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
-constexpr int kDirY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-bool IsDir(int d) { return d >= 0 && d < 8; }
-
-constexpr int kMaxStepLength = 1 << 16;
 constexpr std::uint32_t kDebugDoubleStep = 0x1000;
 constexpr std::uint32_t kDebugFreeWalk = 0x10;
 constexpr int kMaxReplansPerStep = 5;

@@ -44,9 +44,6 @@ Record* LevelRecord(Record* records, const MartialArtIndexStruct* index, int cou
   return records + (entry.nFirst + level - 1);
 }
 
-std::int32_t TenTimes(std::int32_t points) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{10} * points, INT32_MIN, INT32_MAX));
-}
 
 void Grant(SkillEntryStruct* entry, int level, const std::int32_t* points) {
   if (!entry) return;

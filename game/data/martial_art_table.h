@@ -13,6 +13,12 @@
 #include "game/data/role_data.h"
 #include "platform/win32/win_types.h"
 
+// A level's points as the learned-skill entries hold them: ten times, kept within 32 bits.
+inline std::int32_t TenTimes(std::int32_t points) {
+  const std::int64_t tenfold = std::int64_t{10} * points;
+  return static_cast<std::int32_t>(tenfold > INT32_MAX ? INT32_MAX : tenfold < INT32_MIN ? INT32_MIN : tenfold);
+}
+
 constexpr int kMaxAbilityCount = 100;
 constexpr int kMaxMartialArtCount = 300;
 constexpr int kFirstMartialArtSkillId = 101;

@@ -43,8 +43,6 @@ int NextLevel(const SkillEntryStruct& entry) {
   return entry.nLevel >= 0 && entry.nLevel < INT32_MAX ? entry.nLevel + 1 : 0;
 }
 
-std::int32_t TenTimes(std::int32_t points) { return Clamp32(std::int64_t{10} * points); }
-
 // Raises a current value by an amount, at most to its maximum.
 void HealUpTo(std::int32_t& current, std::int64_t amount, std::int32_t maximum) {
   current = Clamp32(std::min<std::int64_t>(current + amount, maximum));
