@@ -148,9 +148,9 @@ void MenuGUI::SetFocusControl(MenuGUIControl* pControl) {
 void MenuGUI::SetFocus(const char* pszName, UINT nType) { SetFocusControl(FindControl(pszName, nType)); }
 
 POINT MenuGUI::CursorTarget(MenuGUIControl* pControl) {
-  if (pControl->GetType() == MENU_CONTROL_LISTBOX) {
-    // On the selected row; a selection above the page (or none) takes the first shown row.
-    auto* pList = static_cast<MenuGUIListBox*>(pControl);
+  // A list box: on the selected row; a selection above the page (or none) takes the first
+  // shown row.
+  if (auto* pList = dynamic_cast<MenuGUIListBox*>(pControl)) {
     if (const MenuGUIControl* pRow = pList->GetRowControl()) {
       const int nSelected = std::max(pList->GetSelectedIndex(-1), 0);
       const int nPos = pList->GetScrollBar() ? std::max(pList->GetScrollBar()->GetTrackPos(), 0) : 0;

@@ -13,6 +13,9 @@ bool g_bListBoxKeyDown = false;
 // A right press inside a list box, waiting for its release.
 bool g_bListBoxRightDown = false;
 
+// RowAt's answer for a point outside the rows area.
+constexpr int kOutsideRows = -2;
+
 bool IsListConfirmKey(WPARAM wParam) {
   return wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE || wParam == VK_LEFT || wParam == VK_RIGHT;
 }
@@ -105,7 +108,7 @@ int MenuGUIListBox::RowAt(POINT pt) const {
   const POINT corner = SlotCorner(0);
   const int nRow = GetRowHeight();
   const RECT rcRows = {corner.x, corner.y, corner.x + GetRowWidth(), corner.y + GetPageSize() * nRow};
-  if (!PtInRect(&rcRows, pt)) return -2;
+  if (!PtInRect(&rcRows, pt)) return kOutsideRows;
   if (nRow <= 0) return -1;
   const int nPos = GetScrollPos();
   const int n = (pt.y - corner.y) / nRow + nPos;
@@ -228,7 +231,7 @@ bool MenuGUIListBox::HandleMouse(UINT uMsg, POINT pt, WPARAM wParam, LPARAM lPar
     case WM_MOUSEMOVE: {
       if (nCount == 0) return false;
       const int n = RowAt(pt);
-      if (n == -2) {
+      if (n == kOutsideRows) {
         m_nSelected = -1;
         return false;
       }
@@ -241,7 +244,7 @@ bool MenuGUIListBox::HandleMouse(UINT uMsg, POINT pt, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN: {
       if (nCount == 0) return false;
       const int n = RowAt(pt);
-      if (n == -2) return false;
+      if (n == kOutsideRows) return false;
       if (n >= 0) {
         m_nSelected = n;
         Notify(uMsg, wParam, lParam);

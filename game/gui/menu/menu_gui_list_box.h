@@ -77,7 +77,7 @@ class MenuGUIListBox : public MenuGUIControl {
   POINT SlotCorner(int nSlot) const;
   void PlaceInSlot(MenuGUIControl* pControl, int nSlot);
   void SetRange();
-  // The row of the page under a point of the rows area, or -1.
+  // The row of the page under a point of the rows area, -1 for none there, -2 outside it.
   int RowAt(POINT pt) const;
   void DestroyItem(MenuGUIListBoxItem* pItem);
   void PlayClick();
