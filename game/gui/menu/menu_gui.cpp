@@ -1,5 +1,6 @@
 #include "game/gui/menu/menu_gui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "engine/render/ks_window.h"
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/menu/menu_gui_button.h"
+#include "game/gui/menu/menu_gui_list_box.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "platform/win32/win_message.h"
 
@@ -146,6 +148,17 @@ void MenuGUI::SetFocusControl(MenuGUIControl* pControl) {
 void MenuGUI::SetFocus(const char* pszName, UINT nType) { SetFocusControl(FindControl(pszName, nType)); }
 
 POINT MenuGUI::CursorTarget(MenuGUIControl* pControl) {
+  // A list box: on the selected row; a selection above the page (or none) takes the first
+  // shown row.
+  if (auto* pList = dynamic_cast<MenuGUIListBox*>(pControl)) {
+    if (const MenuGUIControl* pRow = pList->GetRowControl()) {
+      const int nSelected = std::max(pList->GetSelectedIndex(-1), 0);
+      const int nPos = pList->GetScrollBar() ? std::max(pList->GetScrollBar()->GetTrackPos(), 0) : 0;
+      const int nRow = std::max(nSelected - nPos, 0);
+      return {pList->m_x + pRow->m_x + pRow->m_width * 3 / 4,
+              pList->m_y + pRow->m_y + nRow * pRow->m_height + pRow->m_height * 3 / 4};
+    }
+  }
   return {pControl->m_x + pControl->m_width * 3 / 4, pControl->m_y + pControl->m_height * 3 / 4};
 }
 
