@@ -439,9 +439,16 @@ TEST_F(MenuGUITreeTest, LongNamesKeepTheCloneDigitsAndDialogsDeleteSourcesAndClo
   Fill(0, 0);
   MenuGUITree* other = MakeTree("Other");
   other->Clone();
+  // A clone whose source the dialog does not hold, with a control after it.
+  MenuGUITree outside(&m_Dialog);
+  outside.SetName("Outside");
+  ASSERT_NE(outside.Clone(), nullptr);
+  MenuGUIStatic* after = GUINew<MenuGUIStatic>(__FILE__, __LINE__, &m_Dialog);
+  m_Dialog.AddControl(after);
   // The dialog deletes the first control, whose clones leave the list before the dialog goes on.
   m_Dialog.RemoveAllControls();
   EXPECT_EQ(m_Dialog.GetControlCount(), 0);
+  EXPECT_EQ(outside.GetCloneCount(), 0);
   m_pTree = nullptr;
 }
 
