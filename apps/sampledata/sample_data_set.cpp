@@ -43,6 +43,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMessageFiles(set);
   WriteMenuImages(set);
   WriteMenuGuiImages(set);
+  WriteMenuTreeImages(set);
   WriteUiImages(set);
   WriteTextureFiles(set);
   WriteModelFiles(set);

@@ -53,6 +53,8 @@ void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
 // The menu dialogs' images under UI\ZVMenu\ (DDS, TGA, a frame strip, a button grid).
 void WriteMenuGuiImages(SampleDataSet& set);
+// The menu trees' connector pieces MS_LINE_0000 .. MS_LINE_0014 under UI\ZVMenu\ (TGA).
+void WriteMenuTreeImages(SampleDataSet& set);
 // The dialog toolkit's default texture UI\Default.dds.
 void WriteUiImages(SampleDataSet& set);
 // The map toolbar, companion panel and notice pictures under UI\Map\ (TGA).

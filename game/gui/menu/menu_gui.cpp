@@ -9,6 +9,7 @@
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/menu/menu_gui_button.h"
 #include "game/gui/menu/menu_gui_list_box.h"
+#include "game/gui/menu/menu_gui_tree.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "platform/win32/win_message.h"
 
@@ -50,8 +51,11 @@ MenuGUI::~MenuGUI() {
 }
 
 void MenuGUI::DeleteControl(int nIndex) {
-  GUIDelete(m_MenuControls.GetAt(nIndex));
+  // Out of the list first: a control's destructor may take other entries out (its clones, or
+  // itself for a tree clone).
+  MenuGUIControl* pControl = m_MenuControls.GetAt(nIndex);
   m_MenuControls.Remove(nIndex);
+  GUIDelete(pControl);
 }
 
 void MenuGUI::RemoveAllControls() {
@@ -148,15 +152,28 @@ void MenuGUI::SetFocusControl(MenuGUIControl* pControl) {
 void MenuGUI::SetFocus(const char* pszName, UINT nType) { SetFocusControl(FindControl(pszName, nType)); }
 
 POINT MenuGUI::CursorTarget(MenuGUIControl* pControl) {
-  // A list box: on the selected row; a selection above the page (or none) takes the first
-  // shown row.
-  if (auto* pList = dynamic_cast<MenuGUIListBox*>(pControl)) {
+  if (pControl->GetType() == MENU_CONTROL_LISTBOX) {
+    // On the selected row; a selection above the page (or none) takes the first shown row.
+    auto* pList = static_cast<MenuGUIListBox*>(pControl);
     if (const MenuGUIControl* pRow = pList->GetRowControl()) {
       const int nSelected = std::max(pList->GetSelectedIndex(-1), 0);
       const int nPos = pList->GetScrollBar() ? std::max(pList->GetScrollBar()->GetTrackPos(), 0) : 0;
       const int nRow = std::max(nSelected - nPos, 0);
       return {pList->m_x + pRow->m_x + pRow->m_width * 3 / 4,
               pList->m_y + pRow->m_y + nRow * pRow->m_height + pRow->m_height * 3 / 4};
+    }
+  } else if (pControl->GetType() == MENU_CONTROL_TREE) {
+    // The first filled cell, row by row, when the tree has a cell template.
+    auto* pTree = static_cast<MenuGUITree*>(pControl);
+    if (const MenuGUIButton* t = pTree->GetCellTemplate()) {
+      int nColumns = 0, nRows = 0, nColumnInterval = 0, nRowInterval = 0;
+      pTree->GetTreeSize(&nColumns, &nRows);
+      pTree->GetInterval(&nColumnInterval, &nRowInterval);
+      for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nColumns; ++c)
+          if (MenuGUIControl** pp = pTree->GetCell(r, c); pp && *pp)
+            return {pTree->m_x + t->m_x + c * nColumnInterval + t->m_width * 3 / 4,
+                    pTree->m_y + t->m_y + r * nRowInterval + t->m_height * 3 / 4};
     }
   }
   return {pControl->m_x + pControl->m_width * 3 / 4, pControl->m_y + pControl->m_height * 3 / 4};

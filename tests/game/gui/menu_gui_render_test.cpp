@@ -17,6 +17,7 @@
 #include "engine/core/ks_extension_handles.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_viewport.h"
+#include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
