@@ -82,6 +82,7 @@ class Menu3DTest : public GameFixture {
     m_pRc = new MenuSampleRcManager(g_WorldID);
     g_pKsRcManager = m_pRc;
     g_pAvatar = &m_Avatar;
+    m_bSwapped = true;
     g_bLightShadow = 1;
     m_pMenu = new MenuKestrel3D(g_WorldID);
     m_View.dwWorldID = g_WorldID;
@@ -96,10 +97,13 @@ class Menu3DTest : public GameFixture {
     EndGame();
   }
 
-  // The game's own resource manager and avatar builder back behind the pointers.
+  // The game's own resource manager and avatar builder back behind the pointers, once: a test
+  // that ends the game after restoring them leaves the game to release its own.
   void RestoreGamePointers() {
+    if (!m_bSwapped) return;
     g_pKsRcManager = m_pSavedRc;
     g_pAvatar = m_pSavedAvatar;
+    m_bSwapped = false;
   }
 
   // Loads the figure under the name; the slot the load reports.
@@ -117,6 +121,7 @@ class Menu3DTest : public GameFixture {
  private:
   CKsRcManager* m_pSavedRc = nullptr;
   Avatar* m_pSavedAvatar = nullptr;
+  bool m_bSwapped = false;  // the fakes are behind the game's pointers
 };
 
 }  // namespace wq7::test
