@@ -155,6 +155,8 @@ TEST_F(FXRenderTest, ABillboardEffectGrowsFadesAndEndsOnScreen) {
   root.SetPosition(20, 10, 0);
   auto* bb = static_cast<KsFXBillboard*>(fx->NewObject(-1, KS_FX_BILLBOARD, 1, 1));
   bb->SetLife(11);
+  // Faded through its opacity, which an added quad would not show.
+  bb->SetBlendMode(KS_FX_BLEND_ALPHA);
   float grow[2] = {2, 2}, stop[2] = {0, 0}, fade[1] = {-0.25f};
   bb->AddKey(KS_FX_RESIZE, 1, grow, 2);
   bb->AddKey(KS_FX_RESIZE, 6, stop, 2);
