@@ -144,11 +144,15 @@ int KsFXBlendSet::GetKeyByIndex(int n, int* code, int* frame, float* values, int
   return 0;
 }
 
-void KSFXStepTexture(KsID object, float frame, float delay, int playMode) {
-  if (!(delay > 0.0f)) return;
+int KSFXTextureStepDue(float frame, float delay) {
+  if (!(delay > 0.0f)) return 0;
   // A delay below 1 has a whole period of 0: it steps every frame.
   const int period = std::max(1, static_cast<int>(delay));
-  if (static_cast<int>(frame) % period != 0) return;
+  return static_cast<int>(frame) % period == 0 ? 1 : 0;
+}
+
+void KSFXStepTexture(KsID object, float frame, float delay, int playMode) {
+  if (!KSFXTextureStepDue(frame, delay)) return;
   const KsObjectHandle engine = FXObjectHandle(object);
   if (!engine.PlayTextureAnimation(1, playMode)) engine.PlayTextureAnimation(0, playMode);
 }

@@ -69,6 +69,8 @@ class KsFXObject;
 // multiples of the delay (back to its first frame when nothing advanced). A delay of 0 or less
 // never steps; a delay between 0 and 1 steps every frame.
 void KSFXStepTexture(KsID object, float frame, float delay, int playMode);
+// 1 when the texture steps at that frame for that delay.
+int KSFXTextureStepDue(float frame, float delay);
 
 // What every extended copy takes beyond its base kind's copy: the visibility switch (applied)
 // and initial visibility, parent name and link, and the render group and Z mode, stored and
