@@ -4,6 +4,7 @@
 // blending, the model's still images, and the sphere emitter's and firefly's extras.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/ks_kind_handles.h"
 #include "engine/effects/ks_fx_billboard_ext.h"
 #include "engine/effects/ks_fx_firefly_ext.h"
+#include "engine/effects/ks_fx_handles.h"
 #include "engine/effects/ks_fx_model_ext.h"
 #include "engine/effects/ks_fx_particle_list.h"
 #include "engine/effects/ks_fx_particles_ext.h"
@@ -285,6 +287,218 @@ TEST_F(FXExtKindsTest, BillboardColourFieldComesFromAFrameZeroKeyAndResetsToWhit
   EXPECT_EQ(ColorOf(plain), (std::vector<float>{1, 1, 1}));
   // The extended reset blends the quad by its mode with depth writing off.
   EXPECT_EQ(Engine(plain)->GetRenderOptions()[KS_RO_SOURCE_BLEND], 3u);
+}
+
+// ---- Particle emitter.
+
+TEST_F(FXExtKindsTest, PreRunEmitsAndAdvancesBeforeTheFirstStep) {
+  auto* pfx = Make<KsFXParticlesExt>(KS_FX_PARTICLES);
+  pfx->SetMaxParticles(400);
+  pfx->SetParticleLife(1000, 0);
+  const float along[3] = {30, 0, 0}, still[3] = {0, 0, 0};  // a unit a frame
+  pfx->SetParticleVelocity(along, still);
+  pfx->SetInitialCount(2);
+  pfx->SetCountPerFrame(0);
+  pfx->SetPreRunFrames(30);
+  fx->SetLife(-2);
+  fx->Reset();
+  const KsID system = pfx->GetParticleSystem();
+  // 2 a frame for 30 frames, then the start's burst of 2 in the step itself.
+  EXPECT_EQ(LiveCount(system), 62);
+  // The oldest particles flew for the 30 frames of the pre-run.
+  float farthest = 0;
+  const KsFXParticleList list(system);
+  KsParticleSystemHandle handle;
+  handle.SetID(system);
+  for (int i = 0; i < list.GetCount(); ++i)
+    farthest = std::max(farthest, static_cast<const float*>(handle.GetParticleValue(list.GetParticle(i), 0))[0]);
+  EXPECT_NEAR(farthest, 30.0f, 1.5f);
+  // The next step does not pre-run again; the next reset does.
+  Step();
+  EXPECT_EQ(LiveCount(system), 62);
+  fx->Reset();
+  EXPECT_EQ(LiveCount(system), 62);
+}
+
+TEST_F(FXExtKindsTest, TheFramesPerParticleGateChoosesTheEmittingFrames) {
+  struct Case {
+    int interval;
+    float firstStep;
+    std::vector<int> births;  // live count after each of 7 steps of 1
+  };
+  for (const Case& c : {Case{3, 0, {1, 1, 1, 2, 2, 2, 3}}, Case{0, 0, {1, 2, 3, 4, 5, 6, 7}},
+                        Case{-2, 0, {1, 2, 3, 4, 5, 6, 7}}, Case{3, 1, {0, 0, 1, 1, 1, 2, 2}}}) {
+    auto* pfx = Make<KsFXParticlesExt>(KS_FX_PARTICLES);
+    pfx->SetParticleLife(1000, 0);
+    pfx->SetInitialCount(1);
+    pfx->SetCountPerFrame(1);
+    pfx->SetFramesPerParticle(c.interval);
+    pfx->Reset();
+    std::vector<int> births;
+    // The first step lands on frame firstStep: a shut gate there loses the start's burst.
+    pfx->Play(c.firstStep, 0);
+    births.push_back(LiveCount(pfx->GetParticleSystem()));
+    for (int i = 1; i < 7; ++i) {
+      pfx->Play(1, 0);
+      births.push_back(LiveCount(pfx->GetParticleSystem()));
+    }
+    EXPECT_EQ(births, c.births) << c.interval << " " << c.firstStep;
+    fx->DeleteObject(pfx);
+  }
+}
+
+// ---- Model and still images.
+
+class FXStillImageTest : public FXExtKindsTest {
+ protected:
+  void SetUp() override {
+    FXExtKindsTest::SetUp();
+    model = Make<KsFXModelExt>(KS_FX_MODEL);
+    // A triangle of vertex colours.
+    std::vector<float> v(21, 0.5f);
+    for (int i = 0; i < 3; ++i) v[static_cast<size_t>(i * 7)] = static_cast<float>(i);
+    const WORD indices[] = {0, 1, 2};
+    ASSERT_EQ(Handle(model->GetObjectID()).AddMesh(0x400, -1, 1, 3, 0, nullptr, v.data(), 1, indices, 1, 1), 0);
+  }
+  // Shown copies, by index.
+  std::vector<int> Shown() const {
+    std::vector<int> out;
+    for (int i = 0; i < model->GetStillImageCount(); ++i)
+      if (Engine(model->GetStillImage(i))->IsVisible()) out.push_back(i);
+    return out;
+  }
+  // Plays to frame `to`, moving the model one unit a frame.
+  void MoveTo(int to) {
+    while (model->GetFrame() < static_cast<float>(to)) {
+      model->SetPosition(model->GetFrame() + 1, 0, 0);
+      model->Play(1, 0);
+    }
+  }
+  KsFXModelExt* model = nullptr;
+};
+
+TEST_F(FXStillImageTest, ARingOfCopiesFollowsTheMovingModel) {
+  model->SetStillImageInterval(5);
+  model->SetStillImageLife(20);
+  model->Reset();
+  ASSERT_EQ(model->GetStillImageCount(), 5);
+  struct Case {
+    int frame;
+    std::vector<int> shown;
+  };
+  for (const Case& c : {Case{4, {}}, Case{5, {0}}, Case{20, {0, 1, 2, 3}}, Case{24, {0, 1, 2, 3}},
+                        Case{25, {1, 2, 3, 4}}, Case{30, {0, 2, 3, 4}}}) {
+    MoveTo(c.frame);
+    EXPECT_EQ(Shown(), c.shown) << c.frame;
+  }
+  // A copy stands where the model stood: the one left on frame 30 at x = 30.
+  float x = 0, y = 0, z = 0;
+  Handle(model->GetStillImage(0)).GetPosition(&x, &y, &z);
+  EXPECT_EQ(x, 30.0f);
+}
+
+TEST_F(FXStillImageTest, CountsLimitsAndAStandingModel) {
+  struct Case {
+    int interval, life, count;
+  };
+  for (const Case& c : {Case{1, 100, 31}, Case{5, 20, 5}, Case{10, 5, 1}, Case{0, 20, 0}}) {
+    auto* other = Make<KsFXModelExt>(KS_FX_MODEL);
+    other->SetStillImageInterval(c.interval);
+    other->SetStillImageLife(c.life);
+    other->Reset();
+    EXPECT_EQ(other->GetStillImageCount(), c.count) << c.interval << " " << c.life;
+  }
+  model->SetStillImageInterval(1);
+  model->SetStillImageLife(10);
+  model->Reset();
+  // Only the first consideration counts as a move (from the zero matrix of a new ring).
+  for (int i = 0; i < 5; ++i) model->Play(1, 0);
+  EXPECT_EQ(Shown(), (std::vector<int>{0}));
+}
+
+TEST_F(FXStillImageTest, AddedCopiesFadeThroughTheirVertexColour) {
+  model->SetStillImageInterval(5);
+  model->SetStillImageLife(10);
+  model->SetStillImageOpacity(0.5f);
+  model->SetBlendMode(KS_FX_BLEND_ADD);
+  model->Reset();
+  float vertex[7] = {};
+  KsMeshHandle(model->GetStillImage(1), 0).GetVertex(2, vertex, 1);
+  EXPECT_EQ((std::vector<float>{vertex[3], vertex[4], vertex[5]}), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+  KsMeshHandle(model->GetObjectID(), 0).GetVertex(2, vertex, 1);
+  EXPECT_EQ(vertex[3], 0.5f);  // the model keeps its own colours (the triangle's 0.5)
+  // The model's life ends: every copy hides at once.
+  model->SetLife(7);
+  model->Reset();
+  MoveTo(5);
+  ASSERT_EQ(Shown().size(), 1u);
+  MoveTo(8);
+  EXPECT_EQ(model->GetRemainingLife(), KS_FX_DEAD_LIFE);
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(FXStillImageTest, StillImageBlendSwitchesLeavingOff) {
+  model->SetStillImageInterval(1);
+  model->SetStillImageLife(100);
+  const float off = 0;
+  model->AddBlendKey(KS_FX_STILL_IMAGE_BLEND, 30, &off, 1);
+  model->Reset();
+  MoveTo(29);
+  EXPECT_EQ(Shown().size(), 29u);
+  MoveTo(40);
+  EXPECT_EQ(Shown().size(), 29u);
+}
+
+// ---- Sphere emitter and firefly.
+
+TEST_F(FXExtKindsTest, TheSphereEmitterIsPlacedApartFromItsForceAndHostedWithIt) {
+  auto* sphere = Make<KsFXSphereExt>(KS_FX_SPHERE);
+  sphere->SetPosition(0, 0, 0);
+  sphere->SetEmitterPosition(10, 0, 0);
+  float x = -1, y = -1, z = -1;
+  Handle(sphere->GetObjectID()).GetPosition(&x, &y, &z);
+  EXPECT_EQ(x, 0.0f);
+  Handle(sphere->GetParticleSystem()).GetPosition(&x, &y, &z);
+  EXPECT_EQ(x, 10.0f);
+
+  auto* parent = Make<KsFXBillboardExt>(KS_FX_BILLBOARD);
+  sphere->SetParent(parent);
+  const KsID host = FXSceneHandle(scene).CreateObject(0);
+  KsFXObject& object = *sphere;  // hosting goes through the table
+  object.SetHostObject(host);
+  EXPECT_EQ(sphere->GetParent(), nullptr);
+  EXPECT_EQ(Engine(sphere->GetObjectID())->GetParentID(), host);
+  EXPECT_EQ(Engine(sphere->GetParticleSystem())->GetParentID(), host);
+  object.SetParent(nullptr);
+  EXPECT_EQ(Engine(sphere->GetParticleSystem())->GetParentID(), host);
+  object.SetHostObject(0);
+  EXPECT_EQ(Engine(sphere->GetParticleSystem())->GetParentID(), 0u);
+  EXPECT_EQ(Engine(sphere->GetObjectID())->GetParentID(), 0u);
+}
+
+TEST_F(FXExtKindsTest, AFireflyBurstsOnItsFirstFrameAndItsCopyHasNoKeys) {
+  auto* firefly = Make<KsFXFireFlyExt>(KS_FX_FIREFLY);
+  firefly->SetCountPerFrame(0);
+  firefly->SetInitialCount(20);
+  const float blue[3] = {0, 0, 1};
+  firefly->AddBlendKey(KS_FX_VERTEX_COLOR_BLEND, 10, blue, 3);
+  firefly->AddBlendKey(KS_FX_OPACITY_BLEND, 10, blue, 1);  // not a firefly's channel
+  EXPECT_EQ(firefly->GetTotalKeyCount(), 2);
+  firefly->SetLife(50);
+  fx->SetLife(-2);
+  fx->Reset();
+  const int atReset = LiveCount(firefly->GetObjectID());
+  EXPECT_EQ(atReset, 20);  // the base reset's burst
+  Step();
+  EXPECT_EQ(LiveCount(firefly->GetObjectID()), atReset + 20);
+  Step();
+  EXPECT_EQ(LiveCount(firefly->GetObjectID()), atReset + 20);
+
+  auto* copy = static_cast<KsFXFireFlyExt*>(fx->CloneObject(firefly, 1));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetTotalKeyCount(), 0);
+  EXPECT_EQ(copy->GetLife(), KS_FX_LONG_LIFE);
+  EXPECT_EQ(copy->GetInitialCount(), 20);
 }
 
 TEST(FXTextureDelayTest, TheDelayPacesTheTextureSteps) {
