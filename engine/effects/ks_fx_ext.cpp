@@ -63,11 +63,8 @@ void KsFXExt::Reset() {
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
     KsFXObject* object = node->pObject;
     object->Reset();
-    if (object->GetKind() == KS_FX_PARTICLES) {
-      // Every playback pre-runs again.
-      auto* particles = static_cast<KsFXParticlesExt*>(object);
-      particles->SetPreRunFrames(particles->GetPreRunFrames());
-    }
+    // Every playback pre-runs again.
+    if (auto* particles = dynamic_cast<KsFXParticlesExt*>(object)) particles->SetPreRunFrames(particles->GetPreRunFrames());
     if (object->GetKind() == KS_FX_FORCE) {
       // Out and in again, so that every force is a member exactly once.
       group.RemoveMember(object->GetObjectID());

@@ -30,8 +30,9 @@ class KsFXExt : public KsFX {
   // (sword trails by one frame whatever the step); a force that is dead or stops playing
   // leaves the group.
   virtual int PlayFrom(float step, float startFrame);
-  // Appends the letter n to the name until no other object of the effect bears it (ASCII case
-  // ignored); the name is shortened first where it would pass 63 characters.
+  // Appends the letter n to the name (a buffer of KS_FX_NAME_LENGTH bytes) until no other
+  // object of the effect bears it (ASCII case ignored); at 63 characters the last letter
+  // before the trailing n's becomes an n instead.
   void MakeUniqueName(const KsFXObject* object, char* name) const;
 
  protected:
