@@ -4,7 +4,9 @@
 // in one call.
 // The counter of the paired benchmark is the ratio of their times under the same load: the
 // cost of the effect layer and the engine's particle pools (records, per-particle materials,
-// billboard elements, fading) over the bare drawing. Runs headless.
+// billboard elements, fading) over the bare drawing. A second pair sets the same effect with the
+// three per-particle blend channels (colour, size and opacity by each particle's age) against
+// the effect without them. Runs headless.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@
 #include "engine/core/ks_viewport.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/effects/ks_fx_force.h"
-#include "engine/effects/ks_fx_particles.h"
+#include "engine/effects/ks_fx_particles_ext.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/render/ks_device_record.h"
 #include "platform/d3d9/gl_context.h"
@@ -36,12 +38,53 @@ struct QuadVertex {
   float x, y, z, u, v;
 };
 
+// Ten emitters of kPool particles under a weak gravity force; with the switch each also blends
+// its particles' colour, size and opacity by their age.
+std::unique_ptr<KsFXExt> MakeEffect(KsID scene, std::vector<DWORD>& texels, bool byParticle) {
+  auto effect = std::make_unique<KsFXExt>(scene);
+  KsObjectHandle root;
+  root.SetID(effect->GetRootObjectID());
+  root.SetPosition(0, 0, 0);
+  static_cast<KsFXForce*>(effect->NewObject(-1, KS_FX_FORCE, 1, 1))->SetMagnitude(kGravity);
+  for (int e = 0; e < kEmitters; ++e) {
+    auto* emitter = static_cast<KsFXParticlesExt*>(effect->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+    const float base[3] = {0, 0, 0}, spread[3] = {0.5f, 0.5f, 0.5f}, box[3] = {100, 80, 10};
+    emitter->SetMaxParticles(kPool);
+    emitter->SetParticleVelocity(base, spread);
+    emitter->SetParticlePosition(box);
+    emitter->SetParticleSize(kSize, kSize, 0);
+    emitter->SetParticleLife(1.0e6f, 0);
+    emitter->SetInitialCount(kPool);
+    emitter->SetCountPerFrame(0);
+    if (byParticle) {
+      const float white[3] = {1, 1, 1}, blue[3] = {0.2f, 0.4f, 1}, small[2] = {kSize, kSize}, big[2] = {8, 8};
+      const float opaque = 1, faint = 0.3f;
+      emitter->AddBlendKey(KS_FX_VERTEX_COLOR_BLEND_BY_PARTICLE, 0, white, 3);
+      emitter->AddBlendKey(KS_FX_VERTEX_COLOR_BLEND_BY_PARTICLE, 1000000, blue, 3);
+      emitter->AddBlendKey(KS_FX_RESIZE_BLEND_BY_PARTICLE, 0, small, 2);
+      emitter->AddBlendKey(KS_FX_RESIZE_BLEND_BY_PARTICLE, 1000000, big, 2);
+      emitter->AddBlendKey(KS_FX_OPACITY_BLEND_BY_PARTICLE, 0, &opaque, 1);
+      emitter->AddBlendKey(KS_FX_OPACITY_BLEND_BY_PARTICLE, 1000000, &faint, 1);
+    }
+    KsParticleSystemHandle system;
+    system.SetID(emitter->GetParticleSystem());
+    KSGetMaterial(system.GetParticleState(-1))
+        ->CreateTextureFromPixels(0, 0, 16, 16, "checker", texels.data(), D3DFMT_A8R8G8B8, 1, 0, 0, 0, 0);
+  }
+  effect->SetLife(-2);
+  effect->Reset();
+  return effect;
+}
+
 struct Fixture {
   KsWorld* World = nullptr;
   KSDeviceRecord* Record = nullptr;
   KsViewport* Viewport = nullptr;
   KsCamera* Camera = nullptr;
   std::unique_ptr<KsFXExt> Effect;
+  // The same effect with the per-particle blend channels, in a scene of its own.
+  KsCamera* BlendedCamera = nullptr;
+  std::unique_ptr<KsFXExt> Blended;
   IDirect3DTexture9* Texture = nullptr;
   std::vector<float> Points, Velocities;  // the plain loop's particles
   std::vector<QuadVertex> Quads;
@@ -59,31 +102,16 @@ struct Fixture {
     std::vector<DWORD> texels(16 * 16);
     for (size_t i = 0; i < texels.size(); ++i) texels[i] = (i / 16 + i) % 2 ? 0xFFFFFFFF : 0xFF808080;
 
-    Effect = std::make_unique<KsFXExt>(scene);
-    KsObjectHandle root;
-    root.SetID(Effect->GetRootObjectID());
-    root.SetPosition(0, 0, 0);
-    static_cast<KsFXForce*>(Effect->NewObject(-1, KS_FX_FORCE, 1, 1))->SetMagnitude(kGravity);
-    for (int e = 0; e < kEmitters; ++e) {
-      auto* emitter = static_cast<KsFXParticles*>(Effect->NewObject(-1, KS_FX_PARTICLES, 1, 1));
-      const float base[3] = {0, 0, 0}, spread[3] = {0.5f, 0.5f, 0.5f}, box[3] = {100, 80, 10};
-      emitter->SetMaxParticles(kPool);
-      emitter->SetParticleVelocity(base, spread);
-      emitter->SetParticlePosition(box);
-      emitter->SetParticleSize(kSize, kSize, 0);
-      emitter->SetParticleLife(1.0e6f, 0);
-      emitter->SetInitialCount(kPool);
-      emitter->SetCountPerFrame(0);
-      KsParticleSystemHandle system;
-      system.SetID(emitter->GetParticleSystem());
-      KSGetMaterial(system.GetParticleState(-1))
-          ->CreateTextureFromPixels(0, 0, 16, 16, "checker", texels.data(), D3DFMT_A8R8G8B8, 1, 0, 0, 0, 0);
-    }
-    Effect->SetLife(-2);
-    Effect->Reset();
+    Effect = MakeEffect(scene, texels, false);
+    const KsID blendedScene = World->CreateScene(8);
+    BlendedCamera = static_cast<KsCamera*>(KsGetObject(KSGetScene(blendedScene)->CreateCamera(0)));
+    BlendedCamera->Translate(0, 0, 400, 0, 1);
+    Blended = MakeEffect(blendedScene, texels, true);
     // The first frame builds the device buffers of every billboard.
     Effect->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
     Viewport->Render(KsGetObjectID(Camera), 1, 1);
+    Blended->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+    Viewport->Render(KsGetObjectID(BlendedCamera), 1, 1);
 
     Record->pDevice->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &Texture, nullptr);
     D3DLOCKED_RECT locked{};
@@ -150,6 +178,12 @@ void PlainFrame(Fixture& f) {
   glFinish();
 }
 
+void BlendedFrame(Fixture& f) {
+  f.Blended->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  f.Viewport->Render(KsGetObjectID(f.BlendedCamera), 1, 1);
+  glFinish();
+}
+
 void BM_EffectParticles(benchmark::State& state) {
   Fixture& f = Get();
   if (!f.Viewport) return state.SkipWithError("no device");
@@ -194,6 +228,26 @@ void BM_EffectOverPlain(benchmark::State& state) {
       plain.count() > 0 ? static_cast<double>(effect.count()) / static_cast<double>(plain.count()) : 0.0;
 }
 BENCHMARK(BM_EffectOverPlain)->Unit(benchmark::kMicrosecond);
+
+// The effect with the three per-particle channels against the same effect without them, timed
+// in turns as above.
+void BM_ByParticleOverPlainEffect(benchmark::State& state) {
+  Fixture& f = Get();
+  if (!f.Viewport) return state.SkipWithError("no device");
+  using Clock = std::chrono::steady_clock;
+  Clock::duration blended{}, plain{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    BlendedFrame(f);
+    const Clock::time_point middle = Clock::now();
+    EffectFrame(f);
+    blended += middle - start;
+    plain += Clock::now() - middle;
+  }
+  state.counters["by_particle_over_plain"] =
+      plain.count() > 0 ? static_cast<double>(blended.count()) / static_cast<double>(plain.count()) : 0.0;
+}
+BENCHMARK(BM_ByParticleOverPlainEffect)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -89,9 +89,9 @@ int KsObjectHandle::GetRenderGroup() const {
   KS_OBJECT_OR(-1);
   return object->GetRenderGroup();
 }
-KsID KsObjectHandle::Clone() const {
+KsID KsObjectHandle::Clone(int copyMaterials) const {
   KS_OBJECT_OR(0);
-  return object->Clone(0);
+  return object->Clone(copyMaterials);
 }
 void KsObjectHandle::SetExtraPass(int value) const {
   KS_OBJECT_OR();

@@ -33,7 +33,8 @@ class KsObjectHandle : public KsHandle {
   void ChangeScene(KsID scene) const;
   void SetRenderGroup(int number) const;
   int GetRenderGroup() const;
-  KsID Clone() const;
+  // With the switch the copy gets copies of the materials, else it shares them.
+  KsID Clone(int copyMaterials = 0) const;
   // Non-zero: the object-list and override-material passes draw the object once more right
   // after drawing it.
   void SetExtraPass(int value) const;

@@ -144,30 +144,46 @@ const char* DefaultFXName(int kind) {
 
 }  // namespace
 
-KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
+KsFXObject* KsFX::AllocateObject(int kind) const {
+  switch (kind) {
+    case KS_FX_BILLBOARD: return new KsFXBillboard;
+    case KS_FX_PARTICLES: return new KsFXParticles;
+    case KS_FX_FORCE: return new KsFXForce;
+    case KS_FX_MODEL: return new KsFXModel;
+    case KS_FX_LIGHT: return new KsFXLight;
+    case KS_FX_SWORD: return new KsFXSword;
+    case KS_FX_SPHERE: return new KsFXSphere;
+    case KS_FX_FIREFLY: return new KsFXFireFly;
+    default: return nullptr;
+  }
+}
+
+KsFXObject* KsFX::MakeObject(int kind, int buildDefaults, int extendedForm) {
   const KsSceneHandle scene = FXSceneHandle(m_Scene);
+  KsFXObject* made = AllocateObject(kind);
+  if (!made) return nullptr;
   switch (kind) {
     case KS_FX_BILLBOARD: {
-      auto* billboard = new KsFXBillboard;
+      auto* billboard = static_cast<KsFXBillboard*>(made);
       billboard->SetObjectID(scene.CreateObject(m_RootObject));
       billboard->SetName(DefaultFXName(kind));
       if (buildDefaults) billboard->BuildPicture();
       return billboard;
     }
     case KS_FX_PARTICLES: {
-      auto* particles = new KsFXParticles;
+      auto* particles = static_cast<KsFXParticles*>(made);
       particles->SetObjectID(scene.CreateParticleSystem(m_RootObject, 100));
       FXObjectHandle(particles->GetObjectID()).Show(0);
-      KSFXApplyBlendMode(particles->GetParticleObject(), particles->GetBlendMode(), 1);
+      if (!extendedForm) KSFXApplyBlendMode(particles->GetParticleObject(), particles->GetBlendMode(), 1);
       FXGroupHandle(m_Group).AddMember(particles->GetObjectID());
       particles->SetName(DefaultFXName(kind));
       particles->SetMaxParticles(100);
       particles->GiveParticleTexture();
-      particles->Reset();
+      if (!extendedForm) particles->Reset();
       return particles;
     }
     case KS_FX_FORCE: {
-      auto* force = new KsFXForce;
+      auto* force = static_cast<KsFXForce*>(made);
       force->SetObjectID(scene.CreateForce(m_RootObject));
       // The engine's new force is stronger than the object's default: the fields hold.
       force->SetForceType(force->GetForceType());
@@ -177,21 +193,21 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       return force;
     }
     case KS_FX_MODEL: {
-      auto* model = new KsFXModel;
+      auto* model = static_cast<KsFXModel*>(made);
       model->SetObjectID(scene.CreateObject(m_RootObject));
       FXObjectHandle(model->GetObjectID()).Show(1);
       model->SetName(DefaultFXName(kind));
       return model;
     }
     case KS_FX_LIGHT: {
-      auto* light = new KsFXLight;
+      auto* light = static_cast<KsFXLight*>(made);
       light->SetObjectID(scene.CreateLight(m_RootObject));
       FXObjectHandle(light->GetObjectID()).Show(1);
       light->SetName(DefaultFXName(kind));
       return light;
     }
     case KS_FX_SWORD: {
-      auto* sword = new KsFXSword;
+      auto* sword = static_cast<KsFXSword*>(made);
       // In world coordinates: no parent.
       sword->SetObjectID(scene.CreateObject(0));
       FXObjectHandle(sword->GetObjectID()).Show(1);
@@ -201,7 +217,7 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       return sword;
     }
     case KS_FX_SPHERE: {
-      auto* sphere = new KsFXSphere;
+      auto* sphere = static_cast<KsFXSphere*>(made);
       sphere->SetObjectID(scene.CreateForce(m_RootObject));
       FXObjectHandle(sphere->GetObjectID()).Show(0);
       const KsForceHandle force = FXForceHandle(sphere->GetObjectID());
@@ -219,7 +235,7 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       return sphere;
     }
     case KS_FX_FIREFLY: {
-      auto* firefly = new KsFXFireFly;
+      auto* firefly = static_cast<KsFXFireFly*>(made);
       firefly->SetParticleSystem(scene.CreateParticleSystem(m_RootObject, 100));
       FXObjectHandle(firefly->GetObjectID()).Show(0);
       firefly->SetMaxParticles(firefly->GetMaxParticles());
@@ -231,7 +247,12 @@ KsFXObject* KsFX::MakeObject(int kind, int buildDefaults) {
       }
       return firefly;
     }
-    default: return nullptr;
+    case KS_FX_SOUND:
+      made->SetObjectID(scene.CreateObject(0));
+      FXObjectHandle(made->GetObjectID()).Show(1);
+      made->SetName(DefaultFXName(kind));
+      return made;
+    default: delete made; return nullptr;
   }
 }
 

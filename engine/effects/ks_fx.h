@@ -100,8 +100,11 @@ class KsFX {
   // Unlinks the node after prev (null for the first) and deletes its object's engine objects,
   // the object and the node.
   void RemoveNode(KsFXNode* prev, KsFXNode* node);
-  // The base kinds with their engine objects; null for a code not built.
-  KsFXObject* MakeObject(int kind, int buildDefaults);
+  // The kinds with their engine objects; null for a code not built. The extended form makes
+  // particle emitters without blending and reset.
+  KsFXObject* MakeObject(int kind, int buildDefaults, int extendedForm = 0);
+  // A new object of the kind's class (the base kinds here); null for a kind not made.
+  virtual KsFXObject* AllocateObject(int kind) const;
   // Folder, paths and life into a copy.
   void CopySettingsTo(KsFX* copy) const;
 

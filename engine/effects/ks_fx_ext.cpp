@@ -1,11 +1,19 @@
 #include "engine/effects/ks_fx_ext.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/kestrel_text.h"
+#include "engine/effects/ks_fx_billboard_ext.h"
 #include "engine/effects/ks_fx_emitter.h"
+#include "engine/effects/ks_fx_firefly_ext.h"
+#include "engine/effects/ks_fx_model_ext.h"
+#include "engine/effects/ks_fx_particles_ext.h"
+#include "engine/effects/ks_fx_sound.h"
+#include "engine/effects/ks_fx_sphere_ext.h"
 #include "engine/effects/ks_fx_handles.h"
 #include "engine/effects/ks_fx_object.h"
 
@@ -16,10 +24,23 @@ KsFXExt::~KsFXExt() {
   m_Group = m_RootObject = 0;
 }
 
+KsFXObject* KsFXExt::AllocateObject(int kind) const {
+  switch (kind) {
+    case KS_FX_BILLBOARD: return new KsFXBillboardExt;
+    case KS_FX_PARTICLES: return new KsFXParticlesExt;
+    case KS_FX_MODEL: return new KsFXModelExt;
+    case KS_FX_SPHERE: return new KsFXSphereExt;
+    case KS_FX_FIREFLY: return new KsFXFireFlyExt;
+    case KS_FX_SOUND: return new KsFXSound;
+    default: return KsFX::AllocateObject(kind);
+  }
+}
+
 KsFXObject* KsFXExt::NewObject(int index, int kind, int buildDefaults, int addToList) {
-  // The kinds are made as their base classes until their extended classes land.
-  KsFXObject* object = MakeObject(kind, buildDefaults);
+  KsFXObject* object = MakeObject(kind, buildDefaults, 1);
   if (!object) return nullptr;
+  if (kind == KS_FX_PARTICLES && index == KS_FX_EMITTER_SOURCE_INDEX)
+    static_cast<KsFXParticlesExt*>(object)->SetEmitterSourceMark(1);
   // Fog off on the object that draws.
   switch (kind) {
     case KS_FX_BILLBOARD:
@@ -42,6 +63,8 @@ void KsFXExt::Reset() {
   for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext) {
     KsFXObject* object = node->pObject;
     object->Reset();
+    // Every playback pre-runs again.
+    if (auto* particles = dynamic_cast<KsFXParticlesExt*>(object)) particles->SetPreRunFrames(particles->GetPreRunFrames());
     if (object->GetKind() == KS_FX_FORCE) {
       // Out and in again, so that every force is a member exactly once.
       group.RemoveMember(object->GetObjectID());
@@ -115,5 +138,26 @@ void KsFXExt::ChangeScene(KsID scene) {
       }
       default: break;
     }
+  }
+}
+
+void KsFXExt::MakeUniqueName(const KsFXObject* object, char* name) const {
+  const auto taken = [&] {
+    for (const KsFXNode* node = m_pFirstNode; node; node = node->pNext)
+      if (node->pObject && node->pObject != object && KSStringCompare(node->pObject->GetName(), name, 1)) return true;
+    return false;
+  };
+  while (taken()) {
+    const size_t length = std::strlen(name);
+    if (length < static_cast<size_t>(KS_FX_NAME_LENGTH - 1)) {
+      name[length] = 'n';
+      name[length + 1] = '\0';
+      continue;
+    }
+    // At the longest name the last letter before the trailing n's gives way to one more n.
+    size_t at = length;
+    while (at > 0 && name[at - 1] == 'n') --at;
+    if (at == 0) return;  // nothing left to turn into an n
+    name[at - 1] = 'n';
   }
 }

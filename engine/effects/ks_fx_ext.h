@@ -9,6 +9,8 @@
 
 // The start frame of PlayFrom that keeps the effect's frame (compared bit for bit).
 constexpr float KS_FX_KEEP_FRAME = -100.0f;
+// The index that asks the factory for a particle emitter born from a part of the host.
+constexpr int KS_FX_EMITTER_SOURCE_INDEX = 999;
 
 class KsFXExt : public KsFX {
  public:
@@ -28,4 +30,12 @@ class KsFXExt : public KsFX {
   // (sword trails by one frame whatever the step); a force that is dead or stops playing
   // leaves the group.
   virtual int PlayFrom(float step, float startFrame);
+  // Appends the letter n to the name (a buffer of KS_FX_NAME_LENGTH bytes) until no other
+  // object of the effect bears it (ASCII case ignored); at 63 characters the last letter
+  // before the trailing n's becomes an n instead.
+  void MakeUniqueName(const KsFXObject* object, char* name) const;
+
+ protected:
+  // The extended kinds and the sound object.
+  KsFXObject* AllocateObject(int kind) const override;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/ks_matrix.h"
+#include "engine/effects/ks_fx_blend.h"
 #include "engine/effects/ks_fx_handles.h"
 
 namespace {
@@ -76,19 +77,8 @@ void KsFXObject::SetRenderGroup(int group) {
   m_nRenderGroup = group;
 }
 
-void KsFXObject::ApplyZMode() {
-  const KsObjectHandle object = FXObjectHandle(m_ObjectID);
-  switch (m_nZMode) {
-    case 0: object.SetRenderOption(1, 0); break;
-    // The depth test also sets depth writing, so writing is turned off after it.
-    case 1:
-      object.SetRenderOption(1, 1);
-      object.SetRenderOption(2, 0);
-      break;
-    case 2: object.SetRenderOption(1, 1); break;
-    default: break;
-  }
-}
+void KsFXObject::ApplyZMode() { KSFXApplyZModeTo(m_ObjectID, m_nZMode); }
+
 
 void KsFXObject::Reset() { Reset(1); }
 

@@ -100,10 +100,10 @@ class KsFXObject {
   void GetInitUpDirection(float* out) const;
 
   // With an object, its engine object becomes the parent of this one's; null only clears.
-  void SetParent(KsFXObject* parent);
+  virtual void SetParent(KsFXObject* parent);
   KsFXObject* GetParent() const { return m_pParent; }
   // Clears the parent, stores the host and hangs the engine object from it (0 detaches).
-  void SetHostObject(KsID host);
+  virtual void SetHostObject(KsID host);
   KsID GetHostObject() const { return m_HostObject; }
   void SetParentName(const char* name) { KSFXCopyText(m_szParentName, KS_FX_NAME_LENGTH, name); }
   const char* GetParentName() const { return m_szParentName; }

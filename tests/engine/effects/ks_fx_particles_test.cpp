@@ -56,15 +56,20 @@ TEST_F(FXParticlesTest, ANewEmitterIsASystemOfTheGroupWithItsDefaultsPassedOn) {
   EXPECT_EQ(pfx->GetCountPerFrame(), 1);
   EXPECT_STREQ(pfx->GetEmitterSourceName(), "(null)");
   EXPECT_TRUE(InGroup(fx->GetGroup(), pfx->GetObjectID()));
-  const auto* system = static_cast<KsParticleSystem*>(Engine(pfx));
-  EXPECT_EQ(system->GetMaxParticles(), 100);
+  EXPECT_EQ(static_cast<KsParticleSystem*>(Engine(pfx))->GetMaxParticles(), 100);
+  // The base effect's factory also resets the emitter and sets its blending; the extended
+  // one leaves both to the reader and the reset.
+  KsFX base(scene);
+  auto* made = static_cast<KsFXParticles*>(base.NewObject(-1, KS_FX_PARTICLES, 0, 1));
+  const auto* system = static_cast<KsParticleSystem*>(Engine(made));
   EXPECT_EQ(system->GetParticleMass()[0], 1.0f);
   EXPECT_EQ(system->GetParticleMass()[1], 0.0f);
   EXPECT_EQ(system->GetParticleSize()[0], 5.0f);
   EXPECT_EQ(system->GetFade(), 5);
   // The drawing object blends additively without depth writing.
-  EXPECT_EQ(Engine(pfx->GetParticleObject())->GetRenderOptions()[KS_RO_SOURCE_BLEND], 3u);
-  EXPECT_EQ(Engine(pfx->GetParticleObject())->GetRenderOptions()[KS_RO_DESTINATION_BLEND], 2u);
+  EXPECT_EQ(Engine(made->GetParticleObject())->GetRenderOptions()[KS_RO_SOURCE_BLEND], 3u);
+  EXPECT_EQ(Engine(made->GetParticleObject())->GetRenderOptions()[KS_RO_DESTINATION_BLEND], 2u);
+  EXPECT_NE(Engine(pfx->GetParticleObject())->GetRenderOptions()[KS_RO_SOURCE_BLEND], 3u);
 }
 
 TEST_F(FXParticlesTest, EmissionCountsFollowTheBurstAndTheWholeFramesOfEachStep) {

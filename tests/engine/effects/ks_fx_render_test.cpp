@@ -1,7 +1,7 @@
 // Effects on a running headless world: the materials a billboard's texture settings reach
 // (frame speed, texture coordinates, frame files of a copy) and the frames effects built in
 // code draw as they play: a billboard, particles under gravity, a sword trail and a sphere
-// emitter (with WQ7_SAVE_FRAMES=1 also saved as /tmp/fx_*.png).
+// emitter, a billboard blending its colour; per-particle blending of the extended kinds (with WQ7_SAVE_FRAMES=1 also saved as /tmp/fx_*.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/effects/ks_fx_billboard.h"
+#include "engine/effects/ks_fx_billboard_ext.h"
+#include "engine/effects/ks_fx_firefly_ext.h"
+#include "engine/effects/ks_fx_particle_list.h"
+#include "engine/effects/ks_fx_particles_ext.h"
+#include "engine/effects/ks_fx_sphere_ext.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/effects/ks_fx_force.h"
 #include "engine/effects/ks_fx_model.h"
@@ -95,6 +101,28 @@ class FXRenderTest : public TextureTest {
     return h.GetMaterials(materials) > 0 ? materials[0] : -1;
   }
 
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
+  }
+  static int LiveCount(KsID system) { return KsFXParticleList(system).GetCount(); }
+  // The first live particle's billboard element.
+  static KsBillboardHandle FirstParticle(KsID system) {
+    const KsFXParticleList list(system);
+    return KsBillboardHandle(list.GetCarrier(), list.GetCount() ? list.GetElement(0) : -1);
+  }
+  static float FirstParticleOpacity(KsID system) {
+    const KsMaterial* material = KSGetMaterial(FirstParticle(system).GetMaterial());
+    return material ? material->GetOpacity() : -1.0f;
+  }
+  // The pixel at a world point, as red, green and blue.
+  std::vector<int> PixelAt(const float* point, const char* png) {
+    viewport->Render(KsGetObjectID(camera), 1, 1);
+    const std::vector<DWORD> pixels = ReadBackBuffer(m_pRecord, png);
+    const auto [x, y] = Project(point);
+    const DWORD p = pixels[static_cast<size_t>(y) * kFXWidth + static_cast<size_t>(x)];
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+  }
+
   KsID sceneID = 0;
   Ks3DScene* scene = nullptr;
   KsCamera* camera = nullptr;
@@ -155,6 +183,8 @@ TEST_F(FXRenderTest, ABillboardEffectGrowsFadesAndEndsOnScreen) {
   root.SetPosition(20, 10, 0);
   auto* bb = static_cast<KsFXBillboard*>(fx->NewObject(-1, KS_FX_BILLBOARD, 1, 1));
   bb->SetLife(11);
+  // Faded through its opacity, which an added quad would not show.
+  bb->SetBlendMode(KS_FX_BLEND_ALPHA);
   float grow[2] = {2, 2}, stop[2] = {0, 0}, fade[1] = {-0.25f};
   bb->AddKey(KS_FX_RESIZE, 1, grow, 2);
   bb->AddKey(KS_FX_RESIZE, 6, stop, 2);
@@ -238,6 +268,136 @@ TEST_F(FXRenderTest, AnEmittersTextureStepReachesItsOwnMaterialAndEveryParticles
       ++count;
     }
   EXPECT_EQ(count, 3);
+}
+
+TEST_F(FXRenderTest, ABillboardBlendsFromRedToBlueOnScreen) {
+  auto* bb = static_cast<KsFXBillboardExt*>(fx->NewObject(-1, KS_FX_BILLBOARD, 1, 1));
+  bb->SetBlendMode(KS_FX_BLEND_ALPHA);
+  const float red[3] = {1, 0, 0}, blue[3] = {0, 0, 1}, size[2] = {60, 60};
+  bb->AddBlendKey(KS_FX_VERTEX_COLOR_BLEND, 0, red, 3);
+  bb->AddBlendKey(KS_FX_VERTEX_COLOR_BLEND, 20, blue, 3);
+  bb->AddBlendKey(KS_FX_RESIZE_BLEND, 0, size, 2);
+  KsObjectHandle root;
+  root.SetID(fx->GetRootObjectID());
+  root.SetPosition(0, 0, 0);
+  fx->SetLife(-2);
+  fx->Reset();
+  const float centre[3] = {0, 0, 0};
+  struct Case {
+    int frame;
+    std::vector<int> rgb;
+    const char* png;
+  };
+  int at = 0;
+  for (const Case& c : {Case{0, {255, 0, 0}, "/tmp/fx_blend_0.png"}, Case{5, {191, 0, 64}, "/tmp/fx_blend_5.png"},
+                        Case{10, {128, 0, 128}, "/tmp/fx_blend_10.png"}, Case{30, {0, 0, 255}, "/tmp/fx_blend_30.png"}}) {
+    Step(c.frame - at);
+    at = c.frame;
+    const std::vector<int> rgb = PixelAt(centre, c.png);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(rgb[static_cast<size_t>(k)], c.rgb[static_cast<size_t>(k)], 6) << c.frame << " " << k;
+  }
+}
+
+TEST_F(FXRenderTest, ParticlesTakeTheirOpacityFromTheirOwnAge) {
+  auto* pfx = static_cast<KsFXParticlesExt*>(fx->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  pfx->SetParticleLife(100, 0);
+  pfx->SetInitialCount(1);
+  pfx->SetCountPerFrame(0);
+  const float one = 1, zero = 0, frameOpacity = 0.2f;
+  pfx->AddBlendKey(KS_FX_OPACITY_BLEND_BY_PARTICLE, 0, &one, 1);
+  pfx->AddBlendKey(KS_FX_OPACITY_BLEND_BY_PARTICLE, 50, &zero, 1);
+  pfx->AddBlendKey(KS_FX_OPACITY_BLEND, 0, &frameOpacity, 1);
+  fx->SetLife(-2);
+  fx->Reset();
+  const KsID system = pfx->GetParticleSystem();
+  ASSERT_EQ(LiveCount(system), 1);
+  Step(25);
+  EXPECT_NEAR(FirstParticleOpacity(system), 0.5f, 1e-4f);
+  Step(55);
+  EXPECT_NEAR(FirstParticleOpacity(system), 0.0f, 1e-4f);
+  pfx->RemoveBlendKey(KS_FX_OPACITY_BLEND_BY_PARTICLE, 50);
+  Step();
+  EXPECT_NEAR(FirstParticleOpacity(system), 0.2f, 1e-4f);
+}
+
+TEST_F(FXRenderTest, AFireflyColoursItsParticlesByItsBlendChannel) {
+  auto* firefly = static_cast<KsFXFireFlyExt*>(fx->NewObject(-1, KS_FX_FIREFLY, 1, 1));
+  firefly->SetInitialCount(5);
+  firefly->SetCountPerFrame(0);
+  const float blue[3] = {0, 0, 1};
+  firefly->AddBlendKey(KS_FX_VERTEX_COLOR_BLEND, 10, blue, 3);
+  fx->SetLife(-2);
+  fx->Reset();
+  Step(5);
+  float r = -1, g = -1, b = -1;
+  FirstParticle(firefly->GetObjectID()).GetColor(&r, &g, &b);
+  EXPECT_EQ((std::vector<float>{r, g, b}), (std::vector<float>{0.5f, 0.5f, 1}));
+  Step(10);
+  FirstParticle(firefly->GetObjectID()).GetColor(&r, &g, &b);
+  EXPECT_EQ((std::vector<float>{r, g, b}), (std::vector<float>{0, 0, 1}));
+}
+
+TEST_F(FXRenderTest, ParticlesBlendByFrameAndByTheirOwnAge) {
+  auto* pfx = static_cast<KsFXParticlesExt*>(fx->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  pfx->SetParticleLife(100, 0);
+  pfx->SetInitialCount(1);
+  pfx->SetCountPerFrame(0);
+  const float full[2] = {100, 100}, none[2] = {0, 0}, frameSize[2] = {7, 7};
+  pfx->AddBlendKey(KS_FX_RESIZE_BLEND_BY_PARTICLE, 0, full, 2);
+  pfx->AddBlendKey(KS_FX_RESIZE_BLEND_BY_PARTICLE, 50, none, 2);
+  pfx->AddBlendKey(KS_FX_RESIZE_BLEND, 0, frameSize, 2);
+  fx->SetLife(-2);
+  fx->Reset();
+  const KsID system = pfx->GetParticleSystem();
+  ASSERT_EQ(LiveCount(system), 1);
+  const auto width = [&] {
+    float w = -1, h = -1;
+    FirstParticle(system).GetSize(&w, &h);
+    return w;
+  };
+  Step(25);
+  EXPECT_NEAR(width(), 50.0f, 1e-3f);  // the per-particle value wins over the frame's 7
+  Step(55);
+  EXPECT_NEAR(width(), 0.0f, 1e-3f);
+  // Without the per-particle channel every particle shows the frame value.
+  pfx->RemoveBlendKey(KS_FX_RESIZE_BLEND_BY_PARTICLE, 50);
+  Step();
+  EXPECT_NEAR(width(), 7.0f, 1e-3f);
+}
+
+TEST_F(FXRenderTest, TheStepThatEndsTheEmitterStillBlends) {
+  auto* pfx = static_cast<KsFXParticlesExt*>(fx->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  pfx->SetLife(3);
+  pfx->SetParticleLife(100, 0);
+  pfx->SetInitialCount(1);
+  pfx->SetCountPerFrame(0);
+  const float small[2] = {2, 2}, big[2] = {40, 40};
+  pfx->AddBlendKey(KS_FX_RESIZE_BLEND, 0, small, 2);
+  pfx->AddBlendKey(KS_FX_RESIZE_BLEND, 4, big, 2);
+  pfx->Reset();
+  pfx->Play(0, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(pfx->Play(1, 0), 1) << i;
+  EXPECT_EQ(pfx->Play(1, 0), 1);  // the life runs out in this step
+  float w = 0, h = 0;
+  FirstParticle(pfx->GetParticleSystem()).GetSize(&w, &h);
+  EXPECT_EQ((std::vector<float>{w, h}), (std::vector<float>{40, 40}));
+  EXPECT_EQ(pfx->Play(1, 0), 0);
+}
+
+TEST_F(FXRenderTest, ASphereEmitsAndColoursItsParticles) {
+  auto* sphere = static_cast<KsFXSphereExt*>(fx->NewObject(-1, KS_FX_SPHERE, 1, 1));
+  sphere->SetInitialCount(5);
+  const float blue[3] = {0, 0, 1};
+  sphere->AddBlendKey(KS_FX_VERTEX_COLOR_BLEND, 10, blue, 3);
+  sphere->AddBlendKey(KS_FX_OPACITY_BLEND, 10, blue, 1);  // not a sphere's channel
+  EXPECT_EQ(sphere->GetTotalKeyCount(), 2);
+  fx->SetLife(-2);
+  fx->Reset();
+  Step(5);
+  ASSERT_GT(LiveCount(sphere->GetParticleSystem()), 0);
+  float r = -1, g = -1, b = -1;
+  FirstParticle(sphere->GetParticleSystem()).GetColor(&r, &g, &b);
+  EXPECT_EQ((std::vector<float>{r, g, b}), (std::vector<float>{0.5f, 0.5f, 1}));
 }
 
 // The camera 300 in front of the world's origin, looking along -y with z up: world x runs to

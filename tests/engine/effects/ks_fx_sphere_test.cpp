@@ -132,6 +132,7 @@ TEST_F(FXSphereTest, TheKillRuleEndsParticlesWhoseLastMoveEndsNearTheCentre) {
 
 TEST_F(FXSphereTest, ShowingSetsTheSpheresEmissionAndHidingEmptiesIt) {
   sphere->SetInitialCount(10);
+  firefly->SetInitialCount(100);
   fx->Reset();
   ASSERT_EQ(LiveIndices(sphere).size(), 10u);
   fx->Show(0);
@@ -253,14 +254,17 @@ TEST_F(FXSphereTest, AFireflyHandsItsRuleTheCentreAndRangesBeforeEachAdvance) {
 }
 
 TEST_F(FXSphereTest, AFireflyCopyTakesItsFieldsAndItsRule) {
-  firefly->SetName("Swarm");
-  firefly->SetRange(70, 40);
-  firefly->SetRandomness(0.75f);
-  firefly->SetParticleLife(50, 5);
-  firefly->SetInitialCount(12);
-  auto* copy = static_cast<KsFXFireFly*>(fx->CloneObject(firefly, 1));
+  // The base effect's firefly, whose copy also takes the life and randomness.
+  KsFX base(scene);
+  auto* swarm = static_cast<KsFXFireFly*>(base.NewObject(-1, KS_FX_FIREFLY, 1, 1));
+  swarm->SetName("Swarm");
+  swarm->SetRange(70, 40);
+  swarm->SetRandomness(0.75f);
+  swarm->SetParticleLife(50, 5);
+  swarm->SetInitialCount(12);
+  auto* copy = static_cast<KsFXFireFly*>(base.CloneObject(swarm, 1));
   ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy->GetObjectID(), firefly->GetObjectID());
+  EXPECT_NE(copy->GetObjectID(), swarm->GetObjectID());
   EXPECT_STREQ(copy->GetName(), "Swarm");
   EXPECT_EQ(copy->GetOuterRange(), 70.0f);
   EXPECT_EQ(copy->GetInnerRange(), 40.0f);

@@ -143,7 +143,8 @@ TEST_F(FXEffectTest, KindsNotMadeGiveNullAndChangeNothing) {
   const int before = SceneObjects(scene);
   for (int kind : {0, 9, 15, 16, 17, -1}) {
     EXPECT_EQ(base.NewObject(-1, kind, 1, 1), nullptr) << kind;
-    EXPECT_EQ(ext.NewObject(-1, kind, 1, 1), nullptr) << kind;
+    // Sound objects exist in extended effects only.
+    if (kind != KS_FX_SOUND) EXPECT_EQ(ext.NewObject(-1, kind, 1, 1), nullptr) << kind;
   }
   EXPECT_EQ(base.GetObjectCount() + ext.GetObjectCount(), 0);
   EXPECT_EQ(SceneObjects(scene), before);
