@@ -314,6 +314,19 @@ int KSReadTextLine(FILE* file, char* out, int capacity) {
   return ReadPlain(src, out, capacity);
 }
 
+long KSTextBytesLeft(FILE* file) {
+  if (!file) {
+    if (!g_pKsTextBuffer || g_nKsTextPosition >= g_nKsTextCapacity) return 0;
+    return static_cast<long>(strnlen(g_pKsTextBuffer + g_nKsTextPosition,
+                                     static_cast<std::size_t>(g_nKsTextCapacity - g_nKsTextPosition)));
+  }
+  const long at = std::ftell(file);
+  if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long end = std::ftell(file);
+  std::fseek(file, at, SEEK_SET);
+  return end < 0 ? -1 : end - at;
+}
+
 void KSCleanLine(char* line) {
   if (!line) return;
   char copy[2048];

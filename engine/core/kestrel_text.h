@@ -58,6 +58,8 @@ void KSSetTextBuffer(const char* text, int sizeHint);
 void KSFreeTextBuffer();
 // Like KSReadPlainLine; without a file it reads the engine text buffer.
 int KSReadTextLine(FILE* file, char* out, int capacity);
+// Bytes left to read in the file or in the engine text buffer; -1 when a file cannot tell.
+long KSTextBytesLeft(FILE* file);
 // Next byte (0..255) of the file or of the engine text buffer (its terminator included);
 // -1 at the end.
 int KSGetTextChar(FILE* file);

@@ -58,6 +58,13 @@ T* NewArray(int count, int line) {
   return static_cast<T*>(p);
 }
 
+// Whether the rest of the text can hold count section lines (a byte each at least): a count
+// from the file is checked against it before the section's table is allocated.
+bool LinesCanFollow(FILE* file, int count) {
+  const long left = KSTextBytesLeft(file);
+  return left < 0 || count <= left;
+}
+
 // Reads the next line into out (cleaned, not cut at comments). 1 with a line, 0 at the end of
 // the text, -1 for a line longer than the limit.
 int NextLine(FILE* file, char (&out)[KS_DESCRIPTION_LINE + 2], int limit) {
@@ -252,6 +259,7 @@ KSDescriptionError ReadConstants(FILE* file, const Words& head, int effect, KSCo
   if (!head.At(1)) return KSDescriptionError::None;  // without a count the line is ignored
   const int n = ToInt(head.At(1));
   if (n < 1) return KSDescriptionError::None;
+  if (!LinesCanFollow(file, n)) return KSDescriptionError::TextEnded;
   FreeBindings(*bindings, *bindingCount);  // a second section replaces the first
   *passIndex = nullptr;
   *bindings = NewArray<KSConstantBinding>(n, __LINE__);
@@ -334,6 +342,7 @@ void FreeTechniques(KSEffectRecord* r) {
 KSDescriptionError ReadTechniques(FILE* file, const Words& head, KSEffectRecord* r) {
   const int n = ToInt(head.At(1));
   if (!head.At(1) || n < 1) return KSDescriptionError::BadTechniqueCount;
+  if (!LinesCanFollow(file, n)) return KSDescriptionError::TextEnded;
   FreeTechniques(r);
   r->ppTechniques = NewArray<KSTechniqueRecord*>(n, __LINE__);
   if (!r->ppTechniques) return KSDescriptionError::NoMemory;

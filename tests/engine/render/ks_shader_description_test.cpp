@@ -239,6 +239,9 @@ TEST_F(DescriptionTest, TheListedFaultsFailTheReadingWithTheirReason) {
       {true, "Technique 0\n", E::BadTechniqueCount},
       {true, "Effect\n", E::MissingWord},
       {true, "Technique 2\n0 A\n\n", E::TextEnded},
+      // Counts the rest of the text cannot hold fail before their tables are allocated.
+      {true, "Technique 2000000000\n0 A\n", E::TextEnded},
+      {true, "Constant 2000000000\n0 E Matrix 0\n", E::TextEnded},
       {true, "Constant 2\n0 E Data 0 a\n", E::TextEnded},
       {true, "Constant 1\n0 E Matrix\n", E::MissingWord},
       {true, "Constant 1\n0 E\n", E::MissingWord},
