@@ -16,6 +16,7 @@
 #include "base/text/text_msg.h"
 #include "engine/core/ks_extension_handles.h"
 #include "engine/core/ks_id.h"
+#include "engine/core/ks_world.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
