@@ -38,6 +38,7 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/base/gfx/screen_fixture.h"
+#include "tests/game/headless_world.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -255,28 +256,8 @@ constexpr DWORD kMenuBackground = 0x000080;  // RGB of the viewport's background
 class MenuSceneDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KSMemCreateHeap(KS_HEAP_STATIC, 1 << 20, 4096, "Static Heap");
-    KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-    KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
-    KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-    KSMemSelectHeap(0);
-    KSMemRestoreHeap();
-    ResetWin32ForTests();
-    FlushWin32PathCache();
-    SetTestClock(100000);
-    KSResetDeviceGlobals();
-    KSResetWorldSwitches();
-    KSResetWindowLayer();
-    KSResetDebugText();
-    SetExitGameThrows(true);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Kestrel_V1";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "Kestrel_V1", "menu", WS_POPUP, 0, 0, kMenuFrameWidth, kMenuFrameHeight, nullptr,
-                                  nullptr, nullptr, nullptr);
-    m_World.SetID(KSCreateWorld(window, 0, 0, kMenuFrameWidth, kMenuFrameHeight, 32, 0, 1));
+    wq7::test::StartHeadlessEngine(1 << 20, 1 << 20);
+    m_World.SetID(wq7::test::CreateHeadlessWorld(kMenuFrameWidth, kMenuFrameHeight));
     ASSERT_NE(m_World.GetID(), 0u);
     m_Scene.SetID(m_World.CreateScene(10));
     m_Scene.SetupScreenCamera(kMenuFrameWidth, kMenuFrameHeight, 1000);
@@ -287,20 +268,7 @@ class MenuSceneDrawTest : public ::testing::Test {
   }
   void TearDown() override {
     m_pMenu.reset();
-    for (int i = 0; i < 8; ++i) KSDeleteWorld(KSMakeID(KSID_WORLD, static_cast<DWORD>(i)));
-    for (int i = 0; i < KS_MAX_DEVICES; ++i) KSReleaseDeviceRecord(i);
-    KSResetWindowLayer();
-    KSResetDeviceGlobals();
-    KSResetWorldSwitches();
-    SetExitGameThrows(false);
-    ResetWin32ForTests();
-    ClearTestClock();
-    ResetScreenState();
-    KSResetAllIDTables();
-    KSFreeTextBuffer();
-    KSMemDestroyAllHeaps();
-    KSMemSelectHeap(0);
-    KSMemRestoreHeap();
+    wq7::test::StopHeadlessEngine();
   }
 
   // A 40 x 20 picture in three regions: 1 the left half, white above red; 2 the right half,

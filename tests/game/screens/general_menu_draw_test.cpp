@@ -33,6 +33,7 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/base/gfx/screen_fixture.h"
+#include "tests/game/headless_world.h"
 #include "tests/game/screens/menu_files.h"
 #include "tests/support/sample_data.h"
 
@@ -68,28 +69,8 @@ std::string GmDds(uint32_t argb) {
 class GeneralMenuDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KSMemCreateHeap(KS_HEAP_STATIC, 1 << 22, 8192, "Static Heap");
-    KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-    KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 22, 1024, "Buffer Heap");
-    KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-    KSMemSelectHeap(0);
-    KSMemRestoreHeap();
-    ResetWin32ForTests();
-    FlushWin32PathCache();
-    SetTestClock(100000);
-    KSResetDeviceGlobals();
-    KSResetWorldSwitches();
-    KSResetWindowLayer();
-    KSResetDebugText();
-    SetExitGameThrows(true);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Kestrel_V1";
-    RegisterClassExA(&wc);
-    HWND window =
-        CreateWindowExA(0, "Kestrel_V1", "menu", WS_POPUP, 0, 0, kGmWidth, kGmHeight, nullptr, nullptr, nullptr, nullptr);
-    g_WorldID = KSCreateWorld(window, 0, 0, kGmWidth, kGmHeight, 32, 0, 1);
+    wq7::test::StartHeadlessEngine(1 << 22, 1 << 22);
+    g_WorldID = wq7::test::CreateHeadlessWorld(kGmWidth, kGmHeight);
     ASSERT_NE(g_WorldID, 0u);
     ApplyBackBufferFormat(D3DFMT_R5G6B5);
     SetScreenSize(kGmWidth, kGmHeight);
@@ -98,20 +79,7 @@ class GeneralMenuDrawTest : public ::testing::Test {
     m_pMenu.reset();
     g_pGeneralMenu = nullptr;
     g_WorldID = 0;
-    for (int i = 0; i < 8; ++i) KSDeleteWorld(KSMakeID(KSID_WORLD, static_cast<DWORD>(i)));
-    for (int i = 0; i < KS_MAX_DEVICES; ++i) KSReleaseDeviceRecord(i);
-    KSResetWindowLayer();
-    KSResetDeviceGlobals();
-    KSResetWorldSwitches();
-    SetExitGameThrows(false);
-    ResetWin32ForTests();
-    ClearTestClock();
-    ResetScreenState();
-    KSResetAllIDTables();
-    KSFreeTextBuffer();
-    KSMemDestroyAllHeaps();
-    KSMemSelectHeap(0);
-    KSMemRestoreHeap();
+    wq7::test::StopHeadlessEngine();
   }
 
   // Panels 0 centred 40 x 30 red at (200, 150); 1 blue 31 x 20 at (10, 10); 2 kind -1; 3 kind 9;
