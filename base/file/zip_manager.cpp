@@ -98,11 +98,13 @@ BYTE* LoadZipFile(int id, const char* memberName, DWORD* sizeOut) {
     return nullptr;
   }
   const DWORD got = archive->ReadFile(block, header.m_uUncomprSize);
-  // The member must also end where its header says: a longer stream is not this member.
+  // The member must also end where its header says: a longer stream is not this member. Its
+  // checksum is tested at that end, and a failure there (damaged data, a wrong password that
+  // passed the password check) shows when the file is closed.
   char extra;
   const bool exact = got == header.m_uUncomprSize && archive->ReadFile(&extra, 1) == 0;
-  archive->CloseFile();
-  if (!exact) {
+  const bool intact = archive->CloseFile();
+  if (!exact || !intact) {
     FreeMemory(block);
     return nullptr;
   }

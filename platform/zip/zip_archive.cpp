@@ -183,7 +183,10 @@ bool CZipArchive::ExtractFile(int index, const char* folder, DWORD bufferSize) {
     ok = ReadFile(buffer.data(), piece) == piece && std::fwrite(buffer.data(), piece, 1, out) == 1;
     left -= piece;
   }
+  // The checksum is tested at the member's end: read up to it, then the close tells.
+  char extra;
+  if (ok && ReadFile(&extra, 1) != 0) ok = false;
+  if (!CloseFile()) ok = false;
   if (std::fclose(out) != 0) ok = false;
-  CloseFile();
   return ok;
 }

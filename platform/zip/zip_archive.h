@@ -49,6 +49,7 @@ class CZipArchive {
   // Reads up to count bytes of the open member; the number read (short at its end), 0 on a
   // damaged member or a wrong password.
   DWORD ReadFile(void* buffer, DWORD count);
+  // False when reading the member met an error, a failed checksum at its end included.
   bool CloseFile();
 
   // Writes the member into folder (a Windows path), keeping its folders. A member whose path

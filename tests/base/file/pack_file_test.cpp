@@ -50,12 +50,13 @@ class PackFileTest : public ::testing::Test {
     const std::string root = files.begin()->first.substr(0, files.begin()->first.find('/'));
     ASSERT_TRUE(writer.XF_CreateArchive(root.c_str(), ("..\\..\\Pack\\" + pakName).c_str()));
   }
-  // A ZIP archive of the files encrypted with a password.
+  // A ZIP archive of the files, encrypted with the password unless it is empty.
   void MakeZip(const std::string& zipName, const Files& files, const std::string& password) {
     if (std::system("command -v zip >/dev/null 2>&1") != 0) GTEST_SKIP() << "zip is not installed";
     const std::string stage = Stage(files);
     std::filesystem::create_directories((m_Dir / zipName).parent_path());
-    const std::string command = "cd '" + (m_Dir / stage).string() + "' && zip -q -r -P " + password + " '" +
+    const std::string encrypt = password.empty() ? "" : " -P " + password;
+    const std::string command = "cd '" + (m_Dir / stage).string() + "' && zip -q -r" + encrypt + " '" +
                                 (m_Dir / zipName).string() + "' .";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -290,6 +291,24 @@ TEST_F(PackFileTest, ZipMembersLoadByNameWithTheirPassword) {
   close(fd);
   EXPECT_EQ(std::string(buffer, 4), "hero");
   EXPECT_EQ(m_Dir.Read("TEMP/Man/Hero.qv4"), "hero");
+}
+
+TEST_F(PackFileTest, AMemberWhoseChecksumFailsIsNotLoaded) {
+  MakeZip("Pack/WQ7Man.dat", {{"Man/Hero.qv4", "hero"}}, "");
+  // The stored member's checksum, in its local and its central header, no longer matches.
+  std::string zip = m_Dir.Read("Pack/WQ7Man.dat");
+  const std::size_t localName = zip.find("Man/Hero.qv4"), centralName = zip.find("Man/Hero.qv4", localName + 1);
+  ASSERT_NE(centralName, std::string::npos);
+  const std::size_t local = localName - 30, central = centralName - 46;  // their headers' starts
+  ASSERT_EQ(zip.compare(local, 4, "PK\x03\x04"), 0);
+  ASSERT_EQ(zip.compare(central, 4, "PK\x01\x02"), 0);
+  zip[local + 14] = static_cast<char>(zip[local + 14] ^ 0x5A);
+  zip[central + 16] = static_cast<char>(zip[central + 16] ^ 0x5A);
+  m_Dir.Write("Pack/WQ7Man.dat", zip);
+  Init();
+  DWORD size = 0;
+  EXPECT_EQ(LoadZipFile(1, "Man\\Hero.qv4", &size), nullptr);
+  EXPECT_EQ(ExtractZipFile(1, "Man\\Hero.qv4"), 0);
 }
 
 TEST_F(PackFileTest, PasswordsAreSettings) {
