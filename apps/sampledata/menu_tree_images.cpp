@@ -9,27 +9,12 @@
 #include <string>
 
 #include "apps/sampledata/sample_data_set.h"
+#include "apps/sampledata/texture_files.h"
 
 namespace {
 
 constexpr int kTreePieceSize = 8;
 constexpr uint32_t kTreeLineColor = 0xFFE0C040u;
-
-// Uncompressed 32-bit TGA, first row at the top.
-template <class Paint>
-std::string TreePieceTga(Paint&& paint) {
-  std::string out("\0\0\x02", 3);
-  out += std::string(9, '\0');
-  for (int v : {kTreePieceSize, kTreePieceSize}) out += static_cast<char>(v), out += '\0';
-  out += '\x20';
-  out += '\x28';
-  for (int y = 0; y < kTreePieceSize; ++y)
-    for (int x = 0; x < kTreePieceSize; ++x) {
-      const uint32_t c = paint(x, y) ? kTreeLineColor : 0u;
-      for (int i = 0; i < 4; ++i) out += static_cast<char>((c >> (8 * i)) & 0xFF);
-    }
-  return out;
-}
 
 // The bar through the middle: rows or columns 3 and 4.
 bool TreeMid(int v) { return v == 3 || v == 4; }
@@ -57,6 +42,7 @@ void WriteMenuTreeImages(SampleDataSet& set) {
   for (int nFrame = 0; nFrame <= 14; ++nFrame) {
     char name[64];
     std::snprintf(name, sizeof name, "UI\\ZVMenu\\MS_LINE_%04d.tga", nFrame);
-    set.WriteFile(name, TreePieceTga([nFrame](int x, int y) { return TreePiecePixel(nFrame, x, y); }));
+    set.WriteFile(name, TgaImage(kTreePieceSize, kTreePieceSize,
+                            [nFrame](int x, int y) { return TreePiecePixel(nFrame, x, y) ? kTreeLineColor : 0u; }));
   }
 }

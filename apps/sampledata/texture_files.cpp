@@ -11,7 +11,7 @@
 
 namespace {
 
-using Painter = std::function<uint32_t(int x, int y)>;  // 0xAARRGGBB at (x, y), y down
+using Painter = ImagePainter;
 
 void Put16(std::string& out, uint32_t v) {
   out += static_cast<char>(v & 0xFF);
@@ -20,33 +20,6 @@ void Put16(std::string& out, uint32_t v) {
 void Put32(std::string& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
-}
-
-// An uncompressed 32-bit TGA, first row at the top.
-std::string Tga(int width, int height, const Painter& paint) {
-  std::string out;
-  out += std::string("\0\0\x02", 3) + std::string(9, '\0');
-  Put16(out, static_cast<uint32_t>(width));
-  Put16(out, static_cast<uint32_t>(height));
-  out += '\x20';
-  out += '\x28';  // top-left origin, 8 alpha bits
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) Put32(out, paint(x, y));
-  return out;
-}
-
-// An uncompressed A8R8G8B8 DDS.
-std::string Dds(int width, int height, const Painter& paint) {
-  std::string out = "DDS ";
-  for (uint32_t v : {124u, 0x100Fu, static_cast<uint32_t>(height), static_cast<uint32_t>(width),
-                     static_cast<uint32_t>(width) * 4, 0u, 1u})
-    Put32(out, v);
-  out += std::string(44, '\0');
-  for (uint32_t v : {32u, 0x41u, 0u, 32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u, 0x1000u, 0u, 0u, 0u, 0u})
-    Put32(out, v);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) Put32(out, paint(x, y));
-  return out;
 }
 
 // A 24-bit BMP (rows bottom up, padded to four bytes).
@@ -76,13 +49,38 @@ uint32_t Checker(int x, int y, int cell, uint32_t a, uint32_t b) { return ((x / 
 
 }  // namespace
 
+std::string TgaImage(int width, int height, const ImagePainter& paint) {
+  std::string out;
+  out += std::string("\0\0\x02", 3) + std::string(9, '\0');
+  Put16(out, static_cast<uint32_t>(width));
+  Put16(out, static_cast<uint32_t>(height));
+  out += '\x20';
+  out += '\x28';  // top-left origin, 8 alpha bits
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Put32(out, paint(x, y));
+  return out;
+}
+
+std::string DdsImage(int width, int height, const ImagePainter& paint) {
+  std::string out = "DDS ";
+  for (uint32_t v : {124u, 0x100Fu, static_cast<uint32_t>(height), static_cast<uint32_t>(width),
+                     static_cast<uint32_t>(width) * 4, 0u, 1u})
+    Put32(out, v);
+  out += std::string(44, '\0');
+  for (uint32_t v : {32u, 0x41u, 0u, 32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u, 0x1000u, 0u, 0u, 0u, 0u})
+    Put32(out, v);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Put32(out, paint(x, y));
+  return out;
+}
+
 void WriteTextureFiles(SampleDataSet& set) {
   set.WriteFile("Texture\\stone.tga",
-                Tga(64, 64, [](int x, int y) { return Checker(x, y, 8, 0xFF808080, 0xFFA0A0A0); }));
+                TgaImage(64, 64, [](int x, int y) { return Checker(x, y, 8, 0xFF808080, 0xFFA0A0A0); }));
   // The small variant: half the size, a coarser pattern, so it shows when "TexSize=1" is on.
   set.WriteFile("Texture\\s_stone.tga",
-                Tga(32, 32, [](int x, int y) { return Checker(x, y, 8, 0xFF606060, 0xFFC0C0C0); }));
-  set.WriteFile("Texture\\wood.dds", Dds(64, 64, [](int x, int) {
+                TgaImage(32, 32, [](int x, int y) { return Checker(x, y, 8, 0xFF606060, 0xFFC0C0C0); }));
+  set.WriteFile("Texture\\wood.dds", DdsImage(64, 64, [](int x, int) {
                   return (x / 4) % 3 == 0 ? 0xFF6B4226u : 0xFF8B5A2Bu;
                 }));
   set.WriteFile("Texture\\grass.bmp", Bmp(32, 32, [](int x, int y) {
@@ -92,12 +90,12 @@ void WriteTextureFiles(SampleDataSet& set) {
   for (int frame = 0; frame < 4; ++frame) {
     char name[40];
     std::snprintf(name, sizeof name, "Texture\\water%04d.tga", frame);
-    set.WriteFile(name, Tga(32, 32, [frame](int x, int) {
+    set.WriteFile(name, TgaImage(32, 32, [frame](int x, int) {
                     return ((x + frame * 8) / 8) % 2 ? 0xFF2060C0u : 0xFF4080E0u;
                   }));
   }
   // A leaf and its alpha map: the map's green channel is the leaf's alpha (a disc).
-  set.WriteFile("Texture\\leaf.tga", Tga(32, 32, [](int, int y) { return y < 16 ? 0xFF30A030u : 0xFF208020u; }));
+  set.WriteFile("Texture\\leaf.tga", TgaImage(32, 32, [](int, int y) { return y < 16 ? 0xFF30A030u : 0xFF208020u; }));
   set.WriteFile("Texture\\leaf_a.bmp", Bmp(32, 32, [](int x, int y) {
                   const int dx = x - 16, dy = y - 16;
                   return dx * dx + dy * dy < 196 ? 0xFFFFFFFFu : 0xFF000000u;
@@ -105,7 +103,7 @@ void WriteTextureFiles(SampleDataSet& set) {
   // A cube cross of edge 32, one colour per face; the -Z cell (column 2, row 0) carries a
   // white corner mark at its top left, which the device copy turns to the bottom right.
   static constexpr uint32_t kFaces[2][3] = {{0xFF804000, 0xFF80C0FF, 0xFF0000C0}, {0xFF800000, 0xFF00C000, 0xFFC00000}};
-  set.WriteFile("Texture\\sky.tga", Tga(96, 64, [](int x, int y) {
+  set.WriteFile("Texture\\sky.tga", TgaImage(96, 64, [](int x, int y) {
                   if (x >= 64 && x < 68 && y < 4) return 0xFFFFFFFFu;
                   return kFaces[y / 32][x / 32];
                 }));
@@ -114,6 +112,6 @@ void WriteTextureFiles(SampleDataSet& set) {
       {"FS_White", 0xFFFFFFFFu}, {"FS_Black", 0xFF000000u}, {"FS_Red", 0xFFFF0000u}};
   for (const auto& colour : kFadeColors) {
     const uint32_t argb = colour.second;
-    set.WriteFile(std::string("UI\\FsFx\\") + colour.first + ".tga", Tga(8, 8, [argb](int, int) { return argb; }));
+    set.WriteFile(std::string("UI\\FsFx\\") + colour.first + ".tga", TgaImage(8, 8, [argb](int, int) { return argb; }));
   }
 }

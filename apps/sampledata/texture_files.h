@@ -5,6 +5,17 @@
 // colours of the full-screen fades, UI\FsFx\FS_White.tga, FS_Black.tga and FS_Red.tga.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 class SampleDataSet;
+
+// A picture drawn in code: 0xAARRGGBB at (x, y), y down.
+using ImagePainter = std::function<uint32_t(int x, int y)>;
+// The picture as an uncompressed 32-bit TGA, first row at the top.
+std::string TgaImage(int width, int height, const ImagePainter& paint);
+// The picture as an uncompressed A8R8G8B8 DDS.
+std::string DdsImage(int width, int height, const ImagePainter& paint);
 
 void WriteTextureFiles(SampleDataSet& set);
