@@ -1,8 +1,9 @@
 // A save file of about 1 MB (a field section of 256 K words): SaveGameFile (temporary file,
 // flush to disk, rename) and LoadGameFile (whole file read, every check, then every reader),
-// against writing and reading the same bytes with plain stdio. The two ratios are printed at
-// the end.
+// against writing (just as durably: temporary file, flush to disk, rename) and reading the same
+// bytes with plain stdio. The two ratios are printed at the end.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,10 +59,13 @@ std::size_t SaveSize() { return static_cast<std::size_t>(std::filesystem::file_s
 void BM_PlainWrite(benchmark::State& state) {
   SaveGameFile(kSlot, kSaveFileIdText, nullptr);
   const std::vector<char> bytes(SaveSize(), 'x');
+  // The same durable write the save makes: a temporary file, flushed to disk, renamed over.
   for (auto _ : state) {
-    FILE* f = std::fopen("plain.bin", "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) state.SkipWithError("write failed");
+    FILE* f = std::fopen("plain.tmp", "wb");
+    const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
+                         std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     if (f) std::fclose(f);
+    if (!written || std::rename("plain.tmp", "plain.bin") != 0) state.SkipWithError("write failed");
   }
 }
 
