@@ -57,6 +57,14 @@ class KsFX {
   // Moves the effect's group and its objects' engine objects into another scene of the same
   // world (the root and lights stay).
   virtual void ChangeScene(KsID scene);
+  // Adds the objects of a cfx file (a plain file; "name" is "folder\base.ext", the folder
+  // defaulting to the effect's and the extension to "cfx") after those the effect holds, and
+  // sets the life (ks_fx_cfx_reader.cpp). 1 when the file was opened, whatever it held; 0
+  // leaves the effect unchanged.
+  virtual int Load(const char* name);
+  // Writes the effect as a cfx file under the complete name: beside it first, then renamed
+  // over it, so a failed save keeps the old file; the effect is not changed. 1 when written.
+  virtual int Save(const char* name);
 
   KsID GetScene() const { return m_Scene; }
   // The object list from its first node, for walks that need the indices.

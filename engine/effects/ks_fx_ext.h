@@ -26,6 +26,15 @@ class KsFXExt : public KsFX {
   // Nothing for the effect's own scene; else the base move, then the root moves along and the
   // drawing kinds' engine objects hang from it again in render group 7.
   void ChangeScene(KsID scene) override;
+  // Reads a cfx file in the extended dialect through OpenPackFile (a loose file of the path
+  // first, then the pack archives), up to the end of its own bytes. Block numbers are taken as
+  // identifiers; hosts are linked over the whole effect, the last name match in list order
+  // winning. 1 when found and read, whatever it held; 0 leaves the effect unchanged.
+  int Load(const char* name) override;
+  // Writes the effect in the extended dialect, as KsFX::Save.
+  int Save(const char* name) override;
+  // The binary effect form is not supported: loads nothing and returns 0.
+  int LoadBinary(const char* name);
   // Sets the frame unless the start frame is the marker, then plays the step as the base form
   // (sword trails by one frame whatever the step); a force that is dead or stops playing
   // leaves the group.
