@@ -48,6 +48,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteTextureFiles(set);
   WriteModelFiles(set);
   WriteCharacterFiles(set);
+  WriteEffectFiles(set);
   WriteMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
