@@ -164,6 +164,7 @@ class KsFXFileReader {
     const long long id = m_bExtended ? n : n + m_nIdBase;
     if (id >= KS_FX_MAX_OBJECTS) return 0;
     m_nLastSlot = static_cast<int>(id - 1);
+    if (m_nLastSlot > m_nTopSlot) m_nTopSlot = m_nLastSlot;
     m_pObject = nullptr;
     m_nKind = 0;
     const char* word = t.Next();
@@ -704,10 +705,10 @@ class KsFXFileReader {
 
   // ---- Hosts, after the last line.
   void LinkBaseHosts() {
-    for (int i = 0; i <= m_nLastSlot; ++i) {
+    for (int i = 0; i <= m_nTopSlot; ++i) {
       const Slot& slot = m_Slots[static_cast<size_t>(i)];
       if (!slot.pObject || slot.Host.empty()) continue;
-      for (int j = 0; j <= m_nLastSlot; ++j) {
+      for (int j = 0; j <= m_nTopSlot; ++j) {
         KsFXObject* host = m_Slots[static_cast<size_t>(j)].pObject;
         if (host && KSStringCompare(host->GetName(), slot.Host.c_str(), 1)) {
           // An object named as its own host gets none.
@@ -743,6 +744,7 @@ class KsFXFileReader {
   std::vector<Slot> m_Slots;  // base dialect: block slots by identifier - 1
   int m_nIdBase = 0;
   int m_nLastSlot = 0;
+  int m_nTopSlot = 0;  // the highest slot used: falling block numbers are linked too
 };
 
 const KsFXFileReader::Keyword KsFXFileReader::kKeywords[] = {
