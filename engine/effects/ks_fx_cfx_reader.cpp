@@ -60,6 +60,8 @@ constexpr KsFXKindWord kFXKindWords[] = {
 constexpr const char* kFXForceTypeWords[] = {"Gravity", "Parallel", "Sink", "Sphere", "Vortex", "Vortex_2D",
                                              "Viscosity"};
 
+constexpr int kFXMaxSwordSegments = 256;
+
 int KSFXIs(const char* token, const char* word) { return token && KSStringCompare(token, word, 1); }
 
 // 1 when the token is a real above 0.99 (the files' switches).
@@ -553,7 +555,9 @@ class KsFXFileReader {
     int v[3];
     auto* sword = As<KsFXSword>(KS_FX_SWORD);
     const int n = t.Integers(v, 3);
-    if (!sword || n < 2) return;
+    // Every segment is a mesh element of its own: a count past the bound is refused, so a
+    // file cannot make the trail take all memory.
+    if (!sword || n < 2 || v[0] > kFXMaxSwordSegments) return;
     sword->SetSegmentCount(v[0]);
     sword->SetColumns(v[1]);
     if (m_bExtended && n >= 3) sword->SetRows(v[2]);

@@ -301,6 +301,7 @@ TEST_F(FXFileTest, BaseKindLinesReadAsTheFormatSays) {
                               "BeginObject 6 force", "Type vortex_2d", "EndObject",                            //
                               "BeginObject 7 Light", "PlayMode 7", "EndObject",                                //
                               "BeginObject 8 FireFly", "Range 40", "Speed 3", "EndObject",                      //
+                              "BeginObject 9 Sword", "Segment 100000 4", "EndObject",                          //
                           })),
             1);
   auto* particles = At<KsFXParticles>(fx, 0);
@@ -344,6 +345,7 @@ TEST_F(FXFileTest, BaseKindLinesReadAsTheFormatSays) {
   firefly->GetSpeed(&base, &spread);
   EXPECT_EQ(base, 3.0f);
   EXPECT_EQ(spread, 0.0f);
+  EXPECT_EQ(At<KsFXSword>(fx, 8)->GetSegmentCount(), 6);  // a count past the bound is refused
 }
 
 TEST_F(FXFileTest, BlockSettingsAreClearedAtEveryEndObject) {
