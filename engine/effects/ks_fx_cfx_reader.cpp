@@ -676,8 +676,8 @@ class KsFXFileReader {
       KsWorldHandle world;
       world.SetID(FXSceneHandle(m_pFX->GetScene()).GetWorld());
       if (m_bExtended) {
-        static const float kWhite[3] = {1, 1, 1}, kBlack[3] = {0, 0, 0};
-        material.SetID(world.CreateMaterial(kWhite, kWhite, kBlack, 20.0f, kBlack, 1.0f, 0));
+        // The material's default colours, shininess 20, opaque.
+        material.SetID(world.CreateMaterial(nullptr, nullptr, nullptr, 20.0f, nullptr, 1.0f, 0));
       } else {
         const std::vector<int> materials = KSFXObjectMaterials(id);
         material.SetID(materials.empty() ? -1 : materials[0]);
