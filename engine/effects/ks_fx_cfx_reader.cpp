@@ -60,6 +60,8 @@ constexpr KsFXKindWord kFXKindWords[] = {
 constexpr const char* kFXForceTypeWords[] = {"Gravity", "Parallel", "Sink", "Sphere", "Vortex", "Vortex_2D",
                                              "Viscosity"};
 
+constexpr int kFXMaxSwordSegments = 256;
+
 int KSFXIs(const char* token, const char* word) { return token && KSStringCompare(token, word, 1); }
 
 // 1 when the token is a real above 0.99 (the files' switches).
@@ -164,6 +166,7 @@ class KsFXFileReader {
     const long long id = m_bExtended ? n : n + m_nIdBase;
     if (id >= KS_FX_MAX_OBJECTS) return 0;
     m_nLastSlot = static_cast<int>(id - 1);
+    if (m_nLastSlot > m_nTopSlot) m_nTopSlot = m_nLastSlot;
     m_pObject = nullptr;
     m_nKind = 0;
     const char* word = t.Next();
@@ -552,7 +555,9 @@ class KsFXFileReader {
     int v[3];
     auto* sword = As<KsFXSword>(KS_FX_SWORD);
     const int n = t.Integers(v, 3);
-    if (!sword || n < 2) return;
+    // Every segment is a mesh element of its own: a count past the bound is refused, so a
+    // file cannot make the trail take all memory.
+    if (!sword || n < 2 || v[0] > kFXMaxSwordSegments) return;
     sword->SetSegmentCount(v[0]);
     sword->SetColumns(v[1]);
     if (m_bExtended && n >= 3) sword->SetRows(v[2]);
@@ -671,8 +676,8 @@ class KsFXFileReader {
       KsWorldHandle world;
       world.SetID(FXSceneHandle(m_pFX->GetScene()).GetWorld());
       if (m_bExtended) {
-        static const float kWhite[3] = {1, 1, 1}, kBlack[3] = {0, 0, 0};
-        material.SetID(world.CreateMaterial(kWhite, kWhite, kBlack, 20.0f, kBlack, 1.0f, 0));
+        // The material's default colours, shininess 20, opaque.
+        material.SetID(world.CreateMaterial(nullptr, nullptr, nullptr, 20.0f, nullptr, 1.0f, 0));
       } else {
         const std::vector<int> materials = KSFXObjectMaterials(id);
         material.SetID(materials.empty() ? -1 : materials[0]);
@@ -704,10 +709,10 @@ class KsFXFileReader {
 
   // ---- Hosts, after the last line.
   void LinkBaseHosts() {
-    for (int i = 0; i <= m_nLastSlot; ++i) {
+    for (int i = 0; i <= m_nTopSlot; ++i) {
       const Slot& slot = m_Slots[static_cast<size_t>(i)];
       if (!slot.pObject || slot.Host.empty()) continue;
-      for (int j = 0; j <= m_nLastSlot; ++j) {
+      for (int j = 0; j <= m_nTopSlot; ++j) {
         KsFXObject* host = m_Slots[static_cast<size_t>(j)].pObject;
         if (host && KSStringCompare(host->GetName(), slot.Host.c_str(), 1)) {
           // An object named as its own host gets none.
@@ -743,6 +748,7 @@ class KsFXFileReader {
   std::vector<Slot> m_Slots;  // base dialect: block slots by identifier - 1
   int m_nIdBase = 0;
   int m_nLastSlot = 0;
+  int m_nTopSlot = 0;  // the highest slot used: falling block numbers are linked too
 };
 
 const KsFXFileReader::Keyword KsFXFileReader::kKeywords[] = {
