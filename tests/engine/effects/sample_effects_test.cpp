@@ -48,6 +48,8 @@ class EffectDescription {
     for (int i = 0; i < fx.GetObjectCount(); ++i) Object(*fx.GetObject(i));
   }
   const std::string& Text() const { return m_Text; }
+  // The channel codes of every key seen.
+  const std::set<int>& Codes() const { return m_Codes; }
 
  private:
   void Add(const char* field, const std::string& value) { m_Text += std::string(" ") + field + "=" + value; }
@@ -77,6 +79,7 @@ class EffectDescription {
       int code = 0, frame = 0, n = 0;
       float values[KS_FX_KEY_VALUES] = {};
       enumerate(i, &code, &frame, values, &n);
+      m_Codes.insert(code);
       Add(field, std::to_string(code) + "@" + std::to_string(frame));
       Add("v", values, n);
     }
@@ -229,9 +232,10 @@ class EffectDescription {
   }
 
   std::string m_Text;
+  std::set<int> m_Codes;
 };
 
-std::string FileBytes(const std::filesystem::path& path) {
+std::string SampleFxFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -273,8 +277,8 @@ class SampleEffectsTest : public TextureTest {
   }
 
   // The frame as 0xAARRGGBB, also saved as <name>.png under WQ7_SAVE_FRAMES_DIR.
-  std::vector<DWORD> Frame(KsID cameraID, const std::string& name, int clear = 1) {
-    viewport->Render(cameraID, clear, 1);
+  std::vector<DWORD> Frame(KsID cameraID, const std::string& name) {
+    viewport->Render(cameraID, 1, 1);
     const std::vector<DWORD> pixels = ReadBackBuffer(m_pRecord, nullptr);
     if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
       SavePng(std::string(folder) + "/" + name + ".png");
@@ -310,13 +314,13 @@ TEST_F(SampleEffectsTest, EveryEffectReadSavedAndReadAgainKeepsItsObjectsAndSave
     ASSERT_EQ(second->Load("first.cfx"), 1);
     EXPECT_EQ(EffectDescription(*second).Text(), EffectDescription(*first).Text());
     ASSERT_EQ(second->Save("second.cfx"), 1);
-    EXPECT_EQ(FileBytes(m_Dir / "second.cfx"), FileBytes(m_Dir / "first.cfx"));
+    EXPECT_EQ(SampleFxFileBytes(m_Dir / "second.cfx"), SampleFxFileBytes(m_Dir / "first.cfx"));
   }
 }
 
 TEST_F(SampleEffectsTest, TheSetHoldsEveryKindSoundKeysAndBlendChannelsPackedAndLoose) {
-  std::set<int> kinds;
-  int packed = 0;
+  std::set<int> kinds, codes;
+  int packed = 0, soundKeys = 0;
   for (const SampleEffectFile& file : kSampleEffectFiles) {
     SCOPED_TRACE(file.pszPath);
     // A packed effect has no loose file: the reader finds it in the pack.
@@ -325,8 +329,20 @@ TEST_F(SampleEffectsTest, TheSetHoldsEveryKindSoundKeysAndBlendChannelsPackedAnd
     EXPECT_EQ(std::filesystem::exists(m_Dir / loose), !file.bPacked);
     packed += file.bPacked;
     const std::unique_ptr<KsFXExt> fx = LoadSample(file.pszPath);
-    for (int i = 0; i < fx->GetObjectCount(); ++i) kinds.insert(fx->GetObject(i)->GetKind());
+    for (int i = 0; i < fx->GetObjectCount(); ++i) {
+      kinds.insert(fx->GetObject(i)->GetKind());
+      if (fx->GetObject(i)->GetKind() == KS_FX_SOUND)
+        soundKeys += static_cast<const KsFXSound*>(fx->GetObject(i))->GetSoundKeyCount();
+    }
+    const std::set<int> seen = EffectDescription(*fx).Codes();
+    codes.insert(seen.begin(), seen.end());
   }
+  EXPECT_EQ(soundKeys, 2);
+  for (int code : std::initializer_list<int>{KS_FX_EMIT, KS_FX_VERTEX_COLOR_BLEND, KS_FX_OPACITY_BLEND,
+                                             KS_FX_RESIZE_BLEND, KS_FX_ROLL_BLEND, KS_FX_STILL_IMAGE_BLEND,
+                                             KS_FX_VERTEX_COLOR_BLEND_BY_PARTICLE, KS_FX_OPACITY_BLEND_BY_PARTICLE,
+                                             KS_FX_RESIZE_BLEND_BY_PARTICLE})
+    EXPECT_EQ(codes.count(code), 1u) << code;
   EXPECT_GT(packed, 0);
   EXPECT_EQ(kinds, (std::set<int>{KS_FX_BILLBOARD, KS_FX_PARTICLES, KS_FX_FORCE, KS_FX_MODEL, KS_FX_LIGHT, KS_FX_SWORD,
                                   KS_FX_SPHERE, KS_FX_FIREFLY, KS_FX_SOUND}));
@@ -433,7 +449,9 @@ TEST_F(SampleEffectsTest, TheShellsFaderTurnsTheLastFrameBlackByItsEnd) {
   root.SetPosition(0, 0, 0);
   fx->Reset();
   const auto grey = [](DWORD c) { return static_cast<int>((c >> 8) & 0xFF); };
-  const auto at = [](const std::vector<DWORD>& f, int x, int y) { return f[static_cast<size_t>(y) * kSampleFxWidth + x]; };
+  const auto at = [](const std::vector<DWORD>& f, int x, int y) {
+    return f[static_cast<size_t>(y) * kSampleFxWidth + static_cast<size_t>(x)];
+  };
 
   ASSERT_EQ(fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME), 1);
   const std::vector<DWORD> start = Frame(fadeCamera.GetID(), "sample_fader_start");
@@ -446,7 +464,8 @@ TEST_F(SampleEffectsTest, TheShellsFaderTurnsTheLastFrameBlackByItsEnd) {
   EXPECT_GT(grey(*std::max_element(middle.begin(), middle.end(), brighter)), grey(at(middle, 4, 4)) + 20);  // the swirl
   // The last frame it plays is black all over.
   std::vector<DWORD> last;
-  for (; steps < 100 && fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME) == 1; ++steps) last = Frame(fadeCamera.GetID(), "sample_fader_end");
+  for (; steps < 100 && fx->PlayFrom(1.0f, KS_FX_KEEP_FRAME) == 1; ++steps)
+    last = Frame(fadeCamera.GetID(), "sample_fader_end");
   EXPECT_EQ(steps, 40);
   ASSERT_FALSE(last.empty());
   EXPECT_LE(grey(*std::max_element(last.begin(), last.end(), brighter)), 8);
