@@ -98,26 +98,26 @@ class DialogXMLReader : public XMLReader {
   int GetDesignHeight() const;
 
  private:
-  enum class SharedChild;
   struct ControlReading;
-
-  // Name and text of a node as Big5, the text cut to 259 bytes at a whole character.
-  std::string Name(const XMLElementNode* pNode) const;
-  std::string Value(const XMLElementNode* pNode) const;
-  std::string Text(const XMLElementNode* pNode) const;
 
   // The control factory for one child of a dialog; false when the name is no control.
   bool ReadControl(const XMLElementNode* pNode, const std::string& name, MenuGUI* pDialog);
-  // Attributes shared by every control.
+  template <class T, class Read>
+  void MakeControl(const XMLElementNode* pNode, MenuGUI* pDialog, Read read, bool bUpdateRects);
+  // A part of a composite, made in the composite's dialog and read by its type's reader.
+  template <class T, class Read>
+  T* ReadPart(const XMLElementNode* pNode, MenuGUIControl* pComposite, Read read);
+  // The shared block: the attributes, then each child either taken as a shared child or handed
+  // to own(child, name).
+  template <class Own>
+  void ReadControlBlock(const XMLElementNode* pNode, MenuGUIControl* pControl, unsigned nTakes, Own&& own);
   void ReadControlAttributes(const XMLElementNode* pNode, MenuGUIControl* pControl);
-  // The placement rule over the attributes of a "Position", "Size" or "Area".
-  void ReadPlacement(const XMLElementNode* pNode, int nFitFlags, int& x, int& y, int& width, int& height) const;
-  void ReadControlPlacement(const XMLElementNode* pNode, MenuGUIControl* pControl);
-  // One shared child; true when the reader took it.
   bool ReadSharedChild(const XMLElementNode* pChild, const std::string& name, MenuGUIControl* pControl,
                        ControlReading& reading);
-  void ReadButtonChildren(const XMLElementNode* pNode, MenuGUIButton* pButton, bool bParallel, bool bButtonGroup);
-  void ReadColor(const XMLElementNode* pNode, unsigned int& color, bool bAnyCaseRed, bool bAlpha) const;
+  void ReadButtonChildren(const XMLElementNode* pNode, MenuGUIButton* pButton, bool bRadio);
+  // "R", "G", "B" (and "A" for an image colour) merged into the colour; a text colour takes
+  // its red in any case.
+  void ReadColor(const XMLElementNode* pNode, unsigned int& color, bool bTextColor) const;
 
   MenuKestrel3D* m_pMenuKestrel3D;
   MenuGUI* m_pFirstDialog = nullptr;

@@ -33,7 +33,10 @@ int XMLTextToInt(const std::string& text) {
   return static_cast<int>(value);
 }
 
-float XMLTextToFloat(const std::string& text) {
+namespace {
+
+// The decimal number at the start of the text (after blanks), empty when there are no digits.
+std::string XMLDecimalPrefix(const std::string& text) {
   const size_t start = SkipXMLBlanks(text);
   size_t i = start;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -45,15 +48,26 @@ float XMLTextToFloat(const std::string& text) {
     bDigits = bDigits || fracEnd > end + 1;
     end = fracEnd;
   }
-  if (!bDigits) return 0.0f;
+  if (!bDigits) return std::string();
   if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
     size_t e = end + 1;
     if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
     const size_t expEnd = SkipXMLDigits(text, e);
     if (expEnd > e) end = expEnd;
   }
-  const std::string number = text.substr(start, end - start);
-  return std::strtof(number.c_str(), nullptr);
+  return text.substr(start, end - start);
+}
+
+}  // namespace
+
+float XMLTextToFloat(const std::string& text) {
+  const std::string number = XMLDecimalPrefix(text);
+  return number.empty() ? 0.0f : std::strtof(number.c_str(), nullptr);
+}
+
+double XMLTextToDouble(const std::string& text) {
+  const std::string number = XMLDecimalPrefix(text);
+  return number.empty() ? 0.0 : std::strtod(number.c_str(), nullptr);
 }
 
 bool XMLNameEqualsAnyCase(const std::string& name, const char* pszWord) {

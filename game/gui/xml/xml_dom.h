@@ -34,6 +34,7 @@ int XMLTextToInt(const std::string& text);
 // The same with a fraction and an exponent ("-1.5e2"); no digits read 0. Words such as "inf"
 // or "nan" and hexadecimal forms are not numbers here.
 float XMLTextToFloat(const std::string& text);
+double XMLTextToDouble(const std::string& text);
 // ASCII letters folded; Big5 bytes compare as they are.
 bool XMLNameEqualsAnyCase(const std::string& name, const char* pszWord);
 // The longest prefix of at most nMax bytes that does not split a Big5 character (a lead byte
