@@ -24,11 +24,6 @@ namespace {
 // More expansions than any layout needs, few enough that nested entities cannot blow up.
 constexpr XMLSize_t kXMLEntityExpansionLimit = 1000;
 const XMLByte kXMLNoBytes[] = {0};
-const XMLCh kXMLNoName[] = {0};
-
-InputSource* EmptyXMLSource(const XMLCh* pSystemId) {
-  return new MemBufInputSource(kXMLNoBytes, 0, pSystemId ? pSystemId : kXMLNoName, false);
-}
 
 // The whole file, found through the path resolver; false when it cannot be read.
 bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
@@ -57,17 +52,21 @@ void DumpLine(const std::string& text) {
 
 inline namespace game_xml {
 
-// What keeps the DOM parser to local bytes: no entity or DTD is resolved by the parser itself
-// (each reads as empty), expansion is bounded, and a fatal error is remembered so that
-// ParseFile refuses the document instead of handing on what was built before the error.
+// What keeps the DOM parser within the file's own bytes besides the parser's switches (no
+// validation, which would need the external DTD; no external DTD; no default resolution):
+// every external entity reads as an empty text, entity expansion is bounded, and a fatal error
+// is remembered so that ParseFile refuses the document instead of handing on what was built
+// before the error.
 class XMLParserGuard : public DOMLSResourceResolver, public DOMErrorHandler {
  public:
   XMLParserGuard() { m_Security.setEntityExpansionLimit(kXMLEntityExpansionLimit); }
 
   DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* pSystemId,
                               const XMLCh*) override {
-    return new Wrapper4InputSource(EmptyXMLSource(pSystemId));
+    static const XMLCh kNoName[] = {chNull};
+    return new Wrapper4InputSource(new MemBufInputSource(kXMLNoBytes, 0, pSystemId ? pSystemId : kNoName, false));
   }
+
   bool handleError(const DOMError& error) override {
     if (error.getSeverity() != DOMError::DOM_SEVERITY_FATAL_ERROR) return true;
     m_bFatal = true;
@@ -81,8 +80,6 @@ class XMLParserGuard : public DOMLSResourceResolver, public DOMErrorHandler {
 void XMLSAXHandler::startElement(const XMLCh* pName, AttributeList& attributes) {
   if (m_pStartElement) m_pStartElement(pName, attributes);
 }
-
-InputSource* XMLSAXHandler::resolveEntity(const XMLCh*, const XMLCh* pSystemId) { return EmptyXMLSource(pSystemId); }
 
 XMLReader::XMLReader() {
   try {
@@ -104,7 +101,8 @@ XMLReader::XMLReader() {
     pConfig->setParameter(XMLUni::fgDOMNamespaces, false);
     pConfig->setParameter(XMLUni::fgXercesSchema, false);
     pConfig->setParameter(XMLUni::fgXercesSchemaFullChecking, false);
-    pConfig->setParameter(XMLUni::fgDOMValidateIfSchema, true);
+    // No validation: a layout naming a DTD would have it fetched to validate against.
+    pConfig->setParameter(XMLUni::fgDOMValidateIfSchema, false);
     pConfig->setParameter(XMLUni::fgDOMDatatypeNormalization, true);
     // Nothing outside the file's own bytes is ever fetched.
     pConfig->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
@@ -165,7 +163,6 @@ int XMLReader::ParseBuffer(const void* pBytes, unsigned int nCount, const char* 
   if (m_pGuard) parser.setSecurityManager(&m_pGuard->m_Security);
   parser.setDocumentHandler(m_pHandler);
   parser.setErrorHandler(m_pHandler);
-  parser.setEntityResolver(m_pHandler);
   MemBufInputSource source(pBytes ? static_cast<const XMLByte*>(pBytes) : kXMLNoBytes, pBytes ? nCount : 0,
                            pszBufferID ? pszBufferID : "", false);
   try {
