@@ -9,6 +9,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cstdio>
@@ -127,9 +128,27 @@ XMLReader::~XMLReader() {
 }
 
 std::string XMLReader::ToBig5(const XMLCh* pText) const {
-  if (!pText || !*pText || !m_pBig5) return std::string();
-  TranscodeToStr big5(pText, m_pBig5);
-  return std::string(reinterpret_cast<const char*>(big5.str()), big5.length());
+  std::string out;
+  if (!pText || !m_pBig5) return out;
+  const XMLSize_t nLength = XMLString::stringLen(pText);
+  XMLByte chunk[4096];
+  for (XMLSize_t nDone = 0; nDone < nLength;) {
+    XMLSize_t nEaten = 0, nBytes = 0;
+    try {
+      nBytes = m_pBig5->transcodeTo(pText + nDone, nLength - nDone, chunk, sizeof chunk, nEaten,
+                                    XMLTranscoder::UnRep_RepChar);
+    } catch (const XMLException&) {
+      nEaten = 0;
+    }
+    out.append(reinterpret_cast<const char*>(chunk), nBytes);
+    if (nEaten == 0) {
+      // A character the transcoder refuses outright (a lone surrogate): one '?' for it.
+      out.push_back('?');
+      nEaten = 1;
+    }
+    nDone += nEaten;
+  }
+  return out;
 }
 
 int XMLReader::ParseFile(const char* pszPath) {

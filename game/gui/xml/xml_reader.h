@@ -76,7 +76,8 @@ class XMLReader {
   int ParseFile(const char* pszPath);
 
   XMLSAXHandler* GetHandler() const { return m_pHandler; }
-  // The text as Big5 bytes (characters Big5 lacks become '?'); empty for null.
+  // The text as Big5 bytes (a character Big5 lacks becomes the transcoder's substitute); empty
+  // for null. Never throws.
   std::string ToBig5(const XMLCh* pText) const;
 
  private:

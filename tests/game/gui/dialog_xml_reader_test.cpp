@@ -571,6 +571,14 @@ TEST_F(DialogLayoutTest, Big5TextsReadBackByteForByteAndLongOnesAreCutAtAWholeCh
   EXPECT_EQ(std::string(p->GetMenuElement(0)->m_szText), Big5(text));
   EXPECT_EQ(std::string(p->GetMenuElement(0)->m_szImage), Big5("圖功"));
 
+  // Characters Big5 lacks (a character reference, a lone surrogate from UTF-16) do not stop the
+  // reading.
+  MenuGUIControl* pOdd = ReadControl("<Static Name=\"a&#x1F600;b&#xE9;c\"/>");
+  ASSERT_NE(pOdd, nullptr);
+  const std::string odd = pOdd->GetName();
+  EXPECT_EQ(odd.front(), 'a');
+  EXPECT_EQ(odd.back(), 'c');
+
   std::string chars;
   for (int i = 0; i < 130; ++i) chars += "許";
   struct Case {
