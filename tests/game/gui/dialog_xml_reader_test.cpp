@@ -165,8 +165,8 @@ TEST_F(DialogLayoutTest, OverlappingReadersKeepThePlatformAndBufferParsesAreSile
 TEST_F(DialogLayoutTest, ExternalDtdAndEntitiesAreNeverFetched) {
   const std::string secret = m_Dir.Write("secret.txt", "SECRET-TEXT").string();
   m_Dir.Write("Cfg/secret.dtd", "<!ATTLIST Dialog Name CDATA \"FROM-DTD\">");
-  const std::string head = std::string(kLayoutHead) + "<!DOCTYPE Layout SYSTEM \"secret.dtd\" [\n<!ENTITY e SYSTEM \"file://" +
-                           secret + "\">\n<!ENTITY f SYSTEM \"" + secret + "\">\n]>\n";
+  const std::string head = std::string(kLayoutHead) + "<!DOCTYPE Layout SYSTEM \"secret.dtd\" [\n" +
+                           "<!ENTITY e SYSTEM \"file://" + secret + "\">\n<!ENTITY f SYSTEM \"" + secret + "\">\n]>\n";
   WriteLayout("Test.XML",
               "<Dialog Name=\"D\"><Static Name=\"S\"><Element Name=\"E\"><Text>[&e;&f;]</Text></Element>"
               "</Static></Dialog><Dialog/>",
@@ -283,21 +283,27 @@ TEST_F(DialogLayoutTest, FitFlagsTakeOnlyTrueInLowerOrUpperCase) {
 TEST_F(DialogLayoutTest, PlacementFollowsFitFlagsDesignSizeAndDocumentOrder) {
   struct Case {
     int nClientWidth, nClientHeight, nDesignWidth, nDesignHeight;
-    const char* pszControl;
     int x, y, width, height;
+    const char* pszControl;
   } const cases[] = {
-      {1280, 768, 1024, 768, "<Static FitCenter_H=\"true\"><Position X=\"10\" Y=\"5\"/><Size Width=\"200\" Height=\"30\"/></Static>",
-       540, 5, 200, 30},
-      {1280, 768, 1024, 768, "<Static FitCenter_H=\"true\"><Size Width=\"200\"/><Position X=\"10\"/></Static>", 540, 0, 200, 0},
-      {1024, 768, 1024, 768, "<Static FitCenter_H=\"true\"><Size Width=\"200\"/><Position X=\"10\"/></Static>", 10, 0, 200, 0},
-      {800, 600, 1024, 768, "<Static FitCenter_H=\"true\"><Size Width=\"900\"/></Static>", -50, 0, 900, 0},
-      {800, 600, 1024, 768, "<Static FitCenter_H=\"true\"><Size Width=\"801\"/></Static>", 0, 0, 801, 0},
-      {1280, 1024, 1024, 768, "<Static FitRight=\"true\" FitDown=\"true\"><Position X=\"900\" Y=\"700\"/></Static>", 1156, 956, 0, 0},
-      {1280, 1024, 1024, 768, "<Static><Position X=\"900\" Y=\"700\"/></Static>", 900, 700, 0, 0},
-      {1024, 768, 1024, 768, "<Static FitRight=\"true\"><Position X=\"100\"/></Static>", 100, 0, 0, 0},
-      {1280, 1024, 1024, 768, "<Static FitCenter_V=\"true\"><Position Y=\"3\"/><Size Height=\"25\"/></Static>", 0, 499, 0, 25},
-      {1024, 768, 1024, 768, "<Static><Position Width=\"9\" X=\"4\"/><Size X=\"8\" Height=\"6\"/></Static>", 4, 0, 0, 6},
-      {1024, 768, 1024, 768, "<Static><Position X=\"12abc\" Y=\"  -7\"/><Size Width=\"abc\"/></Static>", 12, -7, 0, 0},
+      {1280, 768, 1024, 768, 540, 5, 200, 30,
+       "<Static FitCenter_H=\"true\"><Position X=\"10\" Y=\"5\"/><Size Width=\"200\" Height=\"30\"/></Static>"},
+      {1280, 768, 1024, 768, 540, 0, 200, 0,
+       "<Static FitCenter_H=\"true\"><Size Width=\"200\"/><Position X=\"10\"/></Static>"},
+      {1024, 768, 1024, 768, 10, 0, 200, 0,
+       "<Static FitCenter_H=\"true\"><Size Width=\"200\"/><Position X=\"10\"/></Static>"},
+      {800, 600, 1024, 768, -50, 0, 900, 0, "<Static FitCenter_H=\"true\"><Size Width=\"900\"/></Static>"},
+      {800, 600, 1024, 768, 0, 0, 801, 0, "<Static FitCenter_H=\"true\"><Size Width=\"801\"/></Static>"},
+      {1280, 1024, 1024, 768, 1156, 956, 0, 0,
+       "<Static FitRight=\"true\" FitDown=\"true\"><Position X=\"900\" Y=\"700\"/></Static>"},
+      {1280, 1024, 1024, 768, 900, 700, 0, 0, "<Static><Position X=\"900\" Y=\"700\"/></Static>"},
+      {1024, 768, 1024, 768, 100, 0, 0, 0, "<Static FitRight=\"true\"><Position X=\"100\"/></Static>"},
+      {1280, 1024, 1024, 768, 0, 499, 0, 25,
+       "<Static FitCenter_V=\"true\"><Position Y=\"3\"/><Size Height=\"25\"/></Static>"},
+      {1024, 768, 1024, 768, 4, 0, 0, 6,
+       "<Static><Position Width=\"9\" X=\"4\"/><Size X=\"8\" Height=\"6\"/></Static>"},
+      {1024, 768, 1024, 768, 12, -7, 0, 0,
+       "<Static><Position X=\"12abc\" Y=\"  -7\"/><Size Width=\"abc\"/></Static>"},
   };
   for (const Case& c : cases) {
     SetScreenSize(c.nClientWidth, c.nClientHeight);
@@ -379,7 +385,8 @@ TEST_F(DialogLayoutTest, ParallelSwitchesOnlyWithItsFourSpellingsButAlwaysTakesI
       "<Parallel A=\"50\" B=\"40\" C=\"20\">TRUE</Parallel><Parallel A=\"60\" B=\"40\" C=\"20\">yes</Parallel></Button>"
       "<Button Name=\"off\"><Size Width=\"100\" Height=\"40\"/><Parallel A=\"50\" B=\"40\" C=\"20\">true</Parallel>"
       "<Parallel>FALSE</Parallel></Button>"
-      "<RadioButton Name=\"radio\"><Size Width=\"100\" Height=\"40\"/><Parallel A=\"50\" B=\"40\" C=\"20\">true</Parallel>"
+      "<RadioButton Name=\"radio\"><Size Width=\"100\" Height=\"40\"/>"
+      "<Parallel A=\"50\" B=\"40\" C=\"20\">true</Parallel>"
       "</RadioButton></Dialog>");
   ASSERT_NE(pDialog, nullptr);
   auto inside = [&](const char* name, int x, int y) {
@@ -535,14 +542,16 @@ TEST_F(DialogLayoutTest, AnimationsTakeTheirStateModeAndGridWithoutAZeroCellCoun
     const char* pszAnimation;
     int nMode, nFrames, nDelay, nColumns, nRows;
   } const cases[] = {
-      {"<Animation Type=\"loop\" Count=\"4\" Delay=\"5\"><GridSize Width=\"0.25\" Height=\"1\"/></Animation>", 2, 4, 5, 4, 1},
+      {"<Animation Type=\"loop\" Count=\"4\" Delay=\"5\"><GridSize Width=\"0.25\" Height=\"1\"/></Animation>", 2, 4, 5,
+       4, 1},
       {"<ANIMATION type=\"Once\" COUNT=\"3\"><gridsize width=\"0.3\" HEIGHT=\"0.5\"/></ANIMATION>", 1, 3, 0, 3, 2},
       {"<Animation/>", 2, 1, 0, 1, 1},
       {"<Animation><GridSize Width=\"0\" Height=\"2\"/></Animation>", 2, 1, 0, 1, 1},
       {"<Animation><GridSize Width=\"-0.5\" Height=\"1e-30\"/></Animation>", 2, 1, 0, 1, 2147483647},
   };
   for (const Case& c : cases) {
-    MenuGUIElement* e = ReadElement(std::string("<Element><State Name=\"Over\">") + c.pszAnimation + "</State></Element>");
+    MenuGUIElement* e =
+        ReadElement(std::string("<Element><State Name=\"Over\">") + c.pszAnimation + "</State></Element>");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->m_bAnimated, 1) << c.pszAnimation;
     EXPECT_EQ(e->m_nAnimState, MENU_STATE_MOUSEOVER) << c.pszAnimation;
@@ -560,7 +569,8 @@ TEST_F(DialogLayoutTest, Big5TextsReadBackByteForByteAndLongOnesAreCutAtAWholeCh
   // 許 and 功 end in the byte 0x5C; 中文 is plain.
   const std::string text = "許功蓋\\中文 <&>";
   MenuGUI* pDialog = Read("<Dialog Name=\"對話\"><Button Name=\"按鈕許\"><Tip>" + std::string("提示功") +
-                          "</Tip><Element Name=\"元素\"><Text>許功蓋\\中文 &lt;&amp;&gt;</Text><Image>圖功</Image>"
+                          "</Tip><Element Name=\"元素\"><Text>許功蓋\\中文 &lt;&amp;&gt;</Text>"
+                          "<Image>圖功</Image>"
                           "</Element></Button></Dialog>");
   ASSERT_NE(pDialog, nullptr);
   EXPECT_EQ(std::string(pDialog->GetName()), Big5("對話"));
@@ -645,7 +655,8 @@ TEST(LayoutNumbers, IntegersAndFractionsReadTheirDecimalPrefix) {
   } const cases[] = {
       {"42", 42, 42.0f},       {"  -7px", -7, -7.0f},   {"+3.5", 3, 3.5f},        {"abc", 0, 0.0f},
       {"", 0, 0.0f},           {".5", 0, 0.5f},         {"1e2", 1, 100.0f},       {"inf", 0, 0.0f},
-      {"0x10", 0, 0.0f},       {"99999999999", 2147483647, 99999999999.0f},      {"-99999999999", -2147483648, -99999999999.0f},
+      {"0x10", 0, 0.0f},       {"99999999999", 2147483647, 99999999999.0f},
+      {"-99999999999", -2147483647 - 1, -99999999999.0f},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(XMLTextToInt(c.pszText), c.n) << c.pszText;
