@@ -164,14 +164,16 @@ TEST_F(DialogLayoutTest, OverlappingReadersKeepThePlatformAndBufferParsesAreSile
 // the layout still reads, with the entity empty.
 TEST_F(DialogLayoutTest, ExternalDtdAndEntitiesAreNeverFetched) {
   const std::string secret = m_Dir.Write("secret.txt", "SECRET-TEXT").string();
-  m_Dir.Write("Cfg/secret.dtd", "<!ATTLIST Dialog Name CDATA \"FROM-DTD\">");
-  const std::string head = std::string(kLayoutHead) + "<!DOCTYPE Layout SYSTEM \"secret.dtd\" [\n" +
+  const std::string dtd = m_Dir.Write("secret.dtd", "<!ATTLIST Dialog Name CDATA \"FROM-DTD\">").string();
+  const std::string head = std::string(kLayoutHead) + "<!DOCTYPE Layout SYSTEM \"file://" + dtd + "\" [\n" +
                            "<!ENTITY e SYSTEM \"file://" + secret + "\">\n<!ENTITY f SYSTEM \"" + secret + "\">\n]>\n";
   WriteLayout("Test.XML",
               "<Dialog Name=\"D\"><Static Name=\"S\"><Element Name=\"E\"><Text>[&e;&f;]</Text></Element>"
               "</Static></Dialog><Dialog/>",
               head);
-  MenuGUI* pDialog = ReadFile("Test.XML", "Test.XML");
+  ScopedFatalCatcher catcher;
+  MenuGUI* pDialog = nullptr;
+  EXPECT_EQ(FatalMessageOf([&] { pDialog = ReadFile("Test.XML", "Test.XML"); }), "<no fatal report>");
   ASSERT_NE(pDialog, nullptr);
   EXPECT_STREQ(pDialog->GetName(), "D");
   MenuGUIControl* p = pDialog->FindControl("S", MENU_CONTROL_ANY);
