@@ -1,0 +1,226 @@
+#include "game/gui/xml/xml_reader.h"
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/parsers/SAXParser.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/win32/win_path.h"
+
+namespace {
+
+// More expansions than any layout needs, few enough that nested entities cannot blow up.
+constexpr XMLSize_t kXMLEntityExpansionLimit = 1000;
+const XMLByte kXMLNoBytes[] = {0};
+
+// The whole file, found through the path resolver; false when it cannot be read.
+bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
+  FILE* f = pszPath ? Win32Fopen(pszPath, "rb") : nullptr;
+  if (!f) return false;
+  bool bOk = true;
+  XMLByte chunk[16384];
+  for (;;) {
+    const size_t n = std::fread(chunk, 1, sizeof(chunk), f);
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (n < sizeof(chunk)) {
+      bOk = !std::ferror(f);
+      break;
+    }
+  }
+  std::fclose(f);
+  return bOk;
+}
+
+void DumpLine(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+inline namespace game_xml {
+
+// What keeps the DOM parser within the file's own bytes besides the parser's switches (no
+// validation, which would need the external DTD; no external DTD; no default resolution):
+// every external entity reads as an empty text, entity expansion is bounded, and a fatal error
+// is remembered so that ParseFile refuses the document instead of handing on what was built
+// before the error.
+class XMLParserGuard : public xercesc::DOMLSResourceResolver, public xercesc::DOMErrorHandler {
+ public:
+  XMLParserGuard() { m_Security.setEntityExpansionLimit(kXMLEntityExpansionLimit); }
+
+  xercesc::DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* pSystemId,
+                              const XMLCh*) override {
+    static const XMLCh kNoName[] = {xercesc::chNull};
+    auto* pEmpty = new xercesc::MemBufInputSource(kXMLNoBytes, 0, pSystemId ? pSystemId : kNoName, false);
+    return new xercesc::Wrapper4InputSource(pEmpty);
+  }
+
+  bool handleError(const xercesc::DOMError& error) override {
+    if (error.getSeverity() != xercesc::DOMError::DOM_SEVERITY_FATAL_ERROR) return true;
+    m_bFatal = true;
+    return false;
+  }
+
+  xercesc::SecurityManager m_Security;
+  bool m_bFatal = false;
+};
+
+void XMLSAXHandler::startElement(const XMLCh* pName, xercesc::AttributeList& attributes) {
+  if (m_pStartElement) m_pStartElement(pName, attributes);
+}
+
+XMLReader::XMLReader() {
+  try {
+    xercesc::XMLPlatformUtils::Initialize();
+    m_bPlatform = true;
+  } catch (...) {
+  }
+  if (!m_bPlatform) return;
+  static const XMLCh kLS[] = {xercesc::chLatin_L, xercesc::chLatin_S, xercesc::chNull};
+  xercesc::DOMImplementation* pImpl = xercesc::DOMImplementationRegistry::getDOMImplementation(kLS);
+  if (pImpl) {
+    m_pBuilder = static_cast<xercesc::DOMImplementationLS*>(pImpl)->createLSParser(
+        xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+  }
+  m_pHandler = new (std::nothrow) XMLSAXHandler();
+  m_pGuard = new (std::nothrow) XMLParserGuard();
+  if (m_pBuilder && m_pGuard) {
+    xercesc::DOMConfiguration* pConfig = m_pBuilder->getDomConfig();
+    pConfig->setParameter(xercesc::XMLUni::fgDOMNamespaces, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSchema, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSchemaFullChecking, false);
+    // No validation: a layout naming a DTD would have it fetched to validate against.
+    pConfig->setParameter(xercesc::XMLUni::fgDOMValidateIfSchema, false);
+    pConfig->setParameter(xercesc::XMLUni::fgDOMDatatypeNormalization, true);
+    // Nothing outside the file's own bytes is ever fetched.
+    pConfig->setParameter(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    pConfig->setParameter(xercesc::XMLUni::fgDOMResourceResolver,
+                          static_cast<xercesc::DOMLSResourceResolver*>(m_pGuard));
+    pConfig->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(m_pGuard));
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &m_pGuard->m_Security);
+  } else if (m_pBuilder) {
+    m_pBuilder->release();
+    m_pBuilder = nullptr;
+  }
+  xercesc::XMLTransService::Codes code = xercesc::XMLTransService::Ok;
+  m_pBig5 = xercesc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor("Big5", code, 16384);
+}
+
+XMLReader::~XMLReader() {
+  if (m_pBuilder) m_pBuilder->release();
+  delete m_pHandler;
+  delete m_pGuard;
+  delete m_pBig5;
+  if (m_bPlatform) xercesc::XMLPlatformUtils::Terminate();
+}
+
+std::string XMLReader::ToBig5(const XMLCh* pText) const {
+  std::string out;
+  if (!pText || !m_pBig5) return out;
+  const XMLSize_t nLength = xercesc::XMLString::stringLen(pText);
+  XMLByte chunk[4096];
+  for (XMLSize_t nDone = 0; nDone < nLength;) {
+    XMLSize_t nEaten = 0, nBytes = 0;
+    try {
+      nBytes = m_pBig5->transcodeTo(pText + nDone, nLength - nDone, chunk, sizeof chunk, nEaten,
+                                    xercesc::XMLTranscoder::UnRep_RepChar);
+    } catch (const xercesc::XMLException&) {
+      nEaten = 0;
+    }
+    out.append(reinterpret_cast<const char*>(chunk), nBytes);
+    if (nEaten == 0) {
+      // A character the transcoder refuses outright (a lone surrogate): one '?' for it.
+      out.push_back('?');
+      nEaten = 1;
+    }
+    nDone += nEaten;
+  }
+  return out;
+}
+
+int XMLReader::ParseFile(const char* pszPath) {
+  const xercesc::DOMDocument* pDocument = nullptr;
+  try {
+    std::vector<XMLByte> bytes;
+    if (!m_pBuilder || !ReadXMLFile(pszPath, bytes)) throw std::runtime_error("unreadable");
+    m_pBuilder->resetDocumentPool();
+    m_pGuard->m_bFatal = false;
+    xercesc::MemBufInputSource source(bytes.empty() ? kXMLNoBytes : bytes.data(), bytes.size(), pszPath, false);
+    xercesc::Wrapper4InputSource input(&source, false);
+    pDocument = m_pBuilder->parse(&input);
+    if (m_pGuard->m_bFatal) throw std::runtime_error("not well-formed");
+  } catch (...) {
+    std::fprintf(stderr, "\nException during parsing: '%s'\n", pszPath ? pszPath : "");
+    return 0;
+  }
+  if (pDocument) HandleNode(pDocument->getDocumentElement());
+  return 1;
+}
+
+int XMLReader::ParseBuffer(const void* pBytes, unsigned int nCount, const char* pszBufferID) {
+  if (!m_pHandler) return 0;
+  xercesc::SAXParser parser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+  parser.setValidationScheme(xercesc::SAXParser::Val_Auto);
+  parser.setDoNamespaces(false);
+  parser.setDoSchema(false);
+  parser.setValidationSchemaFullChecking(false);
+  parser.setLoadExternalDTD(false);
+  parser.setDisableDefaultEntityResolution(true);
+  if (m_pGuard) parser.setSecurityManager(&m_pGuard->m_Security);
+  parser.setDocumentHandler(m_pHandler);
+  parser.setErrorHandler(m_pHandler);
+  xercesc::MemBufInputSource source(pBytes ? static_cast<const XMLByte*>(pBytes) : kXMLNoBytes, pBytes ? nCount : 0,
+                           pszBufferID ? pszBufferID : "", false);
+  try {
+    parser.parse(source);
+    (void)parser.getErrorCount();
+  } catch (const xercesc::OutOfMemoryException&) {
+    std::fprintf(stderr, "xercesc::OutOfMemoryException\n");
+    return 0;
+  } catch (const xercesc::XMLException&) {
+    return 0;
+  }
+  return 1;
+}
+
+int XMLReader::HandleNode(const xercesc::DOMNode* pNode) {
+  if (!pNode) return 1;
+  static const std::string kRule(58, '-');
+  if (pNode->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
+    DumpLine(kRule);
+    DumpLine("Encountered Element : " + ToBig5(pNode->getNodeName()));
+    const xercesc::DOMNamedNodeMap* pAttributes = pNode->getAttributes();
+    if (pAttributes && pAttributes->getLength() > 0) {
+      DumpLine("\tAttributes");
+      DumpLine("\t----------");
+      for (XMLSize_t i = 0; i < pAttributes->getLength(); ++i) {
+        const xercesc::DOMNode* pAttribute = pAttributes->item(i);
+        DumpLine("\t" + ToBig5(pAttribute->getNodeName()) + "=" + ToBig5(pAttribute->getNodeValue()));
+      }
+    }
+  } else if (pNode->getNodeType() == xercesc::DOMNode::TEXT_NODE) {
+    const XMLCh* pText = pNode->getNodeValue();
+    if (pText && pText[0] != xercesc::chLF) {
+      DumpLine(kRule);
+      DumpLine("Encountered Text : " + ToBig5(pText));
+    }
+  }
+  for (const xercesc::DOMNode* pChild = pNode->getFirstChild(); pChild; pChild = pChild->getNextSibling())
+    if (!HandleNode(pChild)) return 0;
+  return 1;
+}
+
+}  // namespace game_xml
