@@ -90,6 +90,8 @@ bool SampleStoryTextRecord(int n, std::int32_t* pnWords);
 const char* SampleStoryMessage(int n);
 // The general menu's panel table and image set.
 void WriteGeneralMenuFiles(SampleDataSet& set);
+// The dialog layouts (sample_layouts.h) in the CFG folders of both editions.
+void WriteLayoutFiles(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);
