@@ -1,6 +1,7 @@
 #include "game/gui/menu/menu_gui_button.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/text/text_msg.h"
@@ -20,6 +21,8 @@ bool IsConfirmKey(WPARAM wParam) { return wParam == VK_RETURN || wParam == VK_SP
 // ---- MenuGUIButton ----
 
 MenuGUIButton::MenuGUIButton(MenuGUI* pDialog) : MenuGUIStatic(pDialog) { m_Type = MENU_CONTROL_BUTTON; }
+
+void MenuGUIButton::SetTip(const char* pszTip) { std::snprintf(m_szTip, sizeof m_szTip, "%s", pszTip ? pszTip : ""); }
 
 void MenuGUIButton::Update(float fElapsedTime, float) {
   m_nState = m_bLocked         ? MENU_STATE_LOCKED

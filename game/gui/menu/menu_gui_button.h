@@ -30,9 +30,13 @@ class MenuGUIButton : public MenuGUIStatic {
   MenuGUIButton* Clone() override;
 
   int IsPressed() const { return m_bButtonPressed; }
+  // The layout's tip text, kept and shown nowhere; cut to 259 bytes.
+  void SetTip(const char* pszTip);
+  const char* GetTip() const { return m_szTip; }
 
  protected:
   int m_bButtonPressed = 0;
+  char m_szTip[MENU_NAME_LENGTH] = {};
   int m_bRightPressed = 0;
 };
 

@@ -139,6 +139,7 @@ class MenuGUIControl : public CGUIControl {
   int IsFadeInDone() const { return !m_bFadeInActive; }
   int IsFadeOutDone() const { return !m_bFadeOutActive; }
   void SetColorSet(int nSet) { m_nColorSet = nSet; }
+  int GetColorSet() const { return m_nColorSet; }
   void SetParallel(BYTE bParallel, float a, float b, float c);
   void SetSilentFlag(int bSilent) { m_bSilentFlag = bSilent; }
   MenuGUI* GetOwnerDialog() const { return m_pOwnerDialog; }

@@ -106,6 +106,8 @@ class CGUIDialog {
   void SetLocation(int x, int y) { m_x = x, m_y = y; }
   void SetSize(int width, int height) { m_width = width, m_height = height; }
   void GetLocation(POINT& pt) const { pt.x = m_x, pt.y = m_y; }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
   bool IsVisible() const { return m_bVisible; }
   CGUIDialogResourceManager* GetManager() { return m_pManager; }
   CGUIControl* GetMouseOverControl() { return m_pControlMouseOver; }

@@ -1,0 +1,35 @@
+#include "game/gui/layout/dialog_layout.h"
+
+#include <cstdio>
+
+#include "base/core/error_log.h"
+#include "base/gfx/screen_layer.h"
+#include "game/gui/layout/dialog_xml_reader.h"
+#include "game/gui/toolkit/gui_alloc.h"
+#include "game/shell/all_design_file.h"
+
+const char* ChooseLayoutFile(const DialogLayoutFile& file) {
+  return GetScreenWidth() == 1280 && file.pszFile1280 ? file.pszFile1280 : file.pszFile;
+}
+
+void MakeLayoutPath(char (&szPath)[kLayoutPathLength], const char* pszFile) {
+  std::snprintf(szPath, sizeof szPath, "%s%s", szCFGFilePath, pszFile ? pszFile : "");
+}
+
+MenuGUI* ReadDialogLayout(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile& file, const char* pszSrcFile,
+                          int nSrcLine) {
+  char szPath[kLayoutPathLength];
+  MakeLayoutPath(szPath, ChooseLayoutFile(file));
+  return ReadDialogLayoutPath(pMenuKestrel3D, szPath, pszSrcFile, nSrcLine);
+}
+
+MenuGUI* ReadDialogLayoutPath(MenuKestrel3D* pMenuKestrel3D, const char* pszPath, const char* pszSrcFile,
+                              int nSrcLine) {
+  DialogXMLReader* pReader = GUINew<DialogXMLReader>(__FILE__, __LINE__, pMenuKestrel3D);
+  if (!pReader) ExitGameReport(pszSrcFile, nSrcLine, "Allocate DialogXMLReader Error", 0);
+  pReader->ParseFile(pszPath);
+  MenuGUI* pDialog = pReader->GetFirstDialog();
+  GUIDelete(pReader);
+  if (!pDialog) ExitGameReport(pszSrcFile, nSrcLine, "Generate MenuGUI Failed", 0);
+  return pDialog;
+}

@@ -1,0 +1,48 @@
+// How a screen gets its dialogs from its layout file: ReadDialogLayout makes a DialogXMLReader
+// (dialog_xml_reader.h) on the shared menu scene, reads "<CFG folder><file>" (the 1280 file
+// when the client area is exactly 1280 pixels wide), takes the first dialog and deletes the
+// reader. The file is read from the file system (never from the pack archives), found through
+// the path resolver without regard to case.
+//
+//   MenuGUI* pDialog = ReadDialogLayout(g_pMenuKestrel3D, kLayoutDialogINI, __FILE__, __LINE__);
+//   for (MenuGUI* p = pDialog; p; p = p->GetNextDialog()) ...   // the whole chain, file order
+//
+// The caller owns the whole chain (delete each dialog, e.g. with GUIDelete, when the screen
+// goes). Failures end the game through the fatal exit report with the caller's file and line:
+// "Allocate DialogXMLReader Error" when the reader cannot be made, "Generate MenuGUI Failed"
+// when the file is missing, not well-formed, or holds no "Dialog".
+#pragma once
+
+class MenuGUI;
+class MenuKestrel3D;
+
+constexpr int kLayoutPathLength = 260;
+
+// A screen's layout file and the one it reads on a client area 1280 wide.
+struct DialogLayoutFile {
+  const char* pszFile;
+  const char* pszFile1280;
+};
+
+inline constexpr DialogLayoutFile kLayoutCombatMenu = {"CombatMenu.XML", "CombatMenu.XML"};
+inline constexpr DialogLayoutFile kLayoutCombatLevelUp = {"CombatLevelUp.XML", "CombatLevelUp1280.XML"};
+inline constexpr DialogLayoutFile kLayoutCombatVictory = {"CombatVictory.XML", "CombatVictory1280.XML"};
+// The main menu's 1280 file has an underscore; the others have none.
+inline constexpr DialogLayoutFile kLayoutDialogINI = {"DialogINI.XML", "DialogINI_1280.XML"};
+inline constexpr DialogLayoutFile kLayoutStorySelect = {"StorySelectDialog.XML", "StorySelectDialog1280.XML"};
+inline constexpr DialogLayoutFile kLayoutTradeMenu = {"TradeMenu.XML", "TradeMenu1280.XML"};
+inline constexpr DialogLayoutFile kLayoutCollectionMenu = {"CollectionMenu.XML", "CollectionMenu1280.XML"};
+// The workshop's path is passed as it stands, without the CFG folder (ReadDialogLayoutPath).
+inline constexpr const char* kLayoutWorkingHouse = "\\CFG\\WorkingHouse.XML";
+
+// The file for the present client width: the 1280 file at exactly 1280, else the plain one.
+const char* ChooseLayoutFile(const DialogLayoutFile& file);
+// "%s%s" of the CFG folder (szCFGFilePath) and the file, cut to the 260-character buffer.
+void MakeLayoutPath(char (&szPath)[kLayoutPathLength], const char* pszFile);
+
+// The calling order of every screen, on the chosen file under the CFG folder.
+MenuGUI* ReadDialogLayout(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile& file, const char* pszSrcFile,
+                          int nSrcLine);
+// The same on a path taken as it stands.
+MenuGUI* ReadDialogLayoutPath(MenuKestrel3D* pMenuKestrel3D, const char* pszPath, const char* pszSrcFile,
+                              int nSrcLine);

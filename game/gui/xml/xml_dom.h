@@ -1,0 +1,42 @@
+// Small helpers for walking a parsed DOM (xml_reader.h): the element children of a node in
+// document order (text, comments and other kinds skipped), the attributes in the order of the
+// attribute map, and the decimal reading of numbers that the layout files use.
+#pragma once
+
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <cstddef>
+#include <string>
+
+template <class Fn>
+void ForEachXMLChildElement(const xercesc::DOMNode* pNode, Fn&& fn) {
+  if (!pNode) return;
+  for (const xercesc::DOMNode* p = pNode->getFirstChild(); p; p = p->getNextSibling())
+    if (p->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) fn(p);
+}
+
+template <class Fn>
+void ForEachXMLAttribute(const xercesc::DOMNode* pNode, Fn&& fn) {
+  const xercesc::DOMNamedNodeMap* pMap = pNode ? pNode->getAttributes() : nullptr;
+  if (!pMap) return;
+  for (XMLSize_t i = 0; i < pMap->getLength(); ++i) fn(pMap->item(i));
+}
+
+inline bool HasXMLAttributes(const xercesc::DOMNode* pNode) {
+  const xercesc::DOMNamedNodeMap* pMap = pNode ? pNode->getAttributes() : nullptr;
+  return pMap && pMap->getLength() > 0;
+}
+
+// Leading blanks, an optional sign and decimal digits; reading stops at the first other
+// character, no digits read 0, and values beyond 32 bits stop at the nearest bound.
+int XMLTextToInt(const std::string& text);
+// The same with a fraction and an exponent ("-1.5e2"); no digits read 0. Words such as "inf"
+// or "nan" and hexadecimal forms are not numbers here.
+float XMLTextToFloat(const std::string& text);
+double XMLTextToDouble(const std::string& text);
+// ASCII letters folded; Big5 bytes compare as they are.
+bool XMLNameEqualsAnyCase(const std::string& name, const char* pszWord);
+// The longest prefix of at most nMax bytes that does not split a Big5 character (a lead byte
+// 0x81..0xFE takes the byte after it).
+std::size_t Big5PrefixLength(const std::string& text, std::size_t nMax);
