@@ -49,16 +49,40 @@ constexpr int kFontMain = 1;
 // The four cells of MG_Grid as texture rectangles.
 void GridCell(LayoutState& state, int cell) { state.UV(cell * 0.25, 0.0, (cell + 1) * 0.25, 1.0); }
 
-// An element showing cell `cell` of MG_Grid in the normal state.
-LayoutElement& GridElement(LayoutControl& control, std::string_view name, int cell, int width, int height) {
+// The states an element describes: a static is only ever normal; the input controls and their
+// parts go through every named state (a checked radio button is locked), and a state the
+// element leaves out shows no picture and the default text style there.
+enum class Looks { kNormal, kEveryState };
+constexpr std::string_view kEveryState[] = {kStateNormal, kStateDisable, kStateOver, kStatePress, kStateLock};
+
+template <class Fn>
+void ForStates(LayoutElement& element, Looks looks, Fn&& fn) {
+  for (std::string_view word : kEveryState) {
+    fn(element.State(word));
+    if (looks == Looks::kNormal) break;
+  }
+}
+
+// An element showing cell `cell` of MG_Grid.
+LayoutElement& GridElement(LayoutControl& control, std::string_view name, int cell, int width, int height,
+                           Looks looks = Looks::kNormal) {
   LayoutElement& e = control.Element(name).Image("MG_Grid").Size(width, height);
-  GridCell(e.State(kStateNormal), cell);
+  ForStates(e, looks, [cell](LayoutState& state) { GridCell(state, cell); });
+  return e;
+}
+
+// An element showing a whole picture.
+LayoutElement& PictureElement(LayoutControl& control, std::string_view name, std::string_view image, int frames,
+                              int width, int height, Looks looks = Looks::kNormal) {
+  LayoutElement& e = control.Element(name).Image(image, frames).Size(width, height);
+  ForStates(e, looks, [](LayoutState& state) { state.UV(0.0, 0.0, 1.0, 1.0); });
   return e;
 }
 
 // A button face: grey, gold under the mouse, red pressed, dark disabled and locked.
 void ButtonFace(LayoutControl& button, int width, int height) {
-  LayoutElement& face = GridElement(button, "Face", 0, width, height);
+  LayoutElement& face = button.Element("Face").Image("MG_Grid").Size(width, height);
+  GridCell(face.State(kStateNormal), 0);
   GridCell(face.State(kStateOver), 1);
   GridCell(face.State(kStatePress), 2);
   GridCell(face.State(kStateDisable), 3);
@@ -66,18 +90,20 @@ void ButtonFace(LayoutControl& button, int width, int height) {
 }
 
 // A text element at (x, y) of its control in the main font: light text on a black shadow.
-LayoutElement& Label(LayoutControl& control, std::string_view name, std::string_view text, int x, int y) {
+LayoutElement& Label(LayoutControl& control, std::string_view name, std::string_view text, int x, int y,
+                     Looks looks = Looks::kNormal) {
   LayoutElement& e = control.Element(name).Text(text).Order(0.1);
-  e.State(kStateNormal).Pos(x, y).TextAttribute(kFontMain, 1, 0).FGColor(255, 240, 200).BGColor(0, 0, 0);
+  ForStates(e, looks, [x, y](LayoutState& state) {
+    state.Pos(x, y).TextAttribute(kFontMain, 1, 0).FGColor(255, 240, 200).BGColor(0, 0, 0);
+  });
   return e;
 }
 
 // A check box or radio button: a dark box, the check mark over it and a label to its right.
 void CheckLook(LayoutControl& control, std::string_view label) {
-  GridElement(control, "Box", 3, 16, 16);
-  LayoutElement& check = control.Element("Check").Image("MG_Check").Size(16, 16).Order(0.5);
-  check.State(kStateNormal).UV(0.0, 0.0, 1.0, 1.0);
-  Label(control, "Label", label, 22, 0);
+  GridElement(control, "Box", 3, 16, 16, Looks::kEveryState);
+  PictureElement(control, "Check", "MG_Check", 0, 16, 16, Looks::kEveryState).Order(0.5);
+  Label(control, "Label", label, 22, 0, Looks::kEveryState);
 }
 
 // A vertical scroll bar's parts for a bar `height` high and 16 wide.
@@ -85,7 +111,7 @@ void ScrollBarParts(LayoutControl& bar, int height) {
   ButtonFace(bar.Part("Button", "UpArrow").Position(0, 0).Size(16, 16).Group(2), 16, 16);
   ButtonFace(bar.Part("Button", "DownArrow").Position(0, height - 16).Size(16, 16).Group(2), 16, 16);
   LayoutControl& thumb = bar.Part("Button", "Thumb").Position(0, 16).Size(16, 24).Group(3);
-  GridElement(thumb, "Face", 1, 16, 24);
+  GridElement(thumb, "Face", 1, 16, 24, Looks::kEveryState);
   LayoutControl& track = bar.Part("Static", "Track").Position(0, 16).Size(16, height - 32).Group(1);
   GridElement(track, "Back", 3, 16, height - 32);
 }
@@ -104,7 +130,7 @@ void MainDialog(LayoutFile& file, int screenWidth) {
   LayoutControl& ok = dialog.Control("Button", "OK").Default(1).Position(16, 56).Size(96, 32).Group(1);
   ok.Tip(kTextOKTip);
   ButtonFace(ok, 96, 32);
-  Label(ok, "Caption", kTextOK, 32, 8);
+  Label(ok, "Caption", kTextOK, 32, 8, Looks::kEveryState);
   ok.FadeIn().Type("Fade").Start(0).End(300);
   ok.FadeOut().Type("Fade").Start(0).End(200);
 
@@ -112,7 +138,7 @@ void MainDialog(LayoutFile& file, int screenWidth) {
   LayoutControl& cancel = dialog.Control("Button", "Cancel").Position(128, 56).Size(96, 32).Group(1);
   cancel.Tip(kTextCancel).Parallel(80.0, 32.0, 16.0, "true");
   ButtonFace(cancel, 96, 32);
-  Label(cancel, "Caption", kTextCancel, 32, 8);
+  Label(cancel, "Caption", kTextCancel, 32, 8, Looks::kEveryState);
   cancel.FadeIn().Type("Left").Start(100).End(400);
   cancel.FadeOut().Type("Right").Start(0).End(200);
 
@@ -134,10 +160,10 @@ void MainDialog(LayoutFile& file, int screenWidth) {
 
   // A slider with its thumb button; the thumb follows the value (50 of 0..100).
   LayoutControl& volume = dialog.Control("Slider", "Volume").Position(16, 160).Size(200, 8).Group(1).Parent("Back");
-  GridElement(volume, "Track", 3, 200, 8);
-  Label(volume, "Label", kTextVolume, 0, -28);
+  GridElement(volume, "Track", 3, 200, 8, Looks::kEveryState);
+  Label(volume, "Label", kTextVolume, 0, -28, Looks::kEveryState);
   LayoutControl& knob = volume.Part("Button", "Thumb").Position(0, -6).Size(12, 20).Group(2);
-  GridElement(knob, "Knob", 1, 12, 20);
+  GridElement(knob, "Knob", 1, 12, 20, Looks::kEveryState);
 
   LayoutControl& bar = dialog.Control("ScrollBar", "Bar").Position(240, 112).Size(16, 160);
   bar.FadeIn().Type("Right").Start(0).End(250);
@@ -173,16 +199,18 @@ void MainDialog(LayoutFile& file, int screenWidth) {
   tree.TreeSize(4, 2).Interval(48, 56);
   LayoutControl& cell = tree.Part("Button", "Cell").Position(8, 8).Size(32, 32).Group(2);
   ButtonFace(cell, 32, 32);
-  cell.Element("LevelFrame").Image("MG_Frame", 3).Size(8, 8).Order(0.5).State(kStateNormal).Pos(24, 24);
+  PictureElement(cell, "LevelFrame", "MG_Frame", 3, 8, 8).Order(0.5).State(kStateNormal).Pos(24, 24);
   LayoutControl& line = tree.Part("Static", "Line").Size(8, 8).Group(1);
-  line.Element("Line").Image("MS_LINE_0009").Size(8, 8).State(kStateNormal).UV(0.0, 0.0, 1.0, 1.0);
+  PictureElement(line, "Line", "MS_LINE_0009", 0, 8, 8, Looks::kEveryState);
 
-  // A 3D view: the camera 5 units in front of the dolls, lifted and tilted down by 10 degrees.
+  // A 3D view of the dolls (the sample figure stands 2 units tall along y): turned by -89 degrees
+  // about x, the camera looks down z from tan(89) x 0.2 = 11.5 units away, just past the near
+  // plane, its centre 0.2 up the figure.
   LayoutControl& doll = dialog.Control("Static", "Doll").Position(16, 500).Size(200, 150).Group(1);
   Label(doll, "Label", kTextFigure, 0, -24);
   LayoutViewPort& view = doll.ViewPort();
   view.Attribute("Name", "DollView");
-  view.Camera(0.0, -5.0, 1.0).Face(-10.0, 0.0, 0.0).Up(0.0, 0.0, 1.0);
+  view.Camera(0.0, 0.2, 0.0).Face(-89.0, 0.0, 0.0).Up(0.0, 0.0, 1.0);
   view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0).CharPos(1, 0.0, 0.0, 0.0);
 
   // The four grid cells as a looping animation of 5 updates a cell.
@@ -192,7 +220,7 @@ void MainDialog(LayoutFile& file, int screenWidth) {
   Label(spinner, "Label", kTextAnimation, 0, -24);
 
   LayoutControl& frames = dialog.Control("Static", "Frames").Position(296, 500).Size(16, 16).Group(1);
-  frames.Element("Strip").Image("MG_Frame", 3).Size(16, 16).State(kStateNormal).UV(0.0, 0.0, 1.0, 1.0);
+  PictureElement(frames, "Strip", "MG_Frame", 3, 16, 16);
   Label(frames, "Label", kTextFrames, 0, -24);
 
   // The story wrapped at 12 (or 20) full-width characters a line, 4 pixels between the lines.
@@ -201,28 +229,29 @@ void MainDialog(LayoutFile& file, int screenWidth) {
   GridElement(story, "Back", 3, storyWidth, 120);
   Label(story, "Body", kTextStory, 8, 8).MultiLine(extra ? 20 : 12, 4);
 
-  // Interface colours: the control's choice 1 tints the swatch, the element's choice 2 whitens it
-  // (the colour written here is overridden).
-  LayoutControl& tinted = dialog.Control("Static", "Tinted").Customize(1).Position(16, 680).Size(64, 32).Group(1);
-  GridElement(tinted, "Swatch", 0, 64, 32).State(kStateNormal).Color(255, 0, 0, 255);
+  // Interface colours on the light frame colour of MG_Panel: the control's choice 1 tints its
+  // swatch blue, the element's choice 2 keeps the other light (the red written here is overridden).
+  LayoutControl& tinted = dialog.Control("Static", "Tinted").Customize(1).Position(16, 640).Size(64, 32).Group(1);
+  LayoutElement& tint = PictureElement(tinted, "Swatch", "MG_Panel", 0, 64, 32);
+  tint.State(kStateNormal).UV(0.0, 0.0, 0.03125, 0.0625).Color(255, 0, 0, 255);
   Label(tinted, "Label", kTextColour, 72, 8);
-  LayoutControl& white = dialog.Control("Static", "White").Position(160, 680).Size(64, 32).Group(1);
-  LayoutElement& swatch = GridElement(white, "Swatch", 3, 64, 32).Customize(2);
-  swatch.State(kStateNormal).Color(255, 0, 0, 255);
+  LayoutControl& white = dialog.Control("Static", "White").Position(160, 640).Size(64, 32).Group(1);
+  LayoutElement& swatch = PictureElement(white, "Swatch", "MG_Panel", 0, 64, 32).Customize(2);
+  swatch.State(kStateNormal).UV(0.0, 0.0, 0.03125, 0.0625).Color(255, 0, 0, 255);
 }
 
 // The side menu: four buttons sliding in from the right one after another; the last is locked.
 void SideDialog(LayoutFile& file, int screenWidth) {
   LayoutDialog& dialog = file.Dialog("GallerySide").Fit(kFitRight).Area(screenWidth - 224, 16, 208, 560);
   LayoutControl& back = dialog.Control("Static", "SideBack").Position(0, 0).Size(208, 560);
-  back.Element("Panel").Image("MG_Panel").Size(208, 560).State(kStateNormal).UV(0.0, 0.0, 1.0, 1.0);
+  PictureElement(back, "Panel", "MG_Panel", 0, 208, 560);
   Label(back, "Title", kTextMenu, 16, 10);
   const std::string_view buttons[4][2] = {
       {"Save", kTextSave}, {"Load", kTextLoad}, {"Settings", kTextSettings}, {"Quit", kTextQuit}};
   for (int i = 0; i < 4; ++i) {
     LayoutControl& button = dialog.Control("Button", buttons[i][0]).Position(24, 56 + i * 56).Size(160, 40).Group(1);
     ButtonFace(button, 160, 40);
-    Label(button, "Caption", buttons[i][1], 64, 12);
+    Label(button, "Caption", buttons[i][1], 64, 12, Looks::kEveryState);
     button.FadeIn().Type("Right").Start(i * 80).End(i * 80 + 300);
     button.FadeOut().Type("Right").Start(0).End(200);
   }
@@ -232,7 +261,7 @@ void SideDialog(LayoutFile& file, int screenWidth) {
 void NoticeDialog(LayoutFile& file) {
   LayoutDialog& dialog = file.Dialog("GalleryNotice").Fit(kFitCenterH).Area(0, 700, 320, 44);
   LayoutControl& back = dialog.Control("Static", "NoticeBack").Position(0, 0).Size(320, 44).Group(1);
-  back.Element("Panel").Image("MG_Panel").Size(320, 44).State(kStateNormal).UV(0.0, 0.0, 1.0, 1.0);
+  PictureElement(back, "Panel", "MG_Panel", 0, 320, 44);
   Label(back, "Text", kTextNotice, 16, 12);
   back.FadeIn().Type("Fade").Type("Up").Start(0).End(400);
 }
