@@ -86,7 +86,8 @@ void DialogXMLReader::ReadElement(const DOMNode* pNode, MenuGUIElement* pElement
       std::snprintf(pElement->m_szImage, sizeof pElement->m_szImage, "%s",
                     CutLayoutText(LayoutText(*this, pChild)).c_str());
       ForEachXMLAttribute(pChild, [&](const DOMNode* pAttribute) {
-        if (LayoutName(*this, pAttribute) == "Count") pElement->m_nFrames = XMLTextToInt(LayoutValue(*this, pAttribute));
+        if (LayoutName(*this, pAttribute) == "Count")
+          pElement->m_nFrames = XMLTextToInt(LayoutValue(*this, pAttribute));
       });
     } else if (name == "Size") {
       ForEachXMLAttribute(pChild, [&](const DOMNode* pAttribute) {
@@ -154,7 +155,8 @@ void DialogXMLReader::ReadElementState(const DOMNode* pNode, MenuGUIElement* pEl
       ForEachXMLAttribute(pChild, [&](const DOMNode* pAttribute) {
         const std::string attribute = LayoutName(*this, pAttribute);
         for (int i = 0; i < 4; ++i)
-          if (attribute == kSides[i]) pElement->m_StateRect[nState][i] = XMLTextToDouble(LayoutValue(*this, pAttribute));
+          if (attribute == kSides[i])
+            pElement->m_StateRect[nState][i] = XMLTextToDouble(LayoutValue(*this, pAttribute));
       });
     } else if (name == "Color") {
       D3DCOLOR& color = pElement->m_ImageColor.States[nState];

@@ -419,24 +419,26 @@ void DialogXMLReader::ReadListBox(const DOMNode* pNode, MenuGUIListBox* pListBox
 }
 
 void DialogXMLReader::ReadScrollBar(const DOMNode* pNode, MenuGUIScrollBar* pScrollBar) {
-  ReadControlBlock(pNode, pScrollBar, TAKE_PLACEMENT | TAKE_MOTION, [&](const DOMNode* pChild, const std::string& name) {
-    if (name == "Static") {
-      pScrollBar->SetTrackControl(ReadPart<MenuGUIStatic>(pChild, pScrollBar, &DialogXMLReader::ReadStatic));
-      return;
-    }
-    if (name != "Button") return;
-    MenuGUIButton* pPart = ReadPart<MenuGUIButton>(pChild, pScrollBar, &DialogXMLReader::ReadButton);
-    if (!pPart) return;
-    const std::string role = pPart->GetName();
-    if (role == "UpArrow")
-      pScrollBar->SetUpArrow(pPart);
-    else if (role == "DownArrow")
-      pScrollBar->SetDownArrow(pPart);
-    else if (role == "Thumb")
-      pScrollBar->SetThumb(pPart);
-    else
-      DropPart(pPart);
-  });
+  ReadControlBlock(pNode, pScrollBar, TAKE_PLACEMENT | TAKE_MOTION,
+                   [&](const DOMNode* pChild, const std::string& name) {
+                     if (name == "Static") {
+                       pScrollBar->SetTrackControl(
+                           ReadPart<MenuGUIStatic>(pChild, pScrollBar, &DialogXMLReader::ReadStatic));
+                       return;
+                     }
+                     if (name != "Button") return;
+                     MenuGUIButton* pPart = ReadPart<MenuGUIButton>(pChild, pScrollBar, &DialogXMLReader::ReadButton);
+                     if (!pPart) return;
+                     const std::string role = pPart->GetName();
+                     if (role == "UpArrow")
+                       pScrollBar->SetUpArrow(pPart);
+                     else if (role == "DownArrow")
+                       pScrollBar->SetDownArrow(pPart);
+                     else if (role == "Thumb")
+                       pScrollBar->SetThumb(pPart);
+                     else
+                       DropPart(pPart);
+                   });
 }
 
 void DialogXMLReader::ReadTree(const DOMNode* pNode, MenuGUITree* pTree) {

@@ -22,10 +22,6 @@
 
 #include "game/gui/xml/xml_reader.h"
 
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMElement;
-XERCES_CPP_NAMESPACE_END
-
 class MenuGUI;
 class MenuGUIControl;
 class MenuGUIElement;

@@ -9,6 +9,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cstdio>
@@ -17,18 +18,11 @@
 
 #include "platform/win32/win_path.h"
 
-using namespace xercesc;
-
 namespace {
 
 // More expansions than any layout needs, few enough that nested entities cannot blow up.
 constexpr XMLSize_t kXMLEntityExpansionLimit = 1000;
 const XMLByte kXMLNoBytes[] = {0};
-const XMLCh kXMLNoName[] = {0};
-
-InputSource* EmptyXMLSource(const XMLCh* pSystemId) {
-  return new MemBufInputSource(kXMLNoBytes, 0, pSystemId ? pSystemId : kXMLNoName, false);
-}
 
 // The whole file, found through the path resolver; false when it cannot be read.
 bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
@@ -57,67 +51,72 @@ void DumpLine(const std::string& text) {
 
 inline namespace game_xml {
 
-// What keeps the DOM parser to local bytes: no entity or DTD is resolved by the parser itself
-// (each reads as empty), expansion is bounded, and a fatal error is remembered so that
-// ParseFile refuses the document instead of handing on what was built before the error.
-class XMLParserGuard : public DOMLSResourceResolver, public DOMErrorHandler {
+// What keeps the DOM parser within the file's own bytes besides the parser's switches (no
+// validation, which would need the external DTD; no external DTD; no default resolution):
+// every external entity reads as an empty text, entity expansion is bounded, and a fatal error
+// is remembered so that ParseFile refuses the document instead of handing on what was built
+// before the error.
+class XMLParserGuard : public xercesc::DOMLSResourceResolver, public xercesc::DOMErrorHandler {
  public:
   XMLParserGuard() { m_Security.setEntityExpansionLimit(kXMLEntityExpansionLimit); }
 
-  DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* pSystemId,
+  xercesc::DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* pSystemId,
                               const XMLCh*) override {
-    return new Wrapper4InputSource(EmptyXMLSource(pSystemId));
+    static const XMLCh kNoName[] = {xercesc::chNull};
+    auto* pEmpty = new xercesc::MemBufInputSource(kXMLNoBytes, 0, pSystemId ? pSystemId : kNoName, false);
+    return new xercesc::Wrapper4InputSource(pEmpty);
   }
-  bool handleError(const DOMError& error) override {
-    if (error.getSeverity() != DOMError::DOM_SEVERITY_FATAL_ERROR) return true;
+
+  bool handleError(const xercesc::DOMError& error) override {
+    if (error.getSeverity() != xercesc::DOMError::DOM_SEVERITY_FATAL_ERROR) return true;
     m_bFatal = true;
     return false;
   }
 
-  SecurityManager m_Security;
+  xercesc::SecurityManager m_Security;
   bool m_bFatal = false;
 };
 
-void XMLSAXHandler::startElement(const XMLCh* pName, AttributeList& attributes) {
+void XMLSAXHandler::startElement(const XMLCh* pName, xercesc::AttributeList& attributes) {
   if (m_pStartElement) m_pStartElement(pName, attributes);
 }
 
-InputSource* XMLSAXHandler::resolveEntity(const XMLCh*, const XMLCh* pSystemId) { return EmptyXMLSource(pSystemId); }
-
 XMLReader::XMLReader() {
   try {
-    XMLPlatformUtils::Initialize();
+    xercesc::XMLPlatformUtils::Initialize();
     m_bPlatform = true;
   } catch (...) {
   }
   if (!m_bPlatform) return;
-  static const XMLCh kLS[] = {chLatin_L, chLatin_S, chNull};
-  DOMImplementation* pImpl = DOMImplementationRegistry::getDOMImplementation(kLS);
+  static const XMLCh kLS[] = {xercesc::chLatin_L, xercesc::chLatin_S, xercesc::chNull};
+  xercesc::DOMImplementation* pImpl = xercesc::DOMImplementationRegistry::getDOMImplementation(kLS);
   if (pImpl) {
-    m_pBuilder = static_cast<DOMImplementationLS*>(pImpl)->createLSParser(
-        DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, XMLPlatformUtils::fgMemoryManager, nullptr);
+    m_pBuilder = static_cast<xercesc::DOMImplementationLS*>(pImpl)->createLSParser(
+        xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
   }
   m_pHandler = new (std::nothrow) XMLSAXHandler();
   m_pGuard = new (std::nothrow) XMLParserGuard();
   if (m_pBuilder && m_pGuard) {
-    DOMConfiguration* pConfig = m_pBuilder->getDomConfig();
-    pConfig->setParameter(XMLUni::fgDOMNamespaces, false);
-    pConfig->setParameter(XMLUni::fgXercesSchema, false);
-    pConfig->setParameter(XMLUni::fgXercesSchemaFullChecking, false);
-    pConfig->setParameter(XMLUni::fgDOMValidateIfSchema, true);
-    pConfig->setParameter(XMLUni::fgDOMDatatypeNormalization, true);
+    xercesc::DOMConfiguration* pConfig = m_pBuilder->getDomConfig();
+    pConfig->setParameter(xercesc::XMLUni::fgDOMNamespaces, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSchema, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSchemaFullChecking, false);
+    // No validation: a layout naming a DTD would have it fetched to validate against.
+    pConfig->setParameter(xercesc::XMLUni::fgDOMValidateIfSchema, false);
+    pConfig->setParameter(xercesc::XMLUni::fgDOMDatatypeNormalization, true);
     // Nothing outside the file's own bytes is ever fetched.
-    pConfig->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
-    pConfig->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    pConfig->setParameter(XMLUni::fgDOMResourceResolver, static_cast<DOMLSResourceResolver*>(m_pGuard));
-    pConfig->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(m_pGuard));
-    pConfig->setParameter(XMLUni::fgXercesSecurityManager, &m_pGuard->m_Security);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    pConfig->setParameter(xercesc::XMLUni::fgDOMResourceResolver,
+                          static_cast<xercesc::DOMLSResourceResolver*>(m_pGuard));
+    pConfig->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(m_pGuard));
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &m_pGuard->m_Security);
   } else if (m_pBuilder) {
     m_pBuilder->release();
     m_pBuilder = nullptr;
   }
-  XMLTransService::Codes code = XMLTransService::Ok;
-  m_pBig5 = XMLPlatformUtils::fgTransService->makeNewTranscoderFor("Big5", code, 16384);
+  xercesc::XMLTransService::Codes code = xercesc::XMLTransService::Ok;
+  m_pBig5 = xercesc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor("Big5", code, 16384);
 }
 
 XMLReader::~XMLReader() {
@@ -125,24 +124,42 @@ XMLReader::~XMLReader() {
   delete m_pHandler;
   delete m_pGuard;
   delete m_pBig5;
-  if (m_bPlatform) XMLPlatformUtils::Terminate();
+  if (m_bPlatform) xercesc::XMLPlatformUtils::Terminate();
 }
 
 std::string XMLReader::ToBig5(const XMLCh* pText) const {
-  if (!pText || !*pText || !m_pBig5) return std::string();
-  TranscodeToStr big5(pText, m_pBig5);
-  return std::string(reinterpret_cast<const char*>(big5.str()), big5.length());
+  std::string out;
+  if (!pText || !m_pBig5) return out;
+  const XMLSize_t nLength = xercesc::XMLString::stringLen(pText);
+  XMLByte chunk[4096];
+  for (XMLSize_t nDone = 0; nDone < nLength;) {
+    XMLSize_t nEaten = 0, nBytes = 0;
+    try {
+      nBytes = m_pBig5->transcodeTo(pText + nDone, nLength - nDone, chunk, sizeof chunk, nEaten,
+                                    xercesc::XMLTranscoder::UnRep_RepChar);
+    } catch (const xercesc::XMLException&) {
+      nEaten = 0;
+    }
+    out.append(reinterpret_cast<const char*>(chunk), nBytes);
+    if (nEaten == 0) {
+      // A character the transcoder refuses outright (a lone surrogate): one '?' for it.
+      out.push_back('?');
+      nEaten = 1;
+    }
+    nDone += nEaten;
+  }
+  return out;
 }
 
 int XMLReader::ParseFile(const char* pszPath) {
-  const DOMDocument* pDocument = nullptr;
+  const xercesc::DOMDocument* pDocument = nullptr;
   try {
     std::vector<XMLByte> bytes;
     if (!m_pBuilder || !ReadXMLFile(pszPath, bytes)) throw std::runtime_error("unreadable");
     m_pBuilder->resetDocumentPool();
     m_pGuard->m_bFatal = false;
-    MemBufInputSource source(bytes.empty() ? kXMLNoBytes : bytes.data(), bytes.size(), pszPath, false);
-    Wrapper4InputSource input(&source, false);
+    xercesc::MemBufInputSource source(bytes.empty() ? kXMLNoBytes : bytes.data(), bytes.size(), pszPath, false);
+    xercesc::Wrapper4InputSource input(&source, false);
     pDocument = m_pBuilder->parse(&input);
     if (m_pGuard->m_bFatal) throw std::runtime_error("not well-formed");
   } catch (...) {
@@ -155,8 +172,8 @@ int XMLReader::ParseFile(const char* pszPath) {
 
 int XMLReader::ParseBuffer(const void* pBytes, unsigned int nCount, const char* pszBufferID) {
   if (!m_pHandler) return 0;
-  SAXParser parser(nullptr, XMLPlatformUtils::fgMemoryManager, nullptr);
-  parser.setValidationScheme(SAXParser::Val_Auto);
+  xercesc::SAXParser parser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+  parser.setValidationScheme(xercesc::SAXParser::Val_Auto);
   parser.setDoNamespaces(false);
   parser.setDoSchema(false);
   parser.setValidationSchemaFullChecking(false);
@@ -165,44 +182,43 @@ int XMLReader::ParseBuffer(const void* pBytes, unsigned int nCount, const char* 
   if (m_pGuard) parser.setSecurityManager(&m_pGuard->m_Security);
   parser.setDocumentHandler(m_pHandler);
   parser.setErrorHandler(m_pHandler);
-  parser.setEntityResolver(m_pHandler);
-  MemBufInputSource source(pBytes ? static_cast<const XMLByte*>(pBytes) : kXMLNoBytes, pBytes ? nCount : 0,
+  xercesc::MemBufInputSource source(pBytes ? static_cast<const XMLByte*>(pBytes) : kXMLNoBytes, pBytes ? nCount : 0,
                            pszBufferID ? pszBufferID : "", false);
   try {
     parser.parse(source);
     (void)parser.getErrorCount();
-  } catch (const OutOfMemoryException&) {
-    std::fprintf(stderr, "OutOfMemoryException\n");
+  } catch (const xercesc::OutOfMemoryException&) {
+    std::fprintf(stderr, "xercesc::OutOfMemoryException\n");
     return 0;
-  } catch (const XMLException&) {
+  } catch (const xercesc::XMLException&) {
     return 0;
   }
   return 1;
 }
 
-int XMLReader::HandleNode(const DOMNode* pNode) {
+int XMLReader::HandleNode(const xercesc::DOMNode* pNode) {
   if (!pNode) return 1;
   static const std::string kRule(58, '-');
-  if (pNode->getNodeType() == DOMNode::ELEMENT_NODE) {
+  if (pNode->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
     DumpLine(kRule);
     DumpLine("Encountered Element : " + ToBig5(pNode->getNodeName()));
-    const DOMNamedNodeMap* pAttributes = pNode->getAttributes();
+    const xercesc::DOMNamedNodeMap* pAttributes = pNode->getAttributes();
     if (pAttributes && pAttributes->getLength() > 0) {
       DumpLine("\tAttributes");
       DumpLine("\t----------");
       for (XMLSize_t i = 0; i < pAttributes->getLength(); ++i) {
-        const DOMNode* pAttribute = pAttributes->item(i);
+        const xercesc::DOMNode* pAttribute = pAttributes->item(i);
         DumpLine("\t" + ToBig5(pAttribute->getNodeName()) + "=" + ToBig5(pAttribute->getNodeValue()));
       }
     }
-  } else if (pNode->getNodeType() == DOMNode::TEXT_NODE) {
+  } else if (pNode->getNodeType() == xercesc::DOMNode::TEXT_NODE) {
     const XMLCh* pText = pNode->getNodeValue();
-    if (pText && pText[0] != chLF) {
+    if (pText && pText[0] != xercesc::chLF) {
       DumpLine(kRule);
       DumpLine("Encountered Text : " + ToBig5(pText));
     }
   }
-  for (const DOMNode* pChild = pNode->getFirstChild(); pChild; pChild = pChild->getNextSibling())
+  for (const xercesc::DOMNode* pChild = pNode->getFirstChild(); pChild; pChild = pChild->getNextSibling())
     if (!HandleNode(pChild)) return 0;
   return 1;
 }

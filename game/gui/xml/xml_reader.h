@@ -6,8 +6,8 @@
 //
 // Rules a caller relies on:
 // - Files are found through the platform's path resolver (Windows paths, any case) and parsed
-//   from their bytes; the parser never opens a URL, loads no external DTD and no external
-//   entity (each reads as an empty text), and a security manager bounds entity expansion.
+//   from their bytes; the parsers never open a URL and load no external DTD and no external
+//   entity (such an entity reads as nothing), and a security manager bounds entity expansion.
 // - ParseFile: 1 when the file was parsed, whether or not a document came of it and whatever
 //   HandleNode returned. A missing file or a fatal XML error writes "\nException during
 //   parsing: '<path>'\n" to standard error, does not call HandleNode, and gives 0. An exception
@@ -51,8 +51,6 @@ class XMLSAXHandler : public xercesc::HandlerBase {
   void warning(const xercesc::SAXParseException&) override {}
   void error(const xercesc::SAXParseException&) override {}
   void fatalError(const xercesc::SAXParseException&) override {}
-  // Every external entity and DTD reads as an empty text.
-  xercesc::InputSource* resolveEntity(const XMLCh* pPublicId, const XMLCh* pSystemId) override;
 
  private:
   StartElementCallback m_pStartElement = nullptr;
@@ -78,7 +76,8 @@ class XMLReader {
   int ParseFile(const char* pszPath);
 
   XMLSAXHandler* GetHandler() const { return m_pHandler; }
-  // The text as Big5 bytes (characters Big5 lacks become '?'); empty for null.
+  // The text as Big5 bytes (a character Big5 lacks becomes the transcoder's substitute); empty
+  // for null. Never throws.
   std::string ToBig5(const XMLCh* pText) const;
 
  private:
