@@ -259,7 +259,10 @@ void SideDialog(LayoutFile& file, int screenWidth) {
 
 // A notice centred across the screen at the bottom, over the main panel.
 void NoticeDialog(LayoutFile& file) {
-  LayoutDialog& dialog = file.Dialog("GalleryNotice").Fit(kFitCenterH).Area(0, 700, 320, 44);
+  // The area gives no "X": the centring alone places the dialog across (an "X" read after the
+  // "Width" would put it back where it says).
+  LayoutDialog& dialog = file.Dialog("GalleryNotice").Fit(kFitCenterH);
+  dialog.Add("Area").Attribute("Y", 700).Attribute("Width", 320).Attribute("Height", 44);
   LayoutControl& back = dialog.Control("Static", "NoticeBack").Position(0, 0).Size(320, 44).Group(1);
   PictureElement(back, "Panel", "MG_Panel", 0, 320, 44);
   Label(back, "Text", kTextNotice, 16, 12);
