@@ -92,6 +92,8 @@ const char* SampleStoryMessage(int n);
 void WriteGeneralMenuFiles(SampleDataSet& set);
 // The sample effects with their textures (list in effect_files.h), loose and in a pack archive.
 void WriteEffectFiles(SampleDataSet& set);
+// The dialog layouts (sample_layouts.h) in the CFG folders of both editions.
+void WriteLayoutFiles(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);

@@ -1,0 +1,34 @@
+// The sample data set's dialog layouts, described with the layout writer (layout_writer.h) and
+// written into the CFG folders of both editions by layout_files.cpp. Each screen's layouts are
+// listed in SampleLayouts(), which the layout tests walk to read every file back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/sampledata/layout_writer.h"
+
+namespace sampledata {
+
+// The CFG folders (the design key szCFGFilePath) of the base and the expansion edition.
+inline constexpr std::string_view kLayoutFolder = "Cfg_ZV\\Xml\\";
+inline constexpr std::string_view kLayoutFolderZV = "ZV\\Cfg\\Xml\\";
+
+// The gallery: every control kind of the layouts on three chained dialogs ("GalleryMain",
+// "GallerySide", "GalleryNotice"), in the main menu's naming pattern: the plain file and the
+// file read on screens exactly 1280 wide.
+inline constexpr std::string_view kGalleryLayoutFile = "DialogGallery.XML";
+inline constexpr std::string_view kGalleryLayoutFile1280 = "DialogGallery_1280.XML";
+
+// The gallery designed for a screen of the width (1024 or 1280) and 768 high.
+LayoutFile GalleryLayout(int screenWidth);
+
+struct SampleLayout {
+  std::string fileName;  // in the CFG folder
+  LayoutFile layout;
+};
+// Every sample layout, in the order they are written.
+std::vector<SampleLayout> SampleLayouts();
+
+}  // namespace sampledata
