@@ -17,6 +17,10 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(WQ7_SANITIZE OR WQ7_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Position-dependent programs: a sanitized program of this size carries about a million
+  # relative relocations that the loader would apply at every start, and the tests and
+  # fuzz runs start the programs some hundred and fifty times.
+  add_link_options(-no-pie)
 endif()
 # Linking with lld takes half the time of the default linker.
 include(CheckLinkerFlag)
@@ -37,7 +41,7 @@ macro(wq7_add_libraries)
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
   set(CMAKE_UNITY_BUILD ${WQ7_UNITY_LIBRARIES})
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
   foreach(folder ${ARGN})
     if(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
       add_subdirectory(${folder})

@@ -14,6 +14,10 @@ const FuzzTarget* g_target = nullptr;
 
 // Undefined behaviour stops the run with a stack, as any finding does.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+// libFuzzer checks every input for leaks itself; the scan at exit would only cover the
+// start-up state, and it takes a third of a short run's start (settings in ASAN_OPTIONS
+// still take precedence).
+extern "C" const char* __asan_default_options() { return "leak_check_at_exit=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   const char* name = std::getenv("WQ7_FUZZ_TARGET");

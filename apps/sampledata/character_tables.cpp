@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
 
-void PutI32(std::string& out, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
-}
 void PutText(std::string& out, const char* text, std::size_t width) {
   std::string field = std::string(text).substr(0, width - 1);
   field.resize(width, '\0');
@@ -56,11 +54,11 @@ std::string ObjectDefaultFile() {
   for (const ObjectRow& o : kObjects) {
     std::string record;
     PutText(record, o.name, 20);
-    for (std::int32_t w : o.words) PutI32(record, w);
+    for (std::int32_t w : o.words) PutLe32(record, w);
     records.replace(static_cast<std::size_t>(o.id - 1) * 104, 104, record);
   }
   std::string out;
-  PutI32(out, kObjectCount);  // this table has no ID field
+  PutLe32(out, kObjectCount);  // this table has no ID field
   return out + records;
 }
 
@@ -84,18 +82,18 @@ std::string RoleDefaultFile() {
   std::string records(static_cast<std::size_t>(kRoleCount) * 164, '\0');
   for (const RoleRow& r : kRoles) {
     std::string record(24, '\0');
-    PutI32(record, r.fighter);
-    PutI32(record, 0);
-    PutI32(record, r.formationClass);
-    for (const auto& item : r.items) PutI32(record, item[0]), PutI32(record, item[1]);
-    PutI32(record, r.money);
-    PutI32(record, r.flagMask);
-    for (const auto& skill : r.skills) PutI32(record, skill[0]), PutI32(record, skill[1]);
+    PutLe32(record, r.fighter);
+    PutLe32(record, 0);
+    PutLe32(record, r.formationClass);
+    for (const auto& item : r.items) PutLe32(record, item[0]), PutLe32(record, item[1]);
+    PutLe32(record, r.money);
+    PutLe32(record, r.flagMask);
+    for (const auto& skill : r.skills) PutLe32(record, skill[0]), PutLe32(record, skill[1]);
     records.replace(static_cast<std::size_t>(r.id - 1) * 164, 164, record);
   }
   std::string out;
   PutText(out, "WQ7 RoleDefault", 40);
-  PutI32(out, kRoleCount);
+  PutLe32(out, kRoleCount);
   return out + records;
 }
 
@@ -104,13 +102,13 @@ std::string RoleDefaultFile() {
 std::string UpLevelFile() {
   std::string out;
   PutText(out, "WQ7 UpLevel", 40);
-  PutI32(out, kRoleCount);
-  PutI32(out, kLevels);
+  PutLe32(out, kRoleCount);
+  PutLe32(out, kLevels);
   for (int r = 1; r <= kRoleCount; ++r)
     for (int l = 1; l <= kLevels; ++l) {
       const std::int32_t row[10] = {50 * l * l, 200 + 25 * l, 40 + 6 * l, 8 + 2 * l, 8 + 2 * l, 8 + 2 * l, 8 + 2 * l, 8 + 2 * l,
                                     3, l >= 50 ? 3 : l >= 30 ? 2 : l >= 10 ? 1 : 0};
-      for (std::int32_t w : row) PutI32(out, w);
+      for (std::int32_t w : row) PutLe32(out, w);
     }
   return out;
 }
@@ -144,15 +142,15 @@ std::string SkillTreeFile() {
   const Entry entries[] = {{1, kHeroATree, 4}, {2, kHeroBTree, 3}, {21, kPetTree, 2}, {22, nullptr, 0}};
   std::string out;
   PutText(out, "WQ7 PetGrowSkill", 40);
-  PutI32(out, static_cast<std::int32_t>(std::size(entries)));
+  PutLe32(out, static_cast<std::int32_t>(std::size(entries)));
   std::uint32_t first = 0;
   std::string records;
   for (const Entry& e : entries) {
-    PutI32(out, static_cast<std::int32_t>(e.manId));
-    PutI32(out, static_cast<std::int32_t>(e.count));
-    PutI32(out, static_cast<std::int32_t>(first));
+    PutLe32(out, static_cast<std::int32_t>(e.manId));
+    PutLe32(out, static_cast<std::int32_t>(e.count));
+    PutLe32(out, static_cast<std::int32_t>(first));
     for (std::uint32_t n = 0; n < e.count; ++n)
-      for (std::int32_t w : e.nodes[n].words) PutI32(records, w);
+      for (std::int32_t w : e.nodes[n].words) PutLe32(records, w);
     first += e.count;
   }
   return out + records;
@@ -162,21 +160,21 @@ std::string SkillTreeFile() {
 std::string RoleFightDefaultFile() {
   std::string out;
   PutText(out, "WQ7 RoleFightDefault", 40);
-  PutI32(out, 1);
-  PutI32(out, 2);
+  PutLe32(out, 1);
+  PutLe32(out, 2);
   out.append(16, '\0');
   const struct {
     const char* name;
     std::int32_t fighter, manId, level, item, money, skill;
   } fighters[] = {{"\xA7\xF5\xAD\xB7", 1, 1, 20, 1, 0, 102}, {"\xAA\xF9\xBD\xC3", 30, 32, 10, 2, 50, 111}};
   for (const auto& f : fighters) {
-    PutI32(out, 0);
+    PutLe32(out, 0);
     PutText(out, f.name, 20);
-    PutI32(out, f.fighter), PutI32(out, f.manId), PutI32(out, f.level);
-    PutI32(out, f.item), PutI32(out, 1);
+    PutLe32(out, f.fighter), PutLe32(out, f.manId), PutLe32(out, f.level);
+    PutLe32(out, f.item), PutLe32(out, 1);
     out.append(8 * 7, '\0');
-    PutI32(out, f.money);
-    PutI32(out, f.skill), PutI32(out, 1);
+    PutLe32(out, f.money);
+    PutLe32(out, f.skill), PutLe32(out, 1);
     out.append(8 * 6, '\0');
   }
   return out;

@@ -5,13 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
-
-namespace {
-void I32(std::string& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255));
-}
-}  // namespace
 
 void WriteCursorFile(SampleDataSet& set) {
   constexpr int kShapes = 18, kSize = 32;
@@ -27,26 +22,26 @@ void WriteCursorFile(SampleDataSet& set) {
         alpha[at] = 255;
       }
   std::string data;
-  I32(data, kShapes);          // frames
-  I32(data, width);
-  I32(data, height);
-  I32(data, kShapes * 2 * 4);  // frame list bytes: per shape its frame, then the end marker
-  I32(data, kShapes);          // sequences
+  PutLe32(data, kShapes);          // frames
+  PutLe32(data, width);
+  PutLe32(data, height);
+  PutLe32(data, kShapes * 2 * 4);  // frame list bytes: per shape its frame, then the end marker
+  PutLe32(data, kShapes);          // sequences
   for (int s = 0; s < kShapes; ++s) {
-    I32(data, s * 2);
-    for (int k = 0; k < 3; ++k) I32(data, 0);
-    I32(data, 100);  // frame time
-    I32(data, 0), I32(data, 0);  // hot spot at the arrow's tip
+    PutLe32(data, s * 2);
+    for (int k = 0; k < 3; ++k) PutLe32(data, 0);
+    PutLe32(data, 100);  // frame time
+    PutLe32(data, 0), PutLe32(data, 0);  // hot spot at the arrow's tip
   }
-  for (int s = 0; s < kShapes; ++s) I32(data, s + 1), I32(data, 0);
-  for (int s = 0; s < kShapes; ++s) I32(data, s * kSize), I32(data, 0), I32(data, s * kSize + kSize), I32(data, kSize);
+  for (int s = 0; s < kShapes; ++s) PutLe32(data, s + 1), PutLe32(data, 0);
+  for (int s = 0; s < kShapes; ++s) PutLe32(data, s * kSize), PutLe32(data, 0), PutLe32(data, s * kSize + kSize), PutLe32(data, kSize);
   for (uint16_t p : pixels) data.push_back(static_cast<char>(p & 255)), data.push_back(static_cast<char>(p >> 8));
   data.append(alpha.begin(), alpha.end());
   std::string file("WQ7Cursor");
   file.resize(40, '\0');
-  I32(file, static_cast<int32_t>(data.size()));
-  I32(file, static_cast<int32_t>(data.size()));
-  I32(file, 0);  // stored
+  PutLe32(file, static_cast<int32_t>(data.size()));
+  PutLe32(file, static_cast<int32_t>(data.size()));
+  PutLe32(file, 0);  // stored
   file += data;
   set.WriteFile("bin\\menu\\WQ7_Cursor.MS", file);
 }

@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
 
 constexpr const char* kCjkFontFile = "/usr/share/fonts/truetype/arphic/uming.ttc";
 constexpr const char* kFaceName = "AR PL UMing TW";
-
-void I32(std::string& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255));
-}
 
 std::string FontTypeTable() {
   std::string t("FontTypeFile");
@@ -45,18 +42,18 @@ std::string FontTypeTable() {
       {0, 0, 160, 160, 160, 0, 0, 0, 0},   // 7 grey plain
       {2, 0, 255, 255, 255, 0, 0, 0, 1},   // 8 medium white
   };
-  I32(t, 100);
-  I32(t, kFaces);
-  I32(t, static_cast<int32_t>(std::size(slots)));
-  I32(t, static_cast<int32_t>(std::size(styles)));
+  PutLe32(t, 100);
+  PutLe32(t, kFaces);
+  PutLe32(t, static_cast<int32_t>(std::size(slots)));
+  PutLe32(t, static_cast<int32_t>(std::size(styles)));
   for (int f = 1; f <= kFaces; ++f) {
     t += f == 16 ? "AR PL UMing TW MBE" : kFaceName;
     t.push_back('\0');
   }
-  for (const Slot& s : slots) I32(t, s.face), I32(t, s.width), I32(t, s.height), I32(t, s.weight);
+  for (const Slot& s : slots) PutLe32(t, s.face), PutLe32(t, s.width), PutLe32(t, s.height), PutLe32(t, s.weight);
   for (const Style& s : styles) {
-    for (int v : {s.font, s.spacing, s.r, s.g, s.b, s.r2, s.g2, s.b2}) I32(t, v);
-    I32(t, static_cast<int32_t>(s.flags));
+    for (int v : {s.font, s.spacing, s.r, s.g, s.b, s.r2, s.g2, s.b2}) PutLe32(t, v);
+    PutLe32(t, static_cast<int32_t>(s.flags));
   }
   return t;
 }

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
-
-void PutI32(std::string& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255));
-}
 
 constexpr uint16_t Rgb555(int r, int g, int b) { return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3); }
 constexpr uint16_t kKey555 = 0x03E0;
@@ -24,7 +21,7 @@ struct MenuItem {
 };
 
 // Items by frame number (frames count from 0; the set numbers its items from 1).
-const MenuItem kItems[] = {
+const MenuItem kMenuItems[] = {
     {256, 128, Rgb555(24, 40, 96), Rgb555(232, 200, 120)},    // 0 large panel (question, message, notice)
     {60, 20, Rgb555(96, 96, 104), Rgb555(200, 200, 208)},     // 1 button
     {60, 20, Rgb555(200, 152, 40), Rgb555(255, 232, 160)},    // 2 selected button
@@ -67,7 +64,7 @@ std::string ImageSet() {
   // Items packed in rows, left to right.
   std::vector<int> left, top;
   int x = 0, y = 0, rowHeight = 0;
-  for (const MenuItem& item : kItems) {
+  for (const MenuItem& item : kMenuItems) {
     if (x + item.width > kWidth) x = 0, y += rowHeight, rowHeight = 0;
     left.push_back(x), top.push_back(y);
     x += item.width;
@@ -76,12 +73,12 @@ std::string ImageSet() {
   const int height = y + rowHeight;
   std::vector<uint16_t> pixels(static_cast<size_t>(kWidth) * height, kKey555);
   std::string body;
-  PutI32(body, static_cast<int32_t>(std::size(kItems)));
-  PutI32(body, kWidth);
-  PutI32(body, height);
-  for (size_t i = 0; i < std::size(kItems); ++i) {
-    const MenuItem& item = kItems[i];
-    PutI32(body, left[i]), PutI32(body, top[i]), PutI32(body, left[i] + item.width), PutI32(body, top[i] + item.height);
+  PutLe32(body, static_cast<int32_t>(std::size(kMenuItems)));
+  PutLe32(body, kWidth);
+  PutLe32(body, height);
+  for (size_t i = 0; i < std::size(kMenuItems); ++i) {
+    const MenuItem& item = kMenuItems[i];
+    PutLe32(body, left[i]), PutLe32(body, top[i]), PutLe32(body, left[i] + item.width), PutLe32(body, top[i] + item.height);
     for (int py = 0; py < item.height; ++py)
       for (int px = 0; px < item.width; ++px) {
         const bool edge = px < 2 || py < 2 || px >= item.width - 2 || py >= item.height - 2;
@@ -92,9 +89,9 @@ std::string ImageSet() {
   for (uint16_t p : pixels) body.push_back(static_cast<char>(p & 255)), body.push_back(static_cast<char>(p >> 8));
   std::string file("WQ7 GeneralMenu");
   file.resize(40, '\0');
-  PutI32(file, static_cast<int32_t>(body.size()));
-  PutI32(file, static_cast<int32_t>(body.size()));
-  PutI32(file, 0);  // stored
+  PutLe32(file, static_cast<int32_t>(body.size()));
+  PutLe32(file, static_cast<int32_t>(body.size()));
+  PutLe32(file, 0);  // stored
   return file + body;
 }
 
@@ -104,10 +101,10 @@ std::string PanelTable() {
   for (const Panel& p : kPanels) records[static_cast<size_t>(p.number)] = p;
   std::string file("WQ7 MenuLoaction");
   file.resize(40, '\0');
-  PutI32(file, kPanelCount);
+  PutLe32(file, kPanelCount);
   for (const Panel& p : records) {
-    PutI32(file, p.x), PutI32(file, p.y), PutI32(file, p.kind);
-    PutI32(file, p.frame), PutI32(file, p.flags), PutI32(file, p.alpha);
+    PutLe32(file, p.x), PutLe32(file, p.y), PutLe32(file, p.kind);
+    PutLe32(file, p.frame), PutLe32(file, p.flags), PutLe32(file, p.alpha);
   }
   return file;
 }

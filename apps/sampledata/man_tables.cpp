@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "apps/sampledata/le_append.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/zlib_block.h"
 #include "base/gfx/rlx_codec.h"
@@ -9,9 +10,6 @@
 namespace sampledata {
 namespace {
 
-void PutI32(std::string& out, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
-}
 void PutField(std::string& out, std::string_view text, std::size_t width) {
   std::string field(text.substr(0, width - 1));
   field.resize(width, '\0');
@@ -80,22 +78,22 @@ std::string MakeManImageRecord(const ManImageRecordSpec& spec) {
                                  static_cast<std::int32_t>(spec.sequence.size()) - 1,
                                  static_cast<std::int32_t>(spec.actions.size()),
                                  spec.nStandDirs, spec.nWalkDirs, spec.nRunDirs};
-  for (std::int32_t w : head) PutI32(out, w);
+  for (std::int32_t w : head) PutLe32(out, w);
   for (const ManActionRow& a : spec.actions)
     for (std::int32_t w : {a.nFirstSeqPos, a.nFrameCount, a.nFrameTime, a.nStepLength, a.nDir, a.n3DActionID})
-      PutI32(out, w);
-  for (std::int32_t f : spec.sequence) PutI32(out, f);
+      PutLe32(out, w);
+  for (std::int32_t f : spec.sequence) PutLe32(out, f);
   return out;
 }
 
 std::string MakeManEditTable(const std::vector<std::string>& records) {
   std::string out;
   PutField(out, kEditId, 40);
-  PutI32(out, static_cast<std::int32_t>(records.size()));
+  PutLe32(out, static_cast<std::int32_t>(records.size()));
   std::size_t offset = 44 + 8 * records.size();
   for (const std::string& r : records) {
-    PutI32(out, static_cast<std::int32_t>(offset));
-    PutI32(out, static_cast<std::int32_t>(r.size()));
+    PutLe32(out, static_cast<std::int32_t>(offset));
+    PutLe32(out, static_cast<std::int32_t>(r.size()));
     offset += r.size();
   }
   for (const std::string& r : records) out += r;
@@ -105,7 +103,7 @@ std::string MakeManEditTable(const std::vector<std::string>& records) {
 std::string MakeManImageTable(std::string_view id, const std::vector<std::string>& names, int recordSize) {
   std::string out;
   PutField(out, id, 40);
-  PutI32(out, static_cast<std::int32_t>(names.size()));
+  PutLe32(out, static_cast<std::int32_t>(names.size()));
   for (const std::string& name : names) {
     out.append(static_cast<std::size_t>(recordSize - 100), '\0');
     PutField(out, name, 100);
@@ -122,7 +120,7 @@ std::string MakeMan2DImageData(const std::vector<Man2DFrameSpec>& frames) {
     for (std::int32_t w : {f.nOffsetX, f.nOffsetY, f.nWidth, f.nHeight, static_cast<std::int32_t>(p.size()),
                            static_cast<std::int32_t>(a.size()), static_cast<std::int32_t>(pixels.size()),
                            static_cast<std::int32_t>(alphas.size())})
-      PutI32(table, w);
+      PutLe32(table, w);
     pixels += p;
     alphas += a;
   }

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
-void I32(std::string& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255));
-}
 
 // Segments a b c d e f g of each digit, then the four signs as patterns of their own.
 constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
@@ -22,14 +20,14 @@ void WriteMenuImages(SampleDataSet& set) {
   std::vector<uint16_t> pixels(static_cast<size_t>(width) * height, 0x03E0);  // 5-5-5 key green
   std::vector<uint8_t> alpha(pixels.size(), 0);
   std::string data;
-  I32(data, kSets * kItems);
-  I32(data, width);
-  I32(data, height);
+  PutLe32(data, kSets * kItems);
+  PutLe32(data, width);
+  PutLe32(data, height);
   for (int s = 0; s < kSets; ++s) {
     const uint16_t colour = static_cast<uint16_t>(((31 - s * 2) << 10) | ((10 + s * 2) << 5) | (s * 3));
     for (int k = 0; k < kItems; ++k) {
       int left = (s * kItems + k) * kW;
-      I32(data, left), I32(data, 0), I32(data, left + kW), I32(data, kH);
+      PutLe32(data, left), PutLe32(data, 0), PutLe32(data, left + kW), PutLe32(data, kH);
       auto plot = [&](int x, int y) {
         size_t at = static_cast<size_t>(y) * width + left + x;
         pixels[at] = colour;
@@ -58,9 +56,9 @@ void WriteMenuImages(SampleDataSet& set) {
   data.append(alpha.begin(), alpha.end());
   std::string file("JXSpecNumber");
   file.resize(40, '\0');
-  I32(file, static_cast<int32_t>(data.size()));
-  I32(file, static_cast<int32_t>(data.size()));
-  I32(file, 0);  // stored
+  PutLe32(file, static_cast<int32_t>(data.size()));
+  PutLe32(file, static_cast<int32_t>(data.size()));
+  PutLe32(file, 0);  // stored
   file += data;
   set.WriteFile("Font\\Ch\\Num.Img", file);
 }

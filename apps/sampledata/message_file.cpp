@@ -5,32 +5,29 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
-constexpr int kMessages = 1100;
-
-void I32(std::string& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255));
-}
+constexpr int kMessageCount = 1100;
 
 std::string MainText() {
   std::string f("MSGV2.0");
   f.push_back('\0');
-  I32(f, kMessages);
-  I32(f, kMessages);
-  for (int i = 0; i < kMessages; ++i) {
+  PutLe32(f, kMessageCount);
+  PutLe32(f, kMessageCount);
+  for (int i = 0; i < kMessageCount; ++i) {
     int32_t words[12] = {1, 0, 0, 0, 255, 255, 255, 0, 0, 0, 1, i};
     SampleStoryTextRecord(i, words);
-    for (int32_t v : words) I32(f, v);
+    for (int32_t v : words) PutLe32(f, v);
   }
-  for (int i = 0; i < kMessages; ++i) {
+  for (int i = 0; i < kMessageCount; ++i) {
     char number[16];
     std::snprintf(number, sizeof(number), "%d", i);
     // "\xB0\x54\xAE\xA7" is "message" in Big5.
     std::string text = std::string("\xB0\x54\xAE\xA7") + number;
     if (const char* story = SampleStoryMessage(i)) text = story;
-    I32(f, static_cast<int32_t>(text.size() + 1));
+    PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');
   }

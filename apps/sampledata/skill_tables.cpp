@@ -8,20 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
-
-void PutI32(std::string& out, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
-}
 
 // Offset tables whose texts are chained: each table's offsets count from its own string block.
 void PutOffsets(std::string& out, const std::vector<std::vector<const char*>>& tables) {
   for (const auto& table : tables) {
     std::int32_t at = 0;
     for (const char* text : table) {
-      PutI32(out, at);
+      PutLe32(out, at);
       at += static_cast<std::int32_t>(std::string(text).size() + 1);
     }
   }
@@ -113,15 +110,15 @@ std::string MartialArtTableFile() {
   std::string out = IdField("WQ7 MartialArt");
   for (std::int32_t count : {abilities, abilities * kLevels, arts, arts * kLevels,
                              static_cast<int>(std::size(kLearnRules)), static_cast<int>(kMasters.size()), 1, 0})
-    PutI32(out, count);
+    PutLe32(out, count);
   PutOffsets(out, texts);
-  for (int i = 0; i < abilities; ++i) PutI32(out, i * kLevels), PutI32(out, kLevels);
-  for (int i = 0; i < arts; ++i) PutI32(out, i * kLevels), PutI32(out, kLevels);
+  for (int i = 0; i < abilities; ++i) PutLe32(out, i * kLevels), PutLe32(out, kLevels);
+  for (int i = 0; i < arts; ++i) PutLe32(out, i * kLevels), PutLe32(out, kLevels);
   for (const AbilityRow& a : kAbilities)
     for (int l = 1; l <= kLevels; ++l) {
       const std::int32_t words[18] = {0, 0, 20 * l, a.master, a.kind, a.param, 0, a.kind == 6 || a.kind == 14 ? a.param * l : 0, 0,
                                       0, l, a.hp * l, a.mp * l, a.attr * l, a.attr * l, a.attr * l, a.attr * l, a.attr * l};
-      for (std::int32_t w : words) PutI32(out, w);
+      for (std::int32_t w : words) PutLe32(out, w);
     }
   int id = 1;
   for (const ArtRow& m : kArts) {
@@ -138,13 +135,13 @@ std::string MartialArtTableFile() {
       words[16] = m.mp + 5 * (l - 1);
       words[25] = m.flags;
       if (m.kind == 65) words[6] = 9;  // the formation area
-      for (std::int32_t w : words) PutI32(out, w);
+      for (std::int32_t w : words) PutLe32(out, w);
     }
     ++id;
   }
   for (const auto& rule : kLearnRules) {
-    PutI32(out, rule[0]), PutI32(out, rule[1]), PutI32(out, rule[2]);
-    PutI32(out, 0), PutI32(out, 0), PutI32(out, rule[3]);
+    PutLe32(out, rule[0]), PutLe32(out, rule[1]), PutLe32(out, rule[2]);
+    PutLe32(out, 0), PutLe32(out, 0), PutLe32(out, rule[3]);
   }
   PutStrings(out, texts);
   return out;
@@ -170,12 +167,12 @@ const StatusRow kStatuses[] = {
 
 std::string StatusFile() {
   std::string out = IdField("WQ7 StatusData");
-  PutI32(out, static_cast<std::int32_t>(std::size(kStatuses)));
+  PutLe32(out, static_cast<std::int32_t>(std::size(kStatuses)));
   for (const StatusRow& s : kStatuses) {
     std::string name(s.name);
     name.resize(8, '\0');
     out += name;
-    PutI32(out, s.amount), PutI32(out, s.percent), PutI32(out, static_cast<std::int32_t>(s.flags)), PutI32(out, s.effect);
+    PutLe32(out, s.amount), PutLe32(out, s.percent), PutLe32(out, static_cast<std::int32_t>(s.flags)), PutLe32(out, s.effect);
   }
   return out;
 }
@@ -190,9 +187,9 @@ std::string MartialArtHelpFile() {
   for (const std::string& s : artHelp) second.push_back(s.c_str());
   const std::vector<std::vector<const char*>> texts = {first, second, {}};
   std::string out = IdField("WQ7 MartialArtHelp");
-  PutI32(out, static_cast<std::int32_t>(first.size()));
-  PutI32(out, static_cast<std::int32_t>(second.size()));
-  PutI32(out, 0);
+  PutLe32(out, static_cast<std::int32_t>(first.size()));
+  PutLe32(out, static_cast<std::int32_t>(second.size()));
+  PutLe32(out, 0);
   PutOffsets(out, texts);
   PutStrings(out, texts);
   return out;

@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
 
 constexpr int kRate = 22050;
 constexpr int kSoundIds = 3000;
-
-void Put16(std::string& s, std::uint16_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 // A tone with a short fade in and out (no clicks); several frequencies are summed.
 std::vector<std::int16_t> Tone(int frames, const std::vector<double>& hz, int amplitude) {
@@ -41,18 +34,18 @@ std::vector<std::int16_t> Tone(int frames, const std::vector<double>& hz, int am
 std::string MonoWav(const std::vector<std::int16_t>& pcm) {
   std::string s = "RIFF";
   const auto dataSize = static_cast<std::uint32_t>(pcm.size() * 2);
-  Put32(s, 36 + dataSize);
+  PutLe32(s, 36 + dataSize);
   s += "WAVEfmt ";
-  Put32(s, 16);
-  Put16(s, 1);
-  Put16(s, 1);
-  Put32(s, kRate);
-  Put32(s, kRate * 2);
-  Put16(s, 2);
-  Put16(s, 16);
+  PutLe32(s, 16);
+  PutLe16(s, 1);
+  PutLe16(s, 1);
+  PutLe32(s, kRate);
+  PutLe32(s, kRate * 2);
+  PutLe16(s, 2);
+  PutLe16(s, 16);
   s += "data";
-  Put32(s, dataSize);
-  for (std::int16_t v : pcm) Put16(s, static_cast<std::uint16_t>(v));
+  PutLe32(s, dataSize);
+  for (std::int16_t v : pcm) PutLe16(s, static_cast<std::uint16_t>(v));
   return s;
 }
 
@@ -81,7 +74,7 @@ std::string SoundBank() {
   std::vector<std::string> tones;
   for (double hz : pitches) tones.push_back(MonoWav(Tone(kRate / 12, {hz, hz * 2}, 9000)));
   std::string bank;
-  Put32(bank, kSoundIds);
+  PutLe32(bank, kSoundIds);
   std::uint32_t dataAt = 4 + 8 * kSoundIds;
   std::vector<std::uint32_t> offsets;
   for (const std::string& t : tones) {
@@ -90,8 +83,8 @@ std::string SoundBank() {
   }
   for (int id = 1; id <= kSoundIds; ++id) {
     const int t = (id - 1) % 8;
-    Put32(bank, offsets[t]);
-    Put32(bank, static_cast<std::uint32_t>(tones[t].size()));
+    PutLe32(bank, offsets[t]);
+    PutLe32(bank, static_cast<std::uint32_t>(tones[t].size()));
   }
   for (const std::string& t : tones) bank += t;
   return bank;
@@ -106,7 +99,7 @@ void WriteSoundFiles(SampleDataSet& set) {
   const char* const names[] = {"Title.wav", "Field.mp3", "Battle.mp3"};
   std::string list(kMusicListIdSize, '\0');
   list.replace(0, kSampleMusicListId.size(), kSampleMusicListId);
-  Put32(list, 3);
+  PutLe32(list, 3);
   for (const char* name : names) {
     list += name;
     list.push_back('\0');

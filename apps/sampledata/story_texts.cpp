@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
@@ -48,10 +49,6 @@ const SubtitleLook kSubtitleLooks[] = {
 };
 constexpr std::int32_t kShadowCentred = 0x1 | 0x4;
 
-void Le32(std::string& out, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 255));
-}
-
 }  // namespace
 
 bool SampleStoryTextRecord(int n, std::int32_t* pnWords) {
@@ -86,11 +83,11 @@ void WriteAnimScriptTable(SampleDataSet& set) {
   const Row rows[] = {{0, 1, 2, 0, 0}, {3, 2, 5, 0, 0}, {5, 4, 40, 841, 5}};
   std::string f("WQ7 AnimScript");
   f.resize(40, '\0');
-  Le32(f, 1);
-  Le32(f, 0);
-  Le32(f, static_cast<std::int32_t>(std::size(rows)));
+  PutLe32(f, 1);
+  PutLe32(f, 0);
+  PutLe32(f, static_cast<std::int32_t>(std::size(rows)));
   for (const Row& r : rows) {
-    for (std::int32_t v : {r.nFrame, r.nCommand, r.nValue, r.nTextId, r.nStyle, 0, 0, 0}) Le32(f, v);
+    for (std::int32_t v : {r.nFrame, r.nCommand, r.nValue, r.nTextId, r.nStyle, 0, 0, 0}) PutLe32(f, v);
   }
   set.WriteFile("Data\\AnimScript.dat", f);
 }

@@ -7,32 +7,24 @@
 #include <string>
 #include <utility>
 
+#include "apps/sampledata/le_append.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
 
 using Painter = ImagePainter;
 
-void Put16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 // A 24-bit BMP (rows bottom up, padded to four bytes).
 std::string Bmp(int width, int height, const Painter& paint) {
   const int row = (width * 3 + 3) & ~3;
   std::string out = "BM";
-  Put32(out, static_cast<uint32_t>(54 + row * height));
-  Put32(out, 0);
-  Put32(out, 54);
-  for (uint32_t v : {40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)}) Put32(out, v);
-  Put16(out, 1);
-  Put16(out, 24);
-  for (int i = 0; i < 6; ++i) Put32(out, 0);
+  PutLe32(out, static_cast<uint32_t>(54 + row * height));
+  PutLe32(out, 0);
+  PutLe32(out, 54);
+  for (uint32_t v : {40u, static_cast<uint32_t>(width), static_cast<uint32_t>(height)}) PutLe32(out, v);
+  PutLe16(out, 1);
+  PutLe16(out, 24);
+  for (int i = 0; i < 6; ++i) PutLe32(out, 0);
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
       const uint32_t c = paint(x, y);
@@ -52,12 +44,12 @@ uint32_t Checker(int x, int y, int cell, uint32_t a, uint32_t b) { return ((x / 
 std::string TgaImage(int width, int height, const ImagePainter& paint) {
   std::string out;
   out += std::string("\0\0\x02", 3) + std::string(9, '\0');
-  Put16(out, static_cast<uint32_t>(width));
-  Put16(out, static_cast<uint32_t>(height));
+  PutLe16(out, static_cast<uint32_t>(width));
+  PutLe16(out, static_cast<uint32_t>(height));
   out += '\x20';
   out += '\x28';  // top-left origin, 8 alpha bits
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) Put32(out, paint(x, y));
+    for (int x = 0; x < width; ++x) PutLe32(out, paint(x, y));
   return out;
 }
 
@@ -65,12 +57,12 @@ std::string DdsImage(int width, int height, const ImagePainter& paint) {
   std::string out = "DDS ";
   for (uint32_t v : {124u, 0x100Fu, static_cast<uint32_t>(height), static_cast<uint32_t>(width),
                      static_cast<uint32_t>(width) * 4, 0u, 1u})
-    Put32(out, v);
+    PutLe32(out, v);
   out += std::string(44, '\0');
   for (uint32_t v : {32u, 0x41u, 0u, 32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u, 0x1000u, 0u, 0u, 0u, 0u})
-    Put32(out, v);
+    PutLe32(out, v);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) Put32(out, paint(x, y));
+    for (int x = 0; x < width; ++x) PutLe32(out, paint(x, y));
   return out;
 }
 

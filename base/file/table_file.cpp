@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/core/byte_order.h"
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/whole_file.h"
@@ -15,11 +16,6 @@ FileMergeClass g_FileMerge;
 namespace {
 
 constexpr const char* kTableFileSource = ".\\Src\\LibSrc\\_qkfilemerge";
-
-std::uint32_t Le32(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // The head's ID text (40 bytes, not always terminated) equals the expected one, case aside.
 bool SameId(const BYTE* head, const char* id) {

@@ -9,6 +9,7 @@
 
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_text.h"
+#include "base/core/byte_order.h"
 #include "base/core/memory_tracker.h"
 #include "platform/win32/win_path.h"
 
@@ -17,15 +18,6 @@ namespace {
 constexpr const char* kZlibBlockSource = ".\\Src\\ZipLib";
 // Deflate's largest expansion: a 258-byte match from every two bits or so.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
-
-std::uint32_t Le32(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void PutLe32(BYTE* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
-}
 
 // Packs into out (room for outSize bytes); the packed length, or 0 when it does not fit.
 uLongf Pack(const void* buffer, DWORD size, BYTE* out, uLongf outSize) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 // The destination locked whole, with the pixel layout of the screen.
 struct Target {
   CQKSurface* surface;

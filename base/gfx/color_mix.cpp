@@ -29,8 +29,6 @@ constexpr size_t kChannelTableBytes = 0x20000;             // 65,536 u16 entries
 constexpr size_t kPointerBytes = 256 * sizeof(short*);
 constexpr size_t kBlockBytes = kPointerBytes + 256 * kRowBytes + 3 * kChannelTableBytes;
 
-inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 }  // namespace
 
 void AllocMixColorTables() {

@@ -20,6 +20,9 @@ extern WORD* g_pMixRed;
 extern WORD* g_pMixGreen;
 extern WORD* g_pMixBlue;
 
+// A channel value held to 0..255.
+inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
 // withDynamic non-zero: allocate and fill the dynamic tables first; then, always, the static
 // ones. The game calls it once with 0.
 void InitMixColorTables(int withDynamic);

@@ -72,7 +72,6 @@ bool ForEachPixel(CQKSurface* surface, Op op) {
   return true;
 }
 
-inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // The percent change of GreySurface and BrightenSurface.
 inline int ChangeByPercent(int c, int percent) { return percent ? Clamp255(c + c * percent / 100) : c; }

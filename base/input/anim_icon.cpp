@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/core/clock.h"
+#include "base/core/byte_order.h"
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/lzh_block.h"
@@ -22,9 +23,6 @@ constexpr int kHeaderWords = 5;
 // The most an icon's data may unpack to: a strip of 2048 x 2048 pixels with alpha and its
 // tables. A header claiming more is refused before anything is allocated.
 constexpr DWORD kMaxIconBytes = 2048 * 2048 * 3 + 65536;
-std::int32_t Le32(const BYTE* p) {
-  return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24));
-}
 }  // namespace
 
 AnimIconClass::AnimIconClass(int group, int index, const char* id)
@@ -102,7 +100,7 @@ void AnimIconClass::LoadAnimIcon() {
   m_nFrames = Le32(data);
   m_nWidth = Le32(data + 4);
   m_nHeight = Le32(data + 8);
-  const std::int32_t listBytes = Le32(data + 12);
+  const auto listBytes = static_cast<std::int32_t>(Le32(data + 12));
   m_nSequences = Le32(data + 16);
   m_nListEntries = listBytes >= 0 ? listBytes / 4 : -1;
   DWORD pixelOffset = 0;

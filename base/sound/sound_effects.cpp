@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/core/byte_order.h"
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/table_file.h"
@@ -47,8 +48,6 @@ int FirstDoneHandle() {
 }
 
 bool PatchArchivePresent() { return GetFileAttributesA("Pack\\Patch.dat") != INVALID_FILE_ATTRIBUTES; }
-
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 
 }  // namespace
 

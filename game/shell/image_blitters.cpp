@@ -90,7 +90,6 @@ void BlitSurface(CQKSurface* destination, CQKSurface* source, const BlitArea& a,
 }
 
 int Is565() { return GetDisplayPixelMode() != PIXEL_MODE_555; }
-int Clamp255(int v) { return std::clamp(v, 0, 255); }
 
 // The centred circle of the spotlight and circle-tint members.
 struct Circle {

@@ -56,7 +56,7 @@ struct Window {
 std::vector<WindowClass> g_classes;
 ATOM g_nextAtom = 0xC000;
 std::map<HWND, Window> g_windows;
-UINT_PTR g_nextHandle = 0x10010;
+UINT_PTR g_nextWindowHandle = 0x10010;
 unsigned long g_zCounter = 0;
 HWND g_foreground = nullptr;
 HWND g_focus = nullptr;
@@ -292,8 +292,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     width = 640;
     height = 480;
   }
-  HWND hWnd = reinterpret_cast<HWND>(g_nextHandle);
-  g_nextHandle += 0x10;
+  HWND hWnd = reinterpret_cast<HWND>(g_nextWindowHandle);
+  g_nextWindowHandle += 0x10;
   Window w;
   w.classStyle = c->style;
   w.proc = c->proc;
