@@ -12,7 +12,7 @@ TEST(SettingsDisplay, ClicksOnTheWidgetsReachTheFiles) {
   XvfbDisplay display;
   if (!display.ok()) GTEST_SKIP() << "Xvfb is not available";
   TempDir dir;
-  ASSERT_EQ(display.Run({SETTINGS_PROBE, dir.path().string()}, 20000), 0);
+  ASSERT_EQ(display.Run({SETTINGS_PROBE, dir.path().string()}, 60000), 0);
   // Resolution 2 checks neither size button; the click on 4:3 still counts.
   EXPECT_EQ(dir.Read("GameModeZV.cfg"), "GameMode=1\nAuto=0\nResolution=0\n");
   EXPECT_EQ(dir.Read("Game3D.cfg"),

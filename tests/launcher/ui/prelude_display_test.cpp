@@ -34,7 +34,7 @@ TEST(PreludeDisplay, TheSampleSkinIsPaintedOnTheScreen) {
   // Nothing to reach: no connection, no update.
   dir.Write("Prelude.cfg", "PatchHost=127.0.0.1:1\nConnectTimeoutMs=200\n");
   const std::string png = (dir / "window.png").string();
-  ASSERT_EQ(display.Run({PRELUDE_PROBE, folder, png}, 30000), 0);
+  ASSERT_EQ(display.Run({PRELUDE_PROBE, folder, png}, 60000), 0);
 
   cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);

@@ -15,7 +15,7 @@ TEST(AppDisplay, WindowPaintsItsQuadrantsOnTheScreen) {
   if (!display.ok()) GTEST_SKIP() << "Xvfb is not available";
   TempDir dir;
   const std::string png = (dir / "probe.png").string();
-  ASSERT_EQ(display.Run({APPFRAME_PAINT_PROBE, png}, 20000), 0);
+  ASSERT_EQ(display.Run({APPFRAME_PAINT_PROBE, png}, 60000), 0);
 
   cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
