@@ -257,12 +257,10 @@ void SideDialog(LayoutFile& file, int screenWidth) {
   }
 }
 
-// A notice centred across the screen at the bottom, over the main panel.
-void NoticeDialog(LayoutFile& file) {
-  // The area gives no "X": the centring alone places the dialog across (an "X" read after the
-  // "Width" would put it back where it says).
-  LayoutDialog& dialog = file.Dialog("GalleryNotice").Fit(kFitCenterH);
-  dialog.Add("Area").Attribute("Y", 700).Attribute("Width", 320).Attribute("Height", 44);
+// A notice centred across the screen at the bottom, over the main panel: the area's "X" is the
+// centred place at the design width, and the "Width" after it centres the dialog on any screen.
+void NoticeDialog(LayoutFile& file, int screenWidth) {
+  LayoutDialog& dialog = file.Dialog("GalleryNotice").Fit(kFitCenterH).Area((screenWidth - 320) / 2, 700, 320, 44);
   LayoutControl& back = dialog.Control("Static", "NoticeBack").Position(0, 0).Size(320, 44).Group(1);
   PictureElement(back, "Panel", "MG_Panel", 0, 320, 44);
   Label(back, "Text", kTextNotice, 16, 12);
@@ -275,7 +273,7 @@ LayoutFile GalleryLayout(int screenWidth) {
   LayoutFile file("DialogGallery", screenWidth, kScreenHeight);
   MainDialog(file, screenWidth);
   SideDialog(file, screenWidth);
-  NoticeDialog(file);
+  NoticeDialog(file, screenWidth);
   return file;
 }
 

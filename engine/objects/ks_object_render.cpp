@@ -1,8 +1,11 @@
 // Render options, visibility, opacity and the object's place in its scene's lists.
 #include <cmath>
 
+#include "engine/core/ks_material.h"
+#include "engine/core/ks_material_handle.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
+#include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
 #include "engine/render/ks_buffer_group.h"
 
@@ -17,6 +20,14 @@ void MoveNode(KsObject* object, int fromAlpha, int toAlpha) {
   if (!scene || !node || !object->IsVisible()) return;
   if (KsList<KsObject>* from = scene->GetPlacementList(object->GetRenderGroup(), 1, fromAlpha)) from->Remove(node);
   if (KsList<KsObject>* to = scene->GetPlacementList(object->GetRenderGroup(), 1, toAlpha)) to->PushFront(node, 1);
+}
+
+// Whether a geometry element's material holds a loaded texture with an alpha channel (and no
+// colour key): such an object is drawn blended whatever its opacity.
+bool HasBlendedTexture(const KsObject* object) {
+  for (const KsGeometry* e = object->GetGeometryHead(); e; e = e->pNext)
+    if (const KsMaterial* m = KSGetMaterial(e->Material); m && m->HasTexture() && KSHasAlphaTexture(m)) return true;
+  return false;
 }
 
 }  // namespace
@@ -69,7 +80,9 @@ void KsObject::SetOpacity(float opacity) {
     }
     SetRenderOption(2, 0);
   } else if (m_bAlpha) {
-    if (m_RenderOptions[KS_RO_SOURCE_BLEND] == kSourceBlendDefault) {
+    // Blending of its own (a source blend, an alpha texture) keeps the object in the alpha list,
+    // where it stays in its depth order.
+    if (m_RenderOptions[KS_RO_SOURCE_BLEND] == kSourceBlendDefault && !HasBlendedTexture(this)) {
       m_bAlpha = 0;
       MoveNode(this, 1, 0);
       SetRenderOption(2, static_cast<int>(m_nOpaqueZWrite));

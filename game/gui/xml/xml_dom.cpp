@@ -6,6 +6,9 @@
 
 namespace {
 
+// The DOM user-data key under which an element's attribute order is kept.
+constexpr XMLCh kXMLAttributeOrderKey[] = u"wq7.attribute-order";
+
 size_t SkipXMLBlanks(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -90,4 +93,14 @@ std::size_t Big5PrefixLength(const std::string& text, std::size_t nMax) {
     i += n;
   }
   return i;
+}
+
+const XMLAttributeOrder* GetXMLAttributeOrder(const xercesc::DOMNode* pElement) {
+  if (!pElement || pElement->getNodeType() != xercesc::DOMNode::ELEMENT_NODE) return nullptr;
+  return static_cast<const XMLAttributeOrder*>(pElement->getUserData(kXMLAttributeOrderKey));
+}
+
+void SetXMLAttributeOrder(xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder) {
+  if (pElement && pElement->getNodeType() == xercesc::DOMNode::ELEMENT_NODE)
+    pElement->setUserData(kXMLAttributeOrderKey, const_cast<XMLAttributeOrder*>(pOrder), nullptr);
 }

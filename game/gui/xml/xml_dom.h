@@ -1,6 +1,6 @@
 // Small helpers for walking a parsed DOM (xml_reader.h): the element children of a node in
-// document order (text, comments and other kinds skipped), the attributes in the order of the
-// attribute map, and the decimal reading of numbers that the layout files use.
+// document order (text, comments and other kinds skipped), the attributes in document order,
+// and the decimal reading of numbers that the layout files use.
 #pragma once
 
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
@@ -8,6 +8,14 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+// The attribute nodes of one element in the order the file writes them. The DOM's attribute map
+// keeps them sorted by name, so XMLReader's parser records this order for every element with
+// attributes; the list lives as long as the document.
+using XMLAttributeOrder = std::vector<const xercesc::DOMNode*>;
+const XMLAttributeOrder* GetXMLAttributeOrder(const xercesc::DOMNode* pElement);
+void SetXMLAttributeOrder(xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder);
 
 template <class Fn>
 void ForEachXMLChildElement(const xercesc::DOMNode* pNode, Fn&& fn) {
@@ -16,8 +24,13 @@ void ForEachXMLChildElement(const xercesc::DOMNode* pNode, Fn&& fn) {
     if (p->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) fn(p);
 }
 
+// In document order where the parser recorded it, else in the order of the attribute map.
 template <class Fn>
 void ForEachXMLAttribute(const xercesc::DOMNode* pNode, Fn&& fn) {
+  if (const XMLAttributeOrder* pOrder = GetXMLAttributeOrder(pNode)) {
+    for (const xercesc::DOMNode* pAttribute : *pOrder) fn(pAttribute);
+    return;
+  }
   const xercesc::DOMNamedNodeMap* pMap = pNode ? pNode->getAttributes() : nullptr;
   if (!pMap) return;
   for (XMLSize_t i = 0; i < pMap->getLength(); ++i) fn(pMap->item(i));

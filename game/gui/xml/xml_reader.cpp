@@ -3,6 +3,8 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/parsers/DOMLSParserImpl.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -13,9 +15,12 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cstdio>
+#include <deque>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
+#include "game/gui/xml/xml_dom.h"
 #include "platform/win32/win_path.h"
 
 namespace {
@@ -77,6 +82,53 @@ class XMLParserGuard : public xercesc::DOMLSResourceResolver, public xercesc::DO
   bool m_bFatal = false;
 };
 
+// Xerces' DOM parser, which also records each element's attributes in the order the file writes
+// them (ForEachXMLAttribute walks that order; the DOM's own map is sorted by name). The lists
+// belong to the parser and are dropped when the next document starts, as the DOM is.
+class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
+ public:
+  using DOMLSParserImpl::DOMLSParserImpl;
+
+  void startDocument() override {
+    m_Orders.clear();
+    DOMLSParserImpl::startDocument();
+  }
+
+  void startElement(const xercesc::XMLElementDecl& decl, const unsigned int nURI, const XMLCh* const pPrefix,
+                    const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, const XMLSize_t nCount,
+                    const bool bEmpty, const bool bRoot) override {
+    m_pCreated = nullptr;
+    DOMLSParserImpl::startElement(decl, nURI, pPrefix, attributes, nCount, bEmpty, bRoot);
+    xercesc::DOMElement* pElement = m_pCreated;
+    const xercesc::DOMNamedNodeMap* pMap = pElement ? pElement->getAttributes() : nullptr;
+    if (!pMap || pMap->getLength() == 0) return;
+    XMLAttributeOrder& order = m_Orders.emplace_back();
+    for (XMLSize_t i = 0; i < nCount; ++i)
+      if (const xercesc::DOMNode* pAttribute = pElement->getAttributeNode(attributes.elementAt(i)->getQName()))
+        order.push_back(pAttribute);
+    // Attributes that the scanner did not list (defaults the DOM adds itself) follow in map order.
+    if (order.size() != pMap->getLength()) {
+      const std::unordered_set<const xercesc::DOMNode*> listed(order.begin(), order.end());
+      for (XMLSize_t i = 0; i < pMap->getLength(); ++i)
+        if (!listed.count(pMap->item(i))) order.push_back(pMap->item(i));
+    }
+    SetXMLAttributeOrder(pElement, &order);
+  }
+
+ protected:
+  xercesc::DOMElement* createElement(const XMLCh* pName) override {
+    return m_pCreated = DOMLSParserImpl::createElement(pName);
+  }
+  xercesc::DOMElement* createElementNS(const XMLCh* pURI, const XMLCh* pPrefix, const XMLCh* pLocalName,
+                                       const XMLCh* pQName) override {
+    return m_pCreated = DOMLSParserImpl::createElementNS(pURI, pPrefix, pLocalName, pQName);
+  }
+
+ private:
+  xercesc::DOMElement* m_pCreated = nullptr;
+  std::deque<XMLAttributeOrder> m_Orders;  // stable addresses for the elements' user data
+};
+
 void XMLSAXHandler::startElement(const XMLCh* pName, xercesc::AttributeList& attributes) {
   if (m_pStartElement) m_pStartElement(pName, attributes);
 }
@@ -88,11 +140,10 @@ XMLReader::XMLReader() {
   } catch (...) {
   }
   if (!m_bPlatform) return;
-  static const XMLCh kLS[] = {xercesc::chLatin_L, xercesc::chLatin_S, xercesc::chNull};
-  xercesc::DOMImplementation* pImpl = xercesc::DOMImplementationRegistry::getDOMImplementation(kLS);
-  if (pImpl) {
-    m_pBuilder = static_cast<xercesc::DOMImplementationLS*>(pImpl)->createLSParser(
-        xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+  try {
+    m_pBuilder = new XMLOrderedDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+  } catch (...) {
+    m_pBuilder = nullptr;
   }
   m_pHandler = new (std::nothrow) XMLSAXHandler();
   m_pGuard = new (std::nothrow) XMLParserGuard();

@@ -14,6 +14,9 @@
 //   thrown by HandleNode itself passes to the caller.
 // - The DOM belongs to the parser and is freed by the next parse or the reader's destruction:
 //   keep no node after HandleNode returns.
+// - The parser records each element's attributes in the order the file writes them
+//   (ForEachXMLAttribute, xml_dom.h, walks that order; the DOM's attribute map is sorted by name
+//   and is what the base dump prints).
 // - Every name, value and text is turned into Big5 bytes through ToBig5 (the encoding the
 //   layouts declare); never through the locale.
 // Main thread only.

@@ -620,6 +620,37 @@ TEST_F(GeometryMaterialTest, AnAlphaTextureMovesTheObjectToTheFrontOfTheAlphaLis
   EXPECT_EQ(KsList<KsObject>::DataOf(group->alpha.GetHead()), object);
 }
 
+// Back at full opacity an object leaves the alpha list only when nothing else blends it: an
+// alpha texture keeps it there (and its depth writes off); a colour key or a plain material
+// does not.
+TEST_F(GeometryMaterialTest, AnAlphaTexturedObjectStaysBlendedWhenItsOpacityReturns) {
+  WriteFile("Tex/glass.tga", TgaImage(4, 4, 0x80FFFFFF));
+  WriteFile("Tex/key.tga", TgaImage(4, 4, 0xFF000000));
+  struct Case {
+    const char* pszTexture;
+    int bColorKey;
+    int nAlphaAfter;
+    DWORD dwZWriteAfter;
+  } const cases[] = {{"glass", 0, 1, 0}, {"key", 1, 0, 1}, {nullptr, 0, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszTexture ? c.pszTexture : "no texture");
+    object = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
+    const int material = NewMaterial();
+    if (c.pszTexture)
+      ASSERT_GE(KSGetMaterial(material)->LoadTexture(0, 0, c.pszTexture, c.bColorKey, 0, 0, 0, 1, 1, 0, nullptr), 0);
+    Mesh(material);
+    KsRenderGroup* group = scene->GetRenderGroupList();
+    object->SetOpacity(0.5f);
+    EXPECT_NE(group->alpha.Find(object), nullptr);
+    object->SetOpacity(1.0f);
+    EXPECT_EQ(object->IsAlpha(), c.nAlphaAfter);
+    EXPECT_EQ(group->alpha.Find(object) != nullptr, c.nAlphaAfter == 1);
+    EXPECT_EQ(group->opaque.Find(object) != nullptr, c.nAlphaAfter == 0);
+    EXPECT_EQ(object->GetRenderOptions()[KS_RO_Z_WRITE], c.dwZWriteAfter);
+    EXPECT_EQ(object->GetOpacity(), 1.0f);
+  }
+}
+
 TEST_F(GeometryMaterialTest, TexturedBillboardsLoadNumberedFrames) {
   for (const char* name : {"Tex/fx00.tga", "Tex/fx01.tga", "Tex/fx02.tga", "Tex/one.tga"})
     WriteFile(name, TgaImage(2, 2, 0xFF00FF00));

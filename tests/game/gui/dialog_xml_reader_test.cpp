@@ -160,6 +160,32 @@ TEST_F(DialogLayoutTest, OverlappingReadersKeepThePlatformAndBufferParsesAreSile
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// Attribute names as ForEachXMLAttribute gives them, element by element.
+class AttributeOrderReader : public XMLReader {
+ public:
+  int HandleNode(const xercesc::DOMNode* pNode) override {
+    std::string line;
+    ForEachXMLAttribute(pNode, [&](const xercesc::DOMNode* pAttribute) { line += ToBig5(pAttribute->getNodeName()); });
+    names.push_back(line);
+    ForEachXMLChildElement(pNode, [&](const xercesc::DOMNode* pChild) { HandleNode(pChild); });
+    return 1;
+  }
+  std::vector<std::string> names;
+};
+
+// The DOM's attribute map sorts by name; the walk sees the attributes as written, with a
+// default that an internal DTD adds after them, for every document the reader parses.
+TEST_F(DialogLayoutTest, AttributesAreWalkedInTheOrderTheFileWritesThem) {
+  m_Dir.Write("first.xml", "<R z=\"1\" a=\"2\" m=\"3\"><C Y=\"\" X=\"\" Width=\"\"/><D/></R>");
+  m_Dir.Write("second.xml", "<!DOCTYPE R [<!ATTLIST R d CDATA \"x\">]>\n<R c=\"\" b=\"\"/>");
+  AttributeOrderReader reader;
+  ASSERT_EQ(reader.ParseFile("first.xml"), 1);
+  EXPECT_EQ(reader.names, (std::vector<std::string>{"zam", "YXWidth", ""}));
+  reader.names.clear();
+  ASSERT_EQ(reader.ParseFile("second.xml"), 1);
+  EXPECT_EQ(reader.names, (std::vector<std::string>{"cbd"}));
+}
+
 // Neither the external DTD nor the file:// entity is read, whether named by a path or a URL;
 // the layout still reads, with the entity empty.
 TEST_F(DialogLayoutTest, ExternalDtdAndEntitiesAreNeverFetched) {
@@ -318,14 +344,32 @@ TEST_F(DialogLayoutTest, PlacementFollowsFitFlagsDesignSizeAndDocumentOrder) {
   }
 }
 
-TEST_F(DialogLayoutTest, DialogAreaUsesTheDialogsOwnFitFlags) {
-  SetScreenSize(1280, 768);
-  MenuGUI* pDialog = Read("<Dialog FitCenter_H=\"true\"><Area X=\"3\" Width=\"200\" Y=\"9\"/></Dialog>");
-  ASSERT_NE(pDialog, nullptr);
-  POINT pt;
-  pDialog->GetLocation(pt);
-  EXPECT_EQ(pt.x, 540);
-  EXPECT_EQ(pt.y, 9);
+// A dialog's "Area" takes its attributes in the order written, with the dialog's own fit flags:
+// where the design size is the client size, an "X" after "Width" overrides the centring and one
+// before it is overridden; on a wider client "X" leaves the centred value either way.
+TEST_F(DialogLayoutTest, DialogAreaFollowsItsAttributeOrderAndTheDialogsFitFlags) {
+  struct Case {
+    int nClientWidth, nClientHeight;
+    const char* pszDialog;
+    int x, y;
+  } const cases[] = {
+      {1024, 768, "<Dialog FitCenter_H=\"true\"><Area X=\"3\" Width=\"200\"/></Dialog>", 412, 0},
+      {1024, 768, "<Dialog FitCenter_H=\"true\"><Area Width=\"200\" X=\"3\"/></Dialog>", 3, 0},
+      {1280, 768, "<Dialog FitCenter_H=\"true\"><Area X=\"3\" Width=\"200\" Y=\"9\"/></Dialog>", 540, 9},
+      {1280, 768, "<Dialog FitCenter_H=\"true\"><Area Width=\"200\" X=\"3\" Y=\"9\"/></Dialog>", 540, 9},
+      {1024, 768, "<Dialog FitCenter_V=\"true\"><Area Y=\"9\" Height=\"100\"/></Dialog>", 0, 334},
+      {1024, 768, "<Dialog FitCenter_V=\"true\"><Area Height=\"100\" Y=\"9\"/></Dialog>", 0, 9},
+      {1024, 768, "<Dialog><Area Width=\"200\" X=\"3\" Height=\"100\" Y=\"9\"/></Dialog>", 3, 9},
+  };
+  for (const Case& c : cases) {
+    SetScreenSize(c.nClientWidth, c.nClientHeight);
+    MenuGUI* pDialog = Read(c.pszDialog);
+    ASSERT_NE(pDialog, nullptr) << c.pszDialog;
+    POINT pt;
+    pDialog->GetLocation(pt);
+    EXPECT_EQ(pt.x, c.x) << c.pszDialog;
+    EXPECT_EQ(pt.y, c.y) << c.pszDialog;
+  }
 }
 
 // ---- The factory and the shared block

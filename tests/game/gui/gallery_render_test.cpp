@@ -1,6 +1,6 @@
 // The sample gallery layout read by the game's dialog reader and drawn headless on the sample data
-// set, at 1024 x 768 (DialogGallery.XML) and at 1280 x 768 (DialogGallery_1280.XML): every
-// control kind with the look its layout gives, the list box, tree, check marks, edit box and 3D
+// set, at 1024 x 768 (DialogGallery.XML) and at 1280 x 768 (DialogGallery_1280.XML), shown with
+// their appear motions run to the end: every control kind with the look its layout gives, the list box, tree, check marks, edit box and 3D
 // view filled as a screen fills them, the animation after 12 frames. Each frame is compared with
 // its reference image; WQ7_SAVE_FRAMES_DIR=<folder> also saves the frames as PNG.
 #include <gtest/gtest.h>
@@ -168,6 +168,8 @@ class GalleryRenderTest : public GameFixture {
     Start(width);
     m_pFirst = ReadDialogLayout(m_pMenu, kGalleryFiles, __FILE__, __LINE__);
     Fill();
+    // Shown as a screen shows them: every appear motion runs to its end within the frames.
+    for (MenuGUI* p = m_pFirst; p; p = p->GetNextDialog()) p->ShowAll();
     const std::vector<DWORD> px = Frame(pszPng, 12);
     ExpectMatchesReference(KSGetWorldDevice(g_WorldID), px, (std::string(WQ7_GUI_REFERENCE_DIR "/") + pszPng).c_str(),
                            std::filesystem::current_path(), width, kGalleryHeight);

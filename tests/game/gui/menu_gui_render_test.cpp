@@ -193,6 +193,36 @@ TEST_F(MenuGUIRenderTest, HalfwayIntoAFadeTheSpritesAreHalfOpaque) {
   EXPECT_NEAR(Sprite(back).GetOpacity(), 1.0f, 1e-4f);
 }
 
+// A sprite that turns opaque again at the end of its fade keeps its place in the drawing: a
+// button fading in over its panel is still seen over it, whether both share a group or the
+// button's group lies above the panel's.
+TEST_F(MenuGUIRenderTest, AControlThatFadedInStaysOverItsPanel) {
+  for (const int nButtonGroup : {0, 1}) {
+    SCOPED_TRACE(nButtonGroup);
+    m_pDialog->RemoveAllControls();
+    MenuGUIStatic* panel = Add<MenuGUIStatic>("Panel", 0, 0, 160, 90);
+    AddImage(panel, "Back", "MG_Panel", 0, 160, 90);
+    m_pButton = Add<MenuGUIButton>("OK", 10, 40, 48, 32);
+    m_pButton->SetGroup(nButtonGroup);
+    GridCell(AddImage(m_pButton, "Face", "MG_Grid", 0, 48, 32), MENU_STATE_NORMAL, 2);
+    MenuGUIMotion fade{};
+    fade.dwFlags = MENU_FADE_ALPHA;
+    fade.nEndOffset = 300;
+    m_pButton->SetMotionParams(0, &fade);
+    m_pDialog->ShowAll();
+    const DWORD kRedCell = 0xFFC03020u;
+    AdvanceTestClock(150);
+    Frame("menu_fade_over_half.png");
+    EXPECT_NEAR(Sprite(m_pButton->GetElement("Face")).GetOpacity(), 0.5f, 1e-4f);
+    for (int i = 0; i < 3; ++i) {
+      AdvanceTestClock(150);
+      const std::vector<DWORD> px = Frame("menu_fade_over_done.png");
+      EXPECT_EQ(At(px, 20 + 10 + 24, 30 + 40 + 16), kRedCell) << "frame " << i;
+      EXPECT_EQ(At(px, 20 + 80, 30 + 30), 0xFF203C78u) << "the panel's inside";
+    }
+  }
+}
+
 TEST_F(MenuGUIRenderTest, ImagesAreFoundAsDdsThenTgaAndEveryFrameFile) {
   fs::remove(fs::current_path() / "UI" / "ZVMenu" / "MG_Gone0001.tga");
   for (int i : {0, 2}) fs::copy_file(fs::current_path() / "UI" / "ZVMenu" / "MG_Frame0000.tga",
