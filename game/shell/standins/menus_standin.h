@@ -1,5 +1,5 @@
 // Stand-in for the title, save/load, shop and collection menus: the collection book, the
-// story selection, the collection menu, the shop and the title screen, whose frame clears the
+// collection menu, the shop and the title screen, whose frame clears the
 // back buffer to black and presents it, and whose Esc key is the player's quit.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "game/shell/frame_end.h"
 #include "game/shell/game_window.h"
 #include "game/screens/general_menu.h"
+#include "game/screens/menu_story_select.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/standin_log.h"
 #include "platform/win32/win_types.h"
@@ -23,16 +24,7 @@ class CollectionClass {
   CollectionClass() { LogStandInMade("CollectionClass"); }
 };
 
-// The three menus that draw with the menu 3D object.
-class MenuStorySelect {
- public:
-  explicit MenuStorySelect(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuStorySelect"); }
-  void ProcessFrame() { ++m_nFrames; }
-  void CloseAllDialogs() {}
-  void RebuildDialogs(MenuKestrel3D* p) { m_pMenu3D = p; }
-  MenuKestrel3D* m_pMenu3D;
-  int m_nFrames = 0;
-};
+// The two menus that draw with the menu 3D object besides the story selection.
 class MenuCollection {
  public:
   explicit MenuCollection(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuCollection"); }
@@ -72,7 +64,6 @@ class StartMenuSelect {
 };
 
 inline CollectionClass* g_pCollectionClass = nullptr;
-inline MenuStorySelect* g_pMenuStorySelect = nullptr;
 inline MenuCollection* g_pMenuCollection = nullptr;
 inline MenuTradeClass* g_pMenuTradeClass = nullptr;
 inline StartMenuSelect* g_pStartMenuSelect = nullptr;

@@ -37,7 +37,6 @@ class GameFrameTest : public ::testing::Test {
     delete g_pStartMenuSelect, g_pStartMenuSelect = nullptr;
     delete g_pMainMenuSelect, g_pMainMenuSelect = nullptr;
     delete g_pMenuTradeClass, g_pMenuTradeClass = nullptr;
-    delete g_pMenuStorySelect, g_pMenuStorySelect = nullptr;
     delete g_pMenuCollection, g_pMenuCollection = nullptr;
     delete g_pPeople, g_pPeople = nullptr;
     delete g_pBinkSdk, g_pBinkSdk = nullptr;
@@ -56,7 +55,6 @@ class GameFrameTest : public ::testing::Test {
     g_pStartMenuSelect = new StartMenuSelect;
     g_pMainMenuSelect = new MainMenuSelectClass;
     g_pMenuTradeClass = new MenuTradeClass(g_pMenuKestrel3D);
-    g_pMenuStorySelect = new MenuStorySelect(g_pMenuKestrel3D);
     g_pMenuCollection = new MenuCollection(g_pMenuKestrel3D);
     g_pPeople = new PeopleClass;
   }
@@ -76,8 +74,7 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
   };
   const Case cases[] = {
       {0, &g_pStartMenuSelect->m_nFrames, 0},  {46, &g_pMainMenuSelect->m_nFrames, 46},
-      {47, &g_pMenuTradeClass->m_nFrames, 47}, {64, &g_pMenuStorySelect->m_nFrames, 64},
-      {69, &g_pMenuCollection->m_nFrames, 69},
+      {47, &g_pMenuTradeClass->m_nFrames, 47}, {69, &g_pMenuCollection->m_nFrames, 69},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -86,6 +83,9 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     EXPECT_EQ(*c.counter, before + 1);
     EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   }
+  // Mode 64 is the story selection's (which needs its layout: its own tests run it), never the field's.
+  EXPECT_EQ(RunFrameIn(64), 64);
+  EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   // Every other mode is the field's, which gets the mode.
   for (int mode : {1, 2, 31, 38, 40, 45, 48, 54, 60, 65, 70, 200}) {
     SCOPED_TRACE(mode);
