@@ -38,8 +38,8 @@
 namespace wq7::test {
 namespace {
 
-constexpr const char* kDoll1 = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
-constexpr const char* kDoll2 = "Data\\Characters\\lead_npc\\r0002zezur\\combat\\r0002_combat.BWC";
+constexpr const char* kStoryDoll1 = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
+constexpr const char* kStoryDoll2 = "Data\\Characters\\lead_npc\\r0002zezur\\combat\\r0002_combat.BWC";
 
 // Loads each doll from its file (a binary character) in a holding scene, as the game's cache
 // does; `swap` loads that file in place of every doll, `refuse` gives no character at all.
@@ -176,7 +176,7 @@ TEST_F(StorySelectTest, OpensOnStory2WithItsPortraitsTitleNameAndDoll) {
   EXPECT_FALSE(Find("ZeZur_Small")->GetVisible());
   EXPECT_EQ(Frame(Find("Name"), "Name"), 2);
   EXPECT_EQ(Frame(Find("Title"), "Title"), 2);
-  EXPECT_EQ(m_pRc->names, std::vector<std::string>{kDoll2});
+  EXPECT_EQ(m_pRc->names, std::vector<std::string>{kStoryDoll2});
   EXPECT_NE(DollSlot().dwCharacterID, 0u);
   EXPECT_EQ(DollSlot().nCurrentPose, 11);
   ASSERT_FALSE(m_Avatar.weapons.empty());
@@ -193,11 +193,11 @@ TEST_F(StorySelectTest, EitherArrowKeySwitchesBetweenTheTwoStories) {
     EXPECT_TRUE(Find("ZeZur_Small")->GetVisible());
     EXPECT_EQ(Frame(Find("Name"), "Name"), 1);
     EXPECT_EQ(Frame(Find("Title"), "Title"), 1);
-    EXPECT_EQ(m_pRc->names.back(), kDoll1);
+    EXPECT_EQ(m_pRc->names.back(), kStoryDoll1);
     EXPECT_EQ(DollSlot().nCurrentPose, 11);
     Key(vk);
     EXPECT_EQ(m_pStory->GetStory(), 2);
-    EXPECT_EQ(m_pRc->names.back(), kDoll2);
+    EXPECT_EQ(m_pRc->names.back(), kStoryDoll2);
   }
 }
 
