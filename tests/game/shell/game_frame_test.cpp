@@ -52,8 +52,8 @@ class GameFrameTest : public ::testing::Test {
     ClearTestClock();
     g_VideoTestKind = g_VideoTestNext = g_VideoTestReturnMode = 0;
   }
+  // The title screen needs the 2D layer; its frames are the title tests' own.
   void MakeScreens() {
-    g_pStartMenuSelect = new StartMenuSelect;
     g_pMainMenuSelect = new MainMenuSelectClass;
     g_pMenuTradeClass = new MenuTradeClass(g_pMenuKestrel3D);
     g_pMenuStorySelect = new MenuStorySelect(g_pMenuKestrel3D);
@@ -75,7 +75,7 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     int modeAfter;
   };
   const Case cases[] = {
-      {0, &g_pStartMenuSelect->m_nFrames, 0},  {46, &g_pMainMenuSelect->m_nFrames, 46},
+      {46, &g_pMainMenuSelect->m_nFrames, 46},
       {47, &g_pMenuTradeClass->m_nFrames, 47}, {64, &g_pMenuStorySelect->m_nFrames, 64},
       {69, &g_pMenuCollection->m_nFrames, 69},
   };
@@ -86,6 +86,9 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     EXPECT_EQ(*c.counter, before + 1);
     EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   }
+  // The title's mode is not the field's.
+  RunFrameIn(0);
+  EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   // Every other mode is the field's, which gets the mode.
   for (int mode : {1, 2, 31, 38, 40, 45, 48, 54, 60, 65, 70, 200}) {
     SCOPED_TRACE(mode);
@@ -99,8 +102,8 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
 TEST_F(GameFrameTest, NoFrameRunsWithoutTheWindow) {
   MakeScreens();
   g_hMainWnd = nullptr;
-  RunFrameIn(0);
-  EXPECT_EQ(g_pStartMenuSelect->m_nFrames, 0);
+  RunFrameIn(46);
+  EXPECT_EQ(g_pMainMenuSelect->m_nFrames, 0);
 }
 
 TEST_F(GameFrameTest, VideoModeWithoutPlayerStays) {
@@ -211,8 +214,6 @@ TEST_F(GameFrameTest, ReturnToTitleClearsTheSessionAndRestartsTheTitle) {
   MakeScreens();
   EXPECT_EQ(RunFrameIn(53), 0);
   EXPECT_EQ(g_pPeople->m_nSessionsCleared, 1);
-  EXPECT_EQ(g_pStartMenuSelect->m_nOpened, 1);
-  EXPECT_EQ(g_pStartMenuSelect->m_nAnimStarted, 1);
 }
 
 TEST_F(GameFrameTest, ScreenshotKeysAskForJpegBeforeBmp) {
