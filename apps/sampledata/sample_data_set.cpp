@@ -55,6 +55,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteWinCursorFiles(set);
   WriteGeneralMenuFiles(set);
   WriteVideoFiles(set);
+  WriteTitleFiles(set);
   WriteAnimScriptTable(set);
   WriteLayoutFiles(set);
   // The start-up check only tests that the base edition's program file is present.
