@@ -230,7 +230,9 @@ void MainMenuSelectClass::SwitchPage(int nPage) {
 int MainMenuSelectClass::PageMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (m_nPageID) {
     case MAINMENU_PAGE_SAVE:
-    case MAINMENU_PAGE_LOAD: return m_pSaveLoadMenu ? m_pSaveLoadMenu->MsgProc(hWnd, uMsg, wParam, lParam) : 0;
+    case MAINMENU_PAGE_LOAD:
+      if (m_pSaveLoadMenu) m_pSaveLoadMenu->MsgProc(hWnd, uMsg, wParam, lParam);
+      return 0;
     default: return 0;
   }
 }
@@ -244,7 +246,7 @@ void MainMenuSelectClass::UpdatePage() {
     // A finished page: a save with the stay flag keeps the menu open; the title's load page
     // left without loading goes back to the title; everything else resumes the field.
     if (m_pSaveLoadMenu->m_bCloseRequest && (!m_bStayAfterSave || m_nPageID == MAINMENU_PAGE_LOAD)) {
-      if (m_pSaveLoadMenu->m_bFromTitle) {
+      if (m_pSaveLoadMenu->m_bOpenedFromTitle) {
         ReturnToTitle();
       } else {
         m_nSavedGameMode = kMainMenuFieldMode;
@@ -408,7 +410,7 @@ int MainMenuSelectClass::OpenTitleLoad(int, int, int, int bAutoSaveList) {
   SwitchPage(MAINMENU_PAGE_LOAD);
   if (m_pSaveLoadMenu) {
     m_pSaveLoadMenu->SetAutoSaveList(bAutoSaveList);
-    m_pSaveLoadMenu->m_bFromTitle = 1;
+    m_pSaveLoadMenu->m_bOpenedFromTitle = 1;
     m_pSaveLoadMenu->OpenSaveLoadMenu(m_pRootDialog, FILESAVELOAD_LOAD, m_pPeople, m_pQuestionDialog, 0);
   }
   return 1;
@@ -424,6 +426,6 @@ void MainMenuSelectClass::ReturnToTitle() {
   PlaySampleSound(kMainMenuSound, 0);
   ReleaseRoleImages();
   ResetPendingInput();
-  if (m_pSaveLoadMenu) m_pSaveLoadMenu->m_bFromTitle = 0;
+  if (m_pSaveLoadMenu) m_pSaveLoadMenu->m_bOpenedFromTitle = 0;
   if (g_pStartMenuSelect) g_pStartMenuSelect->SetSubScreen(0);
 }

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "game/data/item_image.h"
-#include "game/mainmenu/menu_save_load_standin.h"
+#include "game/screens/save_load_menu.h"
 #include "platform/win32/win_types.h"
 
 class CQKSurface;

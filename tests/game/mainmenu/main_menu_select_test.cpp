@@ -135,21 +135,29 @@ TEST_F(MainMenuSelectTest, EndingTheGameDeletesTheSharedMenuScene) {
   EXPECT_EQ(g_pMenuKestrel3D, nullptr);
 }
 
+// The load page for the title: page 20 over a hidden root, the four autosave files or the 100
+// slots, its first row focused, the root and the question dialog handed over.
 TEST_F(MainMenuSelectTest, TitleLoadOpensTheLoadPageOnPage20WithTheListAsked) {
   Start();
-  for (int bAutoSaveList : {0, 1}) {
-    SCOPED_TRACE(bAutoSaveList);
-    EXPECT_EQ(m_pMenu->OpenTitleLoad(7, 8, 9, bAutoSaveList), 1);
+  struct Case {
+    int bAutoSaveList;
+    int rows;
+    bool scrollBarShown;
+  };
+  for (const Case& c : {Case{0, 100, true}, Case{1, 4, false}}) {
+    SCOPED_TRACE(c.bAutoSaveList);
+    EXPECT_EQ(m_pMenu->OpenTitleLoad(7, 8, 9, c.bAutoSaveList), 1);
     EXPECT_EQ(m_pMenu->GetPageID(), 20);
     EXPECT_FALSE(m_pMenu->GetRootDialog()->IsVisible());
-    EXPECT_TRUE(SaveLoad().m_pDialog->IsVisible());
-    EXPECT_EQ(m_pMenu->GetPageDialog(), SaveLoad().m_pDialog);
-    EXPECT_EQ(SaveLoad().m_bAutoSaveList, bAutoSaveList);
-    EXPECT_EQ(SaveLoad().m_bFromTitle, 1);
-    EXPECT_EQ(SaveLoad().m_nMode, FILESAVELOAD_LOAD);
-    EXPECT_EQ(SaveLoad().m_pParent, m_pMenu->GetRootDialog());
-    EXPECT_EQ(SaveLoad().m_pQuestion, m_pMenu->GetQuestionDialog());
-    EXPECT_EQ(SaveLoad().m_bByMouse, 0);
+    MenuGUI* pPage = SaveLoad().m_pDialog;
+    EXPECT_TRUE(pPage->IsVisible());
+    EXPECT_EQ(m_pMenu->GetPageDialog(), pPage);
+    EXPECT_EQ(SaveLoad().GetRowCount(), c.rows);
+    EXPECT_EQ(pPage->FindControl("FileScrollBar", MENU_CONTROL_SCROLLBAR)->GetVisible(), c.scrollBarShown);
+    EXPECT_EQ(pPage->GetFocusControl(), pPage->FindControl("File1", MENU_CONTROL_BUTTON));
+    EXPECT_EQ(SaveLoad().m_bOpenedFromTitle, 1);
+    EXPECT_EQ(SaveLoad().m_pMainDialog, m_pMenu->GetRootDialog());
+    EXPECT_EQ(SaveLoad().m_pQuestionDialog, m_pMenu->GetQuestionDialog());
     EXPECT_EQ(g_GameState.GameMode, 0) << "the title keeps its mode";
   }
 }
@@ -179,27 +187,28 @@ TEST_F(MainMenuSelectTest, FinishedTitleLoadPageReturnsToTheTitleOrGoesOnInTheFi
     EXPECT_EQ(g_pStartMenuSelect->m_nSubScreen, 5) << "nothing happens before the page finishes";
 
     SaveLoad().Close(0);  // Esc on the title's page: it asks to be closed
-    if (c.loaded) SaveLoad().m_bFromTitle = 0;
+    if (c.loaded) SaveLoad().m_bOpenedFromTitle = 0;
     m_pMenu->UpdatePage();
     EXPECT_EQ(g_GameState.GameMode, c.modeAfter);
     EXPECT_EQ(g_pStartMenuSelect->m_nSubScreen, c.subScreenAfter);
     // A completed load shows the root itself; a return to the title is the frame's.
     if (!c.loaded) EXPECT_TRUE(m_pMenu->GetRootDialog()->IsVisible());
-    EXPECT_EQ(SaveLoad().m_bFromTitle, 0);
+    EXPECT_EQ(SaveLoad().m_bOpenedFromTitle, 0);
   }
 }
 
-TEST_F(MainMenuSelectTest, SwitchingToAnotherPageClosesTheOldOneOnce) {
+// The title's page answers a close with its close request, which shows each close.
+TEST_F(MainMenuSelectTest, SwitchingToAnotherPageClosesTheOldOneFirst) {
   Start();
   m_pMenu->OpenTitleLoad(0, 0, 0, 0);
   m_pMenu->SwitchPage(20);
-  EXPECT_EQ(SaveLoad().m_nClosed, 0) << "the current page is not closed";
+  EXPECT_EQ(SaveLoad().m_bCloseRequest, 0) << "the current page is not closed";
   m_pMenu->SwitchPage(19);
-  EXPECT_EQ(SaveLoad().m_nClosed, 2) << "another id closes the page with flag 1, though the object serves both";
+  EXPECT_EQ(SaveLoad().m_bCloseRequest, 1) << "another id closes the page, though the object serves both";
   EXPECT_TRUE(SaveLoad().m_pDialog->IsVisible());
-  SaveLoad().m_nClosed = 0;
+  SaveLoad().m_bCloseRequest = 0;
   m_pMenu->SwitchPage(0);
-  EXPECT_EQ(SaveLoad().m_nClosed, 2);
+  EXPECT_EQ(SaveLoad().m_bCloseRequest, 1);
   EXPECT_FALSE(SaveLoad().m_pDialog->IsVisible());
   EXPECT_EQ(m_pMenu->GetPageDialog(), nullptr);
 }
@@ -234,13 +243,11 @@ TEST_F(MainMenuSelectTest, FinishedInGameSaveClosesTheMenuUnlessAskedToStay) {
     g_GameState.GameMode = 7;
     m_pMenu->OpenMainMenu(nullptr);
     m_pMenu->SetStayAfterSave(bStay);
-    EXPECT_EQ(SaveLoad().m_bStayOpen, bStay);
     m_pMenu->SwitchPage(19);
     SaveLoad().m_bCloseRequest = 1;  // a finished save
     m_pMenu->UpdatePage();
     EXPECT_EQ(g_GameState.GameMode, bStay ? 46 : 2);
     if (bStay) m_pMenu->CloseMainMenu();
-    EXPECT_EQ(SaveLoad().m_bStayOpen, 0) << "every close clears the stay flag";
     SaveLoad().m_bCloseRequest = 0;
   }
 }
