@@ -28,7 +28,7 @@
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/mainmenu_standin.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/default_message.h"
@@ -121,7 +121,7 @@ bool IsButtonCancel(UINT uMsg, WPARAM wParam) {
   return (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP || uMsg == WM_CHAR || uMsg == WM_SYSKEYUP) && wParam == VK_ESCAPE;
 }
 
-MenuGUI* QuestionDialog() { return g_pMainMenuSelect ? g_pMainMenuSelect->m_pQuestionDialog : nullptr; }
+MenuGUI* QuestionDialog() { return g_pMainMenuSelect ? g_pMainMenuSelect->GetQuestionDialog() : nullptr; }
 
 HWND TitleWindow() { return KSGetWorldWindow(g_WorldID); }
 

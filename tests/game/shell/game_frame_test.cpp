@@ -13,7 +13,7 @@
 #include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
-#include "game/shell/standins/mainmenu_standin.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/screens/cursor_icon_fixture.h"
@@ -54,7 +54,6 @@ class GameFrameTest : public ::testing::Test {
   }
   // The title screen needs the 2D layer; its frames are the title tests' own.
   void MakeScreens() {
-    g_pMainMenuSelect = new MainMenuSelectClass;
     g_pMenuTradeClass = new MenuTradeClass(g_pMenuKestrel3D);
     g_pMenuStorySelect = new MenuStorySelect(g_pMenuKestrel3D);
     g_pMenuCollection = new MenuCollection(g_pMenuKestrel3D);
@@ -75,8 +74,10 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     int modeAfter;
   };
   const Case cases[] = {
-      {46, &g_pMainMenuSelect->m_nFrames, 46},
-      {47, &g_pMenuTradeClass->m_nFrames, 47}, {64, &g_pMenuStorySelect->m_nFrames, 64},
+      // Modes 0 and 46 (the title and the main menu, which need the 2D layer and the layout) are
+      // checked on the started game with their own tests.
+      {47, &g_pMenuTradeClass->m_nFrames, 47},
+      {64, &g_pMenuStorySelect->m_nFrames, 64},
       {69, &g_pMenuCollection->m_nFrames, 69},
   };
   for (const Case& c : cases) {
@@ -102,8 +103,8 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
 TEST_F(GameFrameTest, NoFrameRunsWithoutTheWindow) {
   MakeScreens();
   g_hMainWnd = nullptr;
-  RunFrameIn(46);
-  EXPECT_EQ(g_pMainMenuSelect->m_nFrames, 0);
+  RunFrameIn(47);
+  EXPECT_EQ(g_pMenuTradeClass->m_nFrames, 0);
 }
 
 TEST_F(GameFrameTest, VideoModeWithoutPlayerStays) {
