@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "base/core/memory_tracker.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
 #include "game/gui/input/gui_mouse.h"
@@ -38,6 +40,7 @@
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "tests/game/data/data_fixture.h"
+#include "tests/support/sample_data.h"
 
 namespace wq7::test {
 namespace {
@@ -364,6 +367,43 @@ TEST_F(SaveLoadMenuTest, DamagedThumbnailFileEndsTheGameWithItsName) {
   const FatalOutcome out = RunFatal([&] { Open(FILESAVELOAD_LOAD); });
   EXPECT_EQ(out.message, "MergeImage\\SaveMap.Img");
 }
+
+#ifdef WQ7_SAMPLEDATA_EXE
+// The sample data set's thumbnails decode to pictures that tell the maps apart, and a saved
+// row shows one. WQ7_SAVE_FRAMES_DIR=<folder> also writes them there as PPM files.
+TEST_F(SaveLoadMenuTest, SampleThumbnailsDecodeAndShow) {
+  const std::filesystem::path& sample = SampleDataSet(WQ7_SAMPLEDATA_EXE);
+  std::filesystem::copy_file(sample / "MergeImage" / "SaveMap.Img", HostPath("MergeImage\\SaveMap.Img"),
+                             std::filesystem::copy_options::overwrite_existing);
+  DWORD dwStart = 0, dwSize = 0;
+  FILE* pFile = OpenSaveMapImageFile(&dwStart, &dwSize);
+  ASSERT_NE(pFile, nullptr);
+  std::vector<std::vector<BYTE>> pictures;
+  for (int nMap = 1; nMap <= 3; ++nMap) {
+    SaveMapImage image;
+    ASSERT_EQ(ReadSaveMapImage(pFile, dwStart, dwSize, nMap, &image), SaveMapImageStatus::kImage) << nMap;
+    EXPECT_EQ(image.nWidth, 96);
+    EXPECT_EQ(image.nHeight, 72);
+    pictures.emplace_back(image.pPixels, image.pPixels + image.nWidth * image.nHeight * 4);
+    FreeMemory(image.pPixels);
+    if (const char* pszDir = std::getenv("WQ7_SAVE_FRAMES_DIR")) {
+      std::ofstream out(std::filesystem::path(pszDir) / ("save_map_" + std::to_string(nMap) + ".ppm"), std::ios::binary);
+      out << "P6 96 72 255\n";
+      for (std::size_t i = 0; i < pictures.back().size(); i += 4)
+        out << pictures.back()[i + 2] << pictures.back()[i + 1] << pictures.back()[i];
+    }
+  }
+  std::fclose(pFile);
+  EXPECT_NE(pictures[0], pictures[1]);
+  EXPECT_EQ(pictures[0][3], 255);  // opaque
+
+  SlotPreview party;
+  party.nMapID = 3;
+  Save(1, party, 1000);
+  Open(FILESAVELOAD_LOAD);
+  EXPECT_TRUE(Element(m_Page, "Data1", "MapImage")->GetVisible());
+}
+#endif
 
 // ---- Saving ----
 
