@@ -96,6 +96,8 @@ void WriteGeneralMenuFiles(SampleDataSet& set);
 void WriteEffectFiles(SampleDataSet& set);
 // The dialog layouts (sample_layouts.h) in the CFG folders of both editions.
 void WriteLayoutFiles(SampleDataSet& set);
+// The main menu's digit strip, portraits and portrait frame under "UI\ZVMenu\".
+void WriteMainMenuImages(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);

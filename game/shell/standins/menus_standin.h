@@ -66,7 +66,9 @@ class StartMenuSelect {
   void PlayStartMenuAnim() { ++m_nAnimStarted; }
   void ProcessSubState() {}
   void RestoreSurface() {}
+  void SetSubScreen(int n) { m_nSubScreen = n; }
   int m_nFrames = 0;
+  int m_nSubScreen = 0;
   int m_nOpened = 0;
   int m_nAnimStarted = 0;
 };

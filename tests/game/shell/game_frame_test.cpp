@@ -13,7 +13,7 @@
 #include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
-#include "game/shell/standins/mainmenu_standin.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/screens/cursor_icon_fixture.h"
@@ -54,7 +54,6 @@ class GameFrameTest : public ::testing::Test {
   }
   void MakeScreens() {
     g_pStartMenuSelect = new StartMenuSelect;
-    g_pMainMenuSelect = new MainMenuSelectClass;
     g_pMenuTradeClass = new MenuTradeClass(g_pMenuKestrel3D);
     g_pMenuStorySelect = new MenuStorySelect(g_pMenuKestrel3D);
     g_pMenuCollection = new MenuCollection(g_pMenuKestrel3D);
@@ -75,8 +74,11 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     int modeAfter;
   };
   const Case cases[] = {
-      {0, &g_pStartMenuSelect->m_nFrames, 0},  {46, &g_pMainMenuSelect->m_nFrames, 46},
-      {47, &g_pMenuTradeClass->m_nFrames, 47}, {64, &g_pMenuStorySelect->m_nFrames, 64},
+      // Mode 46 (the main menu, which reads its layout) is checked on the started game with
+      // the main menu's tests.
+      {0, &g_pStartMenuSelect->m_nFrames, 0},
+      {47, &g_pMenuTradeClass->m_nFrames, 47},
+      {64, &g_pMenuStorySelect->m_nFrames, 64},
       {69, &g_pMenuCollection->m_nFrames, 69},
   };
   for (const Case& c : cases) {
