@@ -59,6 +59,8 @@ void WriteMenuTreeImages(SampleDataSet& set);
 void WriteUiImages(SampleDataSet& set);
 // The map toolbar, companion panel and notice pictures under UI\Map\ (TGA).
 void WriteMapImages(SampleDataSet& set);
+// The save list's map thumbnails "MergeImage\SaveMap.Img".
+void WriteSaveMapImages(SampleDataSet& set);
 
 // The skill tables (martial arts, abilities, statuses, help), the character tables (object
 // and role defaults, up-levels, skill trees, fight defaults) and the four icon strips.

@@ -130,12 +130,15 @@ void MenuSaveLoadFileClass::OpenSaveLoadMenu(MenuGUI* pParent, int nMode, People
   m_bCloseRequest = 0;
   m_pDialog->EnableKeyboardInput(true);
   m_pDialog->EnableMouseInput(true);
-  if (bByMouse)
-    m_pDialog->SetFocus("File1", MENU_CONTROL_BUTTON);
-  else
-    m_pDialog->SetFocusWithCursor("File1", MENU_CONTROL_BUTTON);
   m_nChosenRow = 0;
   InitFileSystemData(m_eMode, pPeople);
+  // The focus goes to the row of the newest file, so that Enter takes the chosen row.
+  char szRow[8];
+  std::snprintf(szRow, sizeof szRow, "File%d", m_nChosenRow + 1);
+  if (bByMouse)
+    m_pDialog->SetFocus(szRow, MENU_CONTROL_BUTTON);
+  else
+    m_pDialog->SetFocusWithCursor(szRow, MENU_CONTROL_BUTTON);
   RefreshSlotList();
   RegisterCallbacks();
 }
@@ -335,7 +338,7 @@ void MenuSaveLoadFileClass::ShowQuestion(int nState) {
   m_nQuestion[5] = nState;
   if (!m_pQuestionDialog) return;
   if (nState == kSaveLoadSaveFailed) {
-    m_pQuestionDialog->SetElementTextID("Pannel", MENU_CONTROL_STATIC, "Question", 0, 0);
+    m_pQuestionDialog->SetElementTextID("Pannel", MENU_CONTROL_STATIC, "Question", 0, -1);
     m_pQuestionDialog->SetElementText("Pannel", MENU_CONTROL_STATIC, "Question", kSaveFailedText);
   } else {
     SetElementMessage(m_pQuestionDialog, "Pannel", "Question", kTextOverwriteQuestion);
