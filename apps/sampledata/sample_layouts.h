@@ -30,6 +30,11 @@ LayoutFile GalleryLayout(int screenWidth);
 inline constexpr std::string_view kStorySelectLayoutFile = "StorySelectDialog.XML";
 inline constexpr std::string_view kStorySelectLayoutFile1280 = "StorySelectDialog1280.XML";
 LayoutFile StorySelectLayout(int screenWidth);
+// The main menu (main_menu_layouts.cpp): the root dialog with the tab bar, the save/load page
+// "SaveLoad" and the shared "Question" dialog; the 1280 file is read on screens exactly 1280 wide.
+inline constexpr std::string_view kMainMenuLayoutFile = "DialogINI.XML";
+inline constexpr std::string_view kMainMenuLayoutFile1280 = "DialogINI_1280.XML";
+LayoutFile MainMenuLayout(int screenWidth);
 
 struct SampleLayout {
   std::string fileName;  // in the CFG folder

@@ -18,12 +18,12 @@
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/screens/mouse_cursor.h"
+#include "game/screens/start_menu_select.h"
 #include "game/shell/frame_end.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -65,17 +65,6 @@ bool IsStoryConfirmKey(WPARAM wParam) { return wParam == VK_RETURN || wParam == 
 
 void SetStoryRoleScale(MenuGUIControl* pControl, float fScale) {
   if (MenuGUIElement* pRole = pControl ? pControl->GetElement("Role") : nullptr) pRole->SetScale(fScale, fScale);
-}
-
-// Until the field gives PeopleClass its new-game start, the stand-in enters the field mode.
-template <class People>
-void StartNewGameOnField(People* pPeople, int nStartValue, char* pszName) {
-  if constexpr (requires { pPeople->InitStartNewGame(g_pMapData, nStartValue, pszName); }) {
-    pPeople->InitStartNewGame(g_pMapData, nStartValue, pszName);
-  } else {
-    LogStandInMade("PeopleClass::InitStartNewGame");
-    g_GameState.GameMode = GAME_MODE_FIELD;
-  }
 }
 
 }  // namespace
@@ -351,7 +340,7 @@ void MenuStorySelect::StartSelectedStory(int nStory) {
   g_GameState.PlayRefHour = g_GameState.PlayRefMinute = 0;
   g_GameState.PlayHours = g_GameState.PlayMinutes = 0;
   ResetPlayTimeClock();
-  if (g_pPeople) StartNewGameOnField(g_pPeople, DefaultData(StoryLookOf(nStory).nStartDatum), m_pszName);
+  if (g_pPeople) g_pPeople->InitStartNewGame(g_pMapData, DefaultData(StoryLookOf(nStory).nStartDatum), m_pszName);
   if (g_pMenuSelect) g_pMenuSelect->ResetSelect();
   g_CursorHidden = 0;
   if (g_pMouseCursor) g_pMouseCursor->ShowMouseCursor(1);

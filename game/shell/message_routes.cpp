@@ -3,6 +3,7 @@
 #include "game/shell/message_routes.h"
 
 #include "game/gui/input/game_message.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/screens/menu_story_select.h"
 #include "game/screens/mouse_cursor.h"
 #include "game/shell/bink_sdk.h"
@@ -10,12 +11,18 @@
 
 namespace {
 
-// The title, menu, shop, collection and field objects are stand-ins without message
-// handlers yet: they consume nothing until their screens land.
+// The shop, collection and field objects are stand-ins without message handlers yet: they
+// consume nothing until their screens land.
 class ShellMessageRoutes : public GameMessageHandlers {
  public:
+  int TitleMsgProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return g_pStartMenuSelect ? g_pStartMenuSelect->MsgProc(message, wParam, lParam) : 0;
+  }
   int VideoMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int* pnGameMode) override {
     return g_pBinkSdk ? g_pBinkSdk->ProcessVideoMessage(message, wParam, lParam, pnGameMode) : 0;
+  }
+  int MainMenuMsgProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return g_pMainMenuSelect ? g_pMainMenuSelect->MsgProc(message, wParam, lParam) : 0;
   }
   void RestartTitleAnim() override {
     if (g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();

@@ -15,6 +15,8 @@
 #include "engine/render/ks_device.h"
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
+#include "game/data/item_bag.h"
+#include "game/data/role_group_control.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/layout/dialog_layout.h"
 #include "game/gui/menu/menu_gui.h"
@@ -287,6 +289,14 @@ TEST_F(StorySelectTest, EnterPlaysTheDollsActionThenStartsStory1AsANewGame) {
   EXPECT_EQ(g_GameState.PlayHours, 0);
   EXPECT_EQ(g_GameState.StartTime, static_cast<int>(timeGetTime()));
   EXPECT_FALSE(m_pStory->GetDialog()->IsVisible());
+  // Story 1's lead role (default datum 395) leads the new party, with the start items (item
+  // 345 times 346, item 347 times 348) in its bag.
+  EXPECT_EQ(g_pRoleManGroupControl->GetNowRoleIndex(), DefaultData(395));
+  EXPECT_TRUE(g_pRoleManGroupControl->IsRoleManInParty(DefaultData(395)));
+  RoleManGroupClass* group = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(group, nullptr);
+  EXPECT_GE(ItemBagGetItemCount(group->GetPlayerGroupItem(), DefaultData(345)), DefaultData(346));
+  EXPECT_GE(ItemBagGetItemCount(group->GetPlayerGroupItem(), DefaultData(347)), DefaultData(348));
 }
 
 TEST_F(StorySelectTest, FromTheFieldTheChosenFlagIsSetAndPlayReturnsToItsMode) {
