@@ -230,21 +230,35 @@ TEST_F(TitleScreenTest, MouseHoverSelectsAndAClickConfirms) {
   EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleNewGame);
 }
 
-// Without an ending file the new game goes straight to the story selection, which gets the
-// two story flags of the default data and the new-game byte.
-TEST_F(TitleScreenTest, NewGameWithoutEndingFileOpensTheStorySelection) {
+// Without an ending file the new game goes through the story selection, which opens on story
+// 2; Left shows story 1 and Enter starts it (the sample field has no doll characters, so the
+// story starts at once): its story flag, game mode 2, its lead role and the start items.
+TEST_F(TitleScreenTest, NewGameGoesThroughTheStorySelectionToTheField) {
   SkipToChoices();
   SelectChoice(0);
   Press(VK_RETURN);
   EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleNewGame);
   Frame();
-  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_STORY_SELECT);
+  ASSERT_EQ(g_GameState.GameMode, GAME_MODE_STORY_SELECT);
   EXPECT_EQ(g_GameState.FieldTimers, 1);
   ASSERT_NE(g_pMenuStorySelect, nullptr);
-  EXPECT_EQ(g_pMenuStorySelect->m_nOpened, 1);
-  EXPECT_EQ(g_pMenuStorySelect->m_nFlag1, g_pDefaultData->GetDefaultData(53));
-  EXPECT_EQ(g_pMenuStorySelect->m_nFlag2, g_pDefaultData->GetDefaultData(54));
-  EXPECT_EQ(g_pMenuStorySelect->m_bNewGame, 1);
+  EXPECT_EQ(g_pMenuStorySelect->GetStory(), 2);
+  Press(VK_LEFT);
+  EXPECT_EQ(g_pMenuStorySelect->GetStory(), 1);
+  Press(VK_RETURN);
+  for (int i = 0; i < 20 && g_GameState.GameMode == GAME_MODE_STORY_SELECT; ++i) Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(g_pDefaultData->GetDefaultData(53)), 1u);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(g_pDefaultData->GetDefaultData(54)), 0u);
+  const int nLead = g_pDefaultData->GetDefaultData(395);
+  EXPECT_EQ(g_pRoleManGroupControl->GetNowRoleIndex(), nLead);
+  EXPECT_TRUE(g_pRoleManGroupControl->IsRoleManInParty(nLead));
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  for (int datum : {345, 347})
+    EXPECT_GE(ItemBagGetItemCount(pGroup->GetPlayerGroupItem(), g_pDefaultData->GetDefaultData(datum)),
+              g_pDefaultData->GetDefaultData(datum + 1));
+  EXPECT_EQ(g_pPeople->m_nNewGames, 1);
 }
 
 // Choices whose page is not built, and the expansion start without its pack file, leave the
