@@ -455,8 +455,10 @@ void StartMenuSelect::RunChoice(int nChoice) {
       break;
     case 1:
     case 2:
-      if (g_pMainMenuSelect && g_pMainMenuSelect->OpenTitleLoad(0, 0, 0, nChoice == 2 ? 1 : 0))
-        m_nSubScreen = nChoice == 2 ? kTitleAutoLoad : kTitleLoad;
+      if (!g_pMainMenuSelect || !g_pMainMenuSelect->OpenTitleLoad(0, 0, 0, nChoice == 2 ? 1 : 0)) break;
+      m_nSubScreen = nChoice == 2 ? kTitleAutoLoad : kTitleLoad;
+      // No idle video over an open page, also before its first message.
+      m_dwIdleTimeout = kTitleNoTimeout;
       break;
     case 3:
       // Without its setup page the main menu answers 0 and the title stays at its choices.
