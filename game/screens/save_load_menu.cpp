@@ -7,6 +7,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/file/whole_file.h"
 #include "base/sound/qk_sound.h"
+#include "base/text/message_format.h"
 #include "game/data/event_class.h"
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"
@@ -36,6 +37,7 @@ constexpr int kLastPageFirstSlot = kSaveSlotCount - kSaveLoadRows;
 // What the question dialog says after a failed save ("存檔失敗", save failed).
 constexpr char kSaveFailedText[] = "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1";
 constexpr char kExpansionPackName[] = "Pack\\ZV_WQ7MergeImage.pak";
+constexpr char kDefaultDateFormat[] = "%04d/%02d/%02d %02d:%02d";
 
 bool IsActivateKey(UINT uMsg) { return uMsg == WM_KEYUP || uMsg == WM_CHAR || uMsg == WM_SYSKEYUP; }
 
@@ -71,7 +73,18 @@ bool GetFileLocalDate(const char* pszFileName, FILETIME* pTime, SaveFileDate* pD
 
 }  // namespace
 
-MenuSaveLoadFileClass::MenuSaveLoadFileClass(MenuGUI* pDialog) : m_pDialog(pDialog) { ReadMapImageHeader(); }
+MenuSaveLoadFileClass::MenuSaveLoadFileClass(MenuGUI* pDialog) : m_pDialog(pDialog) {
+  // Each row's "Date" element holds its date format as its own text; the list overwrites that
+  // text, so the format is kept here.
+  for (int r = 0; r < kSaveLoadRows; ++r) {
+    char szData[16];
+    std::snprintf(szData, sizeof szData, "Data%d", r + 1);
+    const MenuGUIElement* pDate = pDialog ? pDialog->GetElement(szData, MENU_CONTROL_STATIC, "Date") : nullptr;
+    std::snprintf(m_szDateFormat[r], sizeof m_szDateFormat[r], "%s",
+                  pDate && pDate->m_szText[0] ? pDate->m_szText : kDefaultDateFormat);
+  }
+  ReadMapImageHeader();
+}
 
 MenuSaveLoadFileClass::~MenuSaveLoadFileClass() {
   FreeRows();
@@ -271,9 +284,14 @@ void MenuSaveLoadFileClass::RefreshSlotList() {
     SetElementMessage(m_pDialog, szData, "Place", kTextPlace);
     m_pDialog->SetElementText(szData, MENU_CONTROL_STATIC, "Map", pSummary->szMapName);
     SetElementMessage(m_pDialog, szData, "Time", kTextTime);
-    const SaveFileDate& date = m_pDates[s];
-    m_pDialog->SetElementDateTime(szData, MENU_CONTROL_STATIC, "Date", date.nYear, date.nMonth, date.nDay, date.nHour,
-                                  date.nMinute);
+    // The layout's format goes through the validating formatter: it takes only these five numbers.
+    if (MenuGUIElement* pDate = m_pDialog->GetElement(szData, MENU_CONTROL_STATIC, "Date")) {
+      const SaveFileDate& date = m_pDates[s];
+      char szDate[128];
+      FormatMessageText(szDate, sizeof szDate, m_szDateFormat[r],
+                        {date.nYear, date.nMonth, date.nDay, date.nHour, date.nMinute});
+      pDate->SetText(szDate);
+    }
     for (int k = 1; k <= kSaveLoadPortraits; ++k) {
       char szRole[8];
       std::snprintf(szRole, sizeof szRole, "Role%d", k);
