@@ -56,6 +56,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteWinCursorFiles(set);
   WriteGeneralMenuFiles(set);
   WriteVideoFiles(set);
+  WriteTitleFiles(set);
   WriteAnimScriptTable(set);
   WriteLayoutFiles(set);
   WriteMainMenuImages(set);

@@ -78,6 +78,10 @@ void WriteLauncherSkin(SampleDataSet& set);
 // The sample video in the five video containers of the design tables, and the empty screenshot
 // folder "Catch".
 void WriteVideoFiles(SampleDataSet& set);
+// title_files.cpp: the title's videos (after the video files), its text records and messages.
+void WriteTitleFiles(SampleDataSet& set);
+bool SampleTitleTextRecord(int n, std::int32_t* pnWords);
+const char* SampleTitleMessage(int n);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".

@@ -271,6 +271,14 @@ void MainMenuSelectClass::SetStayAfterSave(int bFlag) {
   if (m_pSaveLoadMenu) m_pSaveLoadMenu->SetStayOpen(bFlag);
 }
 
+int MainMenuSelectClass::StartRoleImport(int, int, int) {
+  if (!m_pSaveLoadMenu) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);
+  m_bRoleImportMark = 1;
+  m_pSaveLoadMenu->SetRoleImport();
+  m_pSaveLoadMenu->InitFileSystemData(FILESAVELOAD_LOAD, m_pPeople);
+  return 1;
+}
+
 // ---- The question dialog ----
 
 void MainMenuSelectClass::DrawDialog(MenuGUI* pDialog) {

@@ -78,6 +78,9 @@ class MainMenuSelectClass {
   void SwitchPage(int nPage);
   // Keeps the flag and hands it to the save/load page.
   void SetStayAfterSave(int bFlag);
+  // The load page's role import for a new game (nothing in the game calls it): the page lists
+  // the ending file for loading. Without the save/load page the game ends ("SaveLoadMenu NULL").
+  int StartRoleImport(int, int, int);
 
   int GetPageID() const { return m_nPageID; }
   MenuGUI* GetRootDialog() const { return m_pRootDialog; }
@@ -119,6 +122,7 @@ class MainMenuSelectClass {
   int* m_pMoney = nullptr;
   int m_bStayAfterSave = 0;
   int m_bEscUp = 1;
+  int m_bRoleImportMark = 0;  // set by StartRoleImport; nothing reads it
   MenuGUI* m_pRootDialog = nullptr;
   MenuGUI* m_pDropDialog = nullptr;
 };

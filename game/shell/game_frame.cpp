@@ -53,7 +53,7 @@ void LocalHourMinute(int* pnHour, int* pnMinute) {
 void RunModeHandler(int nMode) {
   switch (nMode) {
     case GAME_MODE_TITLE:
-      if (g_pStartMenuSelect) g_pStartMenuSelect->ProcessFrame();
+      if (g_pStartMenuSelect) g_pStartMenuSelect->Process();
       break;
     case GAME_MODE_VIDEO:
       // Without the video player the mode stays 39 and nothing is drawn.
@@ -293,7 +293,7 @@ void ProcessVideoTest() {
 }
 
 void ProcessTitleSubState() {
-  if (g_pStartMenuSelect) g_pStartMenuSelect->ProcessSubState();
+  if (g_pStartMenuSelect) g_pStartMenuSelect->ProcessMode44();
 }
 
 void ResetDebugState() {

@@ -10,10 +10,13 @@
 
 namespace {
 
-// The title, shop, story, collection and field objects are stand-ins without message handlers
-// yet: they consume nothing until their screens land.
+// The shop, story, collection and field objects are stand-ins without message handlers yet:
+// they consume nothing until their screens land.
 class ShellMessageRoutes : public GameMessageHandlers {
  public:
+  int TitleMsgProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return g_pStartMenuSelect ? g_pStartMenuSelect->MsgProc(message, wParam, lParam) : 0;
+  }
   int VideoMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int* pnGameMode) override {
     return g_pBinkSdk ? g_pBinkSdk->ProcessVideoMessage(message, wParam, lParam, pnGameMode) : 0;
   }

@@ -1,6 +1,5 @@
 // Stand-in for the title, save/load, shop and collection menus: the collection book, the
-// story selection, the collection menu, the shop and the title screen, whose frame clears the
-// back buffer to black and presents it, and whose Esc key is the player's quit.
+// story selection, the collection menu and the shop. The title screen is real.
 #pragma once
 
 #include <map>
@@ -12,6 +11,7 @@
 #include "game/shell/frame_end.h"
 #include "game/shell/game_window.h"
 #include "game/screens/general_menu.h"
+#include "game/screens/start_menu_select.h"
 #include "game/shell/standins/gui_standin.h"
 #include "game/shell/standins/standin_log.h"
 #include "platform/win32/win_types.h"
@@ -21,6 +21,7 @@ class MenuKestrel3D;
 class CollectionClass {
  public:
   CollectionClass() { LogStandInMade("CollectionClass"); }
+  void SaveCollection() {}
 };
 
 // The three menus that draw with the menu 3D object.
@@ -28,6 +29,12 @@ class MenuStorySelect {
  public:
   explicit MenuStorySelect(MenuKestrel3D* p) : m_pMenu3D(p) { LogStandInMade("MenuStorySelect"); }
   void ProcessFrame() { ++m_nFrames; }
+  // The title's new game: the two story flags, the new-game byte and the name text.
+  void OpenForNewGame(int nFlag1, int nFlag2, int bNewGame, char*) {
+    m_nFlag1 = nFlag1, m_nFlag2 = nFlag2, m_bNewGame = bNewGame;
+    ++m_nOpened;
+  }
+  int m_nFlag1 = -1, m_nFlag2 = -1, m_bNewGame = 0, m_nOpened = 0;
   void CloseAllDialogs() {}
   void RebuildDialogs(MenuKestrel3D* p) { m_pMenu3D = p; }
   MenuKestrel3D* m_pMenu3D;
@@ -52,29 +59,7 @@ class MenuTradeClass {
   int m_nFrames = 0;
 };
 
-class StartMenuSelect {
- public:
-  StartMenuSelect() { LogStandInMade("StartMenuSelect"); }
-  // The title frame: a black screen.
-  void ProcessFrame() {
-    if (g_pGuiKeyboard && g_pGuiKeyboard->GetKeyState(1) == 1) ExitGameByPlayer();
-    ++m_nFrames;
-    if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
-    FlipScreen();
-  }
-  void OpenStartMenu() { ++m_nOpened; }
-  void PlayStartMenuAnim() { ++m_nAnimStarted; }
-  void ProcessSubState() {}
-  void RestoreSurface() {}
-  void SetSubScreen(int n) { m_nSubScreen = n; }
-  int m_nFrames = 0;
-  int m_nSubScreen = 0;
-  int m_nOpened = 0;
-  int m_nAnimStarted = 0;
-};
-
 inline CollectionClass* g_pCollectionClass = nullptr;
 inline MenuStorySelect* g_pMenuStorySelect = nullptr;
 inline MenuCollection* g_pMenuCollection = nullptr;
 inline MenuTradeClass* g_pMenuTradeClass = nullptr;
-inline StartMenuSelect* g_pStartMenuSelect = nullptr;

@@ -13,7 +13,7 @@
 #include "game/mainmenu/main_menu_select.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
-#include "game/shell/standins/menus_standin.h"
+#include "game/screens/start_menu_select.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "tests/game/shell/game_fixture.h"
@@ -184,13 +184,13 @@ TEST_F(MainMenuSelectTest, FinishedTitleLoadPageReturnsToTheTitleOrGoesOnInTheFi
     g_pStartMenuSelect->SetSubScreen(5);
     m_pMenu->OpenTitleLoad(0, 0, 0, 1);
     m_pMenu->UpdatePage();
-    EXPECT_EQ(g_pStartMenuSelect->m_nSubScreen, 5) << "nothing happens before the page finishes";
+    EXPECT_EQ(g_pStartMenuSelect->GetSubScreen(), 5) << "nothing happens before the page finishes";
 
     SaveLoad().Close(0);  // Esc on the title's page: it asks to be closed
     if (c.loaded) SaveLoad().m_bOpenedFromTitle = 0;
     m_pMenu->UpdatePage();
     EXPECT_EQ(g_GameState.GameMode, c.modeAfter);
-    EXPECT_EQ(g_pStartMenuSelect->m_nSubScreen, c.subScreenAfter);
+    EXPECT_EQ(g_pStartMenuSelect->GetSubScreen(), c.subScreenAfter);
     // A completed load shows the root itself; a return to the title is the frame's.
     if (!c.loaded) EXPECT_TRUE(m_pMenu->GetRootDialog()->IsVisible());
     EXPECT_EQ(SaveLoad().m_bOpenedFromTitle, 0);

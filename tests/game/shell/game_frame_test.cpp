@@ -52,8 +52,8 @@ class GameFrameTest : public ::testing::Test {
     ClearTestClock();
     g_VideoTestKind = g_VideoTestNext = g_VideoTestReturnMode = 0;
   }
+  // The title screen needs the 2D layer; its frames are the title tests' own.
   void MakeScreens() {
-    g_pStartMenuSelect = new StartMenuSelect;
     g_pMenuTradeClass = new MenuTradeClass(g_pMenuKestrel3D);
     g_pMenuStorySelect = new MenuStorySelect(g_pMenuKestrel3D);
     g_pMenuCollection = new MenuCollection(g_pMenuKestrel3D);
@@ -74,9 +74,8 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     int modeAfter;
   };
   const Case cases[] = {
-      // Mode 46 (the main menu, which reads its layout) is checked on the started game with
-      // the main menu's tests.
-      {0, &g_pStartMenuSelect->m_nFrames, 0},
+      // Modes 0 and 46 (the title and the main menu, which need the 2D layer and the layout) are
+      // checked on the started game with their own tests.
       {47, &g_pMenuTradeClass->m_nFrames, 47},
       {64, &g_pMenuStorySelect->m_nFrames, 64},
       {69, &g_pMenuCollection->m_nFrames, 69},
@@ -88,6 +87,9 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     EXPECT_EQ(*c.counter, before + 1);
     EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   }
+  // The title's mode is not the field's.
+  RunFrameIn(0);
+  EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   // Every other mode is the field's, which gets the mode.
   for (int mode : {1, 2, 31, 38, 40, 45, 48, 54, 60, 65, 70, 200}) {
     SCOPED_TRACE(mode);
@@ -101,8 +103,8 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
 TEST_F(GameFrameTest, NoFrameRunsWithoutTheWindow) {
   MakeScreens();
   g_hMainWnd = nullptr;
-  RunFrameIn(0);
-  EXPECT_EQ(g_pStartMenuSelect->m_nFrames, 0);
+  RunFrameIn(47);
+  EXPECT_EQ(g_pMenuTradeClass->m_nFrames, 0);
 }
 
 TEST_F(GameFrameTest, VideoModeWithoutPlayerStays) {
@@ -213,8 +215,6 @@ TEST_F(GameFrameTest, ReturnToTitleClearsTheSessionAndRestartsTheTitle) {
   MakeScreens();
   EXPECT_EQ(RunFrameIn(53), 0);
   EXPECT_EQ(g_pPeople->m_nSessionsCleared, 1);
-  EXPECT_EQ(g_pStartMenuSelect->m_nOpened, 1);
-  EXPECT_EQ(g_pStartMenuSelect->m_nAnimStarted, 1);
 }
 
 TEST_F(GameFrameTest, ScreenshotKeysAskForJpegBeforeBmp) {
