@@ -8,6 +8,7 @@
 #include "base/file/whole_file.h"
 #include "base/sound/qk_sound.h"
 #include "base/text/message_format.h"
+#include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"
@@ -19,6 +20,7 @@
 #include "game/screens/ending_save.h"
 #include "game/screens/mouse_cursor.h"
 #include "game/screens/save_file.h"
+#include "game/screens/start_menu_select.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_utility.h"
@@ -476,8 +478,7 @@ int MenuSaveLoadFileClass::LoadFromSelectedSlot() {
 }
 
 int MenuSaveLoadFileClass::StartGameWithImportedRole() {
-  // The title is left and the new game started by the title screen's own start; here the
-  // game state is reset for it and the role taken from the chosen file.
+  if (g_pStartMenuSelect) g_pStartMenuSelect->LeaveTitle();
   g_GameState.FieldTimers = 1;
   if (g_pMouseCursor) {
     g_pMouseCursor->SetCursorType(17);
@@ -488,10 +489,15 @@ int MenuSaveLoadFileClass::StartGameWithImportedRole() {
     g_pGameEvent->ClearAllEventFlags();
     g_pGameEvent->InitEventProcessData();
   }
-  if (m_pPeople) m_pPeople->CloseMapBink();
+  if (m_pPeople) {
+    m_pPeople->CloseMapBink();
+    m_pPeople->ResetGameState();
+  }
   g_GameState.PlayRefHour = g_GameState.PlayRefMinute = g_GameState.PlayHours = g_GameState.PlayMinutes = 0;
   ResetPlayTimeClock();
+  if (m_pPeople) m_pPeople->InitStartNewGame(m_pPeople->m_pMapData, DefaultData(394), nullptr);
   ImportRoleFromSave();
+  g_CursorHidden = 0;
   if (g_pMouseCursor) g_pMouseCursor->ShowMouseCursor(1);
   g_GameState.StartTime = static_cast<std::int32_t>(timeGetTime());
   FreeRows();
