@@ -290,6 +290,8 @@ TEST_F(SaveLoadMenuTest, UsedRowShowsMapNameDatePortraitsAndThumbnail) {
   party.nMapID = 2;
   party.men = {1, 9, 2};
   Save(1, party, 1700000000);
+  // The layout's date format: a directive without a fitting number stays as it stands.
+  Element(m_Page, "Data1", "Date")->SetText("%d.%d.%d %d:%02d %s");
   Open(FILESAVELOAD_LOAD);
 
   EXPECT_TRUE(Shown("Data1"));
@@ -299,7 +301,11 @@ TEST_F(SaveLoadMenuTest, UsedRowShowsMapNameDatePortraitsAndThumbnail) {
   EXPECT_EQ(Element(m_Page, "Data1", "Time")->m_nTextID[0], 228);
   const std::time_t written = 1700000000;
   char szDate[32];
-  std::strftime(szDate, sizeof szDate, "%Y/%m/%d %H:%M", std::localtime(&written));
+  const std::tm local = *std::localtime(&written);
+  std::snprintf(szDate, sizeof szDate, "%d.%d.%d %d:%02d %%s", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min);
+  EXPECT_STREQ(Element(m_Page, "Data1", "Date")->m_szText, szDate);
+  m_pMenu->RefreshSlotList();  // the format is the layout's, not the text shown before
   EXPECT_STREQ(Element(m_Page, "Data1", "Date")->m_szText, szDate);
   EXPECT_TRUE(Shown("Data1_Frame1"));
   EXPECT_TRUE(Shown("Data1_Frame2"));
