@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "engine/render/kestrel_dx.h"
+#include "engine/render/ks_device.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/mainmenu/main_menu_select.h"
@@ -15,8 +18,10 @@
 #include "game/shell/game_state.h"
 #include "game/screens/start_menu_select.h"
 #include "platform/win32/win_input.h"
+#include "platform/d3d9/d3dx9.h"
 #include "platform/win32/win_message.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/platform/d3d9/d3d9_test_support.h"
 
 namespace wq7::test {
 namespace {
@@ -280,6 +285,35 @@ TEST_F(MainMenuSelectTest, QuestionDialogGetsMessagesFromTheTitleAndFromTheMenuW
   EXPECT_EQ(m_pMenu->QuestionMsgProc(nullptr, WM_KEYDOWN, VK_RETURN, 0), 1);
   EXPECT_EQ(m_pMenu->QuestionMsgProc(nullptr, WM_KEYUP, VK_RETURN, 0), 1);
   EXPECT_EQ(s_nAnswers, 2);
+}
+
+// The title's load page with the question over it, drawn as the title draws it: the rows on the
+// page's panel, the question centred, nothing outside them. WQ7_SAVE_FRAMES_DIR=<folder> saves
+// the frame as PNG.
+TEST_F(MainMenuSelectTest, TitleLoadPageAndQuestionDrawWhereTheLayoutPutsThem) {
+  Start();
+  m_pMenu->OpenTitleLoad(0, 0, 0, 0);
+  m_pMenu->GetQuestionDialog()->SetVisible(true);
+  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(device->ColorFill(KSGetWorldBackBuffer(g_WorldID), nullptr, 0xFF000000), D3D_OK);
+    m_pMenu->UpdatePage();
+    m_pMenu->RenderPage();
+    m_pMenu->RenderQuestionDialog();
+  }
+  if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
+    D3DXSaveSurfaceToFileA((std::string(folder) + "/main_menu_title_load.png").c_str(), D3DXIFF_PNG,
+                           KSGetWorldBackBuffer(g_WorldID), nullptr, nullptr);
+  const std::vector<DWORD> px = ReadPixels(device);
+  auto at = [&px](int x, int y) { return px[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(50, 50), 0u) << "outside the page";
+  // The page (112, 128, 800 x 576) is the panel's blue; the first row's face lies at (128, 176).
+  const DWORD page = at(120, 150), row = at(140, 240);
+  EXPECT_GT(page & 0xFF, (page >> 16) & 0xFF) << std::hex << page;
+  EXPECT_NE(row, 0u);
+  // The question (272, 300, 480 x 168) covers the middle of the rows.
+  const DWORD question = at(512, 320);
+  EXPECT_GT(question & 0xFF, (question >> 16) & 0xFF) << std::hex << question;
 }
 
 }  // namespace
