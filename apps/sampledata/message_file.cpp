@@ -21,7 +21,7 @@ std::string MainText() {
   I32(f, kMessages);
   for (int i = 0; i < kMessages; ++i) {
     int32_t words[12] = {1, 0, 0, 0, 255, 255, 255, 0, 0, 0, 1, i};
-    SampleStoryTextRecord(i, words);
+    if (!SampleStoryTextRecord(i, words)) SampleTitleTextRecord(i, words);
     for (int32_t v : words) I32(f, v);
   }
   for (int i = 0; i < kMessages; ++i) {
@@ -30,6 +30,7 @@ std::string MainText() {
     // "\xB0\x54\xAE\xA7" is "message" in Big5.
     std::string text = std::string("\xB0\x54\xAE\xA7") + number;
     if (const char* story = SampleStoryMessage(i)) text = story;
+    else if (const char* title = SampleTitleMessage(i)) text = title;
     I32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

@@ -50,11 +50,13 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteCharacterFiles(set);
   WriteEffectFiles(set);
   WriteMapImages(set);
+  WriteSaveMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
   WriteWinCursorFiles(set);
   WriteGeneralMenuFiles(set);
   WriteVideoFiles(set);
+  WriteTitleFiles(set);
   WriteAnimScriptTable(set);
   WriteLayoutFiles(set);
   WriteMainMenuImages(set);

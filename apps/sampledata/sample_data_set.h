@@ -59,6 +59,8 @@ void WriteMenuTreeImages(SampleDataSet& set);
 void WriteUiImages(SampleDataSet& set);
 // The map toolbar, companion panel and notice pictures under UI\Map\ (TGA).
 void WriteMapImages(SampleDataSet& set);
+// The save list's map thumbnails "MergeImage\SaveMap.Img".
+void WriteSaveMapImages(SampleDataSet& set);
 
 // The skill tables (martial arts, abilities, statuses, help), the character tables (object
 // and role defaults, up-levels, skill trees, fight defaults) and the four icon strips.
@@ -76,6 +78,10 @@ void WriteLauncherSkin(SampleDataSet& set);
 // The sample video in the five video containers of the design tables, and the empty screenshot
 // folder "Catch".
 void WriteVideoFiles(SampleDataSet& set);
+// title_files.cpp: the title's videos (after the video files), its text records and messages.
+void WriteTitleFiles(SampleDataSet& set);
+bool SampleTitleTextRecord(int n, std::int32_t* pnWords);
+const char* SampleTitleMessage(int n);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".

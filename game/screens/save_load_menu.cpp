@@ -7,6 +7,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/file/whole_file.h"
 #include "base/sound/qk_sound.h"
+#include "base/text/message_format.h"
 #include "game/data/event_class.h"
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"
@@ -36,6 +37,7 @@ constexpr int kLastPageFirstSlot = kSaveSlotCount - kSaveLoadRows;
 // What the question dialog says after a failed save ("存檔失敗", save failed).
 constexpr char kSaveFailedText[] = "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1";
 constexpr char kExpansionPackName[] = "Pack\\ZV_WQ7MergeImage.pak";
+constexpr char kDefaultDateFormat[] = "%04d/%02d/%02d %02d:%02d";
 
 bool IsActivateKey(UINT uMsg) { return uMsg == WM_KEYUP || uMsg == WM_CHAR || uMsg == WM_SYSKEYUP; }
 
@@ -71,7 +73,18 @@ bool GetFileLocalDate(const char* pszFileName, FILETIME* pTime, SaveFileDate* pD
 
 }  // namespace
 
-MenuSaveLoadFileClass::MenuSaveLoadFileClass(MenuGUI* pDialog) : m_pDialog(pDialog) { ReadMapImageHeader(); }
+MenuSaveLoadFileClass::MenuSaveLoadFileClass(MenuGUI* pDialog) : m_pDialog(pDialog) {
+  // Each row's "Date" element holds its date format as its own text; the list overwrites that
+  // text, so the format is kept here.
+  for (int r = 0; r < kSaveLoadRows; ++r) {
+    char szData[16];
+    std::snprintf(szData, sizeof szData, "Data%d", r + 1);
+    const MenuGUIElement* pDate = pDialog ? pDialog->GetElement(szData, MENU_CONTROL_STATIC, "Date") : nullptr;
+    std::snprintf(m_szDateFormat[r], sizeof m_szDateFormat[r], "%s",
+                  pDate && pDate->m_szText[0] ? pDate->m_szText : kDefaultDateFormat);
+  }
+  ReadMapImageHeader();
+}
 
 MenuSaveLoadFileClass::~MenuSaveLoadFileClass() {
   FreeRows();
@@ -130,12 +143,15 @@ void MenuSaveLoadFileClass::OpenSaveLoadMenu(MenuGUI* pParent, int nMode, People
   m_bCloseRequest = 0;
   m_pDialog->EnableKeyboardInput(true);
   m_pDialog->EnableMouseInput(true);
-  if (bByMouse)
-    m_pDialog->SetFocus("File1", MENU_CONTROL_BUTTON);
-  else
-    m_pDialog->SetFocusWithCursor("File1", MENU_CONTROL_BUTTON);
   m_nChosenRow = 0;
   InitFileSystemData(m_eMode, pPeople);
+  // The focus goes to the row of the newest file, so that Enter takes the chosen row.
+  char szRow[8];
+  std::snprintf(szRow, sizeof szRow, "File%d", m_nChosenRow + 1);
+  if (bByMouse)
+    m_pDialog->SetFocus(szRow, MENU_CONTROL_BUTTON);
+  else
+    m_pDialog->SetFocusWithCursor(szRow, MENU_CONTROL_BUTTON);
   RefreshSlotList();
   RegisterCallbacks();
 }
@@ -268,9 +284,14 @@ void MenuSaveLoadFileClass::RefreshSlotList() {
     SetElementMessage(m_pDialog, szData, "Place", kTextPlace);
     m_pDialog->SetElementText(szData, MENU_CONTROL_STATIC, "Map", pSummary->szMapName);
     SetElementMessage(m_pDialog, szData, "Time", kTextTime);
-    const SaveFileDate& date = m_pDates[s];
-    m_pDialog->SetElementDateTime(szData, MENU_CONTROL_STATIC, "Date", date.nYear, date.nMonth, date.nDay, date.nHour,
-                                  date.nMinute);
+    // The layout's format goes through the validating formatter: it takes only these five numbers.
+    if (MenuGUIElement* pDate = m_pDialog->GetElement(szData, MENU_CONTROL_STATIC, "Date")) {
+      const SaveFileDate& date = m_pDates[s];
+      char szDate[128];
+      FormatMessageText(szDate, sizeof szDate, m_szDateFormat[r],
+                        {date.nYear, date.nMonth, date.nDay, date.nHour, date.nMinute});
+      pDate->SetText(szDate);
+    }
     for (int k = 1; k <= kSaveLoadPortraits; ++k) {
       char szRole[8];
       std::snprintf(szRole, sizeof szRole, "Role%d", k);
@@ -335,7 +356,7 @@ void MenuSaveLoadFileClass::ShowQuestion(int nState) {
   m_nQuestion[5] = nState;
   if (!m_pQuestionDialog) return;
   if (nState == kSaveLoadSaveFailed) {
-    m_pQuestionDialog->SetElementTextID("Pannel", MENU_CONTROL_STATIC, "Question", 0, 0);
+    m_pQuestionDialog->SetElementTextID("Pannel", MENU_CONTROL_STATIC, "Question", 0, -1);
     m_pQuestionDialog->SetElementText("Pannel", MENU_CONTROL_STATIC, "Question", kSaveFailedText);
   } else {
     SetElementMessage(m_pQuestionDialog, "Pannel", "Question", kTextOverwriteQuestion);

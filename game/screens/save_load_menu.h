@@ -125,5 +125,6 @@ class MenuSaveLoadFileClass {
   int m_bRoleImport = 0;
   int m_bAutoSaveList = 0;
   SaveMapImageHeader m_MapImageHeader = {};
+  char m_szDateFormat[kSaveLoadRows][64] = {};
   int m_nMapImageState = 0;  // 0 not read, 1 read, -1 missing
 };
