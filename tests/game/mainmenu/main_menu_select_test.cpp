@@ -3,6 +3,7 @@
 // way back to the title, the in-game close, and the routing of messages to the question dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,9 @@
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
 #include "game/gui/menu/menu_gui.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/shell/game_frame.h"
@@ -285,6 +289,54 @@ TEST_F(MainMenuSelectTest, QuestionDialogGetsMessagesFromTheTitleAndFromTheMenuW
   EXPECT_EQ(m_pMenu->QuestionMsgProc(nullptr, WM_KEYDOWN, VK_RETURN, 0), 1);
   EXPECT_EQ(m_pMenu->QuestionMsgProc(nullptr, WM_KEYUP, VK_RETURN, 0), 1);
   EXPECT_EQ(s_nAnswers, 2);
+}
+
+std::vector<int> ListedIds(int count, RoleManClass* (MainMenuSelectClass::*get)(int) const, MainMenuSelectClass* p) {
+  std::vector<int> ids;
+  for (int i = 0; i < count; ++i) ids.push_back((p->*get)(i)->GetManID());
+  return ids;
+}
+
+// The lists a menu open takes from the party: present, kept roles below man id 9 that are not
+// pets, at most nine; the five lowest pet ids; the "Pet" tab only with pets, and in data edition
+// 1 no pets, refining or equipment whatever the party holds.
+TEST_F(MainMenuSelectTest, OpeningListsThePartysRolesAndPetsAndDisablesTabsWithoutThem) {
+  Start();
+  ASSERT_NE(g_pRoleManGroupControl, nullptr);
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  MenuGUI* pRoot = m_pMenu->GetRootDialog();
+  auto enabled = [pRoot](const char* pszName) { return pRoot->FindControl(pszName, MENU_CONTROL_BUTTON)->GetEnabled(); };
+  struct Case {
+    std::vector<int> roles, removed, pets;
+    int edition;
+    std::vector<int> listedRoles, listedPets;
+    bool pet, magicBag, itemEquip;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {4}, {27, 21, 22, 23, 24, 25, 26}, 0,
+       {1, 2, 3, 5, 6, 7, 8}, {21, 22, 23, 24, 25}, true, true, true},
+      {{2}, {}, {}, 0, {2}, {}, false, true, true},
+      {{1}, {}, {21}, 1, {1}, {21}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    pGroup->ResetGroup();
+    for (int id : c.roles) pGroup->InsertRoleData(id, false, std::count(c.removed.begin(), c.removed.end(), id) > 0, false);
+    for (int id : c.pets) pGroup->InsertRoleData(id, false, false, true);
+    g_GameState.Edition = c.edition;
+    g_GameState.GameMode = 2;
+    m_pMenu->OpenMainMenu(nullptr);
+    EXPECT_EQ(ListedIds(m_pMenu->GetRoleCount(), &MainMenuSelectClass::GetRole, m_pMenu), c.listedRoles);
+    EXPECT_EQ(ListedIds(m_pMenu->GetPetCount(), &MainMenuSelectClass::GetPet, m_pMenu), c.listedPets);
+    EXPECT_EQ(enabled("Pet"), c.pet);
+    EXPECT_EQ(enabled("MagicBag"), c.magicBag);
+    EXPECT_EQ(enabled("ItemEquip"), c.itemEquip);
+    m_pMenu->CloseMainMenu();
+    for (const char* pszName : {"Pet", "MagicBag", "ItemEquip"})
+      pRoot->FindControl(pszName, MENU_CONTROL_BUTTON)->SetEnabled(true);
+  }
+  g_GameState.Edition = 0;
 }
 
 // The title's load page with the question over it, drawn as the title draws it: the rows on the
