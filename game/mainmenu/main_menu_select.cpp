@@ -20,10 +20,10 @@
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/screens/mouse_cursor.h"
+#include "game/screens/start_menu_select.h"
 #include "game/shell/frame_end.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
-#include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
