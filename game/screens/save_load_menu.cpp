@@ -8,6 +8,7 @@
 #include "base/file/whole_file.h"
 #include "base/sound/qk_sound.h"
 #include "base/text/message_format.h"
+#include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/gui/input/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"
@@ -19,6 +20,7 @@
 #include "game/screens/ending_save.h"
 #include "game/screens/mouse_cursor.h"
 #include "game/screens/save_file.h"
+#include "game/screens/start_menu_select.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_utility.h"
@@ -80,8 +82,10 @@ MenuSaveLoadFileClass::MenuSaveLoadFileClass(MenuGUI* pDialog) : m_pDialog(pDial
     char szData[16];
     std::snprintf(szData, sizeof szData, "Data%d", r + 1);
     const MenuGUIElement* pDate = pDialog ? pDialog->GetElement(szData, MENU_CONTROL_STATIC, "Date") : nullptr;
-    std::snprintf(m_szDateFormat[r], sizeof m_szDateFormat[r], "%s",
-                  pDate && pDate->m_szText[0] ? pDate->m_szText : kDefaultDateFormat);
+    const char* pszFormat = pDate && pDate->m_szText[0] ? pDate->m_szText : kDefaultDateFormat;
+    const std::size_t nLength = strnlen(pszFormat, sizeof m_szDateFormat[r] - 1);
+    std::memcpy(m_szDateFormat[r], pszFormat, nLength);
+    m_szDateFormat[r][nLength] = '\0';
   }
   ReadMapImageHeader();
 }
@@ -146,7 +150,7 @@ void MenuSaveLoadFileClass::OpenSaveLoadMenu(MenuGUI* pParent, int nMode, People
   m_nChosenRow = 0;
   InitFileSystemData(m_eMode, pPeople);
   // The focus goes to the row of the newest file, so that Enter takes the chosen row.
-  char szRow[8];
+  char szRow[16];
   std::snprintf(szRow, sizeof szRow, "File%d", m_nChosenRow + 1);
   if (bByMouse)
     m_pDialog->SetFocus(szRow, MENU_CONTROL_BUTTON);
@@ -293,7 +297,7 @@ void MenuSaveLoadFileClass::RefreshSlotList() {
       pDate->SetText(szDate);
     }
     for (int k = 1; k <= kSaveLoadPortraits; ++k) {
-      char szRole[8];
+      char szRole[16];
       std::snprintf(szRole, sizeof szRole, "Role%d", k);
       SetElementFrame(m_pDialog, szData, szRole, 0);
     }
@@ -307,7 +311,7 @@ void MenuSaveLoadFileClass::RefreshSlotList() {
       const int nPortrait = nManId >= 9 ? 0 : nManId;
       if (nPortrait == 0) continue;
       ++nShown;
-      char szRole[8];
+      char szRole[16];
       std::snprintf(szRole, sizeof szRole, "Role%d", nShown);
       SetElementFrame(m_pDialog, szData, szRole, pSummary->nEdition == 1 ? nPortrait + 8 : nPortrait);
     }
@@ -476,8 +480,7 @@ int MenuSaveLoadFileClass::LoadFromSelectedSlot() {
 }
 
 int MenuSaveLoadFileClass::StartGameWithImportedRole() {
-  // The title is left and the new game started by the title screen's own start; here the
-  // game state is reset for it and the role taken from the chosen file.
+  if (g_pStartMenuSelect) g_pStartMenuSelect->LeaveTitle();
   g_GameState.FieldTimers = 1;
   if (g_pMouseCursor) {
     g_pMouseCursor->SetCursorType(17);
@@ -488,10 +491,15 @@ int MenuSaveLoadFileClass::StartGameWithImportedRole() {
     g_pGameEvent->ClearAllEventFlags();
     g_pGameEvent->InitEventProcessData();
   }
-  if (m_pPeople) m_pPeople->CloseMapBink();
+  if (m_pPeople) {
+    m_pPeople->CloseMapBink();
+    m_pPeople->ResetGameState();
+  }
   g_GameState.PlayRefHour = g_GameState.PlayRefMinute = g_GameState.PlayHours = g_GameState.PlayMinutes = 0;
   ResetPlayTimeClock();
+  if (m_pPeople) m_pPeople->InitStartNewGame(m_pPeople->m_pMapData, DefaultData(394), nullptr);
   ImportRoleFromSave();
+  g_CursorHidden = 0;
   if (g_pMouseCursor) g_pMouseCursor->ShowMouseCursor(1);
   g_GameState.StartTime = static_cast<std::int32_t>(timeGetTime());
   FreeRows();
@@ -528,7 +536,7 @@ void MenuSaveLoadFileClass::HandleFileButton(int nRow, UINT uMsg, WPARAM wParam)
     return;
   }
   if (!IsActivateKey(uMsg)) return;
-  char szName[8];
+  char szName[16];
   switch (wParam) {
     case VK_RETURN:
     case VK_SPACE:
@@ -609,7 +617,7 @@ void MenuSaveLoadFileClass::OnAnswerNo(UINT uMsg, WPARAM wParam, LPARAM, void* p
 void MenuSaveLoadFileClass::RegisterCallbacks() {
   const MenuGUICallback pfnRows[kSaveLoadRows] = {OnFileButton1, OnFileButton2, OnFileButton3, OnFileButton4};
   for (int r = 0; r < kSaveLoadRows; ++r) {
-    char szName[8];
+    char szName[16];
     std::snprintf(szName, sizeof szName, "File%d", r + 1);
     if (MenuGUIControl* pRow = m_pDialog->FindControl(szName, MENU_CONTROL_BUTTON)) pRow->SetCallback(pfnRows[r], this);
   }
