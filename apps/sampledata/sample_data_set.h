@@ -82,6 +82,9 @@ void WriteVideoFiles(SampleDataSet& set);
 void WriteTitleFiles(SampleDataSet& set);
 bool SampleTitleTextRecord(int n, std::int32_t* pnWords);
 const char* SampleTitleMessage(int n);
+// The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
+// figure as binary characters with the idle pose 11 and the confirmation action 26.
+void WriteStorySelectFiles(SampleDataSet& set);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".

@@ -29,6 +29,12 @@ LayoutFile GalleryLayout(int screenWidth);
 inline constexpr std::string_view kMainMenuLayoutFile = "DialogINI.XML";
 inline constexpr std::string_view kMainMenuLayoutFile1280 = "DialogINI_1280.XML";
 LayoutFile MainMenuLayout(int screenWidth);
+// The story selection: "StorySelect" with the portraits "RuZiro", "ZeZur", "RuZiro_Small" and
+// "ZeZur_Small", "Title", the doll view "PaperDollPannel" and the buttons "Name", "LeftArrow",
+// "RightArrow" and "CLOSE"; the plain file and the one read on screens exactly 1280 wide.
+inline constexpr std::string_view kStorySelectLayoutFile = "StorySelectDialog.XML";
+inline constexpr std::string_view kStorySelectLayoutFile1280 = "StorySelectDialog1280.XML";
+LayoutFile StorySelectLayout(int screenWidth);
 
 struct SampleLayout {
   std::string fileName;  // in the CFG folder

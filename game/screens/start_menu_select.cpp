@@ -17,7 +17,8 @@
 #include "game/gui/menu/menu_gui.h"
 #include "game/screens/general_menu.h"
 #include "game/screens/mouse_cursor.h"
-#include "game/screens/title_services.h"
+#include "game/screens/ending_save.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/all_design_file.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/frame_end.h"
@@ -62,10 +63,12 @@ constexpr int kMoveSound = 903;
 
 constexpr const char* kExpansionPack = "Pack\\ZV_WQ7MergeImage.pak";
 
-// The setup page and the collection book are not built yet: their choices leave the title at
-// its choices.
-constexpr bool kSetupPageBuilt = false;
+// The collection book is not built yet: its choice leaves the title at its choices.
 constexpr bool kCollectionBookBuilt = false;
+
+// Ctrl with both letters of a pair held opens developer prompt 1 or 2.
+constexpr int kDeveloperPromptKey1[2] = {'W', 'Q'};
+constexpr int kDeveloperPromptKey2[2] = {'W', 'Z'};
 
 int DefaultDatum(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 
@@ -452,12 +455,14 @@ void StartMenuSelect::RunChoice(int nChoice) {
       break;
     case 1:
     case 2:
-      if (g_pMainMenuSelect && g_pMainMenuSelect->OpenTitleLoad(0, 0, 0, nChoice == 2 ? 1 : 0))
-        m_nSubScreen = nChoice == 2 ? kTitleAutoLoad : kTitleLoad;
+      if (!g_pMainMenuSelect || !g_pMainMenuSelect->OpenTitleLoad(0, 0, 0, nChoice == 2 ? 1 : 0)) break;
+      m_nSubScreen = nChoice == 2 ? kTitleAutoLoad : kTitleLoad;
+      // No idle video over an open page, also before its first message.
+      m_dwIdleTimeout = kTitleNoTimeout;
       break;
     case 3:
-      if (!kSetupPageBuilt || !g_pMainMenuSelect) break;
-      g_pMainMenuSelect->OpenTitleSetup();
+      // Without its setup page the main menu answers 0 and the title stays at its choices.
+      if (!g_pMainMenuSelect || !g_pMainMenuSelect->OpenTitleSetup()) break;
       m_nSubScreen = kTitleSetup;
       m_dwIdleTimeout = kTitleNoTimeout;
       break;
@@ -727,8 +732,7 @@ void StartMenuSelect::HandleOldChoice(int nChoice) {
       if (g_pMainMenuSelect && g_pMainMenuSelect->OpenTitleLoad(0, 0, 0, 0)) m_nSubScreen = kTitleLoad;
       break;
     case 2:
-      if (!kSetupPageBuilt || !g_pMainMenuSelect) break;
-      g_pMainMenuSelect->OpenTitleSetup();
+      if (!g_pMainMenuSelect || !g_pMainMenuSelect->OpenTitleSetup()) break;
       m_nSubScreen = kTitleSetup;
       m_dwIdleTimeout = kTitleNoTimeout;
       break;

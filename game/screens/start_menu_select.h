@@ -131,7 +131,6 @@ class StartMenuSelect {
   DWORD m_dwIdleStart = 0;
   int m_bAttractVideo = 1;
   int m_bInputSeen = 0;
-  int m_nSpare = 0;
   DWORD m_dwIdleTimeout = kTitleNoTimeout;
   // The 30 ms pacing of Process.
   bool m_bFrameTimeSet = false;

@@ -18,6 +18,10 @@
 #include "game/data/item_bag.h"
 #include "game/data/role_group_control.h"
 #include "game/gui/input/gui_mouse.h"
+#include "game/gui/menu/menu_gui.h"
+#include "game/mainmenu/main_menu_select.h"
+#include "game/screens/ending_save.h"
+#include "game/screens/save_load_menu.h"
 #include "game/screens/start_menu_select.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/game_frame.h"
@@ -230,21 +234,92 @@ TEST_F(TitleScreenTest, MouseHoverSelectsAndAClickConfirms) {
   EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleNewGame);
 }
 
-// Without an ending file the new game goes straight to the story selection, which gets the
-// two story flags of the default data and the new-game byte.
-TEST_F(TitleScreenTest, NewGameWithoutEndingFileOpensTheStorySelection) {
+// Without an ending file the new game goes through the story selection, which opens on story
+// 2; Left shows story 1 and Enter starts it (the sample field has no doll characters, so the
+// story starts at once): its story flag, game mode 2, its lead role and the start items.
+TEST_F(TitleScreenTest, NewGameGoesThroughTheStorySelectionToTheField) {
   SkipToChoices();
   SelectChoice(0);
   Press(VK_RETURN);
   EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleNewGame);
   Frame();
-  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_STORY_SELECT);
+  ASSERT_EQ(g_GameState.GameMode, GAME_MODE_STORY_SELECT);
   EXPECT_EQ(g_GameState.FieldTimers, 1);
   ASSERT_NE(g_pMenuStorySelect, nullptr);
-  EXPECT_EQ(g_pMenuStorySelect->m_nOpened, 1);
-  EXPECT_EQ(g_pMenuStorySelect->m_nFlag1, g_pDefaultData->GetDefaultData(53));
-  EXPECT_EQ(g_pMenuStorySelect->m_nFlag2, g_pDefaultData->GetDefaultData(54));
-  EXPECT_EQ(g_pMenuStorySelect->m_bNewGame, 1);
+  EXPECT_EQ(g_pMenuStorySelect->GetStory(), 2);
+  Press(VK_LEFT);
+  EXPECT_EQ(g_pMenuStorySelect->GetStory(), 1);
+  Press(VK_RETURN);
+  for (int i = 0; i < 20 && g_GameState.GameMode == GAME_MODE_STORY_SELECT; ++i) Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(g_pDefaultData->GetDefaultData(53)), 1u);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(g_pDefaultData->GetDefaultData(54)), 0u);
+  const int nLead = g_pDefaultData->GetDefaultData(395);
+  EXPECT_EQ(g_pRoleManGroupControl->GetNowRoleIndex(), nLead);
+  EXPECT_TRUE(g_pRoleManGroupControl->IsRoleManInParty(nLead));
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  for (int datum : {345, 347})
+    EXPECT_GE(ItemBagGetItemCount(pGroup->GetPlayerGroupItem(), g_pDefaultData->GetDefaultData(datum)),
+              g_pDefaultData->GetDefaultData(datum + 1));
+  EXPECT_EQ(g_pPeople->m_nNewGames, 1);
+}
+
+// With an ending file the new-game choice asks first: Esc goes back to the choices; yes starts
+// the story selection with the ending's flags set, as many as its ending number.
+TEST_F(TitleScreenTest, EndingFileMakesTheNewGameAskAboutTheCarryOver) {
+  g_pGameEvent->SetEventFlag(kEndingFirstFlag);  // ending number 2
+  ASSERT_EQ(SaveEndingFile(), 1);
+  struct RemoveEnding {
+    ~RemoveEnding() { std::remove("Save/EndSave/Qk_WQZVEnding.sav"); }
+  } removeEnding;
+  SkipToChoices();
+  MenuGUI* pQuestion = g_pMainMenuSelect->GetQuestionDialog();
+  ASSERT_NE(pQuestion, nullptr);
+  SelectChoice(0);
+  Press(VK_RETURN);
+  EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleNewGame);
+  EXPECT_TRUE(pQuestion->IsVisible());
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 0) << "the question waits for its answer";
+  Press(VK_ESCAPE);
+  EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleChoices);
+  EXPECT_FALSE(pQuestion->IsVisible());
+
+  Press(VK_RETURN);
+  ASSERT_TRUE(pQuestion->IsVisible());
+  Press(VK_RETURN);  // yes has the focus
+  EXPECT_FALSE(pQuestion->IsVisible());
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_STORY_SELECT);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(kEndingFirstFlag), 1u);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(kEndingFirstFlag + 1), 1u);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(kEndingFirstFlag + 2), 0u);
+}
+
+// The load choices open the main menu's load page over the title (slots or autosaves); Esc on
+// the page hands the title back at its choices.
+TEST_F(TitleScreenTest, LoadChoicesOpenTheLoadPageAndEscHandsTheTitleBack) {
+  SkipToChoices();
+  MenuSaveLoadFileClass* pPage = g_pMainMenuSelect->GetSaveLoadPage();
+  ASSERT_NE(pPage, nullptr);
+  struct Case {
+    int choice, subScreen, rows;
+  };
+  const Case cases[] = {{1, kTitleLoad, 100}, {2, kTitleAutoLoad, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    SelectChoice(c.choice);
+    Press(VK_RETURN);
+    EXPECT_EQ(m_pTitle->GetSubScreen(), c.subScreen);
+    EXPECT_EQ(g_pMainMenuSelect->GetPageID(), 20);
+    EXPECT_EQ(pPage->GetRowCount(), c.rows);
+    EXPECT_EQ(m_pTitle->GetIdleTimeout(), kTitleNoTimeout);
+    Frame();
+    Press(VK_ESCAPE);
+    Frame();
+    EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleChoices);
+    EXPECT_EQ(g_GameState.GameMode, 0);
+  }
 }
 
 // Choices whose page is not built, and the expansion start without its pack file, leave the

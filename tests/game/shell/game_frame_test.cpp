@@ -37,7 +37,6 @@ class GameFrameTest : public ::testing::Test {
     delete g_pStartMenuSelect, g_pStartMenuSelect = nullptr;
     delete g_pMainMenuSelect, g_pMainMenuSelect = nullptr;
     delete g_pMenuTradeClass, g_pMenuTradeClass = nullptr;
-    delete g_pMenuStorySelect, g_pMenuStorySelect = nullptr;
     delete g_pMenuCollection, g_pMenuCollection = nullptr;
     delete g_pPeople, g_pPeople = nullptr;
     delete g_pBinkSdk, g_pBinkSdk = nullptr;
@@ -55,7 +54,6 @@ class GameFrameTest : public ::testing::Test {
   // The title screen needs the 2D layer; its frames are the title tests' own.
   void MakeScreens() {
     g_pMenuTradeClass = new MenuTradeClass(g_pMenuKestrel3D);
-    g_pMenuStorySelect = new MenuStorySelect(g_pMenuKestrel3D);
     g_pMenuCollection = new MenuCollection(g_pMenuKestrel3D);
     g_pPeople = new PeopleClass;
   }
@@ -74,10 +72,9 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     int modeAfter;
   };
   const Case cases[] = {
-      // Modes 0 and 46 (the title and the main menu, which need the 2D layer and the layout) are
-      // checked on the started game with their own tests.
+      // Modes 0, 46 and 64 (the title, the main menu and the story selection, which need the 2D
+      // layer and their layouts) are checked on the started game with their own tests.
       {47, &g_pMenuTradeClass->m_nFrames, 47},
-      {64, &g_pMenuStorySelect->m_nFrames, 64},
       {69, &g_pMenuCollection->m_nFrames, 69},
   };
   for (const Case& c : cases) {
@@ -87,8 +84,10 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     EXPECT_EQ(*c.counter, before + 1);
     EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   }
-  // The title's mode is not the field's.
+  // The title's and the story selection's modes are not the field's.
   RunFrameIn(0);
+  EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
+  EXPECT_EQ(RunFrameIn(64), 64);
   EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   // Every other mode is the field's, which gets the mode.
   for (int mode : {1, 2, 31, 38, 40, 45, 48, 54, 60, 65, 70, 200}) {
