@@ -16,16 +16,16 @@ namespace {
 
 constexpr uint32_t kStoryColours[2] = {0xFFA02030u, 0xFF208890u};
 constexpr uint32_t kStoryLight = 0xFFF0E8C8u;
-constexpr uint32_t kClear = 0x00000000u;
+constexpr uint32_t kStoryClear = 0x00000000u;
 
-bool OnBorder(int x, int y, int width, int height, int border) {
+bool OnStoryBorder(int x, int y, int width, int height, int border) {
   return x < border || y < border || x >= width - border || y >= height - border;
 }
 
 // Story n's banner: its colour in a light frame, with n light bars in the middle.
-ImagePainter Banner(int story, int width, int height) {
+ImagePainter StoryBanner(int story, int width, int height) {
   return [story, width, height](int x, int y) {
-    if (OnBorder(x, y, width, height, 2)) return kStoryLight;
+    if (OnStoryBorder(x, y, width, height, 2)) return kStoryLight;
     const int barWidth = width / 16, gap = barWidth;
     const int barsWidth = story * barWidth + (story - 1) * gap, left = (width - barsWidth) / 2;
     const int inBars = x - left;
@@ -37,9 +37,9 @@ ImagePainter Banner(int story, int width, int height) {
 
 // Story n's hero: a head and shoulders in the light colour over the story's colour, darker
 // towards the bottom, in a light frame.
-ImagePainter Portrait(int story, int width, int height) {
+ImagePainter StoryPortrait(int story, int width, int height) {
   return [story, width, height](int x, int y) -> uint32_t {
-    if (OnBorder(x, y, width, height, 2)) return kStoryLight;
+    if (OnStoryBorder(x, y, width, height, 2)) return kStoryLight;
     const int cx = width / 2, headY = height * 3 / 10, headR = width / 5;
     const int dx = x - cx, dy = y - headY;
     const bool bHead = dx * dx + dy * dy <= headR * headR;
@@ -54,11 +54,11 @@ ImagePainter Portrait(int story, int width, int height) {
 }
 
 // A light triangle pointing left (or right) on a clear ground.
-ImagePainter Arrow(bool bLeft, int width, int height) {
+ImagePainter StoryArrow(bool bLeft, int width, int height) {
   return [bLeft, width, height](int x, int y) {
     const int along = bLeft ? width - 1 - x : x;  // 0 at the wide end
     const int half = (width - 1 - along) * height / (2 * width);
-    return std::abs(2 * y - height + 1) <= 2 * half ? kStoryLight : kClear;
+    return std::abs(2 * y - height + 1) <= 2 * half ? kStoryLight : kStoryClear;
   };
 }
 
@@ -78,15 +78,15 @@ void WriteStorySelectFiles(SampleDataSet& set) {
   set.WriteFile("UI\\ZVMenu\\SS_Back.tga", TgaImage(8, 8, [](int, int) { return 0xFF101828u; }));
   for (int story = 1; story <= 2; ++story) {
     const std::string frame = "000" + std::to_string(story - 1);
-    set.WriteFile("UI\\ZVMenu\\SS_Title" + frame + ".tga", TgaImage(192, 32, Banner(story, 192, 32)));
-    set.WriteFile("UI\\ZVMenu\\SS_Name" + frame + ".tga", TgaImage(112, 28, Banner(story, 112, 28)));
+    set.WriteFile("UI\\ZVMenu\\SS_Title" + frame + ".tga", TgaImage(192, 32, StoryBanner(story, 192, 32)));
+    set.WriteFile("UI\\ZVMenu\\SS_Name" + frame + ".tga", TgaImage(112, 28, StoryBanner(story, 112, 28)));
   }
-  set.WriteFile("UI\\ZVMenu\\SS_RuZiro.tga", TgaImage(80, 120, Portrait(1, 80, 120)));
-  set.WriteFile("UI\\ZVMenu\\SS_ZeZur.tga", TgaImage(80, 120, Portrait(2, 80, 120)));
-  set.WriteFile("UI\\ZVMenu\\SS_ArrowL.tga", TgaImage(24, 20, Arrow(true, 24, 20)));
-  set.WriteFile("UI\\ZVMenu\\SS_ArrowR.tga", TgaImage(24, 20, Arrow(false, 24, 20)));
+  set.WriteFile("UI\\ZVMenu\\SS_RuZiro.tga", TgaImage(80, 120, StoryPortrait(1, 80, 120)));
+  set.WriteFile("UI\\ZVMenu\\SS_ZeZur.tga", TgaImage(80, 120, StoryPortrait(2, 80, 120)));
+  set.WriteFile("UI\\ZVMenu\\SS_ArrowL.tga", TgaImage(24, 20, StoryArrow(true, 24, 20)));
+  set.WriteFile("UI\\ZVMenu\\SS_ArrowR.tga", TgaImage(24, 20, StoryArrow(false, 24, 20)));
   set.WriteFile("UI\\ZVMenu\\SS_Close.tga", TgaImage(24, 24, [](int x, int y) {
-    if (OnBorder(x, y, 24, 24, 1)) return kStoryLight;
+    if (OnStoryBorder(x, y, 24, 24, 1)) return kStoryLight;
     return std::abs(x - y) <= 1 || std::abs(x + y - 23) <= 1 ? kStoryLight : 0xFF402020u;
   }));
   const std::string doll = SampleFigureBinary(StoryDollPoses());

@@ -31,7 +31,7 @@ LayoutElement& StoryButtonPicture(LayoutControl& control, std::string_view name,
   return e;
 }
 
-LayoutControl& BigPortrait(LayoutDialog& dialog, std::string_view name, std::string_view image) {
+LayoutControl& StoryBigPortrait(LayoutDialog& dialog, std::string_view name, std::string_view image) {
   LayoutControl& c = dialog.Control("Static", name).Position(48, 112).Size(320, 480).Group(1);
   StoryPicture(c, "Role", image, 0, 320, 480);
   c.FadeIn().Type("Left").Start(0).End(400);  // slides in: an alpha fade-in leaves it undrawn
@@ -39,7 +39,7 @@ LayoutControl& BigPortrait(LayoutDialog& dialog, std::string_view name, std::str
   return c;
 }
 
-LayoutControl& SmallPortrait(LayoutDialog& dialog, std::string_view name, std::string_view image, int x) {
+LayoutControl& StorySmallPortrait(LayoutDialog& dialog, std::string_view name, std::string_view image, int x) {
   LayoutControl& c = dialog.Control("Static", name).Position(x, 400).Size(128, 192).Group(1);
   StoryPicture(c, "Role", image, 0, 128, 192);
   c.FadeIn().Type("Right").Start(0).End(400);
@@ -59,10 +59,10 @@ LayoutFile StorySelectLayout(int screenWidth) {
   StoryPicture(back, "Back", "SS_Back", 0, w, kStoryScreenHeight);
   LayoutControl& title = dialog.Control("Static", "Title").Position(centre - 192, 24).Size(384, 64).Group(1);
   StoryPicture(title, "Title", "SS_Title", 2, 384, 64);
-  BigPortrait(dialog, "RuZiro", "SS_RuZiro");
-  BigPortrait(dialog, "ZeZur", "SS_ZeZur");
-  SmallPortrait(dialog, "RuZiro_Small", "SS_RuZiro", w - 176);
-  SmallPortrait(dialog, "ZeZur_Small", "SS_ZeZur", w - 176);
+  StoryBigPortrait(dialog, "RuZiro", "SS_RuZiro");
+  StoryBigPortrait(dialog, "ZeZur", "SS_ZeZur");
+  StorySmallPortrait(dialog, "RuZiro_Small", "SS_RuZiro", w - 176);
+  StorySmallPortrait(dialog, "ZeZur_Small", "SS_ZeZur", w - 176);
   // The doll: the figure (2 units tall along y) seen from the front. Turned by -89 degrees about
   // x, the camera looks down z from tan(89) x 0.2 = 11.5 units away.
   LayoutControl& doll = dialog.Control("Static", "PaperDollPannel").Position(centre - 96, 120).Size(256, 460).Group(1);

@@ -18,12 +18,12 @@
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/screens/mouse_cursor.h"
+#include "game/screens/start_menu_select.h"
 #include "game/shell/frame_end.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -43,39 +43,28 @@ const StoryLook kStoryLooks[2] = {
     {"RuZiro", "ZeZur_Small", "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC", 1000, 395},
     {"ZeZur", "RuZiro_Small", "Data\\Characters\\lead_npc\\r0002zezur\\combat\\r0002_combat.BWC", 1000, 394},
 };
-const StoryLook& LookOf(int nStory) { return kStoryLooks[nStory == 1 ? 0 : 1]; }
-const StoryLook& OtherLookOf(int nStory) { return kStoryLooks[nStory == 1 ? 1 : 0]; }
+const StoryLook& StoryLookOf(int nStory) { return kStoryLooks[nStory == 1 ? 0 : 1]; }
+const StoryLook& OtherStoryLookOf(int nStory) { return kStoryLooks[nStory == 1 ? 1 : 0]; }
 
-constexpr const char* kDollPanel = "PaperDollPannel";  // the layouts spell it this way
-constexpr int kDollSlot = 0;
-constexpr int kDollPose = 11;
-constexpr int kConfirmAction = 26;
-constexpr int kNormalCursor = 17;
+constexpr const char* kStoryDollPanel = "PaperDollPannel";  // the layouts spell it this way
+constexpr int kStoryDollSlot = 0;
+constexpr int kStoryDollPose = 11;
+constexpr int kStoryConfirmAction = 26;
+constexpr int kStoryCursor = 17;
 
 // Portrait scales (percent): where a story change starts them and how far one step moves them.
-constexpr float kBigShownStart = 220.0f, kSmallShownStart = 340.0f, kRestScale = 100.0f;
-constexpr float kBigStep = 24.0f, kSmallStep = 20.0f;
-constexpr DWORD kStepInterval = 15;   // ms between scale steps
-constexpr DWORD kBigShownDelay = 75;  // ms after a change before the big portrait shrinks
+constexpr float kStoryBigStart = 220.0f, kStorySmallStart = 340.0f, kStoryRestScale = 100.0f;
+constexpr float kStoryBigStep = 24.0f, kStorySmallStep = 20.0f;
+constexpr DWORD kStoryStepInterval = 15;   // ms between scale steps
+constexpr DWORD kStoryBigDelay = 75;  // ms after a change before the big portrait shrinks
 
-constexpr float kActionEnded = -2.0f;
+constexpr float kStoryActionEnded = -2.0f;
 
-bool IsKeyReport(UINT uMsg) { return uMsg == WM_KEYUP || uMsg == WM_CHAR || uMsg == WM_SYSKEYUP; }
-bool IsConfirmKey(WPARAM wParam) { return wParam == VK_RETURN || wParam == VK_SPACE; }
+bool IsStoryKeyReport(UINT uMsg) { return uMsg == WM_KEYUP || uMsg == WM_CHAR || uMsg == WM_SYSKEYUP; }
+bool IsStoryConfirmKey(WPARAM wParam) { return wParam == VK_RETURN || wParam == VK_SPACE; }
 
-void SetRoleScale(MenuGUIControl* pControl, float fScale) {
+void SetStoryRoleScale(MenuGUIControl* pControl, float fScale) {
   if (MenuGUIElement* pRole = pControl ? pControl->GetElement("Role") : nullptr) pRole->SetScale(fScale, fScale);
-}
-
-// Until the field gives PeopleClass its new-game start, the stand-in enters the field mode.
-template <class People>
-void StartNewGameOnField(People* pPeople, int nStartValue, char* pszName) {
-  if constexpr (requires { pPeople->InitStartNewGame(g_pMapData, nStartValue, pszName); }) {
-    pPeople->InitStartNewGame(g_pMapData, nStartValue, pszName);
-  } else {
-    LogStandInMade("PeopleClass::InitStartNewGame");
-    g_GameState.GameMode = GAME_MODE_FIELD;
-  }
 }
 
 }  // namespace
@@ -90,7 +79,7 @@ void MenuStorySelect::BuildDialog() {
 }
 
 void MenuStorySelect::FreeDialog() {
-  if (MenuGUIControl* pDoll = Control(kDollPanel)) pDoll->ReleaseDoll(-1);
+  if (MenuGUIControl* pDoll = Control(kStoryDollPanel)) pDoll->ReleaseDoll(-1);
   for (MenuGUI* p = m_pDialog; p;) {
     MenuGUI* pNext = p->GetNextDialog();
     GUIDelete(p);
@@ -168,11 +157,11 @@ void MenuStorySelect::Open(int nStoryFlag1, int nStoryFlag2) {
 void MenuStorySelect::ShowStory(int nStory) {
   if (!m_pDialog) return;
   if (MenuGUIElement* pName = m_pDialog->GetElement("Name", MENU_CONTROL_BUTTON, "Name")) pName->SetImageFrame(nStory);
-  m_fBigShownScale = kBigShownStart;
-  m_fSmallShownScale = kSmallShownStart;
-  m_fBigHiddenScale = m_fSmallHiddenScale = kRestScale;
-  const StoryLook& look = LookOf(nStory);
-  const StoryLook& other = OtherLookOf(nStory);
+  m_fBigShownScale = kStoryBigStart;
+  m_fSmallShownScale = kStorySmallStart;
+  m_fBigHiddenScale = m_fSmallHiddenScale = kStoryRestScale;
+  const StoryLook& look = StoryLookOf(nStory);
+  const StoryLook& other = OtherStoryLookOf(nStory);
   const struct {
     const char* pszName;
     bool bShow;
@@ -186,42 +175,42 @@ void MenuStorySelect::ShowStory(int nStory) {
     if (!pControl) continue;
     if (portrait.bShow) pControl->Show();
     else pControl->Hide();
-    SetRoleScale(pControl, portrait.fScale);
+    SetStoryRoleScale(pControl, portrait.fScale);
   }
   m_dwStepTime = m_dwChangeTime = GetNowTime();
   if (MenuGUIElement* pTitle = m_pDialog->GetElement("Title", MENU_CONTROL_ANY, "Title")) pTitle->SetImageFrame(nStory);
-  if (MenuGUIControl* pDoll = Control(kDollPanel)) {
-    pDoll->ReleaseDoll(kDollSlot);
-    pDoll->SetDollModel(look.pszDoll, kDollSlot, kDollPose);
-    pDoll->SetDollAvatar(look.nAvatar, kDollSlot);
+  if (MenuGUIControl* pDoll = Control(kStoryDollPanel)) {
+    pDoll->ReleaseDoll(kStoryDollSlot);
+    pDoll->SetDollModel(look.pszDoll, kStoryDollSlot, kStoryDollPose);
+    pDoll->SetDollAvatar(look.nAvatar, kStoryDollSlot);
   }
 }
 
 void MenuStorySelect::StepScales() {
   const DWORD now = GetNowTime();
-  if (now - m_dwStepTime <= kStepInterval) return;
+  if (now - m_dwStepTime <= kStoryStepInterval) return;
   m_dwStepTime = now;
-  const StoryLook& look = LookOf(m_nStory);
-  const StoryLook& other = OtherLookOf(m_nStory);
+  const StoryLook& look = StoryLookOf(m_nStory);
+  const StoryLook& other = OtherStoryLookOf(m_nStory);
   MenuGUIControl* pBig = Control(look.pszBig);
-  if (pBig && !pBig->IsFadeInDone() && now - m_dwChangeTime > kBigShownDelay) {
-    m_fBigShownScale = std::max(kRestScale, m_fBigShownScale - kBigStep);
-    SetRoleScale(pBig, m_fBigShownScale);
+  if (pBig && !pBig->IsFadeInDone() && now - m_dwChangeTime > kStoryBigDelay) {
+    m_fBigShownScale = std::max(kStoryRestScale, m_fBigShownScale - kStoryBigStep);
+    SetStoryRoleScale(pBig, m_fBigShownScale);
   }
   MenuGUIControl* pOtherBig = Control(other.pszBig);
   if (pOtherBig && !pOtherBig->IsFadeOutDone()) {
-    m_fBigHiddenScale = std::min(kBigShownStart, m_fBigHiddenScale + kBigStep);
-    SetRoleScale(pOtherBig, m_fBigHiddenScale);
+    m_fBigHiddenScale = std::min(kStoryBigStart, m_fBigHiddenScale + kStoryBigStep);
+    SetStoryRoleScale(pOtherBig, m_fBigHiddenScale);
   }
   MenuGUIControl* pSmall = Control(look.pszSmall);
   if (pSmall && !pSmall->IsFadeInDone()) {
-    m_fSmallShownScale = std::max(kRestScale, m_fSmallShownScale - kSmallStep);
-    SetRoleScale(pSmall, m_fSmallShownScale);
+    m_fSmallShownScale = std::max(kStoryRestScale, m_fSmallShownScale - kStorySmallStep);
+    SetStoryRoleScale(pSmall, m_fSmallShownScale);
   }
   MenuGUIControl* pOtherSmall = Control(other.pszSmall);
   if (pOtherSmall && !pOtherSmall->IsFadeOutDone()) {
-    m_fSmallHiddenScale = std::min(kSmallShownStart, m_fSmallHiddenScale + kSmallStep);
-    SetRoleScale(pOtherSmall, m_fSmallHiddenScale);
+    m_fSmallHiddenScale = std::min(kStorySmallStart, m_fSmallHiddenScale + kStorySmallStep);
+    SetStoryRoleScale(pOtherSmall, m_fSmallHiddenScale);
   }
 }
 
@@ -245,13 +234,13 @@ void MenuStorySelect::ForwardJoystick() {
 }
 
 int MenuStorySelect::DollActionEnded() const {
-  MenuGUIControl* pDoll = Control(kDollPanel);
+  MenuGUIControl* pDoll = Control(kStoryDollPanel);
   if (!pDoll) return 0;
-  return std::fabs(pDoll->GetView().Dolls[kDollSlot].fLastResult - kActionEnded) < 0.000001f ? 1 : 0;
+  return std::fabs(pDoll->GetView().Dolls[kStoryDollSlot].fLastResult - kStoryActionEnded) < 0.000001f ? 1 : 0;
 }
 
 void MenuStorySelect::Process() {
-  if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kNormalCursor);
+  if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kStoryCursor);
   ForwardJoystick();
   if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
   if (m_pDialog) {
@@ -260,11 +249,11 @@ void MenuStorySelect::Process() {
     m_pDialog->Render();
     m_pDialog->RenderViewPorts();
     StepScales();
-    MenuGUIControl* pBig = Control(LookOf(m_nStory).pszBig);
-    MenuGUIControl* pSmall = Control(LookOf(m_nStory).pszSmall);
+    MenuGUIControl* pBig = Control(StoryLookOf(m_nStory).pszBig);
+    MenuGUIControl* pSmall = Control(StoryLookOf(m_nStory).pszSmall);
     if (pBig && pSmall && pBig->IsFadeInDone() && pSmall->IsFadeInDone()) {
       for (MenuGUIControl* pControl : {pBig, pSmall}) {
-        SetRoleScale(pControl, kRestScale);
+        SetStoryRoleScale(pControl, kStoryRestScale);
         pControl->SetVisible(true);
       }
     }
@@ -283,8 +272,8 @@ void MenuStorySelect::MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 void MenuStorySelect::Confirm() {
   if (m_bConfirmed) return;
   m_bConfirmed = 1;
-  MenuGUIControl* pDoll = Control(kDollPanel);
-  m_bDollActing = pDoll && m_pMenu3D ? m_pMenu3D->PlayDollAction(&pDoll->GetView(), kDollSlot, kConfirmAction, 0, 0) : 0;
+  MenuGUIControl* pDoll = Control(kStoryDollPanel);
+  m_bDollActing = pDoll && m_pMenu3D ? m_pMenu3D->PlayDollAction(&pDoll->GetView(), kStoryDollSlot, kStoryConfirmAction, 0, 0) : 0;
 }
 
 void MenuStorySelect::ToggleStory() {
@@ -301,8 +290,8 @@ void MenuStorySelect::NameCallback(UINT uMsg, WPARAM wParam, LPARAM, void* pUser
   auto* self = static_cast<MenuStorySelect*>(pUserData);
   if (uMsg == WM_LBUTTONUP) self->Confirm();
   else if (uMsg == WM_RBUTTONUP) self->BackToTitleIfNewGame();
-  else if (!IsKeyReport(uMsg)) return;
-  else if (IsConfirmKey(wParam)) self->Confirm();
+  else if (!IsStoryKeyReport(uMsg)) return;
+  else if (IsStoryConfirmKey(wParam)) self->Confirm();
   else if (wParam == VK_ESCAPE) self->BackToTitleIfNewGame();
   else if (wParam == VK_LEFT || wParam == VK_RIGHT) self->ToggleStory();
 }
@@ -310,8 +299,8 @@ void MenuStorySelect::NameCallback(UINT uMsg, WPARAM wParam, LPARAM, void* pUser
 void MenuStorySelect::OnArrow(UINT uMsg, WPARAM wParam, WPARAM backKey) {
   if (uMsg == WM_LBUTTONUP) ToggleStory();
   else if (uMsg == WM_RBUTTONUP) BackToTitleIfNewGame();
-  else if (!IsKeyReport(uMsg)) return;
-  else if (IsConfirmKey(wParam)) ToggleStory();
+  else if (!IsStoryKeyReport(uMsg)) return;
+  else if (IsStoryConfirmKey(wParam)) ToggleStory();
   else if (wParam == VK_ESCAPE) BackToTitleIfNewGame();
   else if (wParam == backKey && m_pDialog) m_pDialog->SetFocus("Name", MENU_CONTROL_ANY);
 }
@@ -326,7 +315,7 @@ void MenuStorySelect::RightArrowCallback(UINT uMsg, WPARAM wParam, LPARAM, void*
 
 void MenuStorySelect::CloseCallback(UINT uMsg, WPARAM wParam, LPARAM, void* pUserData) {
   auto* self = static_cast<MenuStorySelect*>(pUserData);
-  const bool bKey = IsKeyReport(uMsg) && (IsConfirmKey(wParam) || wParam == VK_ESCAPE);
+  const bool bKey = IsStoryKeyReport(uMsg) && (IsStoryConfirmKey(wParam) || wParam == VK_ESCAPE);
   if (uMsg == WM_LBUTTONUP || uMsg == WM_RBUTTONUP || bKey) self->BackToTitleIfNewGame();
 }
 
@@ -351,7 +340,7 @@ void MenuStorySelect::StartSelectedStory(int nStory) {
   g_GameState.PlayRefHour = g_GameState.PlayRefMinute = 0;
   g_GameState.PlayHours = g_GameState.PlayMinutes = 0;
   ResetPlayTimeClock();
-  if (g_pPeople) StartNewGameOnField(g_pPeople, DefaultData(LookOf(nStory).nStartDatum), m_pszName);
+  if (g_pPeople) g_pPeople->InitStartNewGame(g_pMapData, DefaultData(StoryLookOf(nStory).nStartDatum), m_pszName);
   if (g_pMenuSelect) g_pMenuSelect->ResetSelect();
   g_CursorHidden = 0;
   if (g_pMouseCursor) g_pMouseCursor->ShowMouseCursor(1);

@@ -51,6 +51,9 @@ class MenuStorySelect {
   MenuGUI* GetDialog() const { return m_pDialog; }
   int GetStory() const { return m_nStory; }
   int IsConfirmed() const { return m_bConfirmed; }
+  int GetStoryFlag1() const { return m_nStoryFlag1; }
+  int GetStoryFlag2() const { return m_nStoryFlag2; }
+  int IsNewGame() const { return m_bNewGame; }
   // Portrait scales in percent: the chosen story's big portrait and small companion, the other
   // story's big and small portrait.
   float GetBigShownScale() const { return m_fBigShownScale; }

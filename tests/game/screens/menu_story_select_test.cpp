@@ -15,6 +15,8 @@
 #include "engine/render/ks_device.h"
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
+#include "game/data/item_bag.h"
+#include "game/data/role_group_control.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/layout/dialog_layout.h"
 #include "game/gui/menu/menu_gui.h"
@@ -38,8 +40,8 @@
 namespace wq7::test {
 namespace {
 
-constexpr const char* kDoll1 = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
-constexpr const char* kDoll2 = "Data\\Characters\\lead_npc\\r0002zezur\\combat\\r0002_combat.BWC";
+constexpr const char* kStoryDoll1 = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
+constexpr const char* kStoryDoll2 = "Data\\Characters\\lead_npc\\r0002zezur\\combat\\r0002_combat.BWC";
 
 // Loads each doll from its file (a binary character) in a holding scene, as the game's cache
 // does; `swap` loads that file in place of every doll, `refuse` gives no character at all.
@@ -176,7 +178,7 @@ TEST_F(StorySelectTest, OpensOnStory2WithItsPortraitsTitleNameAndDoll) {
   EXPECT_FALSE(Find("ZeZur_Small")->GetVisible());
   EXPECT_EQ(Frame(Find("Name"), "Name"), 2);
   EXPECT_EQ(Frame(Find("Title"), "Title"), 2);
-  EXPECT_EQ(m_pRc->names, std::vector<std::string>{kDoll2});
+  EXPECT_EQ(m_pRc->names, std::vector<std::string>{kStoryDoll2});
   EXPECT_NE(DollSlot().dwCharacterID, 0u);
   EXPECT_EQ(DollSlot().nCurrentPose, 11);
   ASSERT_FALSE(m_Avatar.weapons.empty());
@@ -193,11 +195,11 @@ TEST_F(StorySelectTest, EitherArrowKeySwitchesBetweenTheTwoStories) {
     EXPECT_TRUE(Find("ZeZur_Small")->GetVisible());
     EXPECT_EQ(Frame(Find("Name"), "Name"), 1);
     EXPECT_EQ(Frame(Find("Title"), "Title"), 1);
-    EXPECT_EQ(m_pRc->names.back(), kDoll1);
+    EXPECT_EQ(m_pRc->names.back(), kStoryDoll1);
     EXPECT_EQ(DollSlot().nCurrentPose, 11);
     Key(vk);
     EXPECT_EQ(m_pStory->GetStory(), 2);
-    EXPECT_EQ(m_pRc->names.back(), kDoll2);
+    EXPECT_EQ(m_pRc->names.back(), kStoryDoll2);
   }
 }
 
@@ -287,6 +289,14 @@ TEST_F(StorySelectTest, EnterPlaysTheDollsActionThenStartsStory1AsANewGame) {
   EXPECT_EQ(g_GameState.PlayHours, 0);
   EXPECT_EQ(g_GameState.StartTime, static_cast<int>(timeGetTime()));
   EXPECT_FALSE(m_pStory->GetDialog()->IsVisible());
+  // Story 1's lead role (default datum 395) leads the new party, with the start items (item
+  // 345 times 346, item 347 times 348) in its bag.
+  EXPECT_EQ(g_pRoleManGroupControl->GetNowRoleIndex(), DefaultData(395));
+  EXPECT_TRUE(g_pRoleManGroupControl->IsRoleManInParty(DefaultData(395)));
+  RoleManGroupClass* group = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(group, nullptr);
+  EXPECT_GE(ItemBagGetItemCount(group->GetPlayerGroupItem(), DefaultData(345)), DefaultData(346));
+  EXPECT_GE(ItemBagGetItemCount(group->GetPlayerGroupItem(), DefaultData(347)), DefaultData(348));
 }
 
 TEST_F(StorySelectTest, FromTheFieldTheChosenFlagIsSetAndPlayReturnsToItsMode) {
