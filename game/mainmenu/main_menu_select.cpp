@@ -20,10 +20,10 @@
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/screens/mouse_cursor.h"
+#include "game/screens/start_menu_select.h"
 #include "game/shell/frame_end.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
-#include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -202,22 +202,18 @@ void MainMenuSelectClass::RefreshPartyData() {
 
 // ---- Pages ----
 
+// Only the save/load page is built: every other page id has no object yet.
+MenuSaveLoadFileClass* MainMenuSelectClass::CurrentSaveLoadPage() const {
+  return m_nPageID == MAINMENU_PAGE_SAVE || m_nPageID == MAINMENU_PAGE_LOAD ? m_pSaveLoadMenu : nullptr;
+}
+
 MenuGUI* MainMenuSelectClass::GetPageDialog() {
-  switch (m_nPageID) {
-    case MAINMENU_PAGE_SAVE:
-    case MAINMENU_PAGE_LOAD: return m_pSaveLoadMenu ? m_pSaveLoadMenu->m_pDialog : nullptr;
-    default: return nullptr;
-  }
+  MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage();
+  return pPage ? pPage->m_pDialog : nullptr;
 }
 
 void MainMenuSelectClass::ClosePage(int nFlag) {
-  switch (m_nPageID) {
-    case MAINMENU_PAGE_SAVE:
-    case MAINMENU_PAGE_LOAD:
-      if (m_pSaveLoadMenu) m_pSaveLoadMenu->Close(nFlag);
-      break;
-    default: break;
-  }
+  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->Close(nFlag);
 }
 
 void MainMenuSelectClass::SwitchPage(int nPage) {
@@ -228,42 +224,34 @@ void MainMenuSelectClass::SwitchPage(int nPage) {
 }
 
 int MainMenuSelectClass::PageMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  switch (m_nPageID) {
-    case MAINMENU_PAGE_SAVE:
-    case MAINMENU_PAGE_LOAD:
-      if (m_pSaveLoadMenu) m_pSaveLoadMenu->MsgProc(hWnd, uMsg, wParam, lParam);
-      return 0;
-    default: return 0;
-  }
+  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->MsgProc(hWnd, uMsg, wParam, lParam);
+  return 0;
 }
 
 void MainMenuSelectClass::UpdatePage() {
-  if (m_nPageID == MAINMENU_PAGE_SAVE || m_nPageID == MAINMENU_PAGE_LOAD) {
-    if (!m_pSaveLoadMenu) return;
-    m_pSaveLoadMenu->Update();
-    if (MenuGUI* pDialog = m_pSaveLoadMenu->m_pDialog; pDialog && g_pMenuKestrel3D)
-      g_pMenuKestrel3D->RenderView(pDialog->GetMenuScene(), pDialog->GetMenuViewport(), 0, 1);
-    // A finished page: a save with the stay flag keeps the menu open; the title's load page
-    // left without loading goes back to the title; everything else resumes the field.
-    if (m_pSaveLoadMenu->m_bCloseRequest && (!m_bStayAfterSave || m_nPageID == MAINMENU_PAGE_LOAD)) {
-      if (m_pSaveLoadMenu->m_bOpenedFromTitle) {
-        ReturnToTitle();
-      } else {
-        m_nSavedGameMode = kMainMenuFieldMode;
-        CloseMainMenu();
-      }
+  MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage();
+  if (!pPage) return;
+  pPage->Update();
+  if (MenuGUI* pDialog = pPage->m_pDialog; pDialog && g_pMenuKestrel3D)
+    g_pMenuKestrel3D->RenderView(pDialog->GetMenuScene(), pDialog->GetMenuViewport(), 0, 1);
+  // A finished page: a save with the stay flag keeps the menu open; the title's load page left
+  // without loading goes back to the title; everything else resumes the field.
+  if (pPage->m_bCloseRequest && (!m_bStayAfterSave || m_nPageID == MAINMENU_PAGE_LOAD)) {
+    if (pPage->m_bOpenedFromTitle) {
+      ReturnToTitle();
+    } else {
+      m_nSavedGameMode = kMainMenuFieldMode;
+      CloseMainMenu();
     }
   }
 }
 
 void MainMenuSelectClass::RenderPage() {
-  if ((m_nPageID == MAINMENU_PAGE_SAVE || m_nPageID == MAINMENU_PAGE_LOAD) && m_pSaveLoadMenu)
-    m_pSaveLoadMenu->Render();
+  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->Render();
 }
 
 void MainMenuSelectClass::RenderPageViewPorts() {
-  if ((m_nPageID == MAINMENU_PAGE_SAVE || m_nPageID == MAINMENU_PAGE_LOAD) && m_pSaveLoadMenu)
-    m_pSaveLoadMenu->RenderViewPorts();
+  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->RenderViewPorts();
 }
 
 void MainMenuSelectClass::SetStayAfterSave(int bFlag) {

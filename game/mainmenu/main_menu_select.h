@@ -99,6 +99,8 @@ class MainMenuSelectClass {
   void ResetPendingInput();
   void ProcessJoystickKey();
   void ClosePage(int nFlag);
+  // The save/load page when the current page id is one of its ids, else null.
+  MenuSaveLoadFileClass* CurrentSaveLoadPage() const;
   // The per-frame step of an auxiliary dialog: update, 3D scene, render.
   static void DrawDialog(MenuGUI* pDialog);
 

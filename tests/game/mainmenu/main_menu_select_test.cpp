@@ -3,20 +3,29 @@
 // way back to the title, the in-game close, and the routing of messages to the question dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "engine/render/kestrel_dx.h"
+#include "engine/render/ks_device.h"
 #include "game/gui/menu/menu_gui.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_state.h"
 #include "game/screens/start_menu_select.h"
 #include "platform/win32/win_input.h"
+#include "platform/d3d9/d3dx9.h"
 #include "platform/win32/win_message.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/platform/d3d9/d3d9_test_support.h"
 
 namespace wq7::test {
 namespace {
@@ -280,6 +289,83 @@ TEST_F(MainMenuSelectTest, QuestionDialogGetsMessagesFromTheTitleAndFromTheMenuW
   EXPECT_EQ(m_pMenu->QuestionMsgProc(nullptr, WM_KEYDOWN, VK_RETURN, 0), 1);
   EXPECT_EQ(m_pMenu->QuestionMsgProc(nullptr, WM_KEYUP, VK_RETURN, 0), 1);
   EXPECT_EQ(s_nAnswers, 2);
+}
+
+std::vector<int> ListedIds(int count, RoleManClass* (MainMenuSelectClass::*get)(int) const, MainMenuSelectClass* p) {
+  std::vector<int> ids;
+  for (int i = 0; i < count; ++i) ids.push_back((p->*get)(i)->GetManID());
+  return ids;
+}
+
+// The lists a menu open takes from the party: present, kept roles below man id 9 that are not
+// pets, at most nine; the five lowest pet ids; the "Pet" tab only with pets, and in data edition
+// 1 no pets, refining or equipment whatever the party holds.
+TEST_F(MainMenuSelectTest, OpeningListsThePartysRolesAndPetsAndDisablesTabsWithoutThem) {
+  Start();
+  ASSERT_NE(g_pRoleManGroupControl, nullptr);
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  MenuGUI* pRoot = m_pMenu->GetRootDialog();
+  auto enabled = [pRoot](const char* pszName) { return pRoot->FindControl(pszName, MENU_CONTROL_BUTTON)->GetEnabled(); };
+  struct Case {
+    std::vector<int> roles, removed, pets;
+    int edition;
+    std::vector<int> listedRoles, listedPets;
+    bool pet, magicBag, itemEquip;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {4}, {27, 21, 22, 23, 24, 25, 26}, 0,
+       {1, 2, 3, 5, 6, 7, 8}, {21, 22, 23, 24, 25}, true, true, true},
+      {{2}, {}, {}, 0, {2}, {}, false, true, true},
+      {{1}, {}, {21}, 1, {1}, {21}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    pGroup->ResetGroup();
+    for (int id : c.roles) pGroup->InsertRoleData(id, false, std::count(c.removed.begin(), c.removed.end(), id) > 0, false);
+    for (int id : c.pets) pGroup->InsertRoleData(id, false, false, true);
+    g_GameState.Edition = c.edition;
+    g_GameState.GameMode = 2;
+    m_pMenu->OpenMainMenu(nullptr);
+    EXPECT_EQ(ListedIds(m_pMenu->GetRoleCount(), &MainMenuSelectClass::GetRole, m_pMenu), c.listedRoles);
+    EXPECT_EQ(ListedIds(m_pMenu->GetPetCount(), &MainMenuSelectClass::GetPet, m_pMenu), c.listedPets);
+    EXPECT_EQ(enabled("Pet"), c.pet);
+    EXPECT_EQ(enabled("MagicBag"), c.magicBag);
+    EXPECT_EQ(enabled("ItemEquip"), c.itemEquip);
+    m_pMenu->CloseMainMenu();
+    for (const char* pszName : {"Pet", "MagicBag", "ItemEquip"})
+      pRoot->FindControl(pszName, MENU_CONTROL_BUTTON)->SetEnabled(true);
+  }
+  g_GameState.Edition = 0;
+}
+
+// The title's load page with the question over it, drawn as the title draws it: the rows on the
+// page's panel, the question centred, nothing outside them. WQ7_SAVE_FRAMES_DIR=<folder> saves
+// the frame as PNG.
+TEST_F(MainMenuSelectTest, TitleLoadPageAndQuestionDrawWhereTheLayoutPutsThem) {
+  Start();
+  m_pMenu->OpenTitleLoad(0, 0, 0, 0);
+  m_pMenu->GetQuestionDialog()->SetVisible(true);
+  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(device->ColorFill(KSGetWorldBackBuffer(g_WorldID), nullptr, 0xFF000000), D3D_OK);
+    m_pMenu->UpdatePage();
+    m_pMenu->RenderPage();
+    m_pMenu->RenderQuestionDialog();
+  }
+  if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
+    D3DXSaveSurfaceToFileA((std::string(folder) + "/main_menu_title_load.png").c_str(), D3DXIFF_PNG,
+                           KSGetWorldBackBuffer(g_WorldID), nullptr, nullptr);
+  const std::vector<DWORD> px = ReadPixels(device);
+  auto at = [&px](int x, int y) { return px[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(50, 50), 0u) << "outside the page";
+  // The page (112, 128, 800 x 576) is the panel's blue; the first row's face lies at (128, 176).
+  const DWORD page = at(120, 150), row = at(140, 240);
+  EXPECT_GT(page & 0xFF, (page >> 16) & 0xFF) << std::hex << page;
+  EXPECT_NE(row, 0u);
+  // The question (272, 300, 480 x 168) covers the middle of the rows.
+  const DWORD question = at(512, 320);
+  EXPECT_GT(question & 0xFF, (question >> 16) & 0xFF) << std::hex << question;
 }
 
 }  // namespace
