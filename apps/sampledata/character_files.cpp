@@ -229,7 +229,7 @@ ChunkBytes SkinObject() {
   return o.Chunk(1, 0, ObjectRecordHead("figure_body", 1)).Chunk(25, 0, e).End();
 }
 
-std::string CharacterQv4() {
+std::string CharacterQv4(const std::vector<SampleFigurePose>& poseTable) {
   ChunkBytes file, header, base, poses;
   header.Name("figure").F32(30.0f).U32(kBoneCount).U32(1).U32(0).U32(0);
   std::vector<float> travel;
@@ -243,9 +243,12 @@ std::string CharacterQv4() {
     else record.Name(kBones[kBones[b].parent].name);
     out += chunk.Chunk(7, 0, record).str() + BoneObject(b).str();
   }
-  poses.U32(sizeof kPoses / sizeof kPoses[0]);
-  for (const Pose& p : kPoses)
-    poses.U32(1).U32(static_cast<uint32_t>(p.start)).U32(static_cast<uint32_t>(p.end)).U32(static_cast<uint32_t>(p.end));
+  poses.U32(static_cast<uint32_t>(poseTable.size()));
+  for (const SampleFigurePose& p : poseTable)
+    poses.U32(p.start >= 0 ? 1 : 0)
+        .U32(static_cast<uint32_t>(p.start))
+        .U32(static_cast<uint32_t>(p.end))
+        .U32(static_cast<uint32_t>(p.end));
   ChunkBytes rest;
   out += rest.Chunk(24, 0, poses).Chunk(10, 0, ChunkBytes()).Chunk(8, 0, ChunkBytes()).str() + SkinObject().str();
   return out + ChunkBytes().End().str();
@@ -319,12 +322,20 @@ std::string FacialFile(int kind, const char* face) {
 
 }  // namespace
 
+std::vector<SampleFigurePose> SampleFigurePoses() {
+  std::vector<SampleFigurePose> poses;
+  for (const Pose& p : kPoses) poses.push_back({p.start, p.end});
+  return poses;
+}
+
+std::string SampleFigureBinary(const std::vector<SampleFigurePose>& poses) { return CharacterQv4(poses); }
+
 void WriteCharacterFiles(SampleDataSet& set) {
   set.WriteFile("Model\\figure_body.qv3", SkinQv3());
   set.WriteFile("Character\\figure.qvk", SkeletonQvk());
   set.WriteFile("Character\\figure.qvc",
                 "# The sample figure\nCharacter figure 1\nSkeleton figure\nSkin figure_body\n");
-  set.WriteFile("Character\\figure4.qv4", CharacterQv4());
+  set.WriteFile("Character\\figure4.qv4", CharacterQv4(SampleFigurePoses()));
   set.WriteFile("Character\\figure_x.lzc", ExportLzc());
   set.WriteFile("Character\\figure.BFB", FacialFile(1, "face"));
   set.WriteFile("Character\\figure4.BFB", FacialFile(0, "face"));

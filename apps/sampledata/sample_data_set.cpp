@@ -50,13 +50,17 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteCharacterFiles(set);
   WriteEffectFiles(set);
   WriteMapImages(set);
+  WriteSaveMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
   WriteWinCursorFiles(set);
   WriteGeneralMenuFiles(set);
   WriteVideoFiles(set);
+  WriteTitleFiles(set);
   WriteAnimScriptTable(set);
   WriteLayoutFiles(set);
+  WriteMainMenuImages(set);
+  WriteStorySelectFiles(set);
   // The start-up check only tests that the base edition's program file is present.
   set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");
   // The one ZIP archive the start-up requires; every sample file is loose, so it is empty

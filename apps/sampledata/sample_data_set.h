@@ -59,6 +59,8 @@ void WriteMenuTreeImages(SampleDataSet& set);
 void WriteUiImages(SampleDataSet& set);
 // The map toolbar, companion panel and notice pictures under UI\Map\ (TGA).
 void WriteMapImages(SampleDataSet& set);
+// The save list's map thumbnails "MergeImage\SaveMap.Img".
+void WriteSaveMapImages(SampleDataSet& set);
 
 // The skill tables (martial arts, abilities, statuses, help), the character tables (object
 // and role defaults, up-levels, skill trees, fight defaults) and the four icon strips.
@@ -76,6 +78,13 @@ void WriteLauncherSkin(SampleDataSet& set);
 // The sample video in the five video containers of the design tables, and the empty screenshot
 // folder "Catch".
 void WriteVideoFiles(SampleDataSet& set);
+// title_files.cpp: the title's videos (after the video files), its text records and messages.
+void WriteTitleFiles(SampleDataSet& set);
+bool SampleTitleTextRecord(int n, std::int32_t* pnWords);
+const char* SampleTitleMessage(int n);
+// The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
+// figure as binary characters with the idle pose 11 and the confirmation action 26.
+void WriteStorySelectFiles(SampleDataSet& set);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".
@@ -94,6 +103,8 @@ void WriteGeneralMenuFiles(SampleDataSet& set);
 void WriteEffectFiles(SampleDataSet& set);
 // The dialog layouts (sample_layouts.h) in the CFG folders of both editions.
 void WriteLayoutFiles(SampleDataSet& set);
+// The main menu's digit strip, portraits and portrait frame under "UI\ZVMenu\".
+void WriteMainMenuImages(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 bool WriteSampleDataSet(SampleDataSet& set);

@@ -281,6 +281,10 @@ std::vector<SampleLayout> SampleLayouts() {
   std::vector<SampleLayout> layouts;
   layouts.push_back({std::string(kGalleryLayoutFile), GalleryLayout(1024)});
   layouts.push_back({std::string(kGalleryLayoutFile1280), GalleryLayout(1280)});
+  layouts.push_back({std::string(kMainMenuLayoutFile), MainMenuLayout(1024)});
+  layouts.push_back({std::string(kMainMenuLayoutFile1280), MainMenuLayout(1280)});
+  layouts.push_back({std::string(kStorySelectLayoutFile), StorySelectLayout(1024)});
+  layouts.push_back({std::string(kStorySelectLayoutFile1280), StorySelectLayout(1280)});
   return layouts;
 }
 

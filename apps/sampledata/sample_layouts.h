@@ -24,6 +24,18 @@ inline constexpr std::string_view kGalleryLayoutFile1280 = "DialogGallery_1280.X
 // The gallery designed for a screen of the width (1024 or 1280) and 768 high.
 LayoutFile GalleryLayout(int screenWidth);
 
+// The main menu (main_menu_layouts.cpp): the root dialog with the tab bar, the save/load page
+// "SaveLoad" and the shared "Question" dialog; the 1280 file is read on screens exactly 1280 wide.
+inline constexpr std::string_view kMainMenuLayoutFile = "DialogINI.XML";
+inline constexpr std::string_view kMainMenuLayoutFile1280 = "DialogINI_1280.XML";
+LayoutFile MainMenuLayout(int screenWidth);
+// The story selection: "StorySelect" with the portraits "RuZiro", "ZeZur", "RuZiro_Small" and
+// "ZeZur_Small", "Title", the doll view "PaperDollPannel" and the buttons "Name", "LeftArrow",
+// "RightArrow" and "CLOSE"; the plain file and the one read on screens exactly 1280 wide.
+inline constexpr std::string_view kStorySelectLayoutFile = "StorySelectDialog.XML";
+inline constexpr std::string_view kStorySelectLayoutFile1280 = "StorySelectDialog1280.XML";
+LayoutFile StorySelectLayout(int screenWidth);
+
 struct SampleLayout {
   std::string fileName;  // in the CFG folder
   LayoutFile layout;

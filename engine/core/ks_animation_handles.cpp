@@ -195,7 +195,7 @@ void KsCharacterHandle::SetOpacity(float opacity) const {
   KS_CHARACTER_OR();
   character->SetOpacity(opacity);
 }
-void KsCharacterHandle::Show(int skins, int bones, int attachments, int helperBones) const {
+void KsCharacterHandle::Show(int bones, int skins, int attachments, int helperBones) const {
   KS_CHARACTER_OR();
   character->Show(bones, skins, attachments, helperBones);
 }

@@ -69,8 +69,9 @@ class KsCharacterHandle : public KsHandle {
   int MoveRight(float distance, int followTerrain, int align, float heightOffset, int collide) const;
   int TurnRight(float degrees) const;
   void SetOpacity(float opacity) const;
-  // Shows or hides every skin (bones, attachments and helper bones by their own values).
-  void Show(int skins, int bones, int attachments, int helperBones) const;
+  // Shows (1) or hides (0) the visible bone segments, every skin, every attachment and the
+  // helper bones, in the order of KsCharacter::Show.
+  void Show(int bones, int skins, int attachments, int helperBones) const;
   void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
   // Turns the named root bone's travel over frames first..last into per-frame moves of the base
   // object (vertical travel too, against the second bone, when useReference is set); nothing

@@ -36,23 +36,6 @@ BOOL ClearReadOnlyAttribute(const char* pszFileName) {
 
 ClearReadOnlyHook g_pfnClearReadOnly = ClearReadOnlyAttribute;
 
-// 1 when the file is missing or could be made writable.
-int MakeSaveTargetWritable(const char* pszFileName) {
-  return GetFileAttributesA(pszFileName) == INVALID_FILE_ATTRIBUTES || g_pfnClearReadOnly(pszFileName);
-}
-
-// Creates the folders of a Windows path that are missing (an autosave may come before the slot
-// list has ever made "Save\ZV\").
-void CreateSaveFolders(const char* pszFileName) {
-  char szFolder[MAX_PATH];
-  for (std::size_t i = 0; pszFileName[i] && i < sizeof szFolder; ++i) {
-    if (pszFileName[i] != '\\') continue;
-    std::memcpy(szFolder, pszFileName, i);
-    szFolder[i] = '\0';
-    CreateDirectoryA(szFolder, nullptr);
-  }
-}
-
 int WriteSaveBytes(SaveFileDataStruct* pSave, const void* pBytes, std::size_t nSize) {
   return std::fwrite(pBytes, 1, nSize, pSave->pFile) == nSize;
 }
@@ -97,6 +80,23 @@ const char* RefusalText(SaveFileRefusal eRefusal) {
 }
 
 }  // namespace
+
+// 1 when the file is missing or could be made writable.
+int MakeSaveTargetWritable(const char* pszFileName) {
+  return GetFileAttributesA(pszFileName) == INVALID_FILE_ATTRIBUTES || g_pfnClearReadOnly(pszFileName);
+}
+
+// Creates the folders of a Windows path that are missing (an autosave may come before the slot
+// list has ever made "Save\ZV\").
+void CreateSaveFolders(const char* pszFileName) {
+  char szFolder[MAX_PATH];
+  for (std::size_t i = 0; pszFileName[i] && i < sizeof szFolder; ++i) {
+    if (pszFileName[i] != '\\') continue;
+    std::memcpy(szFolder, pszFileName, i);
+    szFolder[i] = '\0';
+    CreateDirectoryA(szFolder, nullptr);
+  }
+}
 
 void FormatSaveFileName(char* pszOut, std::size_t nSize, const char* pszPattern, int nFileNumber) {
   std::snprintf(pszOut, nSize, pszPattern, nFileNumber);

@@ -57,6 +57,11 @@ void AutoSaveGame(PeopleClass* pPeople, int nIndex);
 // After every load: story flag 51 is cleared on map 106, flags 2724 and 6128 always.
 void FixLoadedEventFlags();
 
+// 1 when the file is missing or could be made writable (through the hook below).
+int MakeSaveTargetWritable(const char* pszFileName);
+// Creates the missing folders of a Windows file path.
+void CreateSaveFolders(const char* pszFileName);
+
 // Called at the start of every write; does nothing.
 void SaveFileHook();
 

@@ -19,7 +19,7 @@
 #include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
-#include "game/shell/standins/mainmenu_standin.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_time.h"
@@ -53,7 +53,7 @@ void LocalHourMinute(int* pnHour, int* pnMinute) {
 void RunModeHandler(int nMode) {
   switch (nMode) {
     case GAME_MODE_TITLE:
-      if (g_pStartMenuSelect) g_pStartMenuSelect->ProcessFrame();
+      if (g_pStartMenuSelect) g_pStartMenuSelect->Process();
       break;
     case GAME_MODE_VIDEO:
       // Without the video player the mode stays 39 and nothing is drawn.
@@ -66,7 +66,7 @@ void RunModeHandler(int nMode) {
       ProcessTitleSubState();
       break;
     case GAME_MODE_MAIN_MENU:
-      if (g_pMainMenuSelect) g_pMainMenuSelect->ProcessFrame();
+      if (g_pMainMenuSelect) g_pMainMenuSelect->ProcessMainMenu();
       AddPlayTime();
       break;
     case GAME_MODE_SHOP:
@@ -293,7 +293,7 @@ void ProcessVideoTest() {
 }
 
 void ProcessTitleSubState() {
-  if (g_pStartMenuSelect) g_pStartMenuSelect->ProcessSubState();
+  if (g_pStartMenuSelect) g_pStartMenuSelect->ProcessMode44();
 }
 
 void ResetDebugState() {

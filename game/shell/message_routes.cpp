@@ -3,21 +3,32 @@
 #include "game/shell/message_routes.h"
 
 #include "game/gui/input/game_message.h"
+#include "game/mainmenu/main_menu_select.h"
+#include "game/screens/menu_story_select.h"
 #include "game/screens/mouse_cursor.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/standins/menus_standin.h"
 
 namespace {
 
-// The title, menu, shop, story, collection and field objects are stand-ins without message
-// handlers yet: they consume nothing until their screens land.
+// The shop, collection and field objects are stand-ins without message handlers yet: they
+// consume nothing until their screens land.
 class ShellMessageRoutes : public GameMessageHandlers {
  public:
+  int TitleMsgProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return g_pStartMenuSelect ? g_pStartMenuSelect->MsgProc(message, wParam, lParam) : 0;
+  }
   int VideoMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int* pnGameMode) override {
     return g_pBinkSdk ? g_pBinkSdk->ProcessVideoMessage(message, wParam, lParam, pnGameMode) : 0;
   }
+  int MainMenuMsgProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return g_pMainMenuSelect ? g_pMainMenuSelect->MsgProc(message, wParam, lParam) : 0;
+  }
   void RestartTitleAnim() override {
     if (g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();
+  }
+  void StorySelectMsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (g_pMenuStorySelect) g_pMenuStorySelect->MsgProc(hWnd, message, wParam, lParam);
   }
   void SetCursorType(int nShape) override {
     if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);

@@ -149,6 +149,15 @@ void MenuKestrel3D::SetDollPose(MenuGUIView* pView, int nSlot, int nPose, int bR
   PlayDollPoses(doll, current, fromStart ? 0.0f : doll.fLastResult);
 }
 
+int MenuKestrel3D::PlayDollAction(MenuGUIView* pView, int nSlot, int nAction, int bReturn, int nCrossFade) {
+  if (!CanLoad(pView) || nSlot < 0 || nSlot >= kMenuDollSlots) return 0;
+  MenuGUIDoll& doll = pView->Dolls[nSlot];
+  if (!doll.dwCharacterID || !MenuHandle<KsCharacterExHandle>(doll.dwCharacterID).HasPose(nAction)) return 0;
+  SetDollPose(pView, nSlot, nAction, bReturn, nCrossFade);
+  doll.fLastResult = 0.0f;
+  return 1;
+}
+
 void MenuKestrel3D::UpdateDolls(MenuGUIView* pView, float fStep, int bPoseHandling, int bTurn) {
   if (!CanLoad(pView)) return;
   // Each view advances once per interval at any frame rate; a view that was not updated for

@@ -71,6 +71,10 @@ class MenuKestrel3D {
   // current pose over nCrossFade frames. Nothing for the current or next pose, or a pose the
   // character lacks.
   void SetDollPose(MenuGUIView* pView, int nSlot, int nPose, int bReturn, int nCrossFade);
+  // Plays the action (a pose of the character) on the slot's doll as SetDollPose does, and
+  // forgets the slot's last play result, which belonged to the pose before. 0 when the slot
+  // holds no doll or the doll lacks that action: nothing plays and no end will be reported.
+  int PlayDollAction(MenuGUIView* pView, int nSlot, int nAction, int bReturn, int nCrossFade);
   // Advances the view's dolls by fStep, at most once per 30 ms of each view; bTurn 1 also
   // turns the view's camera about Z by fStep.
   void UpdateDolls(MenuGUIView* pView, float fStep, int bPoseHandling, int bTurn);

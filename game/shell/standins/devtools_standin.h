@@ -26,3 +26,15 @@ inline int g_VideoTestReturnMode = 0;
 // The battle trace object and the five debug dialogs, made among the static objects.
 class CombatDebugTrace {};
 class CombatDebugDialog {};
+
+// The two developer prompts the title screen opens with its Ctrl key combinations. Each asks
+// for a developer code and compares it with the code of the settings; none is built in.
+inline int g_DeveloperPromptsOpened = 0;
+inline void DeveloperPrompt1() {
+  LogStandInMade("DeveloperPrompt1");
+  ++g_DeveloperPromptsOpened;
+}
+inline void DeveloperPrompt2() {
+  LogStandInMade("DeveloperPrompt2");
+  ++g_DeveloperPromptsOpened;
+}

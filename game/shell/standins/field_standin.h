@@ -8,7 +8,10 @@
 #include "base/core/clock.h"
 #include "base/device/wq_graphics.h"
 #include "game/shell/frame_end.h"
+#include "game/data/role_group_control.h"
+#include "game/shell/game_managers.h"
 #include "game/shell/game_state.h"
+#include "platform/datalib/default_data_class.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/standin_log.h"
 #include "platform/win32/win_types.h"
@@ -53,6 +56,26 @@ class PeopleClass {
     g_GameState.GameMode = 2;
     return 1;
   }
+  // A new game on the start map (default datum 2) with the given lead role, in the field's
+  // order: the lead role, the new-game story set-up (flags and start items), the formations
+  // cleared, the party made around the lead, the start map marked visited; then game mode 2
+  // and the difficulty of the game state. The name text is not used.
+  void InitStartNewGame(MapClass* pMap, int nRole, char*) {
+    m_pMapData = pMap;
+    m_nMap = g_pDefaultData ? g_pDefaultData->GetDefaultData(2) : 0;
+    if (g_pRoleManGroupControl) {
+      RoleManGroupControlClass& party = *g_pRoleManGroupControl;
+      party.SetNowRoleIndex(nRole);
+      party.ProcessStartNewGameStory(kStartGameNew, nullptr);
+      if (RoleManGroupClass* pGroup = party.GetNowRoleManGroup()) pGroup->ClearAllArrays();
+      party.InitStartNewGame();
+      if (RoleManGroupClass* pGroup = party.GetNowRoleManGroup()) pGroup->SetSmallMapFlag(m_nMap);
+    }
+    g_GameState.GameMode = 2;
+    SetGameDifficulty(g_GameState.Difficulty);
+    ++m_nNewGames;
+  }
+  int ResetGameState() { return 0; }
   void PlaceNewGameObjects() {}
   void PlaceNewGameItems() {}
   void ClearFieldSession() { ++m_nSessionsCleared; }
@@ -70,6 +93,7 @@ class PeopleClass {
   MenuKestrel3D* m_pMenu3D = nullptr;
   int m_nMap = 0;
   int m_nSessionsCleared = 0;
+  int m_nNewGames = 0;
   int m_nLastFrameMode = -1;
 };
 

@@ -13,7 +13,7 @@
 #include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
-#include "game/shell/standins/mainmenu_standin.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/screens/cursor_icon_fixture.h"
@@ -37,7 +37,6 @@ class GameFrameTest : public ::testing::Test {
     delete g_pStartMenuSelect, g_pStartMenuSelect = nullptr;
     delete g_pMainMenuSelect, g_pMainMenuSelect = nullptr;
     delete g_pMenuTradeClass, g_pMenuTradeClass = nullptr;
-    delete g_pMenuStorySelect, g_pMenuStorySelect = nullptr;
     delete g_pMenuCollection, g_pMenuCollection = nullptr;
     delete g_pPeople, g_pPeople = nullptr;
     delete g_pBinkSdk, g_pBinkSdk = nullptr;
@@ -52,11 +51,9 @@ class GameFrameTest : public ::testing::Test {
     ClearTestClock();
     g_VideoTestKind = g_VideoTestNext = g_VideoTestReturnMode = 0;
   }
+  // The title screen needs the 2D layer; its frames are the title tests' own.
   void MakeScreens() {
-    g_pStartMenuSelect = new StartMenuSelect;
-    g_pMainMenuSelect = new MainMenuSelectClass;
     g_pMenuTradeClass = new MenuTradeClass(g_pMenuKestrel3D);
-    g_pMenuStorySelect = new MenuStorySelect(g_pMenuKestrel3D);
     g_pMenuCollection = new MenuCollection(g_pMenuKestrel3D);
     g_pPeople = new PeopleClass;
   }
@@ -75,8 +72,9 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     int modeAfter;
   };
   const Case cases[] = {
-      {0, &g_pStartMenuSelect->m_nFrames, 0},  {46, &g_pMainMenuSelect->m_nFrames, 46},
-      {47, &g_pMenuTradeClass->m_nFrames, 47}, {64, &g_pMenuStorySelect->m_nFrames, 64},
+      // Modes 0, 46 and 64 (the title, the main menu and the story selection, which need the 2D
+      // layer and their layouts) are checked on the started game with their own tests.
+      {47, &g_pMenuTradeClass->m_nFrames, 47},
       {69, &g_pMenuCollection->m_nFrames, 69},
   };
   for (const Case& c : cases) {
@@ -86,6 +84,11 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     EXPECT_EQ(*c.counter, before + 1);
     EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   }
+  // The title's and the story selection's modes are not the field's.
+  RunFrameIn(0);
+  EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
+  EXPECT_EQ(RunFrameIn(64), 64);
+  EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   // Every other mode is the field's, which gets the mode.
   for (int mode : {1, 2, 31, 38, 40, 45, 48, 54, 60, 65, 70, 200}) {
     SCOPED_TRACE(mode);
@@ -99,8 +102,8 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
 TEST_F(GameFrameTest, NoFrameRunsWithoutTheWindow) {
   MakeScreens();
   g_hMainWnd = nullptr;
-  RunFrameIn(0);
-  EXPECT_EQ(g_pStartMenuSelect->m_nFrames, 0);
+  RunFrameIn(47);
+  EXPECT_EQ(g_pMenuTradeClass->m_nFrames, 0);
 }
 
 TEST_F(GameFrameTest, VideoModeWithoutPlayerStays) {
@@ -211,8 +214,6 @@ TEST_F(GameFrameTest, ReturnToTitleClearsTheSessionAndRestartsTheTitle) {
   MakeScreens();
   EXPECT_EQ(RunFrameIn(53), 0);
   EXPECT_EQ(g_pPeople->m_nSessionsCleared, 1);
-  EXPECT_EQ(g_pStartMenuSelect->m_nOpened, 1);
-  EXPECT_EQ(g_pStartMenuSelect->m_nAnimStarted, 1);
 }
 
 TEST_F(GameFrameTest, ScreenshotKeysAskForJpegBeforeBmp) {

@@ -6,6 +6,7 @@
 #include "game/shell/all_design_file.h"
 #include "game/shell/game_init.h"
 #include "game/shell/game_managers.h"
+#include "game/shell/bink_sdk.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
 #include "game/shell/standins/field_standin.h"
@@ -28,7 +29,11 @@ TEST_F(GameInitTest, LauncherLineOpensTheTitle) {
   ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);
   EXPECT_TRUE(IsWindow(g_hMainWnd));
   EXPECT_EQ(g_GameState.GameMode, 0);
-  EXPECT_EQ(g_pStartMenuSelect->m_nOpened, 1);
+  // The title is open at its choices with the first attract video playing.
+  EXPECT_EQ(g_pStartMenuSelect->GetSubScreen(), 0);
+  EXPECT_EQ(g_pStartMenuSelect->IsAttractVideo(), 1);
+  ASSERT_NE(g_pBinkSdk, nullptr);
+  EXPECT_NE(g_pBinkSdk->GetBink(), nullptr);
   RECT rc{};
   GetClientRect(g_hMainWnd, &rc);
   EXPECT_EQ(rc.right - rc.left, 1024);

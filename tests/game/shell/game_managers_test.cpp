@@ -27,7 +27,8 @@
 #include "game/shell/standins/battle_standin.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/gui_standin.h"
-#include "game/shell/standins/mainmenu_standin.h"
+#include "game/gui/menu3d/menu_kestrel3d.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/standins/menus_standin.h"
 #include "game/data/role_group_control.h"
 #include "game/shell/standins/workshop_standin.h"
@@ -239,7 +240,9 @@ TEST_F(GameManagersTest, KeyAndJoystickTablesAreInPlace) {
   EXPECT_EQ(keys->nRepeatDelay, g_GameState.KeyRepeatDelay1);
   EXPECT_EQ(keys->nComplexCount, 8);
   EXPECT_EQ(keys->pComplex[1].nResult, 201);
-  EXPECT_EQ(g_pWndKeyProcess->GetActionRecord(0)->nKeyCount, 0);
+  // Action 0 is the title's key watch: its ten keys at 250 ms.
+  EXPECT_EQ(g_pWndKeyProcess->GetActionRecord(0)->nKeyCount, 10);
+  EXPECT_EQ(g_pWndKeyProcess->GetActionRecord(0)->nRepeatDelay, 250);
   const KeyActionRecord* joy = g_pDxJoyProcess->GetActionRecord(1);
   EXPECT_EQ(joy->nKeyCount, 8);
   EXPECT_EQ(joy->nComplexCount, 4);

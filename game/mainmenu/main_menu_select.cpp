@@ -1,0 +1,427 @@
+#include "game/mainmenu/main_menu_select.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
+#include "base/device/wq_graphics.h"
+#include "base/gfx/surface_ops.h"
+#include "base/sound/qk_sound.h"
+#include "engine/render/ks_window.h"
+#include "game/data/item_class.h"
+#include "game/data/martial_art_table.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
+#include "game/gui/input/key_bindings.h"
+#include "game/gui/layout/dialog_layout.h"
+#include "game/gui/menu/menu_gui.h"
+#include "game/gui/menu3d/menu_kestrel3d.h"
+#include "game/gui/toolkit/gui_alloc.h"
+#include "game/screens/mouse_cursor.h"
+#include "game/screens/start_menu_select.h"
+#include "game/shell/frame_end.h"
+#include "game/shell/game_state.h"
+#include "game/shell/shell_globals.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
+
+MainMenuSelectClass* g_pMainMenuSelect = nullptr;
+
+namespace {
+
+constexpr int kMainMenuSound = 901;
+constexpr int kMainMenuCursor = 17;
+constexpr int kMainMenuVideoMode = 43;
+constexpr int kMainMenuFieldMode = 2;
+constexpr int kMainMenuMode = 46;
+constexpr float kMainMenuUpdateStep = 30.0f;
+
+// The menu keys of action 0: arrows, PageUp, PageDown, Space, Esc, Tab, Enter, the digit row
+// (code 7 listed twice, as the game has it), the numeric pad, Backspace, pad Enter, End, Home.
+constexpr int kMainMenuKeys[35] = {200, 208, 203, 205, 201, 209, 57, 1,  15, 28, 2,  3,   4,   5,   6,   7,  7, 8,
+                                   9,   10,  11,  79,  80,  81,  75, 76, 77, 71, 72, 73, 82, 14, 156, 207, 199};
+
+// The tab bar's buttons unlocked by a close.
+constexpr const char* kUnlockedOnClose[] = {"Team",    "Item",   "Martial", "Pet",     "System",
+                                            "Mission", "Status", "Array",   "EditTeam"};
+
+// Set once a reset of the pending input found no joystick Esc press; never cleared, so a
+// joystick Esc still held from the field does not close the menu it opened.
+int g_bJoyEscGuard = 0;
+// Cleared by the first build; later builds put the cursor on the root's default control.
+int g_bMainMenuFirstBuild = 1;
+
+// A joystick key's DirectInput code as a virtual key (0 for the codes the menu ignores).
+WPARAM MainMenuJoystickKey(int nCode) {
+  switch (nCode) {
+    case 1: return VK_ESCAPE;
+    case 28:
+    case 57: return VK_RETURN;
+    case 200: return VK_UP;
+    case 201: return VK_PRIOR;
+    case 203: return VK_LEFT;
+    case 205: return VK_RIGHT;
+    case 208: return VK_DOWN;
+    case 209: return VK_NEXT;
+    default: return 0;
+  }
+}
+
+void RefreshMenuTextColors(MenuGUI* pDialog) {
+  if (!pDialog) return;
+  for (int i = 0; i < pDialog->GetControlCount(); ++i)
+    if (MenuGUIControl* p = pDialog->GetControl(i)) p->RefreshTextColors();
+}
+
+void EnableMenuButton(MenuGUI* pDialog, const char* pszName, bool bEnabled) {
+  if (MenuGUIControl* p = pDialog ? pDialog->FindControl(pszName, MENU_CONTROL_BUTTON) : nullptr)
+    p->SetEnabled(bEnabled);
+}
+
+bool IsMenuDialogShown(const MenuGUI* pDialog) { return pDialog && pDialog->IsVisible(); }
+
+}  // namespace
+
+void ResetMainMenuGlobals() {
+  g_bJoyEscGuard = 0;
+  g_bMainMenuFirstBuild = 1;
+}
+
+// ---- Build and release ----
+
+MainMenuSelectClass::MainMenuSelectClass() {
+  ResetPendingInput();
+  m_bEscUp = 1;
+  m_nLayoutEdition = g_GameState.Edition;
+  g_pMenuKestrel3D = new (std::nothrow) MenuKestrel3D(g_WorldID);
+  if (!g_pMenuKestrel3D) ExitGameReport(__FILE__, __LINE__, "3D MenuKestrel3D Class Init error", 0);
+  TrackMemory(g_pMenuKestrel3D, sizeof(MenuKestrel3D), __FILE__, __LINE__);
+  m_pRootDialog = ReadDialogLayout(g_pMenuKestrel3D, kLayoutDialogINI, __FILE__, __LINE__);
+  BuildPages();
+}
+
+void MainMenuSelectClass::BuildPages() {
+  MenuGUI* pRoot = m_pRootDialog;
+  pRoot->ShowGroup("Team", 1);
+  for (const char* pszTab : {"Item", "Martial", "Pet", "System"}) pRoot->ShowGroup(pszTab, 0);
+  if (g_bMainMenuFirstBuild)
+    g_bMainMenuFirstBuild = 0;
+  else
+    pRoot->MoveCursorToDefault();
+
+  // The page groups whose classes exist get their objects; the others stay null (their
+  // buttons open nothing). The auxiliary dialogs are kept hidden.
+  for (MenuGUI* p = pRoot; p; p = p->GetNextDialog()) {
+    const char* pszName = p->GetName();
+    if (std::strcmp(pszName, "SaveLoad") == 0) {
+      m_pSaveLoadMenu = new (std::nothrow) MenuSaveLoadFileClass(p);
+      if (!m_pSaveLoadMenu) ExitGameReport(__FILE__, __LINE__, "AllocateClass MenuSaveFile Error", 4);
+      TrackMemory(m_pSaveLoadMenu, sizeof(MenuSaveLoadFileClass), __FILE__, __LINE__);
+      continue;
+    }
+    MenuGUI** ppAuxiliary = std::strcmp(pszName, "InputDialog") == 0     ? &m_pInputDialog
+                            : std::strcmp(pszName, "MessageDialog") == 0 ? &m_pMessageDialog
+                            : std::strcmp(pszName, "Question") == 0      ? &m_pQuestionDialog
+                            : std::strcmp(pszName, "Drop") == 0          ? &m_pDropDialog
+                                                                         : nullptr;
+    if (ppAuxiliary) {
+      *ppAuxiliary = p;
+      p->SetVisible(false);
+    }
+  }
+}
+
+MainMenuSelectClass::~MainMenuSelectClass() {
+  ReleaseRoleImages();
+  if (m_pSaveLoadMenu) {
+    UntrackMemory(m_pSaveLoadMenu);
+    delete m_pSaveLoadMenu;
+    m_pSaveLoadMenu = nullptr;
+  }
+  if (g_pItemClass) g_pItemClass->FreeItemImage();
+  if (g_pMartialArtTableClass) g_pMartialArtTableClass->ReleaseIconSlot();
+  for (MenuGUI* p = m_pRootDialog; p;) {
+    MenuGUI* pNext = p->GetNextDialog();
+    GUIDelete(p);
+    p = pNext;
+  }
+  m_pRootDialog = m_pInputDialog = m_pMessageDialog = m_pQuestionDialog = m_pDropDialog = nullptr;
+  if (g_pMenuKestrel3D) {
+    UntrackMemory(g_pMenuKestrel3D);
+    delete g_pMenuKestrel3D;
+    g_pMenuKestrel3D = nullptr;
+  }
+}
+
+void MainMenuSelectClass::ReleaseRoleImages() {
+  for (int i = 0; i < m_nRoleCount && i < kMainMenuRoles; ++i) {
+    for (CQKSurface*& pImage : m_RoleRecords[i].pImage) {
+      if (pImage) ReleaseTrackedSurface(pImage);
+      pImage = nullptr;
+    }
+  }
+}
+
+// ---- Party lists ----
+
+void MainMenuSelectClass::RefreshPartyData() {
+  ReleaseRoleImages();
+  m_bPetTabDisabled = 0;
+  m_nRoleCount = m_nPetCount = 0;
+  for (RoleManClass*& p : m_pRoles) p = nullptr;
+  for (RoleManClass*& p : m_pPets) p = nullptr;
+  for (MainMenuRoleRecord& record : m_RoleRecords) std::memset(record.nWords, 0, sizeof record.nWords);
+
+  m_pRoleGroup = g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
+  if (!m_pRoleGroup) return;
+  m_pItemBag = m_pRoleGroup->GetPlayerGroupItem();
+  m_pMoney = &m_pRoleGroup->GetPlayerMoney();
+
+  RoleManClass** ppSlots = m_pRoleGroup->GetRoleManArray();
+  for (int i = 0; ppSlots && i < 100 && m_nRoleCount < kMainMenuRoles; ++i) {
+    RoleManClass* p = ppSlots[i];
+    if (p && p->CheckInTeam(0) && !p->IsState(kManStateFollower) && p->GetManID() < 9) m_pRoles[m_nRoleCount++] = p;
+  }
+  for (int id = 21; id <= 50 && m_nPetCount < kMainMenuPets; ++id) {
+    RoleManClass* p = m_pRoleGroup->GetRoleManPtr(id);
+    if (p && m_pRoleGroup->IsRoleManInTeam(id)) m_pPets[m_nPetCount++] = p;
+  }
+
+  if (m_pRootDialog) {
+    if (MenuGUIControl* pPet = m_pRootDialog->FindControl("Pet", MENU_CONTROL_BUTTON)) {
+      pPet->SetEnabled(m_nPetCount > 0);
+      m_bPetTabDisabled = m_nPetCount > 0 ? 0 : 1;
+    }
+    // Data edition 1 has no pets, refining or equipment pages.
+    if (g_GameState.Edition == 1)
+      for (const char* pszName : {"Pet", "MagicBag", "ItemEquip"}) EnableMenuButton(m_pRootDialog, pszName, false);
+  }
+}
+
+// ---- Pages ----
+
+// Only the save/load page is built: every other page id has no object yet.
+MenuSaveLoadFileClass* MainMenuSelectClass::CurrentSaveLoadPage() const {
+  return m_nPageID == MAINMENU_PAGE_SAVE || m_nPageID == MAINMENU_PAGE_LOAD ? m_pSaveLoadMenu : nullptr;
+}
+
+MenuGUI* MainMenuSelectClass::GetPageDialog() {
+  MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage();
+  return pPage ? pPage->m_pDialog : nullptr;
+}
+
+void MainMenuSelectClass::ClosePage(int nFlag) {
+  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->Close(nFlag);
+}
+
+void MainMenuSelectClass::SwitchPage(int nPage) {
+  if (nPage != m_nPageID) ClosePage(1);
+  m_nPageID = nPage;
+  if (m_pSaveLoadMenu && m_pSaveLoadMenu->m_pDialog)
+    m_pSaveLoadMenu->m_pDialog->SetVisible(nPage == MAINMENU_PAGE_SAVE || nPage == MAINMENU_PAGE_LOAD);
+}
+
+int MainMenuSelectClass::PageMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->MsgProc(hWnd, uMsg, wParam, lParam);
+  return 0;
+}
+
+void MainMenuSelectClass::UpdatePage() {
+  MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage();
+  if (!pPage) return;
+  pPage->Update();
+  if (MenuGUI* pDialog = pPage->m_pDialog; pDialog && g_pMenuKestrel3D)
+    g_pMenuKestrel3D->RenderView(pDialog->GetMenuScene(), pDialog->GetMenuViewport(), 0, 1);
+  // A finished page: a save with the stay flag keeps the menu open; the title's load page left
+  // without loading goes back to the title; everything else resumes the field.
+  if (pPage->m_bCloseRequest && (!m_bStayAfterSave || m_nPageID == MAINMENU_PAGE_LOAD)) {
+    if (pPage->m_bOpenedFromTitle) {
+      ReturnToTitle();
+    } else {
+      m_nSavedGameMode = kMainMenuFieldMode;
+      CloseMainMenu();
+    }
+  }
+}
+
+void MainMenuSelectClass::RenderPage() {
+  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->Render();
+}
+
+void MainMenuSelectClass::RenderPageViewPorts() {
+  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->RenderViewPorts();
+}
+
+void MainMenuSelectClass::SetStayAfterSave(int bFlag) {
+  m_bStayAfterSave = bFlag;
+  if (m_pSaveLoadMenu) m_pSaveLoadMenu->SetStayOpen(bFlag);
+}
+
+int MainMenuSelectClass::StartRoleImport(int, int, int) {
+  if (!m_pSaveLoadMenu) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);
+  m_bRoleImportMark = 1;
+  m_pSaveLoadMenu->SetRoleImport();
+  m_pSaveLoadMenu->InitFileSystemData(FILESAVELOAD_LOAD, m_pPeople);
+  return 1;
+}
+
+// ---- The question dialog ----
+
+void MainMenuSelectClass::DrawDialog(MenuGUI* pDialog) {
+  pDialog->Update(kMainMenuUpdateStep);
+  if (g_pMenuKestrel3D) g_pMenuKestrel3D->RenderView(pDialog->GetMenuScene(), pDialog->GetMenuViewport(), 0, 1);
+  pDialog->Render();
+}
+
+void MainMenuSelectClass::RenderQuestionDialog() {
+  if (IsMenuDialogShown(m_pQuestionDialog)) DrawDialog(m_pQuestionDialog);
+}
+
+int MainMenuSelectClass::QuestionMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return m_pQuestionDialog ? m_pQuestionDialog->MsgProc(hWnd, uMsg, wParam, lParam) : 0;
+}
+
+// ---- Open, frame, input, close ----
+
+void MainMenuSelectClass::OpenMainMenu(PeopleClass* pPeople) {
+  if (m_pQuestionDialog) {
+    m_pQuestionDialog->SetVisible(false);
+    m_pQuestionDialog->EnableKeyboardInput(false);
+    m_pQuestionDialog->EnableMouseInput(false);
+  }
+  if (MenuGUI* pPage = GetPageDialog()) {
+    pPage->EnableKeyboardInput(true);
+    pPage->EnableMouseInput(true);
+  }
+  if (m_pRootDialog) {
+    m_pRootDialog->EnableKeyboardInput(true);
+    m_pRootDialog->EnableMouseInput(true);
+  }
+  m_pPeople = pPeople;
+  m_nSavedGameMode = g_GameState.GameMode;
+  g_GameState.GameMode = kMainMenuMode;
+  m_nPageID = MAINMENU_PAGE_ROLEDATA;
+  m_nRoleCount = m_nPetCount = 0;
+  ResetPendingInput();
+  // The menu keys stay in force after the close: the field's key handler reads action 0.
+  if (g_pWndKeyProcess) g_pWndKeyProcess->SetActionKeys(35, kMainMenuKeys, 250, 0);
+  if (g_pDxJoyProcess) {
+    g_pDxJoyProcess->SetRepeatDelay(250, 1);
+    g_pDxJoyProcess->SetButtonMapping(2, 1);
+  }
+  RefreshPartyData();
+  SwitchPage(MAINMENU_PAGE_ROLEDATA);
+  if (m_pRootDialog) m_pRootDialog->ShowAll();
+  if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kMainMenuCursor);
+  m_bEscUp = 1;
+  PlaySampleSound(kMainMenuSound, 0);
+}
+
+void MainMenuSelectClass::ProcessMainMenu() {
+  if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kMainMenuCursor);
+  if (m_nPendingKey == -1 && g_pDxJoyProcess) {
+    int nKey = g_pDxJoyProcess->GetAction(1);
+    if (const int nButton = g_pDxJoyProcess->GetPressedButton(); nButton != -1) nKey = nButton;
+    if (nKey == 1 && !g_bJoyEscGuard) nKey = -1;
+    m_nPendingKey = nKey;
+    ProcessJoystickKey();
+  }
+  if (g_GameState.MenuRefresh == 1) {
+    RefreshMenuTextColors(m_pRootDialog);
+    if (m_pSaveLoadMenu) RefreshMenuTextColors(m_pSaveLoadMenu->m_pDialog);
+    g_GameState.MenuRefresh = 0;
+  }
+  if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
+  if (m_pRootDialog) DrawDialog(m_pRootDialog);
+  if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kMainMenuCursor);
+  UpdatePage();
+  RenderPage();
+  if (m_pRootDialog) m_pRootDialog->RenderViewPorts();
+  RenderPageViewPorts();
+  if (m_pDropDialog) DrawDialog(m_pDropDialog);
+  for (MenuGUI* pDialog : {m_pQuestionDialog, m_pInputDialog, m_pMessageDialog})
+    if (IsMenuDialogShown(pDialog)) DrawDialog(pDialog);
+  ShowGameFrame();
+  ResetPendingInput();
+}
+
+void MainMenuSelectClass::ProcessJoystickKey() {
+  if (m_nPendingKey == -1) return;
+  const WPARAM vk = MainMenuJoystickKey(m_nPendingKey);
+  const HWND hWnd = KSGetWorldWindow(g_WorldID);
+  if (m_pRootDialog) {
+    if (m_pRootDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0)) return;
+    if (m_pRootDialog->MsgProc(hWnd, WM_KEYUP, vk, 0)) return;
+  }
+  PageMsgProc(hWnd, WM_KEYDOWN, vk, 0);
+  PageMsgProc(hWnd, WM_KEYUP, vk, 0);
+  if (IsMenuDialogShown(m_pQuestionDialog)) {
+    m_pQuestionDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0);
+    m_pQuestionDialog->MsgProc(hWnd, WM_KEYUP, vk, 0);
+  }
+}
+
+int MainMenuSelectClass::MsgProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const HWND hWnd = KSGetWorldWindow(g_WorldID);
+  if (m_pRootDialog) m_pRootDialog->MsgProc(hWnd, uMsg, wParam, lParam);
+  PageMsgProc(hWnd, uMsg, wParam, lParam);
+  if (IsMenuDialogShown(m_pQuestionDialog)) m_pQuestionDialog->MsgProc(hWnd, uMsg, wParam, lParam);
+  if (uMsg == WM_KEYDOWN) {
+    m_nPendingKey = 0;  // a keyboard key this frame: no joystick key
+    if (wParam == VK_ESCAPE) m_bEscUp = 0;
+    return 1;
+  }
+  if (uMsg == WM_KEYUP) {
+    if (wParam == VK_ESCAPE) m_bEscUp = 1;
+    return 1;
+  }
+  return 0;
+}
+
+void MainMenuSelectClass::ResetPendingInput() {
+  m_nPendingKey = -1;
+  if (g_pDxJoyProcess && !g_pDxJoyProcess->IsButtonPressed(1)) g_bJoyEscGuard = 1;
+}
+
+void MainMenuSelectClass::CloseMainMenu() {
+  ClosePage(0);
+  if (m_pRootDialog)
+    for (const char* pszName : kUnlockedOnClose) m_pRootDialog->SetControlLock(pszName, MENU_CONTROL_BUTTON, 0);
+  PlaySampleSound(kMainMenuSound, 0);
+  ReleaseRoleImages();
+  ResetPendingInput();
+  SetStayAfterSave(0);
+  // A video that a field command started while the menu was open keeps its mode.
+  if (g_GameState.GameMode != kMainMenuVideoMode) g_GameState.GameMode = m_nSavedGameMode;
+  if (g_pDxJoyProcess) g_pDxJoyProcess->SetButtonMapping(1, 1);
+}
+
+// ---- The title's pages ----
+
+int MainMenuSelectClass::OpenTitleLoad(int, int, int, int bAutoSaveList) {
+  RefreshPartyData();
+  if (m_pRootDialog) m_pRootDialog->SetVisible(false);
+  SwitchPage(MAINMENU_PAGE_LOAD);
+  if (m_pSaveLoadMenu) {
+    m_pSaveLoadMenu->SetAutoSaveList(bAutoSaveList);
+    m_pSaveLoadMenu->m_bOpenedFromTitle = 1;
+    m_pSaveLoadMenu->OpenSaveLoadMenu(m_pRootDialog, FILESAVELOAD_LOAD, m_pPeople, m_pQuestionDialog, 0);
+  }
+  return 1;
+}
+
+int MainMenuSelectClass::OpenTitleSetup() {
+  // The setup page is not built yet: the title stays at its choices.
+  return 0;
+}
+
+void MainMenuSelectClass::ReturnToTitle() {
+  if (m_pRootDialog) m_pRootDialog->SetVisible(true);
+  PlaySampleSound(kMainMenuSound, 0);
+  ReleaseRoleImages();
+  ResetPendingInput();
+  if (m_pSaveLoadMenu) m_pSaveLoadMenu->m_bOpenedFromTitle = 0;
+  if (g_pStartMenuSelect) g_pStartMenuSelect->SetSubScreen(0);
+}

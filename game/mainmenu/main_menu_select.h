@@ -1,0 +1,134 @@
+// MainMenuSelectClass: the in-game main menu's frame (g_pMainMenuSelect, made by the shell's
+// create-all list). It reads the menu layout "DialogINI.XML" ("DialogINI_1280.XML" on a client
+// area 1280 wide) from the CFG folder into a chain of dialogs, makes one page object per page
+// group of the chain, shows one page at a time, routes messages and draws. While it is open the
+// game mode is 46 and the shell calls ProcessMainMenu each frame and MsgProc for each message;
+// the title screen borrows its load page (OpenTitleLoad) and setup page (OpenTitleSetup) and runs
+// them through UpdatePage, RenderPage, RenderQuestionDialog, PageMsgProc and QuestionMsgProc.
+#pragma once
+
+#include "game/data/item_image.h"
+#include "game/screens/save_load_menu.h"
+#include "platform/win32/win_types.h"
+
+class CQKSurface;
+class MenuGUI;
+class MenuKestrel3D;
+class PeopleClass;
+class RoleManClass;
+class RoleManGroupClass;
+struct ItemBagStruct;
+
+// What the pages keep per listed role: their own words, two image surfaces (tracked; the frame
+// releases them whenever it rebuilds the role list, closes or returns to the title) and two
+// texture tables (their textures released with the record).
+struct MainMenuRoleRecord {
+  int nWords[16] = {};
+  CQKSurface* pImage[2] = {};
+  TextureTableClass Textures[2];
+};
+
+// Page ids (the current page selects the page object; one object can serve two ids).
+enum MAINMENU_PAGE {
+  MAINMENU_PAGE_ROLEDATA = 0,
+  MAINMENU_PAGE_SAVE = 19,
+  MAINMENU_PAGE_LOAD = 20,
+  MAINMENU_PAGE_SETUP = 21,
+};
+
+constexpr int kMainMenuRoles = 9;
+constexpr int kMainMenuPets = 5;
+
+// Builds everything in the constructor; a layout that cannot be read, or an object that cannot
+// be made, ends the game through the fatal exit report. A page whose layout group is missing
+// (or whose class is not built yet) has no object: its calls do nothing. The frame owns the
+// dialog chain, the page objects and the shared MenuKestrel3D (g_pMenuKestrel3D), all deleted
+// by the destructor. Main thread only.
+class MainMenuSelectClass {
+ public:
+  MainMenuSelectClass();
+  ~MainMenuSelectClass();
+  MainMenuSelectClass(const MainMenuSelectClass&) = delete;
+  MainMenuSelectClass& operator=(const MainMenuSelectClass&) = delete;
+
+  // One frame in game mode 46.
+  void ProcessMainMenu();
+  // Root, page, then the visible question dialog; 1 for key-down and key-up, else 0.
+  int MsgProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void OpenMainMenu(PeopleClass* pPeople);
+  void CloseMainMenu();
+
+  // The title's load page (slots, or the four autosave files with bAutoSaveList 1); returns 1.
+  int OpenTitleLoad(int, int, int, int bAutoSaveList);
+  // The title's setup page; without a setup page it does nothing and returns 0.
+  int OpenTitleSetup();
+  // Hands the title back its choices after a page opened from the title has finished.
+  void ReturnToTitle();
+
+  // The current page: its update, 3D view and end checks; its render; its messages.
+  void UpdatePage();
+  void RenderPage();
+  void RenderPageViewPorts();
+  int PageMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // The question dialog: drawn while visible; messages passed when it exists.
+  void RenderQuestionDialog();
+  int QuestionMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // The current page's dialog, null when the page id has no object.
+  MenuGUI* GetPageDialog();
+  void SwitchPage(int nPage);
+  // Keeps the flag and hands it to the save/load page.
+  void SetStayAfterSave(int bFlag);
+  // The load page's role import for a new game (nothing in the game calls it): the page lists
+  // the ending file for loading. Without the save/load page the game ends ("SaveLoadMenu NULL").
+  int StartRoleImport(int, int, int);
+
+  int GetPageID() const { return m_nPageID; }
+  MenuGUI* GetRootDialog() const { return m_pRootDialog; }
+  MenuGUI* GetQuestionDialog() const { return m_pQuestionDialog; }
+  MenuSaveLoadFileClass* GetSaveLoadPage() const { return m_pSaveLoadMenu; }
+  PeopleClass* GetFieldObject() const { return m_pPeople; }
+  int GetRoleCount() const { return m_nRoleCount; }
+  int GetPetCount() const { return m_nPetCount; }
+  RoleManClass* GetRole(int i) const { return i >= 0 && i < kMainMenuRoles ? m_pRoles[i] : nullptr; }
+  RoleManClass* GetPet(int i) const { return i >= 0 && i < kMainMenuPets ? m_pPets[i] : nullptr; }
+
+ private:
+  void BuildPages();
+  void RefreshPartyData();
+  void ReleaseRoleImages();
+  void ResetPendingInput();
+  void ProcessJoystickKey();
+  void ClosePage(int nFlag);
+  // The save/load page when the current page id is one of its ids, else null.
+  MenuSaveLoadFileClass* CurrentSaveLoadPage() const;
+  // The per-frame step of an auxiliary dialog: update, 3D scene, render.
+  static void DrawDialog(MenuGUI* pDialog);
+
+  int m_nPendingKey = -1;
+  int m_nPageID = 0;
+  int m_nSavedGameMode = 0;
+  MenuGUI* m_pInputDialog = nullptr;
+  MenuGUI* m_pMessageDialog = nullptr;
+  MenuGUI* m_pQuestionDialog = nullptr;
+  int m_nLayoutEdition = 0;
+  int m_nRoleCount = 0;
+  int m_nPetCount = 0;
+  int m_bPetTabDisabled = 0;
+  MenuSaveLoadFileClass* m_pSaveLoadMenu = nullptr;
+  RoleManGroupClass* m_pRoleGroup = nullptr;
+  PeopleClass* m_pPeople = nullptr;
+  RoleManClass* m_pRoles[kMainMenuRoles] = {};
+  RoleManClass* m_pPets[kMainMenuPets] = {};
+  MainMenuRoleRecord m_RoleRecords[kMainMenuRoles];
+  ItemBagStruct* m_pItemBag = nullptr;
+  int* m_pMoney = nullptr;
+  int m_bStayAfterSave = 0;
+  int m_bEscUp = 1;
+  int m_bRoleImportMark = 0;  // set by StartRoleImport; nothing reads it
+  MenuGUI* m_pRootDialog = nullptr;
+  MenuGUI* m_pDropDialog = nullptr;
+};
+
+extern MainMenuSelectClass* g_pMainMenuSelect;
+// The joystick-Esc guard and the first-build flag back to their start values (tests).
+void ResetMainMenuGlobals();

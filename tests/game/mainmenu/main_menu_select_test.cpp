@@ -1,0 +1,372 @@
+// The main menu frame on the game started headless on the sample data set: the layout chain read
+// from the file for the screen width, the names its pages look up, the title's load page and its
+// way back to the title, the in-game close, and the routing of messages to the question dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/gfx/screen_layer.h"
+#include "engine/render/kestrel_dx.h"
+#include "engine/render/ks_device.h"
+#include "game/gui/menu/menu_gui.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
+#include "game/gui/menu3d/menu_kestrel3d.h"
+#include "game/mainmenu/main_menu_select.h"
+#include "game/shell/game_frame.h"
+#include "game/shell/game_state.h"
+#include "game/screens/start_menu_select.h"
+#include "platform/win32/win_input.h"
+#include "platform/d3d9/d3dx9.h"
+#include "platform/win32/win_message.h"
+#include "tests/game/shell/game_fixture.h"
+#include "tests/platform/d3d9/d3d9_test_support.h"
+
+namespace wq7::test {
+namespace {
+
+class MainMenuSelectTest : public GameFixture {
+ protected:
+  MainMenuSelectTest() { ResetMainMenuGlobals(); }
+  ~MainMenuSelectTest() override {
+    EndGame();
+    ResetMainMenuGlobals();
+  }
+
+  void Start(int width = 1024) {
+    char szLine[64];
+    std::snprintf(szLine, sizeof szLine, "MAP=0 /w /sWidth=%d /sHeight=768", width);
+    ASSERT_EQ(StartGame(szLine), 1);
+    ASSERT_EQ(GetScreenWidth(), width);
+    ASSERT_NE(g_pMainMenuSelect, nullptr);
+    m_pMenu = g_pMainMenuSelect;
+  }
+
+  MenuSaveLoadFileClass& SaveLoad() { return *m_pMenu->GetSaveLoadPage(); }
+
+  MainMenuSelectClass* m_pMenu = nullptr;
+};
+
+std::vector<std::string> DialogNames(MenuGUI* pRoot) {
+  std::vector<std::string> names;
+  for (MenuGUI* p = pRoot; p; p = p->GetNextDialog()) names.push_back(p->GetName());
+  return names;
+}
+
+// The chain of the file for the width: the root dialog spans the screen less 16 pixels a side
+// in each file, so its width tells which file was read.
+void ExpectLayoutChain(MainMenuSelectClass* pMenu, int width) {
+  ASSERT_NE(pMenu->GetRootDialog(), nullptr);
+  EXPECT_EQ(pMenu->GetRootDialog()->GetWidth(), width - 32);
+  EXPECT_EQ(DialogNames(pMenu->GetRootDialog()), (std::vector<std::string>{"MainMenu", "SaveLoad", "Question"}));
+  EXPECT_NE(g_pMenuKestrel3D, nullptr);
+  ASSERT_NE(pMenu->GetSaveLoadPage(), nullptr);
+  EXPECT_STREQ(pMenu->GetSaveLoadPage()->m_pDialog->GetName(), "SaveLoad");
+  ASSERT_NE(pMenu->GetQuestionDialog(), nullptr);
+  EXPECT_FALSE(pMenu->GetQuestionDialog()->IsVisible());
+  EXPECT_EQ(pMenu->GetPageID(), 0);
+}
+
+struct LookedUpName {
+  const char* dialog;
+  std::string control;
+  UINT type;
+  std::vector<const char*> elements;
+};
+
+// Every control the frame, the save/load page and the question dialog look up, with its type.
+std::vector<LookedUpName> LookedUpNames() {
+  std::vector<LookedUpName> names;
+  for (const char* tab : {"Team", "Item", "Martial", "Pet", "System", "Mission", "CLOSE", "Status", "Array", "EditTeam",
+                          "ItemUse", "ItemEquip", "MagicBag", "MartialUse", "MartialStudy", "MartialHotkey",
+                          "PetStatus", "PetGrow", "PetHotkey", "SystemSave", "SystemLoad", "SystemSetup",
+                          "SystemExit", "SystemAuto"})
+    names.push_back({"MainMenu", tab, MENU_CONTROL_BUTTON, {}});
+  names.push_back({"SaveLoad", "FileScrollBar", MENU_CONTROL_SCROLLBAR, {}});
+  for (int r = 1; r <= 4; ++r) {
+    const std::string row = std::to_string(r);
+    names.push_back({"SaveLoad", "File" + row, MENU_CONTROL_BUTTON, {}});
+    names.push_back({"SaveLoad",
+                     "Data" + row,
+                     MENU_CONTROL_STATIC,
+                     {"Place", "Map", "Time", "Date", "MapImage", "Role1", "Role2", "Role3", "Role4", "Role5", "Role6"}});
+    names.push_back({"SaveLoad", "NoFile" + row, MENU_CONTROL_STATIC, {"Time"}});
+    names.push_back(
+        {"SaveLoad", "Data" + row + "_NO", MENU_CONTROL_STATIC, {"FileTitle", "FileNo1", "FileNo10", "FileNo100"}});
+    for (int k = 1; k <= 6; ++k)
+      names.push_back({"SaveLoad", "Data" + row + "_Frame" + std::to_string(k), MENU_CONTROL_STATIC, {}});
+  }
+  names.push_back({"Question", "Pannel", MENU_CONTROL_STATIC, {"Question"}});
+  names.push_back({"Question", "Ans1", MENU_CONTROL_STATIC, {"Ans1"}});
+  names.push_back({"Question", "Ans2", MENU_CONTROL_STATIC, {"Ans2"}});
+  names.push_back({"Question", "AnsButton1", MENU_CONTROL_BUTTON, {}});
+  names.push_back({"Question", "AnsButton2", MENU_CONTROL_BUTTON, {}});
+  return names;
+}
+
+void ExpectLookedUpNames(MainMenuSelectClass* pMenu) {
+  for (const LookedUpName& name : LookedUpNames()) {
+    MenuGUI* pDialog = pMenu->GetRootDialog();
+    while (pDialog && std::string(pDialog->GetName()) != name.dialog) pDialog = pDialog->GetNextDialog();
+    ASSERT_NE(pDialog, nullptr) << name.dialog;
+    MenuGUIControl* p = pDialog->FindControl(name.control.c_str(), name.type);
+    ASSERT_NE(p, nullptr) << name.dialog << "/" << name.control;
+    for (const char* element : name.elements)
+      EXPECT_NE(p->GetElement(element), nullptr) << name.dialog << "/" << name.control << "/" << element;
+  }
+  // The "Date" element's own text is the date format the save list fills.
+  MenuGUIElement* pDate = pMenu->GetSaveLoadPage()->m_pDialog->GetElement("Data1", MENU_CONTROL_STATIC, "Date");
+  ASSERT_NE(pDate, nullptr);
+  EXPECT_STREQ(pDate->m_szText, "%04d/%02d/%02d %02d:%02d");
+}
+
+TEST_F(MainMenuSelectTest, At1024ThePlainLayoutIsReadWithEveryNameItsPagesUse) {
+  Start(1024);
+  ExpectLayoutChain(m_pMenu, 1024);
+  ExpectLookedUpNames(m_pMenu);
+}
+
+TEST_F(MainMenuSelectTest, At1280TheWideLayoutIsReadWithEveryNameItsPagesUse) {
+  Start(1280);
+  ExpectLayoutChain(m_pMenu, 1280);
+  ExpectLookedUpNames(m_pMenu);
+}
+
+TEST_F(MainMenuSelectTest, EndingTheGameDeletesTheSharedMenuScene) {
+  Start();
+  EndGame();
+  EXPECT_EQ(g_pMainMenuSelect, nullptr);
+  EXPECT_EQ(g_pMenuKestrel3D, nullptr);
+}
+
+// The load page for the title: page 20 over a hidden root, the four autosave files or the 100
+// slots, its first row focused, the root and the question dialog handed over.
+TEST_F(MainMenuSelectTest, TitleLoadOpensTheLoadPageOnPage20WithTheListAsked) {
+  Start();
+  struct Case {
+    int bAutoSaveList;
+    int rows;
+    bool scrollBarShown;
+  };
+  for (const Case& c : {Case{0, 100, true}, Case{1, 4, false}}) {
+    SCOPED_TRACE(c.bAutoSaveList);
+    EXPECT_EQ(m_pMenu->OpenTitleLoad(7, 8, 9, c.bAutoSaveList), 1);
+    EXPECT_EQ(m_pMenu->GetPageID(), 20);
+    EXPECT_FALSE(m_pMenu->GetRootDialog()->IsVisible());
+    MenuGUI* pPage = SaveLoad().m_pDialog;
+    EXPECT_TRUE(pPage->IsVisible());
+    EXPECT_EQ(m_pMenu->GetPageDialog(), pPage);
+    EXPECT_EQ(SaveLoad().GetRowCount(), c.rows);
+    EXPECT_EQ(pPage->FindControl("FileScrollBar", MENU_CONTROL_SCROLLBAR)->GetVisible(), c.scrollBarShown);
+    EXPECT_EQ(pPage->GetFocusControl(), pPage->FindControl("File1", MENU_CONTROL_BUTTON));
+    EXPECT_EQ(SaveLoad().m_bOpenedFromTitle, 1);
+    EXPECT_EQ(SaveLoad().m_pMainDialog, m_pMenu->GetRootDialog());
+    EXPECT_EQ(SaveLoad().m_pQuestionDialog, m_pMenu->GetQuestionDialog());
+    EXPECT_EQ(g_GameState.GameMode, 0) << "the title keeps its mode";
+  }
+}
+
+TEST_F(MainMenuSelectTest, TitleSetupWithoutItsPageLeavesTheTitleAsItWas) {
+  Start();
+  EXPECT_EQ(m_pMenu->OpenTitleSetup(), 0);
+  EXPECT_EQ(m_pMenu->GetPageID(), 0);
+  EXPECT_TRUE(m_pMenu->GetRootDialog()->IsVisible());
+}
+
+// The title's load page finished: left without loading it hands the title its choices back;
+// after a completed load (the page clears its title flag) the game goes on in the field.
+TEST_F(MainMenuSelectTest, FinishedTitleLoadPageReturnsToTheTitleOrGoesOnInTheField) {
+  struct Case {
+    bool loaded;
+    int modeAfter;
+    int subScreenAfter;
+  };
+  Start();
+  for (const Case& c : {Case{false, 0, 0}, Case{true, 2, 5}}) {
+    SCOPED_TRACE(c.loaded);
+    g_GameState.GameMode = 0;
+    g_pStartMenuSelect->SetSubScreen(5);
+    m_pMenu->OpenTitleLoad(0, 0, 0, 1);
+    m_pMenu->UpdatePage();
+    EXPECT_EQ(g_pStartMenuSelect->GetSubScreen(), 5) << "nothing happens before the page finishes";
+
+    SaveLoad().Close(0);  // Esc on the title's page: it asks to be closed
+    if (c.loaded) SaveLoad().m_bOpenedFromTitle = 0;
+    m_pMenu->UpdatePage();
+    EXPECT_EQ(g_GameState.GameMode, c.modeAfter);
+    EXPECT_EQ(g_pStartMenuSelect->GetSubScreen(), c.subScreenAfter);
+    // A completed load shows the root itself; a return to the title is the frame's.
+    if (!c.loaded) EXPECT_TRUE(m_pMenu->GetRootDialog()->IsVisible());
+    EXPECT_EQ(SaveLoad().m_bOpenedFromTitle, 0);
+  }
+}
+
+// The title's page answers a close with its close request, which shows each close.
+TEST_F(MainMenuSelectTest, SwitchingToAnotherPageClosesTheOldOneFirst) {
+  Start();
+  m_pMenu->OpenTitleLoad(0, 0, 0, 0);
+  m_pMenu->SwitchPage(20);
+  EXPECT_EQ(SaveLoad().m_bCloseRequest, 0) << "the current page is not closed";
+  m_pMenu->SwitchPage(19);
+  EXPECT_EQ(SaveLoad().m_bCloseRequest, 1) << "another id closes the page, though the object serves both";
+  EXPECT_TRUE(SaveLoad().m_pDialog->IsVisible());
+  SaveLoad().m_bCloseRequest = 0;
+  m_pMenu->SwitchPage(0);
+  EXPECT_EQ(SaveLoad().m_bCloseRequest, 1);
+  EXPECT_FALSE(SaveLoad().m_pDialog->IsVisible());
+  EXPECT_EQ(m_pMenu->GetPageDialog(), nullptr);
+}
+
+TEST_F(MainMenuSelectTest, InGameMenuRunsInMode46AndCloseRestoresTheModeUnlessAVideoStarted) {
+  Start();
+  struct Case {
+    int modeAtClose;
+    int modeAfter;
+  };
+  for (const Case& c : {Case{46, 2}, Case{43, 43}}) {
+    SCOPED_TRACE(c.modeAtClose);
+    g_GameState.GameMode = 2;
+    m_pMenu->OpenMainMenu(nullptr);
+    EXPECT_EQ(g_GameState.GameMode, 46);
+    EXPECT_EQ(m_pMenu->GetPageID(), 0);
+    // The shell's frame in mode 46 is the menu's: it re-applies the text colours once.
+    g_GameState.MenuRefresh = 1;
+    ProcessGameFrame();
+    EXPECT_EQ(g_GameState.MenuRefresh, 0);
+    EXPECT_EQ(g_GameState.GameMode, 46);
+    g_GameState.GameMode = c.modeAtClose;
+    m_pMenu->CloseMainMenu();
+    EXPECT_EQ(g_GameState.GameMode, c.modeAfter);
+  }
+}
+
+TEST_F(MainMenuSelectTest, FinishedInGameSaveClosesTheMenuUnlessAskedToStay) {
+  Start();
+  for (int bStay : {0, 1}) {
+    SCOPED_TRACE(bStay);
+    g_GameState.GameMode = 7;
+    m_pMenu->OpenMainMenu(nullptr);
+    m_pMenu->SetStayAfterSave(bStay);
+    m_pMenu->SwitchPage(19);
+    SaveLoad().m_bCloseRequest = 1;  // a finished save
+    m_pMenu->UpdatePage();
+    EXPECT_EQ(g_GameState.GameMode, bStay ? 46 : 2);
+    if (bStay) m_pMenu->CloseMainMenu();
+    SaveLoad().m_bCloseRequest = 0;
+  }
+}
+
+// Enter on the focused "AnsButton1": the question dialog gets messages from the title always,
+// from the in-game menu only while it is shown.
+TEST_F(MainMenuSelectTest, QuestionDialogGetsMessagesFromTheTitleAndFromTheMenuWhileShown) {
+  Start();
+  MenuGUI* pQuestion = m_pMenu->GetQuestionDialog();
+  ASSERT_NE(pQuestion, nullptr);
+  static int s_nAnswers;
+  s_nAnswers = 0;
+  MenuGUIControl* pYes = pQuestion->FindControl("AnsButton1", MENU_CONTROL_BUTTON);
+  ASSERT_NE(pYes, nullptr);
+  pYes->SetCallback([](UINT, WPARAM, LPARAM, void*) { ++s_nAnswers; }, m_pMenu);
+  auto enterViaMenu = [this] {
+    m_pMenu->MsgProc(WM_KEYDOWN, VK_RETURN, 0);
+    m_pMenu->MsgProc(WM_KEYUP, VK_RETURN, 0);
+  };
+
+  enterViaMenu();
+  EXPECT_EQ(s_nAnswers, 0) << "hidden";
+
+  pQuestion->SetVisible(true);
+  pQuestion->EnableKeyboardInput(true);
+  pQuestion->SetFocus("AnsButton1", MENU_CONTROL_BUTTON);
+  enterViaMenu();
+  EXPECT_EQ(s_nAnswers, 1);
+
+  EXPECT_EQ(m_pMenu->QuestionMsgProc(nullptr, WM_KEYDOWN, VK_RETURN, 0), 1);
+  EXPECT_EQ(m_pMenu->QuestionMsgProc(nullptr, WM_KEYUP, VK_RETURN, 0), 1);
+  EXPECT_EQ(s_nAnswers, 2);
+}
+
+std::vector<int> ListedIds(int count, RoleManClass* (MainMenuSelectClass::*get)(int) const, MainMenuSelectClass* p) {
+  std::vector<int> ids;
+  for (int i = 0; i < count; ++i) ids.push_back((p->*get)(i)->GetManID());
+  return ids;
+}
+
+// The lists a menu open takes from the party: present, kept roles below man id 9 that are not
+// pets, at most nine; the five lowest pet ids; the "Pet" tab only with pets, and in data edition
+// 1 no pets, refining or equipment whatever the party holds.
+TEST_F(MainMenuSelectTest, OpeningListsThePartysRolesAndPetsAndDisablesTabsWithoutThem) {
+  Start();
+  ASSERT_NE(g_pRoleManGroupControl, nullptr);
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  MenuGUI* pRoot = m_pMenu->GetRootDialog();
+  auto enabled = [pRoot](const char* pszName) { return pRoot->FindControl(pszName, MENU_CONTROL_BUTTON)->GetEnabled(); };
+  struct Case {
+    std::vector<int> roles, removed, pets;
+    int edition;
+    std::vector<int> listedRoles, listedPets;
+    bool pet, magicBag, itemEquip;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {4}, {27, 21, 22, 23, 24, 25, 26}, 0,
+       {1, 2, 3, 5, 6, 7, 8}, {21, 22, 23, 24, 25}, true, true, true},
+      {{2}, {}, {}, 0, {2}, {}, false, true, true},
+      {{1}, {}, {21}, 1, {1}, {21}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    pGroup->ResetGroup();
+    for (int id : c.roles) pGroup->InsertRoleData(id, false, std::count(c.removed.begin(), c.removed.end(), id) > 0, false);
+    for (int id : c.pets) pGroup->InsertRoleData(id, false, false, true);
+    g_GameState.Edition = c.edition;
+    g_GameState.GameMode = 2;
+    m_pMenu->OpenMainMenu(nullptr);
+    EXPECT_EQ(ListedIds(m_pMenu->GetRoleCount(), &MainMenuSelectClass::GetRole, m_pMenu), c.listedRoles);
+    EXPECT_EQ(ListedIds(m_pMenu->GetPetCount(), &MainMenuSelectClass::GetPet, m_pMenu), c.listedPets);
+    EXPECT_EQ(enabled("Pet"), c.pet);
+    EXPECT_EQ(enabled("MagicBag"), c.magicBag);
+    EXPECT_EQ(enabled("ItemEquip"), c.itemEquip);
+    m_pMenu->CloseMainMenu();
+    for (const char* pszName : {"Pet", "MagicBag", "ItemEquip"})
+      pRoot->FindControl(pszName, MENU_CONTROL_BUTTON)->SetEnabled(true);
+  }
+  g_GameState.Edition = 0;
+}
+
+// The title's load page with the question over it, drawn as the title draws it: the rows on the
+// page's panel, the question centred, nothing outside them. WQ7_SAVE_FRAMES_DIR=<folder> saves
+// the frame as PNG.
+TEST_F(MainMenuSelectTest, TitleLoadPageAndQuestionDrawWhereTheLayoutPutsThem) {
+  Start();
+  m_pMenu->OpenTitleLoad(0, 0, 0, 0);
+  m_pMenu->GetQuestionDialog()->SetVisible(true);
+  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(device->ColorFill(KSGetWorldBackBuffer(g_WorldID), nullptr, 0xFF000000), D3D_OK);
+    m_pMenu->UpdatePage();
+    m_pMenu->RenderPage();
+    m_pMenu->RenderQuestionDialog();
+  }
+  if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
+    D3DXSaveSurfaceToFileA((std::string(folder) + "/main_menu_title_load.png").c_str(), D3DXIFF_PNG,
+                           KSGetWorldBackBuffer(g_WorldID), nullptr, nullptr);
+  const std::vector<DWORD> px = ReadPixels(device);
+  auto at = [&px](int x, int y) { return px[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(50, 50), 0u) << "outside the page";
+  // The page (112, 128, 800 x 576) is the panel's blue; the first row's face lies at (128, 176).
+  const DWORD page = at(120, 150), row = at(140, 240);
+  EXPECT_GT(page & 0xFF, (page >> 16) & 0xFF) << std::hex << page;
+  EXPECT_NE(row, 0u);
+  // The question (272, 300, 480 x 168) covers the middle of the rows.
+  const DWORD question = at(512, 320);
+  EXPECT_GT(question & 0xFF, (question >> 16) & 0xFF) << std::hex << question;
+}
+
+}  // namespace
+}  // namespace wq7::test
