@@ -672,7 +672,7 @@ int StartMenuSelect::KeyProc(UINT uMsg, WPARAM wParam, LPARAM) {
       nHandled = 0;
       break;
   }
-  if (nHandled) m_bInputSeen = 1;
+  // Handled messages count as input: MsgProc records that for every input message.
   CheckDeveloperKeys();
   return nHandled;
 }
@@ -773,19 +773,16 @@ int StartMenuSelect::OldKeyProc(UINT uMsg, WPARAM wParam, LPARAM) {
   }
 }
 
-void StartMenuSelect::DrawHoverChoice() {
+void StartMenuSelect::DrawChoiceInPanel(int nRecord) {
   int x = 0, y = 0;
   GetTitleArea(&x, &y);
   if (g_pGeneralMenu) g_pGeneralMenu->ShowPanelAt(x, y, 0, GetBackSurface());
-  if (g_pMainText) g_pMainText->ShowItemMsgBy(x, y, kChoiceRecords[m_nCursor].nHover);
+  if (g_pMainText) g_pMainText->ShowItemMsgBy(x, y, nRecord);
 }
 
-void StartMenuSelect::DrawPressedChoice() {
-  int x = 0, y = 0;
-  GetTitleArea(&x, &y);
-  if (g_pGeneralMenu) g_pGeneralMenu->ShowPanelAt(x, y, 0, GetBackSurface());
-  if (g_pMainText) g_pMainText->ShowItemMsgBy(x, y, kChoiceRecords[m_nCursor].nPressed);
-}
+void StartMenuSelect::DrawHoverChoice() { DrawChoiceInPanel(kChoiceRecords[m_nCursor].nHover); }
+
+void StartMenuSelect::DrawPressedChoice() { DrawChoiceInPanel(kChoiceRecords[m_nCursor].nPressed); }
 
 void StartMenuSelect::StartRoleImport() {
   if (g_pMainMenuSelect) g_pMainMenuSelect->StartRoleImport(m_nKey, 4, m_bLeftClick ? 0 : 1);

@@ -104,6 +104,8 @@ class StartMenuSelect {
   void ResetInput(int bButtons);
   // The title area: general-menu panel 0 centred on the screen.
   void GetTitleArea(int* pnX, int* pnY);
+  // General-menu panel 0 centred on the screen with a choice record over it.
+  void DrawChoiceInPanel(int nRecord);
   int IsExpansionPackPresent() const;
 
   int m_bActive = 1;

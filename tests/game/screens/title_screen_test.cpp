@@ -28,6 +28,7 @@
 #include "game/shell/game_managers.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_globals.h"
+#include "game/shell/standins/devtools_standin.h"
 #include "game/shell/standins/field_standin.h"
 #include "game/shell/standins/menus_standin.h"
 #include "platform/d3d9/d3d9.h"
@@ -194,6 +195,17 @@ TEST_F(TitleScreenTest, ArrowKeysWrapAroundTheSevenChoices) {
   const POINT p = ChoiceCentre(2);
   EXPECT_EQ(g_pGuiMouse->GetX(), p.x);
   EXPECT_EQ(g_pGuiMouse->GetY(), p.y);
+  // Ctrl with W and Q held opens the first developer prompt; Ctrl with one letter nothing.
+  const int nOpened = g_DeveloperPromptsOpened;
+  ScriptKey(VK_CONTROL, true);
+  ScriptKey('W', true);
+  Frame();
+  EXPECT_EQ(g_DeveloperPromptsOpened, nOpened);
+  ScriptKey('Q', true);
+  Frame();
+  EXPECT_GT(g_DeveloperPromptsOpened, nOpened);
+  for (int vk : {int{'Q'}, int{'W'}, VK_CONTROL}) ScriptKey(vk, false);
+  Frame();
 }
 
 TEST_F(TitleScreenTest, IdleTitlePlaysTheSecondVideoAndItsEndReturnsToTheChoices) {
