@@ -60,7 +60,8 @@ void Exercise(CMenuClassEx& menu) {
     const bool known = menu.GetItemRect(n, &r) != 0;
     const int64_t width = static_cast<int64_t>(r.right) - r.left, height = static_cast<int64_t>(r.bottom) - r.top;
     const bool empty = width <= 0 || height <= 0;
-    const int64_t area = empty ? 0 : width * height;
+    // Sides past 2^20 count as too large for a picture, so the product cannot overflow.
+    const int64_t area = empty ? 0 : width > 1 << 20 || height > 1 << 20 ? INT64_MAX : width * height;
     BYTE* picture = menu.GetRegionImage(n - 1, 200);
     if (known && !empty && area <= kMaxPictureArea && width <= 1 << 14 && height <= 1 << 14) {
       if (!picture) std::abort();  // a small region always has a picture
