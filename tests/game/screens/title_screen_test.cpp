@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "game/gui/menu/menu_gui.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/screens/ending_save.h"
+#include "game/screens/save_file.h"
 #include "game/screens/save_load_menu.h"
+#include "game/screens/save_sections.h"
 #include "game/screens/start_menu_select.h"
 #include "game/shell/bink_sdk.h"
 #include "game/shell/game_frame.h"
@@ -332,6 +335,38 @@ TEST_F(TitleScreenTest, LoadChoicesOpenTheLoadPageAndEscHandsTheTitleBack) {
     EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleChoices);
     EXPECT_EQ(g_GameState.GameMode, 0);
   }
+}
+
+// What the field writes into a save's summary: a map name marks the row as used.
+int WriteTitleTestField(SaveFileDataStruct* pSave) {
+  std::strncpy(pSave->Summary.szMapName, "Town", sizeof pSave->Summary.szMapName - 1);
+  SaveWriteCheckKey(pSave, kSaveCheckKeys[0]);
+  return 1;
+}
+int CheckTitleTestField(SaveReadCursor* pCursor) { return SaveSkipCheckKey(pCursor, kSaveCheckKeys[0]); }
+void ReadTitleTestField(SaveReadCursor* pCursor) { SaveSkipCheckKey(pCursor, kSaveCheckKeys[0]); }
+
+// A game saved in slot 1 loads from the title's load page: Enter on its row brings the saved game
+// state back, and play goes on in the field's mode.
+TEST_F(TitleScreenTest, LoadPageLoadsTheSavedGameAndPlayGoesOn) {
+  SkipToChoices();
+  char szName[64];
+  std::snprintf(szName, sizeof szName, kSaveSlotFilePattern, 1);
+  CreateSaveFolders(szName);
+  SetSaveSectionHooks(SAVE_SECTION_FIELD, {"field", WriteTitleTestField, CheckTitleTestField, ReadTitleTestField});
+  g_GameState.Difficulty = 2;
+  const int nSaved = SaveGameFile(szName, kSaveFileIdText, nullptr);
+  g_GameState.Difficulty = 0;
+
+  SelectChoice(1);
+  Press(VK_RETURN);
+  Frame();
+  Press(VK_RETURN);
+  Frames(2);
+  ResetSaveSectionHooks();
+  ASSERT_EQ(nSaved, 1);
+  EXPECT_EQ(g_GameState.Difficulty, 2);
+  EXPECT_EQ(g_GameState.GameMode, 2);
 }
 
 // Choices whose page is not built, and the expansion start without its pack file, leave the
