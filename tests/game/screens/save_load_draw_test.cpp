@@ -61,29 +61,7 @@ class SaveLoadDrawTest : public GameFixture {
     AdvanceTestClock(33);
     ProcessGameFrame();
   }
-  // The back buffer as 0xRRGGBB.
-  std::vector<DWORD> Screen(const char* pngName) {
-    IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
-    IDirect3DSurface9* back = KSGetWorldBackBuffer(g_WorldID);
-    D3DSURFACE_DESC desc{};
-    back->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    if (!copy) return {};
-    device->GetRenderTargetData(back, copy);
-    std::vector<DWORD> pixels;
-    D3DLOCKED_RECT locked{};
-    if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-      for (UINT y = 0; y < desc.Height; ++y)
-        for (UINT x = 0; x < desc.Width; ++x)
-          pixels.push_back(static_cast<const DWORD*>(locked.pBits)[y * (locked.Pitch / 4) + x] & 0xFFFFFF);
-      copy->UnlockRect();
-    }
-    if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
-      D3DXSaveSurfaceToFileA((std::string(folder) + "/" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
-    copy->Release();
-    return pixels;
-  }
+  std::vector<DWORD> Screen(const char* pngName) { return ReadScreen(pngName); }
   static int CountNear(const std::vector<DWORD>& pixels, DWORD rgb) {
     int n = 0;
     for (DWORD p : pixels) {

@@ -102,32 +102,7 @@ class TitleScreenTest : public GameFixture {
     return POINT{112 + 312 + x, 84 + y + g_pMainText->GetItemFontHeight(kNormal[nChoice]) / 2};
   }
 
-  // The back buffer as 0xRRGGBB; with WQ7_SAVE_FRAMES_DIR set also saved there as a PNG.
-  std::vector<DWORD> ReadScreen(const char* pngName) {
-    IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
-    IDirect3DSurface9* back = KSGetWorldBackBuffer(g_WorldID);
-    D3DSURFACE_DESC desc{};
-    back->GetDesc(&desc);
-    m_nScreenWidth = desc.Width;
-    IDirect3DSurface9* copy = nullptr;
-    device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    if (!copy) return {};
-    device->GetRenderTargetData(back, copy);
-    std::vector<DWORD> pixels(static_cast<size_t>(desc.Width) * desc.Height);
-    D3DLOCKED_RECT locked{};
-    if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-      for (UINT y = 0; y < desc.Height; ++y) {
-        const auto* row = static_cast<const DWORD*>(
-            static_cast<const void*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch));
-        for (UINT x = 0; x < desc.Width; ++x) pixels[y * desc.Width + x] = row[x] & 0xFFFFFF;
-      }
-      copy->UnlockRect();
-    }
-    if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
-      D3DXSaveSurfaceToFileA((std::string(folder) + "/" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
-    copy->Release();
-    return pixels;
-  }
+  std::vector<DWORD> ReadScreen(const char* pngName) { return GameFixture::ReadScreen(pngName, &m_nScreenWidth); }
   // Text pixels of the sample records in the rows y0..y1: the glyphs are drawn darker than the
   // record's colour at their edges, so the kind is told by hue: grey for the normal record,
   // gold (red over green over blue) for the hover record.

@@ -10,6 +10,7 @@
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_world.h"
+#include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_window.h"
 #include "game/shell/all_design_file.h"
@@ -24,7 +25,9 @@
 #include "game/shell/shell_globals.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/standins/field_standin.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_adapter_script.h"
+#include "platform/d3d9/d3dx9.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_time.h"
@@ -145,6 +148,32 @@ void GameFixture::EndGame() {
 void GameFixture::TraceSteps() {
   SetManagerTraceHook([](const char* pszStep) { Steps().push_back(pszStep); });
   g_bTraceSteps = true;
+}
+
+std::vector<DWORD> GameFixture::ReadScreen(const char* pngName, UINT* pWidth) {
+  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
+  IDirect3DSurface9* back = KSGetWorldBackBuffer(g_WorldID);
+  D3DSURFACE_DESC desc{};
+  back->GetDesc(&desc);
+  if (pWidth) *pWidth = desc.Width;
+  IDirect3DSurface9* copy = nullptr;
+  device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+  if (!copy) return {};
+  device->GetRenderTargetData(back, copy);
+  std::vector<DWORD> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+  D3DLOCKED_RECT locked{};
+  if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+    for (UINT y = 0; y < desc.Height; ++y) {
+      const auto* row =
+          static_cast<const DWORD*>(static_cast<const void*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch));
+      for (UINT x = 0; x < desc.Width; ++x) pixels[y * desc.Width + x] = row[x] & 0xFFFFFF;
+    }
+    copy->UnlockRect();
+  }
+  if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
+    D3DXSaveSurfaceToFileA((std::string(folder) + "/" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
+  copy->Release();
+  return pixels;
 }
 
 }  // namespace wq7::test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win_types.h"
 #include "tests/support/temp_dir.h"
 
 namespace wq7::test {
@@ -28,6 +29,9 @@ class GameFixture : public ::testing::Test {
   void EndGame();
 
   void TraceSteps();
+  // The started game's back buffer as 0xRRGGBB rows (its width in *pWidth); with
+  // WQ7_SAVE_FRAMES_DIR set also saved there as the PNG pngName.
+  static std::vector<DWORD> ReadScreen(const char* pngName, UINT* pWidth = nullptr);
 
  public:
   // Boxes shown, as "caption: text".
