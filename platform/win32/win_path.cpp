@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -89,18 +90,59 @@ std::vector<std::string> NormalizedParts(const std::string& absolute) {
   return parts;
 }
 
+struct FolderStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FolderStamp& o) const {
+    return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+bool StampFolder(const std::string& folder, FolderStamp& stamp) {
+  struct stat st{};
+  if (stat(folder.c_str(), &st) != 0) return false;
+  stamp = {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+  return true;
+}
+
+// A listing is settled when the folder's last change lies far enough before the read: file
+// systems stamp changes with a coarse clock, so a change made just after a read can carry the
+// same stamp as one made just before it. Stamps with nanoseconds come from the kernel's tick
+// (at most 10 ms); whole-second stamps may be up to two seconds coarse (FAT).
+bool IsSettled(const timespec& changed, const timespec& readAt) {
+  const long long changedNs = changed.tv_sec * 1000000000LL + changed.tv_nsec;
+  const long long readNs = readAt.tv_sec * 1000000000LL + readAt.tv_nsec;
+  const long long margin = changed.tv_nsec != 0 ? 100000000LL : 2000000000LL;
+  return changedNs + margin < readNs;
+}
+
 struct FolderListing {
   std::unordered_set<std::string> exact;
   std::unordered_map<std::string, std::string> folded;  // folded name -> smallest real name
+  FolderStamp stamp;
+  bool settled = false;  // a miss can be answered from this listing while the stamp holds
 };
+
+std::size_t g_listingReads = 0;
 
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, FolderListing> g_cache;  // key: normalized absolute folder
 
 bool ReadListing(const std::string& folder, FolderListing& listing) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  listing = FolderListing{};
+  if (!StampFolder(folder, listing.stamp)) return false;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
-  listing = FolderListing{};
+  ++g_listingReads;
+  // Adding or removing an entry sets both times; the modification time alone can be set back.
+  listing.settled = IsSettled(listing.stamp.modified, now);
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
@@ -124,10 +166,16 @@ bool FindInListing(const FolderListing& listing, const std::string& name, std::s
 }
 
 // The real spelling of name inside folder; false when the folder or the name does not exist.
+// A miss reads the folder again unless its cached listing is settled and the folder's stamp
+// shows no change since: the game probes many names that do not exist.
 bool LookUpName(const std::string& folder, const std::string& name, std::string& actual) {
   std::lock_guard lock(g_cacheMutex);
   auto it = g_cache.find(folder);
-  if (it != g_cache.end() && FindInListing(it->second, name, actual)) return true;
+  if (it != g_cache.end()) {
+    if (FindInListing(it->second, name, actual)) return true;
+    FolderStamp now;
+    if (it->second.settled && StampFolder(folder, now) && now == it->second.stamp) return false;
+  }
   FolderListing fresh;
   if (!ReadListing(folder, fresh)) {
     if (it != g_cache.end()) g_cache.erase(it);
@@ -268,6 +316,11 @@ std::size_t FindWin32PathLeaf(const char* winPath) {
     }
   }
   return leaf;
+}
+
+std::size_t Win32PathListingReads() {
+  std::lock_guard lock(g_cacheMutex);
+  return g_listingReads;
 }
 
 void FlushWin32PathCache() {

@@ -17,9 +17,11 @@
 //   are kept as they are, so a Big5 trail byte 0x5C is not taken for a "\".
 // - A name matching exactly wins over one that differs in case; among several that differ
 //   only in case the smallest (byte order) wins.
-// - The cache is thread-safe. A listing is refreshed only on a miss, so a name removed behind
-//   the stand-in's back (not through DeleteFileA, MoveFileA, RemoveDirectoryA ...) can keep
-//   its old spelling until FlushWin32PathCache or ForgetWin32PathFolder.
+// - The cache is thread-safe. A listing is refreshed only on a miss, and only when the folder
+//   changed since it was read (its inode or its times differ) or had changed just before it
+//   was read (within the coarseness of its file system's time stamps); so a name removed
+//   behind the stand-in's back (not through DeleteFileA, MoveFileA, RemoveDirectoryA ...) can
+//   keep its old spelling until FlushWin32PathCache or ForgetWin32PathFolder.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +39,9 @@ FILE* Win32Fopen(const char* winPath, const char* mode);
 // Where the last component of a Windows path starts: just after its last "\" or "/" (a Big5
 // trail byte is not one), or 0 when there is none.
 std::size_t FindWin32PathLeaf(const char* winPath);
+
+// How many folder listings the resolver has read so far (for tests and diagnostics).
+std::size_t Win32PathListingReads();
 
 // Forgets every cached folder listing (for tests and after outside changes to the tree).
 void FlushWin32PathCache();

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -123,6 +127,38 @@ TEST_F(Win32PathTest, ListingIsCachedAndRefreshedOnAMiss) {
   m_root.Write("Game/Data/NEW.TXT", "x");
   FlushWin32PathCache();
   EXPECT_EQ(Resolve("Data\\NEW.TXT"), "Data/NEW.TXT");
+}
+
+TEST_F(Win32PathTest, MissesInASettledFolderAreAnsweredFromTheCache) {
+  m_root.Write("Game/Data/a.txt", "x");
+  Resolve("Data");
+  // A folder last changed an hour ago: the first miss reads it, later misses do not.
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  const std::size_t before = Win32PathListingReads();
+  EXPECT_EQ(Resolve("Data\\B.TXT"), "Data/B.TXT");
+  EXPECT_EQ(Resolve("Data\\C.TXT"), "Data/C.TXT");
+  EXPECT_EQ(Win32PathListingReads(), before + 1);
+  // A file added since changes the folder's stamp: the next miss reads it again and finds it.
+  m_root.Write("Game/Data/b.txt", "x");
+  EXPECT_EQ(Resolve("Data\\B.TXT"), "Data/b.txt");
+  // Setting the time back does not hide a change: the folder's change time moved on.
+  m_root.Write("Game/Data/c.txt", "x");
+  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  EXPECT_EQ(Resolve("Data\\C.TXT"), "Data/c.txt");
+}
+
+TEST_F(Win32PathTest, MissesInAFolderChangedJustNowReadItEveryTime) {
+  // Its last change may share its time stamp with a change still to come. (A stamp a minute
+  // ahead stands for "just now" on a machine of any speed.)
+  m_root.Write("Game/Data/a.txt", "x");
+  const timespec minuteAhead[2] = {{time(nullptr) + 60, 0}, {time(nullptr) + 60, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Data", minuteAhead, 0), 0);
+  Resolve("Data\\A.TXT");
+  const std::size_t before = Win32PathListingReads();
+  Resolve("Data\\B.TXT");
+  Resolve("Data\\C.TXT");
+  EXPECT_EQ(Win32PathListingReads(), before + 2);
 }
 
 TEST_F(Win32PathTest, FopenGoesThroughTheResolver) {
