@@ -163,10 +163,10 @@ void ApplyColorKey(std::vector<DWORD>& px, D3DCOLOR key) {
 
 // Resamples w x h pixels to dw x dh. Without filtering the image lands unscaled in the top-left
 // corner and the rest is transparent black.
-std::vector<DWORD> Resample(const std::vector<DWORD>& src, UINT w, UINT h, UINT dw, UINT dh, DWORD filter) {
+std::vector<DWORD> Resample(std::vector<DWORD> src, UINT w, UINT h, UINT dw, UINT dh, DWORD filter) {
+  if (w == dw && h == dh) return src;
   std::vector<DWORD> out(static_cast<size_t>(dw) * dh, 0);
   DWORD kind = filter & 0xff;
-  if (w == dw && h == dh) return src;
   if (kind == D3DX_FILTER_NONE) {
     for (UINT y = 0; y < std::min(h, dh); ++y)
       std::memcpy(&out[static_cast<size_t>(y) * dw], &src[static_cast<size_t>(y) * w], std::min(w, dw) * 4);
@@ -238,7 +238,8 @@ HRESULT WriteSurface(IDirect3DSurface9* s, const RECT& rc, const std::vector<DWO
   bool whole = w == desc.Width && h == desc.Height;
   auto fill = [&](IDirect3DSurface9* target, D3DFORMAT format) -> HRESULT {
     D3DLOCKED_RECT lr;
-    HRESULT hr = target->LockRect(&lr, nullptr, 0);
+    // A whole write replaces every pixel: nothing needs reading back first.
+    HRESULT hr = target->LockRect(&lr, nullptr, whole ? D3DLOCK_DISCARD : 0);
     if (FAILED(hr)) return hr;
     BYTE* bits = static_cast<BYTE*>(lr.pBits);
     if (whole) {
@@ -297,11 +298,12 @@ HRESULT LoadPixels(IDirect3DSurface9* pDest, const RECT* pDestRect, std::vector<
   ApplyColorKey(px, key);
   if (filter == D3DX_DEFAULT) filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER;
   UINT dw = dr.right - dr.left, dh = dr.bottom - dr.top;
-  return WriteSurface(pDest, dr, Resample(px, w, h, dw, dh, filter));
+  return WriteSurface(pDest, dr, Resample(std::move(px), w, h, dw, dh, filter));
 }
 
-std::vector<DWORD> Crop(const std::vector<DWORD>& px, UINT w, const RECT& r) {
+std::vector<DWORD> Crop(std::vector<DWORD> px, UINT w, const RECT& r) {
   UINT cw = r.right - r.left, ch = r.bottom - r.top;
+  if (r.left == 0 && r.top == 0 && cw == w && static_cast<size_t>(cw) * ch == px.size()) return px;
   std::vector<DWORD> out(static_cast<size_t>(cw) * ch);
   for (UINT y = 0; y < ch; ++y)
     std::memcpy(&out[static_cast<size_t>(y) * cw], &px[static_cast<size_t>(r.top + y) * w + r.left], cw * 4);
@@ -319,7 +321,7 @@ HRESULT FillLevels(UINT levels, UINT w, UINT h, std::vector<DWORD> px, DWORD mip
     s->Release();
     if (FAILED(hr)) return hr;
     UINT nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
-    if (l + 1 < levels) px = Resample(px, w, h, nw, nh, mipFilter == D3DX_FILTER_POINT ? D3DX_FILTER_POINT : D3DX_FILTER_BOX);
+    if (l + 1 < levels) px = Resample(std::move(px), w, h, nw, nh, mipFilter == D3DX_FILTER_POINT ? D3DX_FILTER_POINT : D3DX_FILTER_BOX);
     w = nw;
     h = nh;
   }
@@ -440,7 +442,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVOID p
   std::vector<DWORD> px = img.Faces[0];
   ApplyColorKey(px, ColorKey);
   if (Filter == D3DX_DEFAULT) Filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER;
-  px = Resample(px, img.Width, img.Height, w, h, Filter);
+  px = Resample(std::move(px), img.Width, img.Height, w, h, Filter);
   hr = FillLevels(tex->GetLevelCount(), w, h, std::move(px), MipFilter, [&](UINT l) {
     IDirect3DSurface9* s = nullptr;
     tex->GetSurfaceLevel(l, &s);
@@ -498,7 +500,7 @@ HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVO
     // A plain image (not a cube map file) gives each face the same picture.
     std::vector<DWORD> px = img.Faces[img.Faces.size() == 6 ? face : 0];
     ApplyColorKey(px, ColorKey);
-    px = Resample(px, img.Width, img.Height, edge, edge, Filter);
+    px = Resample(std::move(px), img.Width, img.Height, edge, edge, Filter);
     hr = FillLevels(cube->GetLevelCount(), edge, edge, std::move(px), MipFilter, [&](UINT l) {
       IDirect3DSurface9* s = nullptr;
       cube->GetCubeMapSurface(static_cast<D3DCUBEMAP_FACES>(face), l, &s);
@@ -524,7 +526,7 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* pDestSurface, const PALETT
   if (FAILED(hr)) return hr;
   RECT sr;
   if (!CheckRect(pSrcRect, desc.Width, desc.Height, sr)) return D3DERR_INVALIDCALL;
-  return LoadPixels(pDestSurface, pDestRect, Crop(px, desc.Width, sr), sr.right - sr.left, sr.bottom - sr.top, Filter,
+  return LoadPixels(pDestSurface, pDestRect, Crop(std::move(px), desc.Width, sr), sr.right - sr.left, sr.bottom - sr.top, Filter,
                     ColorKey);
 }
 
@@ -582,7 +584,7 @@ HRESULT D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT DestFormat
   if (!FormatHasAlpha(desc.Format))
     for (DWORD& c : px) c |= 0xff000000;
   std::vector<BYTE> file;
-  if (!EncodeFile(DestFormat, Crop(px, desc.Width, sr), sr.right - sr.left, sr.bottom - sr.top, file))
+  if (!EncodeFile(DestFormat, Crop(std::move(px), desc.Width, sr), sr.right - sr.left, sr.bottom - sr.top, file))
     return D3DERR_INVALIDCALL;
   return WriteFileBytes(pDestFile, file);
 }
