@@ -139,6 +139,9 @@ function(wq7_add_fuzzer name)
   if(NOT F_SECONDS)
     set(F_SECONDS 3)
   endif()
+  # libFuzzer stops once more than -max_total_time whole seconds have passed since the
+  # program started, so a run lasts about one second longer than the figure it is given.
+  math(EXPR max_total_time "${F_SECONDS} > 1 ? ${F_SECONDS} - 1 : 1")
   list(TRANSFORM F_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   list(POP_FRONT F_SOURCES entry)
   cmake_path(NORMAL_PATH entry)
@@ -169,7 +172,7 @@ function(wq7_add_fuzzer name)
     set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   add_test(NAME fuzz.${name}
-           COMMAND ${WQ7_FUZZ_PROGRAM_DIR}/wq7_fuzz -seed=1 -max_total_time=${F_SECONDS} -rss_limit_mb=2048
+           COMMAND ${WQ7_FUZZ_PROGRAM_DIR}/wq7_fuzz -seed=1 -max_total_time=${max_total_time} -rss_limit_mb=2048
                    -print_final_stats=0 ${work} ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
                        ENVIRONMENT "WQ7_HEADLESS=1;WQ7_FUZZ_TARGET=${name}")
