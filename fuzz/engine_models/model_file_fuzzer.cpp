@@ -15,41 +15,41 @@
 
 namespace {
 
-enum Reader { kQv4, kQv3, kLz3, kX, kObj, kSceneText, kCameraFile, kBinaryScene };
+enum ModelReader { kModelQv4, kModelQv3, kModelLz3, kModelX, kModelObj, kModelSceneText, kModelCameraFile, kModelBinaryScene };
 
-constexpr const char* kFileNames[] = {"in.qv4", "in.qv3", "in.lz3", "in.x", "in.obj", "in.qvn", "in.qvn", "in.qv4"};
+constexpr const char* kModelFileNames[] = {"in.qv4", "in.qv3", "in.lz3", "in.x", "in.obj", "in.qvn", "in.qvn", "in.qv4"};
 
-void Run(Ks3DScene* scene) {
-  constexpr Reader reader = static_cast<Reader>(WQ7_MODEL_READER);
-  const char* name = kFileNames[reader];
+void RunModelReader(Ks3DScene* scene) {
+  constexpr ModelReader reader = static_cast<ModelReader>(WQ7_MODEL_READER);
+  const char* name = kModelFileNames[reader];
   KsObject* model = KsGetObject(scene->CreateObject(0));
   switch (reader) {
-    case kQv4: {
+    case kModelQv4: {
       model->ReadQV4(name, 0, 1, nullptr, 0);
       model->ReadQV4(name, 0, 1, nullptr, 1);  // append onto what the first read made
       KsGetObject(scene->CreateCamera(0))->ReadQV4(name, 0, 1, nullptr, 0);
       break;
     }
-    case kQv3:
+    case kModelQv3:
       model->ReadQV3(name, 0, 1);
       KsGetObject(scene->CreateCamera(0))->ReadQV3(name, 0, 1);
       break;
-    case kLz3: model->ReadLZ3(name, 0, 1); break;
-    case kX: model->ReadX(name, 0, 1); break;
-    case kObj: model->ReadOBJ(name, 0, 1); break;
-    case kSceneText: {
+    case kModelLz3: model->ReadLZ3(name, 0, 1); break;
+    case kModelX: model->ReadX(name, 0, 1); break;
+    case kModelObj: model->ReadOBJ(name, 0, 1); break;
+    case kModelSceneText: {
       const int count = scene->GetObjectCount(name);
       std::vector<KsID> ids(count > 0 && count <= 4096 ? static_cast<size_t>(count) : 0);
       scene->LoadText(name, ids.empty() ? nullptr : ids.data());
       break;
     }
-    case kCameraFile: {
+    case kModelCameraFile: {
       const int count = scene->GetCameraCount(name);
       std::vector<KsID> ids(count > 0 && count <= 4096 ? static_cast<size_t>(count) : 0);
       scene->LoadCameraFile(name, ids.empty() ? nullptr : ids.data());
       break;
     }
-    case kBinaryScene: {
+    case kModelBinaryScene: {
       const int count = Ks3DScene::ReadObjectCount(name);
       std::vector<KsID> ids(count > 0 && count <= 4096 ? static_cast<size_t>(count) : 0);
       scene->LoadBinary(name, ids.empty() ? nullptr : ids.data(), nullptr, nullptr);
@@ -61,19 +61,19 @@ void Run(Ks3DScene* scene) {
 }  // namespace
 
 namespace {
-KsWorld* world = nullptr;
+KsWorld* modelWorld = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  world = MakeFuzzWorld();
-  world->SetPath(KS_PATH_SCENE, ".");
+  modelWorld = MakeFuzzWorld();
+  modelWorld->SetPath(KS_PATH_SCENE, ".");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile(kFileNames[WQ7_MODEL_READER], data, size);
-  const KsID scene = world->CreateScene(1);
-  if (Ks3DScene* s = KSGetScene(scene)) Run(s);
-  world->DeleteScene(scene);
+  WriteFuzzFile(kModelFileNames[WQ7_MODEL_READER], data, size);
+  const KsID scene = modelWorld->CreateScene(1);
+  if (Ks3DScene* s = KSGetScene(scene)) RunModelReader(s);
+  modelWorld->DeleteScene(scene);
   return 0;
 }

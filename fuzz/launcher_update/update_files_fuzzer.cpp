@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string g_strFolder;
+std::string g_strUpdateFolder;
 
 void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
   FILE* file = std::fopen(name, "wb");
@@ -32,8 +32,8 @@ void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/update-fuzz-XXXXXX";
   if (mkdtemp(folder) == nullptr || chdir(folder) != 0) abort();
-  g_strFolder = folder;
-  std::atexit([] { std::filesystem::remove_all(g_strFolder); });
+  g_strUpdateFolder = folder;
+  std::atexit([] { std::filesystem::remove_all(g_strUpdateFolder); });
   return 0;
 }
 
