@@ -33,7 +33,7 @@ endif()
 # instrumentation, which the fuzz program steers by; the tests, programs and benchmarks
 # added later are compiled without it (it costs a fifth of their compile time).
 #
-# Library sources compile in unity batches of 8 (WQ7_UNITY_LIBRARIES): headers are read
+# Library sources compile in unity batches of 16 (WQ7_UNITY_LIBRARIES): headers are read
 # once a batch, which takes about two fifths off the build. Names at file scope (also in
 # anonymous namespaces) must therefore be unique within their library.
 macro(wq7_add_libraries)
@@ -87,7 +87,7 @@ function(wq7_test_program top)
   set(exe ${top}_tests)
   add_executable(${exe})
   target_link_libraries(${exe} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  set_target_properties(${exe} PROPERTIES UNITY_BUILD ${WQ7_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 16)
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD ${WQ7_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 32)
   if(WQ7_SANITIZE)
     # Linked into the program itself: the sanitizer runtime looks these defaults up by name.
     target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
