@@ -33,7 +33,7 @@ endif()
 # instrumentation, which the fuzz program steers by; the tests, programs and benchmarks
 # added later are compiled without it (it costs a fifth of their compile time).
 #
-# Library sources compile in unity batches of 16 (WQ7_UNITY_LIBRARIES): headers are read
+# Library sources compile in unity batches of 32 (WQ7_UNITY_LIBRARIES): headers are read
 # once a batch, which takes about two fifths off the build. Names at file scope (also in
 # anonymous namespaces) must therefore be unique within their library.
 macro(wq7_add_libraries)
@@ -41,7 +41,7 @@ macro(wq7_add_libraries)
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
   set(CMAKE_UNITY_BUILD ${WQ7_UNITY_LIBRARIES})
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
   foreach(folder ${ARGN})
     if(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
       add_subdirectory(${folder})

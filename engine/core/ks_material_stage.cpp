@@ -27,7 +27,7 @@ int CodeOf(const Keyword (&table)[N], const char* word, int otherwise) {
 bool IsStage(int stage) { return stage >= 0 && stage < KS_MATERIAL_STAGES; }
 
 // The degrees-to-radians constant of the model files' rotations.
-constexpr float kPi = 3.14159f;
+constexpr float kRotationPi = 3.14159f;
 
 // m = combined by mode with t: 0 replaces, 1 puts t first, 2 puts t last; others nothing.
 void Combine(float* m, const float* t, int mode) {
@@ -108,7 +108,7 @@ void KsMaterial::TranslateUV(int stage, float u, float v, int mode) {
 
 void KsMaterial::RotateUV(int stage, float degrees, int mode) {
   if (!IsStage(stage)) return;
-  const float a = degrees * kPi / 180.0f;
+  const float a = degrees * kRotationPi / 180.0f;
   float r[12];
   KSMatrix3x4Identity(r);
   r[0] = std::cos(a);

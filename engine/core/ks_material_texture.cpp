@@ -71,8 +71,8 @@ void SetDefaultBlending(KsStageTexture* t, int stage) {
 }
 
 // A name split into its parts (each as long as the name).
-struct SplitName {
-  explicit SplitName(const char* path)
+struct TexturePathParts {
+  explicit TexturePathParts(const char* path)
       : Directory(std::strlen(path) + 1, '\0'), Base(Directory), Extension(Directory) {
     Type = KSGetFileType(path, Directory.data(), Base.data(), Extension.data());
     for (std::string* part : {&Directory, &Base, &Extension}) part->resize(std::strlen(part->c_str()));
@@ -189,7 +189,7 @@ KsStageTexture* KsMaterial::FindOrLoadTexture(const char* name, int colorKeyed, 
                                               int mipLevels, int alpha, int type, const char* alphaMapName,
                                               int stage) {
   if (!name || !m_pWorld) return nullptr;
-  const SplitName split(name);
+  const TexturePathParts split(name);
   const char* directory = split.Directory.c_str();
   const char* extraPath = m_pWorld->GetExtraPath();
   const char* texturePath = m_pWorld->GetTexturePath();
@@ -215,13 +215,13 @@ KsStageTexture* KsMaterial::FindOrLoadTexture(const char* name, int colorKeyed, 
   }
   if (!hit) return known(split.Base);
 
-  const SplitName file(found);
+  const TexturePathParts file(found);
   if (KsStageTexture* t = Share(KSFindTextureByName(m_pWorld, file.Directory.c_str(), file.Base.c_str()))) return t;
 
   char alphaPath[KS_PATH_LENGTH];
   bool hasAlphaMap = false;
   if (alphaMapName && *alphaMapName) {
-    const SplitName map(alphaMapName);
+    const TexturePathParts map(alphaMapName);
     hasAlphaMap = KSFindFile(alphaPath, map.Directory.c_str(), map.Base.c_str(), map.Extension.c_str(), extraPath,
                              texturePath, "dds", "bmp", "jpg", "dds") != 0;
   }
@@ -394,7 +394,7 @@ void KsMaterial::SaveTexture(const char* path, int frame, int stage, int format)
   static constexpr const char* kExtensions[] = {".bmp", ".jpg", ".tga", ".png", ".dds", ".hdr"};
   const KsStageTexture* t = GetTexture(frame, stage);
   if (!t || !path || !m_pWorld) return;
-  const SplitName split(path);
+  const TexturePathParts split(path);
   char full[KS_PATH_LENGTH];
   if (split.Directory.c_str()[0] == '\0')
     std::snprintf(full, sizeof full, "%s\\%s", m_pWorld->GetTexturePath(), path);

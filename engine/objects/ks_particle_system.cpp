@@ -27,7 +27,7 @@ void TurnByTranspose(float* out, const float* v, const float* m) {
   for (int c = 0; c < 3; ++c) out[c] = v[0] * m[c * 4] + v[1] * m[c * 4 + 1] + v[2] * m[c * 4 + 2];
 }
 
-KsWorld* WorldOf(const KsObject* object) {
+KsWorld* ParticleWorldOf(const KsObject* object) {
   return object->GetScenePointer() ? object->GetScenePointer()->GetWorldPointer() : nullptr;
 }
 
@@ -40,7 +40,7 @@ KsParticleSystem::KsParticleSystem() { SetKind(KS_OBJECT_PARTICLE_SYSTEM); }
 
 KsParticleSystem::~KsParticleSystem() {
   delete m_pPool;
-  if (KsWorld* world = WorldOf(this); world && m_nMaterial >= 0) world->ReleaseMaterial(m_nMaterial);
+  if (KsWorld* world = ParticleWorldOf(this); world && m_nMaterial >= 0) world->ReleaseMaterial(m_nMaterial);
 }
 
 KsID KsParticleSystem::Clone(int) {
@@ -90,7 +90,7 @@ void KsParticleSystem::SetMaterial(int material) {
   if (material == m_nMaterial) return;
   if (KsMaterial* m = KSGetMaterial(material)) m->AddReference();
   // The replaced material is released too, so that no use is left behind.
-  if (KsWorld* world = WorldOf(this); world && m_nMaterial >= 0) world->ReleaseMaterial(m_nMaterial);
+  if (KsWorld* world = ParticleWorldOf(this); world && m_nMaterial >= 0) world->ReleaseMaterial(m_nMaterial);
   m_nMaterial = material;
 }
 
@@ -182,7 +182,7 @@ int KsParticleSystem::GetParticleMaterial(int index) const {
 
 int KsParticleSystem::SetTexture(const char* name, int frames, const float* color, int colorKey, BYTE r, BYTE g,
                                  BYTE b, int frameDigits) {
-  KsWorld* world = WorldOf(this);
+  KsWorld* world = ParticleWorldOf(this);
   if (world && m_nMaterial >= 0) world->ReleaseMaterial(m_nMaterial);
   m_nMaterial = world ? world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0) : -1;
   KsMaterial* material = KSGetMaterial(m_nMaterial);
