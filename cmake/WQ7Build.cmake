@@ -141,7 +141,11 @@ function(wq7_add_fuzzer name)
   endif()
   # libFuzzer stops once more than -max_total_time whole seconds have passed since the
   # program started, so a run lasts about one second longer than the figure it is given.
-  math(EXPR max_total_time "${F_SECONDS} > 1 ? ${F_SECONDS} - 1 : 1")
+  if(F_SECONDS GREATER 1)
+    math(EXPR max_total_time "${F_SECONDS} - 1")
+  else()
+    set(max_total_time 1)
+  endif()
   list(TRANSFORM F_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   list(POP_FRONT F_SOURCES entry)
   cmake_path(NORMAL_PATH entry)
