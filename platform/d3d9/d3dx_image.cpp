@@ -228,48 +228,43 @@ HRESULT ReadSurface(IDirect3DSurface9* s, std::vector<DWORD>& px, D3DSURFACE_DES
   return hr;
 }
 
-// Writes A8R8G8B8 pixels into a rectangle of a surface, converting to its format. Surfaces that
-// cannot be locked are written through a system-memory copy and UpdateSurface.
+// Writes A8R8G8B8 pixels into a rectangle of a surface, converting to its format. Only that
+// rectangle is locked, and nothing is read back as every pixel of it is replaced; DXT blocks are
+// rewritten whole, so a compressed surface merges the rectangle into its decoded image. Surfaces
+// that cannot be locked are written through a system-memory copy of the rectangle and UpdateSurface.
 HRESULT WriteSurface(IDirect3DSurface9* s, const RECT& rc, const std::vector<DWORD>& px) {
   D3DSURFACE_DESC desc;
   s->GetDesc(&desc);
   if (!FormatIsSupportedColor(desc.Format)) return D3DERR_INVALIDCALL;
   UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   bool whole = w == desc.Width && h == desc.Height;
-  auto fill = [&](IDirect3DSurface9* target, D3DFORMAT format) -> HRESULT {
+  if (FormatIsCompressed(desc.Format) && !whole) {
     D3DLOCKED_RECT lr;
-    // A whole write replaces every pixel: nothing needs reading back first.
-    HRESULT hr = target->LockRect(&lr, nullptr, whole ? D3DLOCK_DISCARD : 0);
+    HRESULT hr = s->LockRect(&lr, nullptr, 0);
     if (FAILED(hr)) return hr;
     BYTE* bits = static_cast<BYTE*>(lr.pBits);
-    if (whole) {
-      EncodeImage(format, px.data(), w, h, bits, lr.Pitch);
-    } else {
-      std::vector<DWORD> all(static_cast<size_t>(desc.Width) * desc.Height);
-      DecodeImage(format, bits, lr.Pitch, desc.Width, desc.Height, all.data());
-      for (UINT y = 0; y < h; ++y)
-        std::memcpy(&all[static_cast<size_t>(rc.top + y) * desc.Width + rc.left], &px[static_cast<size_t>(y) * w], w * 4);
-      EncodeImage(format, all.data(), desc.Width, desc.Height, bits, lr.Pitch);
-    }
+    std::vector<DWORD> all(static_cast<size_t>(desc.Width) * desc.Height);
+    DecodeImage(desc.Format, bits, lr.Pitch, desc.Width, desc.Height, all.data());
+    for (UINT y = 0; y < h; ++y)
+      std::memcpy(&all[static_cast<size_t>(rc.top + y) * desc.Width + rc.left], &px[static_cast<size_t>(y) * w], w * 4);
+    EncodeImage(desc.Format, all.data(), desc.Width, desc.Height, bits, lr.Pitch);
+    return s->UnlockRect();
+  }
+  auto fill = [&](IDirect3DSurface9* target, const RECT* area) -> HRESULT {
+    D3DLOCKED_RECT lr;
+    HRESULT hr = target->LockRect(&lr, area, D3DLOCK_DISCARD);
+    if (FAILED(hr)) return hr;
+    EncodeImage(desc.Format, px.data(), w, h, static_cast<BYTE*>(lr.pBits), lr.Pitch);
     return target->UnlockRect();
   };
-  if (SUCCEEDED(fill(s, desc.Format))) return D3D_OK;
+  if (SUCCEEDED(fill(s, whole ? nullptr : &rc))) return D3D_OK;
   IDirect3DDevice9* device = nullptr;
   if (FAILED(s->GetDevice(&device))) return D3DERR_INVALIDCALL;
   IDirect3DSurface9* copy = nullptr;
-  HRESULT hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-  if (SUCCEEDED(hr) && !whole) {
-    std::vector<DWORD> all;
-    D3DSURFACE_DESC d2;
-    ReadSurface(s, all, d2);
-    copy->GetDesc(&d2);
-    D3DLOCKED_RECT lr;
-    copy->LockRect(&lr, nullptr, 0);
-    EncodeImage(desc.Format, all.data(), desc.Width, desc.Height, static_cast<BYTE*>(lr.pBits), lr.Pitch);
-    copy->UnlockRect();
-  }
-  if (SUCCEEDED(hr)) hr = fill(copy, desc.Format);
-  if (SUCCEEDED(hr)) hr = device->UpdateSurface(copy, nullptr, s, nullptr);
+  HRESULT hr = device->CreateOffscreenPlainSurface(w, h, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+  if (SUCCEEDED(hr)) hr = fill(copy, nullptr);
+  POINT at = {rc.left, rc.top};
+  if (SUCCEEDED(hr)) hr = device->UpdateSurface(copy, nullptr, s, &at);
   if (copy) copy->Release();
   device->Release();
   return hr;

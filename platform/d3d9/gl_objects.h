@@ -134,7 +134,10 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   UINT Pitch() const { return m_nPitch; }
 
  private:
-  void ReadBackToMemory();
+  // Reads a rectangle of a render target as A8R8G8B8 rows of its width.
+  void ReadTargetRect(const RECT& rc, DWORD* out);
+  // Copies a rectangle of a render target into the CPU copy, at bits (its first pixel there).
+  void ReadBackToMemory(const RECT& rc, BYTE* bits);
   GlDevice* m_pDevice;
   GlSurfaceKind m_eKind;
   D3DSURFACE_DESC m_Desc{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/d3d9/d3dx9.h"
@@ -149,6 +150,75 @@ TEST_F(D3DX, SixteenBitSurfaceLoadsFromThirtyTwoBitSurface) {
   EXPECT_EQ(static_cast<WORD*>(lr.pBits)[0], 0xf800);
   EXPECT_EQ(static_cast<WORD*>(lr.pBits)[1], 0x001f);
   dst->UnlockRect();
+}
+
+// A 4x3 picture loaded into a rectangle of each kind of destination lands there unchanged and
+// leaves every pixel around it as it was: a lockable back buffer, a render target that cannot be
+// locked (written through a copy) and a texture level.
+TEST_F(D3DX, SurfaceLoadIntoARectangleKeepsTheRestOfTheDestination) {
+  const UINT kW = 64, kH = 64;
+  // A different colour in every pixel of the picture.
+  std::vector<DWORD> picture(4 * 3);
+  for (UINT i = 0; i < picture.size(); ++i) picture[i] = 0xff000000 | (i * 16) << 16 | 0x00ff00;
+  ComPtr<IDirect3DSurface9> src;
+  ASSERT_EQ(d->CreateOffscreenPlainSurface(4, 3, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &src, nullptr), D3D_OK);
+  RECT whole = {0, 0, 4, 3};
+  ASSERT_EQ(D3DXLoadSurfaceFromMemory(src.get(), nullptr, nullptr, picture.data(), D3DFMT_A8R8G8B8, 16, nullptr,
+                                      &whole, D3DX_FILTER_NONE, 0),
+            D3D_OK);
+  const DWORD kBackground = 0xff0000ff;
+  auto fillTarget = [&](IDirect3DSurface9* s) { ASSERT_EQ(d->ColorFill(s, nullptr, kBackground), D3D_OK); };
+  auto texturePixels = [&](IDirect3DSurface9* s) {
+    ComPtr<IDirect3DTexture9> tex;
+    s->GetContainer(IID_IDirect3DTexture9, reinterpret_cast<void**>(&tex));
+    return Pixels(tex.get());
+  };
+  struct Case {
+    const char* name;
+    std::function<IDirect3DSurface9*()> make;
+    std::function<std::vector<DWORD>(IDirect3DSurface9*)> read;
+    RECT at;
+  };
+  auto texture = [&] {
+    ComPtr<IDirect3DTexture9> tex(Texture(kW, kH, std::vector<DWORD>(kW * kH, kBackground)));
+    IDirect3DSurface9* s = nullptr;
+    tex->GetSurfaceLevel(0, &s);
+    return s;
+  };
+  Case cases[] = {
+      {"back buffer",
+       [&] {
+         IDirect3DSurface9* s = nullptr;
+         d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &s);
+         fillTarget(s);
+         return s;
+       },
+       [&](IDirect3DSurface9* s) { return ReadPixels(d, s); }, {10, 20, 14, 23}},
+      {"render target that cannot be locked",
+       [&] {
+         IDirect3DSurface9* s = nullptr;
+         d->CreateRenderTarget(kW, kH, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &s, nullptr);
+         fillTarget(s);
+         return s;
+       },
+       [&](IDirect3DSurface9* s) { return ReadPixels(d, s); }, {10, 20, 14, 23}},
+      {"texture", texture, texturePixels, {10, 20, 14, 23}},
+  };
+  for (const Case& c : cases) {
+    ComPtr<IDirect3DSurface9> dst(c.make());
+    ASSERT_TRUE(dst) << c.name;
+    ASSERT_EQ(D3DXLoadSurfaceFromSurface(dst.get(), nullptr, &c.at, src.get(), nullptr, nullptr, D3DX_FILTER_NONE, 0),
+              D3D_OK)
+        << c.name;
+    auto px = c.read(dst.get());
+    ASSERT_EQ(px.size(), kW * kH) << c.name;
+    for (UINT y = 0; y < kH; ++y)
+      for (UINT x = 0; x < kW; ++x) {
+        bool inside = x >= UINT(c.at.left) && x < UINT(c.at.right) && y >= UINT(c.at.top) && y < UINT(c.at.bottom);
+        DWORD want = inside ? picture[(y - c.at.top) * 4 + (x - c.at.left)] : kBackground;
+        ASSERT_EQ(PixelAt(px, kW, x, y), want) << c.name << " at " << x << "," << y;
+      }
+  }
 }
 
 TEST_F(D3DX, MalformedImagesAreRefused) {
