@@ -522,10 +522,12 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
   if (p.x < 0 || p.y < 0 || p.x + w > static_cast<LONG>(dst->Desc().Width) ||
       p.y + h > static_cast<LONG>(dst->Desc().Height))
     return D3DERR_INVALIDCALL;
-  std::vector<DWORD> all;
-  src->ReadArgb(all);
+  // Only the copied rectangle is decoded, into a buffer kept for the next copy (fades restore
+  // a whole screen this way every frame). A render target's pixels come from GL unrounded.
+  src->ReadArgbRect(sr, m_CopyPixels);
   RECT dr = {p.x, p.y, p.x + w, p.y + h};
-  dst->WriteArgb(dr, all.data() + static_cast<size_t>(sr.top) * src->Desc().Width + sr.left, src->Desc().Width);
+  dst->WriteArgb(dr, m_CopyPixels.data(), w,
+                 src->Kind() == GlSurfaceKind::RenderTarget ? D3DFMT_UNKNOWN : src->Desc().Format);
   return D3D_OK;
 }
 
