@@ -75,6 +75,18 @@ TEST_F(D3D9Copy, UpdateSurfaceCopiesEachPixelOfTheRectangle) {
   }
 }
 
+// A fill of part of a 16-bit target holds the colour as 5-6-5 does and leaves the rest.
+TEST_F(D3D9Copy, ColorFillOfATargetRectangleRoundsTheColourToItsFormat) {
+  RECT r = {3, 5, 9, 7};
+  ASSERT_EQ(d->ColorFill(back.get(), &r, 0xff123456), D3D_OK);
+  auto px = ReadPixels(d);
+  for (UINT y = 0; y < 32; ++y)
+    for (UINT x = 0; x < 32; ++x) {
+      bool inside = x >= 3 && x < 9 && y >= 5 && y < 7;
+      ASSERT_EQ(PixelAt(px, 32, x, y), inside ? 0xff103452u : 0xff000000u) << x << "," << y;
+    }
+}
+
 TEST_F(D3D9Copy, StretchRectScalesBetweenTargets) {
   ComPtr<IDirect3DSurface9> rt;
   ASSERT_EQ(d->CreateRenderTarget(4, 4, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &rt, nullptr), D3D_OK);
