@@ -305,6 +305,39 @@ std::vector<DWORD> Crop(std::vector<DWORD> px, UINT w, const RECT& r) {
   return out;
 }
 
+// Formats whose every bit is colour or alpha: their pixels decode and encode back to the same bytes.
+bool EveryBitHeld(D3DFORMAT f) {
+  return f == D3DFMT_A8R8G8B8 || f == D3DFMT_R5G6B5 || f == D3DFMT_A1R5G5B5 || f == D3DFMT_A4R4G4B4;
+}
+
+// An unscaled load between two lockable surfaces of such a format copies the rectangle's bytes
+// (what decoding and encoding would give). False when it does not apply or a lock fails: the
+// caller then converts through A8R8G8B8 pixels.
+bool CopySameFormat(IDirect3DSurface9* dst, const RECT* pDstRect, IDirect3DSurface9* src, const RECT* pSrcRect) {
+  D3DSURFACE_DESC sd, dd;
+  src->GetDesc(&sd);
+  dst->GetDesc(&dd);
+  RECT sr, dr;
+  if (sd.Format != dd.Format || !EveryBitHeld(sd.Format) || !CheckRect(pSrcRect, sd.Width, sd.Height, sr) ||
+      !CheckRect(pDstRect, dd.Width, dd.Height, dr) || sr.right - sr.left != dr.right - dr.left ||
+      sr.bottom - sr.top != dr.bottom - dr.top)
+    return false;
+  D3DLOCKED_RECT from, to;
+  if (FAILED(src->LockRect(&from, &sr, D3DLOCK_READONLY))) return false;
+  // Every byte of the destination rectangle is replaced: nothing needs reading back.
+  if (FAILED(dst->LockRect(&to, &dr, D3DLOCK_DISCARD))) {
+    src->UnlockRect();
+    return false;
+  }
+  const size_t rowBytes = static_cast<size_t>(sr.right - sr.left) * (FormatBitsPerPixel(sd.Format) / 8);
+  for (LONG y = 0; y < sr.bottom - sr.top; ++y)
+    std::memcpy(static_cast<BYTE*>(to.pBits) + y * to.Pitch, static_cast<const BYTE*>(from.pBits) + y * from.Pitch,
+                rowBytes);
+  src->UnlockRect();
+  dst->UnlockRect();
+  return true;
+}
+
 // Writes every level of a texture (or of one cube face) from level-0 pixels, each level a box
 // reduction of the one above.
 HRESULT FillLevels(UINT levels, UINT w, UINT h, std::vector<DWORD> px, DWORD mipFilter,
@@ -515,6 +548,7 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* pDestSurface, const PALETT
                                    IDirect3DSurface9* pSrcSurface, const PALETTEENTRY*, const RECT* pSrcRect,
                                    DWORD Filter, D3DCOLOR ColorKey) {
   if (!pDestSurface || !pSrcSurface) return D3DERR_INVALIDCALL;
+  if (ColorKey == 0 && CopySameFormat(pDestSurface, pDestRect, pSrcSurface, pSrcRect)) return D3D_OK;
   std::vector<DWORD> px;
   D3DSURFACE_DESC desc;
   HRESULT hr = ReadSurface(pSrcSurface, px, desc);
