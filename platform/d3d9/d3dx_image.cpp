@@ -228,48 +228,43 @@ HRESULT ReadSurface(IDirect3DSurface9* s, std::vector<DWORD>& px, D3DSURFACE_DES
   return hr;
 }
 
-// Writes A8R8G8B8 pixels into a rectangle of a surface, converting to its format. Surfaces that
-// cannot be locked are written through a system-memory copy and UpdateSurface.
+// Writes A8R8G8B8 pixels into a rectangle of a surface, converting to its format. Only that
+// rectangle is locked, and nothing is read back as every pixel of it is replaced; DXT blocks are
+// rewritten whole, so a compressed surface merges the rectangle into its decoded image. Surfaces
+// that cannot be locked are written through a system-memory copy of the rectangle and UpdateSurface.
 HRESULT WriteSurface(IDirect3DSurface9* s, const RECT& rc, const std::vector<DWORD>& px) {
   D3DSURFACE_DESC desc;
   s->GetDesc(&desc);
   if (!FormatIsSupportedColor(desc.Format)) return D3DERR_INVALIDCALL;
   UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   bool whole = w == desc.Width && h == desc.Height;
-  auto fill = [&](IDirect3DSurface9* target, D3DFORMAT format) -> HRESULT {
+  if (FormatIsCompressed(desc.Format) && !whole) {
     D3DLOCKED_RECT lr;
-    // A whole write replaces every pixel: nothing needs reading back first.
-    HRESULT hr = target->LockRect(&lr, nullptr, whole ? D3DLOCK_DISCARD : 0);
+    HRESULT hr = s->LockRect(&lr, nullptr, 0);
     if (FAILED(hr)) return hr;
     BYTE* bits = static_cast<BYTE*>(lr.pBits);
-    if (whole) {
-      EncodeImage(format, px.data(), w, h, bits, lr.Pitch);
-    } else {
-      std::vector<DWORD> all(static_cast<size_t>(desc.Width) * desc.Height);
-      DecodeImage(format, bits, lr.Pitch, desc.Width, desc.Height, all.data());
-      for (UINT y = 0; y < h; ++y)
-        std::memcpy(&all[static_cast<size_t>(rc.top + y) * desc.Width + rc.left], &px[static_cast<size_t>(y) * w], w * 4);
-      EncodeImage(format, all.data(), desc.Width, desc.Height, bits, lr.Pitch);
-    }
+    std::vector<DWORD> all(static_cast<size_t>(desc.Width) * desc.Height);
+    DecodeImage(desc.Format, bits, lr.Pitch, desc.Width, desc.Height, all.data());
+    for (UINT y = 0; y < h; ++y)
+      std::memcpy(&all[static_cast<size_t>(rc.top + y) * desc.Width + rc.left], &px[static_cast<size_t>(y) * w], w * 4);
+    EncodeImage(desc.Format, all.data(), desc.Width, desc.Height, bits, lr.Pitch);
+    return s->UnlockRect();
+  }
+  auto fill = [&](IDirect3DSurface9* target, const RECT* area) -> HRESULT {
+    D3DLOCKED_RECT lr;
+    HRESULT hr = target->LockRect(&lr, area, D3DLOCK_DISCARD);
+    if (FAILED(hr)) return hr;
+    EncodeImage(desc.Format, px.data(), w, h, static_cast<BYTE*>(lr.pBits), lr.Pitch);
     return target->UnlockRect();
   };
-  if (SUCCEEDED(fill(s, desc.Format))) return D3D_OK;
+  if (SUCCEEDED(fill(s, whole ? nullptr : &rc))) return D3D_OK;
   IDirect3DDevice9* device = nullptr;
   if (FAILED(s->GetDevice(&device))) return D3DERR_INVALIDCALL;
   IDirect3DSurface9* copy = nullptr;
-  HRESULT hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-  if (SUCCEEDED(hr) && !whole) {
-    std::vector<DWORD> all;
-    D3DSURFACE_DESC d2;
-    ReadSurface(s, all, d2);
-    copy->GetDesc(&d2);
-    D3DLOCKED_RECT lr;
-    copy->LockRect(&lr, nullptr, 0);
-    EncodeImage(desc.Format, all.data(), desc.Width, desc.Height, static_cast<BYTE*>(lr.pBits), lr.Pitch);
-    copy->UnlockRect();
-  }
-  if (SUCCEEDED(hr)) hr = fill(copy, desc.Format);
-  if (SUCCEEDED(hr)) hr = device->UpdateSurface(copy, nullptr, s, nullptr);
+  HRESULT hr = device->CreateOffscreenPlainSurface(w, h, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+  if (SUCCEEDED(hr)) hr = fill(copy, nullptr);
+  POINT at = {rc.left, rc.top};
+  if (SUCCEEDED(hr)) hr = device->UpdateSurface(copy, nullptr, s, &at);
   if (copy) copy->Release();
   device->Release();
   return hr;
@@ -308,6 +303,39 @@ std::vector<DWORD> Crop(std::vector<DWORD> px, UINT w, const RECT& r) {
   for (UINT y = 0; y < ch; ++y)
     std::memcpy(&out[static_cast<size_t>(y) * cw], &px[static_cast<size_t>(r.top + y) * w + r.left], cw * 4);
   return out;
+}
+
+// Formats whose every bit is colour or alpha: their pixels decode and encode back to the same bytes.
+bool EveryBitHeld(D3DFORMAT f) {
+  return f == D3DFMT_A8R8G8B8 || f == D3DFMT_R5G6B5 || f == D3DFMT_A1R5G5B5 || f == D3DFMT_A4R4G4B4;
+}
+
+// An unscaled load between two lockable surfaces of such a format copies the rectangle's bytes
+// (what decoding and encoding would give). False when it does not apply or a lock fails: the
+// caller then converts through A8R8G8B8 pixels.
+bool CopySameFormat(IDirect3DSurface9* dst, const RECT* pDstRect, IDirect3DSurface9* src, const RECT* pSrcRect) {
+  D3DSURFACE_DESC sd, dd;
+  src->GetDesc(&sd);
+  dst->GetDesc(&dd);
+  RECT sr, dr;
+  if (sd.Format != dd.Format || !EveryBitHeld(sd.Format) || !CheckRect(pSrcRect, sd.Width, sd.Height, sr) ||
+      !CheckRect(pDstRect, dd.Width, dd.Height, dr) || sr.right - sr.left != dr.right - dr.left ||
+      sr.bottom - sr.top != dr.bottom - dr.top)
+    return false;
+  D3DLOCKED_RECT from, to;
+  if (FAILED(src->LockRect(&from, &sr, D3DLOCK_READONLY))) return false;
+  // Every byte of the destination rectangle is replaced: nothing needs reading back.
+  if (FAILED(dst->LockRect(&to, &dr, D3DLOCK_DISCARD))) {
+    src->UnlockRect();
+    return false;
+  }
+  const size_t rowBytes = static_cast<size_t>(sr.right - sr.left) * (FormatBitsPerPixel(sd.Format) / 8);
+  for (LONG y = 0; y < sr.bottom - sr.top; ++y)
+    std::memcpy(static_cast<BYTE*>(to.pBits) + y * to.Pitch, static_cast<const BYTE*>(from.pBits) + y * from.Pitch,
+                rowBytes);
+  src->UnlockRect();
+  dst->UnlockRect();
+  return true;
 }
 
 // Writes every level of a texture (or of one cube face) from level-0 pixels, each level a box
@@ -520,6 +548,7 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* pDestSurface, const PALETT
                                    IDirect3DSurface9* pSrcSurface, const PALETTEENTRY*, const RECT* pSrcRect,
                                    DWORD Filter, D3DCOLOR ColorKey) {
   if (!pDestSurface || !pSrcSurface) return D3DERR_INVALIDCALL;
+  if (ColorKey == 0 && CopySameFormat(pDestSurface, pDestRect, pSrcSurface, pSrcRect)) return D3D_OK;
   std::vector<DWORD> px;
   D3DSURFACE_DESC desc;
   HRESULT hr = ReadSurface(pSrcSurface, px, desc);

@@ -522,10 +522,12 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
   if (p.x < 0 || p.y < 0 || p.x + w > static_cast<LONG>(dst->Desc().Width) ||
       p.y + h > static_cast<LONG>(dst->Desc().Height))
     return D3DERR_INVALIDCALL;
-  std::vector<DWORD> all;
-  src->ReadArgb(all);
+  // Only the copied rectangle is decoded, into a buffer kept for the next copy (fades restore
+  // a whole screen this way every frame). A render target's pixels come from GL unrounded.
+  src->ReadArgbRect(sr, m_ScratchPixels);
   RECT dr = {p.x, p.y, p.x + w, p.y + h};
-  dst->WriteArgb(dr, all.data() + static_cast<size_t>(sr.top) * src->Desc().Width + sr.left, src->Desc().Width);
+  dst->WriteArgb(dr, m_ScratchPixels.data(), w,
+                 src->Kind() == GlSurfaceKind::RenderTarget ? D3DFMT_UNKNOWN : src->Desc().Format);
   return D3D_OK;
 }
 
@@ -631,8 +633,15 @@ HRESULT GlDevice::ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DC
     if (!IntersectRect(&c, pRect, &r)) return D3D_OK;
     r = c;
   }
-  std::vector<DWORD> fill(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), color);
-  s->WriteArgb(r, fill.data(), r.right - r.left);
+  // The colour is rounded once to what the surface holds, so the fill needs no rounding per pixel.
+  const D3DFORMAT format = s->Desc().Format;
+  D3DFORMAT decodedFrom = D3DFMT_UNKNOWN;
+  BYTE held[16];
+  if (!FormatIsCompressed(format) && EncodeImage(format, &color, 1, 1, held, sizeof held) &&
+      DecodeImage(format, held, sizeof held, 1, 1, &color))
+    decodedFrom = format;
+  m_ScratchPixels.assign(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), color);
+  s->WriteArgb(r, m_ScratchPixels.data(), r.right - r.left, decodedFrom);
   return D3D_OK;
 }
 

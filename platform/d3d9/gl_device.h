@@ -260,6 +260,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   IDirect3DSurface9* m_pDepthStencil = nullptr;
   GLuint m_nDrawFbo = 0;
   GLuint m_nScratchFbo = 0;
+  std::vector<DWORD> m_ScratchPixels;  // UpdateSurface's decoded rectangle, ColorFill's colour
   GLuint m_nWhiteTexture = 0;
 
   GlDeviceState m_State;

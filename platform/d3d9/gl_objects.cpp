@@ -1,6 +1,7 @@
 #include "platform/d3d9/gl_objects.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -206,38 +207,66 @@ BYTE* GlSurface::Memory() {
   return m_Mem.data();
 }
 
-void GlSurface::ReadArgb(std::vector<DWORD>& out) {
-  out.resize(static_cast<size_t>(m_Desc.Width) * m_Desc.Height);
-  if (m_eKind == GlSurfaceKind::RenderTarget) {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_pDevice->ScratchFbo());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_nTarget, m_nTexture, m_nLevel);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, m_Desc.Width, m_Desc.Height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    m_pDevice->BindDrawFbo();
-    if (!FormatHasAlpha(m_Desc.Format))
-      for (DWORD& c : out) c |= 0xff000000;
-    return;
-  }
-  DecodeImage(m_Desc.Format, Memory(), m_nPitch, m_Desc.Width, m_Desc.Height, out.data());
+void GlSurface::ReadTargetRect(const RECT& rc, DWORD* out) {
+  const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
+  glBindFramebuffer(GL_FRAMEBUFFER, m_pDevice->ScratchFbo());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_nTarget, m_nTexture, m_nLevel);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  m_pDevice->BindDrawFbo();
+  if (!FormatHasAlpha(m_Desc.Format))
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) out[i] |= 0xff000000;
 }
 
-void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels) {
+void GlSurface::ReadArgb(std::vector<DWORD>& out) {
+  ReadArgbRect({0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)}, out);
+}
+
+void GlSurface::ReadArgbRect(const RECT& rc, std::vector<DWORD>& out) {
+  const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
+  out.resize(static_cast<size_t>(w) * h);
+  if (m_eKind == GlSurfaceKind::RenderTarget) {
+    ReadTargetRect(rc, out.data());
+  } else if (!FormatIsCompressed(m_Desc.Format)) {
+    const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+    DecodeImage(m_Desc.Format, Memory() + static_cast<size_t>(rc.top) * m_nPitch + rc.left * bpp, m_nPitch, w, h,
+                out.data());
+  } else if (w == m_Desc.Width && h == m_Desc.Height) {
+    DecodeImage(m_Desc.Format, Memory(), m_nPitch, w, h, out.data());
+  } else {
+    // DXT blocks decode whole: the rectangle is cut from the decoded image.
+    std::vector<DWORD> all(static_cast<size_t>(m_Desc.Width) * m_Desc.Height);
+    DecodeImage(m_Desc.Format, Memory(), m_nPitch, m_Desc.Width, m_Desc.Height, all.data());
+    for (UINT y = 0; y < h; ++y)
+      std::memcpy(&out[static_cast<size_t>(y) * w], &all[static_cast<size_t>(rc.top + y) * m_Desc.Width + rc.left],
+                  w * 4);
+  }
+}
+
+void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels, D3DFORMAT decodedFrom) {
   UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   if (w == 0 || h == 0) return;
   if (m_eKind == GlSurfaceKind::RenderTarget) {
-    // Store as the surface's format would hold it (a 16-bit target loses the low bits).
-    std::vector<DWORD> tmp(static_cast<size_t>(w) * h);
-    std::vector<BYTE> enc(FormatPitch(m_Desc.Format, w));
-    for (UINT y = 0; y < h; ++y) {
-      EncodeImage(m_Desc.Format, argb + static_cast<size_t>(y) * srcPitchPixels, w, 1, enc.data(), 0);
-      DecodeImage(m_Desc.Format, enc.data(), 0, w, 1, tmp.data() + static_cast<size_t>(y) * w);
+    // Store as the surface's format would hold it (a 16-bit target loses the low bits); pixels
+    // decoded from that format already are.
+    std::vector<DWORD> tmp;
+    if (decodedFrom != m_Desc.Format) {
+      tmp.resize(static_cast<size_t>(w) * h);
+      std::vector<BYTE> enc(FormatPitch(m_Desc.Format, w));
+      for (UINT y = 0; y < h; ++y) {
+        EncodeImage(m_Desc.Format, argb + static_cast<size_t>(y) * srcPitchPixels, w, 1, enc.data(), 0);
+        DecodeImage(m_Desc.Format, enc.data(), 0, w, 1, tmp.data() + static_cast<size_t>(y) * w);
+      }
+      argb = tmp.data();
+      srcPitchPixels = w;
     }
     TexBindScope bind(m_nTarget, m_nTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(srcPitchPixels));
+    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, tmp.data());
     return;
   }
   if (m_eKind == GlSurfaceKind::DepthStencil) return;
@@ -288,10 +317,10 @@ void GlSurface::UploadRect(const RECT& rcIn) {
   }
 }
 
-void GlSurface::ReadBackToMemory() {
-  std::vector<DWORD> argb;
-  ReadArgb(argb);
-  EncodeImage(m_Desc.Format, argb.data(), m_Desc.Width, m_Desc.Height, Memory(), m_nPitch);
+void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
+  std::vector<DWORD> argb(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
+  ReadTargetRect(rc, argb.data());
+  EncodeImage(m_Desc.Format, argb.data(), rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
@@ -303,7 +332,6 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
       return D3DERR_INVALIDCALL;
     rc = *pRect;
   }
-  if (m_eKind == GlSurfaceKind::RenderTarget && !(Flags & D3DLOCK_DISCARD)) ReadBackToMemory();
   BYTE* mem = Memory();
   const D3DFORMAT f = m_Desc.Format;
   size_t offset;
@@ -311,6 +339,9 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
     offset = static_cast<size_t>(rc.top / 4) * m_nPitch + (rc.left / 4) * (f == D3DFMT_DXT1 ? 8 : 16);
   else
     offset = static_cast<size_t>(rc.top) * m_nPitch + rc.left * (FormatBitsPerPixel(f) / 8);
+  // A render target's pixels live in GL: only the locked rectangle is read back, and nothing
+  // when the lock discards (the caller rewrites all of it).
+  if (m_eKind == GlSurfaceKind::RenderTarget && !(Flags & D3DLOCK_DISCARD)) ReadBackToMemory(rc, mem + offset);
   pLockedRect->pBits = mem + offset;
   pLockedRect->Pitch = static_cast<INT>(m_nPitch);
   m_bLocked = true;

@@ -125,16 +125,22 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   bool m_bImplicit = false;  // the device's own back buffer or depth surface
   bool m_bLockable = true;
 
-  // Reads the whole surface as A8R8G8B8 rows, and writes a rectangle of it back.
+  // Reads the whole surface, or a rectangle of it, as A8R8G8B8 rows, and writes a rectangle of
+  // it back. decodedFrom names the format the pixels were decoded from, when they were: pixels of
+  // the surface's own format need no rounding to it.
   void ReadArgb(std::vector<DWORD>& out);
-  void WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels);
+  void ReadArgbRect(const RECT& rc, std::vector<DWORD>& out);
+  void WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels, D3DFORMAT decodedFrom = D3DFMT_UNKNOWN);
   // Uploads the CPU copy (TextureLevel) of a rectangle to GL.
   void UploadRect(const RECT& rc);
   BYTE* Memory();  // the CPU copy, allocated on first use
   UINT Pitch() const { return m_nPitch; }
 
  private:
-  void ReadBackToMemory();
+  // Reads a rectangle of a render target as A8R8G8B8 rows of its width.
+  void ReadTargetRect(const RECT& rc, DWORD* out);
+  // Copies a rectangle of a render target into the CPU copy, at bits (its first pixel there).
+  void ReadBackToMemory(const RECT& rc, BYTE* bits);
   GlDevice* m_pDevice;
   GlSurfaceKind m_eKind;
   D3DSURFACE_DESC m_Desc{};

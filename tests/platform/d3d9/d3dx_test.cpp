@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/d3d9/d3dx9.h"
 #include "platform/d3d9/dxerr.h"
+#include "platform/d3d9/pixel_format.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 #include "tests/support/big5.h"
 #include "tests/support/temp_dir.h"
@@ -149,6 +151,86 @@ TEST_F(D3DX, SixteenBitSurfaceLoadsFromThirtyTwoBitSurface) {
   EXPECT_EQ(static_cast<WORD*>(lr.pBits)[0], 0xf800);
   EXPECT_EQ(static_cast<WORD*>(lr.pBits)[1], 0x001f);
   dst->UnlockRect();
+}
+
+// A 4x3 picture loaded into a rectangle of each kind of destination lands there as the source
+// holds it and leaves every pixel around it as it was: a lockable back buffer, a render target
+// that cannot be locked (written through a copy), a texture level and a 16-bit render target
+// (the last two from a source of their own format, whose bytes are copied).
+TEST_F(D3DX, SurfaceLoadIntoARectangleKeepsTheRestOfTheDestination) {
+  const UINT kW = 64, kH = 64;
+  // A different colour in every pixel of the picture.
+  std::vector<DWORD> picture(4 * 3);
+  for (UINT i = 0; i < picture.size(); ++i) picture[i] = 0xff000000 | (i * 16) << 16 | 0x00ff00 | i;
+  const DWORD kBackground = 0xff0000ff;
+  auto fillTarget = [&](IDirect3DSurface9* s) { ASSERT_EQ(d->ColorFill(s, nullptr, kBackground), D3D_OK); };
+  auto targetPixels = [&](IDirect3DSurface9* s) { return ReadPixels(d, s); };
+  auto texturePixels = [&](IDirect3DSurface9* s) {
+    ComPtr<IDirect3DTexture9> tex;
+    s->GetContainer(IID_IDirect3DTexture9, reinterpret_cast<void**>(&tex));
+    return Pixels(tex.get());
+  };
+  auto target = [&](D3DFORMAT f, BOOL lockable) {
+    return [&, f, lockable] {
+      IDirect3DSurface9* s = nullptr;
+      d->CreateRenderTarget(kW, kH, f, D3DMULTISAMPLE_NONE, 0, lockable, &s, nullptr);
+      if (s) fillTarget(s);
+      return s;
+    };
+  };
+  auto texture = [&] {
+    ComPtr<IDirect3DTexture9> tex(Texture(kW, kH, std::vector<DWORD>(kW * kH, kBackground)));
+    IDirect3DSurface9* s = nullptr;
+    tex->GetSurfaceLevel(0, &s);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    D3DFORMAT source;
+    std::function<IDirect3DSurface9*()> make;
+    std::function<std::vector<DWORD>(IDirect3DSurface9*)> read;
+  };
+  Case cases[] = {
+      {"back buffer", D3DFMT_A8R8G8B8,
+       [&] {
+         IDirect3DSurface9* s = nullptr;
+         d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &s);
+         fillTarget(s);
+         return s;
+       },
+       targetPixels},
+      {"render target that cannot be locked", D3DFMT_A8R8G8B8, target(D3DFMT_X8R8G8B8, FALSE), targetPixels},
+      {"texture", D3DFMT_A8R8G8B8, texture, texturePixels},
+      {"16-bit render target", D3DFMT_R5G6B5, target(D3DFMT_R5G6B5, TRUE), targetPixels},
+  };
+  const RECT at = {10, 20, 14, 23};
+  for (const Case& c : cases) {
+    ComPtr<IDirect3DSurface9> src;
+    ASSERT_EQ(d->CreateOffscreenPlainSurface(4, 3, c.source, D3DPOOL_SYSTEMMEM, &src, nullptr), D3D_OK);
+    RECT whole = {0, 0, 4, 3};
+    ASSERT_EQ(D3DXLoadSurfaceFromMemory(src.get(), nullptr, nullptr, picture.data(), D3DFMT_A8R8G8B8, 16, nullptr,
+                                        &whole, D3DX_FILTER_NONE, 0),
+              D3D_OK);
+    std::vector<DWORD> held(picture.size());  // the picture as the source holds it
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(src->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    DecodeImage(c.source, static_cast<BYTE*>(lr.pBits), lr.Pitch, 4, 3, held.data());
+    src->UnlockRect();
+
+    ComPtr<IDirect3DSurface9> dst(c.make());
+    ASSERT_TRUE(dst) << c.name;
+    ASSERT_EQ(D3DXLoadSurfaceFromSurface(dst.get(), nullptr, &at, src.get(), nullptr, nullptr, D3DX_FILTER_NONE, 0),
+              D3D_OK)
+        << c.name;
+    auto px = c.read(dst.get());
+    ASSERT_EQ(px.size(), kW * kH) << c.name;
+    for (UINT y = 0; y < kH; ++y)
+      for (UINT x = 0; x < kW; ++x) {
+        bool inside = x >= UINT(at.left) && x < UINT(at.right) && y >= UINT(at.top) && y < UINT(at.bottom);
+        DWORD want = inside ? held[(y - at.top) * 4 + (x - at.left)] : kBackground;
+        ASSERT_EQ(PixelAt(px, kW, x, y), want) << c.name << " at " << x << "," << y;
+      }
+  }
 }
 
 TEST_F(D3DX, MalformedImagesAreRefused) {

@@ -87,6 +87,35 @@ TEST(D3D9Device, SixteenBitBackBufferLocksAsR5G6B5) {
   EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
+// A rectangle lock of a render target sees exactly the pixels of that rectangle, at the rows and
+// columns it starts from, and its unlock changes only what was written.
+TEST(D3D9Device, RectangleLockOfBackBufferReadsAndWritesThatRectangle) {
+  TestDevice t;
+  ASSERT_TRUE(MakeDevice(t, 32, 16, D3DFMT_X8R8G8B8));
+  IDirect3DDevice9* d = t.device.get();
+  ComPtr<IDirect3DSurface9> back;
+  ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+  auto pattern = [](UINT x, UINT y) -> DWORD { return 0xff000000 | (x * 8) << 16 | (y * 16) << 8 | 0x40; };
+  std::vector<DWORD> px(32 * 16);
+  for (UINT y = 0; y < 16; ++y)
+    for (UINT x = 0; x < 32; ++x) px[y * 32 + x] = pattern(x, y);
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(back->LockRect(&lr, nullptr, D3DLOCK_DISCARD), D3D_OK);
+  for (UINT y = 0; y < 16; ++y)
+    std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &px[y * 32], 32 * 4);
+  ASSERT_EQ(back->UnlockRect(), D3D_OK);
+
+  RECT r = {5, 3, 9, 7};
+  ASSERT_EQ(back->LockRect(&lr, &r, 0), D3D_OK);
+  auto row = [&](UINT y) { return reinterpret_cast<DWORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch); };
+  for (UINT y = 0; y < 4; ++y)
+    for (UINT x = 0; x < 4; ++x) EXPECT_EQ(row(y)[x] | 0xff000000, pattern(5 + x, 3 + y)) << x << "," << y;
+  row(1)[2] = 0xff123456;
+  ASSERT_EQ(back->UnlockRect(), D3D_OK);
+  px[4 * 32 + 7] = 0xff123456;
+  EXPECT_EQ(ReadPixels(d), px);
+}
+
 TEST(D3D9Device, BackBufferWithoutLockableFlagRefusesLock) {
   TestDevice t;
   t.d3d.p = Direct3DCreate9(D3D_SDK_VERSION);

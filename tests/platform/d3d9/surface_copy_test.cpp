@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d9/d3dx9.h"
+#include "platform/d3d9/pixel_format.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 
 namespace {
@@ -40,6 +41,50 @@ TEST_F(D3D9Copy, UpdateSurfaceCopiesRectangleToPoint) {
   EXPECT_EQ(d->UpdateSurface(src.get(), &empty, back.get(), &p), D3DERR_INVALIDCALL);
   POINT outside = {30, 30};
   EXPECT_EQ(d->UpdateSurface(src.get(), &r, back.get(), &outside), D3DERR_INVALIDCALL);
+}
+
+// Every pixel of the rectangle lands at its place on the target, from a source of the target's
+// own 16-bit format and from a 32-bit one (whose colours are rounded to what the target holds).
+TEST_F(D3D9Copy, UpdateSurfaceCopiesEachPixelOfTheRectangle) {
+  auto pattern = [](UINT x, UINT y) -> DWORD { return 0xff000000 | (x * 24) << 16 | (y * 20) << 8 | 0x57; };
+  for (D3DFORMAT f : {D3DFMT_R5G6B5, D3DFMT_A8R8G8B8}) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+    ComPtr<IDirect3DSurface9> src(Plain(8, 8, f, 0));
+    std::vector<DWORD> picture(8 * 8);
+    for (UINT y = 0; y < 8; ++y)
+      for (UINT x = 0; x < 8; ++x) picture[y * 8 + x] = pattern(x, y);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(src->LockRect(&lr, nullptr, 0), D3D_OK);
+    EncodeImage(f, picture.data(), 8, 8, static_cast<BYTE*>(lr.pBits), lr.Pitch);
+    ASSERT_EQ(src->UnlockRect(), D3D_OK);
+    RECT r = {2, 1, 7, 5};
+    POINT p = {10, 20};
+    ASSERT_EQ(d->UpdateSurface(src.get(), &r, back.get(), &p), D3D_OK);
+    auto px = ReadPixels(d);
+    for (UINT y = 0; y < 32; ++y)
+      for (UINT x = 0; x < 32; ++x) {
+        bool inside = x >= 10 && x < 15 && y >= 20 && y < 24;
+        DWORD want = 0xff000000;
+        if (inside) {
+          WORD held;
+          EncodeImage(D3DFMT_R5G6B5, &picture[(y - 20 + 1) * 8 + (x - 10 + 2)], 1, 1, reinterpret_cast<BYTE*>(&held), 2);
+          DecodeImage(D3DFMT_R5G6B5, reinterpret_cast<BYTE*>(&held), 2, 1, 1, &want);
+        }
+        ASSERT_EQ(PixelAt(px, 32, x, y), want) << f << " at " << x << "," << y;
+      }
+  }
+}
+
+// A fill of part of a 16-bit target holds the colour as 5-6-5 does and leaves the rest.
+TEST_F(D3D9Copy, ColorFillOfATargetRectangleRoundsTheColourToItsFormat) {
+  RECT r = {3, 5, 9, 7};
+  ASSERT_EQ(d->ColorFill(back.get(), &r, 0xff123456), D3D_OK);
+  auto px = ReadPixels(d);
+  for (UINT y = 0; y < 32; ++y)
+    for (UINT x = 0; x < 32; ++x) {
+      bool inside = x >= 3 && x < 9 && y >= 5 && y < 7;
+      ASSERT_EQ(PixelAt(px, 32, x, y), inside ? 0xff103452u : 0xff000000u) << x << "," << y;
+    }
 }
 
 TEST_F(D3D9Copy, StretchRectScalesBetweenTargets) {
