@@ -34,8 +34,8 @@ endif()
 # added later are compiled without it (it costs a fifth of their compile time).
 #
 # Library sources compile in unity batches of 32 (WQ7_UNITY_LIBRARIES): headers are read
-# once a batch, which takes about two fifths off the build. Names at file scope (also in
-# anonymous namespaces) must therefore be unique within their library.
+# once a batch instead of once a file. Names at file scope (also in anonymous namespaces)
+# must therefore be unique within their library.
 macro(wq7_add_libraries)
   if(WQ7_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
@@ -130,11 +130,10 @@ endfunction()
 # The generated files hold eight targets each (parsing the headers is most of a target's
 # compile time), so names at file scope must be unique across entry sources; targets of one
 # entry source land in different files. Helper sources are compiled once, however many
-# targets list them. Each target is also a
-# CTest test that runs it for a few seconds, starting from the seed corpus
-# fuzz/corpus/<name>/ when there is one (read only: new inputs go to the build folder). A
-# fixed seed makes the short runs repeat: a run that passed here passes in CI; longer
-# fuzzing is run by hand, e.g.
+# targets list them. Each target is also a CTest test that runs it for SECONDS (3), starting
+# from the seed corpus fuzz/corpus/<name>/ when there is one (read only: new inputs go to the
+# build folder). A fixed seed makes the short runs repeat: a run that passed here passes in
+# CI; longer fuzzing is run by hand, e.g.
 #   WQ7_FUZZ_TARGET=pak_reader_fuzzer build/asan/fuzz/wq7_fuzz -seed=7 fuzz/corpus/pak_reader_fuzzer
 set(WQ7_FUZZ_PROGRAM_DIR ${PROJECT_BINARY_DIR}/fuzz)
 function(wq7_add_fuzzer name)
