@@ -53,22 +53,6 @@ int g_bJoyEscGuard = 0;
 // Cleared by the first build; later builds put the cursor on the root's default control.
 int g_bMainMenuFirstBuild = 1;
 
-// A joystick key's DirectInput code as a virtual key (0 for the codes the menu ignores).
-WPARAM MainMenuJoystickKey(int nCode) {
-  switch (nCode) {
-    case 1: return VK_ESCAPE;
-    case 28:
-    case 57: return VK_RETURN;
-    case 200: return VK_UP;
-    case 201: return VK_PRIOR;
-    case 203: return VK_LEFT;
-    case 205: return VK_RIGHT;
-    case 208: return VK_DOWN;
-    case 209: return VK_NEXT;
-    default: return 0;
-  }
-}
-
 void RefreshMenuTextColors(MenuGUI* pDialog) {
   if (!pDialog) return;
   for (int i = 0; i < pDialog->GetControlCount(); ++i)
@@ -349,7 +333,7 @@ void MainMenuSelectClass::ProcessMainMenu() {
 
 void MainMenuSelectClass::ProcessJoystickKey() {
   if (m_nPendingKey == -1) return;
-  const WPARAM vk = MainMenuJoystickKey(m_nPendingKey);
+  const WPARAM vk = JoystickMenuKey(m_nPendingKey, VK_RETURN);
   const HWND hWnd = KSGetWorldWindow(g_WorldID);
   if (m_pRootDialog) {
     if (m_pRootDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0)) return;

@@ -86,22 +86,6 @@ int KeyCodeOf(WPARAM vk) {
   }
 }
 
-// Virtual key of a joystick key code, or 0.
-WPARAM VirtualKeyOf(int nCode) {
-  switch (nCode) {
-    case 1: return VK_ESCAPE;
-    case 28:
-    case 57: return VK_SPACE;
-    case 200: return VK_UP;
-    case 201: return VK_PRIOR;
-    case 203: return VK_LEFT;
-    case 205: return VK_RIGHT;
-    case 208: return VK_DOWN;
-    case 209: return VK_NEXT;
-    default: return 0;
-  }
-}
-
 bool IsInputMessage(UINT uMsg) {
   switch (uMsg) {
     case WM_KEYDOWN: case WM_KEYUP: case WM_SYSCHAR: case WM_LBUTTONDOWN: case WM_LBUTTONUP:
@@ -311,7 +295,7 @@ void StartMenuSelect::Process() {
 }
 
 void StartMenuSelect::ForwardJoystickKey() {
-  const WPARAM vk = VirtualKeyOf(m_nKey);
+  const WPARAM vk = JoystickMenuKey(m_nKey, VK_SPACE);
   if (!g_pMainMenuSelect) return;
   const HWND hWnd = TitleWindow();
   if (m_nSubScreen == kTitleNewGame) {

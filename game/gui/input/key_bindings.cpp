@@ -8,6 +8,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/input/direct_joystick.h"
 #include "game/gui/input/gui_keyboard.h"
+#include "platform/win32/win_input.h"
 
 WndKeyProcess* g_pWndKeyProcess = nullptr;
 DIJoyProcess* g_pDxJoyProcess = nullptr;
@@ -262,4 +263,19 @@ int DIJoyProcess::GetPressedButton() {
     }
   }
   return -1;
+}
+
+WPARAM JoystickMenuKey(int nCode, WPARAM confirmKey) {
+  switch (nCode) {
+    case 1: return VK_ESCAPE;
+    case 28:
+    case 57: return confirmKey;
+    case 200: return VK_UP;
+    case 201: return VK_PRIOR;
+    case 203: return VK_LEFT;
+    case 205: return VK_RIGHT;
+    case 208: return VK_DOWN;
+    case 209: return VK_NEXT;
+    default: return 0;
+  }
 }

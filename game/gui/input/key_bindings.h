@@ -112,3 +112,8 @@ class DIJoyProcess : public KeyActionTable {
 
 extern WndKeyProcess* g_pWndKeyProcess;
 extern DIJoyProcess* g_pDxJoyProcess;
+
+// The virtual key that a joystick key code (a DirectInput key code) stands for in the menus:
+// Esc, the arrows, Page Up and Page Down, and confirmKey for the two confirm codes (Enter and
+// Space); 0 for the codes the menus ignore.
+WPARAM JoystickMenuKey(int nCode, WPARAM confirmKey);

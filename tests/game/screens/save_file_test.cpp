@@ -23,6 +23,7 @@
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_file.h"
 #include "tests/game/data/data_fixture.h"
+#include "tests/game/screens/save_state_fixture.h"
 
 namespace wq7::test {
 namespace {
@@ -97,19 +98,10 @@ std::string SlotName(int nFileNumber) {
   return szName;
 }
 
-class SaveFileTest : public GameDataTest {
+class SaveFileTest : public SaveStateTest {
  protected:
   SaveFileTest() {
-    PutTable(EventDataFileName, EventDataFileIdStr, "Data\\EventData.dat", "WQ7 EventData",
-             TableFile("WQ7 EventData", 0, LeWriter{}));
-    m_Event = std::make_unique<EventClass>(kGameEventCapacity);
-    m_Event->InitEventProcessData();
-    g_pGameEvent = m_Event.get();
-    g_pItemClass = nullptr;
-    g_pBubbleManager = nullptr;
-    g_pPeople = &m_People;
     m_People.m_pMapData = &m_Map;
-    g_GameState = GameStateStruct{};
     g_GameState.PlayRefHour = 10;
     g_GameState.PlayHours = 2;
     g_GameState.PlayMinutes = 45;
@@ -122,13 +114,10 @@ class SaveFileTest : public GameDataTest {
     g_ReportMessage[0] = '\0';
   }
   ~SaveFileTest() override {
-    ResetSaveSectionHooks();
-    SetClearReadOnlyHook(nullptr);
+    m_People.m_pMapData = nullptr;  // m_Map goes before the base's m_People
     SetLocalClockHook(nullptr);
     g_pfnReloadGameDataClass = nullptr;
     ResetSourceLibrary();
-    g_pGameEvent = nullptr;
-    g_pPeople = nullptr;
     g_pBubbleManager = nullptr;
     g_GameState = GameStateStruct{};
     g_ReportMessage[0] = '\0';
@@ -151,9 +140,7 @@ class SaveFileTest : public GameDataTest {
     return ReadFile(SlotName(nFileNumber));
   }
 
-  std::unique_ptr<EventClass> m_Event;
   MapClass m_Map{nullptr, 0};
-  PeopleClass m_People;
 };
 
 // ---- Writing ----

@@ -52,15 +52,6 @@ class SaveLoadDrawTest : public GameFixture {
     ResetSaveSectionHooks();
     EndGame();
   }
-  void Frame() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    AdvanceTestClock(33);
-    ProcessGameFrame();
-  }
   std::vector<DWORD> Screen(const char* pngName) { return ReadScreen(pngName); }
   static int CountNear(const std::vector<DWORD>& pixels, DWORD rgb) {
     int n = 0;

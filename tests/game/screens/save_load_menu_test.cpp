@@ -40,6 +40,7 @@
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "tests/game/data/data_fixture.h"
+#include "tests/game/screens/save_state_fixture.h"
 #include "tests/support/sample_data.h"
 
 namespace wq7::test {
@@ -83,22 +84,13 @@ std::string ThumbnailFile(int nMaps) {
   return file;
 }
 
-class SaveLoadMenuTest : public GameDataTest {
+class SaveLoadMenuTest : public SaveStateTest {
  protected:
   SaveLoadMenuTest() {
     SetTestClock(100000);
     GuiMouse::Create(nullptr);
     g_bMenuButtonKeyLatch = 0;
     SetGUISoundPlayer([](int, int) {});
-    PutTable(EventDataFileName, EventDataFileIdStr, "Data\\EventData.dat", "WQ7 EventData",
-             TableFile("WQ7 EventData", 0, LeWriter{}));
-    m_Event = std::make_unique<EventClass>(kGameEventCapacity);
-    m_Event->InitEventProcessData();
-    g_pGameEvent = m_Event.get();
-    g_pItemClass = nullptr;
-    g_pBubbleManager = nullptr;
-    g_pPeople = &m_People;
-    g_GameState = GameStateStruct{};
     g_SlotPreview = SlotPreview{};
     SetSaveSectionHooks(SAVE_SECTION_FIELD, {"field", WriteSlotPreview, CheckSlotPreview, ReadSlotPreview});
     PutFile("MergeImage\\SaveMap.Img", ThumbnailFile(2));
@@ -109,10 +101,6 @@ class SaveLoadMenuTest : public GameDataTest {
   }
   ~SaveLoadMenuTest() override {
     m_pMenu.reset();
-    ResetSaveSectionHooks();
-    SetClearReadOnlyHook(nullptr);
-    g_pGameEvent = nullptr;
-    g_pPeople = nullptr;
     GuiMouse::Release();
     SetGUISoundPlayer(nullptr);
     ClearTestClock();
@@ -199,8 +187,6 @@ class SaveLoadMenuTest : public GameDataTest {
     return dialog.GetFocusControl() ? dialog.GetFocusControl()->GetName() : "";
   }
 
-  std::unique_ptr<EventClass> m_Event;
-  PeopleClass m_People;
   MenuGUI m_Page;
   MenuGUI m_Question;
   MenuGUI m_Main;

@@ -60,16 +60,6 @@ class TitleScreenTest : public GameFixture {
   }
   void TearDown() override { EndGame(); }
 
-  // Delivers the queued messages, then one frame 33 ms later (the title runs every 30 ms).
-  void Frame() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    AdvanceTestClock(33);
-    ProcessGameFrame();
-  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }

@@ -30,6 +30,7 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/support/sample_data.h"
@@ -148,6 +149,16 @@ void GameFixture::EndGame() {
 void GameFixture::TraceSteps() {
   SetManagerTraceHook([](const char* pszStep) { Steps().push_back(pszStep); });
   g_bTraceSteps = true;
+}
+
+void GameFixture::Frame() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  AdvanceTestClock(33);
+  ProcessGameFrame();
 }
 
 std::vector<DWORD> GameFixture::ReadScreen(const char* pngName, UINT* pWidth) {

@@ -29,6 +29,8 @@ class GameFixture : public ::testing::Test {
   void EndGame();
 
   void TraceSteps();
+  // Delivers the queued window messages, then runs one game frame 33 ms of test clock later.
+  static void Frame();
   // The started game's back buffer as 0xRRGGBB rows (its width in *pWidth); with
   // WQ7_SAVE_FRAMES_DIR set also saved there as the PNG pngName.
   static std::vector<DWORD> ReadScreen(const char* pngName, UINT* pWidth = nullptr);
