@@ -88,6 +88,9 @@ function(wq7_test_program top)
   add_executable(${exe})
   target_link_libraries(${exe} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${WQ7_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 32)
+  # GoogleTest's assertions are safe as the body of an if without braces (they close any else
+  # of their own), but gcc warns of an ambiguous else at each.
+  target_compile_options(${exe} PRIVATE -Wno-dangling-else)
   if(WQ7_SANITIZE)
     # Linked into the program itself: the sanitizer runtime looks these defaults up by name.
     target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)

@@ -18,17 +18,17 @@ namespace {
 
 // A window that goes away between a lookup and a read gives BadWindow or BadMatch: the call
 // then fails instead of Xlib ending the test program.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-Display* AsDisplay(void* p) { return static_cast<Display*>(p); }
+Display* XDisplayOf(void* p) { return static_cast<Display*>(p); }
 
-std::uint32_t ReadLe(const std::string& bytes, size_t at, int size) {
+std::uint32_t BmpLittleEndian(const std::string& bytes, size_t at, int size) {
   std::uint32_t v = 0;
   for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
   return v;
 }
 
-std::string WindowTitle(Display* d, Window w) {
+std::string XWindowTitle(Display* d, Window w) {
   std::string title;
   char* name = nullptr;
   if (XFetchName(d, w, &name) && name) title = name;
@@ -37,7 +37,7 @@ std::string WindowTitle(Display* d, Window w) {
 }
 
 // The lowest set bit of a colour mask and the mask's value there, for 8-bit channels.
-int MaskShift(unsigned long mask) {
+int XMaskShift(unsigned long mask) {
   int shift = 0;
   while (mask && !(mask & 1)) {
     mask >>= 1;
@@ -53,10 +53,10 @@ RgbImage ReadBmp24File(const std::string& path) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   RgbImage image;
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return image;
-  const std::uint32_t offset = ReadLe(bytes, 10, 4);
-  const auto width = static_cast<std::int32_t>(ReadLe(bytes, 18, 4));
-  const auto height = static_cast<std::int32_t>(ReadLe(bytes, 22, 4));
-  if (ReadLe(bytes, 28, 2) != 24 || width <= 0 || height <= 0 || width > 8192 || height > 8192) return image;
+  const std::uint32_t offset = BmpLittleEndian(bytes, 10, 4);
+  const auto width = static_cast<std::int32_t>(BmpLittleEndian(bytes, 18, 4));
+  const auto height = static_cast<std::int32_t>(BmpLittleEndian(bytes, 22, 4));
+  if (BmpLittleEndian(bytes, 28, 2) != 24 || width <= 0 || height <= 0 || width > 8192 || height > 8192) return image;
   const size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
   if (offset > bytes.size() || (bytes.size() - offset) / row < static_cast<size_t>(height)) return image;
   image.nWidth = width;
@@ -64,7 +64,7 @@ RgbImage ReadBmp24File(const std::string& path) {
   image.Pixels.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     const size_t line = offset + static_cast<size_t>(height - 1 - y) * row;
-    for (int x = 0; x < width; ++x) image.Pixels[static_cast<size_t>(y) * width + x] = ReadLe(bytes, line + x * 3, 3);
+    for (int x = 0; x < width; ++x) image.Pixels[static_cast<size_t>(y) * width + x] = BmpLittleEndian(bytes, line + x * 3, 3);
   }
   return image;
 }
@@ -87,17 +87,17 @@ int CountDifferentPixels(const RgbImage& shown, const RgbImage& expected, int to
 }
 
 XWindowConnection::XWindowConnection(const std::string& display) {
-  XSetErrorHandler(&IgnoreXError);
+  XSetErrorHandler(&IgnoreXErrors);
   m_pDisplay = XOpenDisplay(display.c_str());
 }
 
 XWindowConnection::~XWindowConnection() {
-  if (m_pDisplay) XCloseDisplay(AsDisplay(m_pDisplay));
+  if (m_pDisplay) XCloseDisplay(XDisplayOf(m_pDisplay));
 }
 
 unsigned long XWindowConnection::FindWindow(const std::string& title, int timeoutMs) {
   if (!m_pDisplay) return 0;
-  Display* d = AsDisplay(m_pDisplay);
+  Display* d = XDisplayOf(m_pDisplay);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
     Window root = 0, parent = 0, *children = nullptr;
@@ -107,7 +107,7 @@ unsigned long XWindowConnection::FindWindow(const std::string& title, int timeou
       for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a{};
         if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-            WindowTitle(d, children[i]) == title)
+            XWindowTitle(d, children[i]) == title)
           found = children[i];
       }
       if (children) XFree(children);
@@ -120,7 +120,7 @@ unsigned long XWindowConnection::FindWindow(const std::string& title, int timeou
 
 bool XWindowConnection::Geometry(unsigned long window, int* x, int* y, int* width, int* height) {
   if (!m_pDisplay) return false;
-  Display* d = AsDisplay(m_pDisplay);
+  Display* d = XDisplayOf(m_pDisplay);
   XWindowAttributes a{};
   if (!XGetWindowAttributes(d, window, &a)) return false;
   Window child = 0;
@@ -135,7 +135,7 @@ bool XWindowConnection::Geometry(unsigned long window, int* x, int* y, int* widt
 
 int XWindowConnection::WindowPid(unsigned long window) {
   if (!m_pDisplay) return 0;
-  Display* d = AsDisplay(m_pDisplay);
+  Display* d = XDisplayOf(m_pDisplay);
   const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
   if (pidAtom == None) return 0;
   Atom type = None;
@@ -154,7 +154,7 @@ int XWindowConnection::WindowPid(unsigned long window) {
 RgbImage XWindowConnection::Read(unsigned long window) {
   RgbImage image;
   if (!m_pDisplay) return image;
-  Display* d = AsDisplay(m_pDisplay);
+  Display* d = XDisplayOf(m_pDisplay);
   XWindowAttributes a{};
   if (!XGetWindowAttributes(d, window, &a) || a.map_state != IsViewable) return image;
   XImage* x = XGetImage(d, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
@@ -163,7 +163,7 @@ RgbImage XWindowConnection::Read(unsigned long window) {
   image.nWidth = x->width;
   image.nHeight = x->height;
   image.Pixels.resize(static_cast<size_t>(x->width) * x->height);
-  const int rs = MaskShift(x->red_mask), gs = MaskShift(x->green_mask), bs = MaskShift(x->blue_mask);
+  const int rs = XMaskShift(x->red_mask), gs = XMaskShift(x->green_mask), bs = XMaskShift(x->blue_mask);
   const bool direct = x->bits_per_pixel == 32 && x->red_mask == 0xFF0000 && x->green_mask == 0xFF00 &&
                       x->blue_mask == 0xFF && x->byte_order == LSBFirst;
   for (int y = 0; y < x->height; ++y) {
@@ -185,7 +185,7 @@ RgbImage XWindowConnection::Read(unsigned long window) {
 
 bool XWindowConnection::PressKey(unsigned long window, unsigned long keysym) {
   if (!m_pDisplay) return false;
-  Display* d = AsDisplay(m_pDisplay);
+  Display* d = XDisplayOf(m_pDisplay);
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(d, &event, &error, &major, &minor)) return false;
   const KeyCode code = XKeysymToKeycode(d, keysym);
