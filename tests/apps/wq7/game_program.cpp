@@ -36,7 +36,8 @@ bool GameProgram::Start(const XvfbDisplay* display, const std::vector<std::strin
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
     bool keep = true;
-    for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "WQ7_HEADLESS="}) keep = keep && entry.rfind(name, 0) != 0;
+    for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "WQ7_HEADLESS=", "SDL_AUDIODRIVER="})
+      keep = keep && entry.rfind(name, 0) != 0;
     if (keep) env.push_back(entry);
   }
   env.push_back(display ? "DISPLAY=" + display->name() : "WQ7_HEADLESS=1");
@@ -62,6 +63,15 @@ bool GameProgram::Start(const XvfbDisplay* display, const std::vector<std::strin
   ::close(out);
   if (rc != 0) return false;
   m_Pid = pid;
+  return true;
+}
+
+bool GameProgram::WaitForFile(const char* name, int timeoutMs) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!std::filesystem::exists(m_Dir / name)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   return true;
 }
 

@@ -20,11 +20,13 @@ class GameProgram {
 
   const TempDir& Folder() const { return m_Dir; }
   // Starts the game with these arguments on the display (headless when it is null), with the
-  // environment plus `extra`; stdout and stderr go to out.txt in the folder. False when it
-  // could not start.
+  // environment less SDL_AUDIODRIVER plus `extra`; stdout and stderr go to out.txt in the folder.
+  // False when it could not start.
   bool Start(const XvfbDisplay* display, const std::vector<std::string>& args,
              const std::vector<std::string>& extra = {});
   int Pid() const { return m_Pid; }
+  // Waits up to timeoutMs for the game to make the file (relative to its folder).
+  bool WaitForFile(const char* name, int timeoutMs) const;
   // Waits for the game to end: its exit status, 128 + the signal that ended it, or -1 when it
   // had to be killed after timeoutMs.
   int Wait(int timeoutMs);
