@@ -105,7 +105,7 @@ bool CreateContext(ContextState& s) {
 
 }  // namespace
 
-bool GlContextAcquire() {
+bool GlContextAcquire(HWND) {
   ContextState& s = State();
   if (!s.bTried) {
     s.bTried = true;

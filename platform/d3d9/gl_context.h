@@ -13,8 +13,9 @@
 // Makes the shared context current, creating it on first use: on a desktop (see IsHeadless) an
 // SDL GL context kept on a hidden window of its own, whoever asks first (the Direct3D object
 // for its queries, or a device with or without a window); headless, or when the desktop gives
-// no context, the EGL one. False when no context can be made.
-bool GlContextAcquire();
+// no context, the EGL one. False when no context can be made. The window plays no part (the one
+// context serves every window); callers may name their device's window.
+bool GlContextAcquire(HWND hWnd = nullptr);
 // Releases one acquisition; the context itself lives until the process ends (tests create many
 // devices and reuse it).
 void GlContextRelease();

@@ -122,7 +122,7 @@ GlDevice::~GlDevice() {
 }
 
 HRESULT GlDevice::Init(const D3DPRESENT_PARAMETERS& pp) {
-  if (!GlContextAcquire()) return D3DERR_NOTAVAILABLE;
+  if (!GlContextAcquire(pp.hDeviceWindow ? pp.hDeviceWindow : m_hFocus)) return D3DERR_NOTAVAILABLE;
   m_bContext = true;
   GlFillCaps(&m_Caps, m_eType);
   m_bHasS3tc = GlHasExtension("GL_EXT_texture_compression_s3tc");

@@ -44,7 +44,7 @@ bool IsDepthFormatSupported(D3DFORMAT f) {
 
 IDirect3D9* Direct3DCreate9(UINT SDKVersion) {
   if (SDKVersion != D3D_SDK_VERSION) return nullptr;
-  if (!GlContextAcquire()) return nullptr;
+  if (!GlContextAcquire(nullptr)) return nullptr;
   GlContextRelease();
   return new GlDirect3D();
 }
@@ -228,7 +228,7 @@ HRESULT GlDirect3D::GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9*
   if (sc && !d3d9_script::HasDeviceType(*sc, Adapter, DeviceType)) return D3DERR_INVALIDCALL;
   if ((!sc && Adapter != 0) || !pCaps || (DeviceType != D3DDEVTYPE_HAL && DeviceType != D3DDEVTYPE_REF))
     return D3DERR_INVALIDCALL;
-  if (!GlContextAcquire()) return D3DERR_NOTAVAILABLE;
+  if (!GlContextAcquire(nullptr)) return D3DERR_NOTAVAILABLE;
   GlFillCaps(pCaps, DeviceType);
   GlContextRelease();
   pCaps->AdapterOrdinal = Adapter;
