@@ -5,7 +5,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -67,23 +66,6 @@ RgbImage ReadBmp24File(const std::string& path) {
     for (int x = 0; x < width; ++x) image.Pixels[static_cast<size_t>(y) * width + x] = BmpLittleEndian(bytes, line + x * 3, 3);
   }
   return image;
-}
-
-int CountDifferentPixels(const RgbImage& shown, const RgbImage& expected, int tolerance) {
-  if (shown.nWidth != expected.nWidth || shown.nHeight != expected.nHeight)
-    return std::max(shown.nWidth * shown.nHeight, expected.nWidth * expected.nHeight);
-  int off = 0;
-  for (size_t i = 0; i < shown.Pixels.size(); ++i) {
-    for (int shift : {0, 8, 16}) {
-      const int d = static_cast<int>((shown.Pixels[i] >> shift) & 0xFF) -
-                    static_cast<int>((expected.Pixels[i] >> shift) & 0xFF);
-      if (d > tolerance || d < -tolerance) {
-        ++off;
-        break;
-      }
-    }
-  }
-  return off;
 }
 
 XWindowConnection::XWindowConnection(const std::string& display) {

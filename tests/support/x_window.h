@@ -21,10 +21,6 @@ struct RgbImage {
 // A 24-bit bottom-up BMP file as written by the game's screenshot key; empty on any other file.
 RgbImage ReadBmp24File(const std::string& path);
 
-// Pixels of `shown` that differ from `expected` by more than `tolerance` in a channel; every
-// pixel when the sizes differ.
-int CountDifferentPixels(const RgbImage& shown, const RgbImage& expected, int tolerance);
-
 class XWindowConnection {
  public:
   // Connects to the named display (":N").

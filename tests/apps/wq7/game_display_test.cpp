@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <cstdio>
+
 #include "tests/apps/wq7/game_program.h"
 #include "tests/support/game_screen_check.h"
 #include "tests/support/x_window.h"
@@ -45,9 +47,10 @@ TEST(GameDisplay, TheWindowShowsTheTitleInAWindowAndInFullScreen) {
     const GameScreenCheck check = CheckGameWindowShowsItsScreen(x, window, game.Folder().path(), 60000);
     EXPECT_TRUE(check.bShot) << game.Output();
     EXPECT_TRUE(check.bMatched) << check.strDetail;
+    std::printf("%s\n", check.strDetail.c_str());
     EXPECT_EQ(check.nPixels, c.width * c.height);
     ::kill(game.Pid(), SIGTERM);
-    EXPECT_NE(game.Wait(60000), -1) << "SIGTERM did not end the game";
+    EXPECT_EQ(game.Wait(60000), 0) << game.Output();
   }
 }
 

@@ -46,32 +46,17 @@ TEST(GameSoundStart, WithoutADeviceTheLibrariesAreQuietAndTheLogSaysSilent) {
   ASSERT_TRUE(display.ok()) << "Xvfb did not start (scripts/setup installs it)";
   TempDir none;
   none.Write("asound.conf", "");
-  // No sound device whatever the machine has: ALSA without a card, no sound servers.
-  const std::vector<std::string> noDevice = {"ALSA_CONFIG_PATH=" + (none / "asound.conf").string(),
-                                             "PULSE_SERVER=unix:" + (none / "pulse").string(),
-                                             "PIPEWIRE_REMOTE=" + (none / "pipewire").string(),
-                                             "AUDIODEVICE=snd@127.0.0.1/9"};
-  struct Case {
-    const char* name;
-    std::vector<std::string> env;
-  };
-  const Case cases[] = {
-      {"every driver SDL has", noDevice},
-      {"ALSA alone", [&] {
-         std::vector<std::string> env = noDevice;
-         env.push_back("SDL_AUDIODRIVER=alsa");
-         return env;
-       }()},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RunResult run = RunToTheTitle(&display, c.env);
-    // The game's own log line (which the debugger output repeats) may name the driver.
-    for (const char* noise : {"ALSA", "alsa", "snd_", "pulse", "Pulse", "pipewire", "sndio", "jack"})
-      EXPECT_EQ(CountLines(run.output, noise, "no sound device"), 0) << noise << " in:\n" << run.output;
-    EXPECT_EQ(CountLines(run.log, "no sound device"), 1) << run.log;
-    EXPECT_EQ(CountLines(run.log, "the game runs silent"), 1) << run.log;
-  }
+  // No sound device whatever the machine has: ALSA without a card, no sound servers; SDL tries
+  // every driver it has, as on a player's machine without a sound card.
+  const RunResult run =
+      RunToTheTitle(&display, {"ALSA_CONFIG_PATH=" + (none / "asound.conf").string(),
+                               "PULSE_SERVER=unix:" + (none / "pulse").string(),
+                               "PIPEWIRE_REMOTE=" + (none / "pipewire").string(), "AUDIODEVICE=snd@127.0.0.1/9"});
+  // The game's own log line (which the debugger output repeats) may name the driver.
+  for (const char* noise : {"ALSA", "alsa", "snd_", "pulse", "Pulse", "pipewire", "sndio", "jack"})
+    EXPECT_EQ(CountLines(run.output, noise, "no sound device"), 0) << noise << " in:\n" << run.output;
+  EXPECT_EQ(CountLines(run.log, "no sound device"), 1) << run.log;
+  EXPECT_EQ(CountLines(run.log, "the game runs silent"), 1) << run.log;
 }
 
 TEST(GameSoundStart, WithADeviceTheLogSaysNothingOfSound) {

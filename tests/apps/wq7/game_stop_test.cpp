@@ -17,7 +17,8 @@ TEST(GameStop, CtrlCAndSigtermEndTheGameAsThePlayersQuitDoes) {
     int signal;
     bool window;
   };
-  for (const Case& c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGTERM, true}, Case{SIGINT, true}}) {
+  // Both signals take one path (the stand-in's tests cover each): a window run with one of them.
+  for (const Case& c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGTERM, true}}) {
     SCOPED_TRACE(std::string(c.signal == SIGTERM ? "SIGTERM" : "SIGINT") + (c.window ? " in a window" : " headless"));
     std::unique_ptr<XvfbDisplay> display;
     if (c.window) {

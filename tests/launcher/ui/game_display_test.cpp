@@ -6,6 +6,8 @@
 
 #include <signal.h>
 
+#include <cstdio>
+
 #include <filesystem>
 
 #include "tests/platform/appframe/xvfb_display.h"
@@ -46,6 +48,7 @@ TEST(LauncherGameDisplay, TheStartedGameShowsTheTitleInFullScreen) {
   const GameScreenCheck check = CheckGameWindowShowsItsScreen(x, window, dir.path(), 60000);
   EXPECT_TRUE(check.bShot);
   EXPECT_TRUE(check.bMatched) << check.strDetail;
+  std::printf("%s\n", check.strDetail.c_str());
   EXPECT_EQ(check.nPixels, 1280 * 768);
   // The game is the launcher's child, not ours: ended through its window's process id.
   if (pid > 0) ::kill(pid, SIGKILL);
