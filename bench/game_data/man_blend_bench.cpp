@@ -17,8 +17,8 @@
 #include "base/gfx/color_mix.h"
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
+#include "game/core/all_design_file.h"
 #include "game/data/man_class.h"
-#include "game/shell/all_design_file.h"
 #include "platform/d3d9/d3d9.h"
 
 namespace {

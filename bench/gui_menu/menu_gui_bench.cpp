@@ -24,12 +24,12 @@
 #include "engine/core/ks_viewport_handle.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/kestrel_dx.h"
+#include "game/core/shell_globals.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_button.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
-#include "game/shell/shell_globals.h"
 #include "platform/d3d9/gl_context.h"  // glFinish
 #include "platform/win32/win_window.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/core/shell_globals.h"
+#include "game/core/shell_options.h"
 #include "game/shell/command_line.h"
-#include "game/shell/shell_globals.h"
-#include "game/shell/shell_options.h"
 
 namespace {
 int g_nEditionCalls;

@@ -8,7 +8,7 @@
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
-#include "game/screens/mouse_cursor.h"
+#include "game/gui/input/mouse_cursor.h"
 #include "platform/win32/win_path.h"
 #include "tests/game/screens/cursor_icon_fixture.h"
 #include "tests/support/le_writer.h"

@@ -7,9 +7,9 @@
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
+#include "game/core/all_design_file.h"
 #include "game/data/event_class.h"
 #include "game/data/item_buy_class.h"
-#include "game/shell/all_design_file.h"
 
 // Any undefined behaviour ends the run, so that a wrapped count or index is reported as a crash.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }

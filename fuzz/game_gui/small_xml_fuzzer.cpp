@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/battle3d/key_value_reader.h"
+#include "game/gui/xml/key_value_reader.h"
 
 // Any undefined behaviour ends the run.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }

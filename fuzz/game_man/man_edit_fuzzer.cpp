@@ -8,8 +8,8 @@
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
+#include "game/core/all_design_file.h"
 #include "game/data/man_class.h"
-#include "game/shell/all_design_file.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 

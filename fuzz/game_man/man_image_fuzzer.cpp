@@ -10,9 +10,9 @@
 #include "base/core/memory_tracker.h"
 #include "base/file/zlib_block.h"
 #include "fuzz/base/fuzz_file.h"
+#include "game/core/all_design_file.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
-#include "game/shell/all_design_file.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 

@@ -11,8 +11,8 @@
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
 #include "fuzz/game_data/empty_strips.h"
+#include "game/core/all_design_file.h"
 #include "game/data/martial_art_table.h"
-#include "game/shell/all_design_file.h"
 
 // Any undefined behaviour ends the run, so that a wrapped count or index is reported as a crash.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }

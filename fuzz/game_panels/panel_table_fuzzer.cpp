@@ -14,8 +14,8 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "fuzz/base/fuzz_file.h"
-#include "game/screens/general_menu.h"
-#include "game/shell/all_design_file.h"
+#include "game/core/all_design_file.h"
+#include "game/gui/panels/general_menu.h"
 
 // Any undefined behaviour ends the run, so that a wrapped position is reported as a crash.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }

@@ -10,12 +10,12 @@
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game_state.h"
 #include "game/data/event_class.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/screens/save_file.h"
 #include "game/screens/save_sections.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game_state.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "base/core/error_log.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game3d_config.h"
-#include "game/shell/game_state.h"
-#include "game/shell/joystick_config.h"
-#include "game/shell/shell_options.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game3d_config.h"
+#include "game/core/game_state.h"
+#include "game/core/joystick_config.h"
+#include "game/core/shell_options.h"
 #include "game/shell/system_config.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "fuzz/base/fuzz_file.h"
-#include "game/shell/facial_data.h"
+#include "game/field3d/facial_data.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();

@@ -6,7 +6,7 @@
 
 #include "base/core/error_log.h"
 #include "engine/core/kestrel_text.h"
-#include "game/shell/init_file_reader.h"
+#include "game/core/init_file_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetExitGameThrows(true);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/game_sound.h"
+#include "game/core/game_sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<BYTE> image(40, 0);

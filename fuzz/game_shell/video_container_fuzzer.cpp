@@ -7,7 +7,7 @@
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
-#include "game/shell/bink_sdk.h"
+#include "game/core/bink_sdk.h"
 
 namespace {
 const char* const kNames[kBinkSlotCount] = {"video.vdc", "video.vdc", "video.vdc", "video.vdc", "video.vdc"};

@@ -2,7 +2,7 @@
 // shell has not made the default data object (tests, early start-up).
 #pragma once
 
-#include "game/shell/game_managers.h"
+#include "game/core/data_library.h"
 #include "platform/datalib/default_data_class.h"
 
 inline int DefaultData(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "game/core/all_design_file.h"
 #include "game/data/data_table.h"
-#include "game/shell/all_design_file.h"
 
 DrugClass* g_pDrugClass = nullptr;
 

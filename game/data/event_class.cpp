@@ -7,10 +7,10 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "game/core/all_design_file.h"
+#include "game/core/shell_services.h"
 #include "game/data/data_table.h"
 #include "game/data/game_data_hooks.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/shell_services.h"
 
 EventClass* g_pGameEvent = nullptr;
 

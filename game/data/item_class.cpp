@@ -9,10 +9,10 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/gfx/surface_ops.h"
+#include "game/core/all_design_file.h"
 #include "game/data/data_table.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/item_buy_class.h"
-#include "game/shell/all_design_file.h"
 #include "platform/datalib/default_message.h"
 
 ItemClass* g_pItemClass = nullptr;

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "base/core/clock.h"
-#include "game/data/man_directions.h"
+#include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
-#include "game/shell/shell_globals.h"
+#include "game/data/man_directions.h"
 #include "platform/win32/win_input.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "base/file/pack_file.h"
+#include "game/core/all_design_file.h"
 #include "game/data/data_table.h"
-#include "game/shell/all_design_file.h"
 
 ManDataClass* g_pManDataClass = nullptr;
 

@@ -15,12 +15,12 @@
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
 #include "base/sound/qk_sound.h"
+#include "game/core/data_library.h"
+#include "game/core/game_state.h"
+#include "game/core/index_image.h"
+#include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
-#include "game/shell/index_image.h"
-#include "game/shell/game_managers.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_globals.h"
 #include "platform/datalib/default_data_class.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "base/gfx/surface_ops.h"
 #include "base/text/text_msg.h"
 #include "engine/core/ks_mem_sys.h"
+#include "game/core/all_design_file.h"
+#include "game/core/data_library.h"
+#include "game/core/shell_globals.h"
 #include "game/data/data_table.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game_managers.h"
-#include "game/shell/shell_globals.h"
 #include "platform/datalib/default_data_class.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "base/core/clock.h"
+#include "game/core/data_library.h"
 #include "game/data/default_value.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
-#include "game/shell/game_managers.h"
 #include "platform/datalib/default_data_class.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "base/core/clock.h"
+#include "game/core/game_state.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
-#include "game/shell/game_state.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include "base/core/clock.h"
 #include "engine/core/ks_mem_sys.h"
-#include "game/data/man_directions.h"
+#include "game/core/data_library.h"
+#include "game/core/key_bindings.h"
+#include "game/core/shell_globals.h"
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
 #include "game/data/man_data.h"
-#include "game/gui/input/key_bindings.h"
-#include "game/shell/game_managers.h"
-#include "game/shell/shell_globals.h"
+#include "game/data/man_directions.h"
 #include "platform/datalib/default_data_class.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game_state.h"
 #include "game/data/data_table.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game_state.h"
 
 MartialArtTableClass* g_pMartialArtTableClass = nullptr;
 

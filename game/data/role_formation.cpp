@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "base/core/error_log.h"
+#include "game/core/game_state.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_data.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_group.h"
 #include "game/data/role_man.h"
-#include "game/shell/game_state.h"
 
 namespace {
 

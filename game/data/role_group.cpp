@@ -7,10 +7,10 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "game/core/data_library.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_man.h"
-#include "game/shell/game_managers.h"
 #include "platform/datalib/default_data_class.h"
 
 namespace {

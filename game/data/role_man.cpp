@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "base/core/clock.h"
+#include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_data.h"
 #include "game/data/martial_art_table.h"
-#include "game/shell/shell_globals.h"
 
 namespace {
 

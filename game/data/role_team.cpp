@@ -6,6 +6,11 @@
 
 #include "base/core/error_log.h"
 #include "base/text/text_msg.h"
+#include "game/core/data_library.h"
+#include "game/core/frame_end.h"
+#include "game/core/game_links.h"
+#include "game/core/game_state.h"
+#include "game/core/key_bindings.h"
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
@@ -13,12 +18,6 @@
 #include "game/data/martial_art_table.h"
 #include "game/data/role_group.h"
 #include "game/data/role_man.h"
-#include "game/gui/input/key_bindings.h"
-#include "game/shell/frame_end.h"
-#include "game/shell/game_managers.h"
-#include "game/shell/game_state.h"
-#include "game/screens/mouse_cursor.h"
-#include "game/shell/standins/menus_standin.h"
 #include "platform/datalib/default_data_class.h"
 
 namespace {
@@ -255,7 +254,7 @@ void RoleManGroupClass::GetTreasureProcess(TreasureGetStruct* pRecord) {
 void RoleManGroupClass::CloseTreasureWindow() {
   g_GameState.GameMode = kGameModeField;
   if (g_pDxJoyProcess) g_pDxJoyProcess->SetButtonMapping(kWalkButtonSet, 1);
-  if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kCursorPointer);
+  if (g_GameLinks.pfnSetCursorType) g_GameLinks.pfnSetCursorType(kCursorPointer);
 }
 
 int RoleManGroupClass::ShowTreasureProcess(TreasureGetStruct*, int bButtonReleased) {

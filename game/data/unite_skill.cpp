@@ -4,12 +4,12 @@
 
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
+#include "game/core/frame_end.h"
+#include "game/core/game_state.h"
 #include "game/data/item_class.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_group.h"
 #include "game/data/role_man.h"
-#include "game/shell/frame_end.h"
-#include "game/shell/game_state.h"
 
 namespace {
 

@@ -9,21 +9,21 @@
 #include "base/gfx/surface_ops.h"
 #include "base/sound/qk_sound.h"
 #include "engine/render/ks_window.h"
+#include "game/core/frame_end.h"
+#include "game/core/game_links.h"
+#include "game/core/game_state.h"
+#include "game/core/key_bindings.h"
+#include "game/core/shell_globals.h"
 #include "game/data/item_class.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
-#include "game/gui/input/key_bindings.h"
+#include "game/gui/input/mouse_cursor.h"
 #include "game/gui/layout/dialog_layout.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
-#include "game/screens/mouse_cursor.h"
-#include "game/screens/start_menu_select.h"
-#include "game/shell/frame_end.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_globals.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -407,5 +407,5 @@ void MainMenuSelectClass::ReturnToTitle() {
   ReleaseRoleImages();
   ResetPendingInput();
   if (m_pSaveLoadMenu) m_pSaveLoadMenu->m_bOpenedFromTitle = 0;
-  if (g_pStartMenuSelect) g_pStartMenuSelect->SetSubScreen(0);
+  if (g_GameLinks.pfnSetTitleSubScreen) g_GameLinks.pfnSetTitleSubScreen(0);
 }

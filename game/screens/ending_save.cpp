@@ -9,12 +9,12 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/whole_file.h"
+#include "game/core/shell_services.h"
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
 #include "game/data/role_group_control.h"
 #include "game/screens/save_file.h"
-#include "game/shell/shell_services.h"
 #include "platform/win32/win_file.h"
 
 namespace {

@@ -8,16 +8,17 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/whole_file.h"
+#include "game/core/all_design_file.h"
+#include "game/core/data_library.h"
+#include "game/core/game_links.h"
+#include "game/core/game_sound.h"
+#include "game/core/game_state.h"
+#include "game/core/play_time.h"
+#include "game/core/shell_services.h"
 #include "game/data/event_class.h"
+#include "game/field/field_standin.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/screens/save_sections.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game_frame.h"
-#include "game/shell/game_managers.h"
-#include "game/shell/game_sound.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_services.h"
-#include "game/shell/standins/field_standin.h"
 #include "platform/win32/win_file.h"
 
 int g_nSaveFileBusy = 0;
@@ -175,7 +176,7 @@ int LoadGameFile(const char* pszFileName) {
     ChangeEdition(nLoadedEdition, 1);
     if (g_pPeople) g_pPeople->ResetCombatMenuGUI(g_pMenuKestrel3D);
   }
-  if (g_GameState.FontChoice != nFontChoice) ReloadFontClass();
+  if (g_GameState.FontChoice != nFontChoice) if (g_GameLinks.pfnReloadFontClass) g_GameLinks.pfnReloadFontClass();
   if (g_pCDManage) g_pCDManage->SetMapID(g_GameState.CDMusicSet);
   ResetPlayTimeClock();
 

@@ -8,9 +8,15 @@
 #include "base/file/whole_file.h"
 #include "base/sound/qk_sound.h"
 #include "base/text/message_format.h"
+#include "game/core/game_links.h"
+#include "game/core/game_state.h"
+#include "game/core/gui_mouse.h"
+#include "game/core/play_time.h"
+#include "game/core/shell_utility.h"
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
-#include "game/gui/input/gui_mouse.h"
+#include "game/field/field_standin.h"
+#include "game/gui/input/mouse_cursor.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_control.h"
 #include "game/gui/menu/menu_gui_element.h"
@@ -18,13 +24,7 @@
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/wnd_manager.h"
 #include "game/screens/ending_save.h"
-#include "game/screens/mouse_cursor.h"
 #include "game/screens/save_file.h"
-#include "game/screens/start_menu_select.h"
-#include "game/shell/game_frame.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_utility.h"
-#include "game/shell/standins/field_standin.h"
 #include "platform/d3d9/d3d9_types.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_input.h"
@@ -480,7 +480,7 @@ int MenuSaveLoadFileClass::LoadFromSelectedSlot() {
 }
 
 int MenuSaveLoadFileClass::StartGameWithImportedRole() {
-  if (g_pStartMenuSelect) g_pStartMenuSelect->LeaveTitle();
+  if (g_GameLinks.pfnLeaveTitle) g_GameLinks.pfnLeaveTitle();
   g_GameState.FieldTimers = 1;
   if (g_pMouseCursor) {
     g_pMouseCursor->SetCursorType(17);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/shell/all_design_file.h"
-#include "game/shell/shell_globals.h"
-#include "game/shell/shell_options.h"
+#include "game/core/all_design_file.h"
+#include "game/core/shell_globals.h"
+#include "game/core/shell_options.h"
 
 char g_DebugAccessCode[kDebugAccessCodeSize] = "TinCanWest5";
 

@@ -14,9 +14,10 @@
 #include "engine/core/ks_viewport_handle.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/render/kestrel_dx.h"
+#include "game/core/frame_end.h"
+#include "game/field/field_standin.h"
+#include "game/field3d/field3d_standin.h"
 #include "game/gui/toolkit/gui_resource_manager.h"
-#include "game/shell/frame_end.h"
-#include "game/shell/standins/field_standin.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/win_time.h"
 

@@ -9,18 +9,29 @@
 #include "base/input/direct_joystick.h"
 #include "base/sound/qk_sound.h"
 #include "base/text/text_msg.h"
+#include "game/collection/collection_standin.h"
+#include "game/core/bink_sdk.h"
+#include "game/core/game3d_config.h"
+#include "game/core/game_state.h"
+#include "game/core/gui_keyboard.h"
+#include "game/core/gui_mouse.h"
+#include "game/core/key_bindings.h"
+#include "game/core/play_time.h"
+#include "game/core/shell_globals.h"
+#include "game/core/shell_options.h"
 #include "game/data/event_class.h"
-#include "game/screens/mouse_cursor.h"
-#include "game/shell/bink_sdk.h"
-#include "game/shell/game3d_config.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_globals.h"
-#include "game/shell/shell_options.h"
-#include "game/shell/standins/devtools_standin.h"
-#include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/gui_standin.h"
+#include "game/devtools/devtools_standin.h"
+#include "game/field/field_standin.h"
+#include "game/gui/combat/combat_resources.h"
+#include "game/gui/input/game_message.h"
+#include "game/gui/input/mouse_cursor.h"
+#include "game/gui/panels/general_menu.h"
+#include "game/gui/windows/bubble_manager.h"
+#include "game/gui/windows/menu_select.h"
 #include "game/mainmenu/main_menu_select.h"
-#include "game/shell/standins/menus_standin.h"
+#include "game/shop/shop_standin.h"
+#include "game/title/menu_story_select.h"
+#include "game/title/start_menu_select.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_time.h"
 
@@ -32,8 +43,6 @@ namespace {
 constexpr std::int32_t kFadeToTrack = 1 << 29;
 constexpr std::int32_t kFadeToSilence = 1 << 28;
 
-LocalClockHook g_pfnLocalClock = nullptr;
-
 // Static pacing times of the services below; unset until their first call.
 bool g_bScreenshotTimeSet = false;
 DWORD g_dwScreenshotTime = 0;
@@ -42,13 +51,6 @@ DWORD g_dwGameOverDrawTime = 0;
 bool g_bFrameDueSet = false;
 DWORD g_dwFrameDueStart = 0;
 
-void LocalHourMinute(int* pnHour, int* pnMinute) {
-  if (g_pfnLocalClock) return g_pfnLocalClock(pnHour, pnMinute);
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  *pnHour = t.wHour;
-  *pnMinute = t.wMinute;
-}
 
 void RunModeHandler(int nMode) {
   switch (nMode) {
@@ -190,35 +192,6 @@ int IsKeyState(int nCode, int nState) {
   return g_pGuiKeyboard && g_pGuiKeyboard->GetKeyState(nCode) == nState ? 1 : 0;
 }
 
-void ResetPlayTimeClock() { LocalHourMinute(&g_GameState.PlayRefHour, &g_GameState.PlayRefMinute); }
-
-void AddPlayTime() {
-  int nHour = 0, nMinute = 0;
-  LocalHourMinute(&nHour, &nMinute);
-  GameStateStruct& s = g_GameState;
-  if (!s.PlayHours && !s.PlayMinutes && !s.PlayRefHour && !s.PlayRefMinute) {
-    s.PlayRefHour = nHour;
-    s.PlayRefMinute = nMinute;
-    return;
-  }
-  int nHours = nHour - s.PlayRefHour;
-  if (nHours < 0) nHours += 24;
-  int nMinutes = nMinute - s.PlayRefMinute;
-  if (nMinutes < 0) {
-    nMinutes += 60;
-    if (nHours > 0) --nHours;
-  }
-  s.PlayHours += nHours;
-  s.PlayMinutes += nMinutes;
-  if (s.PlayMinutes >= 60) {
-    s.PlayHours += s.PlayMinutes / 60;
-    s.PlayMinutes %= 60;
-  }
-  s.PlayRefHour = nHour;
-  s.PlayRefMinute = nMinute;
-}
-
-void SetLocalClockHook(LocalClockHook hook) { g_pfnLocalClock = hook; }
 
 void EnterTitle(int bSubState) {
   g_GameState.GameMode = GAME_MODE_TITLE;

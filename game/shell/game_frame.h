@@ -5,29 +5,9 @@
 // The mode is read once per frame; a handler may change it for the next frame. Main thread.
 #pragma once
 
+#include "game/core/game_modes.h"
 #include "platform/win32/win_types.h"
 
-// Game modes with a shell handler; every other mode belongs to the field object.
-enum GameModeEnum {
-  GAME_MODE_TITLE = 0,
-  GAME_MODE_FIELD = 2,
-  GAME_MODE_BATTLE_START = 30,
-  GAME_MODE_BATTLE = 31,
-  GAME_MODE_BATTLE_END = 32,
-  GAME_MODE_VIDEO = 39,
-  GAME_MODE_TITLE_SUB = 44,
-  GAME_MODE_MAIN_MENU = 46,
-  GAME_MODE_SHOP = 47,
-  GAME_MODE_FIELD_QUIT_READY = 48,
-  GAME_MODE_GAME_OVER_FIELD = 49,
-  GAME_MODE_GAME_OVER_2 = 50,
-  GAME_MODE_GAME_OVER_BATTLE = 51,
-  GAME_MODE_GAME_OVER_SCREEN = 52,
-  GAME_MODE_RETURN_TO_TITLE = 53,
-  GAME_MODE_VIDEO_TEST = 59,
-  GAME_MODE_STORY_SELECT = 64,
-  GAME_MODE_COLLECTION = 69,
-};
 
 void ProcessGameFrame();
 void UpdateMusicFade();
@@ -36,12 +16,6 @@ void CheckScreenshotKeys();
 // 1 when the keyboard object reports the state (1 down now, 2 released) for the code.
 int IsKeyState(int nCode, int nState);
 
-// Play time in hours and minutes of local wall-clock time, counted across minute boundaries.
-void ResetPlayTimeClock();
-void AddPlayTime();
-// The local hour and minute (tests replace the clock; null puts the real one back).
-using LocalClockHook = void (*)(int* pnHour, int* pnMinute);
-void SetLocalClockHook(LocalClockHook hook);
 
 void EnterTitle(int bSubState);
 void ResetToTitle();

@@ -15,18 +15,26 @@
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_window.h"
+#include "game/core/game3d_config.h"
+#include "game/core/gui_keyboard.h"
+#include "game/core/gui_mouse.h"
+#include "game/core/key_bindings.h"
+#include "game/core/shell_globals.h"
+#include "game/core/shell_options.h"
 #include "game/data/event_class.h"
+#include "game/data/role_group_control.h"
+#include "game/field/field_standin.h"
+#include "game/field3d/field3d_standin.h"
+#include "game/gui/combat/combat_resources.h"
+#include "game/gui/input/game_message.h"
+#include "game/gui/windows/bubble_manager.h"
+#include "game/gui/windows/menu_select.h"
 #include "game/shell/command_line.h"
-#include "game/shell/game3d_config.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/game_window.h"
+#include "game/shell/layer_links.h"
 #include "game/shell/message_routes.h"
-#include "game/shell/shell_globals.h"
-#include "game/shell/shell_options.h"
-#include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/gui_standin.h"
-#include "game/data/role_group_control.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_window.h"
 
@@ -48,6 +56,7 @@ void CreateEngineManagers() {
 }  // namespace
 
 int InitGame(HINSTANCE, const char* pszCommandLine) {
+  InstallGameLinks();
   CommandLineOptions options;
   g_bWheelByScroll = 1;
   ReadCommandLine(pszCommandLine, &options);

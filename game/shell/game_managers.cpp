@@ -12,6 +12,17 @@
 #include "base/file/zip_manager.h"
 #include "base/input/key_process.h"
 #include "base/text/text_msg.h"
+#include "game/battle/battle_standin.h"
+#include "game/collection/collection_standin.h"
+#include "game/core/all_design_file.h"
+#include "game/core/bink_sdk.h"
+#include "game/core/game_sound.h"
+#include "game/core/game_state.h"
+#include "game/core/gui_keyboard.h"
+#include "game/core/gui_mouse.h"
+#include "game/core/joystick_config.h"
+#include "game/core/key_bindings.h"
+#include "game/core/shell_options.h"
 #include "game/data/drug_class.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
@@ -19,31 +30,27 @@
 #include "game/data/martial_art_table.h"
 #include "game/data/message_class.h"
 #include "game/data/pet_class.h"
-#include "game/screens/icon_class.h"
-#include "game/screens/mouse_cursor.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/bink_sdk.h"
-#include "game/shell/game_sound.h"
-#include "game/shell/game_state.h"
-#include "game/shell/joystick_config.h"
-#include "game/shell/shell_options.h"
-#include "game/shell/standins/battle3d_standin.h"
-#include "game/shell/standins/battle_standin.h"
-#include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/gui_standin.h"
-#include "game/gui/menu3d/menu_kestrel3d.h"
-#include "game/mainmenu/main_menu_select.h"
-#include "game/shell/standins/menus_standin.h"
 #include "game/data/role_group_control.h"
-#include "game/shell/standins/workshop_standin.h"
+#include "game/field/field_standin.h"
+#include "game/field3d/avatar_standin.h"
+#include "game/gui/combat/combat_resources.h"
+#include "game/gui/input/game_message.h"
+#include "game/gui/input/mouse_cursor.h"
+#include "game/gui/menu3d/menu_kestrel3d.h"
+#include "game/gui/panels/general_menu.h"
+#include "game/gui/panels/icon_class.h"
+#include "game/gui/windows/bubble_manager.h"
+#include "game/gui/windows/menu_select.h"
+#include "game/mainmenu/main_menu_select.h"
+#include "game/shop/shop_standin.h"
+#include "game/title/menu_story_select.h"
+#include "game/title/start_menu_select.h"
+#include "game/workshop/workshop_standin.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/default_message.h"
 #include "platform/datalib/mission_class.h"
 #include "platform/datalib/source_data_file.h"
 
-DefaultDataClass* g_pDefaultData = nullptr;
-CDefaultMessage* g_pDefaultMessage = nullptr;
-MissionClass* g_pMissionData = nullptr;
 
 namespace {
 
@@ -407,20 +414,6 @@ void ReloadMenuXML() {
   if (g_pMenuTradeClass) g_pMenuTradeClass->RebuildDialogs(g_pMenuKestrel3D);
   if (g_pMenuCollection) g_pMenuCollection->RebuildDialogs(g_pMenuKestrel3D);
   if (g_pPeople) g_pPeople->ResetCombatMenuGUI(g_pMenuKestrel3D);
-}
-
-int IsAnyConfirmInput() {
-  if (g_pGuiMouse && (g_pGuiMouse->IsLButtonDown() || g_pGuiMouse->IsRButtonDown())) return 1;
-  if (g_pGuiKeyboard)
-    for (int nKey : {57, 1, 28, 156})
-      if (g_pGuiKeyboard->GetKeyState(nKey) == 1) return 1;
-  return 0;
-}
-
-int ResetInputState() {
-  if (g_pGuiMouse) g_pGuiMouse->ClearButtons();
-  if (g_pGuiKeyboard) g_pGuiKeyboard->Reset();
-  return 1;
 }
 
 void SetManagerTraceHook(ManagerTraceHook hook) { g_pfnTrace = hook; }

@@ -8,15 +8,8 @@
 #pragma once
 
 #include "base/text/fonts.h"
-
-class DefaultDataClass;
-class CDefaultMessage;
-class MissionClass;
-
-// The three managers that are objects of the outside data library.
-extern DefaultDataClass* g_pDefaultData;
-extern CDefaultMessage* g_pDefaultMessage;
-extern MissionClass* g_pMissionData;
+#include "game/core/data_library.h"
+#include "game/core/input_state.h"
 
 // Selects the edition in the data library and creates all managers.
 void InitGameClass();
@@ -33,10 +26,6 @@ void RestoreManagerSurfaces();
 void ReloadMainText();
 // Rebuilds the main menu (and so the menu 3D object) and the dialogs of the menus that use it.
 void ReloadMenuXML();
-// 1 while a mouse button or Space, Esc, Enter or keypad Enter is held down.
-int IsAnyConfirmInput();
-// Clears the mouse buttons and the keyboard state; returns 1.
-int ResetInputState();
 
 // The fonts set-up record of a font choice (a choice outside 0..1 reads as 0) and the face of
 // font slot 4 (15 or 16). The record points at file lists that live as long as the program.

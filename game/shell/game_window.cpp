@@ -14,16 +14,26 @@
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_window.h"
-#include "game/screens/mouse_cursor.h"
-#include "game/shell/facial_data.h"
+#include "game/collection/collection_standin.h"
+#include "game/core/game_state.h"
+#include "game/core/gui_keyboard.h"
+#include "game/core/gui_mouse.h"
+#include "game/core/key_bindings.h"
+#include "game/core/shell_globals.h"
+#include "game/devtools/devtools_standin.h"
+#include "game/field/field_standin.h"
+#include "game/field3d/facial_data.h"
+#include "game/field3d/field3d_standin.h"
+#include "game/gui/combat/combat_resources.h"
+#include "game/gui/input/game_message.h"
+#include "game/gui/input/mouse_cursor.h"
+#include "game/gui/panels/general_menu.h"
+#include "game/gui/windows/bubble_manager.h"
+#include "game/gui/windows/menu_select.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_globals.h"
-#include "game/shell/standins/devtools_standin.h"
-#include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/gui_standin.h"
-#include "game/shell/standins/menus_standin.h"
+#include "game/title/menu_story_select.h"
+#include "game/title/start_menu_select.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_gdi.h"
@@ -284,7 +294,5 @@ void ShowExitReport() {
 }
 
 void InstallExitGameWindowHook() { SetExitGameWindowHook(DestroyMainWindow); }
-
-void ExitGameByPlayer() { ExitGameReport(nullptr, 0, nullptr, 0); }
 
 void SetShutdownTraceHook(ShutdownTraceHook hook) { g_pfnShutdownTrace = hook; }

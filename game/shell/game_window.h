@@ -5,8 +5,8 @@
 // hook that InstallExitGameWindowHook sets. Main thread only.
 #pragma once
 
-#include "platform/win32/win_types.h"
 #include "platform/win32/win_message.h"
+#include "platform/win32/win_types.h"
 
 LRESULT GameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
@@ -28,10 +28,6 @@ void ShutdownEngineLayer();
 // Makes the fatal exit report destroy the main window, so that a fatal error runs the whole
 // shut-down before the process ends.
 void InstallExitGameWindowHook();
-// The player's quit through the exit report without file and message: the whole shut-down
-// through the window's destruction, then the process ends with status 0 (a fatal report ends
-// with 1). Never returns.
-[[noreturn]] void ExitGameByPlayer();
 
 // Each shut-down step reports its name here (tests).
 using ShutdownTraceHook = void (*)(const char* pszStep);

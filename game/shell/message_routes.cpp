@@ -2,12 +2,14 @@
 // does not exist.
 #include "game/shell/message_routes.h"
 
+#include "game/collection/collection_standin.h"
+#include "game/core/bink_sdk.h"
 #include "game/gui/input/game_message.h"
+#include "game/gui/input/mouse_cursor.h"
+#include "game/gui/panels/general_menu.h"
 #include "game/mainmenu/main_menu_select.h"
-#include "game/screens/menu_story_select.h"
-#include "game/screens/mouse_cursor.h"
-#include "game/shell/bink_sdk.h"
-#include "game/shell/standins/menus_standin.h"
+#include "game/title/menu_story_select.h"
+#include "game/title/start_menu_select.h"
 
 namespace {
 

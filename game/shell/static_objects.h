@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/text/fonts.h"
+#include "game/devtools/devtools_standin.h"
 #include "game/shell/crash_reporter.h"
-#include "game/shell/standins/devtools_standin.h"
 
 // Does nothing: the game main calls it so that the program links this unit, and so
 // constructs its static objects, although no code uses them yet.

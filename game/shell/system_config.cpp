@@ -7,12 +7,12 @@
 #include <string>
 
 #include "base/core/error_log.h"
-#include "game/shell/all_design_file.h"
 #include "engine/core/kestrel_text.h"
-#include "game/shell/config_scan.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_options.h"
-#include "game/shell/shell_services.h"
+#include "game/core/all_design_file.h"
+#include "game/core/config_scan.h"
+#include "game/core/game_state.h"
+#include "game/core/shell_options.h"
+#include "game/core/shell_services.h"
 #include "platform/win32/win_file.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "game/gui/input/game_message.h"
 
 #include "base/input/direct_joystick.h"
-#include "game/gui/input/gui_keyboard.h"
-#include "game/gui/input/gui_mouse.h"
-#include "game/shell/game_state.h"
+#include "game/core/game_state.h"
+#include "game/core/gui_keyboard.h"
+#include "game/core/gui_mouse.h"
 #include "platform/win32/win_message.h"
 
 namespace {
@@ -48,11 +48,6 @@ void ResetWalkIfFieldEntered(GameMessageHandlers& h) {
 }
 
 }  // namespace
-
-int IsConfirmMessage(UINT uMsg, WPARAM wParam) {
-  if (uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN) return 1;
-  return uMsg == WM_KEYDOWN && (wParam == 32 || wParam == 27 || wParam == 13) ? 1 : 0;
-}
 
 void SetGameMessageHandlers(GameMessageHandlers* pHandlers) {
   g_pHandlers = pHandlers ? pHandlers : &g_DefaultHandlers;

@@ -5,11 +5,9 @@
 // of the screens' classes.
 #pragma once
 
+#include "game/core/input_state.h"
 #include "platform/win32/win_types.h"
 
-// 1 for a left or right button press (any wParam) and for a key press of Space, Esc or Enter;
-// key releases never confirm.
-int IsConfirmMessage(UINT uMsg, WPARAM wParam);
 
 // The screens the dispatcher hands messages to. Each operation stands for one screen object
 // and answers as that object would; an object that does not exist answers 0 (the defaults).

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "game/core/game_state.h"
 #include "game/gui/layout/dialog_reader_text.h"
 #include "game/gui/layout/dialog_xml_reader.h"
 #include "game/gui/menu/menu_gui_control.h"
-#include "game/shell/game_state.h"
 
 using xercesc::DOMNode;
 

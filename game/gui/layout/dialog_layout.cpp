@@ -4,9 +4,9 @@
 
 #include "base/core/error_log.h"
 #include "base/gfx/screen_layer.h"
+#include "game/core/all_design_file.h"
 #include "game/gui/layout/dialog_xml_reader.h"
 #include "game/gui/toolkit/gui_alloc.h"
-#include "game/shell/all_design_file.h"
 
 const char* ChooseLayoutFile(const DialogLayoutFile& file) {
   return GetScreenWidth() == 1280 && file.pszFile1280 ? file.pszFile1280 : file.pszFile;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/gfx/screen_layer.h"
+#include "game/core/game3d_config.h"
 #include "game/gui/layout/dialog_reader_text.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_button.h"
@@ -14,7 +15,6 @@
 #include "game/gui/menu/menu_gui_tree.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
-#include "game/shell/game3d_config.h"
 
 using xercesc::DOMNode;
 

@@ -6,7 +6,7 @@
 
 #include "base/text/text_msg.h"
 #include "engine/render/ks_window.h"
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/gui_mouse.h"
 #include "game/gui/menu/menu_gui_button.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "game/gui/menu/menu_gui_tree.h"

@@ -10,11 +10,11 @@
 #include "engine/core/ks_scene_handle.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_device.h"
+#include "game/core/game3d_config.h"
+#include "game/core/shell_globals.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/toolkit/gui_alloc.h"
-#include "game/shell/game3d_config.h"
-#include "game/shell/shell_globals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "base/core/memory_tracker.h"
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "platform/win32/win_input.h"

@@ -6,11 +6,11 @@
 
 #include "base/core/clock.h"
 #include "engine/core/ks_extension_handles.h"
+#include "game/field3d/avatar_standin.h"
+#include "game/field3d/facial_data.h"
+#include "game/field3d/field3d_standin.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
-#include "game/shell/facial_data.h"
-#include "game/shell/standins/battle3d_standin.h"
-#include "game/shell/standins/field_standin.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ namespace {
 
 
 // At most 259 characters and the terminator.
-void CopyName(char (&out)[GUI_NAME_LENGTH], const char* name) {
+void CopyResourceName(char (&out)[GUI_NAME_LENGTH], const char* name) {
   const std::size_t n = name ? strnlen(name, GUI_NAME_LENGTH - 1) : 0;
   if (n) std::memcpy(out, name, n);
   out[n] = 0;
@@ -103,7 +103,7 @@ int CGUIDialogResourceManager::AddFont(const char* strFaceName, LONG height, LON
   CGUIFontNode* node = GUINew<CGUIFontNode>(__FILE__, __LINE__);
   if (!node) return -1;
   *node = CGUIFontNode{};
-  CopyName(node->strFace, strFaceName);
+  CopyResourceName(node->strFace, strFaceName);
   node->nHeight = height;
   node->nWeight = weight;
   if (FAILED(m_FontCache.Add(node))) {
@@ -134,7 +134,7 @@ int CGUIDialogResourceManager::AddTexture(const char* strFilename) {
   CGUITextureNode* node = GUINew<CGUITextureNode>(__FILE__, __LINE__);
   if (!node) return -1;
   *node = CGUITextureNode{};
-  CopyName(node->strFilename, found);
+  CopyResourceName(node->strFilename, found);
   if (FAILED(m_TextureCache.Add(node))) {
     GUIDelete(node);
     return -1;

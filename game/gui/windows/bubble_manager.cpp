@@ -6,9 +6,9 @@
 
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
+#include "game/core/gui_mouse.h"
 #include "game/data/event_class.h"
 #include "game/data/save_section.h"
-#include "game/gui/input/gui_mouse.h"
 #include "game/gui/windows/window_services.h"
 
 BubbleManager* g_pBubbleManager = nullptr;

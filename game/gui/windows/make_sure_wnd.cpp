@@ -6,7 +6,7 @@
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
 #include "base/text/text_msg.h"
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/gui_mouse.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/window_services.h"
 

@@ -6,10 +6,10 @@
 
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/data_library.h"
+#include "game/core/gui_mouse.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/window_services.h"
-#include "game/shell/game_managers.h"
 #include "platform/datalib/default_message.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "base/core/error_log.h"
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
+#include "game/core/key_bindings.h"
 #include "game/data/item_class.h"
 #include "game/data/item_image.h"
 #include "game/data/martial_art_table.h"
 #include "game/gui/input/game_message.h"
-#include "game/gui/input/key_bindings.h"
 #include "game/gui/windows/window_services.h"
 #include "platform/win32/win_message.h"
 

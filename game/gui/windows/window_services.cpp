@@ -12,7 +12,7 @@
 #include "base/gfx/surface_ops.h"
 #include "base/gfx/tga_reader.h"
 #include "base/text/text_msg.h"
-#include "game/shell/standins/standin_log.h"
+#include "game/core/standin_log.h"
 
 int g_bFormationOn = 0;
 int g_bMapOn = 1;

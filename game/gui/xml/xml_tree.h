@@ -2,7 +2,7 @@
 // without them is a named XMLValue of its node. XMLTreeBuilder turns the parser's events
 // (xml_document.h) into such a tree and answers, copies, removes and compares what lies at a
 // path of element names; XMLNode::Write writes a tree back as tab-indented text. The key/value
-// reader (game/battle3d/key_value_reader.h) holds one builder. Main thread only.
+// reader (key_value_reader.h) holds one builder. Main thread only.
 //
 // Rules a caller relies on:
 // - Names compare exactly (case and length); lookups take the first match in list order.

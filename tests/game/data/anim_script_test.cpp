@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/all_design_file.h"
+#include "game/core/bink_sdk.h"
+#include "game/core/game_state.h"
 #include "game/data/anim_script.h"
 #include "game/data/game_data_hooks.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/bink_sdk.h"
-#include "game/shell/game_state.h"
 #include "platform/win32/win_time.h"
 #include "tests/base/gfx/screen_fixture.h"
 #include "tests/game/data/data_fixture.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "base/core/error_log.h"
+#include "game/core/all_design_file.h"
 #include "game/data/game_data_hooks.h"
-#include "game/shell/all_design_file.h"
 #include "tests/game/shell/fatal_report.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"

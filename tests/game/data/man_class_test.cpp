@@ -11,8 +11,8 @@
 
 #include "base/core/memory_tracker.h"
 #include "engine/core/ks_mem_sys.h"
+#include "game/core/shell_globals.h"
 #include "game/data/data_table.h"
-#include "game/shell/shell_globals.h"
 #include "tests/game/data/man_fixture.h"
 #include "tests/support/le_writer.h"
 

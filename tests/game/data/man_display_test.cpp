@@ -10,8 +10,8 @@
 
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
+#include "game/core/index_image.h"
 #include "game/data/man_class.h"
-#include "game/shell/index_image.h"
 #include "tests/game/data/man_fixture.h"
 #include "tests/support/sample_data.h"
 

@@ -14,10 +14,10 @@
 
 #include "apps/sampledata/man_tables.h"
 #include "base/gfx/color_mix.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game_state.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game_state.h"
 #include "platform/win32/win_time.h"
 #include "tests/base/gfx/screen_fixture.h"
 #include "tests/game/data/data_fixture.h"

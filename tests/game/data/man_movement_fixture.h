@@ -14,9 +14,9 @@
 
 #include "base/core/clock.h"
 #include "engine/core/ks_mem_sys.h"
+#include "game/core/shell_globals.h"
 #include "game/data/event_class.h"
 #include "game/shell/game_managers.h"
-#include "game/shell/shell_globals.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/source_data_file.h"
 #include "tests/game/data/man_fixture.h"

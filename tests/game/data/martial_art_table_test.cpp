@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/shell/game_state.h"
+#include "game/core/game_state.h"
 #include "tests/game/data/skill_fixture.h"
 #include "tests/support/le_writer.h"
 

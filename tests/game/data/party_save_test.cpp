@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/game_state.h"
 #include "game/data/role_group_control.h"
-#include "game/shell/game_state.h"
 #include "tests/game/data/role_fixture.h"
 
 namespace wq7::test {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "game/core/shell_globals.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
 #include "game/data/man_data.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_man.h"
-#include "game/shell/shell_globals.h"
 #include "tests/game/data/item_fixture.h"
 #include "tests/game/data/skill_fixture.h"
 

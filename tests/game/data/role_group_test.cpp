@@ -9,11 +9,11 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
-#include "game/data/role_group.h"
 #include "base/text/menu_class.h"
+#include "game/core/game_state.h"
+#include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/shell/game_managers.h"
-#include "game/shell/game_state.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/source_data_file.h"
 #include "tests/game/data/man_fixture.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/game_state.h"
 #include "game/data/role_group_control.h"
-#include "game/shell/game_state.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/data/role_fixture.h"
 

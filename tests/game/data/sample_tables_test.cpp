@@ -11,6 +11,7 @@
 
 #include "base/core/memory_tracker.h"
 #include "base/text/text_msg.h"
+#include "game/core/game_state.h"
 #include "game/data/anim_script.h"
 #include "game/data/drug_class.h"
 #include "game/data/event_class.h"
@@ -25,7 +26,6 @@
 #include "game/shell/game_managers.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/source_data_file.h"
-#include "game/shell/game_state.h"
 #include "tests/game/data/data_fixture.h"
 #include "tests/support/sample_data.h"
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game_state.h"
 #include "game/gui/layout/dialog_layout.h"
 #include "game/gui/layout/dialog_xml_reader.h"
 #include "game/gui/menu/menu_gui.h"
@@ -21,8 +23,6 @@
 #include "game/gui/menu/menu_gui_tree.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/gui/xml/xml_dom.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game_state.h"
 #include "platform/win32/win_path.h"
 #include "tests/game/shell/fatal_report.h"
 #include "tests/support/big5.h"

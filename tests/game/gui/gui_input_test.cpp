@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/game_state.h"
 #include "game/gui/input/game_message.h"
-#include "game/shell/game_state.h"
 #include "tests/game/gui/input_fixture.h"
 
 namespace wq7::test {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gui/input/gui_keyboard.h"
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/gui_keyboard.h"
+#include "game/core/gui_mouse.h"
 #include "platform/win32/win_message.h"
 #include "tests/base/input/input_fixture.h"
 

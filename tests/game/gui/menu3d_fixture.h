@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "engine/core/ks_extension_handles.h"
+#include "game/core/shell_globals.h"
+#include "game/field/field_standin.h"
+#include "game/field3d/avatar_standin.h"
+#include "game/field3d/field3d_standin.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
-#include "game/shell/shell_globals.h"
-#include "game/shell/standins/battle3d_standin.h"
-#include "game/shell/standins/field_standin.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "game/gui/menu/menu_gui_slider.h"

@@ -11,7 +11,7 @@
 
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_button.h"
 #include "game/gui/toolkit/gui_alloc.h"

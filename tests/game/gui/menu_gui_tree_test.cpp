@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/gui_mouse.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_tree.h"
 #include "game/gui/toolkit/gui_alloc.h"

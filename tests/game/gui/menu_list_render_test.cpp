@@ -12,10 +12,10 @@
 
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
+#include "game/core/game3d_config.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "game/gui/toolkit/gui_alloc.h"
-#include "game/shell/game3d_config.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/gui/menu3d_fixture.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "apps/sampledata/sample_layouts.h"
+#include "game/core/all_design_file.h"
 #include "game/gui/layout/dialog_layout.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_button.h"
@@ -20,7 +21,6 @@
 #include "game/gui/menu/menu_gui_slider.h"
 #include "game/gui/menu/menu_gui_tree.h"
 #include "game/gui/toolkit/gui_alloc.h"
-#include "game/shell/all_design_file.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {

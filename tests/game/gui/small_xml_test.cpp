@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/battle3d/key_value_reader.h"
+#include "game/gui/xml/key_value_reader.h"
 #include "game/gui/xml/xml_document.h"
 #include "game/gui/xml/xml_element_scanner.h"
 #include "game/gui/xml/xml_tree.h"

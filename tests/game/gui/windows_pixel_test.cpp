@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/gfx/surface_ops.h"
-#include "game/gui/input/gui_mouse.h"
+#include "game/core/gui_mouse.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/gui/windows/window_services.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
-#include "game/gui/input/key_bindings.h"
+#include "game/core/key_bindings.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/gui/windows/shoot_menu.h"
 #include "game/shell/game_managers.h"

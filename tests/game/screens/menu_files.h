@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/all_design_file.h"
+#include "game/core/all_design_file.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
 

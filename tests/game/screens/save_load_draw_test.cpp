@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/render/ks_window.h"
+#include "game/core/shell_globals.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/screens/save_file.h"
 #include "game/screens/save_load_menu.h"
 #include "game/screens/save_sections.h"
-#include "game/screens/start_menu_select.h"
 #include "game/shell/game_frame.h"
-#include "game/shell/shell_globals.h"
+#include "game/title/start_menu_select.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/input_script.h"

@@ -5,14 +5,14 @@
 
 #include <memory>
 
+#include "game/core/all_design_file.h"
+#include "game/core/game_state.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
+#include "game/field/field_standin.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/screens/save_file.h"
 #include "game/screens/save_sections.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game_state.h"
-#include "game/shell/standins/field_standin.h"
 #include "tests/game/data/data_fixture.h"
 
 namespace wq7::test {

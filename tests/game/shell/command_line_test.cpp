@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/shell_globals.h"
+#include "game/core/shell_options.h"
 #include "game/shell/command_line.h"
-#include "game/shell/shell_globals.h"
-#include "game/shell/shell_options.h"
 
 namespace {
 

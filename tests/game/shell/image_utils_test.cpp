@@ -13,9 +13,9 @@
 #include "base/gfx/color_mix.h"
 #include "base/gfx/image_convert.h"
 #include "base/gfx/screen_layer.h"
-#include "game/shell/image_blitters.h"
-#include "game/shell/index_image.h"
-#include "game/shell/screenshot.h"
+#include "game/core/image_blitters.h"
+#include "game/core/index_image.h"
+#include "game/core/screenshot.h"
 #include "tests/base/gfx/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 

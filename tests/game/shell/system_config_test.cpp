@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/core/error_log.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_options.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game_state.h"
+#include "game/core/shell_options.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

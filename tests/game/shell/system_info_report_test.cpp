@@ -12,7 +12,7 @@
 #include "engine/render/ks_adapters.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_device_record.h"
-#include "game/shell/shell_globals.h"
+#include "game/core/shell_globals.h"
 #include "platform/win32/win_system_info.h"
 #include "platform/win32/win_time.h"
 #include "tests/support/temp_dir.h"

@@ -14,13 +14,21 @@
 #include "base/core/error_log.h"
 #include "base/device/wq_graphics.h"
 #include "base/gfx/surface_ops.h"
-#include "game/shell/all_design_file.h"
-#include "game/shell/bink_sdk.h"
+#include "game/core/all_design_file.h"
+#include "game/core/bink_sdk.h"
+#include "game/core/game_links.h"
+#include "game/core/game_state.h"
+#include "game/core/gui_keyboard.h"
+#include "game/core/gui_mouse.h"
+#include "game/core/key_bindings.h"
+#include "game/devtools/devtools_standin.h"
+#include "game/field/field_standin.h"
+#include "game/gui/combat/combat_resources.h"
+#include "game/gui/input/game_message.h"
+#include "game/gui/windows/bubble_manager.h"
+#include "game/gui/windows/menu_select.h"
 #include "game/shell/game_frame.h"
-#include "game/shell/game_state.h"
-#include "game/shell/standins/devtools_standin.h"
-#include "game/shell/standins/field_standin.h"
-#include "game/shell/standins/gui_standin.h"
+#include "game/shell/layer_links.h"
 #include "platform/sound/pcm_stream.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -72,8 +80,10 @@ class VideoPlayer : public ScreenFixture {
     ASSERT_EQ(CreateWQGraphics(nullptr, 0, m_nScreenWidth, m_nScreenHeight, m_pDirect3D, m_pDevice), 1);
     SetTestClock(10000);
     BinkSetSoundSystem(nullptr, 0);
+    InstallGameLinks();  // the map fitting asks the field for its size
   }
   void TearDown() override {
+    ResetGameLinks();
     delete m_pPlayer;
     delete g_pGuiMouse, g_pGuiMouse = nullptr;
     delete g_pMapData, g_pMapData = nullptr;

@@ -2,7 +2,7 @@
 // values the player chose, the kept lines of the game's other keys included.
 #include <gtest/gtest.h>
 
-#include "game/shell/game3d_config.h"
+#include "game/core/game3d_config.h"
 #include "launcher/settings/game_set_pages.h"
 #include "platform/win32/win_dialog.h"
 #include "tests/launcher/settings/settings_test_fixture.h"

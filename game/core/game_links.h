@@ -1,0 +1,28 @@
+// Calls that run against the order of the game's layers: a lower layer asking a higher one (the
+// video player asking the field for its map's size, the save/load page leaving the title, the
+// frame end drawing the developer overlay). One table of function pointers, filled by the shell
+// at start-up (InstallGameLinks) and by tests; a null entry does nothing or answers 0, so each
+// layer runs and is tested alone. Main thread only. Tests reset it with ResetGameLinks.
+#pragma once
+
+struct GameLinks {
+  // The field: the current map's size in pixels. 0 without a map (the sizes are left alone).
+  int (*pfnGetMapSize)(int* pnWidth, int* pnHeight) = nullptr;
+  // The GUI: the mouse pointer's shape (MouseCursor::SetCursorType).
+  void (*pfnSetCursorType)(int nShape) = nullptr;
+  // The shell: the main text and fonts made again for the game state's font choice.
+  void (*pfnReloadFontClass)() = nullptr;
+  // The title screen: leave it for the game (a game was loaded from its load page), and show
+  // one of its sub-screens again (0: its choices) when a page it opened closes.
+  void (*pfnLeaveTitle)() = nullptr;
+  void (*pfnSetTitleSubScreen)(int nSubScreen) = nullptr;
+  // The developer tools: the frame's debug overlay, and the title's two developer prompts
+  // (1 or 2).
+  void (*pfnUpdateDebugOverlay)() = nullptr;
+  void (*pfnDeveloperPrompt)(int nPrompt) = nullptr;
+};
+
+extern GameLinks g_GameLinks;
+
+// Every entry back to null.
+void ResetGameLinks();

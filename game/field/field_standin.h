@@ -1,0 +1,129 @@
+// Stand-in for the field: the map link table, the map object, the field object PeopleClass
+// (its direct start enters mode 2 and its frame shows a black screen), the world-map control,
+// the map jumps and the route grid.
+#pragma once
+
+#include <new>
+
+#include "base/core/clock.h"
+#include "base/device/wq_graphics.h"
+#include "game/core/data_library.h"
+#include "game/core/frame_end.h"
+#include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
+#include "game/core/standin_log.h"
+#include "game/data/role_group_control.h"
+#include "platform/datalib/default_data_class.h"
+#include "platform/win32/win_types.h"
+
+class CQKSurface;
+class MenuKestrel3D;
+
+class MapLinkTable {
+ public:
+  MapLinkTable() { LogStandInMade("MapLinkTable"); }
+};
+
+class MapClass {
+ public:
+  MapClass(MapLinkTable* pLinks, int) : m_pLinks(pLinks) { LogStandInMade("MapClass"); }
+  MapLinkTable* m_pLinks;
+  int m_nWidth = 0, m_nHeight = 0;
+};
+
+// Tests make the direct start fail.
+inline bool g_bStartOnMapFails = false;
+
+class PeopleClass {
+ public:
+  PeopleClass() { LogStandInMade("PeopleClass"); }
+  void SetMapData(MapClass* pMap) { m_pMapData = pMap; }
+  // The field's frame: a black screen.
+  void ProcessFrame(int nMode) {
+    m_nLastFrameMode = nMode;
+    if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
+    FlipScreen();
+  }
+  void SetGameDifficulty(int n) { g_GameState.Difficulty = n; }
+  int StartOnMap(MapClass* pMap, int nMap) {
+    if (g_bStartOnMapFails) return 0;
+    m_pMapData = pMap;
+    m_nMap = nMap;
+    g_GameState.GameMode = 2;
+    return 1;
+  }
+  // A new game on the start map (default datum 2) with the given lead role, in the field's
+  // order: the lead role, the new-game story set-up (flags and start items), the formations
+  // cleared, the party made around the lead, the start map marked visited; then game mode 2
+  // and the difficulty of the game state. The name text is not used.
+  void InitStartNewGame(MapClass* pMap, int nRole, char*) {
+    m_pMapData = pMap;
+    m_nMap = g_pDefaultData ? g_pDefaultData->GetDefaultData(2) : 0;
+    if (g_pRoleManGroupControl) {
+      RoleManGroupControlClass& party = *g_pRoleManGroupControl;
+      party.SetNowRoleIndex(nRole);
+      party.ProcessStartNewGameStory(kStartGameNew, nullptr);
+      if (RoleManGroupClass* pGroup = party.GetNowRoleManGroup()) pGroup->ClearAllArrays();
+      party.InitStartNewGame();
+      if (RoleManGroupClass* pGroup = party.GetNowRoleManGroup()) pGroup->SetSmallMapFlag(m_nMap);
+    }
+    g_GameState.GameMode = 2;
+    SetGameDifficulty(g_GameState.Difficulty);
+    ++m_nNewGames;
+  }
+  int ResetGameState() { return 0; }
+  void PlaceNewGameObjects() {}
+  void PlaceNewGameItems() {}
+  void ClearFieldSession() { ++m_nSessionsCleared; }
+  void StopCountDown() {
+    g_GameState.CountDownRunning = g_GameState.CountDownExpired = g_GameState.CountDownSeconds = 0;
+  }
+  void CloseMapBink() {}
+  CQKSurface* GetVideoSurface() { return nullptr; }
+  void RestoreSurfaces() {}
+  void ResetCombatMenuGUI(MenuKestrel3D* p) { m_pMenu3D = p; }
+  // A battle in a random fight area, unless debug flag bit 2 forbids random battles.
+  int StartRandomBattle() { return (g_DebugFlags & kDebugNoRandomBattles) ? 0 : 1; }
+  void EndBattle() {}
+  MapClass* m_pMapData = nullptr;
+  MenuKestrel3D* m_pMenu3D = nullptr;
+  int m_nMap = 0;
+  int m_nSessionsCleared = 0;
+  int m_nNewGames = 0;
+  int m_nLastFrameMode = -1;
+};
+
+class BigMapControl {
+ public:
+  BigMapControl() { LogStandInMade("BigMapControl"); }
+  void RestoreSurfaces() {}
+};
+
+class MapJump {
+ public:
+  MapJump() { LogStandInMade("MapJump"); }
+  virtual ~MapJump() = default;
+};
+
+inline MapLinkTable* g_pMapLink = nullptr;
+inline MapClass* g_pMapData = nullptr;
+inline PeopleClass* g_pPeople = nullptr;
+inline BigMapControl* g_pBigMapControl = nullptr;
+inline MapJump* g_pMapJump = nullptr;
+
+// The route-finding grid: (width / 4 + 1) x (height / 4 + 1) cells; 0, or -1 when it cannot be
+// allocated. Tests make the allocation fail.
+inline unsigned char* g_pRouteGrid = nullptr;
+inline bool g_bRouteGridFails = false;
+inline int InitRouteGrid(int nWidth, int nHeight) {
+  LogStandInMade("route grid");
+  delete[] g_pRouteGrid;
+  g_pRouteGrid = g_bRouteGridFails ? nullptr
+                                   : new (std::nothrow) unsigned char[static_cast<size_t>(nWidth / 4 + 1) *
+                                                                      static_cast<size_t>(nHeight / 4 + 1)]();
+  return g_pRouteGrid ? 0 : -1;
+}
+inline void ReleaseRouteGrid() {
+  delete[] g_pRouteGrid;
+  g_pRouteGrid = nullptr;
+}

@@ -1,3 +1,0 @@
-#include "game/shell/game_state.h"
-
-GameStateStruct g_GameState;

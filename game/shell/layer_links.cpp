@@ -1,0 +1,30 @@
+#include "game/shell/layer_links.h"
+
+#include "game/core/game_links.h"
+#include "game/devtools/devtools_standin.h"
+#include "game/field/field_standin.h"
+#include "game/gui/input/mouse_cursor.h"
+#include "game/shell/game_managers.h"
+#include "game/title/start_menu_select.h"
+
+void InstallGameLinks() {
+  GameLinks& links = g_GameLinks;
+  links.pfnGetMapSize = [](int* pnWidth, int* pnHeight) {
+    if (!g_pMapData) return 0;
+    *pnWidth = g_pMapData->m_nWidth;
+    *pnHeight = g_pMapData->m_nHeight;
+    return 1;
+  };
+  links.pfnSetCursorType = [](int nShape) {
+    if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);
+  };
+  links.pfnReloadFontClass = ReloadFontClass;
+  links.pfnLeaveTitle = [] {
+    if (g_pStartMenuSelect) g_pStartMenuSelect->LeaveTitle();
+  };
+  links.pfnSetTitleSubScreen = [](int nSubScreen) {
+    if (g_pStartMenuSelect) g_pStartMenuSelect->SetSubScreen(nSubScreen);
+  };
+  links.pfnUpdateDebugOverlay = UpdateDebugOverlay;
+  links.pfnDeveloperPrompt = [](int nPrompt) { nPrompt == 1 ? DeveloperPrompt1() : DeveloperPrompt2(); };
+}
