@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/ks_window.h"
+#include "game/core/shell_services.h"
 #include "game/shell/command_line.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_window.h"
