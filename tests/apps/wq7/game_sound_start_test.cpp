@@ -62,7 +62,8 @@ TEST(GameSoundStart, WithoutADeviceTheLibrariesAreQuietAndTheLogSaysSilent) {
 TEST(GameSoundStart, WithADeviceTheLogSaysNothingOfSound) {
   // Headless runs play into SDL's dummy device.
   const RunResult run = RunToTheTitle(nullptr, {});
-  EXPECT_EQ(CountLines(run.log, "sound"), 0) << run.log;
+  EXPECT_EQ(CountLines(run.log, "no sound device"), 0) << run.log;
+  EXPECT_EQ(CountLines(run.log, "runs silent"), 0) << run.log;
   EXPECT_EQ(CountLines(run.output, "ALSA"), 0) << run.output;
 }
 

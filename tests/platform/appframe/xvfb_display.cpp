@@ -43,7 +43,10 @@ XvfbDisplay::XvfbDisplay(const char* screen) {
   if (devnull >= 0) posix_spawn_file_actions_adddup2(&actions, devnull, 2);
   char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
                   const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>(screen),
-                  const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+                  const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
+                  // No reset when the last client leaves: a program that ends before the next
+                  // one connects would otherwise leave the next one a server that is resetting.
+                  const_cast<char*>("-noreset"), nullptr};
   pid_t pid = -1;
   const bool started = ::posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
