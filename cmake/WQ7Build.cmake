@@ -81,13 +81,18 @@ endfunction()
 # Its files compile in unity batches (WQ7_UNITY_TESTS). A program whose tests read the
 # sample data set sets its target property WQ7_SAMPLE_DATA: its suites then require the
 # CTest fixture that writes the set once per run (see wq7_sample_data_fixture).
-# CTest runs it as one process per test suite (see WQ7TestSuites.cmake): a suite's tests
-# share the process start, and death tests still fork for the fatal paths.
+# CTest runs it as one process per batch of test suites (see WQ7TestSuites.cmake): a suite's
+# tests share the process start, and death tests still fork for the fatal paths. A program
+# whose suites each take long sets its target property WQ7_SUITES_PER_PROCESS (1: a process a
+# suite, which CTest runs side by side).
 function(wq7_test_program top)
   set(exe ${top}_tests)
   add_executable(${exe})
   target_link_libraries(${exe} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${WQ7_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 32)
+  # GoogleTest's assertions are safe as the body of an if without braces (they close any else
+  # of their own), but gcc warns of an ambiguous else at each.
+  target_compile_options(${exe} PRIVATE -Wno-dangling-else)
   if(WQ7_SANITIZE)
     # Linked into the program itself: the sanitizer runtime looks these defaults up by name.
     target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
@@ -102,7 +107,7 @@ set(WQ7_TEST_TOP \"${top}\")
 set(WQ7_TEST_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(WQ7_TEST_SUITES_FILE \"${suites_file}\")
 set(WQ7_TEST_RESULTS \"${PROJECT_BINARY_DIR}/test-results\")
-set(WQ7_SUITES_PER_PROCESS \"${WQ7_SUITES_PER_PROCESS}\")
+set(WQ7_SUITES_PER_PROCESS \"$<IF:$<BOOL:$<TARGET_PROPERTY:${exe},WQ7_SUITES_PER_PROCESS>>,$<TARGET_PROPERTY:${exe},WQ7_SUITES_PER_PROCESS>,${WQ7_SUITES_PER_PROCESS}>\")
 set(WQ7_TEST_INCLUDE_FILE \"${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake\")
 set(WQ7_TEST_SAMPLE_DATA \"$<$<BOOL:$<TARGET_PROPERTY:${exe},WQ7_SAMPLE_DATA>>:${WQ7_SAMPLE_DATA_DIR}>\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/WQ7TestSuites.cmake\")

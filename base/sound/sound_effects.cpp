@@ -71,6 +71,8 @@ int InitSound(const SoundStartupRecord* record, int use3D) {
   int failed = 0;
   g_Sound.hDriver = AIL_open_digital_driver(22050, 16, 2, 0);
   if (!g_Sound.hDriver) {
+    // Every sound call does nothing without the driver: the game goes on without sound.
+    WriteErrorLog("InitSound: no sound device (%s), the game runs silent", AIL_last_error());
     failed = 1;
   } else {
     while (g_Sound.nHandleCount < kSampleHandleCount) {

@@ -12,13 +12,20 @@
 
 namespace {
 
+// Headless: one EGL surfaceless context. On a desktop: one SDL GL context, kept current on a
+// hidden window of its own and made current on a device's window to present there. One context
+// serves every device, so their resources are shared whatever made the context first; it is
+// never mixed with EGL, since a thread with a current context of one window-system API cannot
+// make one of the other current.
 struct ContextState {
   bool bTried = false;
   bool bOk = false;
   EGLDisplay eglDisplay = EGL_NO_DISPLAY;
   EGLContext eglContext = EGL_NO_CONTEXT;
-  SDL_Window* pWindow = nullptr;
+  SDL_Window* pHiddenWindow = nullptr;  // desktop: where the context stays between presents
+  SDL_Window* pCurrentWindow = nullptr;  // desktop: the window the context is current on
   SDL_GLContext sdlContext = nullptr;
+  int nSwapInterval = 1;
   int nUsers = 0;
   std::string extensions;
 };
@@ -44,33 +51,70 @@ bool CreateHeadlessContext(ContextState& s) {
   return eglMakeCurrent(s.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, s.eglContext) == EGL_TRUE;
 }
 
-// The window of a game HWND, when there is a desktop (null headless).
-SDL_Window* SdlWindowOf(HWND hWnd) { return hWnd && !IsHeadless() ? GetSdlWindow(hWnd) : nullptr; }
+// Makes the desktop context current on the window (the hidden one for null); the swap
+// interval follows, as GL keeps it per window.
+bool MakeCurrentOn(ContextState& s, SDL_Window* pWindow) {
+  if (!pWindow) pWindow = s.pHiddenWindow;
+  if (s.pCurrentWindow == pWindow) return true;
+  if (SDL_GL_MakeCurrent(pWindow, s.sdlContext) != 0) return false;
+  s.pCurrentWindow = pWindow;
+  if (pWindow != s.pHiddenWindow) SDL_GL_SetSwapInterval(s.nSwapInterval);
+  return true;
+}
 
-// Desktop path: an SDL GL context on the game's SDL window.
-bool CreateDesktopContext(ContextState& s, SDL_Window* pWindow) {
+// A window going away takes the context off it first.
+void OnSdlWindowDestroyed(SDL_Window* pWindow) {
+  ContextState& s = State();
+  if (s.sdlContext && pWindow == s.pCurrentWindow && pWindow != s.pHiddenWindow) {
+    if (!MakeCurrentOn(s, nullptr)) s.pCurrentWindow = nullptr;
+  }
+}
+
+// Desktop: an SDL GL context on a hidden window of its own.
+bool CreateDesktopContext(ContextState& s) {
+  s.pHiddenWindow = CreateHiddenGlWindow();
+  if (!s.pHiddenWindow) return false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  s.sdlContext = SDL_GL_CreateContext(pWindow);
-  if (!s.sdlContext) return false;
-  s.pWindow = pWindow;
-  return SDL_GL_MakeCurrent(pWindow, s.sdlContext) == 0;
+  s.sdlContext = SDL_GL_CreateContext(s.pHiddenWindow);
+  if (!s.sdlContext) {
+    SDL_DestroyWindow(s.pHiddenWindow);
+    s.pHiddenWindow = nullptr;
+    return false;
+  }
+  s.pCurrentWindow = nullptr;
+  if (!MakeCurrentOn(s, nullptr)) {
+    SDL_GL_DeleteContext(s.sdlContext);
+    s.sdlContext = nullptr;
+    SDL_DestroyWindow(s.pHiddenWindow);
+    s.pHiddenWindow = nullptr;
+    return false;
+  }
+  SetSdlWindowDestroyHook(&OnSdlWindowDestroyed);
+  return true;
+}
+
+bool CreateContext(ContextState& s) {
+  if (!IsHeadless()) {
+    if (CreateDesktopContext(s)) return true;
+    std::fprintf(stderr, "d3d9: no OpenGL context on the desktop (%s); drawing headless, nothing is shown\n",
+                 SDL_GetError());
+  }
+  return CreateHeadlessContext(s);
 }
 
 }  // namespace
 
-bool GlContextAcquire(HWND hWnd) {
+bool GlContextAcquire(HWND) {
   ContextState& s = State();
   if (!s.bTried) {
     s.bTried = true;
-    SDL_Window* pWindow = SdlWindowOf(hWnd);
-    s.bOk = pWindow ? CreateDesktopContext(s, pWindow) : CreateHeadlessContext(s);
+    s.bOk = CreateContext(s);
     if (s.bOk) {
-      const char* ext = nullptr;
       GLint count = 0;
       glGetIntegerv(GL_NUM_EXTENSIONS, &count);
       for (GLint i = 0; i < count; ++i) {
-        ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        const char* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
         if (ext) s.extensions += std::string(" ") + ext + " ";
       }
     } else {
@@ -78,14 +122,6 @@ bool GlContextAcquire(HWND hWnd) {
     }
   }
   if (!s.bOk) return false;
-  if (!s.pWindow && s.nUsers == 0) {
-    // The Direct3D object may have made a headless context for its queries before the first
-    // device named its window: a device on a desktop window moves to a context on it.
-    if (SDL_Window* pWindow = SdlWindowOf(hWnd)) {
-      if (!CreateDesktopContext(s, pWindow))
-        eglMakeCurrent(s.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, s.eglContext);
-    }
-  }
   ++s.nUsers;
   return true;
 }
@@ -95,31 +131,37 @@ void GlContextRelease() {
   if (s.nUsers > 0) --s.nUsers;
 }
 
-SDL_Window* GlContextWindow() { return State().pWindow; }
+bool GlContextIsDesktop() { return State().sdlContext != nullptr; }
 
-void GlContextPresent(GLuint fbo, int width, int height) {
+void GlContextPresent(GLuint fbo, int width, int height, HWND hWindow) {
   ContextState& s = State();
-  if (!s.pWindow) {
+  SDL_Window* pWindow = s.sdlContext && hWindow ? GetSdlWindow(hWindow) : nullptr;
+  if (!pWindow || !MakeCurrentOn(s, pWindow)) {
     glFlush();
     return;
   }
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(s.pWindow, &w, &h);
+  SDL_GL_GetDrawableSize(pWindow, &w, &h);
   GLint oldRead = 0, oldDraw = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &oldRead);
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &oldDraw);
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  // Our images are stored top row first; the window's origin is bottom-left.
+  // Our images are stored top row first; the window's origin is bottom-left. The back buffer
+  // is stretched over the whole client area, as Direct3D presents it.
   glBlitFramebuffer(0, 0, width, height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  SDL_GL_SwapWindow(s.pWindow);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, oldRead);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, oldDraw);
+  SDL_GL_SwapWindow(pWindow);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(oldRead));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(oldDraw));
 }
 
 void GlContextSetSwapInterval(int interval) {
-  if (State().pWindow) SDL_GL_SetSwapInterval(interval);
+  ContextState& s = State();
+  s.nSwapInterval = interval;
+  if (s.sdlContext && s.pCurrentWindow && s.pCurrentWindow != s.pHiddenWindow) SDL_GL_SetSwapInterval(interval);
 }
 
 bool GlHasExtension(const char* name) {

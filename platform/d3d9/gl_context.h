@@ -1,6 +1,7 @@
 // The one OpenGL compatibility-profile context of the process, on which every Direct3D device
-// of the stand-in draws: an EGL surfaceless context (Mesa) when headless, an SDL2 GL context on
-// the game window on a desktop. Used by gl_device.cpp; GL headers come through here.
+// of the stand-in draws into framebuffer objects: an EGL surfaceless context (Mesa) when
+// headless, an SDL2 GL context on a desktop, made current on a device's window to present there.
+// Used by gl_device.cpp and gl_direct3d.cpp; GL headers come through here.
 #pragma once
 
 #include "platform/win32/win_types.h"
@@ -9,20 +10,23 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-struct SDL_Window;
-
-// Makes the shared context current, creating it on first use. For a window that has an SDL
-// window (desktop) the context draws into that window; otherwise it is headless. False when no
-// context can be made.
-bool GlContextAcquire(HWND hWnd);
+// Makes the shared context current, creating it on first use: on a desktop (see IsHeadless) an
+// SDL GL context kept on a hidden window of its own, whoever asks first (the Direct3D object
+// for its queries, or a device with or without a window); headless, or when the desktop gives
+// no context, the EGL one. False when no context can be made. The window plays no part (the one
+// context serves every window); callers may name their device's window.
+bool GlContextAcquire(HWND hWnd = nullptr);
 // Releases one acquisition; the context itself lives until the process ends (tests create many
 // devices and reuse it).
 void GlContextRelease();
-// The SDL window presented to, or null when headless.
-SDL_Window* GlContextWindow();
-// Shows the given framebuffer's colour attachment in the window (desktop only; a no-op headless).
-void GlContextPresent(GLuint fbo, int width, int height);
-// Waits for the vertical blank at each present (1) or not (0); desktop only.
+// True when the context is the desktop one (presents reach windows).
+bool GlContextIsDesktop();
+// Shows the given framebuffer's colour attachment (width x height, top row first), stretched
+// over the client area of hWindow's SDL window, and swaps. Headless, or for a window without
+// an SDL window, it only flushes.
+void GlContextPresent(GLuint fbo, int width, int height, HWND hWindow);
+// Waits for the vertical blank at each present (1) or not (0); applies to every window presented
+// to from now on (desktop only).
 void GlContextSetSwapInterval(int interval);
 // True when GL reports the named extension.
 bool GlHasExtension(const char* name);

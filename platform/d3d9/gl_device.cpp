@@ -381,7 +381,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pp) {
   return D3D_OK;
 }
 
-HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
+HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
   if (m_bFailNextPresent) {
     m_bFailNextPresent = false;
@@ -389,7 +389,10 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, m_nScratchFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pBackBuffer->m_nTexture, 0);
-  GlContextPresent(m_nScratchFbo, static_cast<int>(m_Params.BackBufferWidth), static_cast<int>(m_Params.BackBufferHeight));
+  // The window shown in: the override, else the device window, else the focus window.
+  HWND hWindow = hDestWindowOverride ? hDestWindowOverride : m_Params.hDeviceWindow ? m_Params.hDeviceWindow : m_hFocus;
+  GlContextPresent(m_nScratchFbo, static_cast<int>(m_Params.BackBufferWidth), static_cast<int>(m_Params.BackBufferHeight),
+                   hWindow);
   glBindFramebuffer(GL_FRAMEBUFFER, m_nScratchFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   BindDrawFbo();

@@ -517,6 +517,8 @@ Listener g_listener;
 
 bool UseSdlJoysticks() {
   if (IsHeadless()) return false;
+  // Ctrl+C and SIGTERM stay the program's: SDL would turn them into an event of its own.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_WasInit(SDL_INIT_JOYSTICK) || SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/alsa_quiet.h"
 #include "platform/sound/mss.h"
 #include "platform/sound/pcm_stream.h"
 #include "platform/sound/wav_image.h"
@@ -468,6 +469,11 @@ HDIGDRIVER AIL_open_digital_driver(U32 frequency, S32 bits, S32 channels, U32) {
   }
   // Headless runs have no sound card: SDL's dummy driver keeps the mixer running.
   if (std::getenv("WQ7_HEADLESS") && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Looking for a device prints nothing of the libraries' own: no device is a plain failure,
+  // which the caller reports.
+  QuietAlsaErrors quiet;
+  // Ctrl+C and SIGTERM stay the program's: SDL would turn them into an event of its own.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     SetError(SDL_GetError());
     return nullptr;

@@ -6,6 +6,7 @@
 #include "platform/win32/win_window.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,20 @@ std::condition_variable g_posted;
 std::deque<Entry> g_postedQueue;  // PostMessage, and the WM_CHAR of TranslateMessage
 std::deque<Entry> g_inputQueue;   // keyboard, mouse and typed text
 bool g_quitPending = false;
+
+// The signal of a stop request not yet handled (0: none), set by the signal handler.
+volatile sig_atomic_t g_nStopSignal = 0;
+void (*g_pfnStopHandler)(int) = nullptr;
+
+void OnStopSignal(int signal) { g_nStopSignal = signal; }
+
+// Runs the program's stop handler for a signal that came since the last call.
+void HandleStopRequest() {
+  const int signal = g_nStopSignal;
+  if (signal == 0 || !g_pfnStopHandler) return;
+  g_nStopSignal = 0;
+  g_pfnStopHandler(signal);
+}
 int g_quitCode = 0;
 std::vector<Timer> g_timers;
 unsigned long g_timerSeq = 0;
@@ -195,6 +210,7 @@ void ApplyKeyChange(const win32_detail::KeyStateChange& change) {
 
 BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
   if (!msg) return FALSE;
+  HandleStopRequest();
   PumpSdlEvents();
   const bool remove = (removeMsg & PM_REMOVE) != 0;
   bool found = false;
@@ -284,6 +300,18 @@ LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!IsWindow(hWnd)) return 0;
   const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
   return CallWindowProcA(proc, hWnd, msg, wParam, lParam);
+}
+
+void SetStopRequestHandler(void (*handler)(int)) {
+  g_pfnStopHandler = handler;
+  g_nStopSignal = 0;
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = handler ? &OnStopSignal : SIG_DFL;
+  // Caught once: the disposition falls back to the default as the handler runs.
+  action.sa_flags = handler ? SA_RESTART | SA_RESETHAND : 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 void PostQuitMessage(int exitCode) {

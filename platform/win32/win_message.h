@@ -138,6 +138,13 @@ LRESULT DispatchMessageA(const MSG* msg);
 BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+
+// Stop requests from outside (Ctrl+C, SIGTERM). Once a handler is set, either signal makes the
+// next PeekMessageA or GetMessageA on the thread that takes messages call it with the signal's
+// number, outside any lock: the program ends itself there as its user's quit does. A second
+// signal of the same kind before that ends the process at once (the default action), so that a
+// program stuck outside its message loop can still be stopped. Null puts the defaults back.
+void SetStopRequestHandler(void (*handler)(int signal));
 // Cursor position (screen, x low word, y high word) and time of the last message retrieved.
 DWORD GetMessagePos();
 LONG GetMessageTime();

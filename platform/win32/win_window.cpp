@@ -179,6 +179,23 @@ void SyncSdlGeometry(const Window& w) {
   SDL_SetWindowSize(w.sdl, std::max<LONG>(1, s.cx), std::max<LONG>(1, s.cy));
 }
 
+// The Direct3D stand-in renders with OpenGL into the SDL windows; the pixel format is chosen at
+// creation on X11, so every window asks for what a Direct3D 9 device offers, and one GL context
+// can be made current on any of them.
+void SetGlWindowAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+void (*g_pfnSdlWindowDestroyHook)(SDL_Window*) = nullptr;
+
+void DestroySdlWindow(SDL_Window* pWindow) {
+  if (!pWindow) return;
+  if (g_pfnSdlWindowDestroyHook) g_pfnSdlWindowDestroyHook(pWindow);
+  SDL_DestroyWindow(pWindow);
+}
+
 SDL_Window* CreateSdlWindow(const Window& w) {
   if (!win32_detail::EnsureSdlVideo()) return nullptr;
   const POINT o = ClientOrigin(w);
@@ -187,11 +204,7 @@ SDL_Window* CreateSdlWindow(const Window& w) {
   if ((w.style & WS_CAPTION) != WS_CAPTION && !(w.style & WS_THICKFRAME)) flags |= SDL_WINDOW_BORDERLESS;
   if (w.style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
   const std::string title = win32_detail::Utf8FromBig5Text(w.title);
-  // The Direct3D stand-in renders with OpenGL into this window; the pixel format is chosen
-  // at creation on X11, so ask for what a Direct3D 9 device offers.
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SetGlWindowAttributes();
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), o.x, o.y, std::max<LONG>(1, s.cx), std::max<LONG>(1, s.cy),
                                      flags | SDL_WINDOW_OPENGL);
   if (!sdl) sdl = SDL_CreateWindow(title.c_str(), o.x, o.y, std::max<LONG>(1, s.cx), std::max<LONG>(1, s.cy), flags);
@@ -310,7 +323,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                    className, exStyle};
   if (!Send(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     if (Window* dead = Find(hWnd)) {
-      if (dead->sdl) SDL_DestroyWindow(dead->sdl);
+      DestroySdlWindow(dead->sdl);
       g_windows.erase(hWnd);
     }
     return nullptr;
@@ -345,7 +358,7 @@ BOOL DestroyWindow(HWND hWnd) {
   Send(hWnd, WM_NCDESTROY, 0, 0);
   win32_detail::ForgetWindowMessages(hWnd);
   if (Window* gone = Find(hWnd)) {
-    if (gone->sdl) SDL_DestroyWindow(gone->sdl);
+    DestroySdlWindow(gone->sdl);
     g_windows.erase(hWnd);
   }
   if (g_focus == hWnd) g_focus = nullptr;
@@ -650,6 +663,14 @@ SDL_Window* GetSdlWindow(HWND hWnd) {
   return w ? w->sdl : nullptr;
 }
 
+SDL_Window* CreateHiddenGlWindow() {
+  if (!win32_detail::EnsureSdlVideo()) return nullptr;
+  SetGlWindowAttributes();
+  return SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_OPENGL);
+}
+
+void SetSdlWindowDestroyHook(void (*hook)(SDL_Window*)) { g_pfnSdlWindowDestroyHook = hook; }
+
 bool IsHeadless() {
   const char* forced = std::getenv("WQ7_HEADLESS");
   if (forced && std::strcmp(forced, "1") == 0) return true;
@@ -748,7 +769,7 @@ bool EnsureSdlVideo() {
 
 void ResetWindows() {
   for (auto& [h, w] : g_windows)
-    if (w.sdl) SDL_DestroyWindow(w.sdl);
+    DestroySdlWindow(w.sdl);
   g_windows.clear();
   g_classes.clear();
   g_foreground = g_focus = nullptr;

@@ -218,6 +218,13 @@ int GetSystemMetrics(int index);
 SDL_Window* GetSdlWindow(HWND hWnd);
 // True with neither DISPLAY nor WAYLAND_DISPLAY set, or with WQ7_HEADLESS=1.
 bool IsHeadless();
+// On a desktop: a hidden 1x1 SDL window with the pixel format of the windows' SDL windows, on
+// which the Direct3D stand-in keeps its GL context while no device window is presented to.
+// Null when headless or when SDL cannot make it. The caller destroys it.
+SDL_Window* CreateHiddenGlWindow();
+// Called with each SDL window just before it is destroyed (the Direct3D stand-in moves its GL
+// context off it); one hook, null to remove.
+void SetSdlWindowDestroyHook(void (*hook)(SDL_Window* pWindow));
 
 // Stand-in internals shared with the message and input code.
 namespace win32_detail {

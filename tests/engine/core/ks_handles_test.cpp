@@ -724,8 +724,9 @@ TEST_F(HandleTableTest, QueryTriangleListsTheTrianglesAroundIt) {
   int around[8] = {};
   const int n = terrain.QueryTriangle(0, around, 8);
   ASSERT_EQ(n, 6);  // every triangle touching (0, 1, 4): all but itself and (3, 7, 6)
-  std::sort(around, around + n);
-  EXPECT_EQ(std::vector<int>(around, around + n), (std::vector<int>{1, 2, 3, 4, 6, 7}));
+  std::vector<int> found(around, around + n);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<int>{1, 2, 3, 4, 6, 7}));
   int few[3] = {-9, -9, -9};
   EXPECT_EQ(terrain.QueryTriangle(0, few, 2), 2);
   EXPECT_EQ(few[2], -9);  // never past the maximum

@@ -404,8 +404,6 @@ TEST_F(MenuSceneDrawTest, PartialDrawsShowTheLeftOrTopPart) {
   EXPECT_EQ(menu.GetRegionSprite(2), 0u);
 }
 
-}  // namespace
-
 TEST_F(MenuSceneDrawTest, RegionShowsTheSameWayUpAsItsPictureFromAFile) {
   // Region 1 as a Targa file (top row first): white above red.
   std::string tga = LeWriter().U8(0).U8(0).U8(2).Zeros(9).U16(20).U16(20).U8(32).U8(0x28).str();
@@ -428,3 +426,5 @@ TEST_F(MenuSceneDrawTest, RegionShowsTheSameWayUpAsItsPictureFromAFile) {
   EXPECT_NE(At(fromRegion, 45, 35), At(fromRegion, 45, 45));  // both colours show
   EXPECT_EQ(fromRegion, fromFile);
 }
+
+}  // namespace

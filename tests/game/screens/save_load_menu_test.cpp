@@ -286,7 +286,7 @@ TEST_F(SaveLoadMenuTest, UsedRowShowsMapNameDatePortraitsAndThumbnail) {
   EXPECT_EQ(Element(m_Page, "Data1", "Place")->m_nTextID[0], 227);
   EXPECT_EQ(Element(m_Page, "Data1", "Time")->m_nTextID[0], 228);
   const std::time_t written = 1700000000;
-  char szDate[32];
+  char szDate[64];
   const std::tm local = *std::localtime(&written);
   std::snprintf(szDate, sizeof szDate, "%d.%d.%d %d:%02d %%s", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                 local.tm_hour, local.tm_min);

@@ -53,9 +53,15 @@ class ScreenEffectsTest : public GameFixture {
     ASSERT_EQ(Device()->ColorFill(BackBuffer(), &right, 0xFF000000 | kGreen), D3D_OK);
   }
 
-  // The back buffer as RGB pixels; with WQ7_SAVE_FRAMES_DIR set, also saved as a PNG of that
-  // name in that folder, to look at (the current folder is the shared sample data set).
-  std::vector<DWORD> ReadScreen(const char* pngName, UINT* width = nullptr) {
+  // The back buffer as RGB pixels, in rows of `width`.
+  struct ScreenPixels {
+    std::vector<DWORD> pixels;
+    UINT width = 0;
+  };
+
+  // The back buffer; with WQ7_SAVE_FRAMES_DIR set, also saved as a PNG of that name in that
+  // folder, to look at (the current folder is the shared sample data set).
+  ScreenPixels ReadScreen(const char* pngName) {
     D3DSURFACE_DESC desc{};
     BackBuffer()->GetDesc(&desc);
     IDirect3DSurface9* copy = nullptr;
@@ -64,7 +70,8 @@ class ScreenEffectsTest : public GameFixture {
               D3D_OK);
     if (!copy) return {};
     EXPECT_EQ(Device()->GetRenderTargetData(BackBuffer(), copy), D3D_OK);
-    std::vector<DWORD> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+    ScreenPixels frame{std::vector<DWORD>(static_cast<size_t>(desc.Width) * desc.Height), desc.Width};
+    std::vector<DWORD>& pixels = frame.pixels;
     D3DLOCKED_RECT locked{};
     if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
       for (UINT y = 0; y < desc.Height; ++y)
@@ -77,13 +84,15 @@ class ScreenEffectsTest : public GameFixture {
     if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
       D3DXSaveSurfaceToFileA((std::string(folder) + "/" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
     copy->Release();
-    if (width) *width = desc.Width;
-    return pixels;
+    return frame;
   }
 
   // How many pixels differ from the colour (or from the picture when `picture` is set) by more
   // than the rounding of a full-opacity blend in a 16-bit back buffer.
-  static int CountOff(const std::vector<DWORD>& pixels, UINT width, DWORD colour, bool picture = false) {
+  static int CountOff(const ScreenPixels& frame, DWORD colour, bool picture = false) {
+    const std::vector<DWORD>& pixels = frame.pixels;
+    const UINT width = frame.width;
+    if (pixels.empty() || width == 0) return -1;
     int off = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
       const DWORD want = picture ? (i % width < width / 2 ? kBlue : kGreen) : colour;
@@ -111,18 +120,17 @@ int PresentsSince(const D3D9CallLog& log, size_t mark) {
 
 TEST_F(ScreenEffectsTest, FadesDrawTheirFramesAndEndOnTheColourOrThePicture) {
   PaintPicture();
-  UINT width = 0;
-  ASSERT_EQ(CountOff(ReadScreen("fade_before.png", &width), width, 0, true), 0);
+  ASSERT_EQ(CountOff(ReadScreen("fade_before.png"), 0, true), 0);
   size_t mark = m_Log.Calls.size();
   g_pFullScreenEffect->FadeOut(1);
   EXPECT_EQ(PresentsSince(m_Log, mark), 56);
-  EXPECT_EQ(CountOff(ReadScreen("fade_out.png"), width, kBlack), 0);
+  EXPECT_EQ(CountOff(ReadScreen("fade_out.png"), kBlack), 0);
   // The caller draws the next picture, then fades it in from the colour.
   PaintPicture();
   mark = m_Log.Calls.size();
   g_pFullScreenEffect->FadeIn(1);
   EXPECT_EQ(PresentsSince(m_Log, mark), 10);
-  EXPECT_EQ(CountOff(ReadScreen("fade_in.png"), width, 0, true), 0);
+  EXPECT_EQ(CountOff(ReadScreen("fade_in.png"), 0, true), 0);
 }
 
 TEST_F(ScreenEffectsTest, AfterADeviceResetTheFadeCapturesAndRestoresThePicture) {
@@ -132,15 +140,14 @@ TEST_F(ScreenEffectsTest, AfterADeviceResetTheFadeCapturesAndRestoresThePicture)
   ASSERT_EQ(GetWQGraphics()->RestoreDevice(), 1);
   ASSERT_NE(g_pFullScreenEffect->m_pCaptureSurface, nullptr);
   PaintPicture();
-  UINT width = 0;
   g_pFullScreenEffect->FadeIn(0);
-  EXPECT_EQ(CountOff(ReadScreen("fade_in_reset.png", &width), width, 0, true), 0);
+  EXPECT_EQ(CountOff(ReadScreen("fade_in_reset.png"), 0, true), 0);
   // The fades' last frame covers the picture with the colour, drawn at full opacity.
   g_pFullScreenEffect->StartFadeOut(0);
   g_pFullScreenEffect->m_fFadeOutOpacity = 1.08f;
   g_pFullScreenEffect->m_dwFadeOutTime -= 20;
   g_pFullScreenEffect->StepTransition();
-  EXPECT_EQ(CountOff(ReadScreen("fade_white.png"), width, kWhite), 0);
+  EXPECT_EQ(CountOff(ReadScreen("fade_white.png"), kWhite), 0);
 }
 
 TEST_F(ScreenEffectsTest, TheFirstFadeOutFrameStillShowsThePicture) {
@@ -150,8 +157,7 @@ TEST_F(ScreenEffectsTest, TheFirstFadeOutFrameStillShowsThePicture) {
   EXPECT_EQ(g_pFullScreenEffect->m_nState, 1);
   g_pFullScreenEffect->m_dwFadeOutTime -= 20;
   g_pFullScreenEffect->StepTransition();
-  UINT width = 0;
-  EXPECT_EQ(CountOff(ReadScreen("fade_first.png", &width), width, 0, true), 0);
+  EXPECT_EQ(CountOff(ReadScreen("fade_first.png"), 0, true), 0);
   g_pFullScreenEffect->HideAll();
   EXPECT_EQ(g_pFullScreenEffect->m_nState, 0);
 }
@@ -164,8 +170,7 @@ TEST_F(ScreenEffectsTest, TheFaderWithoutItsEffectFileDoesNothing) {
   g_pFullScreenEffect->StartFader(0);
   EXPECT_EQ(g_pFullScreenEffect->m_nState, 0);
   EXPECT_EQ(PresentsSince(m_Log, mark), 0);
-  UINT width = 0;
-  EXPECT_EQ(CountOff(ReadScreen("fader.png", &width), width, 0, true), 0);
+  EXPECT_EQ(CountOff(ReadScreen("fader.png"), 0, true), 0);
 }
 
 TEST_F(ScreenEffectsTest, TheNonBlockingFadeEndsAfterItsStepsAndHidesEverything) {

@@ -1,6 +1,7 @@
 #include "tests/platform/win32/win_window_fixture.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -350,6 +351,59 @@ TEST_F(SdlEventTranslation, KeysTextMouseWheelTitleAndClose) {
   SDL_PushEvent(&c);
   Pump();
   EXPECT_FALSE(IsWindow(hWnd));
+}
+
+}  // namespace
+
+namespace {
+
+using StopRequests = Win32WindowTest;
+
+std::vector<int> g_StopSignals;
+
+void RecordStopSignal(int signal) { g_StopSignals.push_back(signal); }
+
+// The current disposition of a signal.
+void (*Disposition(int signal))(int) {
+  struct sigaction now {};
+  sigaction(signal, nullptr, &now);
+  return now.sa_handler;
+}
+
+TEST_F(StopRequests, EachSignalReachesTheHandlerOnceInTheMessageLoopThenTheDefaultsAreBack) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    g_StopSignals.clear();
+    SetStopRequestHandler(&RecordStopSignal);
+    EXPECT_NE(Disposition(SIGINT), SIG_DFL);
+    EXPECT_NE(Disposition(SIGTERM), SIG_DFL);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_TRUE(g_StopSignals.empty());  // nothing came
+    ASSERT_EQ(raise(signal), 0);
+    // Nothing runs in the signal handler itself: the next look at the queue calls the handler.
+    EXPECT_TRUE(g_StopSignals.empty());
+    // Caught once: a second one would end the process.
+    EXPECT_EQ(Disposition(signal), SIG_DFL);
+    PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+    PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_EQ(g_StopSignals, std::vector<int>{signal});
+    SetStopRequestHandler(nullptr);
+    EXPECT_EQ(Disposition(SIGINT), SIG_DFL);
+    EXPECT_EQ(Disposition(SIGTERM), SIG_DFL);
+  }
+}
+
+TEST_F(StopRequests, GetMessageHandlesTheRequestBeforeTheNextMessage) {
+  g_StopSignals.clear();
+  SetStopRequestHandler(&RecordStopSignal);
+  HWND hWnd = MakeWindow();
+  ASSERT_EQ(raise(SIGTERM), 0);
+  PostMessageA(hWnd, WM_USER, 0, 0);
+  MSG msg;
+  EXPECT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(g_StopSignals, std::vector<int>{SIGTERM});
+  SetStopRequestHandler(nullptr);
 }
 
 }  // namespace
