@@ -202,6 +202,11 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void SetProgram(const GlProgramBinding* p) { m_pProgram = p; }
   const GlProgramBinding* Program() const { return m_pProgram; }
   const D3DCAPS9& Caps() const { return m_Caps; }
+  D3D9GlCounters& Counters() { return m_Counters; }
+  // A texture or buffer of this device is about to be deleted: what the device believes GL has
+  // bound stops naming it, since GL may hand the name out again.
+  void ForgetGlTexture(GLuint name);
+  void ForgetGlBuffer(GLuint name);
   bool m_bHasS3tc = false;
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;
@@ -219,6 +224,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     int nTexOffset[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int nTexCount[8] = {};
     UINT nStride = 0;
+    bool operator==(const VertexLayout&) const = default;
   };
   bool BuildLayout(VertexLayout* pLayout);
   HRESULT CreateImplicitSurfaces();
@@ -230,6 +236,11 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void ApplyTransforms(bool rhw);
   void ApplyLights();
   void ApplyTextureStages(const VertexLayout& layout, bool rhw);
+  void ApplyTextureMatrix(int stage, const VertexLayout& layout, bool rhw);
+  void SelectUnit(int unit);
+  void BindElementBuffer(GLuint buffer);
+  // Another device drew in the shared context since this one did: GL holds its states.
+  void TakeContext();
   void ApplySampler(int stage, GlTextureBase* pTex);
   void SetupArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
   void SetupProgramArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
@@ -239,6 +250,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
                             GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                             bool index32, INT baseVertex);
   bool IsRecordingBlock() const { return m_pRecordingBlock != nullptr; }
+  static GlDevice* s_pContextDevice;  // the device whose states GL holds (the last to draw)
 
   GlDirect3D* m_pD3D;
   HWND m_hFocus;
@@ -266,19 +278,39 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   GlDeviceState m_State;
   GlStateBlock* m_pRecordingBlock = nullptr;
 
-  // What was last sent to GL, to send only changes.
+  // What was last sent to GL, to send only changes. Each group has its own flag, so that a
+  // run of draws that differ in the world matrix alone sends the model-view matrix alone.
   DWORD m_Applied[D3D9_RENDERSTATE_COUNT] = {};
   bool m_bAppliedValid = false;
-  bool m_bTransformsDirty = true;
-  bool m_bLightsDirty = true;
+  bool m_bProjectionDirty = true;  // viewport, depth range, projection
+  bool m_bModelviewDirty = true;   // world and view
+  bool m_bLightsDirty = true;      // lights (placed by the view), ambient, local viewer
+  bool m_bMaterialDirty = true;    // material, specular switch; colour material overwrites it
   bool m_bLastRhw = false;
   UINT m_nRtWidth = 0, m_nRtHeight = 0;
   struct StageApplied {
     DWORD tss[D3D9_TSS_COUNT];
+    DWORD factor;  // the texture factor, each unit's environment colour
     GLuint texture;
     GLenum target;
     bool valid;
+    float texMatrix[16];
+    bool texMatrixValid;
   } m_StageApplied[kGlMaxStages] = {};
+  int m_nActiveUnit = -1;  // GL's active texture unit, -1 unknown
+  // The vertex arrays GL was given: for the same buffer, offset, layout and coordinate sets
+  // they are not given again.
+  struct ArraySetup {
+    GLuint buffer = 0;
+    uintptr_t base = 0;
+    VertexLayout layout;
+    int texSets[kGlMaxStages] = {};  // the coordinate set each unit reads, -1 for none
+    bool valid = false;
+  } m_Arrays;
+  GLuint m_nElementBuffer = 0;
+  bool m_bElementBufferKnown = false;
+  std::vector<float> m_RhwPositions;  // pre-transformed positions made homogeneous, reused
+  D3D9GlCounters m_Counters;
   int m_Derived[5] = {};
   GLenum m_nColorMaterial = 0;
   const GlProgramBinding* m_pProgram = nullptr;

@@ -465,7 +465,10 @@ GlTexture::GlTexture(GlDevice* pDevice, UINT width, UINT height, UINT levels, DW
 
 GlTexture::~GlTexture() {
   m_Surfaces.clear();
-  if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  if (m_nTexture) {
+    m_pDevice->ForgetGlTexture(m_nTexture);
+    glDeleteTextures(1, &m_nTexture);
+  }
   m_pDevice->ReleaseIntRef();
 }
 
@@ -515,7 +518,10 @@ GlCubeTexture::GlCubeTexture(GlDevice* pDevice, UINT edge, UINT levels, DWORD us
 
 GlCubeTexture::~GlCubeTexture() {
   m_Surfaces.clear();
-  if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  if (m_nTexture) {
+    m_pDevice->ForgetGlTexture(m_nTexture);
+    glDeleteTextures(1, &m_nTexture);
+  }
   m_pDevice->ReleaseIntRef();
 }
 
@@ -558,33 +564,39 @@ HRESULT GlCubeTexture::UnlockRect(D3DCUBEMAP_FACES FaceType, UINT Level) {
 
 // ---------------------------------------------------------------- buffers
 
-void GlBufferData::Create(UINT size) {
+void GlBufferData::Create(GlDevice* pDevice, UINT size, DWORD usage) {
+  m_pOwner = pDevice;
+  m_bDynamic = (usage & D3DUSAGE_DYNAMIC) != 0;
   m_Data.assign(size, 0);
   glGenBuffers(1, &m_nBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
-  glBufferData(GL_ARRAY_BUFFER, size, m_Data.data(), GL_DYNAMIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GlBufferData::Destroy() {
-  if (m_nBuffer) glDeleteBuffers(1, &m_nBuffer);
+  if (m_nBuffer) {
+    m_pOwner->ForgetGlBuffer(m_nBuffer);
+    glDeleteBuffers(1, &m_nBuffer);
+  }
   m_nBuffer = 0;
 }
 
 HRESULT GlBufferData::Lock(UINT offset, UINT size, void** ppData, DWORD flags) {
-  (void)flags;
   if (!ppData || offset > m_Data.size()) return D3DERR_INVALIDCALL;
   if (size == 0) size = static_cast<UINT>(m_Data.size()) - offset;
   if (size > m_Data.size() - offset) return D3DERR_INVALIDCALL;
+  const bool writes = (flags & D3DLOCK_READONLY) == 0;
   if (m_bLocked) {
     // Nested locks widen the range that Unlock uploads.
     UINT end = std::max(m_nLockOffset + m_nLockSize, offset + size);
     m_nLockOffset = std::min(m_nLockOffset, offset);
     m_nLockSize = end - m_nLockOffset;
+    m_bLockWrites = m_bLockWrites || writes;
   } else {
     m_nLockOffset = offset;
     m_nLockSize = size;
+    m_bLockWrites = writes;
+    m_bLockDiscard = false;
   }
+  if (writes && m_bDynamic && (flags & D3DLOCK_DISCARD)) m_bLockDiscard = true;
   m_bLocked = true;
   *ppData = m_Data.data() + offset;
   return D3D_OK;
@@ -592,12 +604,33 @@ HRESULT GlBufferData::Lock(UINT offset, UINT size, void** ppData, DWORD flags) {
 
 HRESULT GlBufferData::Unlock() {
   if (!m_bLocked) return D3DERR_INVALIDCALL;
+  if (m_bLockWrites) Upload();
   m_bLocked = false;
-  if (m_nLockSize == 0) return D3D_OK;
-  glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
-  glBufferSubData(GL_ARRAY_BUFFER, m_nLockOffset, m_nLockSize, m_Data.data() + m_nLockOffset);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  m_bLockWrites = m_bLockDiscard = false;
   return D3D_OK;
+}
+
+void GlBufferData::Upload() {
+  D3D9GlCounters& c = m_pOwner->Counters();
+  glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
+  if (!m_bStorage || m_bLockDiscard) {
+    // New storage from the whole copy: at the first upload, and on a discarding lock of a
+    // dynamic buffer (orphaning). GL's bytes always equal the copy, which draws are checked
+    // against, so a draw can never reach indices or vertices nobody checked.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Data.size()), m_Data.data(),
+                 m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    m_bStorage = true;
+    m_bLockDiscard = false;
+    ++c.BufferStorage;
+    ++c.BufferUploads;
+    c.BufferUploadBytes += m_Data.size();
+  } else if (m_bLocked && m_nLockSize > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, m_nLockOffset, m_nLockSize, m_Data.data() + m_nLockOffset);
+    ++c.BufferUploads;
+    c.BufferUploadBytes += m_nLockSize;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  ++m_nGeneration;
 }
 
 GlVertexBuffer::GlVertexBuffer(GlDevice* pDevice, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
@@ -605,7 +638,7 @@ GlVertexBuffer::GlVertexBuffer(GlDevice* pDevice, UINT length, DWORD usage, DWOR
   pDevice->AddIntRef();
   if (pool == D3DPOOL_DEFAULT) pDevice->OnDefaultPoolCreated();
   m_Desc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf};
-  Create(length);
+  Create(pDevice, length, usage);
 }
 GlVertexBuffer::~GlVertexBuffer() {
   Destroy();
@@ -634,7 +667,7 @@ GlIndexBuffer::GlIndexBuffer(GlDevice* pDevice, UINT length, DWORD usage, D3DFOR
   pDevice->AddIntRef();
   if (pool == D3DPOOL_DEFAULT) pDevice->OnDefaultPoolCreated();
   m_Desc = {format, D3DRTYPE_INDEXBUFFER, usage, pool, length};
-  Create(length);
+  Create(pDevice, length, usage);
 }
 GlIndexBuffer::~GlIndexBuffer() {
   Destroy();
@@ -656,6 +689,47 @@ HRESULT GlIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
   if (!pDesc) return D3DERR_INVALIDCALL;
   *pDesc = m_Desc;
   return D3D_OK;
+}
+
+void GlIndexBuffer::IndexRange(UINT first, UINT count, UINT* pMin, UINT* pMax) {
+  if (m_nRangesGeneration != m_nGeneration) {
+    m_Ranges.clear();
+    m_nNextRange = 0;
+    m_nRangesGeneration = m_nGeneration;
+  }
+  for (const KnownRange& r : m_Ranges)
+    if (r.First == first && r.Count == count) {
+      *pMin = r.Min;
+      *pMax = r.Max;
+      return;
+    }
+  ++m_pDevice->Counters().IndexScans;
+  UINT lo = ~0u, hi = 0;
+  if (m_Desc.Format == D3DFMT_INDEX32) {
+    for (UINT i = 0; i < count; ++i) {
+      DWORD v;
+      std::memcpy(&v, m_Data.data() + (static_cast<size_t>(first) + i) * 4, 4);
+      lo = std::min<UINT>(lo, v);
+      hi = std::max<UINT>(hi, v);
+    }
+  } else {
+    for (UINT i = 0; i < count; ++i) {
+      WORD v;
+      std::memcpy(&v, m_Data.data() + (static_cast<size_t>(first) + i) * 2, 2);
+      lo = std::min<UINT>(lo, v);
+      hi = std::max<UINT>(hi, v);
+    }
+  }
+  if (count == 0) lo = 0;
+  const KnownRange r{first, count, lo, hi};
+  if (m_Ranges.size() < kKnownRanges) {
+    m_Ranges.push_back(r);
+  } else {
+    m_Ranges[m_nNextRange] = r;
+    m_nNextRange = (m_nNextRange + 1) % kKnownRanges;
+  }
+  *pMin = lo;
+  *pMax = hi;
 }
 
 // ---------------------------------------------------------------- declarations

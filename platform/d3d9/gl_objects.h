@@ -237,20 +237,38 @@ class GlCubeTexture final : public GlRefCounted<IDirect3DCubeTexture9>, public G
   bool m_bValid = false;
 };
 
-// Vertex and index buffers: a CPU copy and a GL buffer object updated on Unlock.
+// Vertex and index buffers: a CPU copy (what Lock hands out, and what draws validate against)
+// and a GL buffer object. The GL storage is made once, at the first upload, from the whole copy;
+// later unlocks copy only the locked range into it in place. A discarding lock of a dynamic
+// buffer orphans the storage (new storage from the whole copy, so that GL need not wait for
+// draws still reading the old); a static buffer never gets new storage. Read-only locks upload
+// nothing.
+// m_nGeneration counts changes of the contents, for caches kept per buffer.
 class GlBufferData {
  public:
   std::vector<BYTE> m_Data;
   GLuint m_nBuffer = 0;
-  UINT m_nLockOffset = 0;
-  UINT m_nLockSize = 0;
-  bool m_bLocked = false;
-  bool m_bDirty = false;
-  void Create(UINT size);
+  unsigned m_nGeneration = 0;
+  void Create(GlDevice* pDevice, UINT size, DWORD usage);
   void Destroy();
   HRESULT Lock(UINT offset, UINT size, void** ppData, DWORD flags);
   HRESULT Unlock();
+  // Brings the GL buffer up to the copy before a draw: makes the storage of a buffer never
+  // unlocked, and uploads what a lock still open has written so far.
+  void SyncForDraw() {
+    if (!m_bStorage || (m_bLocked && m_bLockWrites)) Upload();
+  }
+
+ private:
   void Upload();
+  GlDevice* m_pOwner = nullptr;
+  bool m_bDynamic = false;
+  bool m_bStorage = false;  // GL storage made
+  UINT m_nLockOffset = 0;
+  UINT m_nLockSize = 0;
+  bool m_bLocked = false;
+  bool m_bLockWrites = false;   // a lock of the open ones may write
+  bool m_bLockDiscard = false;  // a lock of the open ones discards the contents
 };
 
 class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public GlBufferData {
@@ -292,14 +310,25 @@ class GlIndexBuffer final : public GlRefCounted<IDirect3DIndexBuffer9>, public G
   HRESULT Unlock() override { return GlBufferData::Unlock(); }
   HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) override;
   D3DFORMAT Format() const { return m_Desc.Format; }
+  // The smallest and largest index among count indices from first (which must lie inside the
+  // buffer). Read from the copy once per change of the contents and kept for the ranges drawn
+  // since, so that drawing unchanged indices again reads none of them.
+  void IndexRange(UINT first, UINT count, UINT* pMin, UINT* pMax);
 
  protected:
   bool MatchesInterface(REFIID riid) override;
   void OnLastExternalRelease() override;
 
  private:
+  struct KnownRange {
+    UINT First, Count, Min, Max;
+  };
+  static constexpr size_t kKnownRanges = 32;
   GlDevice* m_pDevice;
   D3DINDEXBUFFER_DESC m_Desc{};
+  std::vector<KnownRange> m_Ranges;  // of the contents of generation m_nRangesGeneration
+  unsigned m_nRangesGeneration = 0;
+  size_t m_nNextRange = 0;  // the entry replaced next once the list is full
 };
 
 class GlVertexDeclaration final : public GlRefCounted<IDirect3DVertexDeclaration9> {
