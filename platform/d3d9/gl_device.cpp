@@ -274,6 +274,9 @@ void GlDevice::MarkAllDirty() {
   for (auto& s : m_StageApplied) s.valid = s.texMatrixValid = false;
   m_nActiveUnit = -1;
   m_Arrays.valid = false;
+  m_bArrayStatesKnown = false;
+  m_nClientUnit = -1;
+  m_bCurrentColorDefault = m_bCurrentNormalDefault = false;
   m_bElementBufferKnown = false;
   // GL's program and generic arrays are unknown: the next draw sets them.
   m_nBoundProgram = ~0u;
@@ -1107,6 +1110,8 @@ HRESULT GlDevice::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pSt
   if (StreamNumber >= kGlMaxStreams) return D3DERR_INVALIDCALL;
   GlDeviceState& s = m_pRecordingBlock ? m_pRecordingBlock->m_State : m_State;
   if (m_pRecordingBlock) m_pRecordingBlock->m_Mask.streams[StreamNumber] = true;
+  const GlStreamSource& was = s.streams[StreamNumber];
+  if (was.pBuffer == pStreamData && was.nOffset == OffsetInBytes && was.nStride == Stride) return D3D_OK;
   GlIntAddRef(pStreamData);
   GlIntRelease(s.streams[StreamNumber].pBuffer);
   s.streams[StreamNumber] = {pStreamData, OffsetInBytes, Stride};
@@ -1126,6 +1131,7 @@ HRESULT GlDevice::GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** pp
 HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* pIndexData) {
   GlDeviceState& s = m_pRecordingBlock ? m_pRecordingBlock->m_State : m_State;
   if (m_pRecordingBlock) m_pRecordingBlock->m_Mask.indices = true;
+  if (s.indices == pIndexData) return D3D_OK;
   GlIntAddRef(pIndexData);
   GlIntRelease(s.indices);
   s.indices = pIndexData;

@@ -307,6 +307,23 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     int texSets[kGlMaxStages] = {};  // the coordinate set each unit reads, -1 for none
     bool valid = false;
   } m_Arrays;
+  // Each fixed-function array as GL was given it, so that only the arrays that differ are
+  // given again (other objects' buffers change the pointers alone).
+  struct ArrayState {
+    bool enabled = false;
+    GLint size = 0;
+    GLenum type = 0;
+    GLsizei stride = 0;
+    uintptr_t pointer = 0;
+    GLuint buffer = 0;
+    bool operator==(const ArrayState&) const = default;
+  };
+  enum { kArrayVertex, kArrayNormal, kArrayColor, kArraySecondary, kArrayTex0, kArrayCount = kArrayTex0 + kGlMaxStages };
+  ArrayState m_ArrayStates[kArrayCount];
+  bool m_bArrayStatesKnown = false;
+  int m_nClientUnit = -1;  // GL's client active texture unit, -1 unknown
+  bool m_bCurrentColorDefault = false;   // GL's current colour is Direct3D's default white
+  bool m_bCurrentNormalDefault = false;  // GL's current normal is zero
   GLuint m_nElementBuffer = 0;
   bool m_bElementBufferKnown = false;
   std::vector<float> m_RhwPositions;  // pre-transformed positions made homogeneous, reused

@@ -731,6 +731,14 @@ void GlDevice::ApplyTextureMatrix(int stage, const VertexLayout& layout, bool rh
       else
         g.m[r][3] = r == 3 ? 1.f : 0.f;
     }
+    // A matrix that leaves (s, t) as they are and q at 1 for 2D coordinates into a 2D texture
+    // is the identity there: GL then needs no texture matrix and no projective lookup.
+    const bool keeps = g._11 == 1.f && g._12 == 0.f && g._14 == 0.f && g._21 == 0.f && g._22 == 1.f &&
+                       g._24 == 0.f && g._41 == 0.f && g._42 == 0.f && g._44 == 1.f;
+    if (inputs == 2 && sa.target == GL_TEXTURE_2D && keeps) {
+      g = {};
+      g._11 = g._22 = g._33 = g._44 = 1.f;
+    }
   }
   if (sa.texMatrixValid && std::memcmp(sa.texMatrix, &g.m[0][0], sizeof(sa.texMatrix)) == 0) return;
   SelectUnit(stage);
@@ -783,7 +791,8 @@ void GlDevice::UseProgram(GLuint program) {
 
 void GlDevice::SetupProgramArrays(const VertexLayout& L, uintptr_t base, GLuint buffer) {
   auto at = [base](int offset) { return reinterpret_cast<const void*>(base + static_cast<uintptr_t>(offset)); };
-  m_Arrays.valid = false;  // the fixed-function arrays are switched off here
+  // The fixed-function arrays are switched off here.
+  m_Arrays.valid = false;
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (GLenum a : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY})
     glDisableClientState(a);
@@ -792,6 +801,9 @@ void GlDevice::SetupProgramArrays(const VertexLayout& L, uintptr_t base, GLuint 
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   }
   glClientActiveTexture(GL_TEXTURE0);
+  for (ArrayState& have : m_ArrayStates) have = ArrayState{};
+  m_bArrayStatesKnown = true;
+  m_nClientUnit = 0;
   GLsizei stride = static_cast<GLsizei>(L.nStride);
   unsigned wanted = 0;
   auto floats = [&](GLuint loc, int count, int offset) {
@@ -833,52 +845,77 @@ void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer)
   if (a.valid && a.buffer == buffer && a.base == base && a.layout == L &&
       std::memcmp(a.texSets, texSets, sizeof(texSets)) == 0)
     return;
-  // With a buffer bound, GL takes offsets into it in the pointer arguments; they are
-  // computed as integers, since an offset from a null pointer is not a pointer.
-  auto at = [base](int offset) { return reinterpret_cast<const void*>(base + static_cast<uintptr_t>(offset)); };
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  GLsizei stride = static_cast<GLsizei>(L.nStride);
   for (GLuint loc = 0; m_nGenericArrays != 0 && loc < kGlAttribCount; ++loc)
     if ((m_nGenericArrays >> loc) & 1) glDisableVertexAttribArray(loc);
   m_nGenericArrays = 0;
   m_bGenericArraysUnknown = false;
-  if (!L.bRhw) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(L.nPosCount, GL_FLOAT, stride, at(L.nPosOffset));
-  }
-  if (L.nNormalOffset >= 0) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, stride, at(L.nNormalOffset));
-  } else {
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glNormal3f(0.f, 0.f, 0.f);
-  }
+  // The arrays wanted, each sent only where it differs from what GL holds. With a buffer
+  // bound, GL takes offsets into it in the pointer arguments; they are kept as integers, since
+  // an offset from a null pointer is not a pointer.
+  const auto stride = static_cast<GLsizei>(L.nStride);
+  auto floats = [&](int offset, GLint size) {
+    return offset < 0 ? ArrayState{} : ArrayState{true, size, GL_FLOAT, stride, base + static_cast<uintptr_t>(offset), buffer};
+  };
+  auto bytes = [&](int offset) {
+    return offset < 0 ? ArrayState{}
+                      : ArrayState{true, GL_BGRA, GL_UNSIGNED_BYTE, stride, base + static_cast<uintptr_t>(offset), buffer};
+  };
+  ArrayState want[kArrayCount];
+  if (!L.bRhw) want[kArrayVertex] = floats(L.nPosOffset, L.nPosCount);
+  want[kArrayNormal] = floats(L.nNormalOffset, 3);
   // Direct3D colours are B, G, R, A bytes in memory, which GL takes as they are (GL_BGRA).
-  if (L.nDiffuseOffset >= 0) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, at(L.nDiffuseOffset));
-  } else {
-    glDisableClientState(GL_COLOR_ARRAY);
-    glColor4ub(255, 255, 255, 255);  // Direct3D's default diffuse colour
-  }
-  if (L.nSpecularOffset >= 0) {
-    glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-    glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, at(L.nSpecularOffset));
-  } else {
-    glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
-  }
-  for (int i = 0; i < m_nTextureUnits; ++i) {
-    // Units that read no coordinates and read none before need nothing.
-    if (a.valid && texSets[i] < 0 && a.texSets[i] < 0) continue;
-    glClientActiveTexture(GL_TEXTURE0 + i);
-    if (texSets[i] >= 0) {
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(L.nTexCount[texSets[i]], GL_FLOAT, stride, at(L.nTexOffset[texSets[i]]));
-    } else {
-      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  want[kArrayColor] = bytes(L.nDiffuseOffset);
+  want[kArraySecondary] = bytes(L.nSpecularOffset);
+  for (int i = 0; i < m_nTextureUnits; ++i)
+    if (texSets[i] >= 0) want[kArrayTex0 + i] = floats(L.nTexOffset[texSets[i]], L.nTexCount[texSets[i]]);
+  bool bound = false;
+  for (int k = 0; k < kArrayCount; ++k) {
+    ArrayState& have = m_ArrayStates[k];
+    const ArrayState& w = want[k];
+    if (m_bArrayStatesKnown && have == w) continue;
+    if (k >= kArrayTex0 && k - kArrayTex0 >= m_nTextureUnits) continue;
+    const GLenum array = k == kArrayVertex      ? GL_VERTEX_ARRAY
+                         : k == kArrayNormal    ? GL_NORMAL_ARRAY
+                         : k == kArrayColor     ? GL_COLOR_ARRAY
+                         : k == kArraySecondary ? GL_SECONDARY_COLOR_ARRAY
+                                                : GL_TEXTURE_COORD_ARRAY;
+    if (k >= kArrayTex0 && m_nClientUnit != k - kArrayTex0) {
+      m_nClientUnit = k - kArrayTex0;
+      glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(m_nClientUnit));
     }
+    if (!w.enabled) {
+      glDisableClientState(array);
+      have = w;
+      continue;
+    }
+    if (!m_bArrayStatesKnown || !have.enabled) glEnableClientState(array);
+    if (!bound) {
+      glBindBuffer(GL_ARRAY_BUFFER, buffer);
+      bound = true;
+    }
+    const auto* pointer = reinterpret_cast<const void*>(w.pointer);
+    switch (k) {
+      case kArrayVertex: glVertexPointer(w.size, w.type, w.stride, pointer); break;
+      case kArrayNormal: glNormalPointer(w.type, w.stride, pointer); break;
+      case kArrayColor: glColorPointer(w.size, w.type, w.stride, pointer); break;
+      case kArraySecondary: glSecondaryColorPointer(w.size, w.type, w.stride, pointer); break;
+      default: glTexCoordPointer(w.size, w.type, w.stride, pointer); break;
+    }
+    have = w;
   }
-  glClientActiveTexture(GL_TEXTURE0);
+  m_bArrayStatesKnown = true;
+  // Inputs the layout lacks read Direct3D's defaults: white diffuse, a zero normal. GL's current
+  // values are unknown after a draw that read an array of them.
+  if (!want[kArrayColor].enabled && !m_bCurrentColorDefault) {
+    glColor4ub(255, 255, 255, 255);
+    m_bCurrentColorDefault = true;
+  }
+  if (!want[kArrayNormal].enabled && !m_bCurrentNormalDefault) {
+    glNormal3f(0.f, 0.f, 0.f);
+    m_bCurrentNormalDefault = true;
+  }
+  if (want[kArrayColor].enabled) m_bCurrentColorDefault = false;
+  if (want[kArrayNormal].enabled) m_bCurrentNormalDefault = false;
   a.buffer = buffer;
   a.base = base;
   a.layout = L;
@@ -911,6 +948,8 @@ void GlDevice::ForgetGlTexture(GLuint name) {
 
 void GlDevice::ForgetGlBuffer(GLuint name) {
   if (m_Arrays.buffer == name) m_Arrays.valid = false;
+  for (const ArrayState& have : m_ArrayStates)
+    if (have.enabled && have.buffer == name) m_bArrayStatesKnown = false;
   if (m_nElementBuffer == name) m_bElementBufferKnown = false;
 }
 
@@ -956,7 +995,9 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(4, GL_FLOAT, 0, m_RhwPositions.data());
-    m_Arrays.valid = false;  // the position array is this draw's own
+    // The position array is this draw's own.
+    m_Arrays.valid = false;
+    m_ArrayStates[kArrayVertex] = {true, 4, GL_FLOAT, 0, reinterpret_cast<uintptr_t>(m_RhwPositions.data()), 0};
     baseVertex = 0;
   } else {
     SetupArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo);
@@ -971,8 +1012,11 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
   // gets the range, so that it need not look for it.
   BindElementBuffer(ibo);
   GLenum itype = index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-  glDrawRangeElementsBaseVertex(mode, firstVertex, firstVertex + std::max<UINT>(numVertices, 1) - 1,
-                                static_cast<GLsizei>(count), itype, indices, baseVertex);
+  const GLuint last = firstVertex + std::max<UINT>(numVertices, 1) - 1;
+  if (baseVertex != 0)
+    glDrawRangeElementsBaseVertex(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices, baseVertex);
+  else
+    glDrawRangeElements(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices);
 }
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) {
