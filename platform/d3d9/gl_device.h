@@ -203,6 +203,16 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   const GlProgramBinding* Program() const { return m_pProgram; }
   const D3DCAPS9& Caps() const { return m_Caps; }
   D3D9GlCounters& Counters() { return m_Counters; }
+  // Room for at least that many pixels, for converting a rectangle on its way to or from GL:
+  // kept from call to call (neither cleared nor freed), so that a frame's locks allocate
+  // nothing. Its contents last until the next call.
+  DWORD* ConversionBuffer(size_t pixels) {
+    if (pixels > m_nConversionSize) {
+      m_pConversion.reset(new DWORD[pixels]);
+      m_nConversionSize = pixels;
+    }
+    return m_pConversion.get();
+  }
   // A texture or buffer of this device is about to be deleted: what the device believes GL has
   // bound stops naming it, since GL may hand the name out again.
   void ForgetGlTexture(GLuint name);
@@ -327,6 +337,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   GLuint m_nElementBuffer = 0;
   bool m_bElementBufferKnown = false;
   std::vector<float> m_RhwPositions;  // pre-transformed positions made homogeneous, reused
+  std::unique_ptr<DWORD[]> m_pConversion;
+  size_t m_nConversionSize = 0;
   D3D9GlCounters m_Counters;
   int m_Derived[5] = {};
   GLenum m_nColorMaterial = 0;

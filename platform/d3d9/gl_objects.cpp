@@ -58,6 +58,19 @@ void AllocateLevel(GlDevice* pDevice, GLenum target, GLint level, UINT w, UINT h
   }
 }
 
+// The GL upload of rows of a format that gives in the RGBA8 texture exactly the pixels
+// DecodeImage gives (both widen channels by bit replication). The formats with unused bits go
+// through decoding instead: those bits hold anything, and must read as alpha 255.
+bool NativeUpload(D3DFORMAT f, GLenum* format, GLenum* type) {
+  switch (f) {
+    case D3DFMT_A8R8G8B8: *format = GL_BGRA; *type = GL_UNSIGNED_BYTE; return true;
+    case D3DFMT_R5G6B5: *format = GL_RGB; *type = GL_UNSIGNED_SHORT_5_6_5; return true;
+    case D3DFMT_A1R5G5B5: *format = GL_BGRA; *type = GL_UNSIGNED_SHORT_1_5_5_5_REV; return true;
+    case D3DFMT_A4R4G4B4: *format = GL_BGRA; *type = GL_UNSIGNED_SHORT_4_4_4_4_REV; return true;
+    default: return false;
+  }
+}
+
 UINT FullChain(UINT w, UINT h) {
   UINT n = 1;
   while (w > 1 || h > 1) {
@@ -251,15 +264,14 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
   if (m_eKind == GlSurfaceKind::RenderTarget) {
     // Store as the surface's format would hold it (a 16-bit target loses the low bits); pixels
     // decoded from that format already are.
-    std::vector<DWORD> tmp;
     if (decodedFrom != m_Desc.Format) {
-      tmp.resize(static_cast<size_t>(w) * h);
+      DWORD* rounded = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
       std::vector<BYTE> enc(FormatPitch(m_Desc.Format, w));
       for (UINT y = 0; y < h; ++y) {
         EncodeImage(m_Desc.Format, argb + static_cast<size_t>(y) * srcPitchPixels, w, 1, enc.data(), 0);
-        DecodeImage(m_Desc.Format, enc.data(), 0, w, 1, tmp.data() + static_cast<size_t>(y) * w);
+        DecodeImage(m_Desc.Format, enc.data(), 0, w, 1, rounded + static_cast<size_t>(y) * w);
       }
-      argb = tmp.data();
+      argb = rounded;
       srcPitchPixels = w;
     }
     TexBindScope bind(m_nTarget, m_nTexture);
@@ -297,18 +309,15 @@ void GlSurface::UploadRect(const RECT& rcIn) {
   if (FormatIsCompressed(f) && UploadsCompressed(m_pDevice, f)) {
     glCompressedTexImage2D(m_nTarget, m_nLevel, CompressedGlFormat(f), m_Desc.Width, m_Desc.Height, 0,
                            static_cast<GLsizei>(m_Mem.size()), mem);
+  } else if (FormatIsCompressed(f)) {
+    // Blocks without the compression extension: the whole level decoded.
+    const UINT w = m_Desc.Width, h = m_Desc.Height;
+    DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+    DecodeImage(f, mem, m_nPitch, w, h, argb);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(m_nTarget, m_nLevel, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
   } else {
-    RECT rc = rcIn;
-    if (FormatIsCompressed(f)) rc = {0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)};
-    UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
-    std::vector<DWORD> argb(static_cast<size_t>(w) * h);
-    if (FormatIsCompressed(f)) {
-      DecodeImage(f, mem, m_nPitch, w, h, argb.data());
-    } else {
-      UINT bpp = FormatBitsPerPixel(f) / 8;
-      DecodeImage(f, mem + static_cast<size_t>(rc.top) * m_nPitch + rc.left * bpp, m_nPitch, w, h, argb.data());
-    }
-    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    SendRect(rcIn);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (m_pTextureBase && m_pTextureBase->m_bAutoGen && m_nLevel == 0) {
@@ -318,9 +327,9 @@ void GlSurface::UploadRect(const RECT& rcIn) {
 }
 
 void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
-  std::vector<DWORD> argb(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
-  ReadTargetRect(rc, argb.data());
-  EncodeImage(m_Desc.Format, argb.data(), rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
+  ReadTargetRect(rc, argb);
+  EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
@@ -355,20 +364,34 @@ HRESULT GlSurface::UnlockRect() {
   m_bLocked = false;
   if (m_nLockFlags & D3DLOCK_READONLY) return D3D_OK;
   if (m_eKind == GlSurfaceKind::RenderTarget) {
-    UINT w = m_LockRect.right - m_LockRect.left, h = m_LockRect.bottom - m_LockRect.top;
-    std::vector<DWORD> argb(static_cast<size_t>(w) * h);
-    UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
-    DecodeImage(m_Desc.Format, Memory() + static_cast<size_t>(m_LockRect.top) * m_nPitch + m_LockRect.left * bpp,
-                m_nPitch, w, h, argb.data());
     TexBindScope bind(m_nTarget, m_nTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(m_nTarget, m_nLevel, m_LockRect.left, m_LockRect.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
-                    argb.data());
+    SendRect(m_LockRect);
   } else if (m_eKind == GlSurfaceKind::TextureLevel) {
     UploadRect(m_LockRect);
   }
   return D3D_OK;
+}
+
+void GlSurface::SendRect(const RECT& rc) {
+  const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
+  const D3DFORMAT f = m_Desc.Format;
+  const UINT bpp = FormatBitsPerPixel(f) / 8;
+  const BYTE* first = Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
+  GLenum format, type;
+  if (NativeUpload(f, &format, &type)) {
+    // Straight from the copy: no conversion, nothing allocated.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_nPitch / bpp));
+    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, format, type, first);
+  } else {
+    DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+    DecodeImage(f, first, m_nPitch, w, h, argb);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 HRESULT GlSurface::GetDC(HDC* phdc) {

@@ -133,6 +133,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   void WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels, D3DFORMAT decodedFrom = D3DFMT_UNKNOWN);
   // Uploads the CPU copy (TextureLevel) of a rectangle to GL.
   void UploadRect(const RECT& rc);
+  // Sends a rectangle of the CPU copy into the bound GL texture level: as it is where GL takes
+  // the format natively, else decoded through the device's conversion buffer.
+  void SendRect(const RECT& rc);
   BYTE* Memory();  // the CPU copy, allocated on first use
   UINT Pitch() const { return m_nPitch; }
 
