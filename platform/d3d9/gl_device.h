@@ -235,6 +235,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     int nTexCount[8] = {};
     UINT nStride = 0;
     bool operator==(const VertexLayout&) const = default;
+    UINT Extent() const;  // bytes of a vertex read, from its start
   };
   bool BuildLayout(VertexLayout* pLayout);
   HRESULT CreateImplicitSurfaces();
@@ -252,7 +253,10 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // Another device drew in the shared context since this one did: GL holds its states.
   void TakeContext();
   void ApplySampler(int stage, GlTextureBase* pTex);
-  void SetupArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
+  // rhwDirect: pre-transformed positions whose 1/w is 1, read by GL as they are.
+  void SetupArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer, bool rhwDirect);
+  bool RhwIsOne(const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex, UINT numVertices,
+                INT baseVertex);
   void SetupProgramArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
   void ApplyProgramTextures();
   void UseProgram(GLuint program);
@@ -315,6 +319,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     uintptr_t base = 0;
     VertexLayout layout;
     int texSets[kGlMaxStages] = {};  // the coordinate set each unit reads, -1 for none
+    bool rhwDirect = false;
     bool valid = false;
   } m_Arrays;
   // Each fixed-function array as GL was given it, so that only the arrays that differ are

@@ -252,7 +252,23 @@ std::array<float, 16> ClipFixup(float w, float h) {
 }
 void LoadClipFixup(float w, float h) { glLoadMatrixf(ClipFixup(w, h).data()); }
 
+// Bytes of a vertex that the layout reads, from the vertex's start: a buffer holds a vertex
+// only when that much of it lies inside.
+UINT LayoutExtent(int posOffset, bool rhw, int posCount, int normal, int diffuse, int specular, int tangent,
+                  int binormal, const int* texOffset, const int* texCount) {
+  auto end = [](int offset, int bytes) { return offset < 0 ? 0 : offset + bytes; };
+  int e = end(posOffset, rhw ? 16 : 4 * posCount);
+  for (int a : {end(normal, 12), end(diffuse, 4), end(specular, 4), end(tangent, 12), end(binormal, 12)}) e = std::max(e, a);
+  for (int t = 0; t < 8; ++t) e = std::max(e, end(texOffset[t], 4 * texCount[t]));
+  return static_cast<UINT>(e);
+}
+
 }  // namespace
+
+UINT GlDevice::VertexLayout::Extent() const {
+  return LayoutExtent(nPosOffset, bRhw, nPosCount, nNormalOffset, nDiffuseOffset, nSpecularOffset, nTangentOffset,
+                      nBinormalOffset, nTexOffset, nTexCount);
+}
 
 bool GlDevice::BuildLayout(VertexLayout* L) {
   *L = VertexLayout();
@@ -835,14 +851,14 @@ void GlDevice::SetupProgramArrays(const VertexLayout& L, uintptr_t base, GLuint 
   m_nGenericArrays = wanted;
 }
 
-void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer) {
+void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer, bool rhwDirect) {
   int texSets[kGlMaxStages];
   for (int i = 0; i < kGlMaxStages; ++i) {
     const int set = static_cast<int>(m_State.tss[i][D3DTSS_TEXCOORDINDEX] & 0xffff);
     texSets[i] = i < m_nTextureUnits && set < 8 && L.nTexOffset[set] >= 0 && m_StageApplied[i].target != 0 ? set : -1;
   }
   ArraySetup& a = m_Arrays;
-  if (a.valid && a.buffer == buffer && a.base == base && a.layout == L &&
+  if (a.valid && a.buffer == buffer && a.base == base && a.layout == L && a.rhwDirect == rhwDirect &&
       std::memcmp(a.texSets, texSets, sizeof(texSets)) == 0)
     return;
   for (GLuint loc = 0; m_nGenericArrays != 0 && loc < kGlAttribCount; ++loc)
@@ -861,7 +877,7 @@ void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer)
                       : ArrayState{true, GL_BGRA, GL_UNSIGNED_BYTE, stride, base + static_cast<uintptr_t>(offset), buffer};
   };
   ArrayState want[kArrayCount];
-  if (!L.bRhw) want[kArrayVertex] = floats(L.nPosOffset, L.nPosCount);
+  if (!L.bRhw || rhwDirect) want[kArrayVertex] = floats(L.nPosOffset, L.bRhw ? 4 : L.nPosCount);
   want[kArrayNormal] = floats(L.nNormalOffset, 3);
   // Direct3D colours are B, G, R, A bytes in memory, which GL takes as they are (GL_BGRA).
   want[kArrayColor] = bytes(L.nDiffuseOffset);
@@ -919,9 +935,25 @@ void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer)
   a.buffer = buffer;
   a.base = base;
   a.layout = L;
+  a.rhwDirect = rhwDirect;
   std::memcpy(a.texSets, texSets, sizeof(texSets));
   a.valid = true;
   ++m_Counters.ArraySends;
+}
+
+bool GlDevice::RhwIsOne(const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex, UINT numVertices,
+                        INT baseVertex) {
+  if (vbo) {
+    // Known per buffer contents: the base pointer is an offset into the buffer.
+    auto* vb = dynamic_cast<GlVertexBuffer*>(m_State.streams[0].pBuffer);
+    return vb && vb->RhwIsOne(static_cast<UINT>(reinterpret_cast<uintptr_t>(vertices)), L.nStride, L.nPosOffset);
+  }
+  for (UINT v = firstVertex; v < firstVertex + numVertices; ++v) {
+    float w;
+    std::memcpy(&w, vertices + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride + L.nPosOffset + 12, 4);
+    if (w != 1.f) return false;
+  }
+  return true;
 }
 
 void GlDevice::BindElementBuffer(GLuint buffer) {
@@ -969,6 +1001,10 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
       glUniformMatrix4fv(m_pProgram->ClipFixup, 1, GL_FALSE, ClipFixup(w, h).data());
     }
     SetupProgramArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo);
+  } else if (L.bRhw && RhwIsOne(L, vertices, vbo, firstVertex, numVertices, baseVertex)) {
+    // Pre-transformed vertices whose 1/w is 1 are homogeneous as they are: GL reads them from
+    // the buffer (or the caller's memory) directly.
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo, true);
   } else if (L.bRhw) {
     // Pre-transformed vertices: (x, y, z, 1/w) becomes the homogeneous (x w, y w, z w, w) for
     // perspective-correct interpolation. Positions are read from the CPU copy.
@@ -991,7 +1027,8 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
       o[2] = xyzw[2] * w;
       o[3] = w;
     }
-    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices) + static_cast<uintptr_t>(static_cast<ptrdiff_t>(baseVertex) * L.nStride), vbo);
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices) + static_cast<uintptr_t>(static_cast<ptrdiff_t>(baseVertex) * L.nStride), vbo,
+                false);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(4, GL_FLOAT, 0, m_RhwPositions.data());
@@ -1000,7 +1037,7 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
     m_ArrayStates[kArrayVertex] = {true, 4, GL_FLOAT, 0, reinterpret_cast<uintptr_t>(m_RhwPositions.data()), 0};
     baseVertex = 0;
   } else {
-    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo);
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo, false);
   }
   GLenum mode = PrimitiveMode(type);
   ++m_Counters.Draws;
@@ -1027,9 +1064,9 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex
   if (!vb || PrimitiveCount == 0) return vb ? D3D_OK : D3DERR_INVALIDCALL;
   L.nStride = s.nStride ? s.nStride : L.nStride;
   UINT count = VertexCount(PrimitiveType, PrimitiveCount);
-  // The last vertex must lie inside the buffer.
+  // The last vertex must lie inside the buffer, every byte the layout reads of it.
   if (count == 0 || L.nStride == 0 ||
-      s.nOffset + static_cast<size_t>(StartVertex + count - 1) * L.nStride + L.nPosOffset + 12 > vb->m_Data.size())
+      s.nOffset + static_cast<size_t>(StartVertex + count - 1) * L.nStride + L.Extent() > vb->m_Data.size())
     return D3DERR_INVALIDCALL;
   vb->SyncForDraw();
   DrawArraysOrElements(PrimitiveType, PrimitiveCount, L, reinterpret_cast<const BYTE*>(static_cast<uintptr_t>(s.nOffset)),
@@ -1061,7 +1098,9 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseV
   ib->SyncForDraw();
   UINT minIndex = 0, maxIndex = 0;
   ib->IndexRange(startIndex, count, &minIndex, &maxIndex);
-  long long vertexCount = (static_cast<long long>(vb->m_Data.size()) - s.nOffset) / L.nStride;
+  // The vertices of which every byte the layout reads lies inside the buffer.
+  const long long room = static_cast<long long>(vb->m_Data.size()) - s.nOffset - L.Extent();
+  const long long vertexCount = room < 0 ? 0 : room / L.nStride + 1;
   if (static_cast<long long>(minIndex) + BaseVertexIndex < 0 ||
       static_cast<long long>(maxIndex) + BaseVertexIndex >= vertexCount)
     return D3DERR_INVALIDCALL;

@@ -685,6 +685,21 @@ HRESULT GlVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
   return D3D_OK;
 }
 
+bool GlVertexBuffer::RhwIsOne(UINT offset, UINT stride, int positionOffset) {
+  RhwAnswer& a = m_Rhw;
+  if (a.Generation == m_nGeneration && a.Offset == offset && a.Stride == stride && a.PositionOffset == positionOffset)
+    return a.One;
+  bool one = stride > 0;
+  for (size_t at = static_cast<size_t>(offset) + static_cast<size_t>(positionOffset) + 12;
+       one && at + 4 <= m_Data.size(); at += stride) {
+    float w;
+    std::memcpy(&w, m_Data.data() + at, 4);
+    one = w == 1.f;
+  }
+  a = {m_nGeneration, offset, stride, positionOffset, one};
+  return one;
+}
+
 GlIndexBuffer::GlIndexBuffer(GlDevice* pDevice, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : m_pDevice(pDevice) {
   pDevice->AddIntRef();

@@ -288,6 +288,9 @@ class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public
   }
   HRESULT Unlock() override { return GlBufferData::Unlock(); }
   HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) override;
+  // Whether every vertex slot from offset on (stride apart) holds a pre-transformed position
+  // whose 1/w is 1; read once per change of the contents for the last layout asked about.
+  bool RhwIsOne(UINT offset, UINT stride, int positionOffset);
 
  protected:
   bool MatchesInterface(REFIID riid) override;
@@ -296,6 +299,13 @@ class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public
  private:
   GlDevice* m_pDevice;
   D3DVERTEXBUFFER_DESC m_Desc{};
+  struct RhwAnswer {
+    unsigned Generation;
+    UINT Offset, Stride;
+    int PositionOffset;
+    bool One;
+  };
+  RhwAnswer m_Rhw{~0u, 0, 0, 0, false};
 };
 
 class GlIndexBuffer final : public GlRefCounted<IDirect3DIndexBuffer9>, public GlBufferData {

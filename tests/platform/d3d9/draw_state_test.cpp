@@ -4,6 +4,8 @@
 // devices taking turns in the shared context).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -247,6 +249,92 @@ TEST_F(D3D9DrawState, DrawDuringAnOpenLockSeesItsWrites) {
   EXPECT_EQ(Pixel(32, 32), 0xffffffu);
   vb->Unlock();
   ib->Unlock();
+}
+
+// A vertex is drawn only when every byte the layout reads of it lies inside the buffer (the
+// pre-transformed path reads the positions itself).
+TEST_F(D3D9DrawState, VerticesReachingPastTheBufferAreRefused) {
+  const struct {
+    const char* name;
+    DWORD fvf;
+    UINT stride, bytes;
+    bool indexed;
+    HRESULT expected;
+  } cases[] = {
+      {"pre-transformed, last w outside", D3DFVF_XYZRHW, 16, 44, false, D3DERR_INVALIDCALL},
+      {"pre-transformed, inside", D3DFVF_XYZRHW, 16, 48, false, D3D_OK},
+      {"indexed, last coordinates outside", D3DFVF_XYZ | D3DFVF_TEX1, 20, 56, true, D3DERR_INVALIDCALL},
+      {"indexed, inside", D3DFVF_XYZ | D3DFVF_TEX1, 20, 60, true, D3D_OK},
+      {"indexed, stride shorter than the layout", D3DFVF_XYZ | D3DFVF_TEX1, 12, 40, true, D3DERR_INVALIDCALL},
+  };
+  for (const auto& c : cases) {
+    ComPtr<IDirect3DVertexBuffer9> buffer;
+    ASSERT_EQ(d->CreateVertexBuffer(c.bytes, 0, c.fvf, D3DPOOL_MANAGED, &buffer, nullptr), D3D_OK) << c.name;
+    float* v = nullptr;
+    buffer->Lock(0, 0, reinterpret_cast<void**>(&v), 0);
+    for (UINT i = 0; i < c.bytes / 4; ++i) v[i] = 1.f;
+    buffer->Unlock();
+    d->SetFVF(c.fvf);
+    d->SetStreamSource(0, buffer.get(), 0, c.stride);
+    const HRESULT hr = c.indexed ? d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1)
+                                 : d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
+    EXPECT_EQ(hr, c.expected) << c.name;
+  }
+}
+
+// Pre-transformed vertices whose 1/w is 1 go to GL as they are; others are made homogeneous
+// first. Both give the same picture of the same screen positions, from a buffer and from the
+// caller's memory.
+TEST_F(D3D9DrawState, PreTransformedVerticesDrawAlikeWhateverTheirW) {
+  struct ScreenVertex {
+    float x, y, z, rhw;
+    DWORD color;
+  };
+  auto quad = [](float rhw) {
+    std::vector<ScreenVertex> v = {{8, 8, 0.5f, rhw, 0xffff0000},
+                                   {56, 8, 0.5f, rhw, 0xff00ff00},
+                                   {8, 56, 0.5f, rhw, 0xff0000ff},
+                                   {56, 56, 0.5f, rhw, 0xffffffff}};
+    return v;
+  };
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetTexture(0, nullptr);
+  d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+  std::vector<std::vector<DWORD>> pictures;
+  for (float rhw : {1.f, 0.25f}) {
+    const std::vector<ScreenVertex> v = quad(rhw);
+    ComPtr<IDirect3DVertexBuffer9> buffer;
+    ASSERT_EQ(d->CreateVertexBuffer(sizeof(ScreenVertex) * 4, 0, 0, D3DPOOL_MANAGED, &buffer, nullptr), D3D_OK);
+    void* p = nullptr;
+    buffer->Lock(0, 0, &p, 0);
+    std::memcpy(p, v.data(), sizeof(ScreenVertex) * 4);
+    buffer->Unlock();
+    d->SetStreamSource(0, buffer.get(), 0, sizeof(ScreenVertex));
+    d->SetIndices(ib.get());  // a draw from the caller's memory unbinds them
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+    ASSERT_EQ(DrawQuad(), D3D_OK) << rhw;
+    pictures.push_back(ReadPixels(d));
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+    ASSERT_EQ(d->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, kQuadIndices, D3DFMT_INDEX16, v.data(),
+                                        sizeof(ScreenVertex)),
+              D3D_OK)
+        << rhw;
+    pictures.push_back(ReadPixels(d));
+  }
+  EXPECT_EQ(PixelAt(pictures[0], kSize, 4, 4), 0xff000000u);
+  EXPECT_GE(Red(PixelAt(pictures[0], kSize, 9, 9)), 0xe0);  // near the red corner
+  EXPECT_LE(Green(PixelAt(pictures[0], kSize, 9, 9)), 0x20);
+  for (size_t i = 1; i < pictures.size(); ++i) {
+    size_t off = 0;
+    for (size_t p = 0; p < pictures[0].size(); ++p) {
+      int diff = 0;
+      for (int shift : {16, 8, 0})
+        diff = std::max(diff, std::abs(static_cast<int>((pictures[0][p] >> shift) & 255) -
+                                       static_cast<int>((pictures[i][p] >> shift) & 255)));
+      off += diff > 1;
+    }
+    EXPECT_EQ(off, 0u) << "picture " << i;
+  }
 }
 
 // ---- State sent only when it changed
