@@ -38,7 +38,8 @@ inline Difference Compare(const std::vector<std::uint32_t>& a, const std::vector
   for (std::size_t i = 0; i < a.size(); ++i) {
     int diff = 0;
     for (int shift = 0; shift < 24; shift += 8)
-      diff = std::max(diff, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+      diff = std::max(diff, std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                                     static_cast<int>((b[i] >> shift) & 255)));
     d.Worst = std::max(d.Worst, diff);
     if (diff > kChannelTolerance) {
       ++d.Off;
@@ -92,7 +93,8 @@ inline void SavePng(const std::string& path, const std::vector<std::uint32_t>& p
 // Saves the frame as <folder>/<name>.png when WQ7_BENCH_FRAMES names a folder.
 inline void SaveWhenAsked(const std::string& name, const std::vector<std::uint32_t>& px, unsigned width,
                           unsigned height) {
-  if (const char* folder = std::getenv("WQ7_BENCH_FRAMES")) SavePng(std::string(folder) + "/" + name + ".png", px, width, height);
+  if (const char* folder = std::getenv("WQ7_BENCH_FRAMES"))
+    SavePng(std::string(folder) + "/" + name + ".png", px, width, height);
 }
 
 }  // namespace bench_frames

@@ -491,7 +491,10 @@ std::vector<DWORD> Pattern(int kind) {
   std::vector<DWORD> texels(64 * 64);
   for (int i = 0; i < 64 * 64; ++i) {
     const int x = i % 64, y = i / 64;
-    const bool on = kind == 0 ? (x / 8 + y / 8) % 2 != 0 : kind == 1 ? (x / 4) % 2 != 0 : kind == 2 ? (y / 16) % 2 != 0 : (x + y) % 16 < 8;
+    const bool on = kind == 0   ? (x / 8 + y / 8) % 2 != 0
+                    : kind == 1 ? (x / 4) % 2 != 0
+                    : kind == 2 ? (y / 16) % 2 != 0
+                                : (x + y) % 16 < 8;
     texels[static_cast<size_t>(i)] = on ? 0xFFFFFFFF : 0xFF406080u + static_cast<DWORD>(kind) * 0x00102000u;
   }
   return texels;
@@ -537,7 +540,8 @@ void BuildUniform(KsWorld* world, BenchScene& s) {
   const int material = TexturedMaterial(world, white, 0);
   const GridMesh mesh(10.0f);
   for (int i = 0; i < 200; ++i)
-    AddGridObject(s.Scene, mesh, material, static_cast<float>(i % 20) * 12 - 120, static_cast<float>(i / 20) * 12 - 60, 0);
+    AddGridObject(s.Scene, mesh, material, static_cast<float>(i % 20) * 12 - 120, static_cast<float>(i / 20) * 12 - 60,
+                  0);
 }
 
 // 150 opaque objects over four textured materials, 40 half-transparent ones in front of them

@@ -1,7 +1,9 @@
 // The OpenGL implementation of IDirect3D9 and IDirect3DDevice9: Direct3D states kept as values
-// and mapped onto the fixed-function pipeline of a compatibility-profile context at each draw.
-// Images are stored top row first in GL (rendering flips y), so texture memory, render targets
-// and read-back all keep Direct3D's row order. Internal to platform/d3d9.
+// and mapped onto the fixed-function pipeline of a compatibility-profile context at each draw,
+// each group of GL state sent only when it changed (the device remembers what GL holds; a
+// device that draws after another in the shared context sends all again). Images are stored
+// top row first in GL (rendering flips y), so texture memory, render targets and read-back all
+// keep Direct3D's row order. Internal to platform/d3d9.
 #pragma once
 
 #include <memory>
@@ -333,7 +335,14 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     GLuint buffer = 0;
     bool operator==(const ArrayState&) const = default;
   };
-  enum { kArrayVertex, kArrayNormal, kArrayColor, kArraySecondary, kArrayTex0, kArrayCount = kArrayTex0 + kGlMaxStages };
+  enum {
+    kArrayVertex,
+    kArrayNormal,
+    kArrayColor,
+    kArraySecondary,
+    kArrayTex0,
+    kArrayCount = kArrayTex0 + kGlMaxStages
+  };
   ArrayState m_ArrayStates[kArrayCount];
   bool m_bArrayStatesKnown = false;
   int m_nClientUnit = -1;  // GL's client active texture unit, -1 unknown

@@ -1,6 +1,9 @@
 // GlDevice drawing: vertex layouts from FVF codes and declarations, and the mapping of the
 // Direct3D fixed-function states (render states, lights, material, texture stages, samplers,
-// transforms) onto the GL compatibility pipeline, sent only when they change.
+// transforms, vertex arrays) onto the GL compatibility pipeline, sent only when they change.
+// A draw that changes a fragment state (texture, stage set-up, fog, blending) makes Mesa's
+// software rasteriser copy a new state record of some tens of kilobytes into its frame; a run
+// of draws that differ only in the world matrix copies none.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -258,7 +261,8 @@ UINT LayoutExtent(int posOffset, bool rhw, int posCount, int normal, int diffuse
                   int binormal, const int* texOffset, const int* texCount) {
   auto end = [](int offset, int bytes) { return offset < 0 ? 0 : offset + bytes; };
   int e = end(posOffset, rhw ? 16 : 4 * posCount);
-  for (int a : {end(normal, 12), end(diffuse, 4), end(specular, 4), end(tangent, 12), end(binormal, 12)}) e = std::max(e, a);
+  for (int a : {end(normal, 12), end(diffuse, 4), end(specular, 4), end(tangent, 12), end(binormal, 12)})
+    e = std::max(e, a);
   for (int t = 0; t < 8; ++t) e = std::max(e, end(texOffset[t], 4 * texCount[t]));
   return static_cast<UINT>(e);
 }
@@ -869,13 +873,12 @@ void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer,
   // bound, GL takes offsets into it in the pointer arguments; they are kept as integers, since
   // an offset from a null pointer is not a pointer.
   const auto stride = static_cast<GLsizei>(L.nStride);
-  auto floats = [&](int offset, GLint size) {
-    return offset < 0 ? ArrayState{} : ArrayState{true, size, GL_FLOAT, stride, base + static_cast<uintptr_t>(offset), buffer};
+  auto array = [&](int offset, GLint size, GLenum type) {
+    if (offset < 0) return ArrayState{};
+    return ArrayState{true, size, type, stride, base + static_cast<uintptr_t>(offset), buffer};
   };
-  auto bytes = [&](int offset) {
-    return offset < 0 ? ArrayState{}
-                      : ArrayState{true, GL_BGRA, GL_UNSIGNED_BYTE, stride, base + static_cast<uintptr_t>(offset), buffer};
-  };
+  auto floats = [&](int offset, GLint size) { return array(offset, size, GL_FLOAT); };
+  auto bytes = [&](int offset) { return array(offset, GL_BGRA, GL_UNSIGNED_BYTE); };
   ArrayState want[kArrayCount];
   if (!L.bRhw || rhwDirect) want[kArrayVertex] = floats(L.nPosOffset, L.bRhw ? 4 : L.nPosCount);
   want[kArrayNormal] = floats(L.nNormalOffset, 3);
@@ -950,7 +953,8 @@ bool GlDevice::RhwIsOne(const VertexLayout& L, const BYTE* vertices, GLuint vbo,
   }
   for (UINT v = firstVertex; v < firstVertex + numVertices; ++v) {
     float w;
-    std::memcpy(&w, vertices + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride + L.nPosOffset + 12, 4);
+    const BYTE* p = vertices + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride;
+    std::memcpy(&w, p + L.nPosOffset + 12, 4);
     if (w != 1.f) return false;
   }
   return true;
@@ -1027,8 +1031,8 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
       o[2] = xyzw[2] * w;
       o[3] = w;
     }
-    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices) + static_cast<uintptr_t>(static_cast<ptrdiff_t>(baseVertex) * L.nStride), vbo,
-                false);
+    const auto first = static_cast<uintptr_t>(static_cast<ptrdiff_t>(baseVertex) * L.nStride);
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices) + first, vbo, false);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(4, GL_FLOAT, 0, m_RhwPositions.data());
