@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ struct DrawItem {
   D3DMATERIAL9 Material{};
   int Texture = -1;  // index into SceneSpec::Textures, -1 untextured
   bool Alpha = false, Lighting = true;
-  bool Refreshed = false;  // its vertices are sent again every frame (the skinned figure)
+  int Refreshes = 0;  // whole-buffer sends of its vertices every frame (the skinned figure)
   std::vector<BYTE> VertexBytes, IndexBytes;  // what the device's buffers hold
 };
 
@@ -222,7 +223,7 @@ GlScene MakeGlScene(const SceneSpec& s) {
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(item.VertexBytes.size()), item.VertexBytes.data(),
-                 item.Refreshed ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+                 item.Refreshes ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(item.IndexBytes.size()), item.IndexBytes.data(),
                  GL_STATIC_DRAW);
@@ -317,12 +318,9 @@ void GlFrame(const GlScene& g, const SceneSpec& s) {
     const DrawItem& item = s.Items[i];
     const FvfLayout layout = LayoutOf(item.Fvf, item.Stride);
     glBindBuffer(GL_ARRAY_BUFFER, g.Vbos[i]);
-    if (item.Refreshed) {
-      // The skin's positions and normals, as the engine sends them.
-      const auto size = static_cast<GLsizeiptr>(item.VertexBytes.size());
-      glBufferSubData(GL_ARRAY_BUFFER, 0, size, item.VertexBytes.data());
-      glBufferSubData(GL_ARRAY_BUFFER, 0, size, item.VertexBytes.data());
-    }
+    // The skin's positions (and normals, when they are deformed), as the engine sends them.
+    for (int n = 0; n < item.Refreshes; ++n)
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(item.VertexBytes.size()), item.VertexBytes.data());
     if (!material || std::memcmp(material, &item.Material, sizeof(D3DMATERIAL9)) != 0) {
       material = &item.Material;
       const float black[4] = {0, 0, 0, item.Material.Specular.a};
@@ -409,14 +407,12 @@ void StandInFrame(IDirect3DDevice9* d, SceneSpec& s) {
   d->SetLight(0, &f.Light);
   d->LightEnable(0, TRUE);
   for (DrawItem& item : s.Items) {
-    if (item.Refreshed) {
-      // The skin's positions, then its normals, each sent as a whole-buffer lock.
-      for (int pass = 0; pass < 2; ++pass) {
-        void* p = nullptr;
-        if (SUCCEEDED(item.Vb->Lock(0, 0, &p, 0))) {
-          std::memcpy(p, item.VertexBytes.data(), item.VertexBytes.size());
-          item.Vb->Unlock();
-        }
+    // The skin's positions (and normals, when they are deformed), each a whole-buffer lock.
+    for (int n = 0; n < item.Refreshes; ++n) {
+      void* p = nullptr;
+      if (SUCCEEDED(item.Vb->Lock(0, 0, &p, 0))) {
+        std::memcpy(p, item.VertexBytes.data(), item.VertexBytes.size());
+        item.Vb->Unlock();
       }
     }
     d->SetMaterial(&item.Material);
@@ -627,6 +623,12 @@ void Capture(Bench& b, BenchScene& s) {
   s.Spec.Textures.clear();  // read again in the same order: the indices stay
   for (KsListNode* n = s.Scene->GetNextDrawnObject(1); n; n = s.Scene->GetNextDrawnObject(0)) {
     auto* object = static_cast<KsObject*>(n->pData);
+    // What the engine's frame leaves out (outside the view) is left out here too.
+    if (object->GetGeometryHead() && object->GetViewingCheck()) {
+      float wvp[16];
+      KSApplyProjection(wvp, object->GetWorldViewMatrix(), s.Camera->GetProjectionMatrix());
+      if (object->TestFrustum(wvp) == 1) continue;
+    }
     const KSVertexBufferGroup* group = KSGetVertexBufferGroup(object->GetDeviceBufferID());
     for (int i = 0; group && i < group->EntryCount; ++i) {
       const KSBufferEntry* e = group->ppEntries[i];
@@ -641,7 +643,7 @@ void Capture(Bench& b, BenchScene& s) {
       std::memcpy(item.WorldView, object->GetWorldViewMatrix(), sizeof item.WorldView);
       item.Alpha = object->IsAlpha() != 0;
       item.Lighting = e->Lighting != 0;
-      item.Refreshed = object->IsSkinned() != 0;
+      if (object->IsSkinned()) item.Refreshes = object->GetSkinCharacter()->GetDeformNormals() ? 2 : 1;
       KsMaterial* material = KSGetMaterial(e->pElement->Material);
       const KSMaterialRecord* record = material ? KSGetMaterialRecord(material->GetDeviceIndex()) : nullptr;
       if (!record) record = KSGetMaterialRecord(b.Record->DefaultMaterialRecord);
@@ -708,14 +710,30 @@ Bench& Get() {
   return b;
 }
 
-// One frame of each way, read back and compared; the frames are saved when asked.
+// What a frame sent to GL, as the stand-in counts it.
+D3D9GlCounters FrameTraffic(IDirect3DDevice9* d, const std::function<void()>& frame) {
+  D3D9ResetGlCounters(d);
+  frame();
+  D3D9GlCounters c;
+  D3D9GetGlCounters(d, &c);
+  return c;
+}
+
+// One frame of each way, read back and compared; the frames are saved when asked. The engine's
+// frame and the stand-in frame must also send GL the same work: as many draws, uploads and
+// state sends of each kind.
 bool FramesAgree(Bench& b, BenchScene& s) {
+  IDirect3DDevice9* d = b.Record->pDevice;
+  // Counted in turn as the benchmarks draw them, after a frame of each.
   Animate(s);
   EngineFrame(b, s);
-  const std::vector<DWORD> engine = ReadBackBuffer(b.Record->pDevice);
+  StandInFrame(d, s.Spec);
+  Animate(s);
+  const D3D9GlCounters byEngine = FrameTraffic(d, [&] { EngineFrame(b, s); });
+  const std::vector<DWORD> engine = ReadBackBuffer(d);
   Capture(b, s);  // the figure's vertices as this frame deformed them
-  StandInFrame(b.Record->pDevice, s.Spec);
-  const std::vector<DWORD> standIn = ReadBackBuffer(b.Record->pDevice);
+  const D3D9GlCounters byStandIn = FrameTraffic(d, [&] { StandInFrame(d, s.Spec); });
+  const std::vector<DWORD> standIn = ReadBackBuffer(d);
   b.Gl.Enter();
   GlFrame(s.Gl, s.Spec);
   const std::vector<DWORD> gl = ReadGlFrame(s.Gl);
@@ -727,18 +745,33 @@ bool FramesAgree(Bench& b, BenchScene& s) {
   bool agree = true;
   const struct {
     const char* what;
-    const std::vector<DWORD>& a;
-    const std::vector<DWORD>& b;
+    const std::vector<DWORD>& first;
+    const std::vector<DWORD>& second;
   } pairs[] = {{"stand-in/opengl", standIn, gl}, {"engine/stand-in", engine, standIn}};
   for (const auto& p : pairs) {
     std::vector<DWORD> marks;
-    const bench_frames::Difference d = bench_frames::Compare(p.a, p.b, &marks);
+    const bench_frames::Difference diff = bench_frames::Compare(p.first, p.second, &marks);
     std::string file = name + "_differences_" + p.what;
     file.replace(file.find('/'), 1, "_");
     bench_frames::SaveWhenAsked(file, marks, kWidth, kHeight);
     std::fprintf(stderr, "scene_pass_bench: %s %s: frames differ by more than %d on %zu of %zu pixels (largest %d)\n",
-                 s.Name, p.what, bench_frames::kChannelTolerance, d.Off, d.Pixels, d.Worst);
-    agree = agree && d.Agree();
+                 s.Name, p.what, bench_frames::kChannelTolerance, diff.Off, diff.Pixels, diff.Worst);
+    agree = agree && diff.Agree();
+  }
+  auto sends = [](const D3D9GlCounters& c) {
+    return std::vector<unsigned long long>{c.Draws, c.BufferUploads, c.BufferUploadBytes, c.IndexScans, c.LightSends,
+                                           c.MaterialSends, c.StageSends, c.TextureMatrixSends, c.ProjectionSends,
+                                           c.ModelviewSends, c.ArraySends};
+  };
+  std::fprintf(stderr, "scene_pass_bench: %s frame: %lu draws, %lu uploads of %llu bytes, %lu material sends\n", s.Name,
+               byStandIn.Draws, byStandIn.BufferUploads, byStandIn.BufferUploadBytes, byStandIn.MaterialSends);
+  if (sends(byEngine) != sends(byStandIn)) {
+    std::fprintf(stderr, "scene_pass_bench: %s: the engine's frame sends GL other work than the stand-in frame:",
+                 s.Name);
+    const auto e = sends(byEngine), i = sends(byStandIn);
+    for (size_t k = 0; k < e.size(); ++k) std::fprintf(stderr, " %llu/%llu", e[k], i[k]);
+    std::fprintf(stderr, "\n");
+    agree = false;
   }
   return agree;
 }

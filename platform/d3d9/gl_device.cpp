@@ -34,7 +34,7 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
 }
 
 GlSurface* AsSurface(IDirect3DSurface9* p) { return dynamic_cast<GlSurface*>(p); }
-GlTextureBase* AsTexture(IDirect3DBaseTexture9* p) { return dynamic_cast<GlTextureBase*>(p); }
+GlTextureBase* AsTexture(IDirect3DBaseTexture9* p) { return GlAsTextureBase(p); }
 
 // Scales an A8R8G8B8 rectangle (point or bilinear sampling).
 void ScaleArgb(const std::vector<DWORD>& src, UINT srcW, const RECT& s, std::vector<DWORD>& dst, UINT dw, UINT dh,

@@ -656,7 +656,7 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
       sa.texture = 0;
       continue;
     }
-    GlTextureBase* tex = m_State.textures[i] ? dynamic_cast<GlTextureBase*>(m_State.textures[i]) : nullptr;
+    GlTextureBase* tex = GlAsTextureBase(m_State.textures[i]);
     if (tex && !tex->m_nTexture) tex = nullptr;  // system-memory textures cannot be sampled
     GLuint name = tex ? tex->m_nTexture : m_nWhiteTexture;
     GLenum target = tex ? tex->m_nTarget : GL_TEXTURE_2D;
@@ -789,7 +789,7 @@ void GlDevice::ApplyProgramTextures() {
   // default texture, which reads (0, 0, 0, 1) as an empty Direct3D sampler does. The
   // fixed-function stage set-up is redone when fixed function draws again.
   for (int i = 0; i < m_nTextureUnits; ++i) {
-    GlTextureBase* tex = m_State.textures[i] ? dynamic_cast<GlTextureBase*>(m_State.textures[i]) : nullptr;
+    GlTextureBase* tex = GlAsTextureBase(m_State.textures[i]);
     if (tex && !tex->m_nTexture) tex = nullptr;
     SelectUnit(i);
     if (tex) {
@@ -948,7 +948,7 @@ bool GlDevice::RhwIsOne(const VertexLayout& L, const BYTE* vertices, GLuint vbo,
                         INT baseVertex) {
   if (vbo) {
     // Known per buffer contents: the base pointer is an offset into the buffer.
-    auto* vb = dynamic_cast<GlVertexBuffer*>(m_State.streams[0].pBuffer);
+    auto* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
     return vb && vb->RhwIsOne(static_cast<UINT>(reinterpret_cast<uintptr_t>(vertices)), L.nStride, L.nPosOffset);
   }
   for (UINT v = firstVertex; v < firstVertex + numVertices; ++v) {
@@ -1015,7 +1015,7 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
     const BYTE* src = vertices;
     if (vbo) {
       // The base pointer is an offset into the buffer: find the buffer's CPU copy.
-      GlVertexBuffer* vb = dynamic_cast<GlVertexBuffer*>(m_State.streams[0].pBuffer);
+      GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
       src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
     }
     UINT total = firstVertex + numVertices;
@@ -1064,7 +1064,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex
   VertexLayout L;
   if (!BuildLayout(&L)) return D3DERR_INVALIDCALL;
   const GlStreamSource& s = m_State.streams[0];
-  auto* vb = dynamic_cast<GlVertexBuffer*>(s.pBuffer);
+  auto* vb = GlAsVertexBuffer(s.pBuffer);
   if (!vb || PrimitiveCount == 0) return vb ? D3D_OK : D3DERR_INVALIDCALL;
   L.nStride = s.nStride ? s.nStride : L.nStride;
   UINT count = VertexCount(PrimitiveType, PrimitiveCount);
@@ -1083,8 +1083,8 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseV
   VertexLayout L;
   if (!BuildLayout(&L)) return D3DERR_INVALIDCALL;
   const GlStreamSource& s = m_State.streams[0];
-  auto* vb = dynamic_cast<GlVertexBuffer*>(s.pBuffer);
-  auto* ib = dynamic_cast<GlIndexBuffer*>(m_State.indices);
+  auto* vb = GlAsVertexBuffer(s.pBuffer);
+  auto* ib = GlAsIndexBuffer(m_State.indices);
   if (!vb || !ib) return D3DERR_INVALIDCALL;
   if (primCount == 0) return D3D_OK;
   L.nStride = s.nStride ? s.nStride : L.nStride;

@@ -95,11 +95,27 @@ std::unordered_map<HDC, DcRecord>& DcTable() {
 void D3D9CountObject(int delta) { g_nLiveObjects += delta; }
 LONG D3D9LiveObjectCount() { return g_nLiveObjects.load(); }
 
+namespace {
+
+// The reference target of any object of this back end: the kinds bound for every draw by
+// their exact type, the others through dynamic_cast.
+GlIntRefTarget* AsIntRefTarget(IUnknown* p) {
+  if (!p) return nullptr;
+  const std::type_info& type = typeid(*p);
+  if (type == typeid(GlVertexBuffer)) return static_cast<GlVertexBuffer*>(p);
+  if (type == typeid(GlIndexBuffer)) return static_cast<GlIndexBuffer*>(p);
+  if (type == typeid(GlTexture)) return static_cast<GlTexture*>(p);
+  if (type == typeid(GlCubeTexture)) return static_cast<GlCubeTexture*>(p);
+  return dynamic_cast<GlIntRefTarget*>(p);
+}
+
+}  // namespace
+
 void GlIntAddRef(IUnknown* p) {
-  if (auto* t = dynamic_cast<GlIntRefTarget*>(p)) t->AddIntRef();
+  if (GlIntRefTarget* t = AsIntRefTarget(p)) t->AddIntRef();
 }
 void GlIntRelease(IUnknown* p) {
-  if (auto* t = dynamic_cast<GlIntRefTarget*>(p)) t->ReleaseIntRef();
+  if (GlIntRefTarget* t = AsIntRefTarget(p)) t->ReleaseIntRef();
 }
 
 bool D3D9GetDCPixels(HDC hdc, D3D9DCPixels* pPixels) {

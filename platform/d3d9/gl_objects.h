@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -416,6 +417,24 @@ class GlStateBlock final : public GlRefCounted<IDirect3DStateBlock9> {
  private:
   GlDevice* m_pDevice;
 };
+
+// The interfaces a device is handed, as this back end's classes (null for an object of
+// another kind). Draws and state changes make these casts for every object, so each class is
+// recognised by its exact type (one compare of type information) rather than by dynamic_cast,
+// which walks the class tree.
+inline GlVertexBuffer* GlAsVertexBuffer(IDirect3DVertexBuffer9* p) {
+  return p && typeid(*p) == typeid(GlVertexBuffer) ? static_cast<GlVertexBuffer*>(p) : nullptr;
+}
+inline GlIndexBuffer* GlAsIndexBuffer(IDirect3DIndexBuffer9* p) {
+  return p && typeid(*p) == typeid(GlIndexBuffer) ? static_cast<GlIndexBuffer*>(p) : nullptr;
+}
+inline GlTextureBase* GlAsTextureBase(IDirect3DBaseTexture9* p) {
+  if (!p) return nullptr;
+  const std::type_info& type = typeid(*p);
+  if (type == typeid(GlTexture)) return static_cast<GlTexture*>(p);
+  if (type == typeid(GlCubeTexture)) return static_cast<GlCubeTexture*>(p);
+  return nullptr;
+}
 
 // Copies the masked parts of one state into another, moving internal references.
 void GlCopyState(const GlStateMask& mask, const GlDeviceState& from, GlDeviceState& to);
