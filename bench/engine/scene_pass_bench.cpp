@@ -2,7 +2,8 @@
 //  - the engine: KsViewport::Render of the scene's camera;
 //  - the stand-in: the device calls the engine's frame makes, straight on the Direct3D
 //    stand-in (the frame's states read back from the device after an engine frame, the same
-//    buffers and textures, per object its material, texture, blending and world matrix);
+//    buffers and textures, per object the engine draws its material, texture, blending and
+//    world matrix);
 //  - plain OpenGL: a program of its own, in a GL context of its own, setting the same states
 //    (light, material, texture stage, fog, depth and blend) and drawing the same bytes.
 // Scene "uniform": 200 objects of 50 lit, textured triangles under one material. Scene
@@ -10,11 +11,12 @@
 // objects blended back to front, linear fog, and the sample figure (sample data set) skinned
 // on the CPU, its vertices sent again every frame.
 // Before any time counts, one frame of each way is read back and the three must agree
-// (bench/bench_frames.h); WQ7_BENCH_FRAMES=folder saves them there as PNG files. Each frame
-// ends with glFinish. The InTurn benchmarks time the three ways one after the other in every
-// iteration, so that all meet the same machine load; their counters are the ratios, which the
-// program checks at the end against the limits (stand-in over OpenGL 1.25, engine over
-// stand-in 1.10). Runs headless.
+// (bench/bench_frames.h), and the engine's frame and the stand-in frame must send GL the same
+// counted work (draws, uploads, state sends); WQ7_BENCH_FRAMES=folder saves the frames there
+// as PNG files. Each frame ends with glFinish. The InTurn benchmarks time the three ways one
+// after the other in every iteration, so that all meet the same machine load; their counters
+// are the ratios of the median frame times, which the program checks at the end against the
+// limits (stand-in over OpenGL 1.25, engine over stand-in 1.10). Runs headless.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
