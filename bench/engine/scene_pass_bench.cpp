@@ -4,8 +4,9 @@
 //    stand-in (the frame's states read back from the device after an engine frame, the same
 //    buffers and textures, per object the engine draws its material, texture, blending and
 //    world matrix);
-//  - plain OpenGL: a program of its own, in a GL context of its own, setting the same states
-//    (light, material, texture stage, fog, depth and blend) and drawing the same bytes.
+//  - plain OpenGL: a program of its own, in the same GL context, setting the same states
+//    (light, material, texture stage, fog, depth and blend) and drawing the same bytes; the
+//    device is told afterwards (D3D9ForgetGlState), so that it sends all its states again.
 // Scene "uniform": 200 objects of 50 lit, textured triangles under one material. Scene
 // "mixed", the engine's typical mix: four materials with their own textures, half-transparent
 // objects blended back to front, linear fog, and the sample figure (sample data set) skinned
@@ -14,14 +15,13 @@
 // (bench/bench_frames.h), and the engine's frame and the stand-in frame must send GL the same
 // counted work (draws, uploads, state sends); WQ7_BENCH_FRAMES=folder saves the frames there
 // as PNG files. Each frame ends with glFinish. The InTurn benchmarks time the three ways one
-// after the other in every iteration, so that all meet the same machine load; their counters
-// are the ratios of the median frame times, which the program checks at the end against the
-// limits (stand-in over OpenGL 1.25, engine over stand-in 1.10). Runs headless.
+// after the other in every iteration, in an order that turns round from one iteration to the
+// next (a frame right after another runs at another speed than one after an idle moment), so
+// that all meet the same machine load; their counters are the ratios of the median frame
+// times, which the program checks at the end against the limits (stand-in over OpenGL 1.25,
+// engine over stand-in 1.10). Runs headless.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -161,28 +161,7 @@ TextureSpec ReadTexture(IDirect3DTexture9* t) {
   return spec;
 }
 
-// ---- The plain OpenGL program's context: its own, so that neither side sees the other's
-// states. The stand-in's context is current otherwise.
-
-class PlainGlContext {
- public:
-  bool Create() {
-    m_Display = eglGetCurrentDisplay();
-    m_StandIn = eglGetCurrentContext();
-    if (m_Display == EGL_NO_DISPLAY || m_StandIn == EGL_NO_CONTEXT) return false;
-    const EGLint attribs[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    m_Own = eglCreateContext(m_Display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
-    return m_Own != EGL_NO_CONTEXT;
-  }
-  void Enter() const { eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Own); }
-  void Leave() const { eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_StandIn); }
-
- private:
-  EGLDisplay m_Display = EGL_NO_DISPLAY;
-  EGLContext m_StandIn = EGL_NO_CONTEXT, m_Own = EGL_NO_CONTEXT;
-};
-
-// A scene's GL objects in the plain program's context.
+// A scene's GL objects of the plain OpenGL program.
 struct GlScene {
   GLuint Fbo = 0;
   std::vector<GLuint> Vbos, Ibos, Textures;
@@ -257,6 +236,21 @@ GlScene MakeGlScene(const SceneSpec& s) {
 void GlFrame(const GlScene& g, const SceneSpec& s) {
   const FrameStates& f = s.States;
   const float w = static_cast<float>(f.Viewport.Width), h = static_cast<float>(f.Viewport.Height);
+  // What the device's frames may leave in the shared context, put as this program needs it.
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE0);
+  glClientActiveTexture(GL_TEXTURE0);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  for (GLenum c : {GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL, GL_NORMALIZE,
+                   GL_COLOR_MATERIAL, GL_COLOR_SUM, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+                   GL_TEXTURE_CUBE_MAP})
+    glDisable(c);
+  for (GLenum light = GL_LIGHT1; light < GL_LIGHT0 + 8; ++light) glDisable(light);
+  for (GLenum array : {GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY}) glDisableClientState(array);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glShadeModel(GL_SMOOTH);
   glBindFramebuffer(GL_FRAMEBUFFER, g.Fbo);
   glViewport(static_cast<GLint>(f.Viewport.X), static_cast<GLint>(f.Viewport.Y), static_cast<GLsizei>(w),
              static_cast<GLsizei>(h));
@@ -360,6 +354,7 @@ void GlFrame(const GlScene& g, const SceneSpec& s) {
                         GL_UNSIGNED_SHORT, nullptr);
   }
   glFinish();
+  D3D9ForgetGlState();  // these states replaced the device's
 }
 
 std::vector<DWORD> ReadGlFrame(const GlScene& g) {
@@ -584,7 +579,6 @@ struct Bench {
   KsWorld* World = nullptr;
   KSDeviceRecord* Record = nullptr;
   KsViewport* Viewport = nullptr;
-  PlainGlContext Gl;
   BenchScene Scenes[2];
   // The median frame times of the InTurn benchmarks' last runs, by scene.
   std::map<std::string, Ratios> InTurn;
@@ -700,13 +694,11 @@ Bench& Get() {
   b.Viewport->SetFogRange(350.0f, 450.0f);
   BuildUniform(b.World, b.Scenes[0]);
   BuildMixed(b.World, b.Scenes[1]);
-  if (!b.Gl.Create()) return b;
   for (BenchScene& s : b.Scenes) {
     EngineFrame(b, s);
     Capture(b, s);
-    b.Gl.Enter();
     s.Gl = MakeGlScene(s.Spec);
-    b.Gl.Leave();
+    D3D9ForgetGlState();
   }
   b.Ok = true;
   return b;
@@ -721,9 +713,10 @@ D3D9GlCounters FrameTraffic(IDirect3DDevice9* d, const std::function<void()>& fr
   return c;
 }
 
-// One frame of each way, read back and compared; the frames are saved when asked. The engine's
-// frame and the stand-in frame must also send GL the same work: as many draws, uploads and
-// state sends of each kind.
+// One frame of each way, read back and compared, and an engine frame again after the OpenGL
+// one, which must show that the device sent all its states again; the frames are saved when
+// asked. The engine's frame and the stand-in frame must also send GL the same work: as many
+// draws, uploads and state sends of each kind.
 bool FramesAgree(Bench& b, BenchScene& s) {
   IDirect3DDevice9* d = b.Record->pDevice;
   // Counted in turn as the benchmarks draw them, after a frame of each.
@@ -736,10 +729,11 @@ bool FramesAgree(Bench& b, BenchScene& s) {
   Capture(b, s);  // the figure's vertices as this frame deformed them
   const D3D9GlCounters byStandIn = FrameTraffic(d, [&] { StandInFrame(d, s.Spec); });
   const std::vector<DWORD> standIn = ReadBackBuffer(d);
-  b.Gl.Enter();
   GlFrame(s.Gl, s.Spec);
   const std::vector<DWORD> gl = ReadGlFrame(s.Gl);
-  b.Gl.Leave();
+  Capture(b, s);  // the engine frame below deforms the figure as the one above did
+  EngineFrame(b, s);
+  const std::vector<DWORD> again = ReadBackBuffer(d);
   const std::string name = std::string(s.Name);
   bench_frames::SaveWhenAsked(name + "_engine", engine, kWidth, kHeight);
   bench_frames::SaveWhenAsked(name + "_standin", standIn, kWidth, kHeight);
@@ -749,12 +743,14 @@ bool FramesAgree(Bench& b, BenchScene& s) {
     const char* what;
     const std::vector<DWORD>& first;
     const std::vector<DWORD>& second;
-  } pairs[] = {{"stand-in/opengl", standIn, gl}, {"engine/stand-in", engine, standIn}};
+  } pairs[] = {{"stand-in/opengl", standIn, gl}, {"engine/stand-in", engine, standIn},
+               {"engine after opengl/engine", again, engine}};
   for (const auto& p : pairs) {
     std::vector<DWORD> marks;
     const bench_frames::Difference diff = bench_frames::Compare(p.first, p.second, &marks);
     std::string file = name + "_differences_" + p.what;
-    file.replace(file.find('/'), 1, "_");
+    for (char& c : file)
+      if (c == '/' || c == ' ') c = '_';
     bench_frames::SaveWhenAsked(file, marks, kWidth, kHeight);
     std::fprintf(stderr, "scene_pass_bench: %s %s: frames differ by more than %d on %zu of %zu pixels (largest %d)\n",
                  s.Name, p.what, bench_frames::kChannelTolerance, diff.Off, diff.Pixels, diff.Worst);
@@ -802,10 +798,7 @@ void BM_StandIn(benchmark::State& state, BenchScene* s) {
 }
 
 void BM_OpenGL(benchmark::State& state, BenchScene* s) {
-  Bench& b = Get();
-  b.Gl.Enter();
   for (auto _ : state) GlFrame(s->Gl, s->Spec);
-  b.Gl.Leave();
   state.SetItemsProcessed(state.iterations() * Triangles(*s));
 }
 
@@ -815,32 +808,30 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The three ways in turn in every iteration, each timed alone. The ratios are those of the
-// median frame times, which a frame slowed by another program on the machine does not move.
+// The three ways in turn in every iteration, each timed alone, the one to start turning round
+// from iteration to iteration. The ratios are those of the median frame times, which a frame
+// slowed by another program on the machine does not move.
 void BM_InTurn(benchmark::State& state, BenchScene* s) {
   Bench& b = Get();
-  std::vector<double> engine, standIn, gl;
-  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  std::vector<double> times[3];  // engine, stand-in, OpenGL
+  const std::function<void()> frames[3] = {[&] { EngineFrame(b, *s); },
+                                           [&] { StandInFrame(b.Record->pDevice, s->Spec); },
+                                           [&] { GlFrame(s->Gl, s->Spec); }};
+  int first = 0;
   for (auto _ : state) {
     Animate(*s);
-    const Clock::time_point t0 = Clock::now();
-    EngineFrame(b, *s);
-    const Clock::time_point t1 = Clock::now();
-    StandInFrame(b.Record->pDevice, s->Spec);
-    const Clock::time_point t2 = Clock::now();
-    b.Gl.Enter();
-    const Clock::time_point t3 = Clock::now();
-    GlFrame(s->Gl, s->Spec);
-    const Clock::time_point t4 = Clock::now();
-    b.Gl.Leave();
-    engine.push_back(seconds(t1 - t0));
-    standIn.push_back(seconds(t2 - t1));
-    gl.push_back(seconds(t4 - t3));
+    for (int k = 0; k < 3; ++k) {
+      const int way = (first + k) % 3;
+      const Clock::time_point start = Clock::now();
+      frames[way]();
+      times[way].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    first = (first + 1) % 3;
   }
   Ratios& r = b.InTurn[s->Name];  // the last run is the one reported
-  r.Engine = Median(engine);
-  r.StandIn = Median(standIn);
-  r.Gl = Median(gl);
+  r.Engine = Median(times[0]);
+  r.StandIn = Median(times[1]);
+  r.Gl = Median(times[2]);
   state.counters["engine_ms"] = r.Engine * 1000;
   state.counters["stand_in_ms"] = r.StandIn * 1000;
   state.counters["opengl_ms"] = r.Gl * 1000;

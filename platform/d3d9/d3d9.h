@@ -327,6 +327,9 @@ struct D3D9GlCounters {
 // False (and zeros) for a device that is not the stand-in's.
 bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters);
 void D3D9ResetGlCounters(IDirect3DDevice9* pDevice);
+// Plain OpenGL code has drawn in the stand-in's context (a benchmark's baseline): each device
+// sends all its states again when it next draws, as after another device.
+void D3D9ForgetGlState();
 
 // Pixel access for the GDI stand-in: a surface's GetDC locks the whole surface and returns an
 // HDC for which this gives the locked pixels until ReleaseDC. False for any other handle.

@@ -92,6 +92,7 @@ bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters) {
 void D3D9ResetGlCounters(IDirect3DDevice9* pDevice) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->Counters() = D3D9GlCounters();
 }
+void D3D9ForgetGlState() { GlDevice::ForgetContextStates(); }
 void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
   GlDevice* d = LostRegistry::Find(pDevice);
   if (d && d->Lost() == GlLostState::Lost) d->SetLost(GlLostState::NotReset);

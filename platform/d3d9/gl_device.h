@@ -219,6 +219,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // bound stops naming it, since GL may hand the name out again.
   void ForgetGlTexture(GLuint name);
   void ForgetGlBuffer(GLuint name);
+  // GL's states are no device's any more: each sends all again at its next draw.
+  static void ForgetContextStates() { s_pContextDevice = nullptr; }
   bool m_bHasS3tc = false;
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;

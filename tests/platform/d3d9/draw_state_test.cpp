@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/d3d9/gl_context.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 
 namespace {
@@ -582,6 +583,36 @@ TEST(D3D9SharedContext, DevicesTakingTurnsDrawWithTheirOwnStates) {
   c.d3d.reset();
   ASSERT_EQ(draw(a.device.get()), D3D_OK);
   EXPECT_EQ(PixelAt(ReadPixels(a.device.get()), 32, 16, 16), 0xff00ff00u);
+}
+
+// Plain GL code that draws in the shared context tells the devices so: the next draw sends
+// every state again, whatever the plain code left behind.
+TEST(D3D9SharedContext, DeviceDrawsWithItsOwnStatesAfterPlainGlWasToldOf) {
+  TestDevice t;
+  ASSERT_TRUE(MakeDevice(t, 32, 32));
+  IDirect3DDevice9* d = t.device.get();
+  struct ColorVertex {
+    float x, y, z;
+    DWORD color;
+  };
+  const ColorVertex quad[4] = {{-1, 1, 0.5f, 0xff00ff00}, {1, 1, 0.5f, 0xff00ff00},
+                               {-1, -1, 0.5f, 0xff00ff00}, {1, -1, 0.5f, 0xff00ff00}};
+  auto draw = [&] {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff0000ff, 1.f, 0);
+    d->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColorVertex)), D3D_OK);
+    return PixelAt(ReadPixels(d), 32, 16, 16);
+  };
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  ASSERT_EQ(draw(), 0xff00ff00u);
+  // Plain GL: blending that keeps the target, and a model-view matrix that collapses everything.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_ONE);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glScalef(0.f, 0.f, 0.f);
+  D3D9ForgetGlState();
+  EXPECT_EQ(draw(), 0xff00ff00u);
 }
 
 }  // namespace
