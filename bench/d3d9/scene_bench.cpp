@@ -2,10 +2,8 @@
 // text) drawn through the Direct3D stand-in, and of a minimal direct OpenGL program drawing the
 // same content on the same headless context. Each frame ends with glFinish. Before any time
 // counts, each side draws one frame and reads it back, and the two frames must agree (see
-// CheckFramesAgree); WQ7_BENCH_FRAMES=folder also saves them there as PNG files.
+// bench/bench_frames.h); WQ7_BENCH_FRAMES=folder also saves them there as PNG files.
 #include <benchmark/benchmark.h>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_frames.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/d3d9/gl_context.h"
 
@@ -397,45 +396,8 @@ void BM_DirectGl(benchmark::State& state) {
 BENCHMARK(BM_StandIn)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_DirectGl)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-// A PNG of rows of 0xAARRGGBB (alpha dropped), for looking at a frame.
-void SavePng(const std::string& path, const std::vector<DWORD>& px) {
-  std::vector<unsigned char> raw;
-  for (UINT y = 0; y < kHeight; ++y) {
-    raw.push_back(0);
-    for (UINT x = 0; x < kWidth; ++x) {
-      const DWORD c = px[y * kWidth + x];
-      raw.insert(raw.end(), {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
-                             static_cast<unsigned char>(c)});
-    }
-  }
-  uLongf packedSize = compressBound(raw.size());
-  std::vector<unsigned char> packed(packedSize);
-  compress(packed.data(), &packedSize, raw.data(), raw.size());
-  packed.resize(packedSize);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  auto put32 = [f](std::uint32_t v) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                                    static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-    std::fwrite(bytes, 1, 4, f);
-  };
-  auto chunk = [f, &put32](const char* type, const std::vector<unsigned char>& body) {
-    put32(static_cast<std::uint32_t>(body.size()));
-    std::vector<unsigned char> typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    std::fwrite(typed.data(), 1, typed.size(), f);
-    put32(static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
-  };
-  std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, f);
-  chunk("IHDR", {0, 0, kWidth >> 8, kWidth & 255, 0, 0, kHeight >> 8, kHeight & 255, 8, 2, 0, 0, 0});
-  chunk("IDAT", packed);
-  chunk("IEND", {});
-  std::fclose(f);
-}
-
-// Draws one frame on each side and compares them: each channel may differ by a few units
-// (rasterisation and lighting rounding), on at most a small share of the pixels. A baseline
-// that draws something else (garbage left by stale state, another picture) fails here.
+// Draws one frame on each side and compares them (bench_frames.h): a baseline that draws
+// something else (garbage left by stale state, another picture) fails here.
 bool CheckFramesAgree() {
   StandInScene standIn;
   std::vector<DWORD> a, b;
@@ -450,31 +412,18 @@ bool CheckFramesAgree() {
     b = direct.Read();
   }
   direct.Teardown();
-  if (const char* folder = std::getenv("WQ7_BENCH_FRAMES")) {
-    SavePng(std::string(folder) + "/standin.png", a);
-    SavePng(std::string(folder) + "/directgl.png", b);
-  }
+  bench_frames::SaveWhenAsked("standin", a, kWidth, kHeight);
+  bench_frames::SaveWhenAsked("directgl", b, kWidth, kHeight);
   if (a.size() != kWidth * kHeight || b.size() != a.size()) {
     std::fprintf(stderr, "scene_bench: a frame could not be read back\n");
     return false;
   }
-  std::size_t off = 0;
-  int worst = 0;
-  std::vector<DWORD> marks(a.size(), 0);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    int diff = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-      diff = std::max(diff, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
-    worst = std::max(worst, diff);
-    if (diff > 8) {
-      ++off;
-      marks[i] = 0xffff0000;
-    }
-  }
-  if (const char* folder = std::getenv("WQ7_BENCH_FRAMES")) SavePng(std::string(folder) + "/differences.png", marks);
-  std::fprintf(stderr, "scene_bench: frames differ by more than 8 on %zu of %zu pixels (largest difference %d)\n",
-               off, a.size(), worst);
-  return off * 200 <= a.size();  // at most 0.5 %
+  std::vector<DWORD> marks;
+  const bench_frames::Difference diff = bench_frames::Compare(a, b, &marks);
+  bench_frames::SaveWhenAsked("differences", marks, kWidth, kHeight);
+  std::fprintf(stderr, "scene_bench: frames differ by more than %d on %zu of %zu pixels (largest difference %d)\n",
+               bench_frames::kChannelTolerance, diff.Off, diff.Pixels, diff.Worst);
+  return diff.Agree();
 }
 
 }  // namespace

@@ -307,6 +307,30 @@ void D3D9FailNextPresent(IDirect3DDevice9* pDevice);
 // memory does.
 void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice);
 
+// What a device has sent to OpenGL since it was made or its counters were reset: buffer storage
+// and uploads, index reads, and how often each group of fixed-function state went to GL. Tests
+// use them to check that static data goes up once and that unchanged state is not sent again.
+struct D3D9GlCounters {
+  unsigned long BufferStorage = 0;  // GL buffer storage made (first uploads and orphaning)
+  unsigned long BufferUploads = 0;  // copies of buffer data into GL
+  unsigned long long BufferUploadBytes = 0;
+  unsigned long IndexScans = 0;  // index ranges read to validate a draw
+  unsigned long Draws = 0;       // GL draw calls
+  unsigned long LightSends = 0;  // the lights and light model
+  unsigned long MaterialSends = 0;
+  unsigned long StageSends = 0;          // a texture stage's combiner and coordinate generation
+  unsigned long TextureMatrixSends = 0;  // a texture stage's matrix
+  unsigned long ProjectionSends = 0;     // viewport, depth range and projection
+  unsigned long ModelviewSends = 0;
+  unsigned long ArraySends = 0;  // vertex array set-ups
+};
+// False (and zeros) for a device that is not the stand-in's.
+bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters);
+void D3D9ResetGlCounters(IDirect3DDevice9* pDevice);
+// Plain OpenGL code has drawn in the stand-in's context (a benchmark's baseline): each device
+// sends all its states again when it next draws, as after another device.
+void D3D9ForgetGlState();
+
 // Pixel access for the GDI stand-in: a surface's GetDC locks the whole surface and returns an
 // HDC for which this gives the locked pixels until ReleaseDC. False for any other handle.
 struct D3D9DCPixels {

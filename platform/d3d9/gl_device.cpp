@@ -34,7 +34,7 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
 }
 
 GlSurface* AsSurface(IDirect3DSurface9* p) { return dynamic_cast<GlSurface*>(p); }
-GlTextureBase* AsTexture(IDirect3DBaseTexture9* p) { return dynamic_cast<GlTextureBase*>(p); }
+GlTextureBase* AsTexture(IDirect3DBaseTexture9* p) { return GlAsTextureBase(p); }
 
 // Scales an A8R8G8B8 rectangle (point or bilinear sampling).
 void ScaleArgb(const std::vector<DWORD>& src, UINT srcW, const RECT& s, std::vector<DWORD>& dst, UINT dw, UINT dh,
@@ -84,6 +84,15 @@ void D3D9FailNextPresent(IDirect3DDevice9* pDevice) {
 void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->FailNextIndexBuffer();
 }
+bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters) {
+  GlDevice* d = LostRegistry::Find(pDevice);
+  if (pCounters) *pCounters = d ? d->Counters() : D3D9GlCounters();
+  return d != nullptr;
+}
+void D3D9ResetGlCounters(IDirect3DDevice9* pDevice) {
+  if (GlDevice* d = LostRegistry::Find(pDevice)) d->Counters() = D3D9GlCounters();
+}
+void D3D9ForgetGlState() { GlDevice::ForgetContextStates(); }
 void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
   GlDevice* d = LostRegistry::Find(pDevice);
   if (d && d->Lost() == GlLostState::Lost) d->SetLost(GlLostState::NotReset);
@@ -116,6 +125,7 @@ GlDevice::~GlDevice() {
     if (m_nWhiteTexture) glDeleteTextures(1, &m_nWhiteTexture);
     // Plain GL code may draw in the shared context after this device: nothing of ours stays.
     GlRestoreInitialState(m_nTextureUnits);
+    s_pContextDevice = nullptr;  // no device's states are in GL now
     GlContextRelease();
   }
   m_pD3D->Release();
@@ -260,9 +270,15 @@ void GlDevice::SetDefaultStates() {
 
 void GlDevice::MarkAllDirty() {
   m_bAppliedValid = false;
-  m_bTransformsDirty = true;
-  m_bLightsDirty = true;
-  for (auto& s : m_StageApplied) s.valid = false;
+  m_bProjectionDirty = m_bModelviewDirty = true;
+  m_bLightsDirty = m_bMaterialDirty = true;
+  for (auto& s : m_StageApplied) s.valid = s.texMatrixValid = false;
+  m_nActiveUnit = -1;
+  m_Arrays.valid = false;
+  m_bArrayStatesKnown = false;
+  m_nClientUnit = -1;
+  m_bCurrentColorDefault = m_bCurrentNormalDefault = false;
+  m_bElementBufferKnown = false;
   // GL's program and generic arrays are unknown: the next draw sets them.
   m_nBoundProgram = ~0u;
   m_nGenericArrays = (1u << kGlAttribCount) - 1;
@@ -271,18 +287,23 @@ void GlDevice::MarkAllDirty() {
 
 void GlDevice::MarkChanged(const GlDeviceState& before) {
   const GlDeviceState& now = m_State;
-  if (std::memcmp(before.transforms, now.transforms, sizeof(now.transforms)) != 0 ||
+  auto differs = [](const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) != 0; };
+  const bool viewChanged = differs(before.transforms[1], now.transforms[1]);
+  if (differs(before.transforms[2], now.transforms[2]) ||
       std::memcmp(&before.viewport, &now.viewport, sizeof(now.viewport)) != 0)
-    m_bTransformsDirty = true;
-  bool lightsChanged = std::memcmp(&before.material, &now.material, sizeof(now.material)) != 0 ||
-                       before.lights.size() != now.lights.size();
+    m_bProjectionDirty = true;
+  if (viewChanged || differs(before.transforms[0], now.transforms[0])) m_bModelviewDirty = true;
+  // Texture matrices are compared with what GL holds at the next draw.
+  bool lightsChanged = before.lights.size() != now.lights.size();
   for (auto a = before.lights.begin(), b = now.lights.begin(); !lightsChanged && a != before.lights.end(); ++a, ++b)
     lightsChanged = a->first != b->first || a->second.bEnabled != b->second.bEnabled ||
                     std::memcmp(&a->second.Light, &b->second.Light, sizeof(D3DLIGHT9)) != 0;
-  if (lightsChanged || before.rs[D3DRS_AMBIENT] != now.rs[D3DRS_AMBIENT] ||
-      before.rs[D3DRS_SPECULARENABLE] != now.rs[D3DRS_SPECULARENABLE] ||
+  if (lightsChanged || viewChanged || before.rs[D3DRS_AMBIENT] != now.rs[D3DRS_AMBIENT] ||
       before.rs[D3DRS_LOCALVIEWER] != now.rs[D3DRS_LOCALVIEWER])
     m_bLightsDirty = true;
+  if (std::memcmp(&before.material, &now.material, sizeof(now.material)) != 0 ||
+      before.rs[D3DRS_SPECULARENABLE] != now.rs[D3DRS_SPECULARENABLE])
+    m_bMaterialDirty = true;
   if (std::memcmp(&before.scissor, &now.scissor, sizeof(now.scissor)) != 0) m_bAppliedValid = false;
   // Render and stage states are compared with what GL holds at the next draw.
 }
@@ -387,6 +408,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, co
     m_bFailNextPresent = false;
     return D3DERR_DRIVERINTERNALERROR;
   }
+  TakeContext();
   glBindFramebuffer(GL_FRAMEBUFFER, m_nScratchFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pBackBuffer->m_nTexture, 0);
   // The window shown in: the override, else the device window, else the focus window.
@@ -605,6 +627,7 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDi
   }
   if (src->Kind() == GlSurfaceKind::RenderTarget && dst->Kind() == GlSurfaceKind::RenderTarget) {
     // Both on the GPU: a framebuffer blit (rows are stored top first in both).
+    TakeContext();
     GLuint fbos[2];
     glGenFramebuffers(2, fbos);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
@@ -662,7 +685,7 @@ HRESULT GlDevice::SetRenderTarget(DWORD index, IDirect3DSurface9* pRenderTarget)
   m_State.viewport = {0, 0, s->Desc().Width, s->Desc().Height, 0.f, 1.f};
   m_State.scissor = {0, 0, static_cast<LONG>(s->Desc().Width), static_cast<LONG>(s->Desc().Height)};
   m_bAppliedValid = false;
-  m_bTransformsDirty = true;
+  m_bProjectionDirty = true;
   return D3D_OK;
 }
 
@@ -713,6 +736,7 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
   if (Flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
   if (Flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
   if (!mask) return D3D_OK;
+  TakeContext();
   BindDrawFbo();
   glClearColor(((Color >> 16) & 255) / 255.f, ((Color >> 8) & 255) / 255.f, (Color & 255) / 255.f,
                ((Color >> 24) & 255) / 255.f);
@@ -751,8 +775,12 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMa
     m_pRecordingBlock->m_Mask.transforms[slot] = true;
     return D3D_OK;
   }
+  if (std::memcmp(&m_State.transforms[slot], pMatrix, sizeof(D3DMATRIX)) == 0) return D3D_OK;
   m_State.transforms[slot] = *pMatrix;
-  m_bTransformsDirty = true;
+  // World and view make the model-view matrix, the view also places the lights; a texture
+  // matrix is compared with GL's at the next draw.
+  if (slot == 2) m_bProjectionDirty = true;
+  if (slot <= 1) m_bModelviewDirty = true;
   if (slot == 1) m_bLightsDirty = true;
   return D3D_OK;
 }
@@ -782,7 +810,7 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* pViewport) {
   if (pViewport->X + pViewport->Width > m_nRtWidth || pViewport->Y + pViewport->Height > m_nRtHeight)
     return D3DERR_INVALIDCALL;
   m_State.viewport = *pViewport;
-  m_bTransformsDirty = true;
+  m_bProjectionDirty = true;
   return D3D_OK;
 }
 
@@ -799,8 +827,9 @@ HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* pMaterial) {
     m_pRecordingBlock->m_Mask.material = true;
     return D3D_OK;
   }
+  if (std::memcmp(&m_State.material, pMaterial, sizeof(D3DMATERIAL9)) == 0) return D3D_OK;
   m_State.material = *pMaterial;
-  m_bLightsDirty = true;
+  m_bMaterialDirty = true;
   return D3D_OK;
 }
 
@@ -863,8 +892,10 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
     m_pRecordingBlock->m_Mask.rs[State] = true;
     return D3D_OK;
   }
+  if (m_State.rs[State] == Value) return D3D_OK;
   m_State.rs[State] = Value;
-  if (State == D3DRS_AMBIENT || State == D3DRS_SPECULARENABLE || State == D3DRS_LOCALVIEWER) m_bLightsDirty = true;
+  if (State == D3DRS_AMBIENT || State == D3DRS_LOCALVIEWER) m_bLightsDirty = true;
+  if (State == D3DRS_SPECULARENABLE) m_bMaterialDirty = true;
   return D3D_OK;
 }
 
@@ -1083,6 +1114,8 @@ HRESULT GlDevice::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pSt
   if (StreamNumber >= kGlMaxStreams) return D3DERR_INVALIDCALL;
   GlDeviceState& s = m_pRecordingBlock ? m_pRecordingBlock->m_State : m_State;
   if (m_pRecordingBlock) m_pRecordingBlock->m_Mask.streams[StreamNumber] = true;
+  const GlStreamSource& was = s.streams[StreamNumber];
+  if (was.pBuffer == pStreamData && was.nOffset == OffsetInBytes && was.nStride == Stride) return D3D_OK;
   GlIntAddRef(pStreamData);
   GlIntRelease(s.streams[StreamNumber].pBuffer);
   s.streams[StreamNumber] = {pStreamData, OffsetInBytes, Stride};
@@ -1102,6 +1135,7 @@ HRESULT GlDevice::GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** pp
 HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* pIndexData) {
   GlDeviceState& s = m_pRecordingBlock ? m_pRecordingBlock->m_State : m_State;
   if (m_pRecordingBlock) m_pRecordingBlock->m_Mask.indices = true;
+  if (s.indices == pIndexData) return D3D_OK;
   GlIntAddRef(pIndexData);
   GlIntRelease(s.indices);
   s.indices = pIndexData;

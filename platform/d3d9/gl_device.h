@@ -1,7 +1,9 @@
 // The OpenGL implementation of IDirect3D9 and IDirect3DDevice9: Direct3D states kept as values
-// and mapped onto the fixed-function pipeline of a compatibility-profile context at each draw.
-// Images are stored top row first in GL (rendering flips y), so texture memory, render targets
-// and read-back all keep Direct3D's row order. Internal to platform/d3d9.
+// and mapped onto the fixed-function pipeline of a compatibility-profile context at each draw,
+// each group of GL state sent only when it changed (the device remembers what GL holds; a
+// device that draws after another in the shared context sends all again). Images are stored
+// top row first in GL (rendering flips y), so texture memory, render targets and read-back all
+// keep Direct3D's row order. Internal to platform/d3d9.
 #pragma once
 
 #include <memory>
@@ -202,6 +204,23 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void SetProgram(const GlProgramBinding* p) { m_pProgram = p; }
   const GlProgramBinding* Program() const { return m_pProgram; }
   const D3DCAPS9& Caps() const { return m_Caps; }
+  D3D9GlCounters& Counters() { return m_Counters; }
+  // Room for at least that many pixels, for converting a rectangle on its way to or from GL:
+  // kept from call to call (neither cleared nor freed), so that a frame's locks allocate
+  // nothing. Its contents last until the next call.
+  DWORD* ConversionBuffer(size_t pixels) {
+    if (pixels > m_nConversionSize) {
+      m_pConversion.reset(new DWORD[pixels]);
+      m_nConversionSize = pixels;
+    }
+    return m_pConversion.get();
+  }
+  // A texture or buffer of this device is about to be deleted: what the device believes GL has
+  // bound stops naming it, since GL may hand the name out again.
+  void ForgetGlTexture(GLuint name);
+  void ForgetGlBuffer(GLuint name);
+  // GL's states are no device's any more: each sends all again at its next draw.
+  static void ForgetContextStates() { s_pContextDevice = nullptr; }
   bool m_bHasS3tc = false;
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;
@@ -219,6 +238,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     int nTexOffset[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int nTexCount[8] = {};
     UINT nStride = 0;
+    bool operator==(const VertexLayout&) const = default;
+    UINT Extent() const;  // bytes of a vertex read, from its start
   };
   bool BuildLayout(VertexLayout* pLayout);
   HRESULT CreateImplicitSurfaces();
@@ -230,8 +251,16 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void ApplyTransforms(bool rhw);
   void ApplyLights();
   void ApplyTextureStages(const VertexLayout& layout, bool rhw);
+  void ApplyTextureMatrix(int stage, const VertexLayout& layout, bool rhw);
+  void SelectUnit(int unit);
+  void BindElementBuffer(GLuint buffer);
+  // Another device drew in the shared context since this one did: GL holds its states.
+  void TakeContext();
   void ApplySampler(int stage, GlTextureBase* pTex);
-  void SetupArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
+  // rhwDirect: pre-transformed positions whose 1/w is 1, read by GL as they are.
+  void SetupArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer, bool rhwDirect);
+  bool RhwIsOne(const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex, UINT numVertices,
+                INT baseVertex);
   void SetupProgramArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
   void ApplyProgramTextures();
   void UseProgram(GLuint program);
@@ -239,6 +268,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
                             GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                             bool index32, INT baseVertex);
   bool IsRecordingBlock() const { return m_pRecordingBlock != nullptr; }
+  static GlDevice* s_pContextDevice;  // the device whose states GL holds (the last to draw)
 
   GlDirect3D* m_pD3D;
   HWND m_hFocus;
@@ -266,19 +296,66 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   GlDeviceState m_State;
   GlStateBlock* m_pRecordingBlock = nullptr;
 
-  // What was last sent to GL, to send only changes.
+  // What was last sent to GL, to send only changes. Each group has its own flag, so that a
+  // run of draws that differ in the world matrix alone sends the model-view matrix alone.
   DWORD m_Applied[D3D9_RENDERSTATE_COUNT] = {};
   bool m_bAppliedValid = false;
-  bool m_bTransformsDirty = true;
-  bool m_bLightsDirty = true;
+  bool m_bProjectionDirty = true;  // viewport, depth range, projection
+  bool m_bModelviewDirty = true;   // world and view
+  bool m_bLightsDirty = true;      // lights (placed by the view), ambient, local viewer
+  bool m_bMaterialDirty = true;    // material, specular switch; colour material overwrites it
   bool m_bLastRhw = false;
   UINT m_nRtWidth = 0, m_nRtHeight = 0;
   struct StageApplied {
     DWORD tss[D3D9_TSS_COUNT];
+    DWORD factor;  // the texture factor, each unit's environment colour
     GLuint texture;
     GLenum target;
     bool valid;
+    float texMatrix[16];
+    bool texMatrixValid;
   } m_StageApplied[kGlMaxStages] = {};
+  int m_nActiveUnit = -1;  // GL's active texture unit, -1 unknown
+  // The vertex arrays GL was given: for the same buffer, offset, layout and coordinate sets
+  // they are not given again.
+  struct ArraySetup {
+    GLuint buffer = 0;
+    uintptr_t base = 0;
+    VertexLayout layout;
+    int texSets[kGlMaxStages] = {};  // the coordinate set each unit reads, -1 for none
+    bool rhwDirect = false;
+    bool valid = false;
+  } m_Arrays;
+  // Each fixed-function array as GL was given it, so that only the arrays that differ are
+  // given again (other objects' buffers change the pointers alone).
+  struct ArrayState {
+    bool enabled = false;
+    GLint size = 0;
+    GLenum type = 0;
+    GLsizei stride = 0;
+    uintptr_t pointer = 0;
+    GLuint buffer = 0;
+    bool operator==(const ArrayState&) const = default;
+  };
+  enum {
+    kArrayVertex,
+    kArrayNormal,
+    kArrayColor,
+    kArraySecondary,
+    kArrayTex0,
+    kArrayCount = kArrayTex0 + kGlMaxStages
+  };
+  ArrayState m_ArrayStates[kArrayCount];
+  bool m_bArrayStatesKnown = false;
+  int m_nClientUnit = -1;  // GL's client active texture unit, -1 unknown
+  bool m_bCurrentColorDefault = false;   // GL's current colour is Direct3D's default white
+  bool m_bCurrentNormalDefault = false;  // GL's current normal is zero
+  GLuint m_nElementBuffer = 0;
+  bool m_bElementBufferKnown = false;
+  std::vector<float> m_RhwPositions;  // pre-transformed positions made homogeneous, reused
+  std::unique_ptr<DWORD[]> m_pConversion;
+  size_t m_nConversionSize = 0;
+  D3D9GlCounters m_Counters;
   int m_Derived[5] = {};
   GLenum m_nColorMaterial = 0;
   const GlProgramBinding* m_pProgram = nullptr;

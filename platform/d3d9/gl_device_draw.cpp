@@ -1,6 +1,9 @@
 // GlDevice drawing: vertex layouts from FVF codes and declarations, and the mapping of the
 // Direct3D fixed-function states (render states, lights, material, texture stages, samplers,
-// transforms) onto the GL compatibility pipeline, sent only when they change.
+// transforms, vertex arrays) onto the GL compatibility pipeline, sent only when they change.
+// A draw that changes a fragment state (texture, stage set-up, fog, blending) makes Mesa's
+// software rasteriser copy a new state record of some tens of kilobytes into its frame; a run
+// of draws that differ only in the world matrix copies none.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -252,7 +255,24 @@ std::array<float, 16> ClipFixup(float w, float h) {
 }
 void LoadClipFixup(float w, float h) { glLoadMatrixf(ClipFixup(w, h).data()); }
 
+// Bytes of a vertex that the layout reads, from the vertex's start: a buffer holds a vertex
+// only when that much of it lies inside.
+UINT LayoutExtent(int posOffset, bool rhw, int posCount, int normal, int diffuse, int specular, int tangent,
+                  int binormal, const int* texOffset, const int* texCount) {
+  auto end = [](int offset, int bytes) { return offset < 0 ? 0 : offset + bytes; };
+  int e = end(posOffset, rhw ? 16 : 4 * posCount);
+  for (int a : {end(normal, 12), end(diffuse, 4), end(specular, 4), end(tangent, 12), end(binormal, 12)})
+    e = std::max(e, a);
+  for (int t = 0; t < 8; ++t) e = std::max(e, end(texOffset[t], 4 * texCount[t]));
+  return static_cast<UINT>(e);
+}
+
 }  // namespace
+
+UINT GlDevice::VertexLayout::Extent() const {
+  return LayoutExtent(nPosOffset, bRhw, nPosCount, nNormalOffset, nDiffuseOffset, nSpecularOffset, nTangentOffset,
+                      nBinormalOffset, nTexOffset, nTexCount);
+}
 
 bool GlDevice::BuildLayout(VertexLayout* L) {
   *L = VertexLayout();
@@ -433,9 +453,6 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
   }
   if (changed({D3DRS_NORMALIZENORMALS})) cap(GL_NORMALIZE, rs[D3DRS_NORMALIZENORMALS] != 0);
   if (changed({D3DRS_POINTSIZE})) glPointSize(std::max(1.f, D2F(rs[D3DRS_POINTSIZE])));
-  if (changed({D3DRS_TEXTUREFACTOR})) {
-    for (auto& s : m_StageApplied) s.valid = false;  // the factor is each unit's env colour
-  }
 
   // Lighting, fog and colour sum depend on the vertex layout as well.
   bool lighting = rs[D3DRS_LIGHTING] && !rhw;
@@ -453,14 +470,18 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
     else if (e == D3DMCS_COLOR1)
       mode = GL_EMISSION;
     if (mode) {
+      // Tracking another part of the material leaves the part tracked so far overwritten.
+      if (m_Derived[2] && m_nColorMaterial != mode) m_bMaterialDirty = true;
       if (all || m_nColorMaterial != mode) glColorMaterial(GL_FRONT_AND_BACK, mode);
       m_nColorMaterial = mode;
     }
+    if (m_Derived[2] && !mode) m_bMaterialDirty = true;
     derived(2, GL_COLOR_MATERIAL, mode != 0);
   } else {
+    // Vertex colours wrote the tracked part of GL's material while colour material was on.
+    if (m_Derived[2]) m_bMaterialDirty = true;
     derived(2, GL_COLOR_MATERIAL, false);
   }
-  if (lighting && !(rs[D3DRS_COLORVERTEX] && hasDiffuse)) m_bLightsDirty = true;  // material may have been overwritten
   derived(3, GL_COLOR_SUM, !lighting && rs[D3DRS_SPECULARENABLE] && layout.nSpecularOffset >= 0);
 
   DWORD fogMode = rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRS_FOGTABLEMODE] : rs[D3DRS_FOGVERTEXMODE];
@@ -484,17 +505,22 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
 
 void GlDevice::ApplyLights() {
   const DWORD* rs = m_State.rs;
+  if (m_bMaterialDirty) {
+    const D3DMATERIAL9& m = m_State.material;
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.Ambient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.Diffuse.r);
+    const float black[4] = {0.f, 0.f, 0.f, 1.f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, rs[D3DRS_SPECULARENABLE] ? &m.Specular.r : black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.Emissive.r);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.Power, 0.f, 128.f));
+    m_bMaterialDirty = false;
+    ++m_Counters.MaterialSends;
+  }
+  if (!m_bLightsDirty) return;
   float amb[4];
   ColorToFloats(rs[D3DRS_AMBIENT], amb);
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, amb);
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[D3DRS_LOCALVIEWER] ? GL_TRUE : GL_FALSE);
-  const D3DMATERIAL9& m = m_State.material;
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.Ambient.r);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.Diffuse.r);
-  const float black[4] = {0.f, 0.f, 0.f, 1.f};
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, rs[D3DRS_SPECULARENABLE] ? &m.Specular.r : black);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.Emissive.r);
-  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.Power, 0.f, 128.f));
   // Light positions are given in world space: load the view transform while setting them.
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(&m_State.transforms[1].m[0][0]);
@@ -535,36 +561,47 @@ void GlDevice::ApplyLights() {
   }
   for (; n < 8; ++n) glDisable(GL_LIGHT0 + n);
   m_bLightsDirty = false;
-  m_bTransformsDirty = true;
+  m_bModelviewDirty = true;  // holds the view alone now
+  ++m_Counters.LightSends;
 }
 
 void GlDevice::ApplyTransforms(bool rhw) {
-  const D3DVIEWPORT9& vp = m_State.viewport;
-  float w = static_cast<float>(std::max<DWORD>(vp.Width, 1)), h = static_cast<float>(std::max<DWORD>(vp.Height, 1));
-  glViewport(vp.X, vp.Y, vp.Width, vp.Height);
-  glDepthRange(vp.MinZ, vp.MaxZ);
-  glMatrixMode(GL_PROJECTION);
-  LoadClipFixup(w, h);
-  if (rhw) {
-    // Screen pixels of the render target to Direct3D clip space over the viewport.
-    const float o[16] = {2.f / w, 0.f, 0.f, 0.f,  0.f, -2.f / h, 0.f, 0.f,  0.f, 0.f, 1.f, 0.f,
-                         -2.f * vp.X / w - 1.f, 2.f * vp.Y / h + 1.f, 0.f, 1.f};
-    glMultMatrixf(o);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-  } else {
-    glMultMatrixf(&m_State.transforms[2].m[0][0]);
-    glMatrixMode(GL_MODELVIEW);
-    const D3DMATRIX& a = m_State.transforms[0];
-    const D3DMATRIX& b = m_State.transforms[1];
-    D3DMATRIX wv;
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j)
-        wv.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
-    glLoadMatrixf(&wv.m[0][0]);
-  }
-  m_bTransformsDirty = false;
+  const bool switched = rhw != m_bLastRhw;
   m_bLastRhw = rhw;
+  if (m_bProjectionDirty || switched) {
+    const D3DVIEWPORT9& vp = m_State.viewport;
+    float w = static_cast<float>(std::max<DWORD>(vp.Width, 1)), h = static_cast<float>(std::max<DWORD>(vp.Height, 1));
+    glViewport(vp.X, vp.Y, vp.Width, vp.Height);
+    glDepthRange(vp.MinZ, vp.MaxZ);
+    glMatrixMode(GL_PROJECTION);
+    LoadClipFixup(w, h);
+    if (rhw) {
+      // Screen pixels of the render target to Direct3D clip space over the viewport.
+      const float o[16] = {2.f / w, 0.f, 0.f, 0.f,  0.f, -2.f / h, 0.f, 0.f,  0.f, 0.f, 1.f, 0.f,
+                           -2.f * vp.X / w - 1.f, 2.f * vp.Y / h + 1.f, 0.f, 1.f};
+      glMultMatrixf(o);
+    } else {
+      glMultMatrixf(&m_State.transforms[2].m[0][0]);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    m_bProjectionDirty = false;
+    ++m_Counters.ProjectionSends;
+  }
+  if (m_bModelviewDirty || switched) {
+    if (rhw) {
+      glLoadIdentity();
+    } else {
+      const D3DMATRIX& a = m_State.transforms[0];
+      const D3DMATRIX& b = m_State.transforms[1];
+      D3DMATRIX wv;
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+          wv.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+      glLoadMatrixf(&wv.m[0][0]);
+    }
+    m_bModelviewDirty = false;
+    ++m_Counters.ModelviewSends;
+  }
 }
 
 void GlDevice::ApplySampler(int stage, GlTextureBase* t) {
@@ -596,17 +633,22 @@ void GlDevice::ApplySampler(int stage, GlTextureBase* t) {
   }
 }
 
+void GlDevice::SelectUnit(int unit) {
+  if (m_nActiveUnit == unit) return;
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  m_nActiveUnit = unit;
+}
+
 void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
   int active = 0;
   while (active < m_nTextureUnits && m_State.tss[active][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++active;
-  float factor[4];
-  ColorToFloats(m_State.rs[D3DRS_TEXTUREFACTOR], factor);
+  const DWORD factor = m_State.rs[D3DRS_TEXTUREFACTOR];
   for (int i = 0; i < m_nTextureUnits; ++i) {
     StageApplied& sa = m_StageApplied[i];
     const DWORD* t = m_State.tss[i];
     if (i >= active) {
       if (sa.valid && sa.target == 0) continue;
-      glActiveTexture(GL_TEXTURE0 + i);
+      SelectUnit(i);
       glDisable(GL_TEXTURE_2D);
       glDisable(GL_TEXTURE_CUBE_MAP);
       sa.valid = true;
@@ -614,25 +656,35 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
       sa.texture = 0;
       continue;
     }
-    GlTextureBase* tex = m_State.textures[i] ? dynamic_cast<GlTextureBase*>(m_State.textures[i]) : nullptr;
+    GlTextureBase* tex = GlAsTextureBase(m_State.textures[i]);
     if (tex && !tex->m_nTexture) tex = nullptr;  // system-memory textures cannot be sampled
     GLuint name = tex ? tex->m_nTexture : m_nWhiteTexture;
     GLenum target = tex ? tex->m_nTarget : GL_TEXTURE_2D;
-    glActiveTexture(GL_TEXTURE0 + i);
-    bool stateChanged = !sa.valid || std::memcmp(sa.tss, t, sizeof(sa.tss)) != 0 || m_bTransformsDirty;
+    const bool stateChanged = !sa.valid || sa.factor != factor || std::memcmp(sa.tss, t, sizeof(sa.tss)) != 0;
     if (!sa.valid || sa.target != target) {
+      SelectUnit(i);
       glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
       glEnable(target);
     }
-    if (!sa.valid || sa.texture != name || sa.target != target) glBindTexture(target, name);
-    if (tex) ApplySampler(i, tex);
+    if (!sa.valid || sa.texture != name || sa.target != target) {
+      SelectUnit(i);
+      glBindTexture(target, name);
+    }
+    if (tex && !(tex->m_bSamplerApplied &&
+                 std::memcmp(tex->m_AppliedSampler, m_State.samp[i], sizeof(tex->m_AppliedSampler)) == 0)) {
+      SelectUnit(i);
+      ApplySampler(i, tex);
+    }
     if (stateChanged) {
+      SelectUnit(i);
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
       SetupCombiner(t[D3DTSS_COLOROP], t[D3DTSS_COLORARG1], t[D3DTSS_COLORARG2], t[D3DTSS_COLORARG0], false,
                     m_bHasCombine3);
       SetupCombiner(t[D3DTSS_ALPHAOP], t[D3DTSS_ALPHAARG1], t[D3DTSS_ALPHAARG2], t[D3DTSS_ALPHAARG0], true,
                     m_bHasCombine3);
-      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+      float factorColor[4];
+      ColorToFloats(factor, factorColor);
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factorColor);
       // Generated coordinates.
       DWORD gen = t[D3DTSS_TEXCOORDINDEX] & 0xffff0000;
       GLenum genMode = gen == D3DTSS_TCI_SPHEREMAP                     ? GL_SPHERE_MAP
@@ -644,6 +696,7 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
       if (genMode) {
         for (GLenum c : {GL_S, GL_T, GL_R}) glTexGeni(c, GL_TEXTURE_GEN_MODE, static_cast<GLint>(genMode == GL_SPHERE_MAP && c == GL_R ? GL_NORMAL_MAP : genMode));
         if (genMode == GL_EYE_LINEAR) {
+          // Eye planes are taken through the model-view matrix of the moment: identity here.
           glMatrixMode(GL_MODELVIEW);
           glPushMatrix();
           glLoadIdentity();
@@ -654,45 +707,67 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
           glPopMatrix();
         }
       }
-      // Texture transform. Direct3D feeds 2D coordinates as (u, v, 1) and GL as (s, t, 0, 1):
-      // the matrix row of the third input moves to the fourth, and without the projected flag
-      // the result is not divided.
-      glMatrixMode(GL_TEXTURE);
-      DWORD flags = t[D3DTSS_TEXTURETRANSFORMFLAGS];
-      DWORD count = flags & 0xff;
-      if (count == D3DTTFF_DISABLE || rhw) {
-        glLoadIdentity();
-      } else {
-        D3DMATRIX m = m_State.transforms[3 + i];
-        int set = static_cast<int>(t[D3DTSS_TEXCOORDINDEX] & 0xffff);
-        int inputs = genMode ? 3 : (set < 8 && layout.nTexOffset[set] >= 0 ? layout.nTexCount[set] : 2);
-        D3DMATRIX g = m;
-        if (inputs == 2) {
-          for (int c = 0; c < 4; ++c) {
-            g.m[3][c] = m.m[2][c];
-            g.m[2][c] = 0.f;
-          }
-        } else if (inputs == 1) {
-          for (int c = 0; c < 4; ++c) {
-            g.m[3][c] = m.m[1][c];
-            g.m[1][c] = g.m[2][c] = 0.f;
-          }
-        }
-        for (int r = 0; r < 4; ++r) {
-          if (flags & D3DTTFF_PROJECTED)
-            g.m[r][3] = g.m[r][std::clamp<int>(static_cast<int>(count) - 1, 0, 3)];
-          else
-            g.m[r][3] = r == 3 ? 1.f : 0.f;
-        }
-        glLoadMatrixf(&g.m[0][0]);
-      }
-      glMatrixMode(GL_MODELVIEW);
       std::memcpy(sa.tss, t, sizeof(sa.tss));
+      sa.factor = factor;
+      ++m_Counters.StageSends;
     }
     sa.valid = true;
     sa.texture = name;
     sa.target = target;
+    ApplyTextureMatrix(i, layout, rhw);
   }
+}
+
+void GlDevice::ApplyTextureMatrix(int stage, const VertexLayout& layout, bool rhw) {
+  // Direct3D feeds 2D coordinates as (u, v, 1) and GL as (s, t, 0, 1): the matrix row of the
+  // third input moves to the fourth, and without the projected flag the result is not divided.
+  StageApplied& sa = m_StageApplied[stage];
+  const DWORD* t = m_State.tss[stage];
+  const DWORD flags = t[D3DTSS_TEXTURETRANSFORMFLAGS];
+  const DWORD count = flags & 0xff;
+  D3DMATRIX g = {};
+  if (count == D3DTTFF_DISABLE || rhw) {
+    g._11 = g._22 = g._33 = g._44 = 1.f;
+  } else {
+    const D3DMATRIX& m = m_State.transforms[3 + stage];
+    const bool generated = (t[D3DTSS_TEXCOORDINDEX] & 0xffff0000) != 0;
+    const int set = static_cast<int>(t[D3DTSS_TEXCOORDINDEX] & 0xffff);
+    const int inputs = generated ? 3 : (set < 8 && layout.nTexOffset[set] >= 0 ? layout.nTexCount[set] : 2);
+    g = m;
+    if (inputs == 2) {
+      for (int c = 0; c < 4; ++c) {
+        g.m[3][c] = m.m[2][c];
+        g.m[2][c] = 0.f;
+      }
+    } else if (inputs == 1) {
+      for (int c = 0; c < 4; ++c) {
+        g.m[3][c] = m.m[1][c];
+        g.m[1][c] = g.m[2][c] = 0.f;
+      }
+    }
+    for (int r = 0; r < 4; ++r) {
+      if (flags & D3DTTFF_PROJECTED)
+        g.m[r][3] = g.m[r][std::clamp<int>(static_cast<int>(count) - 1, 0, 3)];
+      else
+        g.m[r][3] = r == 3 ? 1.f : 0.f;
+    }
+    // A matrix that leaves (s, t) as they are and q at 1 for 2D coordinates into a 2D texture
+    // is the identity there: GL then needs no texture matrix and no projective lookup.
+    const bool keeps = g._11 == 1.f && g._12 == 0.f && g._14 == 0.f && g._21 == 0.f && g._22 == 1.f &&
+                       g._24 == 0.f && g._41 == 0.f && g._42 == 0.f && g._44 == 1.f;
+    if (inputs == 2 && sa.target == GL_TEXTURE_2D && keeps) {
+      g = {};
+      g._11 = g._22 = g._33 = g._44 = 1.f;
+    }
+  }
+  if (sa.texMatrixValid && std::memcmp(sa.texMatrix, &g.m[0][0], sizeof(sa.texMatrix)) == 0) return;
+  SelectUnit(stage);
+  glMatrixMode(GL_TEXTURE);
+  glLoadMatrixf(&g.m[0][0]);
+  glMatrixMode(GL_MODELVIEW);
+  std::memcpy(sa.texMatrix, &g.m[0][0], sizeof(sa.texMatrix));
+  sa.texMatrixValid = true;
+  ++m_Counters.TextureMatrixSends;
 }
 
 void GlDevice::ApplyStates(const VertexLayout& layout) {
@@ -701,14 +776,12 @@ void GlDevice::ApplyStates(const VertexLayout& layout) {
   if (m_pProgram) {
     // The program does its own transforms, lighting and texturing; the viewport still applies.
     ApplyProgramTextures();
-    if (m_bTransformsDirty) ApplyTransforms(false);
+    ApplyTransforms(false);
     return;
   }
-  if (!rhw && m_State.rs[D3DRS_LIGHTING] && m_bLightsDirty) ApplyLights();
-  bool transforms = m_bTransformsDirty || rhw != m_bLastRhw;
-  if (transforms) m_bTransformsDirty = true;
+  if (!rhw && m_State.rs[D3DRS_LIGHTING]) ApplyLights();
   ApplyTextureStages(layout, rhw);
-  if (transforms) ApplyTransforms(rhw);
+  ApplyTransforms(rhw);
 }
 
 void GlDevice::ApplyProgramTextures() {
@@ -716,9 +789,9 @@ void GlDevice::ApplyProgramTextures() {
   // default texture, which reads (0, 0, 0, 1) as an empty Direct3D sampler does. The
   // fixed-function stage set-up is redone when fixed function draws again.
   for (int i = 0; i < m_nTextureUnits; ++i) {
-    GlTextureBase* tex = m_State.textures[i] ? dynamic_cast<GlTextureBase*>(m_State.textures[i]) : nullptr;
+    GlTextureBase* tex = GlAsTextureBase(m_State.textures[i]);
     if (tex && !tex->m_nTexture) tex = nullptr;
-    glActiveTexture(GL_TEXTURE0 + i);
+    SelectUnit(i);
     if (tex) {
       glBindTexture(tex->m_nTarget, tex->m_nTexture);
       ApplySampler(i, tex);
@@ -728,7 +801,7 @@ void GlDevice::ApplyProgramTextures() {
     }
     m_StageApplied[i].valid = false;
   }
-  glActiveTexture(GL_TEXTURE0);
+  SelectUnit(0);
 }
 
 void GlDevice::UseProgram(GLuint program) {
@@ -738,6 +811,8 @@ void GlDevice::UseProgram(GLuint program) {
 
 void GlDevice::SetupProgramArrays(const VertexLayout& L, uintptr_t base, GLuint buffer) {
   auto at = [base](int offset) { return reinterpret_cast<const void*>(base + static_cast<uintptr_t>(offset)); };
+  // The fixed-function arrays are switched off here.
+  m_Arrays.valid = false;
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (GLenum a : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY})
     glDisableClientState(a);
@@ -746,6 +821,9 @@ void GlDevice::SetupProgramArrays(const VertexLayout& L, uintptr_t base, GLuint 
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   }
   glClientActiveTexture(GL_TEXTURE0);
+  for (ArrayState& have : m_ArrayStates) have = ArrayState{};
+  m_bArrayStatesKnown = true;
+  m_nClientUnit = 0;
   GLsizei stride = static_cast<GLsizei>(L.nStride);
   unsigned wanted = 0;
   auto floats = [&](GLuint loc, int count, int offset) {
@@ -777,62 +855,149 @@ void GlDevice::SetupProgramArrays(const VertexLayout& L, uintptr_t base, GLuint 
   m_nGenericArrays = wanted;
 }
 
-void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer) {
-  // With a buffer bound, GL takes offsets into it in the pointer arguments; they are
-  // computed as integers, since an offset from a null pointer is not a pointer.
-  auto at = [base](int offset) { return reinterpret_cast<const void*>(base + static_cast<uintptr_t>(offset)); };
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  GLsizei stride = static_cast<GLsizei>(L.nStride);
+void GlDevice::SetupArrays(const VertexLayout& L, uintptr_t base, GLuint buffer, bool rhwDirect) {
+  int texSets[kGlMaxStages];
+  for (int i = 0; i < kGlMaxStages; ++i) {
+    const int set = static_cast<int>(m_State.tss[i][D3DTSS_TEXCOORDINDEX] & 0xffff);
+    texSets[i] = i < m_nTextureUnits && set < 8 && L.nTexOffset[set] >= 0 && m_StageApplied[i].target != 0 ? set : -1;
+  }
+  ArraySetup& a = m_Arrays;
+  if (a.valid && a.buffer == buffer && a.base == base && a.layout == L && a.rhwDirect == rhwDirect &&
+      std::memcmp(a.texSets, texSets, sizeof(texSets)) == 0)
+    return;
   for (GLuint loc = 0; m_nGenericArrays != 0 && loc < kGlAttribCount; ++loc)
     if ((m_nGenericArrays >> loc) & 1) glDisableVertexAttribArray(loc);
   m_nGenericArrays = 0;
   m_bGenericArraysUnknown = false;
-  if (!L.bRhw) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(L.nPosCount, GL_FLOAT, stride, at(L.nPosOffset));
-  }
-  if (L.nNormalOffset >= 0) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, stride, at(L.nNormalOffset));
-  } else {
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glNormal3f(0.f, 0.f, 0.f);
-  }
-  if (L.nDiffuseOffset >= 0) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, at(L.nDiffuseOffset));
-  } else {
-    glDisableClientState(GL_COLOR_ARRAY);
-    glColor4ub(255, 255, 255, 255);  // Direct3D's default diffuse colour
-  }
-  if (L.nSpecularOffset >= 0) {
-    glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-    glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, at(L.nSpecularOffset));
-  } else {
-    glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
-  }
-  for (int i = 0; i < m_nTextureUnits; ++i) {
-    glClientActiveTexture(GL_TEXTURE0 + i);
-    int set = static_cast<int>(m_State.tss[i][D3DTSS_TEXCOORDINDEX] & 0xffff);
-    if (set < 8 && L.nTexOffset[set] >= 0 && m_StageApplied[i].target != 0) {
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(L.nTexCount[set], GL_FLOAT, stride, at(L.nTexOffset[set]));
-    } else {
-      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  // The arrays wanted, each sent only where it differs from what GL holds. With a buffer
+  // bound, GL takes offsets into it in the pointer arguments; they are kept as integers, since
+  // an offset from a null pointer is not a pointer.
+  const auto stride = static_cast<GLsizei>(L.nStride);
+  auto array = [&](int offset, GLint size, GLenum type) {
+    if (offset < 0) return ArrayState{};
+    return ArrayState{true, size, type, stride, base + static_cast<uintptr_t>(offset), buffer};
+  };
+  auto floats = [&](int offset, GLint size) { return array(offset, size, GL_FLOAT); };
+  auto bytes = [&](int offset) { return array(offset, GL_BGRA, GL_UNSIGNED_BYTE); };
+  ArrayState want[kArrayCount];
+  if (!L.bRhw || rhwDirect) want[kArrayVertex] = floats(L.nPosOffset, L.bRhw ? 4 : L.nPosCount);
+  want[kArrayNormal] = floats(L.nNormalOffset, 3);
+  // Direct3D colours are B, G, R, A bytes in memory, which GL takes as they are (GL_BGRA).
+  want[kArrayColor] = bytes(L.nDiffuseOffset);
+  want[kArraySecondary] = bytes(L.nSpecularOffset);
+  for (int i = 0; i < m_nTextureUnits; ++i)
+    if (texSets[i] >= 0) want[kArrayTex0 + i] = floats(L.nTexOffset[texSets[i]], L.nTexCount[texSets[i]]);
+  bool bound = false;
+  for (int k = 0; k < kArrayCount; ++k) {
+    ArrayState& have = m_ArrayStates[k];
+    const ArrayState& w = want[k];
+    if (m_bArrayStatesKnown && have == w) continue;
+    if (k >= kArrayTex0 && k - kArrayTex0 >= m_nTextureUnits) continue;
+    const GLenum array = k == kArrayVertex      ? GL_VERTEX_ARRAY
+                         : k == kArrayNormal    ? GL_NORMAL_ARRAY
+                         : k == kArrayColor     ? GL_COLOR_ARRAY
+                         : k == kArraySecondary ? GL_SECONDARY_COLOR_ARRAY
+                                                : GL_TEXTURE_COORD_ARRAY;
+    if (k >= kArrayTex0 && m_nClientUnit != k - kArrayTex0) {
+      m_nClientUnit = k - kArrayTex0;
+      glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(m_nClientUnit));
     }
+    if (!w.enabled) {
+      glDisableClientState(array);
+      have = w;
+      continue;
+    }
+    if (!m_bArrayStatesKnown || !have.enabled) glEnableClientState(array);
+    if (!bound) {
+      glBindBuffer(GL_ARRAY_BUFFER, buffer);
+      bound = true;
+    }
+    const auto* pointer = reinterpret_cast<const void*>(w.pointer);
+    switch (k) {
+      case kArrayVertex: glVertexPointer(w.size, w.type, w.stride, pointer); break;
+      case kArrayNormal: glNormalPointer(w.type, w.stride, pointer); break;
+      case kArrayColor: glColorPointer(w.size, w.type, w.stride, pointer); break;
+      case kArraySecondary: glSecondaryColorPointer(w.size, w.type, w.stride, pointer); break;
+      default: glTexCoordPointer(w.size, w.type, w.stride, pointer); break;
+    }
+    have = w;
   }
-  glClientActiveTexture(GL_TEXTURE0);
+  m_bArrayStatesKnown = true;
+  // Inputs the layout lacks read Direct3D's defaults: white diffuse, a zero normal. GL's current
+  // values are unknown after a draw that read an array of them.
+  if (!want[kArrayColor].enabled && !m_bCurrentColorDefault) {
+    glColor4ub(255, 255, 255, 255);
+    m_bCurrentColorDefault = true;
+  }
+  if (!want[kArrayNormal].enabled && !m_bCurrentNormalDefault) {
+    glNormal3f(0.f, 0.f, 0.f);
+    m_bCurrentNormalDefault = true;
+  }
+  if (want[kArrayColor].enabled) m_bCurrentColorDefault = false;
+  if (want[kArrayNormal].enabled) m_bCurrentNormalDefault = false;
+  a.buffer = buffer;
+  a.base = base;
+  a.layout = L;
+  a.rhwDirect = rhwDirect;
+  std::memcpy(a.texSets, texSets, sizeof(texSets));
+  a.valid = true;
+  ++m_Counters.ArraySends;
+}
+
+bool GlDevice::RhwIsOne(const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex, UINT numVertices,
+                        INT baseVertex) {
+  if (vbo) {
+    // Known per buffer contents: the base pointer is an offset into the buffer.
+    auto* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+    return vb && vb->RhwIsOne(static_cast<UINT>(reinterpret_cast<uintptr_t>(vertices)), L.nStride, L.nPosOffset);
+  }
+  for (UINT v = firstVertex; v < firstVertex + numVertices; ++v) {
+    float w;
+    const BYTE* p = vertices + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride;
+    std::memcpy(&w, p + L.nPosOffset + 12, 4);
+    if (w != 1.f) return false;
+  }
+  return true;
+}
+
+void GlDevice::BindElementBuffer(GLuint buffer) {
+  if (m_bElementBufferKnown && m_nElementBuffer == buffer) return;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+  m_nElementBuffer = buffer;
+  m_bElementBufferKnown = true;
+}
+
+GlDevice* GlDevice::s_pContextDevice = nullptr;
+
+void GlDevice::TakeContext() {
+  // Devices share one GL context: what another device sent (or a device's release put back)
+  // replaced what this one holds.
+  if (s_pContextDevice == this) return;
+  MarkAllDirty();
+  s_pContextDevice = this;
+}
+
+void GlDevice::ForgetGlTexture(GLuint name) {
+  for (StageApplied& sa : m_StageApplied)
+    if (sa.texture == name) sa.valid = false;
+}
+
+void GlDevice::ForgetGlBuffer(GLuint name) {
+  if (m_Arrays.buffer == name) m_Arrays.valid = false;
+  for (const ArrayState& have : m_ArrayStates)
+    if (have.enabled && have.buffer == name) m_bArrayStatesKnown = false;
+  if (m_nElementBuffer == name) m_bElementBufferKnown = false;
 }
 
 void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L, const BYTE* vertices,
                                     GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                                     bool index32, INT baseVertex) {
+  TakeContext();
   BindDrawFbo();
   ApplyStates(L);
   UINT count = VertexCount(type, primCount);
   if (count == 0) return;
   UseProgram(m_pProgram ? m_pProgram->Program : 0);
-  std::vector<float> positions;
   if (m_pProgram) {
     if (m_pProgram->ClipFixup >= 0) {
       const D3DVIEWPORT9& vp = m_State.viewport;
@@ -840,63 +1005,74 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
       glUniformMatrix4fv(m_pProgram->ClipFixup, 1, GL_FALSE, ClipFixup(w, h).data());
     }
     SetupProgramArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo);
+  } else if (L.bRhw && RhwIsOne(L, vertices, vbo, firstVertex, numVertices, baseVertex)) {
+    // Pre-transformed vertices whose 1/w is 1 are homogeneous as they are: GL reads them from
+    // the buffer (or the caller's memory) directly.
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo, true);
   } else if (L.bRhw) {
     // Pre-transformed vertices: (x, y, z, 1/w) becomes the homogeneous (x w, y w, z w, w) for
     // perspective-correct interpolation. Positions are read from the CPU copy.
     const BYTE* src = vertices;
     if (vbo) {
       // The base pointer is an offset into the buffer: find the buffer's CPU copy.
-      GlVertexBuffer* vb = dynamic_cast<GlVertexBuffer*>(m_State.streams[0].pBuffer);
+      GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
       src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
     }
     UINT total = firstVertex + numVertices;
-    positions.assign(static_cast<size_t>(total) * 4, 0.f);
+    m_RhwPositions.resize(static_cast<size_t>(total) * 4);
     for (UINT v = firstVertex; v < total; ++v) {
       const BYTE* p = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride + L.nPosOffset;
       float xyzw[4];
       std::memcpy(xyzw, p, 16);
       float w = xyzw[3] != 0.f ? 1.f / xyzw[3] : 1.f;
-      float* o = &positions[static_cast<size_t>(v) * 4];
+      float* o = &m_RhwPositions[static_cast<size_t>(v) * 4];
       o[0] = xyzw[0] * w;
       o[1] = xyzw[1] * w;
       o[2] = xyzw[2] * w;
       o[3] = w;
     }
-    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices) + static_cast<uintptr_t>(static_cast<ptrdiff_t>(baseVertex) * L.nStride), vbo);
+    const auto first = static_cast<uintptr_t>(static_cast<ptrdiff_t>(baseVertex) * L.nStride);
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices) + first, vbo, false);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, 0, positions.data());
+    glVertexPointer(4, GL_FLOAT, 0, m_RhwPositions.data());
+    // The position array is this draw's own.
+    m_Arrays.valid = false;
+    m_ArrayStates[kArrayVertex] = {true, 4, GL_FLOAT, 0, reinterpret_cast<uintptr_t>(m_RhwPositions.data()), 0};
     baseVertex = 0;
   } else {
-    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo);
+    SetupArrays(L, reinterpret_cast<uintptr_t>(vertices), vbo, false);
   }
   GLenum mode = PrimitiveMode(type);
+  ++m_Counters.Draws;
   if (!indices && !ibo) {
     glDrawArrays(mode, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
-
     return;
   }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  // The indices lie in [firstVertex, firstVertex + numVertices) before the base is added: GL
+  // gets the range, so that it need not look for it.
+  BindElementBuffer(ibo);
   GLenum itype = index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+  const GLuint last = firstVertex + std::max<UINT>(numVertices, 1) - 1;
   if (baseVertex != 0)
-    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), itype, indices, baseVertex);
+    glDrawRangeElementsBaseVertex(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices, baseVertex);
   else
-    glDrawElements(mode, static_cast<GLsizei>(count), itype, indices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDrawRangeElements(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices);
 }
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) {
   VertexLayout L;
   if (!BuildLayout(&L)) return D3DERR_INVALIDCALL;
   const GlStreamSource& s = m_State.streams[0];
-  auto* vb = dynamic_cast<GlVertexBuffer*>(s.pBuffer);
+  auto* vb = GlAsVertexBuffer(s.pBuffer);
   if (!vb || PrimitiveCount == 0) return vb ? D3D_OK : D3DERR_INVALIDCALL;
   L.nStride = s.nStride ? s.nStride : L.nStride;
   UINT count = VertexCount(PrimitiveType, PrimitiveCount);
-  // The last vertex must lie inside the buffer.
+  // The last vertex must lie inside the buffer, every byte the layout reads of it.
   if (count == 0 || L.nStride == 0 ||
-      s.nOffset + static_cast<size_t>(StartVertex + count - 1) * L.nStride + L.nPosOffset + 12 > vb->m_Data.size())
+      s.nOffset + static_cast<size_t>(StartVertex + count - 1) * L.nStride + L.Extent() > vb->m_Data.size())
     return D3DERR_INVALIDCALL;
+  vb->SyncForDraw();
   DrawArraysOrElements(PrimitiveType, PrimitiveCount, L, reinterpret_cast<const BYTE*>(static_cast<uintptr_t>(s.nOffset)),
                        vb->m_nBuffer, StartVertex, count, nullptr, 0, false, 0);
   return D3D_OK;
@@ -907,8 +1083,8 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseV
   VertexLayout L;
   if (!BuildLayout(&L)) return D3DERR_INVALIDCALL;
   const GlStreamSource& s = m_State.streams[0];
-  auto* vb = dynamic_cast<GlVertexBuffer*>(s.pBuffer);
-  auto* ib = dynamic_cast<GlIndexBuffer*>(m_State.indices);
+  auto* vb = GlAsVertexBuffer(s.pBuffer);
+  auto* ib = GlAsIndexBuffer(m_State.indices);
   if (!vb || !ib) return D3DERR_INVALIDCALL;
   if (primCount == 0) return D3D_OK;
   L.nStride = s.nStride ? s.nStride : L.nStride;
@@ -918,22 +1094,22 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseV
   if (count == 0 || L.nStride == 0 || (static_cast<size_t>(startIndex) + count) * isize > ib->m_Data.size())
     return D3DERR_INVALIDCALL;
   if (BaseVertexIndex < 0 && L.bRhw) return D3DERR_INVALIDCALL;
-  // Every index must name a vertex inside the buffer: GL would read past it otherwise.
-  const BYTE* idx = ib->m_Data.data() + static_cast<size_t>(startIndex) * isize;
-  long long maxIndex = -1, minIndex = 0x7fffffff;
-  for (UINT i = 0; i < count; ++i) {
-    long long v = index32 ? static_cast<long long>(reinterpret_cast<const DWORD*>(idx)[i])
-                          : static_cast<long long>(reinterpret_cast<const WORD*>(idx)[i]);
-    maxIndex = std::max(maxIndex, v);
-    minIndex = std::min(minIndex, v);
-  }
-  long long vertexCount = (static_cast<long long>(vb->m_Data.size()) - s.nOffset) / L.nStride;
-  if (minIndex + BaseVertexIndex < 0 || maxIndex + BaseVertexIndex >= vertexCount) return D3DERR_INVALIDCALL;
-  if (L.bRhw) {
-    // The pre-transformed path converts the vertices the indices name.
-    MinVertexIndex = static_cast<UINT>(minIndex);
-    NumVertices = static_cast<UINT>(maxIndex - minIndex + 1);
-  }
+  if (s.nOffset > vb->m_Data.size()) return D3DERR_INVALIDCALL;
+  // Every index must name a vertex inside the buffer: GL would read past it otherwise. The
+  // range of the drawn indices is read once per change of the index buffer; it is also the
+  // range GL is given (the caller's MinVertexIndex and NumVertices are hints only).
+  vb->SyncForDraw();
+  ib->SyncForDraw();
+  UINT minIndex = 0, maxIndex = 0;
+  ib->IndexRange(startIndex, count, &minIndex, &maxIndex);
+  // The vertices of which every byte the layout reads lies inside the buffer.
+  const long long room = static_cast<long long>(vb->m_Data.size()) - s.nOffset - L.Extent();
+  const long long vertexCount = room < 0 ? 0 : room / L.nStride + 1;
+  if (static_cast<long long>(minIndex) + BaseVertexIndex < 0 ||
+      static_cast<long long>(maxIndex) + BaseVertexIndex >= vertexCount)
+    return D3DERR_INVALIDCALL;
+  MinVertexIndex = minIndex;
+  NumVertices = maxIndex - minIndex + 1;
   DrawArraysOrElements(PrimitiveType, primCount, L, reinterpret_cast<const BYTE*>(static_cast<uintptr_t>(s.nOffset)),
                        vb->m_nBuffer, MinVertexIndex, NumVertices,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex * isize)), ib->m_nBuffer,

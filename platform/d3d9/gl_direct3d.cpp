@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +44,26 @@ bool IsDepthFormatSupported(D3DFORMAT f) {
 
 }  // namespace
 
+namespace {
+
+// Mesa's software rasteriser takes its scene memory (megabytes in a frame whose draws change
+// textures) from the heap for every frame and frees it when the frame is drawn. glibc would
+// give the top of the heap back to the kernel each time and fault it in page by page in the
+// next frame; freed memory up to this much stays with the process instead.
+constexpr int kKeptFreeHeap = 64 << 20;
+
+void KeepFreedHeapMemory() {
+#ifdef __GLIBC__
+  static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptFreeHeap) == 1;
+  (void)kept;
+#endif
+}
+
+}  // namespace
+
 IDirect3D9* Direct3DCreate9(UINT SDKVersion) {
   if (SDKVersion != D3D_SDK_VERSION) return nullptr;
+  KeepFreedHeapMemory();
   if (!GlContextAcquire(nullptr)) return nullptr;
   GlContextRelease();
   return new GlDirect3D();

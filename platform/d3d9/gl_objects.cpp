@@ -58,6 +58,19 @@ void AllocateLevel(GlDevice* pDevice, GLenum target, GLint level, UINT w, UINT h
   }
 }
 
+// The GL upload of rows of a format that gives in the RGBA8 texture exactly the pixels
+// DecodeImage gives (both widen channels by bit replication). The formats with unused bits go
+// through decoding instead: those bits hold anything, and must read as alpha 255.
+bool NativeUpload(D3DFORMAT f, GLenum* format, GLenum* type) {
+  switch (f) {
+    case D3DFMT_A8R8G8B8: *format = GL_BGRA; *type = GL_UNSIGNED_BYTE; return true;
+    case D3DFMT_R5G6B5: *format = GL_RGB; *type = GL_UNSIGNED_SHORT_5_6_5; return true;
+    case D3DFMT_A1R5G5B5: *format = GL_BGRA; *type = GL_UNSIGNED_SHORT_1_5_5_5_REV; return true;
+    case D3DFMT_A4R4G4B4: *format = GL_BGRA; *type = GL_UNSIGNED_SHORT_4_4_4_4_REV; return true;
+    default: return false;
+  }
+}
+
 UINT FullChain(UINT w, UINT h) {
   UINT n = 1;
   while (w > 1 || h > 1) {
@@ -82,11 +95,27 @@ std::unordered_map<HDC, DcRecord>& DcTable() {
 void D3D9CountObject(int delta) { g_nLiveObjects += delta; }
 LONG D3D9LiveObjectCount() { return g_nLiveObjects.load(); }
 
+namespace {
+
+// The reference target of any object of this back end: the kinds bound for every draw by
+// their exact type, the others through dynamic_cast.
+GlIntRefTarget* AsIntRefTarget(IUnknown* p) {
+  if (!p) return nullptr;
+  const std::type_info& type = typeid(*p);
+  if (type == typeid(GlVertexBuffer)) return static_cast<GlVertexBuffer*>(p);
+  if (type == typeid(GlIndexBuffer)) return static_cast<GlIndexBuffer*>(p);
+  if (type == typeid(GlTexture)) return static_cast<GlTexture*>(p);
+  if (type == typeid(GlCubeTexture)) return static_cast<GlCubeTexture*>(p);
+  return dynamic_cast<GlIntRefTarget*>(p);
+}
+
+}  // namespace
+
 void GlIntAddRef(IUnknown* p) {
-  if (auto* t = dynamic_cast<GlIntRefTarget*>(p)) t->AddIntRef();
+  if (GlIntRefTarget* t = AsIntRefTarget(p)) t->AddIntRef();
 }
 void GlIntRelease(IUnknown* p) {
-  if (auto* t = dynamic_cast<GlIntRefTarget*>(p)) t->ReleaseIntRef();
+  if (GlIntRefTarget* t = AsIntRefTarget(p)) t->ReleaseIntRef();
 }
 
 bool D3D9GetDCPixels(HDC hdc, D3D9DCPixels* pPixels) {
@@ -251,15 +280,14 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
   if (m_eKind == GlSurfaceKind::RenderTarget) {
     // Store as the surface's format would hold it (a 16-bit target loses the low bits); pixels
     // decoded from that format already are.
-    std::vector<DWORD> tmp;
     if (decodedFrom != m_Desc.Format) {
-      tmp.resize(static_cast<size_t>(w) * h);
+      DWORD* rounded = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
       std::vector<BYTE> enc(FormatPitch(m_Desc.Format, w));
       for (UINT y = 0; y < h; ++y) {
         EncodeImage(m_Desc.Format, argb + static_cast<size_t>(y) * srcPitchPixels, w, 1, enc.data(), 0);
-        DecodeImage(m_Desc.Format, enc.data(), 0, w, 1, tmp.data() + static_cast<size_t>(y) * w);
+        DecodeImage(m_Desc.Format, enc.data(), 0, w, 1, rounded + static_cast<size_t>(y) * w);
       }
-      argb = tmp.data();
+      argb = rounded;
       srcPitchPixels = w;
     }
     TexBindScope bind(m_nTarget, m_nTexture);
@@ -297,18 +325,15 @@ void GlSurface::UploadRect(const RECT& rcIn) {
   if (FormatIsCompressed(f) && UploadsCompressed(m_pDevice, f)) {
     glCompressedTexImage2D(m_nTarget, m_nLevel, CompressedGlFormat(f), m_Desc.Width, m_Desc.Height, 0,
                            static_cast<GLsizei>(m_Mem.size()), mem);
+  } else if (FormatIsCompressed(f)) {
+    // Blocks without the compression extension: the whole level decoded.
+    const UINT w = m_Desc.Width, h = m_Desc.Height;
+    DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+    DecodeImage(f, mem, m_nPitch, w, h, argb);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(m_nTarget, m_nLevel, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
   } else {
-    RECT rc = rcIn;
-    if (FormatIsCompressed(f)) rc = {0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)};
-    UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
-    std::vector<DWORD> argb(static_cast<size_t>(w) * h);
-    if (FormatIsCompressed(f)) {
-      DecodeImage(f, mem, m_nPitch, w, h, argb.data());
-    } else {
-      UINT bpp = FormatBitsPerPixel(f) / 8;
-      DecodeImage(f, mem + static_cast<size_t>(rc.top) * m_nPitch + rc.left * bpp, m_nPitch, w, h, argb.data());
-    }
-    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    SendRect(rcIn);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (m_pTextureBase && m_pTextureBase->m_bAutoGen && m_nLevel == 0) {
@@ -318,9 +343,9 @@ void GlSurface::UploadRect(const RECT& rcIn) {
 }
 
 void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
-  std::vector<DWORD> argb(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
-  ReadTargetRect(rc, argb.data());
-  EncodeImage(m_Desc.Format, argb.data(), rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
+  ReadTargetRect(rc, argb);
+  EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
@@ -355,20 +380,34 @@ HRESULT GlSurface::UnlockRect() {
   m_bLocked = false;
   if (m_nLockFlags & D3DLOCK_READONLY) return D3D_OK;
   if (m_eKind == GlSurfaceKind::RenderTarget) {
-    UINT w = m_LockRect.right - m_LockRect.left, h = m_LockRect.bottom - m_LockRect.top;
-    std::vector<DWORD> argb(static_cast<size_t>(w) * h);
-    UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
-    DecodeImage(m_Desc.Format, Memory() + static_cast<size_t>(m_LockRect.top) * m_nPitch + m_LockRect.left * bpp,
-                m_nPitch, w, h, argb.data());
     TexBindScope bind(m_nTarget, m_nTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(m_nTarget, m_nLevel, m_LockRect.left, m_LockRect.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
-                    argb.data());
+    SendRect(m_LockRect);
   } else if (m_eKind == GlSurfaceKind::TextureLevel) {
     UploadRect(m_LockRect);
   }
   return D3D_OK;
+}
+
+void GlSurface::SendRect(const RECT& rc) {
+  const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
+  const D3DFORMAT f = m_Desc.Format;
+  const UINT bpp = FormatBitsPerPixel(f) / 8;
+  const BYTE* first = Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
+  GLenum format, type;
+  if (NativeUpload(f, &format, &type)) {
+    // Straight from the copy: no conversion, nothing allocated.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_nPitch / bpp));
+    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, format, type, first);
+  } else {
+    DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+    DecodeImage(f, first, m_nPitch, w, h, argb);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 HRESULT GlSurface::GetDC(HDC* phdc) {
@@ -465,7 +504,10 @@ GlTexture::GlTexture(GlDevice* pDevice, UINT width, UINT height, UINT levels, DW
 
 GlTexture::~GlTexture() {
   m_Surfaces.clear();
-  if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  if (m_nTexture) {
+    m_pDevice->ForgetGlTexture(m_nTexture);
+    glDeleteTextures(1, &m_nTexture);
+  }
   m_pDevice->ReleaseIntRef();
 }
 
@@ -515,7 +557,10 @@ GlCubeTexture::GlCubeTexture(GlDevice* pDevice, UINT edge, UINT levels, DWORD us
 
 GlCubeTexture::~GlCubeTexture() {
   m_Surfaces.clear();
-  if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+  if (m_nTexture) {
+    m_pDevice->ForgetGlTexture(m_nTexture);
+    glDeleteTextures(1, &m_nTexture);
+  }
   m_pDevice->ReleaseIntRef();
 }
 
@@ -558,33 +603,39 @@ HRESULT GlCubeTexture::UnlockRect(D3DCUBEMAP_FACES FaceType, UINT Level) {
 
 // ---------------------------------------------------------------- buffers
 
-void GlBufferData::Create(UINT size) {
+void GlBufferData::Create(GlDevice* pDevice, UINT size, DWORD usage) {
+  m_pOwner = pDevice;
+  m_bDynamic = (usage & D3DUSAGE_DYNAMIC) != 0;
   m_Data.assign(size, 0);
   glGenBuffers(1, &m_nBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
-  glBufferData(GL_ARRAY_BUFFER, size, m_Data.data(), GL_DYNAMIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GlBufferData::Destroy() {
-  if (m_nBuffer) glDeleteBuffers(1, &m_nBuffer);
+  if (m_nBuffer) {
+    m_pOwner->ForgetGlBuffer(m_nBuffer);
+    glDeleteBuffers(1, &m_nBuffer);
+  }
   m_nBuffer = 0;
 }
 
 HRESULT GlBufferData::Lock(UINT offset, UINT size, void** ppData, DWORD flags) {
-  (void)flags;
   if (!ppData || offset > m_Data.size()) return D3DERR_INVALIDCALL;
   if (size == 0) size = static_cast<UINT>(m_Data.size()) - offset;
   if (size > m_Data.size() - offset) return D3DERR_INVALIDCALL;
+  const bool writes = (flags & D3DLOCK_READONLY) == 0;
   if (m_bLocked) {
     // Nested locks widen the range that Unlock uploads.
     UINT end = std::max(m_nLockOffset + m_nLockSize, offset + size);
     m_nLockOffset = std::min(m_nLockOffset, offset);
     m_nLockSize = end - m_nLockOffset;
+    m_bLockWrites = m_bLockWrites || writes;
   } else {
     m_nLockOffset = offset;
     m_nLockSize = size;
+    m_bLockWrites = writes;
+    m_bLockDiscard = false;
   }
+  if (writes && m_bDynamic && (flags & D3DLOCK_DISCARD)) m_bLockDiscard = true;
   m_bLocked = true;
   *ppData = m_Data.data() + offset;
   return D3D_OK;
@@ -592,12 +643,33 @@ HRESULT GlBufferData::Lock(UINT offset, UINT size, void** ppData, DWORD flags) {
 
 HRESULT GlBufferData::Unlock() {
   if (!m_bLocked) return D3DERR_INVALIDCALL;
+  if (m_bLockWrites) Upload();
   m_bLocked = false;
-  if (m_nLockSize == 0) return D3D_OK;
-  glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
-  glBufferSubData(GL_ARRAY_BUFFER, m_nLockOffset, m_nLockSize, m_Data.data() + m_nLockOffset);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  m_bLockWrites = m_bLockDiscard = false;
   return D3D_OK;
+}
+
+void GlBufferData::Upload() {
+  D3D9GlCounters& c = m_pOwner->Counters();
+  glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
+  if (!m_bStorage || m_bLockDiscard) {
+    // New storage from the whole copy: at the first upload, and on a discarding lock of a
+    // dynamic buffer (orphaning). GL's bytes always equal the copy, which draws are checked
+    // against, so a draw can never reach indices or vertices nobody checked.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Data.size()), m_Data.data(),
+                 m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    m_bStorage = true;
+    m_bLockDiscard = false;
+    ++c.BufferStorage;
+    ++c.BufferUploads;
+    c.BufferUploadBytes += m_Data.size();
+  } else if (m_bLocked && m_nLockSize > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, m_nLockOffset, m_nLockSize, m_Data.data() + m_nLockOffset);
+    ++c.BufferUploads;
+    c.BufferUploadBytes += m_nLockSize;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  ++m_nGeneration;
 }
 
 GlVertexBuffer::GlVertexBuffer(GlDevice* pDevice, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
@@ -605,7 +677,7 @@ GlVertexBuffer::GlVertexBuffer(GlDevice* pDevice, UINT length, DWORD usage, DWOR
   pDevice->AddIntRef();
   if (pool == D3DPOOL_DEFAULT) pDevice->OnDefaultPoolCreated();
   m_Desc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf};
-  Create(length);
+  Create(pDevice, length, usage);
 }
 GlVertexBuffer::~GlVertexBuffer() {
   Destroy();
@@ -629,12 +701,27 @@ HRESULT GlVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
   return D3D_OK;
 }
 
+bool GlVertexBuffer::RhwIsOne(UINT offset, UINT stride, int positionOffset) {
+  RhwAnswer& a = m_Rhw;
+  if (a.Generation == m_nGeneration && a.Offset == offset && a.Stride == stride && a.PositionOffset == positionOffset)
+    return a.One;
+  bool one = stride > 0;
+  for (size_t at = static_cast<size_t>(offset) + static_cast<size_t>(positionOffset) + 12;
+       one && at + 4 <= m_Data.size(); at += stride) {
+    float w;
+    std::memcpy(&w, m_Data.data() + at, 4);
+    one = w == 1.f;
+  }
+  a = {m_nGeneration, offset, stride, positionOffset, one};
+  return one;
+}
+
 GlIndexBuffer::GlIndexBuffer(GlDevice* pDevice, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : m_pDevice(pDevice) {
   pDevice->AddIntRef();
   if (pool == D3DPOOL_DEFAULT) pDevice->OnDefaultPoolCreated();
   m_Desc = {format, D3DRTYPE_INDEXBUFFER, usage, pool, length};
-  Create(length);
+  Create(pDevice, length, usage);
 }
 GlIndexBuffer::~GlIndexBuffer() {
   Destroy();
@@ -656,6 +743,47 @@ HRESULT GlIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
   if (!pDesc) return D3DERR_INVALIDCALL;
   *pDesc = m_Desc;
   return D3D_OK;
+}
+
+void GlIndexBuffer::IndexRange(UINT first, UINT count, UINT* pMin, UINT* pMax) {
+  if (m_nRangesGeneration != m_nGeneration) {
+    m_Ranges.clear();
+    m_nNextRange = 0;
+    m_nRangesGeneration = m_nGeneration;
+  }
+  for (const KnownRange& r : m_Ranges)
+    if (r.First == first && r.Count == count) {
+      *pMin = r.Min;
+      *pMax = r.Max;
+      return;
+    }
+  ++m_pDevice->Counters().IndexScans;
+  UINT lo = ~0u, hi = 0;
+  if (m_Desc.Format == D3DFMT_INDEX32) {
+    for (UINT i = 0; i < count; ++i) {
+      DWORD v;
+      std::memcpy(&v, m_Data.data() + (static_cast<size_t>(first) + i) * 4, 4);
+      lo = std::min<UINT>(lo, v);
+      hi = std::max<UINT>(hi, v);
+    }
+  } else {
+    for (UINT i = 0; i < count; ++i) {
+      WORD v;
+      std::memcpy(&v, m_Data.data() + (static_cast<size_t>(first) + i) * 2, 2);
+      lo = std::min<UINT>(lo, v);
+      hi = std::max<UINT>(hi, v);
+    }
+  }
+  if (count == 0) lo = 0;
+  const KnownRange r{first, count, lo, hi};
+  if (m_Ranges.size() < kKnownRanges) {
+    m_Ranges.push_back(r);
+  } else {
+    m_Ranges[m_nNextRange] = r;
+    m_nNextRange = (m_nNextRange + 1) % kKnownRanges;
+  }
+  *pMin = lo;
+  *pMax = hi;
 }
 
 // ---------------------------------------------------------------- declarations

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -133,6 +134,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   void WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels, D3DFORMAT decodedFrom = D3DFMT_UNKNOWN);
   // Uploads the CPU copy (TextureLevel) of a rectangle to GL.
   void UploadRect(const RECT& rc);
+  // Sends a rectangle of the CPU copy into the bound GL texture level: as it is where GL takes
+  // the format natively, else decoded through the device's conversion buffer.
+  void SendRect(const RECT& rc);
   BYTE* Memory();  // the CPU copy, allocated on first use
   UINT Pitch() const { return m_nPitch; }
 
@@ -237,20 +241,38 @@ class GlCubeTexture final : public GlRefCounted<IDirect3DCubeTexture9>, public G
   bool m_bValid = false;
 };
 
-// Vertex and index buffers: a CPU copy and a GL buffer object updated on Unlock.
+// Vertex and index buffers: a CPU copy (what Lock hands out, and what draws validate against)
+// and a GL buffer object. The GL storage is made once, at the first upload, from the whole copy;
+// later unlocks copy only the locked range into it in place. A discarding lock of a dynamic
+// buffer orphans the storage (new storage from the whole copy, so that GL need not wait for
+// draws still reading the old); a static buffer never gets new storage. Read-only locks upload
+// nothing.
+// m_nGeneration counts changes of the contents, for caches kept per buffer.
 class GlBufferData {
  public:
   std::vector<BYTE> m_Data;
   GLuint m_nBuffer = 0;
-  UINT m_nLockOffset = 0;
-  UINT m_nLockSize = 0;
-  bool m_bLocked = false;
-  bool m_bDirty = false;
-  void Create(UINT size);
+  unsigned m_nGeneration = 0;
+  void Create(GlDevice* pDevice, UINT size, DWORD usage);
   void Destroy();
   HRESULT Lock(UINT offset, UINT size, void** ppData, DWORD flags);
   HRESULT Unlock();
+  // Brings the GL buffer up to the copy before a draw: makes the storage of a buffer never
+  // unlocked, and uploads what a lock still open has written so far.
+  void SyncForDraw() {
+    if (!m_bStorage || (m_bLocked && m_bLockWrites)) Upload();
+  }
+
+ private:
   void Upload();
+  GlDevice* m_pOwner = nullptr;
+  bool m_bDynamic = false;
+  bool m_bStorage = false;  // GL storage made
+  UINT m_nLockOffset = 0;
+  UINT m_nLockSize = 0;
+  bool m_bLocked = false;
+  bool m_bLockWrites = false;   // a lock of the open ones may write
+  bool m_bLockDiscard = false;  // a lock of the open ones discards the contents
 };
 
 class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public GlBufferData {
@@ -267,6 +289,9 @@ class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public
   }
   HRESULT Unlock() override { return GlBufferData::Unlock(); }
   HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) override;
+  // Whether every vertex slot from offset on (stride apart) holds a pre-transformed position
+  // whose 1/w is 1; read once per change of the contents for the last layout asked about.
+  bool RhwIsOne(UINT offset, UINT stride, int positionOffset);
 
  protected:
   bool MatchesInterface(REFIID riid) override;
@@ -275,6 +300,13 @@ class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public
  private:
   GlDevice* m_pDevice;
   D3DVERTEXBUFFER_DESC m_Desc{};
+  struct RhwAnswer {
+    unsigned Generation;
+    UINT Offset, Stride;
+    int PositionOffset;
+    bool One;
+  };
+  RhwAnswer m_Rhw{~0u, 0, 0, 0, false};
 };
 
 class GlIndexBuffer final : public GlRefCounted<IDirect3DIndexBuffer9>, public GlBufferData {
@@ -292,14 +324,25 @@ class GlIndexBuffer final : public GlRefCounted<IDirect3DIndexBuffer9>, public G
   HRESULT Unlock() override { return GlBufferData::Unlock(); }
   HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) override;
   D3DFORMAT Format() const { return m_Desc.Format; }
+  // The smallest and largest index among count indices from first (which must lie inside the
+  // buffer). Read from the copy once per change of the contents and kept for the ranges drawn
+  // since, so that drawing unchanged indices again reads none of them.
+  void IndexRange(UINT first, UINT count, UINT* pMin, UINT* pMax);
 
  protected:
   bool MatchesInterface(REFIID riid) override;
   void OnLastExternalRelease() override;
 
  private:
+  struct KnownRange {
+    UINT First, Count, Min, Max;
+  };
+  static constexpr size_t kKnownRanges = 32;
   GlDevice* m_pDevice;
   D3DINDEXBUFFER_DESC m_Desc{};
+  std::vector<KnownRange> m_Ranges;  // of the contents of generation m_nRangesGeneration
+  unsigned m_nRangesGeneration = 0;
+  size_t m_nNextRange = 0;  // the entry replaced next once the list is full
 };
 
 class GlVertexDeclaration final : public GlRefCounted<IDirect3DVertexDeclaration9> {
@@ -374,6 +417,24 @@ class GlStateBlock final : public GlRefCounted<IDirect3DStateBlock9> {
  private:
   GlDevice* m_pDevice;
 };
+
+// The interfaces a device is handed, as this back end's classes (null for an object of
+// another kind). Draws and state changes make these casts for every object, so each class is
+// recognised by its exact type (one compare of type information) rather than by dynamic_cast,
+// which walks the class tree.
+inline GlVertexBuffer* GlAsVertexBuffer(IDirect3DVertexBuffer9* p) {
+  return p && typeid(*p) == typeid(GlVertexBuffer) ? static_cast<GlVertexBuffer*>(p) : nullptr;
+}
+inline GlIndexBuffer* GlAsIndexBuffer(IDirect3DIndexBuffer9* p) {
+  return p && typeid(*p) == typeid(GlIndexBuffer) ? static_cast<GlIndexBuffer*>(p) : nullptr;
+}
+inline GlTextureBase* GlAsTextureBase(IDirect3DBaseTexture9* p) {
+  if (!p) return nullptr;
+  const std::type_info& type = typeid(*p);
+  if (type == typeid(GlTexture)) return static_cast<GlTexture*>(p);
+  if (type == typeid(GlCubeTexture)) return static_cast<GlCubeTexture*>(p);
+  return nullptr;
+}
 
 // Copies the masked parts of one state into another, moving internal references.
 void GlCopyState(const GlStateMask& mask, const GlDeviceState& from, GlDeviceState& to);

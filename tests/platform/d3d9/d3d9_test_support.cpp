@@ -1,6 +1,12 @@
 #include "tests/platform/d3d9/d3d9_test_support.h"
 
+#include <cstdlib>
+
 #include "platform/d3d9/pixel_format.h"
+
+// Mesa hands a released GL name out again only when asked to, as other drivers do anyway: the
+// stand-in's tests run with reuse on, so that state still naming a released object shows.
+static const bool g_bGlNamesReused = setenv("force_gl_names_reuse", "true", 0) == 0;
 
 bool MakeDevice(TestDevice& t, UINT width, UINT height, D3DFORMAT format, bool depth) {
   t.d3d.p = Direct3DCreate9(D3D_SDK_VERSION);

@@ -2,6 +2,9 @@
 // pixel access behind a surface's HDC that the GDI stand-in uses.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/d3d9/d3dx9.h"
 #include "platform/d3d9/pixel_format.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
@@ -180,3 +183,85 @@ TEST_F(D3D9Copy, CubeFaceRenderTargetAndFloatFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes of a 256 x 256 rectangle of the format in which the 16-bit formats hold each of their
+// 65536 values once and the 32-bit ones every byte value in every channel (junk in X8's
+// unused byte included).
+std::vector<BYTE> EveryValue(D3DFORMAT f) {
+  const UINT bpp = FormatBitsPerPixel(f) / 8;
+  std::vector<BYTE> bytes(256 * 256 * bpp);
+  for (UINT i = 0; i < 256 * 256; ++i) {
+    const DWORD v = bpp == 2 ? i : (i * 2654435761u) ^ (i >> 3);
+    std::memcpy(&bytes[i * bpp], &v, bpp);
+  }
+  return bytes;
+}
+
+void WriteRows(const D3DLOCKED_RECT& lr, const std::vector<BYTE>& bytes, UINT rowBytes) {
+  for (UINT y = 0; y < 256; ++y)
+    std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &bytes[y * rowBytes], rowBytes);
+}
+
+std::vector<DWORD> Decoded(D3DFORMAT f, const std::vector<BYTE>& bytes) {
+  std::vector<DWORD> px(256 * 256);
+  DecodeImage(f, bytes.data(), static_cast<INT>(256 * (FormatBitsPerPixel(f) / 8)), 256, 256, px.data());
+  return px;
+}
+
+}  // namespace
+
+// What a lock writes reaches GL as the format decodes it, bit for bit, whether it goes up as
+// the format holds it or converted: for a locked back buffer and for a texture level drawn
+// texel for texel.
+TEST(D3D9SurfaceUpload, LockedPixelsReachGlAsTheFormatDecodesThem) {
+  const D3DFORMAT formats[] = {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_X8R8G8B8,
+                               D3DFMT_A8R8G8B8};
+  for (D3DFORMAT f : formats) {
+    const std::vector<BYTE> bytes = EveryValue(f);
+    const UINT rowBytes = 256 * (FormatBitsPerPixel(f) / 8);
+    const std::vector<DWORD> expected = Decoded(f, bytes);
+    D3DLOCKED_RECT lr;
+    if (f != D3DFMT_A4R4G4B4) {  // not a back-buffer format
+      TestDevice t;
+      ASSERT_TRUE(MakeDevice(t, 256, 256, f, false)) << f;
+      ComPtr<IDirect3DSurface9> back;
+      t.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+      ASSERT_EQ(back->LockRect(&lr, nullptr, D3DLOCK_DISCARD), D3D_OK) << f;
+      WriteRows(lr, bytes, rowBytes);
+      ASSERT_EQ(back->UnlockRect(), D3D_OK);
+      const std::vector<DWORD> got = ReadPixels(t.device.get());
+      size_t off = 0;
+      for (size_t i = 0; i < got.size(); ++i) off += got[i] != expected[i];
+      EXPECT_EQ(off, 0u) << "back buffer " << f << ": first " << std::hex << got[1] << " for " << expected[1];
+    }
+    TestDevice t;
+    ASSERT_TRUE(MakeDevice(t, 256, 256, D3DFMT_A8R8G8B8, false));
+    IDirect3DDevice9* d = t.device.get();
+    ComPtr<IDirect3DTexture9> tex;
+    ASSERT_EQ(d->CreateTexture(256, 256, 1, 0, f, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK) << f;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    WriteRows(lr, bytes, rowBytes);
+    tex->UnlockRect(0);
+    struct Vertex {
+      float x, y, z, rhw, u, v;
+    };
+    // Pixel centres of Direct3D lie on whole coordinates: the quad's edges half a pixel out.
+    const Vertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0}, {255.5f, -0.5f, 0.5f, 1, 1, 0},
+                            {-0.5f, 255.5f, 0.5f, 1, 0, 1}, {255.5f, 255.5f, 0.5f, 1, 1, 1}};
+    d->SetTexture(0, tex.get());
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+    d->BeginScene();
+    ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    d->EndScene();
+    const std::vector<DWORD> got = ReadPixels(d);
+    size_t off = 0;
+    for (size_t i = 0; i < got.size(); ++i) off += got[i] != expected[i];
+    EXPECT_EQ(off, 0u) << "texture " << f << ": first " << std::hex << got[1] << " for " << expected[1];
+  }
+}
