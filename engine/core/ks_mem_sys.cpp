@@ -241,11 +241,13 @@ void* KsMemHeap::FallbackAlloc(std::size_t size, bool tracked) {
   return block;
 }
 
-bool KsMemHeap::IsFallback(const void* block) const {
+const KsMemHeap::Fallback* KsMemHeap::FindFallback(const void* block) const {
   for (int i = 0; i < m_nFallbackCount; ++i)
-    if (m_pFallbacks[i].block == block) return true;
-  return false;
+    if (m_pFallbacks[i].block == block) return &m_pFallbacks[i];
+  return nullptr;
 }
+
+bool KsMemHeap::IsFallback(const void* block) const { return FindFallback(block) != nullptr; }
 
 void KsMemHeap::ReleaseFallback(void* block) {
   for (int i = 0; i < m_nFallbackCount; ++i) {
@@ -379,26 +381,22 @@ void KsMemHeap::Free(void* block) {
 
 void* KsMemHeap::Realloc(void* block, int size, int line, const char* file) {
   if (!block) return Alloc(size, line, file);
-  if (!m_pPool) {
-    // Before the heap exists its blocks come from the tracked allocator: reallocate there.
-    int index = -1;
-    for (int i = 0; i < m_nFallbackCount; ++i)
-      if (m_pFallbacks[i].block == block) index = i;
-    if (index < 0) {
+  if (!Owns(block)) {
+    // A block this heap served from the process heap (before its pool existed, or when the
+    // pool or the handle table ran out) moves like any other: it is no pool block, so its
+    // size comes from the fallback record instead of a header.
+    const Fallback* fallback = FindFallback(block);
+    if (!fallback) {
       KS_MEM_REPORT("0");
       return nullptr;
     }
-    std::size_t oldSize = m_pFallbacks[index].size;
+    const std::size_t oldSize = fallback->size;
     void* fresh = Alloc(size, line, file);
     if (!fresh) return nullptr;
-    std::size_t keep = static_cast<std::size_t>(size);
+    const std::size_t keep = static_cast<std::size_t>(size);
     std::memcpy(fresh, block, keep < oldSize ? keep : oldSize);
     ReleaseFallback(block);
     return fresh;
-  }
-  if (!Owns(block)) {
-    KS_MEM_REPORT("0");
-    return nullptr;
   }
   BYTE* data = static_cast<BYTE*>(block);
   KsMemBlockHeader header = ReadHeader(data);

@@ -163,6 +163,7 @@ class KsMemHeap {
     std::size_t size;
     bool tracked;
   };
+  const Fallback* FindFallback(const void* block) const;
   Fallback* m_pFallbacks = nullptr;
   int m_nFallbackCount = 0;
   int m_nFallbackCapacity = 0;

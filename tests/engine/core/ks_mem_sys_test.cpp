@@ -268,6 +268,25 @@ TEST(HeapHandles, ExhaustedHandleTableFallsBackUntilReset) {
   (void)b;
 }
 
+// A block served from the process heap once the handles ran out still grows: a blend tree's
+// pose table taken then must not stay at its first size.
+TEST(HeapHandles, BlocksServedFromTheProcessHeapReallocateWithTheirContents) {
+  KSMemClearReports();
+  KsMemHeap heap(0x55555555);
+  heap.Create(4096, 1, "Tiny");
+  heap.Alloc(4, 1, "last handle");
+  char* spilled = static_cast<char*>(heap.Alloc(6, 2, "spilled"));
+  ASSERT_TRUE(heap.IsFallback(spilled));
+  std::memcpy(spilled, "hello", 6);
+  char* grown = static_cast<char*>(heap.Realloc(spilled, 4000, 3, "grown"));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_STREQ(grown, "hello");
+  EXPECT_TRUE(heap.IsFallback(grown));
+  EXPECT_FALSE(heap.IsFallback(spilled)) << "the old block went back to the process heap";
+  char local[8] = {};
+  EXPECT_EQ(heap.Realloc(local, 16, 4, "foreign"), nullptr) << "memory the heap never gave stays refused";
+}
+
 TEST_F(HeapTest, DamagedHeaderOnFreeIsReportedAndTheBlockKept) {
   void* a = heap.Alloc(8, 1, "a");
   void* guard = heap.Alloc(8, 1, "guard");

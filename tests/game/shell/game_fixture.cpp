@@ -118,8 +118,9 @@ GameFixture::GameFixture() : m_Dir(SampleDataFolder()) {
   });
   SetExitGameThrows(true);
   LoadDesignTable();
-  // Small engine heaps in place of the game main's.
-  KSMemCreateHeap(KS_HEAP_STATIC, 1 << 20, 4096, "Static Heap");
+  // Smaller engine heaps than the game main's, with handles enough for the sample game's
+  // start-up and a few screens.
+  KSMemCreateHeap(KS_HEAP_STATIC, 1 << 22, 1 << 16, "Static Heap");
   KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
   KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
   KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
