@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/core/clock.h"
-#include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
 #include "game/data/data_table.h"
 
@@ -44,8 +43,8 @@ SpecialItemTableError ParseSpecialItemTable(const BYTE* pBlock, DWORD dwSize, co
 }
 
 int SpecialItemAmount(const SpecialItemRecordStruct& record) {
-  const std::int64_t a = record.nBound[0];
-  const std::int64_t b = record.nBound[1];
+  const std::int64_t a = record.nBound1;
+  const std::int64_t b = record.nBound2;
   const std::int64_t span = std::min<std::int64_t>(std::llabs(b - a), INT32_MAX);
   return static_cast<int>(std::min(a, b) + GetRandom(static_cast<int>(span)));
 }

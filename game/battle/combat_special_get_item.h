@@ -14,7 +14,8 @@ struct SpecialItemRecordStruct {
   std::int32_t nKey2;       // item marks: the enemy's action kind; else not read
   std::int32_t nReward;     // -1 money, -2 spirit value, 0 nothing, above 0 an item id
   std::int32_t nWeight;     // thousandths
-  std::int32_t nBound[2];   // the amount lies between them
+  std::int32_t nBound1;     // the amount lies between the two bounds
+  std::int32_t nBound2;
 };
 static_assert(sizeof(SpecialItemRecordStruct) == 24);
 

@@ -41,10 +41,18 @@ const int* DifficultyAttributePercent(int nDifficulty) {
 }
 
 FightAreaDataClass::FightAreaDataClass() {
-  LoadArrayData();
-  LoadEnemyAreaData();
-  LoadCombatTalkData();
-  InitEnemyDefaultData();
+  try {
+    LoadArrayData();
+    LoadEnemyAreaData();
+    LoadCombatTalkData();
+    InitEnemyDefaultData();
+  } catch (...) {
+    // A fatal report that returns (tests intercept it) leaves no table behind.
+    ReleaseEnemyAreaData();
+    ReleaseCombatTalkData();
+    ReleaseEnemyDefaultData();
+    throw;
+  }
 }
 
 FightAreaDataClass::~FightAreaDataClass() {
