@@ -1,6 +1,7 @@
 #include "game/battle/enemy_schedule.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -32,7 +33,10 @@ std::int32_t ReadLe(const BYTE* p) {
 
 }  // namespace
 
-int PlayTimeMinutes() { return g_GameState.PlayHours * 60 + g_GameState.PlayMinutes; }
+int PlayTimeMinutes() {
+  const std::int64_t minutes = std::int64_t{g_GameState.PlayHours} * 60 + g_GameState.PlayMinutes;
+  return static_cast<int>(std::clamp<std::int64_t>(minutes, INT32_MIN, INT32_MAX));
+}
 
 EnemyScheduleClass::~EnemyScheduleClass() { ReleaseAppearState(); }
 
@@ -99,7 +103,8 @@ int EnemyScheduleClass::GetAppearAction(int n) {
       case kAreaStateNone: return 1;
       case kAreaStateHidden: return 2;
       case kAreaStateDefeated:
-        return r->nKind == kAreaKindMapEnemy && PlayTimeMinutes() - row->nDefeatTime > r->nKindValue ? 2 : 0;
+        // In 64 bits: the time word comes from the save file.
+        return r->nKind == kAreaKindMapEnemy && std::int64_t{PlayTimeMinutes()} - row->nDefeatTime > r->nKindValue ? 2 : 0;
       default: return 0;
     }
   }
