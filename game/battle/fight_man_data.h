@@ -5,6 +5,7 @@
 // The battle's names for the blocks (FightManRecord, FightTeamBlock, ...) are aliases here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/battle/fight_area_tables.h"
