@@ -33,11 +33,8 @@ void CopyAttributes(RoleDataStruct* pRole, const UpLevelDataStruct& row) {
 
 }  // namespace
 
-FightManDataClass::FightManDataClass() {
-  for (FightActionSlot& slot : m_ActionSlots) new (&slot.Data) CombatProgressData();
-  m_nNowArea = 0;
-  ClearFightData();
-}
+// The 15 delayed-action records are constructed with the members.
+FightManDataClass::FightManDataClass() { ClearFightData(); }
 
 void FightManDataClass::ClearFightData() {
   ZeroBlock(m_PlayerTeam);
