@@ -7,6 +7,7 @@
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
 #include "game/battle/fight_area_data.h"
 #include "game/core/game_state.h"
 #include "game/core/play_time.h"
@@ -66,9 +67,11 @@ void EnemyScheduleClass::InitAppearState() {
   if (count <= 0) return;
   m_pAppearState = new (std::nothrow) EnemyAppearStateStruct[count]();
   if (!m_pAppearState) ExitGameReport(kEnemyScheSource, __LINE__, "Init EnemyAppearState", FILE_ERROR_MEMORY);
+  TrackMemory(m_pAppearState, static_cast<int>(sizeof(EnemyAppearStateStruct)) * count, kEnemyScheSource, __LINE__);
 }
 
 void EnemyScheduleClass::ReleaseAppearState() {
+  if (m_pAppearState) UntrackMemory(m_pAppearState);
   delete[] m_pAppearState;
   m_pAppearState = nullptr;
 }
