@@ -38,6 +38,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteGameDataTables(set);
   WriteSkillAndCharacterFiles(set);
   WriteManTables(set);
+  WriteFightAreaTables(set);
   WriteSoundFiles(set);
   WriteFontFiles(set);
   WriteMessageFiles(set);

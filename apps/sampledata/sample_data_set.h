@@ -41,6 +41,10 @@ void WriteSourceFiles(SampleDataSet& set);
 // The game data tables: story triggers, items, item help, shops, drug recipes and pets.
 void WriteGameDataTables(SampleDataSet& set);
 
+// The battle's formation, enemy area, battle talk and enemy default tables of both editions,
+// and the special reward tables.
+void WriteFightAreaTables(SampleDataSet& set);
+
 // The sound bank, the music list and the music tracks.
 void WriteSoundFiles(SampleDataSet& set);
 // The ID text of the music list (the design key MusicFileIdStr) and its field size.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "base/core/clock.h"
 #include "base/device/wq_graphics.h"
@@ -18,6 +20,7 @@
 
 class CQKSurface;
 class MenuKestrel3D;
+struct AreaRecordStruct;
 
 class MapLinkTable {
  public:
@@ -85,6 +88,9 @@ class PeopleClass {
   // A battle in a random fight area, unless debug flag bit 2 forbids random battles.
   int StartRandomBattle() { return (g_DebugFlags & kDebugNoRandomBattles) ? 0 : 1; }
   void EndBattle() {}
+  // A map enemy linked with its area record again after a save is loaded (recorded).
+  void LinkAreaEnemy(int nManIndex, const AreaRecordStruct* pArea) { m_LinkedAreaEnemies.emplace_back(nManIndex, pArea); }
+  std::vector<std::pair<int, const AreaRecordStruct*>> m_LinkedAreaEnemies;
   MapClass* m_pMapData = nullptr;
   MenuKestrel3D* m_pMenu3D = nullptr;
   int m_nMap = 0;

@@ -1,5 +1,6 @@
 #include "game/shell/layer_links.h"
 
+#include "game/battle/battle_data_hooks.h"
 #include "game/core/game_links.h"
 #include "game/devtools/devtools_standin.h"
 #include "game/field/field_standin.h"
@@ -27,4 +28,5 @@ void InstallGameLinks() {
   };
   links.pfnUpdateDebugOverlay = UpdateDebugOverlay;
   links.pfnDeveloperPrompt = [](int nPrompt) { nPrompt == 1 ? DeveloperPrompt1() : DeveloperPrompt2(); };
+  InstallBattleDataHooks();
 }

@@ -31,6 +31,8 @@ cat out.txt
 [ -s info.log ] || fail "no info.log"
 grep -q "Memory Not Free" out.txt && fail "memory not freed"
 grep -q "USE MEM=" out.txt || fail "no exit report"
+# The battle's data managers are real: no stand-in made for them.
+grep -qE "stand-in: (ProcessManData|FightAreaDataClass)" out.txt && fail "battle data stand-in"
 
 rm WQ7
 WQ7_HEADLESS=1 ./WQ7Zv MAP=0 /w >out.txt 2>&1
