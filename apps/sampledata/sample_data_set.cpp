@@ -50,6 +50,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteCharacterFiles(set);
   WriteEffectFiles(set);
   WriteMapImages(set);
+  WriteMapDataFiles(set);
   WriteSaveMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
