@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "base/core/error_log.h"
@@ -100,19 +101,15 @@ int MapClass::LoadMap(int nMapId) {
   // The picture, the layers, the preview and the block decoding come with the map pictures.
   if (g_GameState.EffectsShown && !m_pMapRecord->bBinkBackground && m_pMapRecord->nBottomLayer == 0 &&
       m_pMapRecord->nFullScreenFx > 0) {
-    auto* pMan = new (std::nothrow) ManClass(this, nullptr);
+    std::unique_ptr<ManClass> pMan(new (std::nothrow) ManClass(this, nullptr));
     if (!pMan) ExitGame(__FILE__, __LINE__, "Init Map FullScreen Fx error");
-    TrackMemory(pMan, sizeof(ManClass), __FILE__, __LINE__);
-    if (!pMan->SetObjectAction(m_pMapRecord->nFullScreenFx, 1)) {
-      UntrackMemory(pMan);
-      delete pMan;
-      return 0;
-    }
+    if (!pMan->SetObjectAction(m_pMapRecord->nFullScreenFx, 1)) return 0;
     pMan->SetShowFlag(1);
     pMan->SetKindFlag(2);
     pMan->SetSceneStamp(m_iDrawSurfaceMode);
     pMan->SetPosition(m_iWidth / 2, m_iHeight / 2);
-    m_pFullScreenFx = pMan;
+    TrackMemory(pMan.get(), sizeof(ManClass), __FILE__, __LINE__);
+    m_pFullScreenFx = pMan.release();
   }
   if (g_GameState.FieldFlags & kNightTintBits) ApplyMapTint();
   return 1;
@@ -173,10 +170,7 @@ void MapClass::TriggerMapEvents(int nManId, const RECT& rcMan) {
 }
 
 void MapClass::ReloadMapEvents(const char* pszFileName) {
-  if (!m_pMapEvents) return;
-  m_pMapEvents->InitMapEventData(pszFileName);
-  // The reload keeps the current map's events selected.
-  if (m_iMapId) m_pMapEvents->SetMap(m_iMapId);
+  if (m_pMapEvents) m_pMapEvents->InitMapEventData(pszFileName);
 }
 
 // ---- The game data's link table ----

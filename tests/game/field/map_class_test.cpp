@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/game_state.h"
 #include "game/data/game_data_hooks.h"
 #include "game/field/map_data_file.h"
 #include "tests/game/field/map_fixture.h"
@@ -144,6 +145,28 @@ TEST_F(MapClassTest, AnUnreadableDataFileEndsTheProgramWithItsName) {
     EXPECT_EQ(out.code, FILE_ERROR_OPEN);
     EXPECT_EQ(out.message, id == 1 ? "Map\\Map001.bin" : "Map\\Map002.bin");
   }
+}
+
+TEST_F(MapClassTest, AFullScreenAnimationNeedsEffectsNoLayersAndAnImage) {
+  MapRecordStruct fx = TestMapRecord(1), layered = TestMapRecord(2), video = TestMapRecord(3);
+  fx.nFullScreenFx = layered.nFullScreenFx = video.nFullScreenFx = 5001;
+  layered.nBottomLayer = 3;
+  video.bBinkBackground = 1;
+  MakeMap({fx, layered, video});
+  for (int id : {1, 2, 3}) PutMapData(id, SampleMapData::Blank(64, 48));
+  g_GameState.EffectsShown = 0;
+  EXPECT_EQ(m_pMap->LoadMap(1), 1) << "effects off";
+  EXPECT_EQ(m_pMap->GetFullScreenFx(), nullptr);
+  g_GameState.EffectsShown = 1;
+  EXPECT_EQ(m_pMap->LoadMap(2), 1) << "a bottom layer: no animation";
+  EXPECT_EQ(m_pMap->GetFullScreenFx(), nullptr);
+  EXPECT_EQ(m_pMap->LoadMap(3), 1) << "a video background: no animation";
+  EXPECT_EQ(m_pMap->GetFullScreenFx(), nullptr);
+  // Map 1 asks the characters for its animation's image; without man tables here the image
+  // lookup ends the program, which shows that the animation was made.
+  const FatalOutcome out = RunFatal([&] { m_pMap->LoadMap(1); });
+  EXPECT_NE(out.code, -1);
+  g_GameState.EffectsShown = 0;
 }
 
 TEST_F(MapClassTest, TheMapAnswersTheGameDataLinksWhileItLives) {
