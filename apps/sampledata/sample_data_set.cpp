@@ -51,6 +51,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteCharacterFiles(set);
   WriteEffectFiles(set);
   WriteMapImages(set);
+  WriteMapDataFiles(set);
   WriteSaveMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);

@@ -111,6 +111,9 @@ void WriteLayoutFiles(SampleDataSet& set);
 void WriteMainMenuImages(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
+// The small maps' data files and the map link, event, world link and jump tables.
+void WriteMapDataFiles(SampleDataSet& set);
+
 bool WriteSampleDataSet(SampleDataSet& set);
 
 // The file name the design tables give the system configuration file.

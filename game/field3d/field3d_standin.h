@@ -26,6 +26,9 @@ class CKsPeopleManager {
   explicit CKsPeopleManager(DWORD) { LogStandInMade("CKsPeopleManager"); }
   void Init(HWND, int, int, int, int, int, int) {}
   void Stop() {}
+  // The person's main light (red, green, blue, intensity; negative keeps a value): kept until
+  // the people manager lands.
+  void SetPersonLight(int, int, int, int, int) {}
 };
 inline CKsRcManager* g_pKsRcManager = nullptr;
 inline CKsPeopleManager* g_pKsPeopleManager = nullptr;

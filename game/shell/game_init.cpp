@@ -142,7 +142,7 @@ void SetBattlePostEffectDefaults(int nMode) { g_BattlePostEffect = {nMode, 256, 
 
 int InitGameObjects() {
   SeedRandom();
-  if (InitRouteGrid(1024, 768) != 0) {
+  if (PATH_CreateGrid(1024, 768) != 0) {
     SetFileErrorMessage(FILE_ERROR_TEXT, "Memory not enough");
     return 0;
   }

@@ -198,8 +198,8 @@ void ReleaseGameObjects() {
   ReleaseGameClass();
   TraceStep("ReleaseBaseGameClass");
   ReleaseBaseGameClass();
-  TraceStep("ReleaseRouteGrid");
-  ReleaseRouteGrid();
+  TraceStep("PATH_ReleaseGrid");
+  PATH_ReleaseGrid();
   if (g_pDevConsole) {
     UntrackMemory(g_pDevConsole);
     delete g_pDevConsole;

@@ -11,9 +11,9 @@
 void InstallGameLinks() {
   GameLinks& links = g_GameLinks;
   links.pfnGetMapSize = [](int* pnWidth, int* pnHeight) {
-    if (!g_pMapData) return 0;
-    *pnWidth = g_pMapData->m_nWidth;
-    *pnHeight = g_pMapData->m_nHeight;
+    if (!g_pMapData || !g_pMapData->GetMapID()) return 0;
+    *pnWidth = g_pMapData->GetWidth();
+    *pnHeight = g_pMapData->GetHeight();
     return 1;
   };
   links.pfnSetCursorType = [](int nShape) {
