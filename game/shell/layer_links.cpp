@@ -2,6 +2,7 @@
 
 #include "game/core/game_links.h"
 #include "game/devtools/devtools_standin.h"
+#include "game/field/auto_dialog_links.h"
 #include "game/field/field_standin.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/shell/game_managers.h"
@@ -27,4 +28,5 @@ void InstallGameLinks() {
   };
   links.pfnUpdateDebugOverlay = UpdateDebugOverlay;
   links.pfnDeveloperPrompt = [](int nPrompt) { nPrompt == 1 ? DeveloperPrompt1() : DeveloperPrompt2(); };
+  InstallAutoDialogLinks();
 }
