@@ -32,6 +32,7 @@
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
+#include "game/gui/panels/general_menu.h"
 #include "game/gui/panels/icon_class.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
@@ -39,6 +40,7 @@
 #include "game/shell/game_managers.h"
 #include "game/shop/shop_standin.h"
 #include "game/title/menu_story_select.h"
+#include "game/title/start_menu_select.h"
 #include "game/workshop/workshop_standin.h"
 #include "tests/game/shell/game_fixture.h"
 
