@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include <zlib.h>
+
 #include "apps/sampledata/le_append.h"
-#include "base/core/memory_tracker.h"
-#include "base/file/zlib_block.h"
 
 namespace {
 
@@ -128,15 +128,14 @@ std::string HeadFileBytes(int nWidth, int nHeight, const std::vector<HeadImageSp
     std::string raw;
     for (std::uint16_t p : heads[i].pixels) PutLe16(raw, p);
     raw.append(reinterpret_cast<const char*>(heads[i].alpha.data()), heads[i].alpha.size());
-    DWORD size = static_cast<DWORD>(raw.size());
-    BYTE* packed = ZipLib_Compress(raw.data(), &size);
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), 9);
     std::string block;
     PutLe32(block, static_cast<std::uint32_t>(raw.size()));
-    if (packed) {
-      PutLe32(block, size);
-      block.append(reinterpret_cast<const char*>(packed) + sizeof(ZipLibBlockHeader), size);
-      FreeMemory(packed);
-    }
+    PutLe32(block, static_cast<std::uint32_t>(packedSize));
+    block.append(packed.data(), packedSize);
     PatchLe32(f, index + 8 * i, static_cast<std::uint32_t>(f.size()));
     PatchLe32(f, index + 8 * i + 4, static_cast<std::uint32_t>(block.size()));
     f += block;
