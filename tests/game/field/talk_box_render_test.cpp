@@ -18,6 +18,10 @@
 #include "engine/render/ks_window.h"
 #include "game/core/shell_globals.h"
 #include "game/core/frame_end.h"
+#include "game/core/bink_sdk.h"
+#include "game/data/anim_script.h"
+#include "game/data/game_data_hooks.h"
+#include "game/field/auto_dialog.h"
 #include "game/field/dialog_base.h"
 #include "game/field/dialog_head.h"
 #include "platform/win32/win_input.h"
@@ -123,6 +127,55 @@ TEST_F(TalkBoxRenderTest, EachLayoutLandsOffsetByTheReferenceScreenAndMatchesIts
       EXPECT_GT(face & 0xFFFFFF, 0x404040u) << std::hex << face;
     ExpectReference(screen, c.name);
   }
+}
+
+// The sample video's script (Data\AnimScript.dat) holds a talk row at frame 21: through the
+// links the start-up installs, the script player's own auto dialog plays talk 1 of table 1 of
+// file 999 (default data 91) over the held video frame, and the video goes on once it ends.
+TEST_F(TalkBoxRenderTest, TheSampleVideosScriptPlaysItsTalkThroughTheGameDataLinks) {
+  ASSERT_NE(g_GameDataHooks.pfnCreateAutoDialog, nullptr);
+  PlayAnimScript player;
+  BinkPlayRecord request{};
+  request.nVideoNumber = 1;
+  request.dwFlags = 0x21;
+  request.nReturnMode = 2;
+  request.nPlayMode = kVideoPlayMode;
+  ASSERT_EQ(player.PlayScript(&request), 1);
+  ASSERT_TRUE(player.IsScripted());
+  for (int i = 0; i < 60 && !player.IsTalking(); ++i) {
+    AdvanceTestClock(kAnimScriptTickMs);
+    player.ProcessPlay();
+  }
+  ASSERT_TRUE(player.IsTalking()) << "the talk row did not start a talk";
+  const int nHeldFrame = GetBinkAnimScriptVideo()->GetFrameNumber();
+  // Confirm types the first line whole.
+  for (int i = 0; i < 2; ++i) {
+    AdvanceTestClock(100);
+    player.ProcessPlay();
+    if (i == 0) player.MsgProc(WM_KEYDOWN, VK_RETURN, 0);
+  }
+  EXPECT_EQ(GetBinkAnimScriptVideo()->GetFrameNumber(), nHeldFrame) << "the talk holds the video's frame";
+  // "The story starts here." by the storyteller (record 904), typed whole on the first row.
+  std::string typed;
+  for (const Placed& p : Queued(kTalkTextGroup)) typed += p.text;
+  EXPECT_EQ(typed, "\xAC\x47\xA8\xC6\xB1\x71\xB3\x6F\xB8\xCC\xB6\x7D\xA9\x6C\xA1\x43");
+  const std::vector<DWORD> screen = ReadScreen("video_talk.png");
+  ASSERT_FALSE(screen.empty());
+  // The box's picture line over the video, and the head (3, green) of the storyteller.
+  EXPECT_GT(At(screen, kOffsetX + 66 + 100, kOffsetY + 432 + 5) >> 16 & 0xFF, 0xC0u);
+  const DWORD face = At(screen, kOffsetX + 80 + 60, kOffsetY + 448 + 90);
+  EXPECT_GT(face >> 8 & 0xFF, face >> 16 & 0xFF) << std::hex << face;
+  for (int i = 0; i < 200 && player.IsTalking(); ++i) {
+    player.MsgProc(WM_KEYDOWN, VK_RETURN, 0);
+    AdvanceTestClock(100);
+    player.ProcessPlay();
+  }
+  EXPECT_FALSE(player.IsTalking()) << "confirm moves through both lines";
+  for (int i = 0; i < 2; ++i) {
+    AdvanceTestClock(kAnimScriptTickMs);
+    player.ProcessPlay();
+  }
+  EXPECT_GT(GetBinkAnimScriptVideo()->GetFrameNumber(), nHeldFrame) << "the video goes on";
 }
 
 }  // namespace
