@@ -104,5 +104,33 @@ TEST_F(NarrateTest, CtrlMovesOnOnlyInDeveloperDebugMode) {
   }
 }
 
+TEST_F(NarrateTest, BackgroundsTintThePictureAndTheLastHoldFillsBlackOrWhite) {
+  struct Case {
+    int nBackground;
+    WORD before;
+    bool bDarker;  // the tint's direction (kinds 2 and 4)
+    WORD afterHold;
+  };
+  for (const Case& c : {Case{2, 0xFFFF, true, 0}, Case{4, 0x0000, false, 0}, Case{1, 0x1234, false, 0x0000},
+                        Case{3, 0x1234, false, 0xFFFF}}) {
+    NarrateSpec n;
+    n.nBackground = c.nBackground;
+    n.lines = {NarrateLineSpec{0, 0, 20, 4, "A"}};
+    Make({n});
+    SetPixels(GetBackSurface(), std::vector<WORD>(1024 * 768, c.before));
+    ASSERT_EQ(m_pNarrate->StartNarrate(1, 100), 1);
+    m_pNarrate->DrawBackground();
+    EXPECT_EQ(m_pNarrate->GetRedrawFlag(), 0);
+    const WORD tinted = Pixels(GetBackSurface())[0];
+    if (c.nBackground == 2) EXPECT_LT(tinted, c.before) << "darkened";
+    if (c.nBackground == 4) EXPECT_GT(tinted, c.before) << "lightened";
+    m_pNarrate->ProcessNarrate();
+    AdvanceTestClock(100);
+    m_pNarrate->ProcessNarrate();
+    EXPECT_EQ(g_GameState.GameMode, kNarrateEndMode);
+    if (c.nBackground == 1 || c.nBackground == 3) EXPECT_EQ(Pixels(GetBackSurface())[0], c.afterHold) << c.nBackground;
+  }
+}
+
 }  // namespace
 }  // namespace wq7::test
