@@ -1,9 +1,9 @@
 // The character tables of the sample set, for both editions: object defaults (heroes 1 and 2,
 // the battle's helper 19 and enemy-side special 20, pets 21..23, people 30..35, chests 40..42,
-// a lamp post with three looks at 45), role defaults (starting items, money and skills of the
-// heroes, 19, 20 and the pets), the up-level table (23 roles of 60 levels), the skill trees of
-// the heroes and the first pet, and the role fight defaults. Item ids are the sample item
-// table's; skills are the sample skill tables'.
+// a lamp post with three looks at 45, the talk box's speakers 901..909), role defaults
+// (starting items, money and skills of the heroes, 19, 20 and the pets), the up-level table
+// (23 roles of 60 levels), the skill trees of the heroes and the first pet, and the role fight
+// defaults. Item ids are the sample item table's; skills are the sample skill tables'.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ void PutText(std::string& out, const char* text, std::size_t width) {
   out += field;
 }
 
-constexpr int kObjectCount = 45;
+constexpr int kObjectCount = 909;
 constexpr int kRoleCount = 23;
 constexpr int kLevels = 60;
 
@@ -50,6 +50,13 @@ const ObjectRow kObjects[] = {
     {41, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 0, 12, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}},           // chest: lock level 2
     {42, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 500, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 10}},         // chest: key item 10
     {45, "\xB8\xF4\xBF\x4F", {0, 0, 0, 33, 34, 35}},                                                       // lamp post: three looks
+    // The talk box's speakers 1..9 (records 901..909): name and head number (word A).
+    {901, "\xA7\xF5\xAD\xB7", {1}},          // hero A
+    {902, "\xB3\xAF\xB6\xB3", {2}},          // hero B
+    {903, "\xA6\xD1\xAA\xCC", {3}},          // old man
+    {904, "\xBB\xA1\xAE\xD1\xA4\x48", {3}},  // storyteller
+    {905, "\xB8\xF4\xA4\x48", {}}, {906, "\xB8\xF4\xA4\x48", {}}, {907, "\xB8\xF4\xA4\x48", {}},
+    {908, "\xB8\xF4\xA4\x48", {}}, {909, "\xB8\xF4\xA4\x48", {}},  // passers-by, no head
 };
 
 std::string ObjectDefaultFile() {

@@ -60,6 +60,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteVideoFiles(set);
   WriteTitleFiles(set);
   WriteAnimScriptTable(set);
+  WriteTalkFiles(set);
   WriteLayoutFiles(set);
   WriteMainMenuImages(set);
   WriteStorySelectFiles(set);

@@ -66,6 +66,13 @@ void WriteMapImages(SampleDataSet& set);
 // The save list's map thumbnails "MergeImage\SaveMap.Img".
 void WriteSaveMapImages(SampleDataSet& set);
 
+// The field's talk files: dialogs and auto dialogs of maps 1 and 2 and of the sample video, the
+// narrations, the speaker heads and the talk box pictures; and the talk records of the main text
+// table (22 to 29, 31) with their messages.
+void WriteTalkFiles(SampleDataSet& set);
+bool SampleTalkTextRecord(int n, std::int32_t* pnWords);
+const char* SampleTalkMessage(int n);
+
 // The skill tables (martial arts, abilities, statuses, help), the character tables (object
 // and role defaults, up-levels, skill trees, fight defaults) and the four icon strips.
 void WriteSkillAndCharacterFiles(SampleDataSet& set);

@@ -362,6 +362,27 @@ def battle_seeds():
     write("game_enemy_schedule_save_fuzzer", "three_rows", b"\1" + words(3) + row * 3)
     write("game_enemy_schedule_save_fuzzer", "five_rows", b"\1" + words(5) + row * 5)
     write("game_enemy_schedule_save_fuzzer", "rows_past_end", b"\1" + words(4) + row * 2)
+def talk_seeds(folder):
+    """The field's talk files of the sample set, without the 40-byte ID field that the targets
+    put in front (the head target writes the head file's own ID)."""
+    for target, path in (("dialog_file_fuzzer", "Bin/Dialog/Dia001.bin"),
+                         ("dialog_file_fuzzer", "Bin/Dialog/Dia002.bin"),
+                         ("auto_dialog_file_fuzzer", "Bin/AutoDialog/Auto001.bin"),
+                         ("auto_dialog_file_fuzzer", "Bin/AutoDialog/Auto999.bin"),
+                         ("narrate_file_fuzzer", "Data/Narrate.dat")):
+        with open(os.path.join(folder, path), "rb") as f:
+            write(target, os.path.basename(path), f.read()[40:])
+    # Two small heads of 8 x 4 pixels with alpha, each one zlib block.
+    heads = []
+    for colour in (0x7C00, 0x001F):
+        raw = struct.pack("<32H", *([colour] * 32)) + bytes(range(0, 256, 8))
+        packed = zlib.compress(raw, 9)
+        heads.append(struct.pack("<II", len(raw), len(packed)) + packed)
+    index, offset = b"", 12 + 8 * len(heads) + 40
+    for h in heads:
+        index += struct.pack("<ii", offset, len(h))
+        offset += len(h)
+    write("dialog_head_fuzzer", "two_heads", struct.pack("<iii", len(heads), 8, 4) + index + b"".join(heads))
 
 
 def main():
@@ -376,6 +397,7 @@ def main():
     if len(sys.argv) > 1:
         sample_seeds(sys.argv[1])
         man_seeds(sys.argv[1])
+        talk_seeds(sys.argv[1])
     return 0
 
 

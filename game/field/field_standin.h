@@ -22,6 +22,7 @@
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
+class ManClass;
 class MenuKestrel3D;
 struct AreaRecordStruct;
 
@@ -65,6 +66,9 @@ class PeopleClass {
     SetGameDifficulty(g_GameState.Difficulty);
     ++m_nNewGames;
   }
+  // Talks: no men on the stand-in's map, and field commands do nothing yet.
+  ManClass* GetManData(int, int) { return nullptr; }
+  void RunEventCommand(int, int, int, int) {}
   int ResetGameState() { return 0; }
   void PlaceNewGameObjects() {}
   void PlaceNewGameItems() {}

@@ -3,6 +3,7 @@
 #include "game/battle/battle_data_hooks.h"
 #include "game/core/game_links.h"
 #include "game/devtools/devtools_standin.h"
+#include "game/field/auto_dialog_links.h"
 #include "game/field/field_standin.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/shell/game_managers.h"
@@ -29,4 +30,5 @@ void InstallGameLinks() {
   links.pfnUpdateDebugOverlay = UpdateDebugOverlay;
   links.pfnDeveloperPrompt = [](int nPrompt) { nPrompt == 1 ? DeveloperPrompt1() : DeveloperPrompt2(); };
   InstallBattleDataHooks();
+  InstallAutoDialogLinks();
 }
