@@ -215,11 +215,11 @@ SubMenuPage* MainMenuSelectClass::ReplacePage(MainMenuPageSlot eSlot, SubMenuPag
 }
 
 MenuSaveLoadFileClass* MainMenuSelectClass::GetSaveLoadPage() const {
-  return static_cast<MenuSaveLoadFileClass*>(m_pPages[kMainMenuSaveLoad]);
+  return dynamic_cast<MenuSaveLoadFileClass*>(m_pPages[kMainMenuSaveLoad]);
 }
 
 MenuRoleData* MainMenuSelectClass::GetRoleDataPage() const {
-  return static_cast<MenuRoleData*>(m_pPages[kMainMenuRoleData]);
+  return dynamic_cast<MenuRoleData*>(m_pPages[kMainMenuRoleData]);
 }
 
 void MainMenuSelectClass::ReleaseRoleImages() {
@@ -420,7 +420,7 @@ void MainMenuSelectClass::OpenMainMenu(PeopleClass* pPeople) {
   RefreshPartyData();
   SwitchPage(MAINMENU_PAGE_ROLEDATA);
   if (m_pRootDialog) m_pRootDialog->ShowAll();
-  if (GetRoleDataPage() && m_pRootDialog) {
+  if (m_pPages[kMainMenuRoleData] && m_pRootDialog) {
     m_pRootDialog->EnableKeyboardInput(false);
     OpenPage(MAINMENU_PAGE_ROLEDATA, 1);
     m_pRootDialog->ShowGroup("Team", 1);
