@@ -467,9 +467,11 @@ void MainMenuSelectClass::ProcessJoystickKey() {
   if (m_nPendingKey == -1) return;
   const WPARAM vk = JoystickMenuKey(m_nPendingKey, VK_RETURN);
   const HWND hWnd = KSGetWorldWindow(g_WorldID);
+  // Both go to the root; when it takes either, the page and the question see neither.
   if (m_pRootDialog) {
-    if (m_pRootDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0)) return;
-    if (m_pRootDialog->MsgProc(hWnd, WM_KEYUP, vk, 0)) return;
+    const int bDown = m_pRootDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0);
+    const int bUp = m_pRootDialog->MsgProc(hWnd, WM_KEYUP, vk, 0);
+    if (bDown || bUp) return;
   }
   PageMsgProc(hWnd, WM_KEYDOWN, vk, 0);
   PageMsgProc(hWnd, WM_KEYUP, vk, 0);

@@ -12,6 +12,8 @@
 
 #include "base/core/memory_tracker.h"
 #include "game/collection/collection_standin.h"
+#include "game/core/joystick_config.h"
+#include "game/core/key_bindings.h"
 #include "game/data/event_class.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
@@ -487,6 +489,82 @@ TEST_F(MainMenuSelectTabBarTest, FirstAnswerWithoutAFieldObjectSkipsTheFieldTear
   EXPECT_EQ(g_pCollectionClass->m_nFileSaves, 1);
   MainMenuSelectClass::OnExitYes(WM_LBUTTONUP, 0, 0, nullptr);  // no frame: nothing
   EXPECT_EQ(g_pCollectionClass->m_nFileSaves, 1);
+}
+
+// ---- Joystick ----
+
+// A pad whose button 0 is Esc and button 1 Enter in the menu's button set.
+class MainMenuSelectJoystickTest : public MainMenuSelectTabBarTest {
+ protected:
+  void SetUp() override {
+    m_nPad = ScriptAddJoystick("Pad", 2, 8, 0);
+    StartOnField();
+    ASSERT_NE(g_pDxJoyProcess, nullptr);
+    static const JoyButtonEntry kMenuButtons[2] = {{0, 1}, {0, 28}};
+    g_pDxJoyProcess->SetMappingTable(2, 2, kMenuButtons);
+  }
+  void TearDown() override {
+    RemoveFakePages();
+    EndGame();
+    ResetWin32ForTests();
+  }
+  void PadButton(int nButton, bool bDown) { ScriptJoystickButton(m_nPad, nButton, bDown); }
+  int m_nPad = -1;
+};
+
+int g_nItemEnterKeyUps = 0;
+
+// A pad button reaches the focused tab as one key press (down, then up: one activation); a
+// keyboard key going down in the same frame holds the pad back for that frame.
+TEST_F(MainMenuSelectJoystickTest, PadButtonIsOneKeyPressOnTheTabBar) {
+  OpenFromField();
+  FocusTab("Item");
+  g_nItemEnterKeyUps = 0;
+  Tab("Item")->SetCallback(
+      [](UINT uMsg, WPARAM wParam, LPARAM, void*) { g_nItemEnterKeyUps += uMsg == WM_KEYUP && wParam == VK_RETURN; },
+      m_pMenu);
+  PadButton(1, true);
+  ScriptKey('A', true);
+  Frame();
+  EXPECT_EQ(g_nItemEnterKeyUps, 0) << "a keyboard key this frame: no pad key";
+  ScriptKey('A', false);
+  Frame();
+  EXPECT_EQ(g_nItemEnterKeyUps, 1);
+  Frame();
+  Frame();
+  EXPECT_EQ(g_nItemEnterKeyUps, 1) << "a held button fires once";
+  PadButton(1, false);
+  Frame();
+  EXPECT_EQ(g_nItemEnterKeyUps, 1);
+}
+
+// The joystick-Esc guard: until a reset of the pending input has once found no pad Esc press,
+// a pad Esc is dropped. With the guard still clear, Esc held on the pad (mapped to Esc in the
+// walking set too) while the field opens the menu is dropped, and only a new press closes; once
+// the guard is set, the same held Esc closes the menu at the first frame.
+TEST_F(MainMenuSelectJoystickTest, PadEscIsDroppedUntilTheGuardIsSet) {
+  static const JoyButtonEntry kWalkButtons[2] = {{0, 1}, {0, 28}};
+  g_pDxJoyProcess->SetMappingTable(1, 2, kWalkButtons);
+  for (bool bGuardClear : {true, false}) {
+    SCOPED_TRACE(bGuardClear);
+    AdvanceTestClock(1000);  // past the pad's 750 ms repeat of the same button
+    g_GameState.GameMode = 2;
+    g_pDxJoyProcess->SetButtonMapping(1, 1);
+    if (bGuardClear) ResetMainMenuGlobals();
+    PadButton(0, true);
+    Frame();
+    OpenFromField();
+    Frame();
+    EXPECT_EQ(g_GameState.GameMode, bGuardClear ? 46 : 2);
+    PadButton(0, false);
+    Frame();
+    if (!bGuardClear) continue;
+    PadButton(0, true);
+    Frame();
+    EXPECT_EQ(g_GameState.GameMode, 2) << "a new press after the guard is set";
+    PadButton(0, false);
+    Frame();
+  }
 }
 
 // ---- Save hand-over and autosave ----
