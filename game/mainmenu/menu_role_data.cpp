@@ -94,11 +94,8 @@ void MenuRoleData::OpenRoleData(int* pnRoleCount, RoleManClass** ppRoles, MenuGU
   m_ppMembers = ppRoles;
   m_nMemberCount = pnRoleCount ? *pnRoleCount : 0;
   m_bBack = 0;
-  m_pMainDialog = pMainDialog;
   if (g_pItemClass) g_pItemClass->InitItemImageSlot(4);
-  m_pDialog->EnableKeyboardInput(true);
-  m_pDialog->EnableMouseInput(true);
-  m_pDialog->ShowAll();
+  BeginOpen(pMainDialog);
   FillRolePanel();
   ShowMoney(nMoney);
   FocusPageControl("Role1", MENU_CONTROL_BUTTON, bByMouse);
