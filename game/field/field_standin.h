@@ -76,7 +76,7 @@ class PeopleClass {
   void StopCountDown() {
     g_GameState.CountDownRunning = g_GameState.CountDownExpired = g_GameState.CountDownSeconds = 0;
   }
-  void CloseMapBink() {}
+  void CloseMapBink() { ++m_nMapBinksClosed; }
   CQKSurface* GetVideoSurface() { return nullptr; }
   void RestoreSurfaces() {}
   void ResetCombatMenuGUI(MenuKestrel3D* p) { m_pMenu3D = p; }
@@ -90,6 +90,7 @@ class PeopleClass {
   MenuKestrel3D* m_pMenu3D = nullptr;
   int m_nMap = 0;
   int m_nSessionsCleared = 0;
+  int m_nMapBinksClosed = 0;
   int m_nNewGames = 0;
   int m_nLastFrameMode = -1;
 };

@@ -6,6 +6,7 @@
 #include "game/field/auto_dialog_links.h"
 #include "game/field/field_standin.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/title/start_menu_select.h"
 
@@ -29,6 +30,10 @@ void InstallGameLinks() {
   };
   links.pfnUpdateDebugOverlay = UpdateDebugOverlay;
   links.pfnDeveloperPrompt = [](int nPrompt) { nPrompt == 1 ? DeveloperPrompt1() : DeveloperPrompt2(); };
+  links.pfnEnterTitleScreen = [](int bPlayAnim) {
+    EnterTitle(0);
+    if (bPlayAnim && g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();
+  };
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
 }
