@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/data/man_data.h"
 #include "game/data/role_group.h"
