@@ -49,6 +49,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteModelFiles(set);
   WriteCharacterFiles(set);
   WriteEffectFiles(set);
+  WriteKestrelRcFiles(set);
   WriteMapImages(set);
   WriteSaveMapImages(set);
   WriteLauncherSkin(set);

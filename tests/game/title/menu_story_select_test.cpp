@@ -21,7 +21,7 @@
 #include "game/data/role_group_control.h"
 #include "game/field/field_standin.h"
 #include "game/field3d/avatar_standin.h"
-#include "game/field3d/field3d_standin.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/layout/dialog_layout.h"
 #include "game/gui/menu/menu_gui.h"
@@ -51,7 +51,7 @@ class StoryDollRcManager : public CKsRcManager {
   explicit StoryDollRcManager(KsID dwWorldID) : CKsRcManager(dwWorldID) {
     m_Holding = MenuHandle<KsSceneExHandle>(MenuHandle<KsWorldHandle>(dwWorldID).CreateScene(1));
   }
-  DWORD GetCharacter(const char* pszName) override {
+  DWORD GetCharacter(const char* pszName, DWORD) override {
     names.push_back(pszName);
     if (refuse) return 0;
     return m_Holding.LoadCharacter(swap.empty() ? pszName : swap.c_str(), 0);
