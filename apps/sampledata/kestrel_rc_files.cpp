@@ -37,9 +37,10 @@ const FieldBone kFieldBones[] = {
     {"arm_r", 1, {-0.32f, 0.5f, 0}, {-0.06f, -kFArm, -0.06f}, {0.06f, 0, 0.06f}},
     {"forearm_r", 5, {0, -kFArm, 0}, {-0.05f, -kFArm, -0.05f}, {0.05f, 0, 0.05f}},
     {"leg_l", 0, {0.12f, -0.1f, 0}, {-0.08f, -kFLeg, -0.08f}, {0.08f, 0, 0.08f}},
-    {"shin_l", 7, {0, -kFLeg, 0}, {-0.07f, -kFLeg, -0.07f}, {0.07f, 0, 0.07f}},
+    // Shins thin from front to back: the feet's front edge stays on the standing point's row.
+    {"shin_l", 7, {0, -kFLeg, 0}, {-0.07f, -kFLeg, -0.012f}, {0.07f, 0, 0.012f}},
     {"leg_r", 0, {-0.12f, -0.1f, 0}, {-0.08f, -kFLeg, -0.08f}, {0.08f, 0, 0.08f}},
-    {"shin_r", 9, {0, -kFLeg, 0}, {-0.07f, -kFLeg, -0.07f}, {0.07f, 0, 0.07f}},
+    {"shin_r", 9, {0, -kFLeg, 0}, {-0.07f, -kFLeg, -0.012f}, {0.07f, 0, 0.012f}},
 };
 constexpr int kFieldBoneCount = static_cast<int>(sizeof kFieldBones / sizeof kFieldBones[0]);
 constexpr int kWeaponBone = 6;  // the weapon hangs in the right hand
