@@ -31,6 +31,8 @@ cat out.txt
 [ -s info.log ] || fail "no info.log"
 grep -q "Memory Not Free" out.txt && fail "memory not freed"
 grep -q "USE MEM=" out.txt || fail "no exit report"
+# The resource and people managers are the game's own.
+grep -Eq "stand-in: CKs(Rc|People)Manager" out.txt && fail "a stand-in resource or people manager"
 
 rm WQ7
 WQ7_HEADLESS=1 ./WQ7Zv MAP=0 /w >out.txt 2>&1
