@@ -1,11 +1,8 @@
-// CKsPeopleManager: the registry of the field's 3D people. It makes persons (a character file)
-// and effect persons (an effect file) and hands out person IDs: 0x01000000 plus the slot for
-// persons, 0x02000000 plus the slot for effect persons; slots are reused once free, so an ID is
-// valid only until its record goes. Every operation ignores an ID of the wrong kind, an empty
-// slot or a slot past the table. It also keeps the map effect list ("Bin\MapFx.BFL") and the
-// map's three picture layers as sprites of a screen-aligned scene. Made and Init-ed by the
-// shell's start-up right after the resource manager (g_pKsPeopleManager); while it lives the
-// game data's people entries (game_data_hooks.h) lead here. Main thread only.
+// CKsPeopleManager (g_pKsPeopleManager): the registry of the field's 3D people, made and Init-ed
+// by the shell's start-up after the resource manager; while it lives the game data's people
+// entries (game_data_hooks.h) lead here. It makes persons and effect persons, keeps the map
+// effect list ("Bin\MapFx.BFL") and draws the map's three picture layers as sprites of a
+// screen-aligned scene.
 #pragma once
 
 #include "engine/core/ks_handle.h"
@@ -16,6 +13,9 @@
 extern int g_iMapOffsetX;
 extern int g_iMapOffsetY;
 
+// Person IDs: the tag in the top byte, the slot below. Slots are reused once free, so an ID is
+// valid only until its record goes; every operation ignores an ID of the wrong tag, an empty
+// slot or a slot past the table. Main thread only.
 constexpr DWORD kPersonIdTag = 0x01000000;
 constexpr DWORD kFxPersonIdTag = 0x02000000;
 constexpr char kMapFxList[] = "Bin\\MapFx.BFL";

@@ -1,9 +1,7 @@
-// CKsRcManager: the one place where the game loads engine resources by file name (characters,
-// models and cameras, effects, scene files). Masters stay in the manager's own hidden scene in
-// bounded caches (4 characters, 32 models, 16 effects, 2 scenes; the least used go first, 4 at a
-// time, 2 for scenes) and callers get copies, which they own. Made by the shell's start-up with
-// the main world (g_pKsRcManager); used by the people manager, the menus' dolls, the shell's
-// scene fader, the battle and the workshop. Main thread only.
+// CKsRcManager (g_pKsRcManager): where the game loads engine resources by file name (characters,
+// models and cameras, effects, scene files). Made by the shell's start-up with the main world;
+// used by the people manager, the menus' dolls, the shell's scene fader, the battle and the
+// workshop. Masters stay in the manager's hidden scene; callers get copies, which they own.
 #pragma once
 
 #include "engine/core/ks_handle.h"
@@ -23,6 +21,9 @@ void SplitResourcePaths(const char* name, char* texturePath, char* modelPath);
 // outlines, value 4 to the tone weight) or "TOONnoLINE" (value 0 to the tone weight).
 void ApplyToonValues(int material);
 
+// Caches are bounded (4 characters, 32 models, 16 effects, 2 scenes): when full, the least used
+// go first, 4 at a time (2 for scenes). Cached masters live in the static engine heap whatever
+// heap the caller selected. Main thread only.
 class CKsRcManager {
  public:
   enum CacheKind { kCharacterCache, kModelCache, kEffectCache, kSceneCache, kSpareCache, kCacheCount };
