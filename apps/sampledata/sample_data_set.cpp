@@ -50,6 +50,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteModelFiles(set);
   WriteCharacterFiles(set);
   WriteEffectFiles(set);
+  WriteKestrelRcFiles(set);
   WriteMapImages(set);
   WriteMapDataFiles(set);
   WriteSaveMapImages(set);

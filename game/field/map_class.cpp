@@ -12,11 +12,10 @@
 #include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
 #include "game/field/route_finder.h"
+#include "game/field3d/ks_people_manager.h"
 
 MapClass* g_pMapData = nullptr;
 int g_iMapCentreMode = 0;
-int g_iMapOffsetX = 0;
-int g_iMapOffsetY = 0;
 
 namespace {
 // Night-tint bits of the game state's field word.

@@ -20,7 +20,7 @@
 #include "game/field/map_class.h"
 #include "game/field/map_data_file.h"
 #include "game/field/map_light.h"
-#include "game/field3d/field3d_standin.h"
+#include "game/field3d/ks_people_manager.h"
 
 namespace {
 

@@ -35,6 +35,8 @@ grep -q "USE MEM=" out.txt || fail "no exit report"
 grep -qE "stand-in: (ProcessManData|FightAreaDataClass)" out.txt && fail "battle data stand-in"
 # The map object, its tables and the route grid are the real ones.
 grep -qE "stand-in: (MapClass|MapLinkTable|MapJump|route grid)" out.txt && fail "a map stand-in was made"
+# The resource and people managers are the game's own.
+grep -Eq "stand-in: CKs(Rc|People)Manager" out.txt && fail "a stand-in resource or people manager"
 
 rm WQ7
 WQ7_HEADLESS=1 ./WQ7Zv MAP=0 /w >out.txt 2>&1
