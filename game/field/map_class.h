@@ -58,9 +58,10 @@ constexpr BYTE kCoarseBlocksSight = 0x01;
 constexpr BYTE kCoarseAppear = 0x02;
 
 // Where a map smaller than the screen is drawn (set by the data-file reader).
-// The offsets themselves, g_iMapOffsetX/Y, are the people manager's (game/field3d/ks_people_manager.h),
-// which places its layers by them.
 extern int g_iMapCentreMode;
+// Defined by the people manager (game/field3d/ks_people_manager.cpp), which places its layers by them.
+extern int g_iMapOffsetX;
+extern int g_iMapOffsetY;
 
 class MapBaseClass {
  public:

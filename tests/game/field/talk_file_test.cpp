@@ -8,11 +8,12 @@
 #include <string>
 
 #include "apps/sampledata/talk_file_writer.h"
+#include "base/core/memory_tracker.h"
 #include "game/field/auto_dialog_file.h"
 #include "game/field/dialog_file.h"
 #include "game/field/dialog_head.h"
 #include "game/field/narrate_file.h"
-#include "base/core/memory_tracker.h"
+#include "tests/support/le_writer.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ void PatchWord(std::string& s, size_t at, std::int32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
-const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
 
 // One table of one dialog (id 7) of one line "Hi": block at 56, its line at 68, text at 152.
 std::string OneLineDialogFile() {
@@ -38,7 +38,7 @@ TEST(TalkFileTest, TheDialogFileResolvesEveryDialogLineAndText) {
   b.text = "\xA7\x41";  // Big5 "you"
   const std::string f = DialogFileBytes("WQ7 Dialog", {{}, {TalkDialogSpec{1, {a}}, TalkDialogSpec{5, {a, b}}}});
   DialogFile file;
-  ASSERT_EQ(file.Parse(Bytes(f), static_cast<DWORD>(f.size()), "WQ7 Dialog"), DialogFileError::kNone);
+  ASSERT_EQ(file.Parse(AsBytes(f), static_cast<DWORD>(f.size()), "WQ7 Dialog"), DialogFileError::kNone);
   ASSERT_EQ(file.GetTableCount(), 2);
   EXPECT_EQ(file.GetTable(0)->pBlock, nullptr);
   const DialogStoryTable* t = file.GetTable(1);
@@ -78,15 +78,15 @@ TEST(TalkFileTest, TheDialogFileRefusesPartsOutsideIt) {
     if (c.at != SIZE_MAX) PatchWord(f, c.at, c.value);
     if (c.cut) f.resize(c.cut);
     DialogFile file;
-    EXPECT_EQ(file.Parse(Bytes(f), static_cast<DWORD>(f.size()), "WQ7 Dialog"), c.want) << c.name;
+    EXPECT_EQ(file.Parse(AsBytes(f), static_cast<DWORD>(f.size()), "WQ7 Dialog"), c.want) << c.name;
     EXPECT_EQ(file.GetTableCount(), 0) << c.name << ": nothing kept";
   }
   std::string f = OneLineDialogFile();
   f.back() = 'x';  // the last text loses its NUL
   DialogFile file;
-  EXPECT_EQ(file.Parse(Bytes(f), static_cast<DWORD>(f.size()), "WQ7 Dialog"), DialogFileError::kTextOutside);
-  EXPECT_EQ(file.Parse(Bytes(OneLineDialogFile()), 155, "WQ7 Dialogs"), DialogFileError::kWrongId);
-  EXPECT_EQ(file.Parse(Bytes(OneLineDialogFile()), 155, "wq7 dialog"), DialogFileError::kWrongId);
+  EXPECT_EQ(file.Parse(AsBytes(f), static_cast<DWORD>(f.size()), "WQ7 Dialog"), DialogFileError::kTextOutside);
+  EXPECT_EQ(file.Parse(AsBytes(OneLineDialogFile()), 155, "WQ7 Dialogs"), DialogFileError::kWrongId);
+  EXPECT_EQ(file.Parse(AsBytes(OneLineDialogFile()), 155, "wq7 dialog"), DialogFileError::kWrongId);
 }
 
 // One table of one auto dialog of one line "Hi": header at 56, line block at 100, text at 116.
@@ -118,13 +118,13 @@ TEST(TalkFileTest, TheAutoDialogFileRefusesPartsOutsideIt) {
     std::string f = OneLineAutoFile();
     ASSERT_EQ(f.size(), 119u);
     if (c.at != SIZE_MAX) PatchWord(f, c.at, c.value);
-    EXPECT_EQ(CheckAutoDialogFile(Bytes(f), static_cast<DWORD>(f.size()), "WQ7 AutoDialog"), c.want) << c.name;
+    EXPECT_EQ(CheckAutoDialogFile(AsBytes(f), static_cast<DWORD>(f.size()), "WQ7 AutoDialog"), c.want) << c.name;
   }
   std::string f = OneLineAutoFile();
   f.back() = 'x';
-  EXPECT_EQ(CheckAutoDialogFile(Bytes(f), 119, "WQ7 AutoDialog"), AutoDialogFileError::kTextOutside);
-  EXPECT_EQ(CheckAutoDialogFile(Bytes(f), 20, "WQ7 AutoDialog"), AutoDialogFileError::kShort);
-  EXPECT_EQ(CheckAutoDialogFile(Bytes(f), 119, "WQ7 Dialog"), AutoDialogFileError::kWrongId);
+  EXPECT_EQ(CheckAutoDialogFile(AsBytes(f), 119, "WQ7 AutoDialog"), AutoDialogFileError::kTextOutside);
+  EXPECT_EQ(CheckAutoDialogFile(AsBytes(f), 20, "WQ7 AutoDialog"), AutoDialogFileError::kShort);
+  EXPECT_EQ(CheckAutoDialogFile(AsBytes(f), 119, "WQ7 Dialog"), AutoDialogFileError::kWrongId);
 }
 
 // One narration of one line "Hi": entry at 48, text offset at 68, line record at 72, text at 100.

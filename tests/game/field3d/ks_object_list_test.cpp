@@ -31,7 +31,6 @@ std::string Bfl(std::string_view id, const std::vector<std::string>& names, std:
   return w.str();
 }
 
-const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
 
 TEST(BflHeader, RefusalsSayWhy) {
   std::string noZeroId = Bfl("X", {"a"});
@@ -60,7 +59,7 @@ TEST(BflHeader, RefusalsSayWhy) {
   };
   for (const auto& c : cases) {
     int count = -7;
-    EXPECT_EQ(ParseBflHeader(Bytes(c.bytes), c.bytes.size(), c.id, &count), c.error) << c.what;
+    EXPECT_EQ(ParseBflHeader(AsBytes(c.bytes), c.bytes.size(), c.id, &count), c.error) << c.what;
     if (c.error != BflError::kNone) EXPECT_EQ(count, 0) << c.what;
   }
 }
@@ -68,41 +67,41 @@ TEST(BflHeader, RefusalsSayWhy) {
 TEST(BflLookup, NumbersCountFromOneWithinTheCount) {
   const std::string list = Bfl("Id", {"first", "second", "third"});
   int count = 0;
-  ASSERT_EQ(ParseBflHeader(Bytes(list), list.size(), "Id", &count), BflError::kNone);
+  ASSERT_EQ(ParseBflHeader(AsBytes(list), list.size(), "Id", &count), BflError::kNone);
   ASSERT_EQ(count, 3);
   const struct {
     int n;
     const char* name;
   } cases[] = {{1, "first"}, {3, "third"}, {0, nullptr}, {-1, nullptr}, {4, nullptr}, {-2147483647, nullptr}};
   for (const auto& c : cases) {
-    const char* got = LookupBflName(Bytes(list), list.size(), count, c.n);
+    const char* got = LookupBflName(AsBytes(list), list.size(), count, c.n);
     if (c.name) EXPECT_STREQ(got, c.name) << c.n;
     else EXPECT_EQ(got, nullptr) << c.n;
   }
   // The name is used in place.
-  EXPECT_EQ(LookupBflName(Bytes(list), list.size(), count, 1), reinterpret_cast<const char*>(Bytes(list) + 72));
+  EXPECT_EQ(LookupBflName(AsBytes(list), list.size(), count, 1), reinterpret_cast<const char*>(AsBytes(list) + 72));
 }
 
 TEST(BflLookup, NamesOutsideTheFileOrWithoutAZeroAreNone) {
   std::string list = Bfl("Id", {"abc", "def"});
   int count = 0;
-  ASSERT_EQ(ParseBflHeader(Bytes(list), list.size(), "Id", &count), BflError::kNone);
+  ASSERT_EQ(ParseBflHeader(AsBytes(list), list.size(), "Id", &count), BflError::kNone);
   std::string outside = list, unterminated = list;
   outside[48] = static_cast<char>(0xF0);  // offset 240, past the end
   unterminated.pop_back();                // "def" loses its zero
-  EXPECT_EQ(LookupBflName(Bytes(outside), outside.size(), count, 1), nullptr);
-  EXPECT_STREQ(LookupBflName(Bytes(outside), outside.size(), count, 2), "def");
-  EXPECT_EQ(LookupBflName(Bytes(unterminated), unterminated.size(), count, 2), nullptr);
-  EXPECT_STREQ(LookupBflName(Bytes(unterminated), unterminated.size(), count, 1), "abc");
+  EXPECT_EQ(LookupBflName(AsBytes(outside), outside.size(), count, 1), nullptr);
+  EXPECT_STREQ(LookupBflName(AsBytes(outside), outside.size(), count, 2), "def");
+  EXPECT_EQ(LookupBflName(AsBytes(unterminated), unterminated.size(), count, 2), nullptr);
+  EXPECT_STREQ(LookupBflName(AsBytes(unterminated), unterminated.size(), count, 1), "abc");
 }
 
 TEST(BflLookup, NegativeCountIsAnEmptyList) {
   std::string list = Bfl("Id", {});
   list[44] = list[45] = list[46] = list[47] = static_cast<char>(0xFF);
   int count = 0;
-  ASSERT_EQ(ParseBflHeader(Bytes(list), list.size(), "Id", &count), BflError::kNone);
+  ASSERT_EQ(ParseBflHeader(AsBytes(list), list.size(), "Id", &count), BflError::kNone);
   EXPECT_EQ(count, -1);
-  for (int n : {-1, 0, 1}) EXPECT_EQ(LookupBflName(Bytes(list), list.size(), count, n), nullptr);
+  for (int n : {-1, 0, 1}) EXPECT_EQ(LookupBflName(AsBytes(list), list.size(), count, n), nullptr);
 }
 
 // The holder and the cursor reader read the files from the current folder.

@@ -13,6 +13,7 @@
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
 #include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
