@@ -28,6 +28,7 @@ std::string MainText() {
     std::string text = std::string("\xB0\x54\xAE\xA7") + number;
     if (const char* story = SampleStoryMessage(i)) text = story;
     else if (const char* title = SampleTitleMessage(i)) text = title;
+    else if (const char* shop = SampleTradeMessage(i)) text = shop;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');
