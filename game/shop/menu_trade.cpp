@@ -248,8 +248,11 @@ void MenuTradeClass::ProcessJoystick() {
   const WPARAM vk = TradeJoystickKey(nCode);
   const HWND hWnd = KSGetWorldWindow(g_WorldID);
   if (TakesKeyboardInput(m_pMainDialog)) {
-    if (m_pMainDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0)) return;
-    if (m_pMainDialog && m_pMainDialog->MsgProc(hWnd, WM_KEYUP, vk, 0)) return;
+    // Both messages go to the main dialog (a list box takes a key-down and acts on the key-up);
+    // when it handled either, the other dialogs get nothing.
+    const int bDown = m_pMainDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0);
+    const int bUp = m_pMainDialog->MsgProc(hWnd, WM_KEYUP, vk, 0);
+    if (bDown || bUp) return;
   }
   for (MenuGUI* pDialog : {m_pTradeDialog, m_pRoleDialog}) {
     if (pDialog && pDialog->IsVisible() && TakesKeyboardInput(pDialog)) {

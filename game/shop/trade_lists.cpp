@@ -1,4 +1,5 @@
 // The shop's unit prices, the buy and sell lists by type tab, and the main dialog's callbacks.
+#include <cstdint>
 #include <cstdio>
 
 #include "game/data/item_bag.h"
@@ -8,6 +9,7 @@
 #include "game/gui/menu/menu_gui_button.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "game/gui/menu/menu_gui_static.h"
+#include "game/gui/toolkit/gui_alloc.h"
 #include "game/shop/menu_trade.h"
 #include "game/shop/trade_menu_helpers.h"
 
@@ -52,12 +54,16 @@ bool IsTradeTabType(int nTab, int nType, int nMode) {
 int MenuTradeClass::GetTradePrice(int nItemId, int nMode) const {
   const ItemDataStruct* pItem = ItemRecord(nItemId);
   if (!pItem) return 0;
+  // Widened so that a large price and percentage cannot overflow; the result is cut to 32 bits.
+  const auto percentOf = [pItem](std::int64_t nPercent) {
+    return static_cast<int>(static_cast<std::int64_t>(pItem->nPrice) * nPercent / 100);
+  };
   if (nMode == SHOP_MODE_BUY) {
     for (int i = 0; m_pGoods && i < m_ShopRecord.nGoodsCount; ++i)
-      if (m_pGoods[i].nItemId == nItemId) return pItem->nPrice * m_pGoods[i].nPercent / 100;
+      if (m_pGoods[i].nItemId == nItemId) return percentOf(m_pGoods[i].nPercent);
     return 0;
   }
-  if (nMode == SHOP_MODE_SELL) return pItem->nPrice * kSellPercent / 100;
+  if (nMode == SHOP_MODE_SELL) return percentOf(kSellPercent);
   return 0;
 }
 

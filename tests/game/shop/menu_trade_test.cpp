@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "apps/sampledata/sample_layouts.h"
+#include "base/input/direct_input.h"
+#include "base/input/direct_joystick.h"
 #include "engine/render/kestrel_dx.h"
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
+#include "game/core/gui_mouse.h"
+#include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
 #include "game/data/item_bag.h"
 #include "game/data/item_buy_class.h"
@@ -30,6 +34,7 @@
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/shell/game_frame.h"
 #include "game/shop/menu_trade.h"
+#include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
@@ -113,6 +118,31 @@ class ShopTest : public GameFixture {
   bool TradeOpen() const { return m_pShop->m_pTradeDialog->IsVisible(); }
   bool RoleOpen() const { return m_pShop->m_pRoleDialog->IsVisible(); }
 
+  // Between the sections of one test: an empty bag, roles with nothing on, money 1000.
+  void Reset() {
+    Bag() = ItemBagStruct{};
+    for (int id = 1; id <= 9; ++id)
+      if (RoleManClass* p = Role(id)) for (ItemStackStruct& e : p->GetRoleData()->Equipment) e = ItemStackStruct{};
+    Money() = 1000;
+  }
+  // Sections of the tests below; each opens the shop anew.
+  void PricesTakeTheFirstGoodsEntryAndTruncate();
+  void BuyListLeavesOutSoldOutShowsUnlimitedAndDisablesWhatTheMoneyCannotPay();
+  void TypesSeventeenEighteenAndTwentyAreBoughtOnTabSixButNeverSold();
+  void TheListStopsAtEightHundredRows();
+  void AmountLimitFollowsMoneyStockAndTheStackRoomInBothModes();
+  void TypedDigitsShiftLeftAndEnterHoldsThemToTheLimit();
+  void BuyingIntoAFullBagRefundsAllLowersNoStockAndShowsTheNotice();
+  void BuyingLowersMoneyAndStockAndSellingGivesMoneyForTheCountTaken();
+  void ASaleNeverTakesTheMoneyAboveTheCap();
+  void OneRoleWearsTheItemAtOnceAndGivesBackWhatItWore();
+  void ARoleKeepsItsItemWhenTheBagCannotTakeIt();
+  void MaxHPValueFollowsTheItemKind();
+  void AStoneIsDrawnOnceAtItsFirstSocketAsWideAsItsCells();
+  void AListWithoutASelectedRowClearsTheDetailPanels();
+  void MoneyShowsRightAlignedDigitFrames();
+  void ShopOneBuysByKeyboardAndEscReturnsToTheFormerMode();
+
   MenuTradeClass* m_pShop = nullptr;
   RoleManGroupClass* m_pGroup = nullptr;
   std::vector<GoodsDataStruct> m_Goods;
@@ -179,7 +209,7 @@ TEST_F(ShopTest, BothLayoutsHoldEveryControlTheScreenBinds) {
 
 // ---- Prices and lists ----
 
-TEST_F(ShopTest, PricesTakeTheFirstGoodsEntryAndTruncate) {
+void ShopTest::PricesTakeTheFirstGoodsEntryAndTruncate() {
   struct Case {
     int base, percent, mode, price;
   };
@@ -202,7 +232,7 @@ TEST_F(ShopTest, PricesTakeTheFirstGoodsEntryAndTruncate) {
   EXPECT_EQ(Column("ItemPrice"), (std::vector<std::string>{"100", "100"}));
 }
 
-TEST_F(ShopTest, BuyListLeavesOutSoldOutShowsUnlimitedAndDisablesWhatTheMoneyCannotPay) {
+void ShopTest::BuyListLeavesOutSoldOutShowsUnlimitedAndDisablesWhatTheMoneyCannotPay() {
   Item(kShopSword).nPrice = 500;
   Item(13).nPrice = 2000;
   Item(16).nPrice = 0;
@@ -217,7 +247,7 @@ TEST_F(ShopTest, BuyListLeavesOutSoldOutShowsUnlimitedAndDisablesWhatTheMoneyCan
   EXPECT_TRUE(List()->GetItem(2)->pControl->GetEnabled());
 }
 
-TEST_F(ShopTest, TypesSeventeenEighteenAndTwentyAreBoughtOnTabSixButNeverSold) {
+void ShopTest::TypesSeventeenEighteenAndTwentyAreBoughtOnTabSixButNeverSold() {
   for (int type : {17, 18, 20}) {
     SCOPED_TRACE(type);
     EXPECT_TRUE(IsTradeTabType(TRADE_TAB_USE, type, SHOP_MODE_BUY));
@@ -255,7 +285,7 @@ TEST_F(ShopTest, TabsWrapAndAnotherShopOpensInTheModeAndTabLastLeft) {
   EXPECT_EQ(g_GameState.GameMode, GAME_MODE_SHOP);
 }
 
-TEST_F(ShopTest, TheListStopsAtEightHundredRows) {
+void ShopTest::TheListStopsAtEightHundredRows() {
   std::vector<GoodsDataStruct> goods(900, GoodsDataStruct{kShopSword, 100, -1});
   Open(goods);
   EXPECT_EQ(m_pShop->m_nListCount, kTradeListRows);
@@ -264,7 +294,7 @@ TEST_F(ShopTest, TheListStopsAtEightHundredRows) {
 
 // ---- The trade dialog ----
 
-TEST_F(ShopTest, AmountLimitFollowsMoneyStockAndTheStackRoomInBothModes) {
+void ShopTest::AmountLimitFollowsMoneyStockAndTheStackRoomInBothModes() {
   struct Case {
     int money, base, stock, held, limit;
   };
@@ -298,7 +328,7 @@ TEST_F(ShopTest, AmountLimitFollowsMoneyStockAndTheStackRoomInBothModes) {
   EXPECT_TRUE(m_pShop->m_pMainDialog->TakesMouseInput());
 }
 
-TEST_F(ShopTest, TypedDigitsShiftLeftAndEnterHoldsThemToTheLimit) {
+void ShopTest::TypedDigitsShiftLeftAndEnterHoldsThemToTheLimit() {
   Item(kShopSword).nPrice = 100;
   Money() = 900;
   Open({{kShopSword, 100, -1}});
@@ -321,7 +351,7 @@ TEST_F(ShopTest, TypedDigitsShiftLeftAndEnterHoldsThemToTheLimit) {
 
 // ---- The deal ----
 
-TEST_F(ShopTest, BuyingIntoAFullBagRefundsAllLowersNoStockAndShowsTheNotice) {
+void ShopTest::BuyingIntoAFullBagRefundsAllLowersNoStockAndShowsTheNotice() {
   for (int i = 0; i < kItemBagMaxStacks; ++i) Bag().Stacks[i] = Stack(1, 1);
   Bag().nCount = kItemBagMaxStacks;
   Item(kShopSword).nPrice = 100;
@@ -339,7 +369,7 @@ TEST_F(ShopTest, BuyingIntoAFullBagRefundsAllLowersNoStockAndShowsTheNotice) {
   EXPECT_EQ(m_pShop->m_bBagFull, 0);
 }
 
-TEST_F(ShopTest, BuyingLowersMoneyAndStockAndSellingGivesMoneyForTheCountTaken) {
+void ShopTest::BuyingLowersMoneyAndStockAndSellingGivesMoneyForTheCountTaken() {
   Item(kShopSword).nPrice = 100;
   Money() = 1000;
   Open({{kShopSword, 100, 5}});
@@ -366,7 +396,7 @@ TEST_F(ShopTest, BuyingLowersMoneyAndStockAndSellingGivesMoneyForTheCountTaken) 
   EXPECT_EQ(ItemBagGetItemCount(&Bag(), kShopHelmet), 5);
 }
 
-TEST_F(ShopTest, ASaleNeverTakesTheMoneyAboveTheCap) {
+void ShopTest::ASaleNeverTakesTheMoneyAboveTheCap() {
   AddToBag(kShopHelmet, 9);
   Item(kShopHelmet).nPrice = 250;  // sells for 50
   Money() = 999900;
@@ -410,7 +440,7 @@ TEST_F(ShopTest, BuyAndEquipOffersTheRolesThatMayWearItAndCapsTheChoiceAtTheAmou
   EXPECT_EQ(ItemBagGetItemCount(&Bag(), kShopSword), 0);
 }
 
-TEST_F(ShopTest, OneRoleWearsTheItemAtOnceAndGivesBackWhatItWore) {
+void ShopTest::OneRoleWearsTheItemAtOnceAndGivesBackWhatItWore() {
   Item(kShopHelmet).nPrice = 10;
   Item(kShopHelmet).nUsableMask = 0x1;
   Item(32).nUsableMask = 0x1;
@@ -426,7 +456,7 @@ TEST_F(ShopTest, OneRoleWearsTheItemAtOnceAndGivesBackWhatItWore) {
   EXPECT_EQ(ItemBagGetItemCount(&Bag(), kShopHelmet), 0);
 }
 
-TEST_F(ShopTest, ARoleKeepsItsItemWhenTheBagCannotTakeIt) {
+void ShopTest::ARoleKeepsItsItemWhenTheBagCannotTakeIt() {
   Item(kShopHelmet).nPrice = 10;
   Item(kShopHelmet).nUsableMask = 0x1;
   Item(32).nUsableMask = 0x1;
@@ -473,7 +503,7 @@ TEST_F(ShopTest, RolePanelsShowTheChangeOfWearingTheItem) {
   EXPECT_EQ(pLine1->m_nTextID[0], 928);
 }
 
-TEST_F(ShopTest, MaxHPValueFollowsTheItemKind) {
+void ShopTest::MaxHPValueFollowsTheItemKind() {
   struct Case {
     int type, kind;
     const char* shown;
@@ -494,7 +524,7 @@ TEST_F(ShopTest, MaxHPValueFollowsTheItemKind) {
   }
 }
 
-TEST_F(ShopTest, AStoneIsDrawnOnceAtItsFirstSocketAsWideAsItsCells) {
+void ShopTest::AStoneIsDrawnOnceAtItsFirstSocketAsWideAsItsCells() {
   ItemStackStruct stack = Stack(kShopSword, 1);
   stack.nSocket[4] = kShopStone;
   stack.nSocket[5] = -5;
@@ -518,7 +548,7 @@ TEST_F(ShopTest, AStoneIsDrawnOnceAtItsFirstSocketAsWideAsItsCells) {
   EXPECT_TRUE(pSoul->GetElement("Image4")->GetVisible());
 }
 
-TEST_F(ShopTest, AListWithoutASelectedRowClearsTheDetailPanels) {
+void ShopTest::AListWithoutASelectedRowClearsTheDetailPanels() {
   Open({});
   DispatchGameMessage(g_hMainWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_FALSE(m_pShop->m_pMainDialog->FindControl("ItemData", MENU_CONTROL_STATIC)->GetVisible());
@@ -526,7 +556,7 @@ TEST_F(ShopTest, AListWithoutASelectedRowClearsTheDetailPanels) {
 
 // ---- The screen in the game ----
 
-TEST_F(ShopTest, MoneyShowsRightAlignedDigitFrames) {
+void ShopTest::MoneyShowsRightAlignedDigitFrames() {
   Open({});
   const struct {
     int money;
@@ -541,7 +571,7 @@ TEST_F(ShopTest, MoneyShowsRightAlignedDigitFrames) {
   }
 }
 
-TEST_F(ShopTest, ShopOneBuysByKeyboardAndEscReturnsToTheFormerMode) {
+void ShopTest::ShopOneBuysByKeyboardAndEscReturnsToTheFormerMode() {
   ShopDataStruct shop{};
   const GoodsDataStruct* pFirst = g_pItemClass->GetShopData(1, &shop);
   ASSERT_NE(pFirst, nullptr);
@@ -575,6 +605,103 @@ TEST_F(ShopTest, ShopOneBuysByKeyboardAndEscReturnsToTheFormerMode) {
   m_pShop->m_pMainDialog->SetFocus("Type_Weapon", MENU_CONTROL_BUTTON);
   Key(VK_ESCAPE);
   EXPECT_EQ(g_GameState.GameMode, 2);
+}
+
+// ---- The tests (one game start each) ----
+
+TEST_F(ShopTest, PricesAndListsFollowTheGoodsTheTabsAndTheMoney) {
+  PricesTakeTheFirstGoodsEntryAndTruncate();
+  if (HasFatalFailure()) return;
+  Reset();
+  BuyListLeavesOutSoldOutShowsUnlimitedAndDisablesWhatTheMoneyCannotPay();
+  if (HasFatalFailure()) return;
+  Reset();
+  TypesSeventeenEighteenAndTwentyAreBoughtOnTabSixButNeverSold();
+  if (HasFatalFailure()) return;
+  Reset();
+  TheListStopsAtEightHundredRows();
+  if (HasFatalFailure()) return;
+  Reset();
+}
+
+TEST_F(ShopTest, AmountLimitAndTypedAmount) {
+  AmountLimitFollowsMoneyStockAndTheStackRoomInBothModes();
+  if (HasFatalFailure()) return;
+  Reset();
+  TypedDigitsShiftLeftAndEnterHoldsThemToTheLimit();
+  if (HasFatalFailure()) return;
+  Reset();
+}
+
+TEST_F(ShopTest, DealsMoveMoneyBagAndStockWithinTheirLimits) {
+  BuyingIntoAFullBagRefundsAllLowersNoStockAndShowsTheNotice();
+  if (HasFatalFailure()) return;
+  Reset();
+  BuyingLowersMoneyAndStockAndSellingGivesMoneyForTheCountTaken();
+  if (HasFatalFailure()) return;
+  Reset();
+  ASaleNeverTakesTheMoneyAboveTheCap();
+  if (HasFatalFailure()) return;
+  Reset();
+}
+
+TEST_F(ShopTest, OneRoleWearsTheItemAtOnceGivingBackWhatItWoreWhenTheBagHasRoom) {
+  OneRoleWearsTheItemAtOnceAndGivesBackWhatItWore();
+  if (HasFatalFailure()) return;
+  Reset();
+  ARoleKeepsItsItemWhenTheBagCannotTakeIt();
+  if (HasFatalFailure()) return;
+  Reset();
+}
+
+TEST_F(ShopTest, DetailValuesSocketsAndClearing) {
+  MaxHPValueFollowsTheItemKind();
+  if (HasFatalFailure()) return;
+  Reset();
+  AStoneIsDrawnOnceAtItsFirstSocketAsWideAsItsCells();
+  if (HasFatalFailure()) return;
+  Reset();
+  AListWithoutASelectedRowClearsTheDetailPanels();
+  if (HasFatalFailure()) return;
+  Reset();
+}
+
+TEST_F(ShopTest, MoneyDigitsAndShopOneBoughtByKeyboard) {
+  MoneyShowsRightAlignedDigitFrames();
+  if (HasFatalFailure()) return;
+  Reset();
+  ShopOneBuysByKeyboardAndEscReturnsToTheFormerMode();
+  if (HasFatalFailure()) return;
+  Reset();
+}
+
+// A pad attached before the game starts, so that the game's DirectInput finds it.
+class ShopJoystickTest : public ShopTest {
+ protected:
+  void SetUp() override {
+    m_nStick = ScriptAddJoystick("Pad", 2, 8, 0);
+    ShopTest::SetUp();
+  }
+  int m_nStick = 0;
+};
+
+TEST_F(ShopJoystickTest, AButtonForEnterReachesTheListAsSpace) {
+  ASSERT_NE(g_pDirectJoystick, nullptr);
+  ASSERT_NE(g_pDxJoyProcess, nullptr);
+  Item(kShopSword).nPrice = 10;
+  Open({{kShopSword, 100, -1}});
+  List()->SelectItem(0);
+  m_pShop->m_pMainDialog->SetFocus("ItemList", MENU_CONTROL_LISTBOX);
+  // Button 1 of the menu set stands for Enter; the list takes it as Space and opens the trade.
+  // The frame's own steps are taken here (its mouse pass would move the list's selection).
+  const JoyButtonEntry kMap[1] = {{0, 28}};
+  g_pDxJoyProcess->SetMappingTable(2, 1, kMap);
+  g_pDxJoyProcess->SetButtonMapping(3, 1);
+  g_pDxJoyProcess->SetButtonMapping(2, 1);
+  ScriptJoystickButton(m_nStick, 0, true);
+  g_pDirectJoystick->ReadJoyState();
+  m_pShop->ProcessJoystick();
+  EXPECT_TRUE(TradeOpen());
 }
 
 }  // namespace
