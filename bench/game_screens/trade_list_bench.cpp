@@ -1,8 +1,8 @@
 // The shop's sell list over a bag of 800 weapon stacks (MakeSellList: every stack looked up,
 // filtered by tab, priced, and its row cloned from the template, filled and added), against
 // cloning the same 800 rows from the template of the same "ItemList" and adding them directly
-// with the same three texts. On the sample data set without a device or world (the layout is
-// read without a menu scene); the ratio is printed at the end.
+// with the same three texts, in turn within one loop. On the sample data set without a device
+// or world (the layout is read without a menu scene); the ratio is printed at the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -84,29 +84,25 @@ void AddRowsDirectly() {
   }
 }
 
-void BM_MakeSellList(benchmark::State& state) {
+// Both ways in turn within one loop, so that the allocator's state (which the first of two
+// separate runs pays for) weighs on both alike.
+void BM_SellListAgainstDirectRows(benchmark::State& state) {
   if (!PrepareShop()) return state.SkipWithError("no sample data set");
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     g_pBenchShop->MakeSellList();
-    g_SellList.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto middle = std::chrono::steady_clock::now();
+    AddRowsDirectly();
+    auto end = std::chrono::steady_clock::now();
+    g_SellList.seconds += std::chrono::duration<double>(middle - start).count();
+    g_DirectRows.seconds += std::chrono::duration<double>(end - middle).count();
     ++g_SellList.runs;
+    ++g_DirectRows.runs;
   }
   if (g_pBenchShop->m_nListCount != kItemBagMaxStacks) state.SkipWithError("the list is not 800 rows");
 }
 
-void BM_CloneRowsDirectly(benchmark::State& state) {
-  if (!PrepareShop()) return state.SkipWithError("no sample data set");
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    AddRowsDirectly();
-    g_DirectRows.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ++g_DirectRows.runs;
-  }
-}
-
-BENCHMARK(BM_CloneRowsDirectly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_MakeSellList)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_SellListAgainstDirectRows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
