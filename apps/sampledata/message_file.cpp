@@ -30,6 +30,7 @@ std::string MainText() {
     else if (const char* talk = SampleTalkMessage(i)) text = talk;
     else if (const char* title = SampleTitleMessage(i)) text = title;
     else if (const char* menu = SampleMainMenuMessage(i)) text = menu;
+    else if (const char* shop = SampleTradeMessage(i)) text = shop;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

@@ -101,6 +101,9 @@ const char* SampleMainMenuMessage(int n);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);
+// The shop's pictures under UI\ZVMenu\ (TM_*) and the main texts its screen names.
+void WriteTradeMenuFiles(SampleDataSet& set);
+const char* SampleTradeMessage(int n);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".

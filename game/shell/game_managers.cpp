@@ -43,7 +43,7 @@
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/mainmenu/main_menu_select.h"
-#include "game/shop/shop_standin.h"
+#include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "game/workshop/workshop_standin.h"
@@ -406,13 +406,13 @@ void ReloadMainText() {
 }
 
 void ReloadMenuXML() {
-  if (g_pMenuTradeClass) g_pMenuTradeClass->CloseAllDialogs();
+  if (g_pMenuTradeClass) g_pMenuTradeClass->ReleaseMenuXML();
   if (g_pMenuStorySelect) g_pMenuStorySelect->CloseAllDialogs();
   if (g_pMenuCollection) g_pMenuCollection->CloseAllDialogs();
   RELEASE_MANAGER(g_pMainMenuSelect);
   CreateMainMenuSelect();
   if (g_pMenuStorySelect) g_pMenuStorySelect->RebuildDialogs(g_pMenuKestrel3D);
-  if (g_pMenuTradeClass) g_pMenuTradeClass->RebuildDialogs(g_pMenuKestrel3D);
+  if (g_pMenuTradeClass) g_pMenuTradeClass->LoadMenuXML(g_pMenuKestrel3D);
   if (g_pMenuCollection) g_pMenuCollection->RebuildDialogs(g_pMenuKestrel3D);
   if (g_pPeople) g_pPeople->ResetCombatMenuGUI(g_pMenuKestrel3D);
 }

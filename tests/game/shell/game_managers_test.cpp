@@ -39,7 +39,7 @@
 #include "game/gui/windows/menu_select.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/shell/game_managers.h"
-#include "game/shop/shop_standin.h"
+#include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "game/workshop/workshop_standin.h"
