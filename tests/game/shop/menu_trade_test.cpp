@@ -69,7 +69,7 @@ class ShopTest : public GameFixture {
     s.nCount = count;
     return s;
   }
-  static ItemDataStruct& Item(int id) { return const_cast<ItemDataStruct&>(*ItemRecord(id)); }
+  static ItemDataStruct& Item(int id) { return const_cast<ItemDataStruct&>(*::ItemRecord(id)); }
   // A role with nothing on (the sample roles come with their own equipment).
   void AddRole(int id) {
     RoleManClass* p = m_pGroup->InsertRoleData(id, false, false, false);
@@ -540,7 +540,7 @@ void ShopTest::AStoneIsDrawnOnceAtItsFirstSocketAsWideAsItsCells() {
   }
   // The frame of three cells in the stone's socket style.
   SocketFrameUVStruct uv{};
-  GetSocketFrameUV(&uv, ItemRecord(kShopStone)->nSocketStyle, 3);
+  GetSocketFrameUV(&uv, ::ItemRecord(kShopStone)->nSocketStyle, 3);
   const MenuGUIElement* pStone = pSoul->GetElement("Stone5");
   EXPECT_DOUBLE_EQ(pStone->m_StateRect[0][0], uv.dUFrom);
   EXPECT_DOUBLE_EQ(pStone->m_StateRect[0][2], uv.dUTo);
@@ -599,7 +599,7 @@ void ShopTest::ShopOneBuysByKeyboardAndEscReturnsToTheFormerMode() {
                          std::filesystem::current_path(), width, static_cast<UINT>(px.size() / width));
   FocusTrade("Deal");
   Key(VK_RETURN);
-  EXPECT_EQ(Money(), 1000 - 2 * ItemRecord(kShopSword)->nPrice);
+  EXPECT_EQ(Money(), 1000 - 2 * ::ItemRecord(kShopSword)->nPrice);
   EXPECT_EQ(m_pShop->m_pMainDialog->GetElement("Monney", MENU_CONTROL_STATIC, "100")->m_nFrameShown, 1 + 6);
   Frame();
   m_pShop->m_pMainDialog->SetFocus("Type_Weapon", MENU_CONTROL_BUTTON);
