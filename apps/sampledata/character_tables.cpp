@@ -1,7 +1,8 @@
 // The character tables of the sample set, for both editions: object defaults (heroes 1 and 2,
-// pets 21..23, people 30..35, chests 40..42, a lamp post with three looks at 45), role
-// defaults (starting items, money and skills of the heroes and pets), the up-level table (23
-// roles of 60 levels), the skill trees of the heroes and the first pet, and the role fight
+// the battle's helper 19 and enemy-side special 20, pets 21..23, people 30..35, chests 40..42,
+// a lamp post with three looks at 45, the talk box's speakers 901..909), role defaults
+// (starting items, money and skills of the heroes, 19, 20 and the pets), the up-level table
+// (23 roles of 60 levels), the skill trees of the heroes and the first pet, and the role fight
 // defaults. Item ids are the sample item table's; skills are the sample skill tables'.
 
 #include <cstdint>
@@ -18,7 +19,7 @@ void PutText(std::string& out, const char* text, std::size_t width) {
   out += field;
 }
 
-constexpr int kObjectCount = 45;
+constexpr int kObjectCount = 909;
 constexpr int kRoleCount = 23;
 constexpr int kLevels = 60;
 
@@ -34,6 +35,8 @@ struct ObjectRow {
 const ObjectRow kObjects[] = {
     {1, "\xA7\xF5\xAD\xB7", {1, 0, 0, 1, 320, 60, 0, 1, 0, 12, 10, 11, 9, 10, 12, 24, 25, 26, 0, 1, 0}},   // hero A
     {2, "\xB3\xAF\xB6\xB3", {2, 0, 0, 2, 260, 90, 0, 1, 0, 9, 13, 9, 10, 12, 15, 0, 25, 0, 27, 2, 0}},    // hero B
+    {19, "\xA7\x55\xB0\x7D", {0, 0, 0, 0, 200, 50, 0, 1, 0, 10, 10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0}},   // the battle's helper ("助陣")
+    {20, "\xA8\xEB\xAB\xC8", {0, 0, 0, 0, 300, 60, 0, 5, 0, 15, 12, 12, 12, 14, 0, 0, 0, 0, 0, 0, 0}},  // the enemy side's special ("刺客")
     {21, "\xA4\x70\xAA\xAF", {3, 0, 13, 21, 150, 20, 0, 1, 0, 8, 4, 8, 6, 14, 20, 0, 40, 0, 0, 0, 0}},    // pet: little dog
     {22, "\xA4\x70\xBF\xDF", {3, 0, 14, 22, 120, 30, 0, 1, 0, 6, 8, 6, 6, 16, 15, 0, 30, 0, 0, 0, 0}},    // pet: little cat
     {23, "\xA4\x70\xB3\xBE", {3, 0, 15, 23, 100, 40, 0, 1, 0, 5, 10, 5, 5, 18, 10, 0, 25, 0, 0, 0, 0}},   // pet: little bird
@@ -47,6 +50,13 @@ const ObjectRow kObjects[] = {
     {41, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 0, 12, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}},           // chest: lock level 2
     {42, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 500, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 10}},         // chest: key item 10
     {45, "\xB8\xF4\xBF\x4F", {0, 0, 0, 33, 34, 35}},                                                       // lamp post: three looks
+    // The talk box's speakers 1..9 (records 901..909): name and head number (word A).
+    {901, "\xA7\xF5\xAD\xB7", {1}},          // hero A
+    {902, "\xB3\xAF\xB6\xB3", {2}},          // hero B
+    {903, "\xA6\xD1\xAA\xCC", {3}},          // old man
+    {904, "\xBB\xA1\xAE\xD1\xA4\x48", {3}},  // storyteller
+    {905, "\xB8\xF4\xA4\x48", {}}, {906, "\xB8\xF4\xA4\x48", {}}, {907, "\xB8\xF4\xA4\x48", {}},
+    {908, "\xB8\xF4\xA4\x48", {}}, {909, "\xB8\xF4\xA4\x48", {}},  // passers-by, no head
 };
 
 std::string ObjectDefaultFile() {
@@ -73,6 +83,8 @@ struct RoleRow {
 const RoleRow kRoles[] = {
     {1, 1, 1, {{1, 5}, {2, 2}, {12, 1}, {0, 0}}, 300, 0x1, {{1, 1}, {2, 1}, {101, 1}, {104, 1}, {108, 1}}},
     {2, 2, 4, {{1, 3}, {15, 1}}, 0, 0x2, {{4, 1}, {6, 1}, {111, 1}, {106, 1}, {109, 1}}},
+    {19, 1, 0, {}, 0, 0, {}},
+    {20, 24, 0, {}, 0, 0, {}},
     {21, 21, 7, {}, 0, 0x4, {{3, 1}, {113, 1}}},
     {22, 22, 8, {}, 0, 0x4, {{7, 1}, {115, 1}}},
     {23, 23, 9, {}, 0, 0x4, {{1, 1}, {111, 1}}},

@@ -208,8 +208,10 @@ std::string ItemHelpFile() {
 struct GoodsRow {
   int item, percent, stock;
 };
-// Shop 1, the village store: medicines and materials. Shop 2, the smithy: weapons and armour.
-const GoodsRow kStore[] = {{1, 100, -1}, {2, 100, -1}, {48, 100, -1}, {7, 100, -1}, {4, 100, -1}, {49, 120, 5}, {8, 150, 2}};
+// Shop 1, the village store: medicines and materials, a sword, a soul stone and a sold-out
+// powder. Shop 2, the smithy: weapons and armour.
+const GoodsRow kStore[] = {{1, 100, -1}, {2, 100, -1},  {48, 100, -1}, {7, 100, -1}, {4, 100, -1},
+                           {49, 120, 5}, {8, 150, 2},   {12, 100, -1}, {36, 100, 3}, {50, 100, 0}};
 const GoodsRow kSmithy[] = {{12, 100, -1}, {13, 100, -1}, {16, 100, -1}, {24, 100, -1}, {25, 100, -1}, {26, 100, -1},
                             {28, 110, 3}, {18, 120, 1}};
 

@@ -56,6 +56,11 @@ const Panel kPanels[] = {
     {499, 68, 50, 0, 3, 0, 0},     // number field
     {741, 0, 0, 0, 9, 0, 0},       // confirmation window
     {776, 80, 66, 0, 10, 0, 0},    {778, 80, 66, 0, 11, 0, 0},
+    // The talk box at the bottom: heads 52 and 53, boxes 54 to 56; its pictures carry the frame,
+    // so the frame panels 50 and 51 have no image.
+    {50, 0, 0, -1, 0, 0, 0},       {51, 0, 0, -1, 0, 0, 0},
+    {52, 80, 448, -1, 0, 0, 0},    {53, 80, 448, -1, 0, 0, 0},
+    {54, 66, 432, -1, 0, 0, 0},    {55, 66, 432, -1, 0, 0, 0},  {56, 51, 432, -1, 0, 0, 0},
 };
 constexpr int kPanelCount = 900;
 

@@ -1,7 +1,12 @@
 // The main menu's sample images under "UI\ZVMenu\": the digit strip MM_Digit0000..0009 (16 x 24,
 // light digits 0..9 on transparency), the portraits MM_Face0000..0015 (40 x 40: a coloured face
 // per man id 1..8, the expansion's eight with a light band below) and the portrait frame
-// MM_Frame.tga (48 x 48, a gold border round a dark square).
+// MM_Frame.tga (48 x 48, a gold border round a dark square); per man id (frames 0000..0015 as the
+// portraits) the name plates MM_Name (64 x 16, the face colour with light bars), the full bodies
+// MM_Body (64 x 128, a figure in the face colour) and the equipment panels MM_EquipPanel (64 x 48,
+// a dark panel with five slot rows edged in the face colour); and MM_Bar.tga (16 x 12: red, blue
+// and green rows of 4 for the HP, MP and experience gauges). Also the texts of the messages the
+// main menu's pages name.
 #include <cstdint>
 #include <cstdio>
 
@@ -32,7 +37,55 @@ uint32_t FacePixel(int n, int x, int y) {
   return kFaceColours[n % 8];
 }
 
+uint32_t NamePixel(int n, int x, int y) {
+  if (y < 1 || y >= 15) return 0u;
+  // A few light strokes standing for the name's characters.
+  if (y >= 5 && y < 11 && x >= 6 && x < 58 && (x / 3) % 3 != 2 && ((x / 9 + n) % 4 != 0)) return 0xFFF8F0E0u;
+  return kFaceColours[n % 8];
+}
+
+uint32_t BodyPixel(int n, int x, int y) {
+  const int dx = x - 32;
+  const bool bHead = dx * dx + (y - 18) * (y - 18) <= 12 * 12;
+  const bool bTrunk = y >= 30 && y < 80 && dx >= -16 && dx < 16;
+  const bool bArms = y >= 32 && y < 70 && ((dx >= -24 && dx < -16) || (dx >= 16 && dx < 24));
+  const bool bLegs = y >= 80 && y < 124 && ((dx >= -14 && dx < -3) || (dx >= 3 && dx < 14));
+  if (bHead) return 0xFFF0C8A0u;
+  if (bTrunk || bArms || bLegs) return kFaceColours[n % 8];
+  return 0u;
+}
+
+uint32_t EquipPanelPixel(int n, int x, int y) {
+  const bool bEdge = x < 2 || x >= 62 || (y % 9) == 0;
+  return bEdge ? kFaceColours[n % 8] : 0xFF202830u;
+}
+
+// Messages of the main menu's pages.
+struct MainMenuMessage {
+  int nIndex;
+  const char* pszText;
+};
+constexpr MainMenuMessage kMainMenuMessages[] = {
+    {73, "\xc2\xf7\xb6\x7d\xa1\x48"},  // "leave?" (the exit question)
+    {262, "Lv"},
+    {547, "--"},  // an empty equipment slot
+    {555, "EXP"},
+    {562, "HP"},
+    {563, "MP"},
+    {564, "Power"},
+    {565, "Inner"},
+    {566, "Body"},
+    {567, "Guard"},
+    {568, "Speed"},
+};
+
 }  // namespace
+
+const char* SampleMainMenuMessage(int n) {
+  for (const MainMenuMessage& m : kMainMenuMessages)
+    if (m.nIndex == n) return m.pszText;
+  return nullptr;
+}
 
 void WriteMainMenuImages(SampleDataSet& set) {
   char name[64];
@@ -44,6 +97,18 @@ void WriteMainMenuImages(SampleDataSet& set) {
     std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_Face%04d.tga", n);
     set.WriteFile(name, TgaImage(40, 40, [n](int x, int y) { return FacePixel(n, x, y); }));
   }
+  for (int n = 0; n < 16; ++n) {
+    std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_Name%04d.tga", n);
+    set.WriteFile(name, TgaImage(64, 16, [n](int x, int y) { return NamePixel(n, x, y); }));
+    std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_Body%04d.tga", n);
+    set.WriteFile(name, TgaImage(64, 128, [n](int x, int y) { return BodyPixel(n, x, y); }));
+    std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_EquipPanel%04d.tga", n);
+    set.WriteFile(name, TgaImage(64, 48, [n](int x, int y) { return EquipPanelPixel(n, x, y); }));
+  }
+  set.WriteFile("UI\\ZVMenu\\MM_Bar.tga", TgaImage(16, 12, [](int, int y) {
+    constexpr uint32_t kRows[3] = {0xFFD03030u, 0xFF3050E0u, 0xFF30C050u};
+    return kRows[y / 4];
+  }));
   set.WriteFile("UI\\ZVMenu\\MM_Frame.tga", TgaImage(48, 48, [](int x, int y) {
     const bool bBorder = x < 2 || y < 2 || x >= 46 || y >= 46;
     return bBorder ? 0xFFE0B030u : 0xFF181820u;

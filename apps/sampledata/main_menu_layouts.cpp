@@ -1,8 +1,11 @@
 // The main menu's layout "DialogINI.XML" (and "DialogINI_1280.XML"): the root dialog with the
-// tab bar and its page buttons, the save/load page "SaveLoad" and the shared "Question" dialog.
+// tab bar and its page buttons, the role status page "RoleData", the save/load page "SaveLoad",
+// and the shared dialogs "InputDialog", "MessageDialog", "Question" and "Drop".
 // Pictures are the sample set's UI\ZVMenu\ images: MG_Panel and MG_Grid (menu_gui_images.cpp),
 // the digit strip MM_Digit0000..0009 (digit 0..9), the portraits MM_Face0000..0015 (man ids 1..8,
-// then the expansion's 1..8) and the portrait frame MM_Frame (main_menu_images.cpp).
+// then the expansion's 1..8), the portrait frame MM_Frame, and per man id the name plates
+// MM_Name, full bodies MM_Body and equipment panels MM_EquipPanel, and the bars MM_Bar
+// (main_menu_images.cpp).
 #include <string>
 
 #include "apps/sampledata/sample_layouts.h"
@@ -81,6 +84,15 @@ LayoutElement& MenuPicture(LayoutControl& control, std::string_view name, std::s
                            int y, int width, int height, double insetX = 0.0, double insetY = 0.0) {
   LayoutElement& e = control.Element(name).Image(image, frames).Size(width, height);
   e.State(kStateNormal).Pos(x, y).UV(insetX, insetY, 1.0 - insetX, 1.0 - insetY);
+  return e;
+}
+
+// The same picture in every display state: an element of a button, which is drawn in its
+// locked, pressed and hover states too.
+LayoutElement& ButtonPicture(LayoutControl& control, std::string_view name, std::string_view image, int frames, int x,
+                             int y, int width, int height, double v0 = 0.0, double v1 = 1.0) {
+  LayoutElement& e = control.Element(name).Image(image, frames).Size(width, height);
+  for (std::string_view word : kMenuStates) e.State(word).Pos(x, y).UV(0.0, v0, 1.0, v1);
   return e;
 }
 
@@ -219,13 +231,99 @@ void QuestionDialog(LayoutFile& file, int screenWidth) {
   }
 }
 
+// A gauge: MM_Bar's row of the colour (0 HP red, 1 MP blue, 2 experience green), scaled by the
+// page from its left edge.
+void MenuBar(LayoutControl& control, std::string_view name, int row, int x, int y, int width, int height) {
+  ButtonPicture(control, name, "MM_Bar", 0, x, y, width, height, row / 3.0, (row + 1) / 3.0).Order(0.2);
+}
+
+// The role status page: six role buttons on the left, the selected role's basic data and
+// attributes in the middle, its full body over the equipment panel with the five slots on the
+// right, the money below the buttons.
+void RoleDataDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  LayoutDialog& dialog = file.Dialog("RoleData").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  for (int k = 0; k < 6; ++k) {
+    LayoutControl& role = dialog.Control("Button", "Role" + std::to_string(k + 1));
+    role.Position(16, 16 + k * 92).Size(304, 84).Group(1);
+    if (k == 0) role.Default(1);
+    RowFace(role, 304, 84);
+    ButtonPicture(role, "SmallHead", "MM_Face", 16, 10, 10, 40, 40).Order(0.2);
+    ButtonPicture(role, "Name", "MM_Name", 16, 60, 8, 128, 24).Order(0.2);
+    MenuLabel(role, "LvTitle", "", 212, 10);
+    MenuLabel(role, "Lv", "", 248, 10);
+    MenuBar(role, "SmallHP", 0, 60, 42, 224, 12);
+    MenuBar(role, "SmallMP", 1, 60, 60, 224, 12);
+  }
+  LayoutControl& back = dialog.Control("Static", "RoleBack").Position(0, 0).Size(kWidth, kHeight);
+  back.Add("Group");
+  MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+
+  LayoutControl& basic = dialog.Control("Static", "BasicData").Position(336, 16).Size(320, 232).Group(2);
+  MenuPicture(basic, "Name", "MM_Name", 16, 8, 8, 192, 32);
+  MenuLabel(basic, "LvTitle", "", 216, 14);
+  MenuPicture(basic, "Lv10", "MM_Digit", 10, 264, 10, 16, 24);
+  MenuPicture(basic, "Lv1", "MM_Digit", 10, 282, 10, 16, 24);
+  const char* const kRows[3][3] = {{"HpTitle", "Hp", "HpBar"}, {"MpTitle", "Mp", "MpBar"}, {"ExpTitle", "Exp", "ExpBar"}};
+  for (int r = 0; r < 3; ++r) {
+    const int top = 56 + r * 58;
+    MenuLabel(basic, kRows[r][0], "", 8, top);
+    MenuLabel(basic, kRows[r][1], "", 120, top);
+    MenuBar(basic, kRows[r][2], r, 8, top + 28, 296, 14);
+  }
+  const char* const kAttributes[5] = {"Power", "IForce", "Strong", "Defend", "Speed"};
+  for (int a = 0; a < 5; ++a) {
+    LayoutControl& attribute = dialog.Control("Static", kAttributes[a]).Position(336, 264 + a * 40).Size(320, 36);
+    attribute.Group(2);
+    MenuButtonFace(attribute, 320, 36);
+    MenuLabel(attribute, "Title", "", 12, 10);
+    MenuLabel(attribute, "Value", "", 200, 10);
+  }
+
+  LayoutControl& body = dialog.Control("Static", "FullBody").Position(672, 16).Size(304, 300).Group(2);
+  MenuPicture(body, "Body", "MM_Body", 16, 72, 0, 160, 300);
+  LayoutControl& panel = dialog.Control("Static", "EquipPannel").Position(672, 324).Size(304, 232).Group(2);
+  MenuPicture(panel, "Panel", "MM_EquipPanel", 16, 0, 0, 304, 232);
+  const char* const kSlots[5] = {"Weapon", "Head", "Armor", "Boot", "Wear"};
+  for (int s = 0; s < 5; ++s) {
+    LayoutControl& slot = dialog.Control("Static", kSlots[s]).Position(680, 332 + s * 44).Size(288, 40).Group(3);
+    MenuPicture(slot, "EmptyIcon", "MM_Frame", 0, 4, 4, 32, 32);
+    // Filled from the item's big icon at run time; only the place and size come from here.
+    slot.Element("Icon").Size(32, 32).State(kStateNormal).Pos(4, 4).UV(0.0, 0.0, 1.0, 1.0);
+    MenuLabel(slot, "Equip", "", 48, 12);
+  }
+
+  LayoutControl& money = dialog.Control("Static", "Monney").Position(16, 576).Size(304, 40).Group(2);
+  MenuButtonFace(money, 304, 40);
+  const char* const kPlaces[6] = {"100000", "10000", "1000", "100", "10", "1"};
+  for (int d = 0; d < 6; ++d) MenuPicture(money, kPlaces[d], "MM_Digit", 10, 160 + d * 20, 8, 16, 24).Order(0.2);
+}
+
+// A small framed dialog in the middle of the screen: the count input and the message box of the
+// item pages, both kept hidden by the frame until a page shows them.
+void FramedDialog(LayoutFile& file, std::string_view name, int screenWidth) {
+  constexpr int kWidth = 400, kHeight = 160;
+  LayoutDialog& dialog = file.Dialog(name).Area((screenWidth - kWidth) / 2, 304, kWidth, kHeight);
+  LayoutControl& back = dialog.Control("Static", "Pannel").Position(0, 0).Size(kWidth, kHeight);
+  back.Add("Group");
+  MenuPicture(back, "Back", "MG_Panel", 0, 0, 0, kWidth, kHeight);
+  MenuLabel(back, "Text", "", 24, 24);
+}
+
+// The layer in which pages draw what the player carries: the whole screen, no controls of its own.
+void DropDialog(LayoutFile& file, int screenWidth) { file.Dialog("Drop").Area(0, 0, screenWidth, kMenuScreenHeight); }
+
 }  // namespace
 
 LayoutFile MainMenuLayout(int screenWidth) {
   LayoutFile file("DialogINI", screenWidth, kMenuScreenHeight);
   RootDialog(file, screenWidth);
+  RoleDataDialog(file, screenWidth);
   SaveLoadDialog(file, screenWidth);
+  FramedDialog(file, "InputDialog", screenWidth);
+  FramedDialog(file, "MessageDialog", screenWidth);
   QuestionDialog(file, screenWidth);
+  DropDialog(file, screenWidth);
   return file;
 }
 

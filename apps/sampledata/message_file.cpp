@@ -18,7 +18,7 @@ std::string MainText() {
   PutLe32(f, kMessageCount);
   for (int i = 0; i < kMessageCount; ++i) {
     int32_t words[12] = {1, 0, 0, 0, 255, 255, 255, 0, 0, 0, 1, i};
-    if (!SampleStoryTextRecord(i, words)) SampleTitleTextRecord(i, words);
+    if (!SampleStoryTextRecord(i, words) && !SampleTalkTextRecord(i, words)) SampleTitleTextRecord(i, words);
     for (int32_t v : words) PutLe32(f, v);
   }
   for (int i = 0; i < kMessageCount; ++i) {
@@ -27,7 +27,10 @@ std::string MainText() {
     // "\xB0\x54\xAE\xA7" is "message" in Big5.
     std::string text = std::string("\xB0\x54\xAE\xA7") + number;
     if (const char* story = SampleStoryMessage(i)) text = story;
+    else if (const char* talk = SampleTalkMessage(i)) text = talk;
     else if (const char* title = SampleTitleMessage(i)) text = title;
+    else if (const char* menu = SampleMainMenuMessage(i)) text = menu;
+    else if (const char* shop = SampleTradeMessage(i)) text = shop;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

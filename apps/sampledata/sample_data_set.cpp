@@ -38,6 +38,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteGameDataTables(set);
   WriteSkillAndCharacterFiles(set);
   WriteManTables(set);
+  WriteFightAreaTables(set);
   WriteSoundFiles(set);
   WriteFontFiles(set);
   WriteMessageFiles(set);
@@ -49,7 +50,9 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteModelFiles(set);
   WriteCharacterFiles(set);
   WriteEffectFiles(set);
+  WriteKestrelRcFiles(set);
   WriteMapImages(set);
+  WriteMapDataFiles(set);
   WriteSaveMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);
@@ -58,9 +61,11 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteVideoFiles(set);
   WriteTitleFiles(set);
   WriteAnimScriptTable(set);
+  WriteTalkFiles(set);
   WriteLayoutFiles(set);
   WriteMainMenuImages(set);
   WriteStorySelectFiles(set);
+  WriteTradeMenuFiles(set);
   // The start-up check only tests that the base edition's program file is present.
   set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");
   // The one ZIP archive the start-up requires; every sample file is loose, so it is empty

@@ -41,6 +41,10 @@ void WriteSourceFiles(SampleDataSet& set);
 // The game data tables: story triggers, items, item help, shops, drug recipes and pets.
 void WriteGameDataTables(SampleDataSet& set);
 
+// The battle's formation, enemy area, battle talk and enemy default tables of both editions,
+// and the special reward tables.
+void WriteFightAreaTables(SampleDataSet& set);
+
 // The sound bank, the music list and the music tracks.
 void WriteSoundFiles(SampleDataSet& set);
 // The ID text of the music list (the design key MusicFileIdStr) and its field size.
@@ -62,6 +66,13 @@ void WriteMapImages(SampleDataSet& set);
 // The save list's map thumbnails "MergeImage\SaveMap.Img".
 void WriteSaveMapImages(SampleDataSet& set);
 
+// The field's talk files: dialogs and auto dialogs of maps 1 and 2 and of the sample video, the
+// narrations, the speaker heads and the talk box pictures; and the talk records of the main text
+// table (22 to 29, 31) with their messages.
+void WriteTalkFiles(SampleDataSet& set);
+bool SampleTalkTextRecord(int n, std::int32_t* pnWords);
+const char* SampleTalkMessage(int n);
+
 // The skill tables (martial arts, abilities, statuses, help), the character tables (object
 // and role defaults, up-levels, skill trees, fight defaults) and the four icon strips.
 void WriteSkillAndCharacterFiles(SampleDataSet& set);
@@ -72,6 +83,9 @@ void WriteIconStrips(SampleDataSet& set);
 int SampleAbilityCount();
 int SampleMartialArtCount();
 
+// The field's 3D resources: the engine resource lists, the map effect list and its torch, the
+// person figure "Char\Figure.BWC" and the persons' shadow model.
+void WriteKestrelRcFiles(SampleDataSet& set);
 // The launcher's skin "zvloader.xml" with its bitmaps, the installed-version file and a patch
 // server folder "PatchServer\" offering nothing newer.
 void WriteLauncherSkin(SampleDataSet& set);
@@ -82,9 +96,14 @@ void WriteVideoFiles(SampleDataSet& set);
 void WriteTitleFiles(SampleDataSet& set);
 bool SampleTitleTextRecord(int n, std::int32_t* pnWords);
 const char* SampleTitleMessage(int n);
+// main_menu_images.cpp: the Big5 text of message n when the main menu's pages name it, else null.
+const char* SampleMainMenuMessage(int n);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);
+// The shop's pictures under UI\ZVMenu\ (TM_*) and the main texts its screen names.
+void WriteTradeMenuFiles(SampleDataSet& set);
+const char* SampleTradeMessage(int n);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".
@@ -107,6 +126,9 @@ void WriteLayoutFiles(SampleDataSet& set);
 void WriteMainMenuImages(SampleDataSet& set);
 
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
+// The small maps' data files and the map link, event, world link and jump tables.
+void WriteMapDataFiles(SampleDataSet& set);
+
 bool WriteSampleDataSet(SampleDataSet& set);
 
 // The file name the design tables give the system configuration file.

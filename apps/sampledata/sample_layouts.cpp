@@ -285,6 +285,8 @@ std::vector<SampleLayout> SampleLayouts() {
   layouts.push_back({std::string(kMainMenuLayoutFile1280), MainMenuLayout(1280)});
   layouts.push_back({std::string(kStorySelectLayoutFile), StorySelectLayout(1024)});
   layouts.push_back({std::string(kStorySelectLayoutFile1280), StorySelectLayout(1280)});
+  layouts.push_back({std::string(kTradeMenuLayoutFile), TradeMenuLayout(1024)});
+  layouts.push_back({std::string(kTradeMenuLayoutFile1280), TradeMenuLayout(1280)});
   return layouts;
 }
 

@@ -36,6 +36,12 @@ inline constexpr std::string_view kStorySelectLayoutFile = "StorySelectDialog.XM
 inline constexpr std::string_view kStorySelectLayoutFile1280 = "StorySelectDialog1280.XML";
 LayoutFile StorySelectLayout(int screenWidth);
 
+// The shop (trade_menu_layouts.cpp): the dialogs "TradeMain", "TradeDeal" and "TradeRole" with
+// every control and element the shop screen binds; the plain file and the 1280 one.
+inline constexpr std::string_view kTradeMenuLayoutFile = "TradeMenu.XML";
+inline constexpr std::string_view kTradeMenuLayoutFile1280 = "TradeMenu1280.XML";
+LayoutFile TradeMenuLayout(int screenWidth);
+
 struct SampleLayout {
   std::string fileName;  // in the CFG folder
   LayoutFile layout;

@@ -1,6 +1,6 @@
 // The skill tables of the sample set: the martial-art table (12 abilities, 20 martial arts of
-// three levels each, three masters, three learning rules), the status table and the skill help
-// texts, for both editions. Abilities carry the effect kinds the roles read (6 HP and 14 MP
+// three levels each, three masters, three learning rules), the status table (80 statuses: 1
+// fallen, 2 haste, 3 slow, 9 poison, ...) and the skill help texts, for both editions. Abilities carry the effect kinds the roles read (6 HP and 14 MP
 // regeneration, 39 next-level experience, 114 a battle bonus) and the master numbers 1..3;
 // the arts include heals (kinds 20, 63, 68), a formation technique (65) and a scaled cost (72).
 
@@ -148,28 +148,40 @@ std::string MartialArtTableFile() {
 }
 
 struct StatusRow {
+  int id;
   const char* name;  // Big5, at most 7 bytes
   std::int32_t amount, percent;
   std::uint32_t flags;
   std::int32_t effect;
 };
 
+constexpr int kStatusCount = 80;
+// Every kind of role (0..4) may receive a status unless its row says otherwise.
+constexpr std::uint32_t kAllKinds = 0x800 | 0x2000 | 0x4000 | 0x8000 | 0x1000;
+
+// The statuses with their own names; the others are "狀態" (status) and their number.
 const StatusRow kStatuses[] = {
-    {"\xA4\xA4\xAC\x72", -20, 5, 0x800 | 0x2000 | 0x4000 | 0x8000 | 0x1000 | 1, 11},  // poison
-    {"\xB3\xC2\xB7\xF4", 0, 0, 0x800 | 0x2000 | 0x4000 | 1, 12},                       // paralysis
-    {"\xB2\x56\xB6\xC3", 0, 0, 0x800 | 0x2000, 13},                                    // confusion
-    {"\xA9\xFC\xBA\xCE", 0, 0, 0x800 | 0x2000 | 0x4000 | 0x8000, 14},                  // sleep
-    {"\xAB\xCA\xA5\xDE", -5, 0, 0x800 | 0x2000 | 0x4000, 15},                          // sealed points
-    {"\xC5\x40\xC5\xE9", 0, 0, 0x1000 | 0x800, 0},                                     // guard
-    {"\xA5\x5B\xB3\x74", 0, 0, 0x1000 | 0x800, 0},                                     // haste
-    {"\xA6\x5E\xAE\xF0", 30, 2, 0x1000 | 0x800, 16},                                   // recovery
+    {1, "\xAD\xCB\xA6\x61", 0, 0, kAllKinds, 0},                              // fallen
+    {2, "\xA5\x5B\xB3\x74", 0, 0, kAllKinds, 0},                              // haste
+    {3, "\xBD\x77\xB3\x74", 0, 0, kAllKinds, 0},                              // slow
+    {9, "\xA4\xA4\xAC\x72", -20, 5, kAllKinds | 1, 11},                       // poison, kept after the battle
+    {11, "\xB3\xC2\xB7\xF4", 0, 0, 0x800 | 0x2000 | 0x4000 | 1, 12},          // paralysis
+    {13, "\xB2\x56\xB6\xC3", 0, 0, 0x800 | 0x2000, 13},                       // confusion
+    {15, "\xA9\xFC\xBA\xCE", 0, 0, 0x800 | 0x2000 | 0x4000 | 0x8000, 14},     // sleep
+    {17, "\xAB\xCA\xA5\xDE", -5, 0, 0x800 | 0x2000 | 0x4000, 15},             // sealed points
+    {26, "\xA6\x5E\xAE\xF0", 30, 2, 0x1000 | 0x800, 16},                      // recovery
+    {43, "\xC5\x40\xC5\xE9", 0, 0, 0x1000 | 0x800, 0},                        // guard
 };
 
 std::string StatusFile() {
   std::string out = IdField("WQ7 StatusData");
-  PutLe32(out, static_cast<std::int32_t>(std::size(kStatuses)));
-  for (const StatusRow& s : kStatuses) {
-    std::string name(s.name);
+  PutLe32(out, kStatusCount);
+  for (int id = 1; id <= kStatusCount; ++id) {
+    StatusRow s = {id, nullptr, 0, 0, kAllKinds, 0};
+    for (const StatusRow& row : kStatuses)
+      if (row.id == id) s = row;
+    // "狀態" (status) and the number.
+    std::string name = s.name ? std::string(s.name) : "\xAA\xAC\xBA\x41" + std::to_string(id);
     name.resize(8, '\0');
     out += name;
     PutLe32(out, s.amount), PutLe32(out, s.percent), PutLe32(out, static_cast<std::int32_t>(s.flags)), PutLe32(out, s.effect);

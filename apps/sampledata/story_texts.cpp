@@ -1,7 +1,7 @@
 // The story's texts and the animation script table: the main text table's records of the
 // party's reward and joint-art notices (37 to 44, their messages at 1090 to 1096 and the stat
 // reward lines at messages 40 to 49) and of the six subtitle styles (816 to 821), and
-// "Data\AnimScript.dat" with a script for the sample video 1 (music, a sound, a subtitle).
+// "Data\AnimScript.dat" with a script for the sample video 1 (music, a sound, a subtitle, a talk).
 #include <cstdint>
 #include <string>
 
@@ -76,11 +76,12 @@ const char* SampleStoryMessage(int n) {
 void WriteAnimScriptTable(SampleDataSet& set) {
   // Script 1 plays over the sample video (45 frames): the field music from the first frame,
   // sound 5 on frame 4, and a subtitle (default message 841) from frame 6 to frame 40 in
-  // bottom style 5.
+  // bottom style 5; on frame 21 talk 1 of table 1 of the video's auto dialog file (default data
+  // 91) holds the picture until it ends.
   struct Row {
     std::int32_t nFrame, nCommand, nValue, nTextId, nStyle;
   };
-  const Row rows[] = {{0, 1, 2, 0, 0}, {3, 2, 5, 0, 0}, {5, 4, 40, 841, 5}};
+  const Row rows[] = {{0, 1, 2, 0, 0}, {3, 2, 5, 0, 0}, {5, 4, 40, 841, 5}, {20, 3, 1, 0, 0}};
   std::string f("WQ7 AnimScript");
   f.resize(40, '\0');
   PutLe32(f, 1);

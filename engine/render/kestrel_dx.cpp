@@ -121,6 +121,12 @@ IDirect3DBaseTexture9* KSGetMeshTexture(KsID world, KsID object, int element, in
   return KSGetMaterialTexture(r, m, static_cast<int>(position), layer);
 }
 
+IDirect3DBaseTexture9* KsMaterialTargetTexture(KsID world, int material) {
+  KSDeviceRecord* r = RecordOf(world);
+  KsMaterial* m = r && material >= 0 ? KSGetMaterial(material) : nullptr;
+  return m ? KSGetMaterialTexture(r, m, 0, 0) : nullptr;
+}
+
 const D3DMATERIAL9* KSGetMeshMaterial(KsID world, KsID object, int element) {
   KsMaterial* m = RecordOf(world) ? MeshMaterial(object, element) : nullptr;
   const KSMaterialRecord* record = m ? KSGetMaterialRecord(m->GetDeviceIndex()) : nullptr;

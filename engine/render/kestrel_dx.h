@@ -16,6 +16,9 @@ void KSResetWorldRenderStates(KsID world);
 IDirect3DVertexBuffer9* KSGetMeshVertexBuffer(KsID world, KsID object, int element, int* stride);
 IDirect3DIndexBuffer9* KSGetMeshIndexBuffer(KsID world, KsID object, int element);
 IDirect3DBaseTexture9* KSGetMeshTexture(KsID world, KsID object, int element, int layer);
+// The device texture of a material's frame 0, stage 0 (a render target once a viewport is bound
+// to it); null for a bad world or material or without a texture.
+IDirect3DBaseTexture9* KsMaterialTargetTexture(KsID world, int material);
 const D3DMATERIAL9* KSGetMeshMaterial(KsID world, KsID object, int element);
 // The current opaque or alpha texture format; D3DFMT_X8R8G8B8 without one.
 D3DFORMAT KSGetWorldTextureFormat(KsID world, int alpha);

@@ -329,9 +329,64 @@ def model_seeds():
     scene += chunk(17, 0, struct.pack("<I", len(name)) + name) + element + struct.pack("<III", 0, 0, 0)
     scene += chunk(20, 1, struct.pack("<I", 0xFFFFFFFF)) + struct.pack("<III", 0, 0, 0)
     write("model_binary_scene_fuzzer", "material_frames_overflow.qvn", scene)
+def battle_seeds():
+    """The fight-area tables (first byte: 0 formations, 1 areas, 2 talks, 3 enemy defaults; the
+    rest follows the ID text), a reward table after its ID text, and enemy-area save sections
+    (first byte 1: the map of four areas)."""
+    def words(*values):
+        return struct.pack("<%di" % len(values), *values)
+    def formation(slots):
+        body = words(0) + bytes(16) + words(0, 0, 0, 0)
+        body += b"".join(words(s, m, 0, 0, 0, 0) for s, m in slots)
+        return body + bytes(24 * (25 - len(slots)))
+    target = "game_fight_area_tables_fuzzer"
+    write(target, "formations", b"\0" + words(2, 0, 1, 1, 2) + formation([(1, 1), (2, 2)]) +
+          formation([(6, 1)]) + formation([(7, 2)]))
+    def area(kind, value, chance, arrays, enemies):
+        return words(0, 33, kind, value, *arrays, chance, 10, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 5, 0,
+                     0, 3, *enemies)
+    areas = [area(1, 30, 1, (1, 0, 0, 0), (1, 2, 0, 0, 0, 0)), area(3, 20, 10, (1, 2, 0, 0), (2, 0, 0, 0, 0, 0)),
+             area(2, 0, 0, (2, 0, 0, 0), (0, 0, 0, 1, 1, 0))]
+    write(target, "areas", b"\1" + words(2, 0, 1, 0, 0, 0, 0, 4, 3, 0, 0) + b"".join(areas))
+    line = words(1) + b"line".ljust(32, b"\0") + words(0, 0, 0, 0, 0, 0, 0, 0)
+    write(target, "talks", b"\2" + words(1, 0, 2, 0) + line + line)
+    kind = words(*([0] * 5), 1, *([0] * 10), 2, 0, 0, 0, 25, 0, 0, 0, 0, 0, 0, 0, 0)
+    metier = words(0, 1, 1, 0, 0) + b"hit".ljust(20, b"\0") + words(1, *([0] * 11), 7, 0)
+    enemy = b"wolf".ljust(20, b"\0") + words(1, 3, 0, 2, 1, 20, 0, 0, 0, 4, 9, 0, 30, 10, 0, 0, 0, 90, 5,
+                                              10, 10, 10, 10, 10, 0, 1, 1, 50, *([0] * 8), 101, 1, *([0] * 8))
+    write(target, "enemy_defaults", b"\3" + words(1, 2, 1) + kind + words(0, 2) + metier + metier + enemy)
+    record = words(1, 0, 5, 250, 30, 5)
+    write("game_special_item_table_fuzzer", "two_records", words(0, 2, 52) + record + record)
+    write("game_special_item_table_fuzzer", "offset_past_end", words(0, 1, 4096) + record)
+    row = words(2, 600, 1)
+    write("game_enemy_schedule_save_fuzzer", "three_rows", b"\1" + words(3) + row * 3)
+    write("game_enemy_schedule_save_fuzzer", "five_rows", b"\1" + words(5) + row * 5)
+    write("game_enemy_schedule_save_fuzzer", "rows_past_end", b"\1" + words(4) + row * 2)
+def talk_seeds(folder):
+    """The field's talk files of the sample set, without the 40-byte ID field that the targets
+    put in front (the head target writes the head file's own ID)."""
+    for target, path in (("dialog_file_fuzzer", "Bin/Dialog/Dia001.bin"),
+                         ("dialog_file_fuzzer", "Bin/Dialog/Dia002.bin"),
+                         ("auto_dialog_file_fuzzer", "Bin/AutoDialog/Auto001.bin"),
+                         ("auto_dialog_file_fuzzer", "Bin/AutoDialog/Auto999.bin"),
+                         ("narrate_file_fuzzer", "Data/Narrate.dat")):
+        with open(os.path.join(folder, path), "rb") as f:
+            write(target, os.path.basename(path), f.read()[40:])
+    # Two small heads of 8 x 4 pixels with alpha, each one zlib block.
+    heads = []
+    for colour in (0x7C00, 0x001F):
+        raw = struct.pack("<32H", *([colour] * 32)) + bytes(range(0, 256, 8))
+        packed = zlib.compress(raw, 9)
+        heads.append(struct.pack("<II", len(raw), len(packed)) + packed)
+    index, offset = b"", 12 + 8 * len(heads) + 40
+    for h in heads:
+        index += struct.pack("<ii", offset, len(h))
+        offset += len(h)
+    write("dialog_head_fuzzer", "two_heads", struct.pack("<iii", len(heads), 8, 4) + index + b"".join(heads))
 
 
 def main():
+    battle_seeds()
     sound_seeds()
     model_seeds()
     shell_seeds()
@@ -342,6 +397,7 @@ def main():
     if len(sys.argv) > 1:
         sample_seeds(sys.argv[1])
         man_seeds(sys.argv[1])
+        talk_seeds(sys.argv[1])
     return 0
 
 

@@ -18,14 +18,14 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 
 namespace {
 
-void WriteLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
+void WriteItemBagLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
 
 // A table of items 1..4 with types 2, 11, 1, 7 and empty help and shop tables.
 void WriteTables() {
   std::uint8_t items[44 + 4 * 124] = {'I', 'D'};
-  WriteLe(items + 40, 4);
+  WriteItemBagLe(items + 40, 4);
   const std::int32_t types[4] = {2, 11, 1, 7};
-  for (int i = 0; i < 4; ++i) WriteLe(items + 44 + 124 * i + 16, types[i]);
+  for (int i = 0; i < 4; ++i) WriteItemBagLe(items + 44 + 124 * i + 16, types[i]);
   WriteFuzzFile("item.bin", items, sizeof items);
   std::uint8_t empty[44] = {'I', 'D'};
   WriteFuzzFile("help.bin", empty, sizeof empty);

@@ -16,7 +16,7 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 
 namespace {
 
-void WriteLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
+void WriteSectionLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
 
 EventClass* g_pEvent = nullptr;
 ItemBuyClass* g_pShops = nullptr;
@@ -32,15 +32,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::strcpy(ItemBuyFileIdStr, "ID");
   // Two triggers; one shop with two goods.
   std::uint8_t events[44 + 56] = {'I', 'D'};
-  WriteLe(events + 40, 2);
+  WriteSectionLe(events + 40, 2);
   const std::int32_t triggers[14] = {0, 1, 10, 2, 0, 0, 0, 0, -3, 11, 3, 4, 0, 0};
-  for (int i = 0; i < 14; ++i) WriteLe(events + 44 + 4 * i, triggers[i]);
+  for (int i = 0; i < 14; ++i) WriteSectionLe(events + 44 + 4 * i, triggers[i]);
   WriteFuzzFile("event.bin", events, sizeof events);
   std::uint8_t shops[44 + 28 + 24] = {'I', 'D'};
-  WriteLe(shops + 40, 1);
-  WriteLe(shops + 44 + 20, 2);
+  WriteSectionLe(shops + 40, 1);
+  WriteSectionLe(shops + 44 + 20, 2);
   const std::int32_t goods[6] = {1, 100, 5, 2, 100, -1};
-  for (int i = 0; i < 6; ++i) WriteLe(shops + 72 + 4 * i, goods[i]);
+  for (int i = 0; i < 6; ++i) WriteSectionLe(shops + 72 + 4 * i, goods[i]);
   WriteFuzzFile("shop.bin", shops, sizeof shops);
   g_pEvent = new EventClass(kGameEventCapacity);
   g_pShops = new ItemBuyClass();

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kScreenWidth = 64;
 constexpr int kScreenHeight = 48;
-CQKSurface* g_pTarget = nullptr;
+CQKSurface* g_pItemImageTarget = nullptr;
 
 // A headless device with the screen layer on its back buffer, as the game sets it up.
 void SetUpScreen() {
@@ -48,8 +48,8 @@ void SetUpScreen() {
   device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
   AttachWorkSurface(backBuffer);
   AttachBackSurface(backBuffer);
-  g_pTarget = CreateTrackedSurface(kScreenWidth, kScreenHeight, 0, 0, 0, __FILE__, __LINE__);
-  if (!g_pTarget) std::abort();
+  g_pItemImageTarget = CreateTrackedSurface(kScreenWidth, kScreenHeight, 0, 0, 0, __FILE__, __LINE__);
+  if (!g_pItemImageTarget) std::abort();
 }
 
 void Exercise() {
@@ -64,7 +64,7 @@ void Exercise() {
     const int icons = strip.GetIconCount() < 8 ? strip.GetIconCount() : 8;
     for (int round = 0; round < 3; ++round) {
       for (int icon = 0; icon <= icons + 1; ++icon) {
-        strip.DrawItemImage(-3 + 20 * round, 40 - w, 1 + icon % 2, icon, g_pTarget);
+        strip.DrawItemImage(-3 + 20 * round, 40 - w, 1 + icon % 2, icon, g_pItemImageTarget);
         AdvanceTestClock(120);
       }
     }

@@ -38,7 +38,7 @@ void ReadFuzzField(SaveReadCursor* pCursor) {
   if (!g_pGameEvent->LoadFileData(pCursor) || !SaveSkipCheckKey(pCursor, kSaveCheckKeys[0])) std::abort();
 }
 
-void WriteLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
+void WriteSaveFileLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
 
 }  // namespace
 
@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::strcpy(EventDataFileName, "event.bin");
   std::strcpy(EventDataFileIdStr, "ID");
   std::uint8_t events[44 + 28] = {'I', 'D'};
-  WriteLe(events + 40, 1);
+  WriteSaveFileLe(events + 40, 1);
   const std::int32_t trigger[7] = {0, 1, 10, 2, 0, 0, 0};
-  for (int i = 0; i < 7; ++i) WriteLe(events + 44 + 4 * i, trigger[i]);
+  for (int i = 0; i < 7; ++i) WriteSaveFileLe(events + 44 + 4 * i, trigger[i]);
   WriteFuzzFile("event.bin", events, sizeof events);
   g_pGameEvent = new EventClass(kGameEventCapacity);
   g_pGameEvent->InitEventProcessData();
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> file(data, data + size);
   const std::size_t editionAt = kGameStateSaveOffset + offsetof(GameStateStruct, Edition);
   const std::size_t fontAt = kGameStateSaveOffset + offsetof(GameStateStruct, FontChoice);
-  if (size >= editionAt + 4) WriteLe(file.data() + editionAt, 0);
-  if (size >= fontAt + 4) WriteLe(file.data() + fontAt, 0);
+  if (size >= editionAt + 4) WriteSaveFileLe(file.data() + editionAt, 0);
+  if (size >= fontAt + 4) WriteSaveFileLe(file.data() + fontAt, 0);
   WriteFuzzFile("fuzz.sav", file.data(), file.size());
 
   g_GameState = GameStateStruct{};

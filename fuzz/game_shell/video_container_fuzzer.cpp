@@ -10,7 +10,7 @@
 #include "game/core/bink_sdk.h"
 
 namespace {
-const char* const kNames[kBinkSlotCount] = {"video.vdc", "video.vdc", "video.vdc", "video.vdc", "video.vdc"};
+const char* const kVideoFuzzNames[kBinkSlotCount] = {"video.vdc", "video.vdc", "video.vdc", "video.vdc", "video.vdc"};
 const char* const kIds[kBinkSlotCount] = {"id", "id", "id", "id", "id"};
 }  // namespace
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFuzzFileWithId("video.vdc", data, size);
   std::int32_t count = 0;
   if (size >= 4) std::memcpy(&count, data, 4);
-  BinkSdk player(BinkSetupRecord{1, kNames, kIds});
+  BinkSdk player(BinkSetupRecord{1, kVideoFuzzNames, kIds});
   for (int id : {1, 2, static_cast<int>(count)}) {
     BinkPlayRecord request{};
     request.nSourceKind = 1;

@@ -10,6 +10,9 @@ class CollectionClass {
  public:
   CollectionClass() { LogStandInMade("CollectionClass"); }
   void SaveCollection() {}
+  // Writes the collection book file (counted until the book lands).
+  void SaveCollectionFile() { ++m_nFileSaves; }
+  int m_nFileSaves = 0;
 };
 
 class MenuCollection {

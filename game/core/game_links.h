@@ -20,6 +20,9 @@ struct GameLinks {
   // (1 or 2).
   void (*pfnUpdateDebugOverlay)() = nullptr;
   void (*pfnDeveloperPrompt)(int nPrompt) = nullptr;
+  // The shell's way into the title from a running game (game mode 0, the title reset, the
+  // event process data loaded again); bPlayAnim also restarts the title animation.
+  void (*pfnEnterTitleScreen)(int bPlayAnim) = nullptr;
 };
 
 extern GameLinks g_GameLinks;

@@ -1,9 +1,11 @@
-// Stand-in for the field: the map link table, the map object, the field object PeopleClass
-// (its direct start enters mode 2 and its frame shows a black screen), the world-map control,
-// the map jumps and the route grid.
+// Stand-in for the field: the field object PeopleClass (its direct start enters mode 2 and its
+// frame shows a black screen) and the world-map control. The map object, its tables, the map
+// jumps and the route finder are real (map_class.h, map_jump.h, route_finder.h).
 #pragma once
 
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "base/core/clock.h"
 #include "base/device/wq_graphics.h"
@@ -13,23 +15,16 @@
 #include "game/core/shell_globals.h"
 #include "game/core/standin_log.h"
 #include "game/data/role_group_control.h"
+#include "game/field/map_class.h"
+#include "game/field/map_jump.h"
+#include "game/field/route_finder.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
+class ManClass;
 class MenuKestrel3D;
-
-class MapLinkTable {
- public:
-  MapLinkTable() { LogStandInMade("MapLinkTable"); }
-};
-
-class MapClass {
- public:
-  MapClass(MapLinkTable* pLinks, int) : m_pLinks(pLinks) { LogStandInMade("MapClass"); }
-  MapLinkTable* m_pLinks;
-  int m_nWidth = 0, m_nHeight = 0;
-};
+struct AreaRecordStruct;
 
 // Tests make the direct start fail.
 inline bool g_bStartOnMapFails = false;
@@ -71,6 +66,9 @@ class PeopleClass {
     SetGameDifficulty(g_GameState.Difficulty);
     ++m_nNewGames;
   }
+  // Talks: no men on the stand-in's map, and field commands do nothing yet.
+  ManClass* GetManData(int, int) { return nullptr; }
+  void RunEventCommand(int, int, int, int) {}
   int ResetGameState() { return 0; }
   void PlaceNewGameObjects() {}
   void PlaceNewGameItems() {}
@@ -78,17 +76,21 @@ class PeopleClass {
   void StopCountDown() {
     g_GameState.CountDownRunning = g_GameState.CountDownExpired = g_GameState.CountDownSeconds = 0;
   }
-  void CloseMapBink() {}
+  void CloseMapBink() { ++m_nMapBinksClosed; }
   CQKSurface* GetVideoSurface() { return nullptr; }
   void RestoreSurfaces() {}
   void ResetCombatMenuGUI(MenuKestrel3D* p) { m_pMenu3D = p; }
   // A battle in a random fight area, unless debug flag bit 2 forbids random battles.
   int StartRandomBattle() { return (g_DebugFlags & kDebugNoRandomBattles) ? 0 : 1; }
   void EndBattle() {}
+  // A map enemy linked with its area record again after a save is loaded (recorded).
+  void LinkAreaEnemy(int nManIndex, const AreaRecordStruct* pArea) { m_LinkedAreaEnemies.emplace_back(nManIndex, pArea); }
+  std::vector<std::pair<int, const AreaRecordStruct*>> m_LinkedAreaEnemies;
   MapClass* m_pMapData = nullptr;
   MenuKestrel3D* m_pMenu3D = nullptr;
   int m_nMap = 0;
   int m_nSessionsCleared = 0;
+  int m_nMapBinksClosed = 0;
   int m_nNewGames = 0;
   int m_nLastFrameMode = -1;
 };
@@ -99,31 +101,5 @@ class BigMapControl {
   void RestoreSurfaces() {}
 };
 
-class MapJump {
- public:
-  MapJump() { LogStandInMade("MapJump"); }
-  virtual ~MapJump() = default;
-};
-
-inline MapLinkTable* g_pMapLink = nullptr;
-inline MapClass* g_pMapData = nullptr;
 inline PeopleClass* g_pPeople = nullptr;
 inline BigMapControl* g_pBigMapControl = nullptr;
-inline MapJump* g_pMapJump = nullptr;
-
-// The route-finding grid: (width / 4 + 1) x (height / 4 + 1) cells; 0, or -1 when it cannot be
-// allocated. Tests make the allocation fail.
-inline unsigned char* g_pRouteGrid = nullptr;
-inline bool g_bRouteGridFails = false;
-inline int InitRouteGrid(int nWidth, int nHeight) {
-  LogStandInMade("route grid");
-  delete[] g_pRouteGrid;
-  g_pRouteGrid = g_bRouteGridFails ? nullptr
-                                   : new (std::nothrow) unsigned char[static_cast<size_t>(nWidth / 4 + 1) *
-                                                                      static_cast<size_t>(nHeight / 4 + 1)]();
-  return g_pRouteGrid ? 0 : -1;
-}
-inline void ReleaseRouteGrid() {
-  delete[] g_pRouteGrid;
-  g_pRouteGrid = nullptr;
-}

@@ -24,6 +24,7 @@
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
+#include "game/mainmenu/menu_role_data.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -66,7 +67,59 @@ void EnableMenuButton(MenuGUI* pDialog, const char* pszName, bool bEnabled) {
 
 bool IsMenuDialogShown(const MenuGUI* pDialog) { return pDialog && pDialog->IsVisible(); }
 
+// The page-id table: which object serves each id, in which mode.
+constexpr MainMenuPageEntry kMainMenuPageTable[] = {
+    {MAINMENU_PAGE_ROLEDATA, kMainMenuRoleData, 0},        {MAINMENU_PAGE_ARRAYSET, kMainMenuArraySet, 0},
+    {MAINMENU_PAGE_MAGICBAG, kMainMenuMagicBag, 0},        {MAINMENU_PAGE_EQUIPMENT, kMainMenuEquipment, 0},
+    {MAINMENU_PAGE_ITEMUSE, kMainMenuItemUse, 0},          {MAINMENU_PAGE_MARTIALUSE, kMainMenuMartialUse, 0},
+    {MAINMENU_PAGE_MARTIALSTUDY, kMainMenuStudyMartial, 0}, {MAINMENU_PAGE_MARTIALHOTKEY, kMainMenuHotKey, 0},
+    {MAINMENU_PAGE_PETSTATUS, kMainMenuPetData, 0},        {MAINMENU_PAGE_PETGROW, kMainMenuStudyMartial, 1},
+    {MAINMENU_PAGE_PETHOTKEY, kMainMenuHotKey, 1},         {MAINMENU_PAGE_SAVE, kMainMenuSaveLoad, FILESAVELOAD_SAVE},
+    {MAINMENU_PAGE_LOAD, kMainMenuSaveLoad, FILESAVELOAD_LOAD}, {MAINMENU_PAGE_SETUP, kMainMenuSetupSystem, 0},
+    {MAINMENU_PAGE_MISSION, kMainMenuMission, 0},
+};
+
+// The page groups of the layout, in the order they are looked for, with the text of their
+// allocation failure and the maker of their object (null: the class is not built yet, the page
+// stays without an object).
+struct MainMenuPageGroup {
+  const char* pszGroup;
+  MainMenuPageSlot eSlot;
+  const char* pszFatal;
+  SubMenuPage* (*pfnMake)(MenuGUI* pDialog);
+  std::size_t nSize;
+};
+
+template <class T>
+SubMenuPage* MakeMainMenuPage(MenuGUI* pDialog) {
+  return new (std::nothrow) T(pDialog);
+}
+
+constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
+    {"RoleData", kMainMenuRoleData, "AllocateClass MenuRoleData Error", MakeMainMenuPage<MenuRoleData>,
+     sizeof(MenuRoleData)},
+    {"ArraySet", kMainMenuArraySet, "AllocateClass MenuArraySet Error", nullptr, 0},
+    {"ItemUse", kMainMenuItemUse, "AllocateClass MenuItemUSe Error", nullptr, 0},
+    {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", nullptr, 0},
+    {"MagicBag", kMainMenuMagicBag, "AllocateClass MenuMagicBag Error", nullptr, 0},
+    {"MartialUse", kMainMenuMartialUse, "AllocateClass MenuUseMartial Error", nullptr, 0},
+    {"MartialStudy", kMainMenuStudyMartial, "AllocateClass MenuStudyMartial Error", nullptr, 0},
+    // The group is spelt "MartialHotKey" while its button is "MartialHotkey".
+    {"MartialHotKey", kMainMenuHotKey, "AllocateClass MenuHotKey Error", nullptr, 0},
+    {"PetStatus", kMainMenuPetData, "AllocateClass MenuPetData Error", nullptr, 0},
+    {"SaveLoad", kMainMenuSaveLoad, "AllocateClass MenuSaveFile Error", MakeMainMenuPage<MenuSaveLoadFileClass>,
+     sizeof(MenuSaveLoadFileClass)},
+    {"SystemSetup", kMainMenuSetupSystem, "AllocateClass MenuSystemSetup Error", nullptr, 0},
+    {"Mission", kMainMenuMission, "AllocateClass MenuMission Error", nullptr, 0},
+};
+
 }  // namespace
+
+const MainMenuPageEntry* FindMainMenuPage(int nPageID) {
+  for (const MainMenuPageEntry& entry : kMainMenuPageTable)
+    if (entry.nPageID == nPageID) return &entry;
+  return nullptr;
+}
 
 void ResetMainMenuGlobals() {
   g_bJoyEscGuard = 0;
@@ -88,23 +141,32 @@ MainMenuSelectClass::MainMenuSelectClass() {
 
 void MainMenuSelectClass::BuildPages() {
   MenuGUI* pRoot = m_pRootDialog;
+  RegisterCallbacks();
   pRoot->ShowGroup("Team", 1);
   for (const char* pszTab : {"Item", "Martial", "Pet", "System"}) pRoot->ShowGroup(pszTab, 0);
   if (g_bMainMenuFirstBuild)
     g_bMainMenuFirstBuild = 0;
   else
     pRoot->MoveCursorToDefault();
+  CreateSubMenus();
+}
 
-  // The page groups whose classes exist get their objects; the others stay null (their
-  // buttons open nothing). The auxiliary dialogs are kept hidden.
-  for (MenuGUI* p = pRoot; p; p = p->GetNextDialog()) {
+void MainMenuSelectClass::CreateSubMenus() {
+  for (MenuGUI* p = m_pRootDialog; p; p = p->GetNextDialog()) {
     const char* pszName = p->GetName();
-    if (std::strcmp(pszName, "SaveLoad") == 0) {
-      m_pSaveLoadMenu = new (std::nothrow) MenuSaveLoadFileClass(p);
-      if (!m_pSaveLoadMenu) ExitGameReport(__FILE__, __LINE__, "AllocateClass MenuSaveFile Error", 4);
-      TrackMemory(m_pSaveLoadMenu, sizeof(MenuSaveLoadFileClass), __FILE__, __LINE__);
-      continue;
+    bool bPage = false;
+    for (const MainMenuPageGroup& group : kMainMenuPageGroups) {
+      if (std::strcmp(pszName, group.pszGroup) != 0) continue;
+      bPage = true;
+      if (!group.pfnMake) break;
+      SubMenuPage* pPage = group.pfnMake(p);
+      if (!pPage) ExitGameReport(__FILE__, __LINE__, group.pszFatal, 4);
+      TrackMemory(pPage, static_cast<int>(group.nSize), __FILE__, __LINE__);
+      m_pPages[group.eSlot] = pPage;
+      break;
     }
+    if (bPage) continue;
+    // The auxiliary dialogs are kept hidden.
     MenuGUI** ppAuxiliary = std::strcmp(pszName, "InputDialog") == 0     ? &m_pInputDialog
                             : std::strcmp(pszName, "MessageDialog") == 0 ? &m_pMessageDialog
                             : std::strcmp(pszName, "Question") == 0      ? &m_pQuestionDialog
@@ -117,15 +179,22 @@ void MainMenuSelectClass::BuildPages() {
   }
 }
 
-MainMenuSelectClass::~MainMenuSelectClass() {
-  ReleaseRoleImages();
-  if (m_pSaveLoadMenu) {
-    UntrackMemory(m_pSaveLoadMenu);
-    delete m_pSaveLoadMenu;
-    m_pSaveLoadMenu = nullptr;
+void MainMenuSelectClass::DeleteSubMenus() {
+  for (SubMenuPage*& pPage : m_pPages) {
+    if (!pPage) continue;
+    UntrackMemory(pPage);
+    delete pPage;
+    pPage = nullptr;
   }
   if (g_pItemClass) g_pItemClass->FreeItemImage();
+}
+
+MainMenuSelectClass::~MainMenuSelectClass() {
+  ReleaseRoleImages();
+  DeleteSubMenus();
   if (g_pMartialArtTableClass) g_pMartialArtTableClass->ReleaseIconSlot();
+  if (RoleManGroupClass* pGroup = g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr)
+    pGroup->FillUniteSkillList();
   for (MenuGUI* p = m_pRootDialog; p;) {
     MenuGUI* pNext = p->GetNextDialog();
     GUIDelete(p);
@@ -137,6 +206,20 @@ MainMenuSelectClass::~MainMenuSelectClass() {
     delete g_pMenuKestrel3D;
     g_pMenuKestrel3D = nullptr;
   }
+}
+
+SubMenuPage* MainMenuSelectClass::ReplacePage(MainMenuPageSlot eSlot, SubMenuPage* pPage) {
+  SubMenuPage* pOld = m_pPages[eSlot];
+  m_pPages[eSlot] = pPage;
+  return pOld;
+}
+
+MenuSaveLoadFileClass* MainMenuSelectClass::GetSaveLoadPage() const {
+  return dynamic_cast<MenuSaveLoadFileClass*>(m_pPages[kMainMenuSaveLoad]);
+}
+
+MenuRoleData* MainMenuSelectClass::GetRoleDataPage() const {
+  return dynamic_cast<MenuRoleData*>(m_pPages[kMainMenuRoleData]);
 }
 
 void MainMenuSelectClass::ReleaseRoleImages() {
@@ -186,68 +269,107 @@ void MainMenuSelectClass::RefreshPartyData() {
 
 // ---- Pages ----
 
-// Only the save/load page is built: every other page id has no object yet.
-MenuSaveLoadFileClass* MainMenuSelectClass::CurrentSaveLoadPage() const {
-  return m_nPageID == MAINMENU_PAGE_SAVE || m_nPageID == MAINMENU_PAGE_LOAD ? m_pSaveLoadMenu : nullptr;
+SubMenuPage* MainMenuSelectClass::CurrentPage() const {
+  const MainMenuPageEntry* pEntry = FindMainMenuPage(m_nPageID);
+  return pEntry ? m_pPages[pEntry->eSlot] : nullptr;
 }
 
 MenuGUI* MainMenuSelectClass::GetPageDialog() {
-  MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage();
+  SubMenuPage* pPage = CurrentPage();
   return pPage ? pPage->m_pDialog : nullptr;
 }
 
 void MainMenuSelectClass::ClosePage(int nFlag) {
-  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->Close(nFlag);
+  if (SubMenuPage* pPage = CurrentPage()) pPage->Close(nFlag);
 }
 
 void MainMenuSelectClass::SwitchPage(int nPage) {
   if (nPage != m_nPageID) ClosePage(1);
   m_nPageID = nPage;
-  if (m_pSaveLoadMenu && m_pSaveLoadMenu->m_pDialog)
-    m_pSaveLoadMenu->m_pDialog->SetVisible(nPage == MAINMENU_PAGE_SAVE || nPage == MAINMENU_PAGE_LOAD);
+  const MainMenuPageEntry* pEntry = FindMainMenuPage(nPage);
+  for (int s = 0; s < kMainMenuPageSlots; ++s)
+    if (SubMenuPage* pPage = m_pPages[s]; pPage && pPage->m_pDialog)
+      pPage->m_pDialog->SetVisible(pEntry && pEntry->eSlot == s);
+}
+
+void MainMenuSelectClass::OpenPage(int nPage, int bByMouse, int bFromTitle) {
+  const MainMenuPageEntry* pEntry = FindMainMenuPage(nPage);
+  SubMenuPage* pPage = pEntry ? m_pPages[pEntry->eSlot] : nullptr;
+  if (!pPage) return;
+  SubMenuOpenArgs args;
+  args.pMainDialog = m_pRootDialog;
+  args.pInputDialog = m_pInputDialog;
+  args.pMessageDialog = m_pMessageDialog;
+  args.pQuestionDialog = m_pQuestionDialog;
+  args.pDropDialog = m_pDropDialog;
+  args.pnRoleCount = &m_nRoleCount;
+  args.ppRoles = m_pRoles;
+  args.pnPetCount = &m_nPetCount;
+  args.ppPets = m_pPets;
+  args.nMoney = m_pMoney ? *m_pMoney : 0;
+  args.pPeople = m_pPeople;
+  args.nMode = pEntry->nMode;
+  args.bByMouse = bByMouse;
+  args.bOpenedFromTitle = bFromTitle;
+  pPage->Open(args);
 }
 
 int MainMenuSelectClass::PageMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->MsgProc(hWnd, uMsg, wParam, lParam);
+  if (SubMenuPage* pPage = CurrentPage()) pPage->MsgProc(hWnd, uMsg, wParam, lParam);
   return 0;
 }
 
 void MainMenuSelectClass::UpdatePage() {
-  MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage();
+  SubMenuPage* pPage = CurrentPage();
   if (!pPage) return;
   pPage->Update();
   if (MenuGUI* pDialog = pPage->m_pDialog; pDialog && g_pMenuKestrel3D)
     g_pMenuKestrel3D->RenderView(pDialog->GetMenuScene(), pDialog->GetMenuViewport(), 0, 1);
-  // A finished page: a save with the stay flag keeps the menu open; the title's load page left
-  // without loading goes back to the title; everything else resumes the field.
-  if (pPage->m_bCloseRequest && (!m_bStayAfterSave || m_nPageID == MAINMENU_PAGE_LOAD)) {
-    if (pPage->m_bOpenedFromTitle) {
-      ReturnToTitle();
-    } else {
-      m_nSavedGameMode = kMainMenuFieldMode;
-      CloseMainMenu();
-    }
+  switch (m_nPageID) {
+    case MAINMENU_PAGE_ROLEDATA:
+      // The role page's back request closes the menu once Esc is no longer held.
+      if (pPage->IsFinished() && m_bEscUp) CloseMainMenu();
+      break;
+    case MAINMENU_PAGE_SAVE:
+    case MAINMENU_PAGE_LOAD:
+      // A save with the stay flag keeps the menu open; the title's load page left without
+      // loading goes back to the title; everything else resumes the field.
+      if (pPage->IsFinished() && (!m_bStayAfterSave || m_nPageID == MAINMENU_PAGE_LOAD)) {
+        if (pPage->m_bOpenedFromTitle) {
+          ReturnToTitle();
+        } else {
+          m_nSavedGameMode = kMainMenuFieldMode;
+          CloseMainMenu();
+        }
+      }
+      break;
+    case MAINMENU_PAGE_SETUP:
+      if (pPage->IsFinished() && pPage->m_bOpenedFromTitle) ReturnToTitle();
+      break;
+    default:
+      break;
   }
 }
 
 void MainMenuSelectClass::RenderPage() {
-  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->Render();
+  if (SubMenuPage* pPage = CurrentPage()) pPage->Render();
 }
 
 void MainMenuSelectClass::RenderPageViewPorts() {
-  if (MenuSaveLoadFileClass* pPage = CurrentSaveLoadPage()) pPage->RenderViewPorts();
+  if (SubMenuPage* pPage = CurrentPage()) pPage->RenderViewPorts();
 }
 
 void MainMenuSelectClass::SetStayAfterSave(int bFlag) {
   m_bStayAfterSave = bFlag;
-  if (m_pSaveLoadMenu) m_pSaveLoadMenu->SetStayOpen(bFlag);
+  if (MenuSaveLoadFileClass* pPage = GetSaveLoadPage()) pPage->SetStayAfterSave(bFlag);
 }
 
 int MainMenuSelectClass::StartRoleImport(int, int, int) {
-  if (!m_pSaveLoadMenu) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);
+  MenuSaveLoadFileClass* pPage = GetSaveLoadPage();
+  if (!pPage) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);
   m_bRoleImportMark = 1;
-  m_pSaveLoadMenu->SetRoleImport();
-  m_pSaveLoadMenu->InitFileSystemData(FILESAVELOAD_LOAD, m_pPeople);
+  pPage->SetRoleImport();
+  pPage->InitFileSystemData(FILESAVELOAD_LOAD, m_pPeople);
   return 1;
 }
 
@@ -298,6 +420,15 @@ void MainMenuSelectClass::OpenMainMenu(PeopleClass* pPeople) {
   RefreshPartyData();
   SwitchPage(MAINMENU_PAGE_ROLEDATA);
   if (m_pRootDialog) m_pRootDialog->ShowAll();
+  if (m_pPages[kMainMenuRoleData] && m_pRootDialog) {
+    m_pRootDialog->EnableKeyboardInput(false);
+    OpenPage(MAINMENU_PAGE_ROLEDATA, 1);
+    m_pRootDialog->ShowGroup("Team", 1);
+    for (const char* pszTab : {"Item", "Martial", "Pet", "System"}) m_pRootDialog->ShowGroup(pszTab, 0);
+    for (const char* pszName : {"Team", "Status"}) m_pRootDialog->SetControlLock(pszName, MENU_CONTROL_BUTTON, 1);
+    for (const char* pszName : {"Item", "Martial", "Pet", "System", "Mission", "Array"})
+      m_pRootDialog->SetControlLock(pszName, MENU_CONTROL_BUTTON, 0);
+  }
   if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kMainMenuCursor);
   m_bEscUp = 1;
   PlaySampleSound(kMainMenuSound, 0);
@@ -314,7 +445,8 @@ void MainMenuSelectClass::ProcessMainMenu() {
   }
   if (g_GameState.MenuRefresh == 1) {
     RefreshMenuTextColors(m_pRootDialog);
-    if (m_pSaveLoadMenu) RefreshMenuTextColors(m_pSaveLoadMenu->m_pDialog);
+    for (SubMenuPage* pPage : m_pPages)
+      if (pPage) RefreshMenuTextColors(pPage->m_pDialog);
     g_GameState.MenuRefresh = 0;
   }
   if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
@@ -335,9 +467,11 @@ void MainMenuSelectClass::ProcessJoystickKey() {
   if (m_nPendingKey == -1) return;
   const WPARAM vk = JoystickMenuKey(m_nPendingKey, VK_RETURN);
   const HWND hWnd = KSGetWorldWindow(g_WorldID);
+  // Both go to the root; when it takes either, the page and the question see neither.
   if (m_pRootDialog) {
-    if (m_pRootDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0)) return;
-    if (m_pRootDialog->MsgProc(hWnd, WM_KEYUP, vk, 0)) return;
+    const int bDown = m_pRootDialog->MsgProc(hWnd, WM_KEYDOWN, vk, 0);
+    const int bUp = m_pRootDialog->MsgProc(hWnd, WM_KEYUP, vk, 0);
+    if (bDown || bUp) return;
   }
   PageMsgProc(hWnd, WM_KEYDOWN, vk, 0);
   PageMsgProc(hWnd, WM_KEYUP, vk, 0);
@@ -388,24 +522,30 @@ int MainMenuSelectClass::OpenTitleLoad(int, int, int, int bAutoSaveList) {
   RefreshPartyData();
   if (m_pRootDialog) m_pRootDialog->SetVisible(false);
   SwitchPage(MAINMENU_PAGE_LOAD);
-  if (m_pSaveLoadMenu) {
-    m_pSaveLoadMenu->SetAutoSaveList(bAutoSaveList);
-    m_pSaveLoadMenu->m_bOpenedFromTitle = 1;
-    m_pSaveLoadMenu->OpenSaveLoadMenu(m_pRootDialog, FILESAVELOAD_LOAD, m_pPeople, m_pQuestionDialog, 0);
+  if (MenuSaveLoadFileClass* pPage = GetSaveLoadPage()) {
+    pPage->SetAutoSaveList(bAutoSaveList);
+    pPage->m_bOpenedFromTitle = 1;
+    pPage->OpenSaveLoadMenu(m_pRootDialog, FILESAVELOAD_LOAD, m_pPeople, m_pQuestionDialog, 0);
   }
   return 1;
 }
 
 int MainMenuSelectClass::OpenTitleSetup() {
-  // The setup page is not built yet: the title stays at its choices.
-  return 0;
+  // Without a setup page the title stays at its choices.
+  SubMenuPage* pSetup = m_pPages[kMainMenuSetupSystem];
+  if (!pSetup) return 0;
+  if (m_pRootDialog) m_pRootDialog->SetVisible(false);
+  SwitchPage(MAINMENU_PAGE_SETUP);
+  OpenPage(MAINMENU_PAGE_SETUP, 0, 1);
+  return 1;
 }
 
 void MainMenuSelectClass::ReturnToTitle() {
+  if (SubMenuPage* pSetup = m_pPages[kMainMenuSetupSystem]; pSetup && m_nPageID == MAINMENU_PAGE_SETUP) pSetup->Close(0);
   if (m_pRootDialog) m_pRootDialog->SetVisible(true);
   PlaySampleSound(kMainMenuSound, 0);
   ReleaseRoleImages();
   ResetPendingInput();
-  if (m_pSaveLoadMenu) m_pSaveLoadMenu->m_bOpenedFromTitle = 0;
+  if (MenuSaveLoadFileClass* pPage = GetSaveLoadPage()) pPage->m_bOpenedFromTitle = 0;
   if (g_GameLinks.pfnSetTitleSubScreen) g_GameLinks.pfnSetTitleSubScreen(0);
 }

@@ -1,19 +1,24 @@
 // MainMenuSelectClass: the in-game main menu's frame (g_pMainMenuSelect, made by the shell's
 // create-all list). It reads the menu layout "DialogINI.XML" ("DialogINI_1280.XML" on a client
-// area 1280 wide) from the CFG folder into a chain of dialogs, makes one page object per page
-// group of the chain, shows one page at a time, routes messages and draws. While it is open the
-// game mode is 46 and the shell calls ProcessMainMenu each frame and MsgProc for each message;
-// the title screen borrows its load page (OpenTitleLoad) and setup page (OpenTitleSetup) and runs
-// them through UpdatePage, RenderPage, RenderQuestionDialog, PageMsgProc and QuestionMsgProc.
+// area 1280 wide) from the CFG folder into a chain of dialogs, makes one page object (SubMenuPage)
+// per page group of the chain, shows one page at a time, routes messages and draws. While it is
+// open the game mode is 46 and the shell calls ProcessMainMenu each frame and MsgProc for each
+// message; the title screen borrows its load page (OpenTitleLoad) and setup page
+// (OpenTitleSetup) and runs them through UpdatePage, RenderPage, RenderQuestionDialog,
+// PageMsgProc and QuestionMsgProc. Files: main_menu_select.cpp (build, pages, frame, input),
+// main_menu_tabs.cpp (the tab bar's callbacks), main_menu_exit.cpp (the exit question, the
+// save hand-over and the autosave).
 #pragma once
 
 #include "game/data/item_image.h"
+#include "game/gui/panels/sub_menu_page.h"
 #include "game/screens/save_load_menu.h"
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
 class MenuGUI;
 class MenuKestrel3D;
+class MenuRoleData;
 class PeopleClass;
 class RoleManClass;
 class RoleManGroupClass;
@@ -28,22 +33,61 @@ struct MainMenuRoleRecord {
   TextureTableClass Textures[2];
 };
 
-// Page ids (the current page selects the page object; one object can serve two ids).
+// Page ids (the current page selects the page object; one object can serve two ids). No other
+// id is used.
 enum MAINMENU_PAGE {
   MAINMENU_PAGE_ROLEDATA = 0,
+  MAINMENU_PAGE_ARRAYSET = 2,
+  MAINMENU_PAGE_MAGICBAG = 6,
+  MAINMENU_PAGE_EQUIPMENT = 7,
+  MAINMENU_PAGE_ITEMUSE = 9,
+  MAINMENU_PAGE_MARTIALUSE = 11,
+  MAINMENU_PAGE_MARTIALSTUDY = 12,
+  MAINMENU_PAGE_MARTIALHOTKEY = 13,
+  MAINMENU_PAGE_PETSTATUS = 15,
+  MAINMENU_PAGE_PETGROW = 16,
+  MAINMENU_PAGE_PETHOTKEY = 17,
   MAINMENU_PAGE_SAVE = 19,
   MAINMENU_PAGE_LOAD = 20,
   MAINMENU_PAGE_SETUP = 21,
+  MAINMENU_PAGE_MISSION = 23,
 };
+
+// The page objects, one per page class, in the order the frame shows and hides their dialogs.
+enum MainMenuPageSlot {
+  kMainMenuRoleData,
+  kMainMenuArraySet,
+  kMainMenuEquipment,
+  kMainMenuItemUse,
+  kMainMenuMagicBag,
+  kMainMenuMartialUse,
+  kMainMenuStudyMartial,
+  kMainMenuHotKey,
+  kMainMenuPetData,
+  kMainMenuSaveLoad,
+  kMainMenuSetupSystem,
+  kMainMenuMission,
+  kMainMenuPageSlots
+};
+
+// An entry of the page-id table: the object that serves the id and its open mode (the pet
+// mode of the study and hot-key pages, 0 save or 1 load).
+struct MainMenuPageEntry {
+  int nPageID;
+  MainMenuPageSlot eSlot;
+  int nMode;
+};
+// The table; null for an id that names no page.
+const MainMenuPageEntry* FindMainMenuPage(int nPageID);
 
 constexpr int kMainMenuRoles = 9;
 constexpr int kMainMenuPets = 5;
 
 // Builds everything in the constructor; a layout that cannot be read, or an object that cannot
 // be made, ends the game through the fatal exit report. A page whose layout group is missing
-// (or whose class is not built yet) has no object: its calls do nothing. The frame owns the
-// dialog chain, the page objects and the shared MenuKestrel3D (g_pMenuKestrel3D), all deleted
-// by the destructor. Main thread only.
+// (or whose class is not built yet) has no object: its button opens nothing and every frame
+// and message step skips it. The frame owns the dialog chain, the page objects and the shared
+// MenuKestrel3D (g_pMenuKestrel3D), all deleted by the destructor. Main thread only.
 class MainMenuSelectClass {
  public:
   MainMenuSelectClass();
@@ -53,6 +97,7 @@ class MainMenuSelectClass {
 
   // One frame in game mode 46.
   void ProcessMainMenu();
+  void Process() { ProcessMainMenu(); }
   // Root, page, then the visible question dialog; 1 for key-down and key-up, else 0.
   int MsgProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
   void OpenMainMenu(PeopleClass* pPeople);
@@ -70,37 +115,77 @@ class MainMenuSelectClass {
   void RenderPage();
   void RenderPageViewPorts();
   int PageMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  int SubMenuMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return PageMsgProc(hWnd, uMsg, wParam, lParam);
+  }
   // The question dialog: drawn while visible; messages passed when it exists.
   void RenderQuestionDialog();
   int QuestionMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   // The current page's dialog, null when the page id has no object.
   MenuGUI* GetPageDialog();
+  // Another id closes the current page with 1 first; then every page dialog is shown for its
+  // own ids and hidden for the others. The same id closes nothing.
   void SwitchPage(int nPage);
+  void SwitchSubMenu(int nPage) { SwitchPage(nPage); }
+  // The open of the page of the id, with the frame's lists, dialogs, money and field object;
+  // nothing for an id without an object. bFromTitle: the setup page opened by the title.
+  void OpenPage(int nPage, int bByMouse, int bFromTitle = 0);
   // Keeps the flag and hands it to the save/load page.
   void SetStayAfterSave(int bFlag);
   // The load page's role import for a new game (nothing in the game calls it): the page lists
   // the ending file for loading. Without the save/load page the game ends ("SaveLoadMenu NULL").
   int StartRoleImport(int, int, int);
 
+  // ---- The tab bar (main_menu_tabs.cpp) ----
+  // Stores the callback of every tab bar button of the table on the root ("EditTeam" none).
+  void RegisterCallbacks();
+  // The callback of the table's button nButton (an index into its table).
+  void OnTabBarButton(int nButton, UINT uMsg, WPARAM wParam);
+
+  // ---- Exit question, save hand-over, autosave (main_menu_exit.cpp) ----
+  void OpenExitQuestion();
+  static void OnExitYes(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void OnExitNo(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
+  // Field command 600: the menu resumes with what it had; the value is not read. Without the
+  // save/load page the game ends ("SaveLoadMenu NULL"). Returns 1.
+  int ReturnToMainMenu(int, PeopleClass* pPeople);
+  // The field's autosave into "Save\ZV\Qk_AutoWQ%02d.sav" numbered nSlot + 1 (slots 0..3).
+  static int ProcessAutoSave(PeopleClass* pPeople, int nSlot);
+
   int GetPageID() const { return m_nPageID; }
   MenuGUI* GetRootDialog() const { return m_pRootDialog; }
   MenuGUI* GetQuestionDialog() const { return m_pQuestionDialog; }
-  MenuSaveLoadFileClass* GetSaveLoadPage() const { return m_pSaveLoadMenu; }
+  MenuGUI* GetInputDialog() const { return m_pInputDialog; }
+  MenuGUI* GetMessageDialog() const { return m_pMessageDialog; }
+  MenuGUI* GetDropDialog() const { return m_pDropDialog; }
+  MenuSaveLoadFileClass* GetSaveLoadPage() const;
+  MenuRoleData* GetRoleDataPage() const;
+  SubMenuPage* GetPage(MainMenuPageSlot eSlot) const { return m_pPages[eSlot]; }
+  // Puts a page object into its slot and returns the one that was there (the caller owns it
+  // from then on; the frame deletes what it holds at destruction). For tests.
+  SubMenuPage* ReplacePage(MainMenuPageSlot eSlot, SubMenuPage* pPage);
   PeopleClass* GetFieldObject() const { return m_pPeople; }
   int GetRoleCount() const { return m_nRoleCount; }
   int GetPetCount() const { return m_nPetCount; }
+  int IsPetTabDisabled() const { return m_bPetTabDisabled; }
+  int IsEscUp() const { return m_bEscUp; }
   RoleManClass* GetRole(int i) const { return i >= 0 && i < kMainMenuRoles ? m_pRoles[i] : nullptr; }
   RoleManClass* GetPet(int i) const { return i >= 0 && i < kMainMenuPets ? m_pPets[i] : nullptr; }
 
  private:
   void BuildPages();
+  void CreateSubMenus();
+  void DeleteSubMenus();
   void RefreshPartyData();
   void ReleaseRoleImages();
   void ResetPendingInput();
   void ProcessJoystickKey();
   void ClosePage(int nFlag);
-  // The save/load page when the current page id is one of its ids, else null.
-  MenuSaveLoadFileClass* CurrentSaveLoadPage() const;
+  // The page object of the current page id, or null.
+  SubMenuPage* CurrentPage() const;
+  void CloseExitQuestion();
+  // Both ways from the exit question to the title; the key way replays the title animation.
+  void LeaveToTitle(int bKeyWay);
   // The per-frame step of an auxiliary dialog: update, 3D scene, render.
   static void DrawDialog(MenuGUI* pDialog);
 
@@ -114,7 +199,7 @@ class MainMenuSelectClass {
   int m_nRoleCount = 0;
   int m_nPetCount = 0;
   int m_bPetTabDisabled = 0;
-  MenuSaveLoadFileClass* m_pSaveLoadMenu = nullptr;
+  SubMenuPage* m_pPages[kMainMenuPageSlots] = {};
   RoleManGroupClass* m_pRoleGroup = nullptr;
   PeopleClass* m_pPeople = nullptr;
   RoleManClass* m_pRoles[kMainMenuRoles] = {};

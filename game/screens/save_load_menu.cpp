@@ -10,7 +10,6 @@
 #include "base/text/message_format.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
-#include "game/core/gui_mouse.h"
 #include "game/core/play_time.h"
 #include "game/core/shell_utility.h"
 #include "game/data/default_value.h"
@@ -75,7 +74,7 @@ bool GetFileLocalDate(const char* pszFileName, FILETIME* pTime, SaveFileDate* pD
 
 }  // namespace
 
-MenuSaveLoadFileClass::MenuSaveLoadFileClass(MenuGUI* pDialog) : m_pDialog(pDialog) {
+MenuSaveLoadFileClass::MenuSaveLoadFileClass(MenuGUI* pDialog) : SubMenuPage(pDialog, "SystemSave") {
   // Each row's "Date" element holds its date format as its own text; the list overwrites that
   // text, so the format is kept here.
   for (int r = 0; r < kSaveLoadRows; ++r) {
@@ -158,6 +157,10 @@ void MenuSaveLoadFileClass::OpenSaveLoadMenu(MenuGUI* pParent, int nMode, People
     m_pDialog->SetFocusWithCursor(szRow, MENU_CONTROL_BUTTON);
   RefreshSlotList();
   RegisterCallbacks();
+}
+
+void MenuSaveLoadFileClass::Open(const SubMenuOpenArgs& args) {
+  OpenSaveLoadMenu(args.pMainDialog, args.nMode, args.pPeople, args.pQuestionDialog, args.bByMouse);
 }
 
 void MenuSaveLoadFileClass::InitFileSystemData(FILESAVELOAD_TYPE eMode, PeopleClass* pPeople) {
@@ -644,28 +647,19 @@ void MenuSaveLoadFileClass::Update() {
 void MenuSaveLoadFileClass::Render() { m_pDialog->Render(); }
 
 void MenuSaveLoadFileClass::MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  MenuGUIControl* pUnder =
-      g_pGuiMouse ? m_pDialog->GetControlAt(g_pGuiMouse->GetX(), g_pGuiMouse->GetY(), MENU_CONTROL_ANY) : nullptr;
-  if ((!pUnder || pUnder->GetType() == MENU_CONTROL_STATIC) && (uMsg == WM_RBUTTONDOWN || uMsg == WM_RBUTTONDBLCLK))
-    Close(1);
-  m_pDialog->MsgProc(hWnd, uMsg, wParam, lParam);
+  SubMenuPage::MsgProc(hWnd, uMsg, wParam, lParam);
   if (!m_bCloseRequest && m_pQuestionDialog) m_pQuestionDialog->MsgProc(hWnd, uMsg, wParam, lParam);
 }
 
 void MenuSaveLoadFileClass::Close(int bByMouse) {
-  m_pDialog->EnableKeyboardInput(false);
   if (m_bOpenedFromTitle) {
+    m_pDialog->EnableKeyboardInput(false);
     m_bCloseRequest = 1;
     m_bAutoSaveList = 0;
     return;
   }
-  if (!m_pMainDialog) return;
-  m_pMainDialog->EnableKeyboardInput(true);
-  const char* pszButton = m_eMode == FILESAVELOAD_SAVE ? "SystemSave" : "SystemLoad";
-  if (bByMouse)
-    m_pMainDialog->SetFocus(pszButton, MENU_CONTROL_BUTTON);
-  else
-    m_pMainDialog->SetFocusWithCursor(pszButton, MENU_CONTROL_BUTTON);
+  m_pszMainButton = m_eMode == FILESAVELOAD_SAVE ? "SystemSave" : "SystemLoad";
+  SubMenuPage::Close(bByMouse);
 }
 
 void MenuSaveLoadFileClass::WriteAutoSave(PeopleClass* pPeople, int nSlot) { AutoSaveGame(pPeople, nSlot); }

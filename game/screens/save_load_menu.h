@@ -3,12 +3,13 @@
 // bar; each used row shows the map name, its thumbnail, the party's portraits and the file's
 // date. A used slot asks before it is overwritten; a load checks the whole file before the
 // running game is torn down; a failed save tells the player. The main menu builds one object on
-// the "SaveLoad" group of its layout and drives it through the page operations.
+// the "SaveLoad" group of its layout and drives it through the page operations (SubMenuPage).
 #pragma once
 
 #include <cstdint>
 
 #include "game/data/save_section.h"
+#include "game/gui/panels/sub_menu_page.h"
 #include "game/screens/save_map_image.h"
 #include "platform/win32/win_types.h"
 
@@ -40,22 +41,28 @@ struct SaveFileDate {
 };
 static_assert(sizeof(SaveFileDate) == 20);
 
-class MenuSaveLoadFileClass {
+class MenuSaveLoadFileClass : public SubMenuPage {
  public:
   explicit MenuSaveLoadFileClass(MenuGUI* pDialog);
-  ~MenuSaveLoadFileClass();
+  ~MenuSaveLoadFileClass() override;
   MenuSaveLoadFileClass(const MenuSaveLoadFileClass&) = delete;
   MenuSaveLoadFileClass& operator=(const MenuSaveLoadFileClass&) = delete;
 
   // The page's Open: parent (main) dialog, FILESAVELOAD_TYPE mode, field object, the shared
   // "Question" dialog (may be null), 1 when chosen with the mouse.
   void OpenSaveLoadMenu(MenuGUI* pParent, int nMode, PeopleClass* pPeople, MenuGUI* pQuestion, int bByMouse);
-  void Close(int bByMouse);
+  // The page protocol's open: the main dialog, the mode (0 save, 1 load), the field object, the
+  // question dialog and the by-mouse flag of the arguments.
+  void Open(const SubMenuOpenArgs& args) override;
+  // From the title: the finished flag, the autosave list cleared; else the standard close onto
+  // "SystemSave" or "SystemLoad".
+  void Close(int bByMouse) override;
   void CloseSaveLoadMenu(int bByMouse) { Close(bByMouse); }
-  void MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
-  void Update();
-  void Render();
-  void RenderViewPorts() {}
+  // The standard step, then the question dialog while the page has not finished.
+  void MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  void Update() override;
+  void Render() override;
+  void RenderViewPorts() override {}
   void RegisterCallbacks();
 
   void InitFileSystemData(FILESAVELOAD_TYPE eMode, PeopleClass* pPeople);
@@ -89,11 +96,7 @@ class MenuSaveLoadFileClass {
   const SaveFileSummary* GetSummary(int nSlot) const;
   const SaveFileDate* GetDate(int nSlot) const;
 
-  MenuGUI* m_pDialog = nullptr;      // the "SaveLoad" group; always the first member
-  MenuGUI* m_pMainDialog = nullptr;  // the parent dialog given to Open
   MenuGUI* m_pQuestionDialog = nullptr;
-  int m_bCloseRequest = 0;
-  int m_bOpenedFromTitle = 0;
 
  private:
   static void OnFileButton1(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);

@@ -16,7 +16,7 @@
 #include "engine/render/kestrel_dx.h"
 #include "game/core/frame_end.h"
 #include "game/field/field_standin.h"
-#include "game/field3d/field3d_standin.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "game/gui/toolkit/gui_resource_manager.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/win_time.h"

@@ -29,7 +29,7 @@
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/mainmenu/main_menu_select.h"
-#include "game/shop/shop_standin.h"
+#include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "platform/win32/win_input.h"
@@ -76,7 +76,7 @@ void RunModeHandler(int nMode) {
         g_pDxJoyProcess->SetRepeatDelay(250, 1);
         g_pDxJoyProcess->SetButtonMapping(2, 1);
       }
-      if (g_pMenuTradeClass) g_pMenuTradeClass->ProcessFrame();
+      if (g_pMenuTradeClass) g_pMenuTradeClass->ProcessTradeMenu();
       break;
     case GAME_MODE_GAME_OVER_FIELD:
     case GAME_MODE_GAME_OVER_2:

@@ -24,7 +24,8 @@
 #include "game/data/event_class.h"
 #include "game/data/role_group_control.h"
 #include "game/field/field_standin.h"
-#include "game/field3d/field3d_standin.h"
+#include "game/field3d/ks_people_manager.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/windows/bubble_manager.h"
@@ -142,7 +143,7 @@ void SetBattlePostEffectDefaults(int nMode) { g_BattlePostEffect = {nMode, 256, 
 
 int InitGameObjects() {
   SeedRandom();
-  if (InitRouteGrid(1024, 768) != 0) {
+  if (PATH_CreateGrid(1024, 768) != 0) {
     SetFileErrorMessage(FILE_ERROR_TEXT, "Memory not enough");
     return 0;
   }

@@ -10,6 +10,7 @@
 #include "game/core/game3d_config.h"
 #include "game/core/game_state.h"
 #include "game/core/joystick_config.h"
+#include "game/core/play_time.h"
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
 #include "game/core/shell_services.h"

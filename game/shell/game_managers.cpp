@@ -12,7 +12,8 @@
 #include "base/file/zip_manager.h"
 #include "base/input/key_process.h"
 #include "base/text/text_msg.h"
-#include "game/battle/battle_standin.h"
+#include "game/battle/fight_area_data.h"
+#include "game/battle/process_man_data.h"
 #include "game/collection/collection_standin.h"
 #include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
@@ -42,7 +43,7 @@
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/mainmenu/main_menu_select.h"
-#include "game/shop/shop_standin.h"
+#include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "game/workshop/workshop_standin.h"
@@ -405,13 +406,13 @@ void ReloadMainText() {
 }
 
 void ReloadMenuXML() {
-  if (g_pMenuTradeClass) g_pMenuTradeClass->CloseAllDialogs();
+  if (g_pMenuTradeClass) g_pMenuTradeClass->ReleaseMenuXML();
   if (g_pMenuStorySelect) g_pMenuStorySelect->CloseAllDialogs();
   if (g_pMenuCollection) g_pMenuCollection->CloseAllDialogs();
   RELEASE_MANAGER(g_pMainMenuSelect);
   CreateMainMenuSelect();
   if (g_pMenuStorySelect) g_pMenuStorySelect->RebuildDialogs(g_pMenuKestrel3D);
-  if (g_pMenuTradeClass) g_pMenuTradeClass->RebuildDialogs(g_pMenuKestrel3D);
+  if (g_pMenuTradeClass) g_pMenuTradeClass->LoadMenuXML(g_pMenuKestrel3D);
   if (g_pMenuCollection) g_pMenuCollection->RebuildDialogs(g_pMenuKestrel3D);
   if (g_pPeople) g_pPeople->ResetCombatMenuGUI(g_pMenuKestrel3D);
 }

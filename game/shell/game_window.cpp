@@ -23,7 +23,8 @@
 #include "game/devtools/devtools_standin.h"
 #include "game/field/field_standin.h"
 #include "game/field3d/facial_data.h"
-#include "game/field3d/field3d_standin.h"
+#include "game/field3d/ks_people_manager.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
@@ -198,8 +199,8 @@ void ReleaseGameObjects() {
   ReleaseGameClass();
   TraceStep("ReleaseBaseGameClass");
   ReleaseBaseGameClass();
-  TraceStep("ReleaseRouteGrid");
-  ReleaseRouteGrid();
+  TraceStep("PATH_ReleaseGrid");
+  PATH_ReleaseGrid();
   if (g_pDevConsole) {
     UntrackMemory(g_pDevConsole);
     delete g_pDevConsole;

@@ -1,18 +1,21 @@
 #include "game/shell/layer_links.h"
 
+#include "game/battle/battle_data_hooks.h"
 #include "game/core/game_links.h"
 #include "game/devtools/devtools_standin.h"
+#include "game/field/auto_dialog_links.h"
 #include "game/field/field_standin.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/title/start_menu_select.h"
 
 void InstallGameLinks() {
   GameLinks& links = g_GameLinks;
   links.pfnGetMapSize = [](int* pnWidth, int* pnHeight) {
-    if (!g_pMapData) return 0;
-    *pnWidth = g_pMapData->m_nWidth;
-    *pnHeight = g_pMapData->m_nHeight;
+    if (!g_pMapData || !g_pMapData->GetMapID()) return 0;
+    *pnWidth = g_pMapData->GetWidth();
+    *pnHeight = g_pMapData->GetHeight();
     return 1;
   };
   links.pfnSetCursorType = [](int nShape) {
@@ -27,4 +30,10 @@ void InstallGameLinks() {
   };
   links.pfnUpdateDebugOverlay = UpdateDebugOverlay;
   links.pfnDeveloperPrompt = [](int nPrompt) { nPrompt == 1 ? DeveloperPrompt1() : DeveloperPrompt2(); };
+  links.pfnEnterTitleScreen = [](int bPlayAnim) {
+    EnterTitle(0);
+    if (bPlayAnim && g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();
+  };
+  InstallBattleDataHooks();
+  InstallAutoDialogLinks();
 }

@@ -8,12 +8,13 @@
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/panels/general_menu.h"
 #include "game/mainmenu/main_menu_select.h"
+#include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 
 namespace {
 
-// The shop, collection and field objects are stand-ins without message handlers yet: they
+// The collection and field objects are stand-ins without message handlers yet: they
 // consume nothing until their screens land.
 class ShellMessageRoutes : public GameMessageHandlers {
  public:
@@ -31,6 +32,9 @@ class ShellMessageRoutes : public GameMessageHandlers {
   }
   void StorySelectMsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (g_pMenuStorySelect) g_pMenuStorySelect->MsgProc(hWnd, message, wParam, lParam);
+  }
+  void ShopMsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (g_pMenuTradeClass) g_pMenuTradeClass->MsgProc(hWnd, message, wParam, lParam);
   }
   void SetCursorType(int nShape) override {
     if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);

@@ -72,3 +72,8 @@ inline void PutLeI32(std::string& bytes, std::size_t at, std::int32_t v) {
 }
 
 }  // namespace wq7::test
+
+// The bytes of a string as the unsigned bytes the readers take.
+inline const unsigned char* AsBytes(const std::string& bytes) {
+  return reinterpret_cast<const unsigned char*>(bytes.data());
+}

@@ -8,7 +8,7 @@
 #include "engine/core/ks_extension_handles.h"
 #include "game/field3d/avatar_standin.h"
 #include "game/field3d/facial_data.h"
-#include "game/field3d/field3d_standin.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 

@@ -16,7 +16,6 @@
 #include "game/gui/menu3d/menu_handle.h"
 #include "platform/d3d9/d3d9.h"
 
-int g_bLightShadow = 1;
 MenuKestrel3D* g_pMenuKestrel3D = nullptr;
 
 namespace {

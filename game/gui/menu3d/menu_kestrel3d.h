@@ -14,13 +14,10 @@
 #pragma once
 
 #include "engine/core/ks_handle.h"
+#include "game/field3d/ks_rc_manager.h"  // g_bLightShadow
 #include "game/gui/menu3d/menu_gui_view.h"
 
 struct IDirect3DDevice9;
-
-// The game's switch for light shadows: 1 at start; a view scene made on a device without
-// pixel shader 2 turns it off for the rest of the run.
-extern int g_bLightShadow;
 
 // One entry of the object table; object id 0 marks a free entry.
 struct MenuObjectEntry {

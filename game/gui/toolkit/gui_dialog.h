@@ -77,6 +77,8 @@ class CGUIDialog {
   void EnableNonUserEvents(bool bEnable) { m_bNonUserEvents = bEnable; }
   void EnableKeyboardInput(bool bEnable) { m_bKeyboardInput = bEnable; }
   void EnableMouseInput(bool bEnable) { m_bMouseInput = bEnable; }
+  bool IsKeyboardInputEnabled() const { return m_bKeyboardInput; }
+  bool IsMouseInputEnabled() const { return m_bMouseInput; }
 
   // Grows the slot list with -1 entries as needed. SetFont returns 0; SetTexture 0, or 1 with
   // -1 in the slot when the texture was not found.

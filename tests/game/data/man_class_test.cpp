@@ -23,7 +23,6 @@ using sampledata::MakeManEditTable;
 using sampledata::MakeManImageRecord;
 using sampledata::ManImageRecordSpec;
 
-const BYTE* Bytes(const std::string& s) { return reinterpret_cast<const BYTE*>(s.data()); }
 DWORD Size(const std::string& s) { return static_cast<DWORD>(s.size()); }
 
 // ---- Readers of the image files ----
@@ -40,7 +39,7 @@ TEST(ManEditTableTest, IndexZeroReadsTheFirstRecordAndEntriesOutsideTheFileAreRe
   for (const Case& c : cases) {
     const BYTE* record = nullptr;
     DWORD size = 0;
-    EXPECT_EQ(FindManEditRecord(Bytes(table), Size(table), c.n, &record, &size), c.reason) << c.n;
+    EXPECT_EQ(FindManEditRecord(AsBytes(table), Size(table), c.n, &record, &size), c.reason) << c.n;
     if (c.reason == ManEditReason::Ok) {
       EXPECT_EQ(ReadTableInt(record + 8), c.box) << c.n;
     }
@@ -50,13 +49,13 @@ TEST(ManEditTableTest, IndexZeroReadsTheFirstRecordAndEntriesOutsideTheFileAreRe
   cut.resize(cut.size() - 1);
   const BYTE* record = nullptr;
   DWORD size = 0;
-  EXPECT_EQ(FindManEditRecord(Bytes(cut), Size(cut), 2, &record, &size), ManEditReason::RecordOutside);
+  EXPECT_EQ(FindManEditRecord(AsBytes(cut), Size(cut), 2, &record, &size), ManEditReason::RecordOutside);
   std::string huge = table;
   LeWriter count;
   count.I32(0x10000000);
   huge.replace(40, 4, count.str());
-  EXPECT_EQ(FindManEditRecord(Bytes(huge), Size(huge), 1, &record, &size), ManEditReason::BadCount);
-  EXPECT_EQ(GetManEditRecordCount(Bytes(huge), Size(huge)), -1);
+  EXPECT_EQ(FindManEditRecord(AsBytes(huge), Size(huge), 1, &record, &size), ManEditReason::BadCount);
+  EXPECT_EQ(GetManEditRecordCount(AsBytes(huge), Size(huge)), -1);
 }
 
 TEST(ManEditTableTest, RecordsWhoseActionsOrSequenceLeaveTheRecordAreRefused) {
@@ -64,8 +63,8 @@ TEST(ManEditTableTest, RecordsWhoseActionsOrSequenceLeaveTheRecordAreRefused) {
   good.actions = {{0, 2, 100, 0, 0, 0}, {3, 1, 100, 0, 0, 0}};
   good.sequence = {1, 2, 0, 3, 0};
   const std::string record = MakeManImageRecord(good);
-  EXPECT_EQ(ValidateManImageRecord(Bytes(record), Size(record)), ManEditReason::Ok);
-  EXPECT_EQ(GetManSequenceLength(Bytes(record), Size(record)), 5);
+  EXPECT_EQ(ValidateManImageRecord(AsBytes(record), Size(record)), ManEditReason::Ok);
+  EXPECT_EQ(GetManSequenceLength(AsBytes(record), Size(record)), 5);
 
   auto patched = [&](int offset, std::int32_t v) {
     std::string r = record;
@@ -89,20 +88,20 @@ TEST(ManEditTableTest, RecordsWhoseActionsOrSequenceLeaveTheRecordAreRefused) {
       {"negative last position", patched(20, -1), ManEditReason::BadSequence},
       {"action starting past the last position", patched(40 + 24, 6), ManEditReason::BadSequence},
   };
-  for (const Case& c : cases) EXPECT_EQ(ValidateManImageRecord(Bytes(c.bytes), Size(c.bytes)), c.reason) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ValidateManImageRecord(AsBytes(c.bytes), Size(c.bytes)), c.reason) << c.what;
 }
 
 TEST(Man2DImageTest, HeadFrameEntriesAndStreamsAreCheckedAgainstTheData) {
   const std::string data = sampledata::MakeMan2DImageData({SolidFrame(4, 3, 255, 1, 2, 3), SolidFrame(2, 2, 9, 1, 2, 3)});
   Man2DImageView view;
-  ASSERT_EQ(ParseMan2DImage(Bytes(data), Size(data), &view), Man2DImageReason::Ok);
+  ASSERT_EQ(ParseMan2DImage(AsBytes(data), Size(data), &view), Man2DImageReason::Ok);
   EXPECT_EQ(view.nFrameCount, 2);
   Man2DFrameStruct frame;
-  ASSERT_EQ(GetMan2DFrame(Bytes(data), Size(data), view, 0, &frame), Man2DImageReason::Ok);
+  ASSERT_EQ(GetMan2DFrame(AsBytes(data), Size(data), view, 0, &frame), Man2DImageReason::Ok);
   std::vector<BYTE> alpha(12);
-  ASSERT_EQ(DecodeMan2DStream(Bytes(data) + view.dwAlphaArea + frame.nAlphaOffset, frame.nAlphaSize, alpha.data(), 4, 3), 1);
+  ASSERT_EQ(DecodeMan2DStream(AsBytes(data) + view.dwAlphaArea + frame.nAlphaOffset, frame.nAlphaSize, alpha.data(), 4, 3), 1);
   EXPECT_EQ(alpha, std::vector<BYTE>(12, 255));
-  EXPECT_EQ(GetMan2DFrame(Bytes(data), Size(data), view, 2, &frame), Man2DImageReason::BadFrameCount);
+  EXPECT_EQ(GetMan2DFrame(AsBytes(data), Size(data), view, 2, &frame), Man2DImageReason::BadFrameCount);
 
   auto patched = [&](std::size_t offset, std::int32_t v) {
     std::string r = data;
@@ -133,9 +132,9 @@ TEST(Man2DImageTest, HeadFrameEntriesAndStreamsAreCheckedAgainstTheData) {
   };
   for (const Case& c : cases) {
     Man2DImageView v;
-    ASSERT_EQ(ParseMan2DImage(Bytes(c.bytes), Size(c.bytes), &v), c.head) << c.what;
+    ASSERT_EQ(ParseMan2DImage(AsBytes(c.bytes), Size(c.bytes), &v), c.head) << c.what;
     if (c.head == Man2DImageReason::Ok) {
-      EXPECT_EQ(GetMan2DFrame(Bytes(c.bytes), Size(c.bytes), v, 0, &frame), c.frame0) << c.what;
+      EXPECT_EQ(GetMan2DFrame(AsBytes(c.bytes), Size(c.bytes), v, 0, &frame), c.frame0) << c.what;
     }
   }
 }
@@ -143,13 +142,13 @@ TEST(Man2DImageTest, HeadFrameEntriesAndStreamsAreCheckedAgainstTheData) {
 TEST(ManImageTableTest, TheIndexIsCheckedBeforeTheIdAndTheNameMustEndInItsField) {
   const std::string table = sampledata::MakeManImageTable("WQ7 ManImage", {"A.BWC", "B.cfx"}, 108);
   const char* name = nullptr;
-  EXPECT_EQ(FindManImageFileName(Bytes(table), Size(table), "wq7 manimage", 2, 108, &name), ManImageTableReason::Ok);
+  EXPECT_EQ(FindManImageFileName(AsBytes(table), Size(table), "wq7 manimage", 2, 108, &name), ManImageTableReason::Ok);
   EXPECT_STREQ(name, "B.cfx");
-  EXPECT_EQ(FindManImageFileName(Bytes(table), Size(table), "Other", 3, 108, &name), ManImageTableReason::IndexOutOfRange);
-  EXPECT_EQ(FindManImageFileName(Bytes(table), Size(table), "Other", 1, 108, &name), ManImageTableReason::BadId);
+  EXPECT_EQ(FindManImageFileName(AsBytes(table), Size(table), "Other", 3, 108, &name), ManImageTableReason::IndexOutOfRange);
+  EXPECT_EQ(FindManImageFileName(AsBytes(table), Size(table), "Other", 1, 108, &name), ManImageTableReason::BadId);
   std::string unterminated = table;
   unterminated.replace(44 + 8, 100, std::string(100, 'x'));
-  EXPECT_EQ(FindManImageFileName(Bytes(unterminated), Size(unterminated), nullptr, 1, 108, &name),
+  EXPECT_EQ(FindManImageFileName(AsBytes(unterminated), Size(unterminated), nullptr, 1, 108, &name),
             ManImageTableReason::NoName);
 }
 
@@ -614,7 +613,7 @@ TEST_F(ManSaveTest, AManOnATwoStepRouteWritesTheBlockAndItsStepsAtTheirOffsets) 
   const int facts[][2] = {{4, 123},     {44, 31},   {112, 0x100}, {144, 2},   {148, 1},  {212, 3},  {260, 2},
                           {268, 9},     {272, 1},   {292, 4},     {384, 24},  {408, 77}, {416, 12}, {420, 44},
                           {424, 150},   {556, 5},   {560, 2},     {564, 3},   {568, 6}};
-  for (const auto& f : facts) EXPECT_EQ(ReadTableInt(Bytes(bytes) + f[0]), f[1]) << "offset " << f[0];
+  for (const auto& f : facts) EXPECT_EQ(ReadTableInt(AsBytes(bytes) + f[0]), f[1]) << "offset " << f[0];
   EXPECT_EQ(bytes.substr(72, 3), std::string("\xA6\xD1\0", 3));
   EXPECT_EQ(bytes.substr(428, 14), std::string("Char\\Hero.BWC\0", 14));
   EXPECT_EQ(bytes.substr(528, 28), std::string(28, '\0'));
@@ -633,9 +632,9 @@ TEST_F(ManSaveTest, WriteReadWriteGivesTheSameBytesAndRoute) {
   const std::string first = Write(man, 0, &length);
   const std::string file = first + "tail";
   ManClass loaded;
-  SaveReadCursor cursor{Bytes(file), Bytes(file) + file.size()};
+  SaveReadCursor cursor{AsBytes(file), AsBytes(file) + file.size()};
   EXPECT_EQ(loaded.LoadFileData(&cursor), 31);
-  EXPECT_EQ(cursor.pPos, Bytes(file) + first.size());
+  EXPECT_EQ(cursor.pPos, AsBytes(file) + first.size());
   ASSERT_EQ(loaded.m_RouteCount, 2);
   EXPECT_EQ(loaded.m_pRoute[1].nSteps, 3);
   EXPECT_EQ(loaded.m_pRoute[1].nDir, 6);
@@ -686,16 +685,16 @@ TEST_F(ManSaveTest, ABlockThatDoesNotFitItsBytesIsRefusedWithTheManAsItWas) {
   for (const Case& c : cases) {
     ManClass target;
     target.m_PosX = 7;
-    SaveReadCursor cursor{Bytes(c.bytes), Bytes(c.bytes) + c.bytes.size()};
+    SaveReadCursor cursor{AsBytes(c.bytes), AsBytes(c.bytes) + c.bytes.size()};
     EXPECT_EQ(ManClass::CheckFileData(&cursor), 0) << c.what;
     EXPECT_EQ(target.LoadFileData(&cursor), -1) << c.what;
-    EXPECT_EQ(cursor.pPos, Bytes(c.bytes)) << c.what;
+    EXPECT_EQ(cursor.pPos, AsBytes(c.bytes)) << c.what;
     EXPECT_EQ(target.m_PosX, 7) << c.what;
     EXPECT_EQ(target.m_pRoute, nullptr) << c.what;
   }
-  SaveReadCursor whole{Bytes(bytes), Bytes(bytes) + bytes.size()};
+  SaveReadCursor whole{AsBytes(bytes), AsBytes(bytes) + bytes.size()};
   EXPECT_EQ(ManClass::CheckFileData(&whole), 1);
-  EXPECT_EQ(whole.pPos, Bytes(bytes) + 572);
+  EXPECT_EQ(whole.pPos, AsBytes(bytes) + 572);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "game/core/shell_globals.h"
 #include "game/field/field_standin.h"
 #include "game/field3d/avatar_standin.h"
-#include "game/field3d/field3d_standin.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "tests/game/shell/game_fixture.h"
@@ -28,7 +28,7 @@ class MenuSampleRcManager : public CKsRcManager {
     m_Holding = MenuHandle<KsSceneHandle>(MenuHandle<KsWorldHandle>(dwWorldID).CreateScene(1));
   }
   // The sample figure, whatever the name.
-  DWORD GetCharacter(const char* pszName) override {
+  DWORD GetCharacter(const char* pszName, DWORD) override {
     names.push_back(pszName);
     return refuse == pszName ? 0 : m_Holding.LoadCharacter("figure", 0);
   }

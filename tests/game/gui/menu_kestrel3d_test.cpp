@@ -277,8 +277,8 @@ Menu3DAttachments AttachThreeToFigure(KsID character) {
 class MenuAttachingRcManager : public MenuSampleRcManager {
  public:
   using MenuSampleRcManager::MenuSampleRcManager;
-  DWORD GetCharacter(const char* pszName) override {
-    const DWORD id = MenuSampleRcManager::GetCharacter(pszName);
+  DWORD GetCharacter(const char* pszName, DWORD dwUnused) override {
+    const DWORD id = MenuSampleRcManager::GetCharacter(pszName, dwUnused);
     attachments = AttachThreeToFigure(id);
     return id;
   }

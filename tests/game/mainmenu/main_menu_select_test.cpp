@@ -13,12 +13,14 @@
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
 #include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/mainmenu/main_menu_select.h"
+#include "game/mainmenu/menu_role_data.h"
 #include "game/shell/game_frame.h"
 #include "game/title/start_menu_select.h"
 #include "platform/d3d9/d3dx9.h"
@@ -63,7 +65,15 @@ std::vector<std::string> DialogNames(MenuGUI* pRoot) {
 void ExpectLayoutChain(MainMenuSelectClass* pMenu, int width) {
   ASSERT_NE(pMenu->GetRootDialog(), nullptr);
   EXPECT_EQ(pMenu->GetRootDialog()->GetWidth(), width - 32);
-  EXPECT_EQ(DialogNames(pMenu->GetRootDialog()), (std::vector<std::string>{"MainMenu", "SaveLoad", "Question"}));
+  EXPECT_EQ(DialogNames(pMenu->GetRootDialog()),
+            (std::vector<std::string>{"MainMenu", "RoleData", "SaveLoad", "InputDialog", "MessageDialog", "Question",
+                                      "Drop"}));
+  ASSERT_NE(pMenu->GetRoleDataPage(), nullptr);
+  EXPECT_STREQ(pMenu->GetRoleDataPage()->m_pDialog->GetName(), "RoleData");
+  for (MenuGUI* pShared : {pMenu->GetInputDialog(), pMenu->GetMessageDialog(), pMenu->GetDropDialog()}) {
+    ASSERT_NE(pShared, nullptr);
+    EXPECT_FALSE(pShared->IsVisible()) << pShared->GetName();
+  }
   EXPECT_NE(g_pMenuKestrel3D, nullptr);
   ASSERT_NE(pMenu->GetSaveLoadPage(), nullptr);
   EXPECT_STREQ(pMenu->GetSaveLoadPage()->m_pDialog->GetName(), "SaveLoad");
@@ -79,7 +89,8 @@ struct LookedUpName {
   std::vector<const char*> elements;
 };
 
-// Every control the frame, the save/load page and the question dialog look up, with its type.
+// Every control the frame, the role page, the save/load page and the question dialog look up,
+// with its type.
 std::vector<LookedUpName> LookedUpNames() {
   std::vector<LookedUpName> names;
   for (const char* tab : {"Team", "Item", "Martial", "Pet", "System", "Mission", "CLOSE", "Status", "Array", "EditTeam",
@@ -87,6 +98,23 @@ std::vector<LookedUpName> LookedUpNames() {
                           "PetStatus", "PetGrow", "PetHotkey", "SystemSave", "SystemLoad", "SystemSetup",
                           "SystemExit", "SystemAuto"})
     names.push_back({"MainMenu", tab, MENU_CONTROL_BUTTON, {}});
+  for (int k = 1; k <= 6; ++k)
+    names.push_back({"RoleData",
+                     "Role" + std::to_string(k),
+                     MENU_CONTROL_BUTTON,
+                     {"SmallHead", "Name", "SmallHP", "SmallMP", "Lv", "LvTitle"}});
+  names.push_back({"RoleData",
+                   "BasicData",
+                   MENU_CONTROL_STATIC,
+                   {"Name", "Lv1", "Lv10", "LvTitle", "HpTitle", "Hp", "HpBar", "MpTitle", "Mp", "MpBar", "ExpTitle",
+                    "Exp", "ExpBar"}});
+  for (const char* attribute : {"Power", "IForce", "Strong", "Defend", "Speed"})
+    names.push_back({"RoleData", attribute, MENU_CONTROL_STATIC, {"Title", "Value"}});
+  names.push_back({"RoleData", "FullBody", MENU_CONTROL_STATIC, {}});
+  names.push_back({"RoleData", "EquipPannel", MENU_CONTROL_STATIC, {}});
+  for (const char* slot : {"Weapon", "Head", "Armor", "Boot", "Wear"})
+    names.push_back({"RoleData", slot, MENU_CONTROL_STATIC, {"Equip", "Icon", "EmptyIcon"}});
+  names.push_back({"RoleData", "Monney", MENU_CONTROL_STATIC, {"100000", "10000", "1000", "100", "10", "1"}});
   names.push_back({"SaveLoad", "FileScrollBar", MENU_CONTROL_SCROLLBAR, {}});
   for (int r = 1; r <= 4; ++r) {
     const std::string row = std::to_string(r);
@@ -219,7 +247,11 @@ TEST_F(MainMenuSelectTest, SwitchingToAnotherPageClosesTheOldOneFirst) {
   m_pMenu->SwitchPage(0);
   EXPECT_EQ(SaveLoad().m_bCloseRequest, 1);
   EXPECT_FALSE(SaveLoad().m_pDialog->IsVisible());
-  EXPECT_EQ(m_pMenu->GetPageDialog(), nullptr);
+  EXPECT_EQ(m_pMenu->GetPageDialog(), m_pMenu->GetRoleDataPage()->m_pDialog);
+  EXPECT_TRUE(m_pMenu->GetPageDialog()->IsVisible());
+  m_pMenu->SwitchPage(1);
+  EXPECT_EQ(m_pMenu->GetPageDialog(), nullptr) << "id 1 names no page";
+  EXPECT_FALSE(m_pMenu->GetRoleDataPage()->m_pDialog->IsVisible());
 }
 
 TEST_F(MainMenuSelectTest, InGameMenuRunsInMode46AndCloseRestoresTheModeUnlessAVideoStarted) {

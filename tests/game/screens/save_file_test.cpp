@@ -24,6 +24,7 @@
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_file.h"
 #include "tests/game/data/data_fixture.h"
+#include "tests/game/field/map_fixture.h"
 #include "tests/game/screens/save_state_fixture.h"
 
 namespace wq7::test {
@@ -102,7 +103,9 @@ std::string SlotName(int nFileNumber) {
 class SaveFileTest : public SaveStateTest {
  protected:
   SaveFileTest() {
-    m_People.m_pMapData = &m_Map;
+    PutEmptyMapEventTable(m_Dir);
+    m_pMap = std::make_unique<MapClass>(nullptr, 0);
+    m_People.m_pMapData = m_pMap.get();
     g_GameState.PlayRefHour = 10;
     g_GameState.PlayHours = 2;
     g_GameState.PlayMinutes = 45;
@@ -115,7 +118,7 @@ class SaveFileTest : public SaveStateTest {
     g_ReportMessage[0] = '\0';
   }
   ~SaveFileTest() override {
-    m_People.m_pMapData = nullptr;  // m_Map goes before the base's m_People
+    m_People.m_pMapData = nullptr;  // m_pMap goes before the base's m_People
     SetLocalClockHook(nullptr);
     g_pfnReloadGameDataClass = nullptr;
     ResetSourceLibrary();
@@ -141,7 +144,7 @@ class SaveFileTest : public SaveStateTest {
     return ReadFile(SlotName(nFileNumber));
   }
 
-  MapClass m_Map{nullptr, 0};
+  std::unique_ptr<MapClass> m_pMap;
 };
 
 // ---- Writing ----

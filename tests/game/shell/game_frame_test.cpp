@@ -22,7 +22,7 @@
 #include "game/gui/windows/menu_select.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/shell/game_frame.h"
-#include "game/shop/shop_standin.h"
+#include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/screens/cursor_icon_fixture.h"
@@ -62,7 +62,6 @@ class GameFrameTest : public ::testing::Test {
   }
   // The title screen needs the 2D layer; its frames are the title tests' own.
   void MakeScreens() {
-    g_pMenuTradeClass = new MenuTradeClass(g_pMenuKestrel3D);
     g_pMenuCollection = new MenuCollection(g_pMenuKestrel3D);
     g_pPeople = new PeopleClass;
   }
@@ -81,9 +80,8 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
     int modeAfter;
   };
   const Case cases[] = {
-      // Modes 0, 46 and 64 (the title, the main menu and the story selection, which need the 2D
-      // layer and their layouts) are checked on the started game with their own tests.
-      {47, &g_pMenuTradeClass->m_nFrames, 47},
+      // Modes 0, 46, 47 and 64 (the title, the main menu, the shop and the story selection, which
+      // need the 2D layer and their layouts) are checked on the started game with their own tests.
       {69, &g_pMenuCollection->m_nFrames, 69},
   };
   for (const Case& c : cases) {
@@ -111,8 +109,8 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
 TEST_F(GameFrameTest, NoFrameRunsWithoutTheWindow) {
   MakeScreens();
   g_hMainWnd = nullptr;
-  RunFrameIn(47);
-  EXPECT_EQ(g_pMenuTradeClass->m_nFrames, 0);
+  RunFrameIn(69);
+  EXPECT_EQ(g_pMenuCollection->m_nFrames, 0);
 }
 
 TEST_F(GameFrameTest, VideoModeWithoutPlayerStays) {

@@ -16,6 +16,7 @@
 #include "game/field/field_standin.h"
 #include "game/shell/game_init.h"
 #include "game/shell/game_managers.h"
+#include "game/title/start_menu_select.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/shell/game_fixture.h"

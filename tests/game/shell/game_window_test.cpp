@@ -137,7 +137,7 @@ TEST_F(GameWindowTest, ShutDownRunsItsStepsInOrder) {
     if (s.rfind("release ", 0) != 0) steps.push_back(s);
   const std::vector<std::string> expected = {
       "WriteInfoLog",         "device hooks",      "ReleaseGameClass",        "ReleaseZipManager",
-      "ReleaseXfPackManager", "ReleaseGameSound",  "ReleaseBaseGameClass",    "ReleaseRouteGrid",
+      "ReleaseXfPackManager", "ReleaseGameSound",  "ReleaseBaseGameClass",    "PATH_ReleaseGrid",
       "ShutdownEngineLayer",  "KSDeleteAllWorldWindows", "KSMemDestroyAllHeaps", "ReleaseDebugServices",
       "ShowExitReport",       "ReleaseAllFacialData"};
   EXPECT_EQ(steps, expected);

@@ -180,10 +180,12 @@ TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
   BYTE* image = LoadWholeFileWithSize("Data\\MainText.msg", &size);
   ASSERT_NE(image, nullptr);
   TextMsgClass text(image, size, &fonts);
-  for (int m : {0, 21, 262, 776, 1034}) {
+  for (int m : {0, 21, 263, 776, 1034}) {
     ASSERT_NE(text.GetMsgString(m), nullptr) << m;
     EXPECT_EQ(std::string(text.GetMsgString(m)), "\xB0\x54\xAE\xA7" + std::to_string(m));
   }
+  // The main menu's pages name some messages with texts of their own ("Lv" for the level).
+  EXPECT_STREQ(text.GetMsgString(262), "Lv");
   CMenuClass numbers("Font\\Ch\\Num.Img", "JXSpecNumber", 1, 1, 0);
   EXPECT_EQ(numbers.GetItemCount(), 9 * 14);
   int w = 0, h = 0;

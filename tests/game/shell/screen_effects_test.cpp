@@ -1,7 +1,8 @@
 // The screen transitions on the real game window (headless): fades draw their frames, end on
-// the plain colour or on the picture again, also after a device reset; the fader without its
-// effect file does nothing. And the facial animation on the sample figure: the face object is
-// found through the character and its two-frame texture switches.
+// the plain colour or on the picture again, also after a device reset; the game's three faders
+// come from its resource manager and play to black, a slot without one does nothing. And the
+// facial animation on the sample figure: the face object is found through the character and
+// its two-frame texture switches.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_scene_handle.h"
+#include "engine/effects/ks_fx_ext.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/core/shell_globals.h"
@@ -162,8 +164,30 @@ TEST_F(ScreenEffectsTest, TheFirstFadeOutFrameStillShowsThePicture) {
   EXPECT_EQ(g_pFullScreenEffect->m_nState, 0);
 }
 
-TEST_F(ScreenEffectsTest, TheFaderWithoutItsEffectFileDoesNothing) {
-  for (KsFXExt* fader : g_pFullScreenEffect->m_pFaders) EXPECT_EQ(fader, nullptr);
+TEST_F(ScreenEffectsTest, TheGamesManagerGivesThreeFadersAndAPlayedOneEndsBlack) {
+  for (KsFXExt* fader : g_pFullScreenEffect->m_pFaders) {
+    ASSERT_NE(fader, nullptr);
+    EXPECT_GT(fader->GetObjectCount(), 0) << "the fader's file is read";
+  }
+  EXPECT_NE(g_pFullScreenEffect->m_pFaders[0], g_pFullScreenEffect->m_pFaders[1]);
+  PaintPicture();
+  const size_t mark = m_Log.Calls.size();
+  g_pFullScreenEffect->PlayFader(1);
+  EXPECT_GT(PresentsSince(m_Log, mark), 30);
+  const ScreenPixels end = ReadScreen("fader_end.png");
+  ASSERT_FALSE(end.pixels.empty());
+  // Black but for the last glow of the swirl at the centre.
+  EXPECT_LT(CountOff(end, kBlack), static_cast<int>(end.pixels.size() / 100));
+  EXPECT_EQ(end.pixels.front(), kBlack);
+  EXPECT_EQ(end.pixels.back(), kBlack);
+}
+
+TEST_F(ScreenEffectsTest, AFaderSlotWithoutItsEffectDoesNothing) {
+  KsFXExt* saved[kFullScreenFaderCount];
+  for (int i = 0; i < kFullScreenFaderCount; ++i) {
+    saved[i] = g_pFullScreenEffect->m_pFaders[i];
+    g_pFullScreenEffect->m_pFaders[i] = nullptr;
+  }
   PaintPicture();
   const size_t mark = m_Log.Calls.size();
   for (int index : {-1, 0, 2, 3}) g_pFullScreenEffect->PlayFader(index);
@@ -171,6 +195,7 @@ TEST_F(ScreenEffectsTest, TheFaderWithoutItsEffectFileDoesNothing) {
   EXPECT_EQ(g_pFullScreenEffect->m_nState, 0);
   EXPECT_EQ(PresentsSince(m_Log, mark), 0);
   EXPECT_EQ(CountOff(ReadScreen("fader.png"), 0, true), 0);
+  for (int i = 0; i < kFullScreenFaderCount; ++i) g_pFullScreenEffect->m_pFaders[i] = saved[i];
 }
 
 TEST_F(ScreenEffectsTest, TheNonBlockingFadeEndsAfterItsStepsAndHidesEverything) {

@@ -17,6 +17,7 @@
 #include "game/core/key_bindings.h"
 #include "game/core/shell_utility.h"
 #include "game/gui/combat/combat_resources.h"
+#include "game/gui/panels/general_menu.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"

@@ -33,6 +33,7 @@
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
+#include "tests/game/field/map_fixture.h"
 #include "tests/base/gfx/screen_fixture.h"
 #include "tests/game/shell/fatal_report.h"
 #include "tests/support/temp_dir.h"
@@ -385,9 +386,11 @@ TEST_F(VideoPlayer, MapViewFitsTheVideo) {
   BinkSdk* player = Player();
   RECT view{0, 0, 64, 48};
   EXPECT_EQ(player->FitMapView(&view), 0) << "no video";
+  PutEmptyMapEventTable(m_Dir);
   g_pMapData = new MapClass(nullptr, 0);
-  g_pMapData->m_nWidth = 64 + 8 * 10;   // 10 scroll steps across: 6 video pixels a step
-  g_pMapData->m_nHeight = 48 + 8 * 12;  // 12 steps down: 4 video pixels a step
+  g_pMapData->m_iMapId = 1;
+  g_pMapData->m_iWidth = 64 + 8 * 10;   // 10 scroll steps across: 6 video pixels a step
+  g_pMapData->m_iHeight = 48 + 8 * 12;  // 12 steps down: 4 video pixels a step
   BinkPlayRecord r = Request(2, 0x20);
   ASSERT_EQ(player->Open(&r), 1);
   struct Case {

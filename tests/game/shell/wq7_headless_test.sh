@@ -31,6 +31,12 @@ cat out.txt
 [ -s info.log ] || fail "no info.log"
 grep -q "Memory Not Free" out.txt && fail "memory not freed"
 grep -q "USE MEM=" out.txt || fail "no exit report"
+# The battle's data managers are real: no stand-in made for them.
+grep -qE "stand-in: (ProcessManData|FightAreaDataClass)" out.txt && fail "battle data stand-in"
+# The map object, its tables and the route grid are the real ones.
+grep -qE "stand-in: (MapClass|MapLinkTable|MapJump|route grid)" out.txt && fail "a map stand-in was made"
+# The resource and people managers are the game's own.
+grep -Eq "stand-in: CKs(Rc|People)Manager" out.txt && fail "a stand-in resource or people manager"
 
 rm WQ7
 WQ7_HEADLESS=1 ./WQ7Zv MAP=0 /w >out.txt 2>&1

@@ -21,7 +21,7 @@
 #include "game/data/role_group_control.h"
 #include "game/field/field_standin.h"
 #include "game/field3d/avatar_standin.h"
-#include "game/field3d/field3d_standin.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/layout/dialog_layout.h"
 #include "game/gui/menu/menu_gui.h"
@@ -44,36 +44,16 @@ namespace {
 constexpr const char* kStoryDoll1 = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
 constexpr const char* kStoryDoll2 = "Data\\Characters\\lead_npc\\r0002zezur\\combat\\r0002_combat.BWC";
 
-// Loads each doll from its file (a binary character) in a holding scene, as the game's cache
-// does; `swap` loads that file in place of every doll, `refuse` gives no character at all.
-class StoryDollRcManager : public CKsRcManager {
- public:
-  explicit StoryDollRcManager(KsID dwWorldID) : CKsRcManager(dwWorldID) {
-    m_Holding = MenuHandle<KsSceneExHandle>(MenuHandle<KsWorldHandle>(dwWorldID).CreateScene(1));
-  }
-  DWORD GetCharacter(const char* pszName) override {
-    names.push_back(pszName);
-    if (refuse) return 0;
-    return m_Holding.LoadCharacter(swap.empty() ? pszName : swap.c_str(), 0);
-  }
-  std::vector<std::string> names;
-  std::string swap;
-  bool refuse = false;
-
- private:
-  KsSceneExHandle m_Holding;
-};
-
 class StorySelectTest : public GameFixture {
  protected:
   void SetUp() override {
     ASSERT_EQ(StartGame(), 1);
     const KsWorldHandle world = MenuHandle<KsWorldHandle>(g_WorldID);
     world.SetCharacterPath("Character");
+    // The dolls load from their files through the game's own resource manager.
     m_pSavedRc = g_pKsRcManager;
+    ASSERT_NE(m_pSavedRc, nullptr);
     m_pSavedAvatar = g_pAvatar;
-    m_pRc = new StoryDollRcManager(g_WorldID);
-    g_pKsRcManager = m_pRc;
     // No avatar is made, as with the game's avatar builder: the doll shows its own skin.
     m_Avatar.refuse = true;
     g_pAvatar = &m_Avatar;
@@ -87,7 +67,6 @@ class StorySelectTest : public GameFixture {
       if (MenuGUIControl* doll = Doll()) doll->ReleaseDoll(-1);
     g_pKsRcManager = m_pSavedRc;
     g_pAvatar = m_pSavedAvatar;
-    delete m_pRc;
     ClearTestClock();
     EndGame();
   }
@@ -127,12 +106,17 @@ class StorySelectTest : public GameFixture {
   }
 
   MenuStorySelect* m_pStory = nullptr;
-  StoryDollRcManager* m_pRc = nullptr;
+  // The doll the resource manager has cached under that name (its use count, -1 when none).
+  static int DollUses(const char* pszName) {
+    const KsRcCacheEntry* entry = g_pKsRcManager->GetCache(CKsRcManager::kCharacterCache).Find(pszName);
+    return entry ? entry->nUseCount : -1;
+  }
   MenuRecordingAvatar m_Avatar;
   char m_szName[32] = "Hero";
 
+  CKsRcManager* m_pSavedRc = nullptr;  // the game's own
+
  private:
-  CKsRcManager* m_pSavedRc = nullptr;
   Avatar* m_pSavedAvatar = nullptr;
 };
 
@@ -179,7 +163,8 @@ TEST_F(StorySelectTest, OpensOnStory2WithItsPortraitsTitleNameAndDoll) {
   EXPECT_FALSE(Find("ZeZur_Small")->GetVisible());
   EXPECT_EQ(Frame(Find("Name"), "Name"), 2);
   EXPECT_EQ(Frame(Find("Title"), "Title"), 2);
-  EXPECT_EQ(m_pRc->names, std::vector<std::string>{kStoryDoll2});
+  EXPECT_EQ(DollUses(kStoryDoll2), 2);
+  EXPECT_EQ(DollUses(kStoryDoll1), -1);
   EXPECT_NE(DollSlot().dwCharacterID, 0u);
   EXPECT_EQ(DollSlot().nCurrentPose, 11);
   ASSERT_FALSE(m_Avatar.weapons.empty());
@@ -196,11 +181,11 @@ TEST_F(StorySelectTest, EitherArrowKeySwitchesBetweenTheTwoStories) {
     EXPECT_TRUE(Find("ZeZur_Small")->GetVisible());
     EXPECT_EQ(Frame(Find("Name"), "Name"), 1);
     EXPECT_EQ(Frame(Find("Title"), "Title"), 1);
-    EXPECT_EQ(m_pRc->names.back(), kStoryDoll1);
+    EXPECT_GE(DollUses(kStoryDoll1), 2);
     EXPECT_EQ(DollSlot().nCurrentPose, 11);
     Key(vk);
     EXPECT_EQ(m_pStory->GetStory(), 2);
-    EXPECT_EQ(m_pRc->names.back(), kStoryDoll2);
+    EXPECT_GE(DollUses(kStoryDoll2), 3);
   }
 }
 
@@ -343,10 +328,19 @@ TEST_F(StorySelectTest, BackInputsFromTheTitleReturnToIt) {
 TEST_F(StorySelectTest, WithoutADollThatCanPlayTheStoryStartsAtTheNextFrame) {
   const struct {
     const char* what;
-    void (*arrange)(StorySelectTest*);
+    void (*arrange)(StorySelectTest*);  // after the screen opened
   } kCases[] = {
-      {"no character", [](StorySelectTest* t) { t->m_pRc->refuse = true; }},
-      {"no action 26", [](StorySelectTest* t) { t->m_pRc->swap = "figure4"; }},
+      // Without the resource manager no doll loads.
+      {"no character", [](StorySelectTest* t) {
+         t->Doll()->ReleaseDoll(-1);
+         g_pKsRcManager = nullptr;
+       }},
+      // The sample figure has no action 26.
+      {"no action 26", [](StorySelectTest* t) {
+         MenuGUIView& view = t->Doll()->GetView();
+         view.Dolls[0].dwCharacterID = MenuHandle<KsSceneHandle>(view.dwSceneID).LoadCharacter("figure4", 0);
+         ASSERT_NE(view.Dolls[0].dwCharacterID, 0u);
+       }},
       {"no doll view", [](StorySelectTest* t) {
          MenuGUI* dialog = t->m_pStory->GetDialog();
          for (int i = 0; i < dialog->GetControlCount(); ++i)
@@ -359,15 +353,14 @@ TEST_F(StorySelectTest, WithoutADollThatCanPlayTheStoryStartsAtTheNextFrame) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    c.arrange(this);
     OpenFromTitle();
+    c.arrange(this);
     Key(VK_RETURN);
     EXPECT_EQ(RunFrames(5), 1);
     EXPECT_EQ(g_GameState.GameMode, GAME_MODE_FIELD);
     EXPECT_EQ(g_pGameEvent->GetEventFlag(DefaultData(54)), 1);
     g_pGameEvent->ClearEventFlag(DefaultData(54));
-    m_pRc->refuse = false;
-    m_pRc->swap.clear();
+    g_pKsRcManager = m_pSavedRc;
   }
 }
 

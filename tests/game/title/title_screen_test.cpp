@@ -222,8 +222,8 @@ TEST_F(TitleScreenTest, MouseHoverSelectsAndAClickConfirms) {
 }
 
 // Without an ending file the new game goes through the story selection, which opens on story
-// 2; Left shows story 1 and Enter starts it (the sample field has no doll characters, so the
-// story starts at once): its story flag, game mode 2, its lead role and the start items.
+// 2; Left shows story 1 and Enter starts it once its doll has played its action: its story
+// flag, game mode 2, its lead role and the start items.
 TEST_F(TitleScreenTest, NewGameGoesThroughTheStorySelectionToTheField) {
   SkipToChoices();
   SelectChoice(0);
@@ -237,7 +237,7 @@ TEST_F(TitleScreenTest, NewGameGoesThroughTheStorySelectionToTheField) {
   Press(VK_LEFT);
   EXPECT_EQ(g_pMenuStorySelect->GetStory(), 1);
   Press(VK_RETURN);
-  for (int i = 0; i < 20 && g_GameState.GameMode == GAME_MODE_STORY_SELECT; ++i) Frame();
+  for (int i = 0; i < 400 && g_GameState.GameMode == GAME_MODE_STORY_SELECT; ++i) Frame();
   EXPECT_EQ(g_GameState.GameMode, 2);
   EXPECT_EQ(g_pGameEvent->GetEventFlag(g_pDefaultData->GetDefaultData(53)), 1u);
   EXPECT_EQ(g_pGameEvent->GetEventFlag(g_pDefaultData->GetDefaultData(54)), 0u);

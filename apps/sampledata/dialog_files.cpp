@@ -1,0 +1,166 @@
+// The field's talk files of the sample set, for both editions: the dialog and auto dialog files
+// of maps 1 and 2 (a Big5 talk with a choice, story flags and a line command), the auto dialog
+// file 999 of the sample video's talk (default data 91), a narration file of two narrations, the
+// speaker head file "MergeImage\Head.HED" of three heads with soft alpha edges, and the talk
+// box pictures "UI\Map\RoleDialog", "UI\Map\NoHeadRoleDialog" and "UI\Map\DialogBubble" (32-bit
+// TGA with alpha). The talk records of the main text table (22 to 29 and 31) come from here too.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/sampledata/sample_data_set.h"
+#include "apps/sampledata/talk_file_writer.h"
+
+namespace {
+
+// Big5 texts of our own; each comment gives the meaning.
+constexpr char kTalkShopAsk[] =
+    "\xAB\xC8\xAD\xBE\xA1\x41\xAD\x6E\xB6\x52\xC2\x49\xA4\xB0\xBB\xF2\xB6\xDC\xA1\x48*"
+    "\xA4\xB5\xA4\xD1\xA6\xB3\xB7\x73\xA8\xEC\xAA\xBA\xC3\xC4\xA7\xF7\xA1\x43";  // Want to buy something? * New herbs today.
+constexpr char kTalkShopLook[] = "\xAC\xDD\xAC\xDD\xA7\x41\xAA\xBA\xB3\x66\xA1\x43";        // Let me see your wares.
+constexpr char kTalkShopLater[] = "\xA4\x55\xA6\xB8\xA6\x41\xBB\xA1\xA7\x61\xA1\x43";       // Another time.
+constexpr char kTalkShopPick[] = "\xBD\xD0\xBA\x43\xBA\x43\xAC\x44\xBF\xEF\xA1\x49";        // Take your time choosing!
+constexpr char kTalkCareful[] = "@@W(2)@@\xA4\x70\xA4\xDF\xA8\xAD\xC5\xE9\xA1\x43";         // (gold) Take care of yourself.
+constexpr char kTalkGuard[] = "\xA6\xB9\xB8\xF4\xA4\xA3\xB3\x71\xA1\x49";                  // No way through here!
+constexpr char kTalkOkay[] = "\xA6\x6E\xA7\x61\xA1\x43";                                   // All right.
+constexpr char kTalkLongAgo[] = "\xAB\xDC\xA4\x5B\xAB\xDC\xA4\x5B\xA5\x48\xAB\x65\xA1\x4B\xA1\x4B";  // Long, long ago...
+constexpr char kTalkLetsGo[] = "\xA7\xDA\xAD\xCC\xA8\xAB\xA7\x61\xA1\x43";                  // Let us go.
+constexpr char kTalkStoryStarts[] = "\xAC\x47\xA8\xC6\xB1\x71\xB3\x6F\xB8\xCC\xB6\x7D\xA9\x6C\xA1\x43";  // The story starts here.
+constexpr char kTalkHm[] = "\xB6\xE2\xA1\x43";                                              // Hm.
+constexpr char kNarrateChapter[] = "\xB2\xC4\xA4\x40\xB3\xB9";                             // Chapter one
+constexpr char kNarrateStorm[] = "\xAD\xB7\xB0\x5F\xB6\xB3\xB4\xE9*\xA6\xBF\xB4\xF2\xA6\x41\xB0\x5F";  // Wind rises * the world stirs again
+
+constexpr int kTalkSpeakerStoryteller = 4;  // object default record 904
+constexpr int kTalkShopBoy = 30, kTalkDoctorMan = 31, kTalkGuardMan = 32;
+constexpr int kTalkSound = 5;
+
+TalkLineSpec TalkLine(int speaker, int head, const char* text, std::vector<int> next = {}) {
+  TalkLineSpec l;
+  l.nSpeaker = speaker;
+  l.nHead = head;
+  l.text = text;
+  for (size_t i = 0; i < next.size() && i < l.nNext.size(); ++i) l.nNext[i] = next[i];
+  return l;
+}
+
+std::string MapOneDialogs() {
+  TalkLineSpec look = TalkLine(0, 0, kTalkShopLook, {4});
+  look.nSetFlag = 60;
+  look.nCommand = 62;  // plays a sound when the line ends
+  look.nArg1 = kTalkSound;
+  TalkLineSpec later = TalkLine(0, 0, kTalkShopLater);
+  later.nClearFlag = 60;
+  const TalkDialogSpec shop{kTalkShopBoy, {TalkLine(kTalkShopBoy, 3, kTalkShopAsk, {2, 3}), look, later,
+                                           TalkLine(kTalkShopBoy, 3, kTalkShopPick)}};
+  const TalkDialogSpec doctor{kTalkDoctorMan, {TalkLine(kTalkSpeakerStoryteller, 0, kTalkCareful)}};
+  return DialogFileBytes("WQ7 Dialog", {{shop, doctor}});
+}
+
+std::string MapTwoDialogs() {
+  const TalkDialogSpec guard{kTalkGuardMan, {TalkLine(kTalkGuardMan, 3, kTalkGuard, {2}), TalkLine(0, 0, kTalkOkay)}};
+  return DialogFileBytes("WQ7 Dialog", {{guard}});
+}
+
+AutoDialogSpec AutoTalk(std::vector<AutoLineSpec> lines, int setFlag = 0) {
+  AutoDialogSpec d;
+  d.lines = std::move(lines);
+  d.nSetFlag = setFlag;
+  d.nCommand = 62;
+  d.nArg1 = kTalkSound;
+  return d;
+}
+
+// A round head of one colour: alpha 255 inside an ellipse, falling to 0 over its outer 6 pixels.
+HeadImageSpec RoundHead(int w, int h, int r, int g, int b) {
+  HeadImageSpec head;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+      const double edge = (1.0 - std::sqrt(dx * dx + dy * dy)) * (w / 2.0) / 6.0;
+      const int alpha = edge <= 0 ? 0 : edge >= 1 ? 255 : static_cast<int>(edge * 255);
+      // A lighter band across the eyes makes the face read as one.
+      const int shade = (y > h / 3 && y < h / 3 + 10) ? 40 : 0;
+      const int rr = std::min(255, r + shade), gg = std::min(255, g + shade), bb = std::min(255, b + shade);
+      head.pixels.push_back(static_cast<std::uint16_t>((rr >> 3) << 10 | (gg >> 3) << 5 | bb >> 3));
+      head.alpha.push_back(static_cast<std::uint8_t>(alpha));
+    }
+  return head;
+}
+
+// A 32-bit TGA (top-down, blue, green, red, alpha): a dark blue box, half see-through, with a
+// gold line one pixel in from its edge.
+std::string TalkBoxPicture(int w, int h, int alpha) {
+  std::string out(18, '\0');
+  out[2] = 2;
+  out[12] = static_cast<char>(w & 255), out[13] = static_cast<char>(w >> 8);
+  out[14] = static_cast<char>(h & 255), out[15] = static_cast<char>(h >> 8);
+  out[16] = 32;
+  out[17] = 0x28;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool line = x == 1 || y == 1 || x == w - 2 || y == h - 2;
+      const int fade = 60 - 30 * y / h;
+      out.push_back(static_cast<char>(line ? 120 : 40 + fade));
+      out.push_back(static_cast<char>(line ? 200 : 20 + fade / 2));
+      out.push_back(static_cast<char>(line ? 232 : 16));
+      out.push_back(static_cast<char>(line ? 255 : alpha));
+    }
+  return out;
+}
+
+struct TalkRecord {
+  int n, x, y, r, g, b, message;
+};
+// Box records by layout (names 22..24, texts 25..27: relative to the box panel), the choice rows
+// (28 selected in gold, 29), and the bubble text (31).
+constexpr int kTalkNameMessage = 1096;    // "%s"
+constexpr int kTalkChoiceMessage = 1097;  // "%d. %s"
+const TalkRecord kTalkRecords[] = {
+    {22, 190, 14, 255, 230, 120, kTalkNameMessage}, {23, 190, 14, 255, 230, 120, kTalkNameMessage},
+    {24, 24, 14, 255, 230, 120, kTalkNameMessage},  {25, 190, 46, 255, 255, 255, 0},
+    {26, 190, 46, 255, 255, 255, 0},                {27, 24, 46, 255, 255, 255, 0},
+    {28, 0, 0, 255, 216, 64, kTalkChoiceMessage},   {29, 0, 0, 220, 220, 220, kTalkChoiceMessage},
+    {31, 12, 10, 40, 40, 40, 0},
+};
+
+}  // namespace
+
+bool SampleTalkTextRecord(int n, std::int32_t* pnWords) {
+  for (const TalkRecord& t : kTalkRecords)
+    if (t.n == n) {
+      const std::int32_t words[12] = {1, t.x, t.y, 0, t.r, t.g, t.b, 0, 0, 0, n == 31 ? 0 : 1, t.message};
+      for (int i = 0; i < 12; ++i) pnWords[i] = words[i];
+      return true;
+    }
+  return false;
+}
+
+const char* SampleTalkMessage(int n) { return n == kTalkChoiceMessage ? "%d. %s" : nullptr; }
+
+void WriteTalkFiles(SampleDataSet& set) {
+  const std::string autoOne = AutoDialogFileBytes(
+      "WQ7 AutoDialog", {{AutoTalk({{kTalkSpeakerStoryteller, 0, 0, kTalkLongAgo}, {0, 0, 0, kTalkLetsGo}}, 61)}});
+  const std::string autoTwo =
+      AutoDialogFileBytes("WQ7 AutoDialog", {{AutoTalk({{kTalkGuardMan, 3, 0, kTalkGuard}})}});
+  const std::string autoVideo = AutoDialogFileBytes(
+      "WQ7 AutoDialog", {{AutoTalk({{kTalkSpeakerStoryteller, 0, 0, kTalkStoryStarts}, {1, 0, 0, kTalkHm}})}});
+  NarrateSpec chapter{1, 1, 0, {NarrateLineSpec{352, 280, 20, 4, kNarrateChapter}}};
+  NarrateSpec storm{2, 3, 60, {NarrateLineSpec{320, 260, 20, 8, kNarrateStorm}}};
+  const std::string narrations = NarrateFileBytes("WQ7 Narrate", {chapter, storm});
+  for (const char* edition : {"", "ZV\\"}) {
+    const std::string e(edition);
+    set.WriteFile(e + "Bin\\Dialog\\Dia001.bin", MapOneDialogs());
+    set.WriteFile(e + "Bin\\Dialog\\Dia002.bin", MapTwoDialogs());
+    set.WriteFile(e + "Bin\\AutoDialog\\Auto001.bin", autoOne);
+    set.WriteFile(e + "Bin\\AutoDialog\\Auto002.bin", autoTwo);
+    set.WriteFile(e + "Bin\\AutoDialog\\Auto999.bin", autoVideo);
+    set.WriteFile(e + "Data\\Narrate.dat", narrations);
+  }
+  set.WriteFile("MergeImage\\Head.HED", HeadFileBytes(120, 136, {RoundHead(120, 136, 200, 120, 96),
+                                                                  RoundHead(120, 136, 96, 128, 208),
+                                                                  RoundHead(120, 136, 112, 176, 96)}));
+  set.WriteFile("UI\\Map\\RoleDialog.tga", TalkBoxPicture(660, 162, 176));
+  set.WriteFile("UI\\Map\\NoHeadRoleDialog.tga", TalkBoxPicture(690, 162, 176));
+  set.WriteFile("UI\\Map\\DialogBubble.tga", TalkBoxPicture(192, 72, 224));
+}

@@ -1,0 +1,273 @@
+// The battle's tables of the sample set, for both editions: the formation table (the 30 party
+// formations, then the enemy formations 31 a row of three and 32 a boss with two guards), the
+// enemy area table (map 2: a respawning map enemy, an encounter zone and a scripted boss
+// fight), the battle talk table (the boss's talk), the enemy default table (kinds of the
+// party, the pets, three enemy kinds, the boss and the guard fighter, their basic attacks and
+// five enemies) and the three special reward tables. Item and skill ids are the sample's.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/sampledata/le_append.h"
+#include "apps/sampledata/sample_data_set.h"
+
+namespace fight_area_sample {
+
+void Text(std::string& out, const char* text, std::size_t width) {
+  std::string field = std::string(text).substr(0, width - 1);
+  field.resize(width, '\0');
+  out += field;
+}
+
+void Words(std::string& out, std::initializer_list<std::int32_t> words) {
+  for (std::int32_t w : words) PutLe32(out, static_cast<std::uint32_t>(w));
+}
+
+void Zeros(std::string& out, int words) { out.append(static_cast<std::size_t>(words) * 4, '\0'); }
+
+constexpr int kPartyFormations = 30;
+constexpr int kRowOfThree = 31;
+constexpr int kBossWithGuards = 32;
+
+struct Slot {
+  std::int32_t slot, member, effectKind, effectParam;
+};
+
+// A formation record: name, effect id x 100 + condition, the whole-formation command, slots.
+std::string ArrayRecord(const char* name, std::int32_t effect, std::int32_t command, std::int32_t param,
+                        const std::vector<Slot>& slots) {
+  std::string out;
+  Words(out, {0});
+  Text(out, name, 16);
+  Words(out, {effect, command, param, 0});
+  for (const Slot& s : slots) Words(out, {s.slot, s.member, s.effectKind, s.effectParam, 0, 0});
+  Zeros(out, 6 * (25 - static_cast<int>(slots.size())));
+  return out;
+}
+
+// Party formation f (1..30): the position classes 1..9 on the nine player slots, turned by f so
+// that every formation differs; formation 1 has a second record (its level 2) with an effect.
+std::string ArrayFile() {
+  std::string index, records;
+  int count = 0;
+  auto add = [&](const std::vector<std::string>& recs) {
+    Words(index, {count, static_cast<std::int32_t>(recs.size())});
+    for (const std::string& r : recs) records += r;
+    count += static_cast<int>(recs.size());
+  };
+  for (int f = 1; f <= kPartyFormations; ++f) {
+    std::vector<Slot> slots;
+    for (int c = 1; c <= 9; ++c) slots.push_back({(c - 1 + f - 1) % 9 + 1, c, 0, 0});
+    // "陣形" (formation) and its number.
+    const std::string name = std::string("\xB0\x7D\xA7\xCE") + std::to_string(f);
+    std::vector<std::string> recs = {ArrayRecord(name.c_str(), 0, 0, 0, slots)};
+    if (f == 1) recs.push_back(ArrayRecord(name.c_str(), 1 * 100 + 2, 5, 7, slots));
+    add(recs);
+  }
+  // "一字陣" (a row of three): enemy id words 1..3 on the middle row.
+  add({ArrayRecord("\xA4\x40\xA6\x72\xB0\x7D", 0, 0, 0, {{6, 1, 0, 0}, {7, 2, 0, 0}, {8, 3, 0, 0}})});
+  // "鶴翼陣" (a boss with two guards): the boss (word 4) behind, two guards (word 5) before it.
+  add({ArrayRecord("\xC5\x62\xC1\x6C\xB0\x7D", 0, 0, 0, {{3, 4, 0, 0}, {7, 5, 0, 0}, {9, 5, 0, 0}})});
+  std::string out;
+  Text(out, "WQ7 Array", 40);
+  PutLe32(out, static_cast<std::uint32_t>(kBossWithGuards));
+  return out + index + records;
+}
+
+struct Area {
+  std::int32_t manId, kind, kindValue;
+  std::int32_t arrays[4];
+  std::int32_t kindValue2, sight, touch, reaction, needFlag, endFlag, endKind;
+  std::int32_t endParams[4];
+  std::int32_t talk, music, scene, level;
+  std::int32_t enemies[6];
+};
+
+// Map 2's areas. Enemy ids: 1 bandit, 2 wolf, 3 snake, 4 the boss, 5 the boss's guard.
+const Area kMap2Areas[] = {
+    // A respawning bandit gang (the guard's looks), back 30 minutes of play after a defeat.
+    {32, 1, 30, {kRowOfThree}, 1, 12, 3, 1, 0, 0, 0, {0, 0, 0, 0}, 0, 5, 0, 3, {1, 2, 3}},
+    // An encounter zone: after 20 steps, 10 % a test.
+    {33, 3, 20, {kRowOfThree}, 10, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 5, 0, 2, {2, 3, 2}},
+    // The scripted boss fight in its own scene: all down with story flags (kind 3); flag 121 is
+    // set on victory.
+    {32, 2, 0, {kBossWithGuards}, 0, 0, 0, 0, 0, 0, 3, {0, 120, 121, 0}, 1, 6, 2, 8, {0, 0, 0, 4, 5}},
+};
+
+std::string EnemyAreaFile() {
+  std::string out;
+  Text(out, "WQ7 EnemyArea", 40);
+  PutLe32(out, 3);
+  Words(out, {0, 1, 0, 0, 0});  // map 1: no enemy areas
+  Words(out, {0, 1, static_cast<std::int32_t>(std::size(kMap2Areas)), 0, 0});
+  Words(out, {0, 1, 0, 0, 0});  // map 3: none
+  for (const Area& a : kMap2Areas) {
+    Words(out, {0, a.manId, a.kind, a.kindValue});
+    for (std::int32_t id : a.arrays) PutLe32(out, static_cast<std::uint32_t>(id));
+    Words(out, {a.kindValue2, a.sight, a.touch, a.reaction, a.needFlag, a.endFlag, a.endKind});
+    for (std::int32_t p : a.endParams) PutLe32(out, static_cast<std::uint32_t>(p));
+    Zeros(out, 4);
+    Words(out, {a.talk, a.music, a.scene, 0, a.level});
+    for (std::int32_t id : a.enemies) PutLe32(out, static_cast<std::uint32_t>(id));
+  }
+  return out;
+}
+
+// Talk 1, the boss's: two lines of command 1 with a text.
+std::string CombatTalkFile() {
+  std::string out;
+  Text(out, "WQ7 CombatTalk", 40);
+  PutLe32(out, 1);
+  Words(out, {0, 2, 0});
+  const char* lines[] = {
+      "\xAC\xDD\xA7\xDA\xAA\xBA\xBC\x46\xAE\x60\xA1\x49",  // "看我的厲害！" (see how strong I am!)
+      "\xA8\xD3\xB1\x6F\xA6\x6E\xA1\x49",                  // "來得好！" (well come!)
+  };
+  for (const char* line : lines) {
+    Words(out, {1});
+    Text(out, line, 32);
+    Zeros(out, 8);
+  }
+  return out;
+}
+
+struct Kind {
+  int id;
+  std::int32_t character, aiMode, kindClass;
+  std::int32_t resist[9];  // against statuses 1, 9, 13, 15, 3, 11, -, 17, 16
+};
+constexpr int kKindCount = 30;
+// Party kinds 1 and 2, pets 21..23, enemies 24 (bandit and guard), 25 (wolf), 26 (snake),
+// 27 (the boss), 30 (the temporary guard fighter).
+const Kind kKinds[] = {
+    {1, 1, 0, 0, {}},       {2, 2, 0, 0, {}},
+    {21, 3, 0, 0, {0, 20}}, {22, 3, 0, 0, {0, 20}}, {23, 3, 0, 0, {0, 20}},
+    {24, 4, 1, 0, {}},      {25, 5, 2, 1, {0, 0, 0, 25}},
+    {26, 5, 2, 1, {0, 100}}, {27, 6, 3, 0, {50, 50, 50, 50, 50, 50, 0, 50, 50}},
+    {30, 4, 1, 0, {}},
+};
+
+struct Metier {
+  int kind;
+  std::int32_t restricted, minLevel, hpLimit, equip;
+  const char* name;
+  std::int32_t edit, pattern;
+};
+const Metier kMetiers[] = {
+    {1, 0, 1, 0, 0, "\xB4\xB6\xB3\x71\xA7\xF0\xC0\xBB", 1, 1},   // "普通攻擊" (plain attack)
+    {1, 0, 10, 0, 0, "\xBE\xEE\xB1\xBD", 2, 7},                 // "橫掃" (sweep), from level 10
+    {2, 0, 1, 0, 0, "\xB4\xB6\xB3\x71\xA7\xF0\xC0\xBB", 1, 1},
+    {21, 0, 1, 0, 0, "\xAB\x72", 3, 1},                         // "咬" (bite)
+    {22, 0, 1, 0, 0, "\xA4\xF6", 3, 1},                         // "爪" (claw)
+    {23, 0, 1, 0, 0, "\xAB\x72", 3, 1},
+    {24, 1, 1, 0, 0, "\xB1\xD9", 4, 1},                         // "斬" (cut)
+    {25, 1, 1, 0, 0, "\xAB\x72", 3, 1},
+    {26, 1, 1, 0, 0, "\xAB\x72", 3, 1},
+    {27, 1, 1, 0, 0, "\xAD\xAB\xC0\xBB", 5, 7},                 // "重擊" (heavy blow)
+    {27, 0, 1, 50, 0, "\xBE\xEE\xB1\xBD", 6, 33},               // sweeps the whole side below half HP
+    {30, 1, 1, 0, 0, "\xB1\xD9", 4, 1},
+};
+
+struct Enemy {
+  const char* name;
+  std::int32_t kind, level;
+  std::int32_t take[6];
+  std::int32_t held, heldValue, exp, money, actionKind, hp, mp;
+  std::int32_t attr[5];
+  std::int32_t category;
+  std::int32_t drops[10];
+  std::int32_t arts[10];  // (combined skill id, level) five times
+};
+const Enemy kEnemies[] = {
+    {"\xA4\x73\xB8\xE9", 24, 3, {2, 1, 20}, 0, 0, 30, 40, 0, 180, 20, {14, 8, 12, 10, 12}, 1,
+     {1, 50, 2, 10}, {101, 1}},                                                      // "山賊" (bandit)
+    {"\xB3\xA5\xAF\x54", 25, 2, {}, 0, 0, 20, 10, 0, 120, 0, {12, 4, 9, 8, 18}, 2, {12, 30}, {}},  // "野狼" (wolf)
+    {"\xAC\x72\xB3\x44", 26, 2, {}, 0, 0, 18, 5, 0, 90, 10, {10, 10, 6, 6, 14}, 2, {1, 25}, {}},   // "毒蛇" (snake)
+    {"\xB9\xEB\xA5\x44", 27, 8, {15, 1, 60, 12, 1, 40}, 2, 50, 200, 300, 0, 900, 120, {30, 20, 24, 22, 16}, 3,
+     {15, 100, 2, 100}, {101, 2, 102, 1}},                                           // "寨主" (the boss), holds item 2
+    {"\xC5\x40\xBD\xC3", 24, 5, {}, 0, 0, 40, 30, 0, 260, 30, {18, 10, 14, 14, 12}, 1, {1, 40}, {101, 1}},  // "護衛" (guard)
+};
+
+std::string KindleFile() {
+  std::string kinds, index, metiers, enemies;
+  for (int k = 1; k <= kKindCount; ++k) {
+    const Kind* kind = nullptr;
+    for (const Kind& row : kKinds)
+      if (row.id == k) kind = &row;
+    if (!kind) {
+      Zeros(kinds, 29);
+    } else {
+      Zeros(kinds, 5);
+      PutLe32(kinds, static_cast<std::uint32_t>(kind->character));
+      Zeros(kinds, 10);
+      Words(kinds, {kind->aiMode, kind->kindClass, 0, 0});
+      for (std::int32_t r : kind->resist) PutLe32(kinds, static_cast<std::uint32_t>(r));
+    }
+  }
+  int first = 0;
+  for (int k = 1; k <= kKindCount; ++k) {
+    int n = 0;
+    for (const Metier& m : kMetiers) {
+      if (m.kind != k) continue;
+      Words(metiers, {0, m.restricted, m.minLevel, m.hpLimit, m.equip});
+      Text(metiers, m.name, 20);
+      PutLe32(metiers, static_cast<std::uint32_t>(m.edit));
+      Zeros(metiers, 11);
+      Words(metiers, {m.pattern, 0});
+      ++n;
+    }
+    Words(index, {n ? first : 0, n});
+    first += n;
+  }
+  for (const Enemy& e : kEnemies) {
+    Text(enemies, e.name, 20);
+    Words(enemies, {e.kind, e.level, 0});
+    for (std::int32_t w : e.take) PutLe32(enemies, static_cast<std::uint32_t>(w));
+    Words(enemies, {e.held, e.heldValue, 0, e.exp, e.money, 0, e.actionKind, 0, e.hp, e.mp});
+    for (std::int32_t a : e.attr) PutLe32(enemies, static_cast<std::uint32_t>(a));
+    Words(enemies, {0, e.category});
+    for (std::int32_t d : e.drops) PutLe32(enemies, static_cast<std::uint32_t>(d));
+    for (std::int32_t a : e.arts) PutLe32(enemies, static_cast<std::uint32_t>(a));
+  }
+  std::string out;
+  Text(out, "WQ7 Kindle", 40);
+  Words(out, {kKindCount, first, static_cast<std::int32_t>(std::size(kEnemies))});
+  return out + kinds + index + metiers + enemies;
+}
+
+struct Reward {
+  std::int32_t key, key2, reward, weight, low, high;
+};
+
+// A reward table: ID, a word not read, the count, the records' offset (52), the records.
+std::string RewardFile(const char* id, const std::vector<Reward>& rewards) {
+  std::string out;
+  Text(out, id, 40);
+  Words(out, {0, static_cast<std::int32_t>(rewards.size()), 52});
+  for (const Reward& r : rewards) Words(out, {r.key, r.key2, r.reward, r.weight, r.low, r.high});
+  return out;
+}
+
+}  // namespace fight_area_sample
+
+void WriteFightAreaTables(SampleDataSet& set) {
+  using namespace fight_area_sample;
+  const std::string files[][2] = {
+      {"Array.dat", ArrayFile()},
+      {"EnemyArea.dat", EnemyAreaFile()},
+      {"CombatTalk.dat", CombatTalkFile()},
+      {"Kindle.dat", KindleFile()},
+  };
+  for (const auto& file : files) {
+    set.WriteFile("Data\\" + file[0], file[1]);
+    set.WriteFile("ZV\\Data\\" + file[0], file[1]);
+  }
+  // Marks 1 on enemies of action kind 0: money 10..49 or a salve; wins of key 1: an item or
+  // spirit; stones of key 1: the red stone.
+  set.WriteFile("Bin\\WQ7_ItemMark.bin",
+                RewardFile("WQ7ItemMarkTable", {{1, 0, -1, 300, 10, 50}, {1, 0, 1, 200, 1, 3}}));
+  set.WriteFile("Bin\\WQ7_WinItem.bin",
+                RewardFile("WQ7WinItemTable", {{1, 0, 2, 500, 1, 2}, {1, 0, -2, 250, 5, 30}}));
+  set.WriteFile("Bin\\WQ7_WinStone.bin", RewardFile("WQ7WinStoneTable", {{1, 0, 12, 1000, 1, 1}}));
+}

@@ -1,0 +1,118 @@
+// The shop's sell list over a bag of 800 weapon stacks (MakeSellList: every stack looked up,
+// filtered by tab, priced, and its row cloned from the template, filled and added), against
+// cloning the same 800 rows from the template of the same "ItemList" and adding them directly
+// with the same three texts, in turn within one loop. On the sample data set without a device
+// or world (the layout is read without a menu scene); the ratio is printed at the end.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/core/all_design_file.h"
+#include "game/data/item_bag.h"
+#include "game/data/item_class.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/gui/menu/menu_gui.h"
+#include "game/gui/menu/menu_gui_list_box.h"
+#include "game/gui/menu/menu_gui_static.h"
+#include "game/shop/menu_trade.h"
+
+namespace {
+
+struct TradeTiming {
+  double seconds = 0;
+  long runs = 0;
+  double PerRun() const { return runs ? seconds / static_cast<double>(runs) : 0; }
+};
+TradeTiming g_SellList, g_DirectRows;
+MenuTradeClass* g_pBenchShop = nullptr;
+
+void AddRowsDirectly();
+
+bool PrepareShop() {
+  static int ready = -1;
+  if (ready >= 0) return ready == 1;
+  ready = 0;
+  char pattern[] = "/tmp/trade_list_bench_XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
+  if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  LoadDesignTable();
+  g_pItemClass = new ItemClass;
+  g_pRoleManGroupControl = new RoleManGroupControlClass;
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  if (!pGroup) return false;
+  ItemBagStruct* pBag = pGroup->GetPlayerGroupItem();
+  for (int i = 0; i < kItemBagMaxStacks; ++i) {
+    pBag->Stacks[i] = ItemStackStruct{};
+    pBag->Stacks[i].nItemId = 12 + i % 12;  // the twelve sample weapons
+    pBag->Stacks[i].nCount = 1 + i % 99;
+  }
+  pBag->nCount = kItemBagMaxStacks;
+  g_pBenchShop = new MenuTradeClass(nullptr);
+  g_pBenchShop->m_nTypeTab = TRADE_TAB_WEAPON;
+  // Warm-up of both ways (first allocations, first look-ups).
+  for (int i = 0; i < 3; ++i) {
+    g_pBenchShop->MakeSellList();
+    AddRowsDirectly();
+  }
+  ready = 1;
+  return true;
+}
+
+MenuGUIListBox* BenchList() {
+  return static_cast<MenuGUIListBox*>(g_pBenchShop->m_pMainDialog->FindControl("ItemList", MENU_CONTROL_LISTBOX));
+}
+
+// The 800 rows cloned from the list's template and added with three texts each.
+void AddRowsDirectly() {
+  MenuGUIListBox* pList = BenchList();
+  auto* pTemplate = static_cast<MenuGUIStatic*>(pList->GetRowControl());
+  pList->RemoveAllItems();
+  for (int i = 0; i < kItemBagMaxStacks; ++i) {
+    MenuGUIStatic* pRow = pTemplate->Clone();
+    char szText[16];
+    pRow->GetElement("ItemTitle")->SetText("item");
+    std::snprintf(szText, sizeof szText, "%d", i);
+    pRow->GetElement("ItemPrice")->SetText(szText);
+    pRow->GetElement("ItemCount")->SetText(szText);
+    pList->AddItem(pRow);
+  }
+}
+
+// Both ways in turn within one loop, so that the allocator's state (which the first of two
+// separate runs pays for) weighs on both alike.
+void BM_SellListAgainstDirectRows(benchmark::State& state) {
+  if (!PrepareShop()) return state.SkipWithError("no sample data set");
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    g_pBenchShop->MakeSellList();
+    auto middle = std::chrono::steady_clock::now();
+    AddRowsDirectly();
+    auto end = std::chrono::steady_clock::now();
+    g_SellList.seconds += std::chrono::duration<double>(middle - start).count();
+    g_DirectRows.seconds += std::chrono::duration<double>(end - middle).count();
+    ++g_SellList.runs;
+    ++g_DirectRows.runs;
+  }
+  if (g_pBenchShop->m_nListCount != kItemBagMaxStacks) state.SkipWithError("the list is not 800 rows");
+}
+
+BENCHMARK(BM_SellListAgainstDirectRows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_SellList.runs && g_DirectRows.runs)
+    std::printf("MakeSellList / direct rows: %.2f (%.3f ms / %.3f ms), goal under 1.5\n",
+                g_SellList.PerRun() / g_DirectRows.PerRun(), g_SellList.PerRun() * 1e3, g_DirectRows.PerRun() * 1e3);
+  return 0;
+}

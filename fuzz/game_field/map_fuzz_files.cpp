@@ -1,0 +1,88 @@
+#include "fuzz/game_field/map_fuzz_files.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "base/core/error_log.h"
+#include "fuzz/base/fuzz_file.h"
+#include "game/core/all_design_file.h"
+
+namespace {
+
+std::string MapFuzzHeader(std::int32_t count) {
+  std::string out(44, '\0');
+  out[0] = 'I', out[1] = 'D';
+  std::memcpy(out.data() + 40, &count, 4);
+  return out;
+}
+
+void MapFuzzWords(std::string& out, std::initializer_list<std::int32_t> words) {
+  for (std::int32_t w : words) out.append(reinterpret_cast<const char*>(&w), 4);
+}
+
+void MapFuzzWrite(const char* pszName, const std::string& bytes) {
+  WriteFuzzFile(pszName, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+void SetUpMapFuzzFolder() {
+  SetUpFuzzFolder();
+  SetExitGameThrows(true);
+  std::strcpy(SmallMapLinkFileName, "link.bin");
+  std::strcpy(BigMapLinkFileName, "world.bin");
+  std::strcpy(MapEventFileName, "event.bin");
+  std::strcpy(MapJumpFileName, "jump.bin");
+  for (char* id : {SmallMapLinkFileIdStr, BigMapLinkFileIdStr, MapEventFileIdStr, MapJumpFileIdStr})
+    std::strcpy(id, "ID");
+  mkdir("Map", 0755);
+}
+
+std::string ValidMapLinkTable() {
+  std::string out = MapFuzzHeader(1), record(1268, '\0');
+  std::memcpy(record.data(), "Map001.bin", 10);
+  const std::int32_t link[] = {1, 0, 0, 10, 10, 20, 20};
+  const std::int32_t linkCount = 1;
+  std::memcpy(record.data() + 76, &linkCount, 4);
+  std::memcpy(record.data() + 80, link, sizeof link);
+  const std::int32_t world[] = {1, 0, 0, 0, 0, 8, 8};
+  std::memcpy(record.data() + 1200, world, sizeof world);
+  return out + record;
+}
+
+std::string ValidMapEventTable() {
+  std::string out = MapFuzzHeader(1);
+  MapFuzzWords(out, {1, 56, 0, 0, 0, 40, 40, 0, 0, 0, 5, 0});
+  return out;
+}
+
+std::string ValidWorldLinkTable() {
+  std::string out = MapFuzzHeader(2);
+  for (std::int32_t map : {1, 2}) {
+    std::string record(108, '\0');
+    std::memcpy(record.data() + 56, &map, 4);
+    out += record;
+  }
+  return out;
+}
+
+std::string ValidMapJumpTable() {
+  std::string out = MapFuzzHeader(2);
+  MapFuzzWords(out, {0, 5, 1, 0});
+  return out;
+}
+
+void WriteValidMapTables() {
+  MapFuzzWrite("link.bin", ValidMapLinkTable());
+  MapFuzzWrite("world.bin", ValidWorldLinkTable());
+  MapFuzzWrite("event.bin", ValidMapEventTable());
+  MapFuzzWrite("jump.bin", ValidMapJumpTable());
+}
+
+void WriteMapTableInput(const char* pszName, const std::uint8_t* data, std::size_t size, bool bWithId) {
+  if (bWithId)
+    WriteFuzzFileWithId(pszName, data, size);
+  else
+    WriteFuzzFile(pszName, data, size);
+}

@@ -1,0 +1,21 @@
+// For the map fuzz targets: a working folder with the design table pointed at the map tables,
+// valid one-map tables to fall back on, and the map data file's folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Moves into a fresh folder, names the four tables ("link.bin", "world.bin", "event.bin",
+// "jump.bin", all with ID "ID") and makes the "Map" folder; fatal reports throw. Call once.
+void SetUpMapFuzzFolder();
+// Valid tables: one map with one link, whose data file is "Map\Map001.bin" (events of map 1:
+// one), two world points, two jumps.
+std::string ValidMapLinkTable();
+std::string ValidMapEventTable();
+std::string ValidWorldLinkTable();
+std::string ValidMapJumpTable();
+// Writes every valid table.
+void WriteValidMapTables();
+// Writes the input as a table file: the whole file, or behind a matching ID field.
+void WriteMapTableInput(const char* pszName, const std::uint8_t* data, std::size_t size, bool bWithId);

@@ -1,0 +1,161 @@
+// Fixture of the battle data tests: the role tests' item, skill and character tables plus the
+// four fight-area tables, each filled in code as records and written in its file layout, then
+// loaded into g_pFightAreaDataClass; an 80-status table; a party group; and a helper that
+// makes the next random draw give a chosen value.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/core/clock.h"
+#include "game/battle/fight_area_data.h"
+#include "game/battle/process_man_data.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game_state.h"
+#include "game/data/role_group.h"
+#include "tests/game/data/role_fixture.h"
+
+namespace wq7::test {
+
+// Steps the generator until its next value v gives v % n == r, and leaves it just before.
+inline void NextRandomModIs(int n, int r) {
+  for (;;) {
+    const DWORD seed = GetRandomSeed();
+    if (NextRandom() % n == r) {
+      ResetRandomSeed(seed);
+      return;
+    }
+  }
+}
+
+// A formation record with the given (slot, member) pairs on its first slots.
+inline ArrayRecordStruct Formation(std::initializer_list<std::pair<int, int>> slots, int mark = 0) {
+  ArrayRecordStruct r{};
+  r.nWord0 = mark;
+  int i = 0;
+  for (auto [slot, member] : slots) r.Slots[i++] = {slot, member, 0, 0, {0, 0}};
+  return r;
+}
+
+struct BattleTables {
+  std::vector<std::vector<ArrayRecordStruct>> arrays;  // [id - 1] its records
+  std::vector<MapAreaRecordStruct> maps;                // map n = index + 1
+  std::vector<AreaRecordStruct> areas;
+  std::vector<CombatTalkRecordStruct> talks;
+  std::vector<CombatTalkLineStruct> lines;
+  std::vector<KindRecordStruct> kinds;
+  std::vector<std::vector<MetierRecordStruct>> metiers;  // [kind - 1]
+  std::vector<EnemyFightRecordStruct> enemies;           // enemy id = index + 1
+
+  std::string ArrayFile() const {
+    LeWriter body;
+    int first = 0;
+    for (const auto& a : arrays) body.I32(first).I32(static_cast<int>(a.size())), first += static_cast<int>(a.size());
+    for (const auto& a : arrays)
+      for (const auto& r : a) body.Bytes(RoleRawBytes(r));
+    return TableFile("WQ7 Array", static_cast<int>(arrays.size()), body);
+  }
+  std::string AreaFile() const {
+    LeWriter body;
+    for (const auto& m : maps) body.Bytes(RoleRawBytes(m));
+    for (const auto& a : areas) body.Bytes(RoleRawBytes(a));
+    return TableFile("WQ7 EnemyArea", static_cast<int>(maps.size()), body);
+  }
+  std::string TalkFile() const {
+    LeWriter body;
+    for (const auto& t : talks) body.Bytes(RoleRawBytes(t));
+    for (const auto& l : lines) body.Bytes(RoleRawBytes(l));
+    return TableFile("WQ7 CombatTalk", static_cast<int>(talks.size()), body);
+  }
+  std::string KindleFile() const {
+    LeWriter w;
+    int metierCount = 0;
+    for (const auto& m : metiers) metierCount += static_cast<int>(m.size());
+    w.Fixed("WQ7 Kindle", 40).I32(static_cast<int>(kinds.size())).I32(metierCount).I32(static_cast<int>(enemies.size()));
+    for (const auto& k : kinds) w.Bytes(RoleRawBytes(k));
+    int first = 0;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const int n = k < metiers.size() ? static_cast<int>(metiers[k].size()) : 0;
+      w.I32(first).I32(n);
+      first += n;
+    }
+    for (const auto& m : metiers)
+      for (const auto& r : m) w.Bytes(RoleRawBytes(r));
+    for (const auto& e : enemies) w.Bytes(RoleRawBytes(e));
+    return w.str();
+  }
+};
+
+// Enemy battle record with a kind, level, HP and the five attributes.
+inline EnemyFightRecordStruct EnemyRecord(const char* name, int kind, int level, int hp, std::initializer_list<int> attr) {
+  EnemyFightRecordStruct e{};
+  std::strncpy(e.szName, name, sizeof e.szName - 1);
+  e.nKind = kind;
+  e.nLevel = level;
+  e.nHP = hp;
+  int i = 0;
+  for (int a : attr) e.nAttr[i++] = a;
+  return e;
+}
+
+// 80 statuses that every role kind may receive, except 40: only kind 0.
+inline std::string EightyStatusFile() {
+  LeWriter body;
+  for (int id = 1; id <= 80; ++id) body.Fixed("st", 8).I32(0).I32(0).U32(id == 40 ? 0x800 : 0xF800).I32(0);
+  return TableFile("WQ7 StatusData", 80, body);
+}
+
+class BattleTest : public RoleTest {
+ protected:
+  BattleTest() { g_GameState = GameStateStruct{}; }
+  ~BattleTest() override {
+    m_Group.reset();
+    g_pFightAreaDataClass = nullptr;
+    g_pProcessManData = nullptr;
+    g_GameState = GameStateStruct{};
+  }
+
+  // Writes every table and creates the managers.
+  void LoadBattle() {
+    Load();
+    PutTable(StatusDataTableFileName, StatusDataTableFileIdStr, "Data\\StatusDataTable.dat", "WQ7 StatusData",
+             EightyStatusFile());
+    m_Skills = std::make_unique<MartialArtTableClass>();
+    g_pMartialArtTableClass = m_Skills.get();
+    PutBattleFiles();
+    m_FightArea = std::make_unique<FightAreaDataClass>();
+    g_pFightAreaDataClass = m_FightArea.get();
+    g_pProcessManData = &m_Process;
+  }
+  void PutBattleFiles() {
+    PutTable(ArrayFileName, ArrayFileIdStr, "Data\\Array.dat", "WQ7 Array", m_Battle.ArrayFile());
+    PutTable(EnemyAreaFileName, EnemyAreaFileIdStr, "Data\\EnemyArea.dat", "WQ7 EnemyArea", m_Battle.AreaFile());
+    PutTable(CombatTalkFileName, CombatTalkFileIdStr, "Data\\CombatTalk.dat", "WQ7 CombatTalk", m_Battle.TalkFile());
+    PutTable(KindleFileName, KindleFileIdStr, "Data\\Kindle.dat", "WQ7 Kindle", m_Battle.KindleFile());
+  }
+
+  // A party group of team 1 holding roles of the given ids (man ids alike).
+  RoleManGroupClass& MakeGroup(std::initializer_list<int> ids) {
+    m_Group = std::make_unique<RoleManGroupClass>(m_Roles, nullptr, m_LevelUps);
+    m_Group->SetTeamBackgroundID(1);
+    for (int id : ids) {
+      RoleManClass* pRole = m_Group->CreateRoleObject();
+      pRole->m_ManInfo.ManID = id;
+      pRole->m_ManInfo.State = id >= kFirstFormationPet ? kManStateFollower : kManStateRole;
+      m_Group->PlaceRoleObject(id, pRole);
+    }
+    return *m_Group;
+  }
+
+  BattleTables m_Battle;
+  ProcessManData m_Process;
+  std::unique_ptr<FightAreaDataClass> m_FightArea;
+  RoleManClass* m_Roles[kRoleSlotCount] = {};
+  std::int32_t m_LevelUps[kRoleSlotCount + 1] = {};
+  std::unique_ptr<RoleManGroupClass> m_Group;
+};
+
+}  // namespace wq7::test
