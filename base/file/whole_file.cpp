@@ -36,7 +36,8 @@ DWORD SizeOf(long long length) {
 FILE* OpenLooseFile(const char* name) {
   FILE* file = name ? Win32Fopen(name, "rb") : nullptr;
   struct stat st{};
-  if (file && (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode))) {
+  // A memory file (win_memory_file.h) has no descriptor and is a plain file.
+  if (file && fileno(file) >= 0 && (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode))) {
     std::fclose(file);
     return nullptr;
   }

@@ -21,6 +21,9 @@ class KsShader;
 class KsViewport;
 
 constexpr int KS_MATERIAL_STAGES = 8;
+// Texture frame files are numbered with at most four digits ("%s%04d"), so no material has
+// more frames than this; larger counts from files are refused before anything is allocated.
+constexpr int KS_MAX_TEXTURE_FRAMES = 10000;
 
 // Coordinate scroll of one stage, per update.
 struct KsUVScroll {
@@ -116,6 +119,8 @@ class KsMaterial {
   // Texture frames and slots (ks_material_texture.cpp). Slot operations make one frame of one
   // stage when there are none, refuse a frame out of range, a missing frame or a negative
   // stage, grow the frame to stage + 1 slots and release the record already in the slot.
+  // CreateTextureFrames refuses (makes nothing, logs) more than KS_MAX_TEXTURE_FRAMES frames
+  // or more than KS_MATERIAL_STAGES stages per frame.
   void CreateTextureFrames(int frames, int stagesPerFrame);
   // "NULL" in any case gives -1 and changes nothing; else the record's device index, or -1
   // when no file was found or loaded (the slot stays empty and the stage count as it was).

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/core/checked_size.h"
 #include "engine/core/kestrel_text.h"
+#include "engine/core/ks_base_link.h"
 #include "engine/core/ks_geometry.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_material.h"
@@ -127,8 +129,16 @@ void KsMaterial::CreateTextureFrames(int frames, int stagesPerFrame) {
   if (m_ppFrames || !m_pWorld) return;
   const int count = std::max(frames, 1);
   const int stages = std::max(stagesPerFrame, 0);
-  m_ppFrames = static_cast<KsTextureFrame**>(
-      KSMemAllocStatic(count * static_cast<int>(sizeof(KsTextureFrame*)), "KsMaterial", __LINE__));
+  // Counts come from files: a bound on each, and sizes in size_t, so that no product wraps
+  // into a table smaller than the frames then written into it.
+  int tableBytes = 0, slotBytes = 0;
+  if (count > KS_MAX_TEXTURE_FRAMES || stages > KS_MATERIAL_STAGES ||
+      !CheckedIntByteSize(static_cast<size_t>(count), sizeof(KsTextureFrame*), &tableBytes) ||
+      !CheckedIntByteSize(static_cast<size_t>(stages), sizeof(KsStageTexture*), &slotBytes)) {
+    KSBaseErrorLog("KsMaterial: %d texture frames of %d stages refused", frames, stagesPerFrame);
+    return;
+  }
+  m_ppFrames = static_cast<KsTextureFrame**>(KSMemAllocStatic(tableBytes, "KsMaterial", __LINE__));
   if (!m_ppFrames) return;
   m_nFrameCount = count;
   for (int f = 0; f < count; ++f) {
@@ -138,8 +148,7 @@ void KsMaterial::CreateTextureFrames(int frames, int stagesPerFrame) {
     frame->StageCount = 0;
     frame->ppStages = nullptr;
     if (stages > 0) {
-      frame->ppStages = static_cast<KsStageTexture**>(
-          KSMemAllocStatic(stages * static_cast<int>(sizeof(KsStageTexture*)), "KsMaterial", __LINE__));
+      frame->ppStages = static_cast<KsStageTexture**>(KSMemAllocStatic(slotBytes, "KsMaterial", __LINE__));
       if (frame->ppStages) {
         std::fill(frame->ppStages, frame->ppStages + stages, nullptr);
         frame->StageCount = stages;
@@ -164,8 +173,9 @@ KsStageTexture** KsMaterial::PrepareSlot(int frame, int stage) {
   KsTextureFrame* f = GetFrame(frame);
   if (!f || stage < 0) return nullptr;
   if (stage >= f->StageCount) {
-    auto* grown = static_cast<KsStageTexture**>(KSMemReallocStatic(
-        f->ppStages, (stage + 1) * static_cast<int>(sizeof(KsStageTexture*)), "KsMaterial", __LINE__));
+    int bytes = 0;
+    if (!CheckedIntByteSize(static_cast<size_t>(stage) + 1, sizeof(KsStageTexture*), &bytes)) return nullptr;
+    auto* grown = static_cast<KsStageTexture**>(KSMemReallocStatic(f->ppStages, bytes, "KsMaterial", __LINE__));
     if (!grown) return nullptr;
     std::fill(grown + f->StageCount, grown + stage + 1, nullptr);
     f->ppStages = grown;

@@ -9,7 +9,46 @@
 
 #include "engine/core/ks_base_link.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KS_MEM_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KS_MEM_ASAN 1
+#endif
+#ifdef KS_MEM_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// With the sanitizer guards on, every pool byte outside a live block's data is poisoned, so
+// that AddressSanitizer sees a write past a block as it would for a block of its own.
+bool g_bKsMemGuards = false;
+
+void PoisonPool(const void* p, std::size_t n) {
+#ifdef KS_MEM_ASAN
+  if (g_bKsMemGuards && n) ASAN_POISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+
+void UnpoisonPool(const void* p, std::size_t n) {
+#ifdef KS_MEM_ASAN
+  if (g_bKsMemGuards && n) ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+
+// The heap's own reads and writes of its check words, with the words opened for them only.
+void GuardedCopy(void* to, const void* from, std::size_t n, const void* poolBytes) {
+  UnpoisonPool(poolBytes, n);
+  std::memcpy(to, from, n);
+  PoisonPool(poolBytes, n);
+}
 
 const char kMemSysFile[] = "KsMemSys";
 
@@ -25,27 +64,27 @@ void KsMemReport(const char* condition, int line) {
 
 KsMemBlockHeader ReadHeader(const BYTE* data) {
   KsMemBlockHeader header;
-  std::memcpy(&header, data - sizeof header, sizeof header);
+  GuardedCopy(&header, data - sizeof header, sizeof header, data - sizeof header);
   return header;
 }
 
 void WriteHeader(BYTE* data, const KsMemBlockHeader& header) {
-  std::memcpy(data - sizeof header, &header, sizeof header);
+  GuardedCopy(data - sizeof header, &header, sizeof header, data - sizeof header);
 }
 
 KsMemBlockFooter ReadFooter(const BYTE* data, int size) {
   KsMemBlockFooter footer;
-  std::memcpy(&footer, data + size, sizeof footer);
+  GuardedCopy(&footer, data + size, sizeof footer, data + size);
   return footer;
 }
 
 void WriteFooter(BYTE* data, int size, const KsMemBlockFooter& footer) {
-  std::memcpy(data + size, &footer, sizeof footer);
+  GuardedCopy(data + size, &footer, sizeof footer, data + size);
 }
 
 DWORD TagAt(const void* block) {
   DWORD tag;
-  std::memcpy(&tag, static_cast<const BYTE*>(block) - 8, sizeof tag);
+  GuardedCopy(&tag, static_cast<const BYTE*>(block) - 8, sizeof tag, static_cast<const BYTE*>(block) - 8);
   return tag;
 }
 
@@ -146,6 +185,7 @@ void KsMemHeap::Create(int poolBytes, int handles, const char* name) {
   m_pLargeList = new KsMemFreeList(10240, m_Table);
   m_pHighWater = m_pPool;
   m_nHandleHighWater = 0;
+  PoisonPool(m_pPool, static_cast<std::size_t>(m_nPoolSize));
   Reset();
 }
 
@@ -289,6 +329,7 @@ void* KsMemHeap::Alloc(int size, int line, const char* file) {
     if (footer.handle != static_cast<DWORD>(handle)) KS_MEM_REPORT("0");
     if (footer.check != MEM_MGR_CHECK_F) KS_MEM_REPORT("0");
   }
+  UnpoisonPool(data, static_cast<std::size_t>(entry.size));
   return data;
 }
 
@@ -315,6 +356,7 @@ void KsMemHeap::Free(void* block) {
     return;
   }
   m_Table[handle].Using = 0;
+  PoisonPool(data, static_cast<std::size_t>(m_Table[handle].size));
   ListFor(m_Table[handle].size)->Push(handle);
 
   // Blocks freed at the top go back to the pool.
@@ -387,7 +429,9 @@ void KsMemHeap::Reset() {
     }
   }
   std::memset(m_Table, 0, static_cast<std::size_t>(m_nHandleHighWater) * sizeof(KsMemHandleEntry));
+  UnpoisonPool(m_pPool, static_cast<std::size_t>(m_pHighWater - m_pPool));
   std::memset(m_pPool, 0, static_cast<std::size_t>(m_pHighWater - m_pPool));
+  PoisonPool(m_pPool, static_cast<std::size_t>(m_pHighWater - m_pPool));
   m_nHandleHighWater = 0;
   m_nNextHandle = 0;
   m_nRemaining = m_nPoolSize;
@@ -407,6 +451,7 @@ void KsMemHeap::Destroy() {
         KSBaseErrorLog("%s: File %s line %d size %d\n", m_szName, entry.file ? entry.file : "",
                        static_cast<int>(entry.line), entry.size);
     }
+    UnpoisonPool(m_pPool, static_cast<std::size_t>(m_nPoolSize));
     KSBaseFree(m_pPool);
     KSBaseFree(m_Table);
     delete m_pSmallList;
@@ -460,6 +505,8 @@ void KSMemCreateHeap(int heap, int poolBytes, int handles, const char* name) {
   if (heap < 0 || heap >= KS_HEAP_COUNT) return;
   g_pKsHeaps[heap]->Create(poolBytes, handles, name);
 }
+
+void KSMemSetSanitizerGuards(bool on) { g_bKsMemGuards = on; }
 
 void KSMemCreateDefaultHeaps() {
   KSMemCreateHeap(KS_HEAP_STATIC, KS_STATIC_HEAP_BYTES, KS_STATIC_HEAP_HANDLES, "Static Heap");

@@ -172,6 +172,11 @@ class KsMemHeap {
 KsMemHeap& KSMemGetHeap(int heap);
 
 void KSMemCreateHeap(int heap, int poolBytes, int handles, const char* name);
+// Under AddressSanitizer: heaps created while this is on keep every pool byte outside a live
+// block's data poisoned (check words, padding, freed and unused room), so a write past a
+// block is reported as for a block of the process heap. For the fuzz targets; off by default
+// (tests read check words directly). No effect in other builds.
+void KSMemSetSanitizerGuards(bool on);
 // Creates all four heaps with the game's sizes and names.
 void KSMemCreateDefaultHeaps();
 void KSMemSelectHeap(int selection);

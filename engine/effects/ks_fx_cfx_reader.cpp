@@ -9,6 +9,7 @@
 #include "base/file/member_stream.h"
 #include "base/file/pack_file.h"
 #include "engine/core/kestrel_text.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_extension_handles.h"
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_stage_texture.h"
@@ -328,6 +329,9 @@ class KsFXFileReader {
       if (!count) return;
       frames = KSFXAtoi(count);
       if (m_bExtended && frames <= 0) frames = 1;
+      // Frame files carry at most four digits; a larger count would ask for a frame table
+      // of gigabytes and load each missing file in turn.
+      if (frames > KS_MAX_TEXTURE_FRAMES) return;
     }
     const char* name = KSFXFits(t.Next(), KS_FX_NAME_LENGTH);
     if (!name) return;

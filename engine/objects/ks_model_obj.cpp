@@ -88,8 +88,19 @@ void BuildGroup(KsObject* object, const ObjGroup& g) {
     return;
   }
   const int stride = (g.HasNormals ? 6 : 3) + (g.HasTexCoords ? 2 : 0);
+  // A face read before the group's first "vt" or "vn" line has no index of that kind: its
+  // triangles are left out rather than read before the start of the array.
+  auto complete = [&](const Corner& c) {
+    return (!g.HasTexCoords || (c.TexCoord >= 0 && static_cast<size_t>(c.TexCoord) * 2 + 2 <= g.TexCoords.size())) &&
+           (!g.HasNormals || (c.Normal >= 0 && static_cast<size_t>(c.Normal) * 3 + 3 <= g.Normals.size()));
+  };
   std::vector<float> vertices;
-  for (const Corner& c : g.Triangles) {
+  for (size_t t = 0; t < g.Triangles.size(); ++t) {
+    if (t % 3 == 0 && !(complete(g.Triangles[t]) && complete(g.Triangles[t + 1]) && complete(g.Triangles[t + 2]))) {
+      t += 2;
+      continue;
+    }
+    const Corner& c = g.Triangles[t];
     float v[8];
     std::copy_n(&g.Positions[static_cast<size_t>(c.Position) * 3], 3, v);
     int at = 3;

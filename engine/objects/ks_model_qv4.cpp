@@ -42,6 +42,8 @@ constexpr int kAnnotationField = 256;
 // header from asking for gigabytes before its tracks are read.
 constexpr DWORD kMaxTrackSlots = 1024;
 constexpr DWORD kMaxFrames = 1u << 20;
+// Skin influences per vertex: the text model format allows at most 16.
+constexpr DWORD kMaxWeightsPerVertex = 16;
 
 KsWorld* WorldOf(const KsObject* object) {
   Ks3DScene* scene = object->GetScenePointer();
@@ -141,7 +143,9 @@ int ReadMaterialBlock(KsWorld* world, KsChunkCursor& in, bool effectValues) {
   const float power = in.F32();
   const DWORD frames = in.U32();
   const DWORD stages = in.U32();
-  if (!in.Ok() || !world || stages > KS_MATERIAL_STAGES ||
+  // Each count has its own bound: with 0 stages a frame takes no bytes, so the product of
+  // frames, stages and the least layer size alone leaves the frame count unbounded.
+  if (!in.Ok() || !world || stages > KS_MATERIAL_STAGES || frames > KS_MAX_TEXTURE_FRAMES ||
       static_cast<long long>(frames) * stages * kMinLayerBytes > in.Left())
     return -1;
   const int index = world->CreateMaterial(colors[0], colors[1], colors[2], power, colors[3], 1.0f, 0);
@@ -194,8 +198,10 @@ bool ReadElement(KsObject* object, KsChunkCursor& in, bool effectValues, DWORD l
   const DWORD floats = in.U32();
   const DWORD triangles = in.U32();
   const DWORD texSets = in.U32();
+  // Vertex sets and skin weights are bounded on their own, not only through their products
+  // with the vertex count below: an element of 0 vertices reads no bytes for either.
   if (!in.Ok() || texSets > KS_MAX_TEXTURE_SETS || KsLayoutBaseFloats(layout) == 0 || sets < 1 ||
-      vertexCount > 65536)
+      sets > kMaxFrames || (vertexCount == 0 && sets > 1) || vertexCount > 65536)
     return false;
   std::vector<int> components;
   std::vector<DWORD> setFlags;
@@ -231,6 +237,7 @@ bool ReadElement(KsObject* object, KsChunkCursor& in, bool effectValues, DWORD l
   in.Floats(vertices.data(), vertexFloats);
   const DWORD weightCount = in.U32();
   std::vector<KsVertexWeight> weights;
+  if (weightCount > kMaxWeightsPerVertex) return refuse();
   if (weightCount > 0) {
     const long long pairs = static_cast<long long>(weightCount) * vertexCount;
     if (pairs * 8 > in.Left()) return refuse();

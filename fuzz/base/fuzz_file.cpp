@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/win_memory_file.h"
 
 namespace {
 int QuietBox(HWND, const char*, const char*, UINT) { return IDOK; }
@@ -16,6 +17,10 @@ void SetUpFuzzFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "wq7-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
   SetMessageBoxPresenter(QuietBox);
+}
+
+void SetFuzzMemoryFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  SetWin32MemoryFile(name.c_str(), data, size);
 }
 
 void WriteFuzzFile(const std::string& name, const std::uint8_t* data, std::size_t size) {

@@ -306,8 +306,34 @@ def shell_seeds():
     write("facial_file_fuzzer", "kind1_cut.BFB", facial(1, 129))
 
 
+# ---- models --------------------------------------------------------------------------------
+
+def chunk(kind, index, payload):
+    return struct.pack("<III", kind, index, len(payload)) + payload
+
+
+def material_element(frames, stages=0):
+    """A qv4 element chunk of no vertices whose material declares frames x stages layers."""
+    body = struct.pack("<7I", 256, 1, 0, 3, 0, 0, 0) + struct.pack("<I", 1)
+    body += struct.pack("<13f", *([0.5] * 13)) + struct.pack("<II", frames, stages)
+    body += struct.pack("<4I", 0, 0, 0, 0) + struct.pack("<I", 0)
+    return chunk(25, 0, body)
+
+
+def model_seeds():
+    # A material of 1,101,004,800 frames of no stages: its frame table's int size wrapped.
+    element = material_element(1101004800)
+    write("model_qv4_fuzzer", "material_frames_overflow.qv4", element + chunk(0, 0, b""))
+    name = b"box\0"
+    scene = chunk(14, 0, struct.pack("<III", 1, 1, 0))
+    scene += chunk(17, 0, struct.pack("<I", len(name)) + name) + element + struct.pack("<III", 0, 0, 0)
+    scene += chunk(20, 1, struct.pack("<I", 0xFFFFFFFF)) + struct.pack("<III", 0, 0, 0)
+    write("model_binary_scene_fuzzer", "material_frames_overflow.qvn", scene)
+
+
 def main():
     sound_seeds()
+    model_seeds()
     shell_seeds()
     compressed_seeds()
     picture_seeds()

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/ks_mem_sys.h"
+#include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
 #include "fuzz/base/fuzz_file.h"
 #include "platform/win32/win_window.h"
@@ -11,6 +13,8 @@
 KsWorld* MakeFuzzWorld() {
   SetUpFuzzFolder();
   __lsan_disable();
+  KSMemSetSanitizerGuards(true);
+  KSMemCreateDefaultHeaps();
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = DefWindowProcA;
@@ -18,7 +22,9 @@ KsWorld* MakeFuzzWorld() {
   RegisterClassExA(&wc);
   HWND window = CreateWindowExA(0, "Kestrel_V1", "fuzz", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
   KsWorld* world = KSGetWorld(KSCreateWorld(window, 0, 0, 64, 64, 32, 0, 1));
-  __lsan_enable();
   if (!world) std::abort();
+  Ks3DScene* kept = KSGetScene(world->CreateScene(1));
+  if (!kept || !kept->CreateObject(0)) std::abort();
+  __lsan_enable();
   return world;
 }

@@ -6,4 +6,11 @@ class KsWorld;
 // Moves into a fresh fuzz folder and makes a 64x64 headless world on a window of its own,
 // with the leak check paused (what the font library keeps for good from the device's
 // creation is no leak); aborts when the world cannot be made.
+//
+// What makes an input cheap: the engine's heaps are made first, as the game makes them, so
+// that what a reader frees goes back to a pool instead of the process heap (without heaps
+// the engine never frees, and libFuzzer's leak check then runs after every input); their
+// sanitizer guards keep a write past a block visible. A kept scene with one object keeps the
+// world's scene and object tables alive, so a scene made and deleted per input does not
+// allocate and clear them each time.
 KsWorld* MakeFuzzWorld();

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to one character file reader (chosen by WQ7_CHARACTER_READER at build
-// time) on a headless world. Each input gets a fresh scene; the binary reader also merges the
-// input onto what it built and writes the character back.
+// time) on a headless world. Each input is read from memory into a fresh scene; the binary
+// reader also merges the input onto what it built and writes the character back (to nowhere).
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/ks_id.h"
@@ -18,6 +19,10 @@ enum Reader { kQv4, kQvc, kQvk, kMotion, kLzc };
 constexpr const char* kFileNames[] = {"in.qv4", "in.qvc", "in.qvk", "in.txt", "in.lzc"};
 
 KsWorld* world = nullptr;
+FILE* nullSink = nullptr;  // the writer's output, thrown away
+
+// A fixed skeleton of a QP root and a rotation-only segment for the motion lines.
+const char kSkeleton[] = "Skeleton s 1\nBones 2\nRoot hip\nSegment arm\nParent hip\n";
 
 void Run(Ks3DScene* scene) {
   constexpr Reader reader = static_cast<Reader>(WQ7_CHARACTER_READER);
@@ -29,7 +34,7 @@ void Run(Ks3DScene* scene) {
       const KsID id = scene->LoadCharacter(name, nullptr, 0);
       if (KsCharacter* c = KsGetCharacter(id)) {
         scene->LoadCharacter(name, nullptr, id);  // a second reading merges
-        if (reader == kQv4) c->WriteQV4("out.qv4", nullptr);
+        if (reader == kQv4) c->WriteQV4("out.qv4", nullSink);
       }
       break;
     }
@@ -42,9 +47,6 @@ void Run(Ks3DScene* scene) {
         c->ReadQVK(name, 0);
         c->ReadQVK(name, 1);
       } else {
-        // A fixed skeleton of a QP root and a rotation-only segment for the motion lines.
-        static const char kSkeleton[] = "Skeleton s 1\nBones 2\nRoot hip\nSegment arm\nParent hip\n";
-        WriteFuzzFile("skel.qvk", reinterpret_cast<const std::uint8_t*>(kSkeleton), sizeof kSkeleton - 1);
         c->ReadQVK("skel.qvk", 0);
         c->ReadMotionFile(name);
       }
@@ -59,11 +61,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   world = MakeFuzzWorld();
   world->SetPath(KS_PATH_CHARACTER, ".");
   world->SetPath(KS_PATH_MODEL, ".");
+  nullSink = std::fopen("/dev/null", "wb");
+  if (!nullSink) std::abort();
+  SetFuzzMemoryFile("skel.qvk", reinterpret_cast<const std::uint8_t*>(kSkeleton), sizeof kSkeleton - 1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile(kFileNames[WQ7_CHARACTER_READER], data, size);
+  SetFuzzMemoryFile(kFileNames[WQ7_CHARACTER_READER], data, size);
   const KsID scene = world->CreateScene(1);
   if (Ks3DScene* s = KSGetScene(scene)) Run(s);
   world->DeleteScene(scene);

@@ -3,7 +3,10 @@
 // where the file lies: 0 a loose file read by name, 1 a packed entry (a member stream in text
 // mode) and 2 a stream of a longer archive bounded by the entry's start and length, both with
 // other bytes behind the entry.
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -45,6 +48,9 @@ void ReadPacked(KsFX* fx, const std::uint8_t* data, std::size_t size, bool membe
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   world = MakeFuzzWorld();
+  // The written effect goes to a folder of its own: a file made in the working folder would
+  // change it, and every texture search that misses there would read its listing again.
+  if (mkdir("Saved", 0755) != 0) std::abort();
   return 0;
 }
 
@@ -56,15 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     KsFXExt fx(scene);
     if (mode == 0) {
-      WriteFuzzFile("in.cfx", data, size);
+      SetFuzzMemoryFile("in.cfx", data, size);
       Load(&fx, "in.cfx");
     } else {
       ReadPacked(&fx, data, size, mode == 1);
     }
     // What the reader made must survive the writer and its own reader.
-    if (fx.GetObjectCount() <= 64 && (WQ7_CFX_EXTENDED ? fx.Save("out.cfx") : fx.KsFX::Save("out.cfx"))) {
+    if (fx.GetObjectCount() <= 64 && (WQ7_CFX_EXTENDED ? fx.Save("Saved\\out.cfx") : fx.KsFX::Save("Saved\\out.cfx"))) {
       KsFXExt again(scene);
-      Load(&again, "out.cfx");
+      Load(&again, "Saved\\out.cfx");
     }
   }
   world->DeleteScene(scene);

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to one model or scene file reader (chosen by WQ7_MODEL_READER at
 // build time) on a headless world, so material blocks and texture layers are made for real.
-// Each input gets a fresh scene, deleted with everything the reader made.
+// Each input is read from memory into a fresh scene, deleted with everything the reader made.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile(kModelFileNames[WQ7_MODEL_READER], data, size);
+  SetFuzzMemoryFile(kModelFileNames[WQ7_MODEL_READER], data, size);
   const KsID scene = modelWorld->CreateScene(1);
   if (Ks3DScene* s = KSGetScene(scene)) RunModelReader(s);
   modelWorld->DeleteScene(scene);

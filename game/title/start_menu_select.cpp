@@ -662,10 +662,10 @@ int StartMenuSelect::KeyProc(UINT uMsg, WPARAM wParam, LPARAM) {
 }
 
 void StartMenuSelect::CheckDeveloperKeys() {
-  if (!m_bControlHeld) return;
+  if (!m_bControlHeld || !g_GameLinks.pfnDeveloperPrompt) return;
   const auto Down = [](int vk) { return GetKeyState(vk) < 0; };
-  if (Down(kDeveloperPromptKey1[0]) && Down(kDeveloperPromptKey1[1])) if (g_GameLinks.pfnDeveloperPrompt) g_GameLinks.pfnDeveloperPrompt(1);
-  else if (Down(kDeveloperPromptKey2[0]) && Down(kDeveloperPromptKey2[1])) if (g_GameLinks.pfnDeveloperPrompt) g_GameLinks.pfnDeveloperPrompt(2);
+  if (Down(kDeveloperPromptKey1[0]) && Down(kDeveloperPromptKey1[1])) g_GameLinks.pfnDeveloperPrompt(1);
+  else if (Down(kDeveloperPromptKey2[0]) && Down(kDeveloperPromptKey2[1])) g_GameLinks.pfnDeveloperPrompt(2);
 }
 
 void StartMenuSelect::ResetInput(int bButtons) {

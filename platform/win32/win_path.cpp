@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_types.h"
 
 #include <dirent.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <cstdlib>
 #include <mutex>
@@ -289,6 +291,8 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
 }
 
 FILE* Win32Fopen(const char* winPath, const char* mode) {
+  if (winPath && mode && mode[0] == 'r' && !std::strchr(mode, '+'))
+    if (FILE* memory = OpenWin32MemoryFile(winPath)) return memory;
   std::string linuxPath;
   if (!ResolveWin32Path(winPath, linuxPath)) {
     errno = EINVAL;

@@ -348,6 +348,23 @@ TEST_F(FXFileTest, BaseKindLinesReadAsTheFormatSays) {
   EXPECT_EQ(At<KsFXSword>(fx, 8)->GetSegmentCount(), 6);  // a count past the bound is refused
 }
 
+// Frame files carry at most four digits: a frame count past them is refused with its line
+// before any frame table is made (a count near 2^31 wrapped the table's int size).
+TEST_F(FXFileTest, TextureFrameCountsPastFourDigitNamesAreRefused) {
+  const struct {
+    const char* line;
+    int frames;
+  } cases[] = {{"TextureA4 3 ring", 3}, {"TextureA4 10001 ring", 0}, {"TextureA4 2147483647 ring", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    KsFX fx(scene);
+    ASSERT_EQ(LoadBase(&fx, CfxLines({"BeginObject 1 Billboard", c.line, "EndObject"})), 1);
+    auto* billboard = At<KsFXBillboard>(fx, 0);
+    ASSERT_NE(billboard, nullptr);
+    EXPECT_EQ(billboard->GetFrameCount(), c.frames);
+  }
+}
+
 TEST_F(FXFileTest, BlockSettingsAreClearedAtEveryEndObject) {
   KsFX fx(scene);
   ASSERT_EQ(LoadBase(&fx, CfxLines({"BeginObject 1 Billboard", "Texture glow", "Size 8 6", "EndObject",

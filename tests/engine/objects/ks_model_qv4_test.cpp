@@ -1,6 +1,7 @@
 // The binary model format: a round trip of every chunk, the model search and its dispatch,
 // chunks that do not suit the object, append mode, keyed tracks, the texture-set words, two
-// objects in one stream and chunks whose fields run past their payload.
+// objects in one stream, chunks whose fields run past their payload and counts that only a
+// product with a zero count bounded.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 
 #include "engine/core/ks_chunk_io.h"
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_plain_list.h"
+#include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_motion.h"
@@ -301,6 +304,87 @@ TEST_F(Qv4Test, ChunksWhoseFieldsRunPastThePayloadAreSkipped) {
     EXPECT_EQ(o->GetLODTable(), nullptr);
     EXPECT_EQ(o->GetAnnotationCount(), 0);
     EXPECT_EQ(o->GetLocalMatrix()[9], 7.0f);
+  }
+}
+
+// An element of `sets` x `vertices` positions (all zero), no triangles, with a material block
+// of `frames` texture frames of no stages, then `weights` skin weights per vertex.
+LeWriter Qv4MaterialElement(uint32_t frames, uint32_t sets = 1, uint32_t vertices = 0, uint32_t weights = 0) {
+  LeWriter p;
+  p.U32(KS_LAYOUT_POSITION).U32(sets).U32(vertices).U32(3).U32(0).U32(0).U32(0);
+  p.U32(1);  // a material block follows
+  for (int i = 0; i < 13; ++i) p.F32(0.5f);
+  p.U32(frames).U32(0);     // frames, stages
+  p.U32(0).U32(0).U32(0);   // no shader, name "NIL", no effect values
+  p.U32(0);                 // no coordinate scroll
+  for (uint32_t i = 0; i < sets * vertices * 3; ++i) p.F32(0);
+  return p.U32(weights);
+}
+
+int Qv4ListLength(const KsPlainList& list) {
+  int n = 0;
+  for (const KsListNode* node = list.GetHead(); node; node = node->pNext) ++n;
+  return n;
+}
+
+// Counts bounded only through a product with another count that may be 0: frames x stages
+// of a material, vertex sets and skin weights x vertices of an element. Each is refused on
+// its own bound; nothing of the refused element stays, and the world goes on reading.
+TEST_F(Qv4Test, CountsWhoseProductWithZeroPassesAreRefusedOnTheirOwnBounds) {
+  struct Case {
+    const char* what;
+    LeWriter element;
+    int meshes;
+    int frames;  // texture frames the read adds to the world
+  };
+  const Case cases[] = {
+      {"1,101,004,800 frames of 0 stages (the int size of the frame table wraps)", Qv4MaterialElement(1101004800u), 0, 0},
+      {"frames past four-digit frame names", Qv4MaterialElement(KS_MAX_TEXTURE_FRAMES + 1), 0, 0},
+      {"frames at the limit", Qv4MaterialElement(KS_MAX_TEXTURE_FRAMES), 1, KS_MAX_TEXTURE_FRAMES},
+      {"2^31 - 1 vertex sets of 0 vertices", Qv4MaterialElement(1, 0x7FFFFFFFu), 0, 0},
+      {"two vertex sets of 0 vertices", Qv4MaterialElement(1, 2), 0, 0},
+      {"0xFFFFFFFF skin weights of 0 vertices", Qv4MaterialElement(1, 1, 0, 0xFFFFFFFFu), 0, 0},
+      {"17 skin weights per vertex", Qv4MaterialElement(1, 1, 1, 17), 0, 0},
+      {"one empty set, three frames", Qv4MaterialElement(3), 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int framesBefore = Qv4ListLength(m_pWorld->GetTextureFrameList());
+    KsObject* o = NewModel();
+    LeWriter file;
+    Chunk(file, 25, 0, c.element);
+    file.Bytes(End().str());
+    EXPECT_EQ(Read(o, file.str()), 1);
+    ASSERT_EQ(MeshCount(o), c.meshes);
+    EXPECT_EQ(Qv4ListLength(m_pWorld->GetTextureFrameList()) - framesBefore, c.frames);
+    if (c.meshes) EXPECT_EQ(KSGetMaterial(o->GetGeometry(0)->Material)->GetFrameCount(), c.frames);
+    m_pScene->DeleteObject(KsGetObjectID(o), 0);
+    // The refused material is gone with its frames; a good model still reads.
+    EXPECT_EQ(Qv4ListLength(m_pWorld->GetTextureFrameList()), framesBefore);
+    KsObject* next = NewModel();
+    LeWriter good;
+    Chunk(good, 25, 0, TriangleElement());
+    good.Bytes(End().str());
+    EXPECT_EQ(Read(next, good.str()), 1);
+    EXPECT_EQ(MeshCount(next), 1);
+    m_pScene->DeleteObject(KsGetObjectID(next), 0);
+  }
+}
+
+// The frame table itself refuses what no file reader should pass on.
+TEST_F(Qv4Test, CreateTextureFramesRefusesCountsPastItsLimits) {
+  const struct {
+    int frames, stages, made;
+  } cases[] = {{0, 0, 1}, {KS_MAX_TEXTURE_FRAMES, 1, KS_MAX_TEXTURE_FRAMES}, {KS_MAX_TEXTURE_FRAMES + 1, 1, 0},
+               {0x7FFFFFFF, 0, 0}, {2, KS_MATERIAL_STAGES + 1, 0}, {2, 0x7FFFFFFF, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.frames << " x " << c.stages);
+    const int index = m_pWorld->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0);
+    KsMaterial* m = KSGetMaterial(index);
+    ASSERT_NE(m, nullptr);
+    m->CreateTextureFrames(c.frames, c.stages);
+    EXPECT_EQ(m->GetFrameCount(), c.made);
+    m_pWorld->ReleaseMaterial(index);
   }
 }
 

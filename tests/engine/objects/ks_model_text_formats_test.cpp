@@ -180,5 +180,14 @@ TEST_F(TextFormatTest, ObjCornersWithEmptyFieldsAndBadIndices) {
   EXPECT_EQ(NewModel()->ReadOBJ("missing.obj", 0, 1), 0);
 }
 
+// A face read before the group's first "vt" names no texture coordinate: its triangle is left
+// out (it was read at index -1), the faces after it are kept.
+TEST_F(TextFormatTest, ObjFacesBeforeTheFirstTextureCoordinateAreLeftOut) {
+  KsObject* o = ReadWith(&KsObject::ReadOBJ, "s.obj",
+                         "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nvt 0 0\nvt 1 0\nf 1/1 2/2 3/1\n");
+  ASSERT_EQ(o->GetGeometryCount(KS_GEOMETRY_MESH), 1);
+  EXPECT_EQ(o->GetGeometry(0)->Mesh()->Triangles, (std::vector<WORD>{0, 1, 2}));
+}
+
 }  // namespace
 }  // namespace wq7::test

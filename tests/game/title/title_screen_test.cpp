@@ -174,6 +174,13 @@ TEST_F(TitleScreenTest, ArrowKeysWrapAroundTheSevenChoices) {
   EXPECT_GT(g_DeveloperPromptsOpened, nOpened);
   for (int vk : {int{'Q'}, int{'W'}, VK_CONTROL}) ScriptKey(vk, false);
   Frame();
+  // Ctrl with W and Z opens the second.
+  const int nOpenedFirst = g_DeveloperPromptsOpened;
+  for (int vk : {VK_CONTROL, int{'W'}, int{'Z'}}) ScriptKey(vk, true);
+  Frame();
+  EXPECT_GT(g_DeveloperPromptsOpened, nOpenedFirst);
+  for (int vk : {int{'Z'}, int{'W'}, VK_CONTROL}) ScriptKey(vk, false);
+  Frame();
 }
 
 TEST_F(TitleScreenTest, IdleTitlePlaysTheSecondVideoAndItsEndReturnsToTheChoices) {
