@@ -48,9 +48,10 @@ PythonServer::PythonServer(const std::vector<std::string>& args) {
     ::_exit(127);
   }
   ::close(pipeFds[1]);
-  // The first line is the port; wait for it at most 10 s.
+  // The first line is the port; wait for it at most 60 s (a loaded machine starts Python slowly;
+  // the wait ends as soon as the line is there).
   std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     pollfd fd{pipeFds[0], POLLIN, 0};
     if (::poll(&fd, 1, 200) <= 0) continue;
