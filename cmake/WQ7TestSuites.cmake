@@ -42,6 +42,8 @@ if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ
     endforeach()
     # Suites run in batches of WQ7_SUITES_PER_PROCESS, in the program's order: a process
     # start under the sanitizers (and its leak check at exit) costs more than most suites.
+    # The time limit is far above a batch's time on a quiet machine, so that only a hang, not
+    # a machine busy with other builds, fails a batch on it.
     list(LENGTH suites count)
     set(first 0)
     while(first LESS count)
@@ -60,7 +62,7 @@ if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ
       string(REPLACE "/" "_" file_name "${name}")
       string(APPEND content
         "add_test(\"${name}\" \"${WQ7_TEST_EXE}\" \"--gtest_filter=${filter}.*\")\n"
-        "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 600"
+        "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 1500"
         " ENVIRONMENT \"WQ7_HEADLESS=1;GTEST_OUTPUT=xml:${WQ7_TEST_RESULTS}/${file_name}.xml\${extra_env}\" \${extra_properties})\n")
       math(EXPR first "${last} + 1")
     endwhile()

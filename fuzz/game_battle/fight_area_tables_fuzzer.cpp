@@ -25,7 +25,7 @@ void WriteEmptyFightTable(int n) {
 
 // Reads every byte of a record, so that the sanitizer sees one outside the file.
 template <class T>
-unsigned Touch(const T* p, int count = 1) {
+unsigned TouchFightRecord(const T* p, int count = 1) {
   unsigned sum = 0;
   const auto* b = reinterpret_cast<const std::uint8_t*>(p);
   for (std::size_t i = 0; p && i < sizeof(T) * static_cast<std::size_t>(count); ++i) sum += b[i];
@@ -60,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_pFightAreaDataClass = tables.get();
   volatile unsigned sum = 0;
   for (int id = 0; id <= tables->GetArrayIdCount() + 1 && id < 1024; ++id)
-    for (int v = 0; v < 4; ++v) sum = sum + Touch(tables->GetArrayRecord(id, v));
+    for (int v = 0; v < 4; ++v) sum = sum + TouchFightRecord(tables->GetArrayRecord(id, v));
   // Each kind of lookup up to one past its last record.
   for (int n = 0; n < 1 << 16; ++n) {
     int count = 0;
     const MetierRecordStruct* m = tables->GetKindMetiers(n, &count);
-    const unsigned found = Touch(tables->GetMapRecord(n)) + Touch(tables->GetAreaRecord(n)) +
-                           Touch(tables->GetCombatTalkRecord(n)) + Touch(tables->GetCombatTalkLine(n)) +
-                           Touch(tables->GetKindRecord(n)) + Touch(tables->GetEnemyFightRecord(n)) + Touch(m, m ? count : 0);
+    const unsigned found = TouchFightRecord(tables->GetMapRecord(n)) + TouchFightRecord(tables->GetAreaRecord(n)) +
+                           TouchFightRecord(tables->GetCombatTalkRecord(n)) + TouchFightRecord(tables->GetCombatTalkLine(n)) +
+                           TouchFightRecord(tables->GetKindRecord(n)) + TouchFightRecord(tables->GetEnemyFightRecord(n)) + TouchFightRecord(m, m ? count : 0);
     const bool any = tables->GetMapRecord(n) || tables->GetAreaRecord(n) || tables->GetCombatTalkRecord(n) ||
                      tables->GetCombatTalkLine(n) || tables->GetKindRecord(n) || tables->GetEnemyFightRecord(n);
     sum = sum + found;
