@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -194,11 +194,12 @@ TEST(LzhBlockTest, StreamEndingBeforeItsDeclaredSizeIsAnError) {
   std::vector<std::uint8_t> dest(16u << 20);
   for (const auto& c : cases) {
     // Decoding stops where the stream ends, not after making zeros up to the declared size.
-    const auto start = std::chrono::steady_clock::now();
+    // Measured in processor time, which other work on a busy machine does not stretch.
+    const std::clock_t start = std::clock();
     EXPECT_EQ(UnCompLZH(c.block.data(), static_cast<DWORD>(c.block.size()), kNoBound), nullptr) << c.name;
     const auto size = static_cast<DWORD>(c.block.size());
     EXPECT_EQ(UnCompLZHTo(dest.data(), static_cast<DWORD>(dest.size()), c.block.data(), size), 0) << c.name;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+    EXPECT_LT(std::clock() - start, CLOCKS_PER_SEC) << c.name;
   }
 }
 
