@@ -66,8 +66,9 @@ void ArraySetMenuDialog(LayoutFile& file, [[maybe_unused]] int screenWidth) {
     cell.Position(300 + c * 112, 64 + r * 112).Size(104, 104).Group(1);
     ArrayFace(cell, 104, 104);
   }
-  // The dolls stand on the cells: the camera looks down z at the grid from the front, slot s
-  // (position s) at x (column - 1) x 1.3 and y (1 - row) x 1.3, the figures 2 units tall along y.
+  // The dolls stand on the cells: the camera looks down z at the grid from the front, about 37
+  // pixels a unit; slot s (position s) stands one cell pitch (3.03 units) apart in x by column
+  // and in y by row, its feet near its cell's bottom (the figures are 2 units tall along y).
   LayoutControl& dolls = dialog.Control("Static", "3DDoll").Position(300, 64).Size(328, 328).Group(2);
   LayoutViewPort& view = dolls.ViewPort();
   view.Attribute("Name", "ArrayDolls");
@@ -75,7 +76,7 @@ void ArraySetMenuDialog(LayoutFile& file, [[maybe_unused]] int screenWidth) {
   view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0);
   for (int s = 1; s <= 9; ++s) {
     const int r = (s - 1) / 3, c = (s - 1) % 3;
-    view.CharPos(s, (c - 1) * 2.6, (1 - r) * 2.6 - 1.0, 0.0);
+    view.CharPos(s, (c - 1) * 3.03, (1 - r) * 3.03 - 0.45, 0.0);
   }
 
   LayoutControl& title = dialog.Control("Button", "ArrayTitle").Position(300, 12).Size(328, 44).Group(1);

@@ -306,7 +306,8 @@ void MenuArraySet::ShowArrayPosition() {
   const int now = pGroup->GetNowArrayIndex();
   for (int a = 0; a < kArraySetButtons; ++a) {
     ArrayNameOf(szName, "Array_%02d", a);
-    LockArrayControl(m_pDialog, szName, MENU_CONTROL_BUTTON, a == m_nShownEntry);
+    // A formation the party lacks the fighters for keeps its lock (the list build set it).
+    LockArrayControl(m_pDialog, szName, MENU_CONTROL_BUTTON, a == m_nShownEntry || m_Entries[a].bLocked);
     ArrayNameOf(szName, "SetArray_%02d", a);
     LockArrayControl(m_pDialog, szName, MENU_CONTROL_BUTTON, m_Entries[a].nArrayId - 1 == now);
   }
