@@ -58,21 +58,21 @@ TEST_F(MenuArraySetHelpTest, EffectLinesUnpackNameAndStyleEachValue) {
     g_GameState.Difficulty = c.nDifficulty;
     EXPECT_EQ(EffectText(c.nKind, c.nA, c.nB), c.want);
   }
-}
 
-// Lines that would pass the 260 bytes (terminating zero included) are left out whole.
-TEST_F(MenuArraySetHelpTest, EffectTextStaysWithinItsBuffer) {
-  g_GameState.Difficulty = 1;
-  const std::string line = "@@W(6)@@" + ArrayDM(988) + "@@RW@@*";
-  char sz[kArraySetHelpBytes];
-  std::string filler(static_cast<size_t>(kArraySetHelpBytes) - 1 - line.size(), 'x');
-  std::snprintf(sz, sizeof sz, "%s", filler.c_str());
-  MenuArraySet::MakeArrayEffectText(sz, 3, 99, 0);
-  EXPECT_EQ(std::string(sz), filler + line);  // just fits: 259 bytes
-  filler += 'y';
-  std::snprintf(sz, sizeof sz, "%s", filler.c_str());
-  MenuArraySet::MakeArrayEffectText(sz, 3, 99, 0);
-  EXPECT_EQ(std::string(sz), filler);
+  // Lines that would pass the 260 bytes (terminating zero included) are left out whole.
+  {
+    g_GameState.Difficulty = 1;
+    const std::string line = "@@W(6)@@" + ArrayDM(988) + "@@RW@@*";
+    char sz[kArraySetHelpBytes];
+    std::string filler(static_cast<size_t>(kArraySetHelpBytes) - 1 - line.size(), 'x');
+    std::snprintf(sz, sizeof sz, "%s", filler.c_str());
+    MenuArraySet::MakeArrayEffectText(sz, 3, 99, 0);
+    EXPECT_EQ(std::string(sz), filler + line);  // just fits: 259 bytes
+    filler += 'y';
+    std::snprintf(sz, sizeof sz, "%s", filler.c_str());
+    MenuArraySet::MakeArrayEffectText(sz, 3, 99, 0);
+    EXPECT_EQ(std::string(sz), filler);
+  }
 }
 
 // The formation panels: an art's help and its formation's effect; nothing for the default.

@@ -35,7 +35,7 @@ class MenuArraySetInputTest : public MenuArraySetFixture {
 // follow. Esc cancels a pick, a second Esc returns to the list, a third to "Array". The two
 // pictures were made once and looked at (the heroes on positions 2 and 5, then after a swap
 // and a move on 2 and 4, position 4 highlighted); WQ7_UPDATE_REFERENCES=1 rewrites them.
-TEST_F(MenuArraySetInputTest, KeysPickMoveSwapAndBackOutStepByStep) {
+TEST_F(MenuArraySetInputTest, KeysPickMoveSwapBackOutAndBringInARole) {
   SetParty({1, 2});
   Place(0, {{1, 5}, {2, 2}});
   OpenArrayPage();
@@ -89,38 +89,38 @@ TEST_F(MenuArraySetInputTest, KeysPickMoveSwapAndBackOutStepByStep) {
   EXPECT_TRUE(Root()->IsKeyboardInputEnabled());
   EXPECT_EQ(FocusName(Root()), "Array");
   EXPECT_FALSE(PageDialog()->IsKeyboardInputEnabled());
-}
 
-// A stand-by role chosen first and then a grid position takes that position's role's place.
-TEST_F(MenuArraySetInputTest, ChosenRoleThenPositionBringsTheRoleIn) {
-  SetParty({1, 2, 3, 4, 5, 6});
-  Man(6)->SetReserveFlag();
-  Place(0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
-  OpenArrayPage();
-  ASSERT_TRUE(Shown("Role1"));
-  PageDialog()->SetFocusWithCursor("Role1", MENU_CONTROL_BUTTON);
-  Press(VK_RETURN);
-  EXPECT_EQ(Page().m_bRoleChosen, 1);
-  EXPECT_EQ(Page().m_nChosenRole, 6);
-  EXPECT_EQ(Control("Role1")->GetLock(), 1);
-  EXPECT_EQ(Focus(), "Position1");
-  Press(VK_RIGHT);
-  Press(VK_RIGHT);
-  EXPECT_EQ(Focus(), "Position3");
-  Press(VK_RETURN);
-  EXPECT_EQ(Table()[0][5], 3);
-  EXPECT_EQ(Table()[0][2], 0);
-  EXPECT_FALSE(Man(3)->IsFightMember());
-  EXPECT_TRUE(Man(6)->IsFightMember());
-  EXPECT_EQ(Page().m_bRoleChosen, 0);
-  EXPECT_EQ(Element("Role1", MENU_CONTROL_BUTTON, "Head")->m_nFrameShown, 3);
-  EXPECT_EQ(Page().GetDollId(2), 6);
+  // A stand-by role chosen first and then a grid position takes that position's role's place.
+  {
+    SetParty({1, 2, 3, 4, 5, 6});
+    Man(6)->SetReserveFlag();
+    Place(0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
+    OpenArrayPage();
+    ASSERT_TRUE(Shown("Role1"));
+    PageDialog()->SetFocusWithCursor("Role1", MENU_CONTROL_BUTTON);
+    Press(VK_RETURN);
+    EXPECT_EQ(Page().m_bRoleChosen, 1);
+    EXPECT_EQ(Page().m_nChosenRole, 6);
+    EXPECT_EQ(Control("Role1")->GetLock(), 1);
+    EXPECT_EQ(Focus(), "Position1");
+    Press(VK_RIGHT);
+    Press(VK_RIGHT);
+    EXPECT_EQ(Focus(), "Position3");
+    Press(VK_RETURN);
+    EXPECT_EQ(Table()[0][5], 3);
+    EXPECT_EQ(Table()[0][2], 0);
+    EXPECT_FALSE(Man(3)->IsFightMember());
+    EXPECT_TRUE(Man(6)->IsFightMember());
+    EXPECT_EQ(Page().m_bRoleChosen, 0);
+    EXPECT_EQ(Element("Role1", MENU_CONTROL_BUTTON, "Head")->m_nFrameShown, 3);
+    EXPECT_EQ(Page().GetDollId(2), 6);
+  }
 }
 
 // Choose mode with the mouse: "ArrayTitle" locks; an unlocked entry then shows its grid,
 // becomes current with its set button locked, "NowArray" and the party's formation index
 // following, and choose mode ends.
-TEST_F(MenuArraySetInputTest, ChooseModeMakesTheActivatedEntryCurrent) {
+TEST_F(MenuArraySetInputTest, ChooseModeMakesTheEntryCurrentAndArrowsSearchTheGrid) {
   SetParty({1, 2});
   Learn(1, kArrayTestCrossArt);
   OpenArrayPage(true);
@@ -141,25 +141,25 @@ TEST_F(MenuArraySetInputTest, ChooseModeMakesTheActivatedEntryCurrent) {
   Click(PageDialog(), Control("Array_00"));
   EXPECT_EQ(Page().m_nShownEntry, 0);
   EXPECT_EQ(Group().GetNowArrayIndex(), kArrayTestCross - 1);
-}
 
-// In a cross (2, 4, 5, 6, 8) the arrows wrap within a row or column, skipping unused
-// positions, and keep the position when the line has no other.
-TEST_F(MenuArraySetInputTest, GridArrowsFindTheNextUsedPositionWithinThreeSteps) {
-  SetParty({1, 2});
-  Learn(1, kArrayTestCrossArt);
-  OpenArrayPage();
-  Page().m_nShownEntry = 1;
-  Page().ShowArrayPosition();
-  struct Case {
-    int nFrom, vk, nWant;
-  };
-  const Case cases[] = {
-      {6, VK_RIGHT, 4}, {2, VK_UP, 8},   {2, VK_LEFT, 2}, {2, VK_RIGHT, 2}, {5, VK_DOWN, 8},
-      {8, VK_DOWN, 2},  {4, VK_LEFT, 6}, {4, VK_UP, 4},   {0, VK_DOWN, 4},  {1, VK_RIGHT, 2},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(Page().FindGridNeighbour(c.nFrom, c.vk), c.nWant) << c.nFrom << " " << c.vk;
+  // In a cross (2, 4, 5, 6, 8) the arrows wrap within a row or column, skipping unused
+  // positions, and keep the position when the line has no other.
+  {
+    SetParty({1, 2});
+    Learn(1, kArrayTestCrossArt);
+    OpenArrayPage();
+    Page().m_nShownEntry = 1;
+    Page().ShowArrayPosition();
+    struct Case {
+      int nFrom, vk, nWant;
+    };
+    const Case cases[] = {
+        {6, VK_RIGHT, 4}, {2, VK_UP, 8},   {2, VK_LEFT, 2}, {2, VK_RIGHT, 2}, {5, VK_DOWN, 8},
+        {8, VK_DOWN, 2},  {4, VK_LEFT, 6}, {4, VK_UP, 4},   {0, VK_DOWN, 4},  {1, VK_RIGHT, 2},
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(Page().FindGridNeighbour(c.nFrom, c.vk), c.nWant) << c.nFrom << " " << c.vk;
+  }
 }
 
 }  // namespace

@@ -83,9 +83,16 @@ class MenuArraySetFixture : public MainMenuFixture {
   static RoleManClass* Man(int id) { return Group().GetRoleManPtr(id); }
   static FormationTable& Table() { return Group().Formations(); }
 
+  // The menu closed when open (its lists hold the party's roles).
+  void CloseMenu() {
+    if (g_GameState.GameMode != 46) return;
+    m_pMenu->CloseMainMenu();
+    Frame();
+  }
   // A party of the ids, all fighting, without learned arts, on no position in any formation;
-  // the default formation is current.
-  static void SetParty(const std::vector<int>& ids) {
+  // the default formation is current. The menu is closed first.
+  void SetParty(const std::vector<int>& ids) {
+    CloseMenu();
     Group().ResetGroup();
     for (int id : ids) {
       RoleManClass* p = Group().InsertRoleData(id, false, false, id >= 21);
@@ -106,9 +113,10 @@ class MenuArraySetFixture : public MainMenuFixture {
     for (auto [id, p] : places) Table()[f][id - 1] = p;
   }
 
-  // The menu opened, then the page opened as Enter on "Array" opens it (by key) or as a
+  // The menu (closed first when open) opened, then the page opened as Enter on "Array" opens it (by key) or as a
   // left-button release does (by mouse).
   void OpenArrayPage(bool bByMouse = false) {
+    CloseMenu();
     m_pMenu->OpenMainMenu(g_pPeople);
     Frame();
     m_pMenu->OnTabBarButton(kArrayTabButton, bByMouse ? WM_LBUTTONUP : WM_KEYUP, bByMouse ? 0 : VK_RETURN);

@@ -57,32 +57,32 @@ TEST_F(MenuArraySetTest, ListHoldsTheDefaultThenEachLearnedFormationLockedBelowI
     EXPECT_TRUE(Shown("SetArray_02"));
     m_pMenu->CloseMainMenu();
   }
-}
 
-// With more than five roles the reserve roles fill the stand-by slots (head frame = role id);
-// with two or more pets the reserve pets fill the pet slots (head frame = pet kind).
-TEST_F(MenuArraySetTest, StandByPanelsShowTheReserveRolesAndPets) {
-  SetParty({1, 2, 3, 4, 5, 6, 7, 21, 25});
-  for (int id : {6, 7, 21}) Man(id)->SetReserveFlag();
-  OpenArrayPage();
-  EXPECT_TRUE(Shown("RoleStandByPannel", MENU_CONTROL_STATIC));
-  EXPECT_TRUE(Shown("Role1"));
-  EXPECT_TRUE(Shown("Role2"));
-  EXPECT_FALSE(Shown("Role3"));
-  EXPECT_EQ(Element("Role1", MENU_CONTROL_BUTTON, "Head")->m_nFrameShown, 6);
-  EXPECT_EQ(Element("Role2", MENU_CONTROL_BUTTON, "Head")->m_nFrameShown, 7);
-  EXPECT_TRUE(Shown("PetPannel", MENU_CONTROL_STATIC));
-  EXPECT_TRUE(Shown("Pet1"));
-  EXPECT_FALSE(Shown("Pet2"));
-  EXPECT_EQ(Element("Pet1", MENU_CONTROL_BUTTON, "Head")->m_nFrameShown, 1);  // pet 21 is kind 1
-  m_pMenu->CloseMainMenu();
+  // With more than five roles the reserve roles fill the stand-by slots (head frame = role id);
+  // with two or more pets the reserve pets fill the pet slots (head frame = pet kind).
+  {
+    SetParty({1, 2, 3, 4, 5, 6, 7, 21, 25});
+    for (int id : {6, 7, 21}) Man(id)->SetReserveFlag();
+    OpenArrayPage();
+    EXPECT_TRUE(Shown("RoleStandByPannel", MENU_CONTROL_STATIC));
+    EXPECT_TRUE(Shown("Role1"));
+    EXPECT_TRUE(Shown("Role2"));
+    EXPECT_FALSE(Shown("Role3"));
+    EXPECT_EQ(Element("Role1", MENU_CONTROL_BUTTON, "Head")->m_nFrameShown, 6);
+    EXPECT_EQ(Element("Role2", MENU_CONTROL_BUTTON, "Head")->m_nFrameShown, 7);
+    EXPECT_TRUE(Shown("PetPannel", MENU_CONTROL_STATIC));
+    EXPECT_TRUE(Shown("Pet1"));
+    EXPECT_FALSE(Shown("Pet2"));
+    EXPECT_EQ(Element("Pet1", MENU_CONTROL_BUTTON, "Head")->m_nFrameShown, 1);  // pet 21 is kind 1
+    m_pMenu->CloseMainMenu();
 
-  SetParty({1, 2, 3, 21});
-  OpenArrayPage();
-  EXPECT_FALSE(Shown("RoleStandByPannel", MENU_CONTROL_STATIC));
-  EXPECT_FALSE(Shown("Role1"));
-  EXPECT_FALSE(Shown("PetPannel", MENU_CONTROL_STATIC));
-  EXPECT_FALSE(Shown("Pet1"));
+    SetParty({1, 2, 3, 21});
+    OpenArrayPage();
+    EXPECT_FALSE(Shown("RoleStandByPannel", MENU_CONTROL_STATIC));
+    EXPECT_FALSE(Shown("Role1"));
+    EXPECT_FALSE(Shown("PetPannel", MENU_CONTROL_STATIC));
+    EXPECT_FALSE(Shown("Pet1"));
+  }
 }
 
 // Showing a grid moves a member standing on a position the formation does not use to the first
@@ -174,7 +174,7 @@ TEST_F(MenuArraySetTest, DollsFollowTheEditionAndCarryTheWeapon) {
 
 // Swaps in the default formation move anyone; in a learned formation only between used
 // positions, and either way the selection ends.
-TEST_F(MenuArraySetTest, ExchangePositionSwapsTheTwoPositionsOfTheShownFormation) {
+TEST_F(MenuArraySetTest, PlacementSwapsAndBringsInRolesAndPets) {
   struct Case {
     const char* what;
     int nEntry;  // 0 default, 1 the cross
@@ -206,91 +206,91 @@ TEST_F(MenuArraySetTest, ExchangePositionSwapsTheTwoPositionsOfTheShownFormation
     EXPECT_EQ(Page().m_nTargetPosition, 0);
     m_pMenu->CloseMainMenu();
   }
-}
 
-// A reserve role brought onto a role's position takes that role's place in all 30 formations
-// and its position field; the replaced role goes to reserve with 0. A position of role 9, or
-// of nobody, changes nothing.
-TEST_F(MenuArraySetTest, ChangeFightRoleReplacesTheRoleInEveryFormation) {
-  SetParty({1, 2, 3, 4, 5, 6});
-  Man(6)->SetReserveFlag();
-  OpenArrayPage();
-  for (int f = 0; f < 30; ++f) Place(f, {{1, 1}, {4, f % 9 + 1 == 1 ? 2 : f % 9 + 1}});
-  Man(4)->SetArrayPosition(7);
-  const int nPosition = Table()[0][3];
-  Page().m_nSelPosition = nPosition;
-  Page().ChangeFightRole(6);
-  for (int f = 0; f < 30; ++f) {
-    EXPECT_EQ(Table()[f][5], f % 9 + 1 == 1 ? 2 : f % 9 + 1) << f;
-    EXPECT_EQ(Table()[f][3], 0) << f;
-  }
-  EXPECT_FALSE(Man(4)->IsFightMember());
-  EXPECT_EQ(Man(4)->GetArrayPosition(), 0);
-  EXPECT_TRUE(Man(6)->IsFightMember());
-  EXPECT_EQ(Man(6)->GetArrayPosition(), 7);
-  EXPECT_EQ(Page().m_nSelPosition, 0);
-
-  struct Case {
-    const char* what;
-    int nPosition;
-  };
-  for (const Case& c : {Case{"role 9", 5}, Case{"nobody", 9}, Case{"the same role", 1}}) {
-    SCOPED_TRACE(c.what);
-    Place(0, {{9, 5}});
-    Man(1)->SetArrayPosition(1);
-    FormationTable before;
-    std::memcpy(before, Table(), sizeof before);
-    Page().m_nSelPosition = c.nPosition;
-    Page().m_bPicked = Page().m_bRoleChosen = 1;
-    Page().ChangeFightRole(std::string(c.what) == "the same role" ? 1 : 4);
-    EXPECT_EQ(std::memcmp(before, Table(), sizeof before), 0);
+  // A reserve role brought onto a role's position takes that role's place in all 30 formations
+  // and its position field; the replaced role goes to reserve with 0. A position of role 9, or
+  // of nobody, changes nothing.
+  {
+    SetParty({1, 2, 3, 4, 5, 6});
+    Man(6)->SetReserveFlag();
+    OpenArrayPage();
+    for (int f = 0; f < 30; ++f) Place(f, {{1, 1}, {4, f % 9 + 1 == 1 ? 2 : f % 9 + 1}});
+    Man(4)->SetArrayPosition(7);
+    const int nPosition = Table()[0][3];
+    Page().m_nSelPosition = nPosition;
+    Page().ChangeFightRole(6);
+    for (int f = 0; f < 30; ++f) {
+      EXPECT_EQ(Table()[f][5], f % 9 + 1 == 1 ? 2 : f % 9 + 1) << f;
+      EXPECT_EQ(Table()[f][3], 0) << f;
+    }
+    EXPECT_FALSE(Man(4)->IsFightMember());
+    EXPECT_EQ(Man(4)->GetArrayPosition(), 0);
+    EXPECT_TRUE(Man(6)->IsFightMember());
+    EXPECT_EQ(Man(6)->GetArrayPosition(), 7);
     EXPECT_EQ(Page().m_nSelPosition, 0);
-    EXPECT_EQ(Page().m_bPicked, 0);
-    EXPECT_EQ(Page().m_bRoleChosen, 0);
+
+    struct Case {
+      const char* what;
+      int nPosition;
+    };
+    for (const Case& c : {Case{"role 9", 5}, Case{"nobody", 9}, Case{"the same role", 1}}) {
+      SCOPED_TRACE(c.what);
+      Place(0, {{9, 5}});
+      Man(1)->SetArrayPosition(1);
+      FormationTable before;
+      std::memcpy(before, Table(), sizeof before);
+      Page().m_nSelPosition = c.nPosition;
+      Page().m_bPicked = Page().m_bRoleChosen = 1;
+      Page().ChangeFightRole(std::string(c.what) == "the same role" ? 1 : 4);
+      EXPECT_EQ(std::memcmp(before, Table(), sizeof before), 0);
+      EXPECT_EQ(Page().m_nSelPosition, 0);
+      EXPECT_EQ(Page().m_bPicked, 0);
+      EXPECT_EQ(Page().m_bRoleChosen, 0);
+    }
   }
-}
 
-// A pet brought in takes the fighting pet's positions; with none fighting it takes, in each
-// listed formation, the first usable position free of roles, and a formation with six placed
-// roles loses the sixth to reserve.
-TEST_F(MenuArraySetTest, ChangeFightPetHandsOverOrFindsFreePositions) {
-  SetParty({1, 2, 21, 23});
-  Learn(1, kArrayTestCrossArt);
-  OpenArrayPage();
-  for (int id : {21, 23}) Man(id)->SetReserveFlag();
-  Place(0, {{1, 1}, {2, 2}});
-  Place(kArrayTestCross - 1, {{1, 2}, {2, 4}});
-  Page().ChangeFightPet(Man(23));
-  EXPECT_EQ(Table()[0][22], 3);
-  EXPECT_EQ(Table()[kArrayTestCross - 1][22], 5);
-  EXPECT_EQ(Table()[5][22], 0);  // not listed
-  EXPECT_TRUE(Man(23)->IsFightMember());
-  EXPECT_EQ(Man(23)->GetArrayPosition(), 3);
-  EXPECT_FALSE(Man(21)->IsFightMember());
+  // A pet brought in takes the fighting pet's positions; with none fighting it takes, in each
+  // listed formation, the first usable position free of roles, and a formation with six placed
+  // roles loses the sixth to reserve.
+  {
+    SetParty({1, 2, 21, 23});
+    Learn(1, kArrayTestCrossArt);
+    OpenArrayPage();
+    for (int id : {21, 23}) Man(id)->SetReserveFlag();
+    Place(0, {{1, 1}, {2, 2}});
+    Place(kArrayTestCross - 1, {{1, 2}, {2, 4}});
+    Page().ChangeFightPet(Man(23));
+    EXPECT_EQ(Table()[0][22], 3);
+    EXPECT_EQ(Table()[kArrayTestCross - 1][22], 5);
+    EXPECT_EQ(Table()[5][22], 0);  // not listed
+    EXPECT_TRUE(Man(23)->IsFightMember());
+    EXPECT_EQ(Man(23)->GetArrayPosition(), 3);
+    EXPECT_FALSE(Man(21)->IsFightMember());
 
-  // Pet 21 in reserve takes 23's places in all formations.
-  Page().ChangeFightPet(Man(21));
-  EXPECT_EQ(Table()[0][20], 3);
-  EXPECT_EQ(Table()[kArrayTestCross - 1][20], 5);
-  EXPECT_EQ(Table()[0][22], 0);
-  EXPECT_EQ(Table()[kArrayTestCross - 1][22], 0);
-  EXPECT_TRUE(Man(21)->IsFightMember());
-  EXPECT_EQ(Man(21)->GetArrayPosition(), 3);
-  EXPECT_FALSE(Man(23)->IsFightMember());
-  EXPECT_EQ(Man(23)->GetArrayPosition(), 0);
-  m_pMenu->CloseMainMenu();
+    // Pet 21 in reserve takes 23's places in all formations.
+    Page().ChangeFightPet(Man(21));
+    EXPECT_EQ(Table()[0][20], 3);
+    EXPECT_EQ(Table()[kArrayTestCross - 1][20], 5);
+    EXPECT_EQ(Table()[0][22], 0);
+    EXPECT_EQ(Table()[kArrayTestCross - 1][22], 0);
+    EXPECT_TRUE(Man(21)->IsFightMember());
+    EXPECT_EQ(Man(21)->GetArrayPosition(), 3);
+    EXPECT_FALSE(Man(23)->IsFightMember());
+    EXPECT_EQ(Man(23)->GetArrayPosition(), 0);
+    m_pMenu->CloseMainMenu();
 
-  SetParty({1, 2, 3, 4, 5, 6, 21});
-  OpenArrayPage();
-  Man(21)->SetReserveFlag();
-  Place(0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}});
-  Man(6)->SetArrayPosition(6);
-  Page().ChangeFightPet(Man(21));
-  EXPECT_EQ(Table()[0][5], 0);
-  EXPECT_FALSE(Man(6)->IsFightMember());
-  EXPECT_EQ(Man(6)->GetArrayPosition(), 0);
-  EXPECT_EQ(Table()[0][20], 6);
-  EXPECT_EQ(Man(21)->GetArrayPosition(), 6);
+    SetParty({1, 2, 3, 4, 5, 6, 21});
+    OpenArrayPage();
+    Man(21)->SetReserveFlag();
+    Place(0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}});
+    Man(6)->SetArrayPosition(6);
+    Page().ChangeFightPet(Man(21));
+    EXPECT_EQ(Table()[0][5], 0);
+    EXPECT_FALSE(Man(6)->IsFightMember());
+    EXPECT_EQ(Man(6)->GetArrayPosition(), 0);
+    EXPECT_EQ(Table()[0][20], 6);
+    EXPECT_EQ(Man(21)->GetArrayPosition(), 6);
+  }
 }
 
 }  // namespace
