@@ -31,19 +31,40 @@ constexpr int kRowOfThree = 31;
 constexpr int kBossWithGuards = 32;
 
 struct Slot {
-  std::int32_t slot, member, effectKind, effectParam;
+  std::int32_t slot, member, effectKind, effectParam, effectB = 0;
 };
 
 // A formation record: name, effect id x 100 + condition, the whole-formation command, slots.
 std::string ArrayRecord(const char* name, std::int32_t effect, std::int32_t command, std::int32_t param,
-                        const std::vector<Slot>& slots) {
+                        const std::vector<Slot>& slots, std::int32_t effectB = 0) {
   std::string out;
   Words(out, {0});
   Text(out, name, 16);
-  Words(out, {effect, command, param, 0});
-  for (const Slot& s : slots) Words(out, {s.slot, s.member, s.effectKind, s.effectParam, 0, 0});
+  Words(out, {effect, command, param, effectB});
+  for (const Slot& s : slots) Words(out, {s.slot, s.member, s.effectKind, s.effectParam, s.effectB, 0});
   Zeros(out, 6 * (25 - static_cast<int>(slots.size())));
   return out;
+}
+
+// The formations of the heroes' formation arts (the formation page lists them): 29 "十字陣"
+// (cross) on positions 2, 4, 5, 6, 8, with a position effect of every kind, and 30 "雁行陣"
+// (wild geese) on six positions, needing six fighters.
+constexpr int kCrossFormation = 29;
+constexpr int kWedgeFormation = 30;
+
+std::string CrossFormation() {
+  return ArrayRecord("\xA4\x51\xA6\x72\xB0\x7D", 0, 1, 130100,
+                     {{2, 1, 1, 110095, 100100100},
+                      {4, 2, 2, 90100, 100100100},
+                      {5, 3, 3, 99},
+                      {6, 4, 4, 12},
+                      {8, 5, 5, 2}},
+                     90100085);
+}
+
+std::string WedgeFormation() {
+  return ArrayRecord("\xB6\xB3\xA6\xE6\xB0\x7D", 6, 3, 20,
+                     {{1, 1, 0, 0}, {3, 2, 0, 0}, {5, 3, 2, 110100, 100100100}, {7, 4, 0, 0}, {8, 5, 0, 0}, {9, 6, 0, 0}});
 }
 
 // Party formation f (1..30): the position classes 1..9 on the nine player slots, turned by f so
@@ -63,6 +84,8 @@ std::string ArrayFile() {
     const std::string name = std::string("\xB0\x7D\xA7\xCE") + std::to_string(f);
     std::vector<std::string> recs = {ArrayRecord(name.c_str(), 0, 0, 0, slots)};
     if (f == 1) recs.push_back(ArrayRecord(name.c_str(), 1 * 100 + 2, 5, 7, slots));
+    if (f == kCrossFormation) recs = {CrossFormation()};
+    if (f == kWedgeFormation) recs = {WedgeFormation()};
     add(recs);
   }
   // "一字陣" (a row of three): enemy id words 1..3 on the middle row.

@@ -66,6 +66,15 @@ struct MainMenuMessage {
   const char* pszText;
 };
 constexpr MainMenuMessage kMainMenuMessages[] = {
+    {180, "%s"},  // the formation page's position values: a gain
+    {181, "%s"},  // and a loss
+    {283, " down"},  // a loss shown without its number on the easiest difficulty
+    {608, " (easy)"},
+    {661, "Now"},  // the current formation
+    {745, "Absorbs "},  // a formation's guard: 745, the amount, the unit, 746
+    {746, " of damage"},
+    {796, "Art"},  // the formation help panels
+    {797, "Effect"},
     {73, "\xc2\xf7\xb6\x7d\xa1\x48"},  // "leave?" (the exit question)
     {262, "Lv"},
     {547, "--"},  // an empty equipment slot

@@ -319,6 +319,7 @@ LayoutFile MainMenuLayout(int screenWidth) {
   LayoutFile file("DialogINI", screenWidth, kMenuScreenHeight);
   RootDialog(file, screenWidth);
   RoleDataDialog(file, screenWidth);
+  ArraySetMenuDialog(file, screenWidth);
   SaveLoadDialog(file, screenWidth);
   FramedDialog(file, "InputDialog", screenWidth);
   FramedDialog(file, "MessageDialog", screenWidth);

@@ -134,7 +134,9 @@ std::string MartialArtTableFile() {
       words[15] = l;
       words[16] = m.mp + 5 * (l - 1);
       words[25] = m.flags;
-      if (m.kind == 65) words[6] = 9;  // the formation area
+      // The formation: the eight trigrams teach the cross (29), the five elements the wild
+      // geese (30), the others formation 9.
+      if (m.kind == 65) words[6] = id == 8 ? 29 : id == 9 ? 30 : 9;
       for (std::int32_t w : words) PutLe32(out, w);
     }
     ++id;

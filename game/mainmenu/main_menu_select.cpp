@@ -24,6 +24,7 @@
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
+#include "game/mainmenu/menu_array_set.h"
 #include "game/mainmenu/menu_role_data.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -98,7 +99,8 @@ SubMenuPage* MakeMainMenuPage(MenuGUI* pDialog) {
 constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
     {"RoleData", kMainMenuRoleData, "AllocateClass MenuRoleData Error", MakeMainMenuPage<MenuRoleData>,
      sizeof(MenuRoleData)},
-    {"ArraySet", kMainMenuArraySet, "AllocateClass MenuArraySet Error", nullptr, 0},
+    {"ArraySet", kMainMenuArraySet, "AllocateClass MenuArraySet Error", MakeMainMenuPage<MenuArraySet>,
+     sizeof(MenuArraySet)},
     {"ItemUse", kMainMenuItemUse, "AllocateClass MenuItemUSe Error", nullptr, 0},
     {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", nullptr, 0},
     {"MagicBag", kMainMenuMagicBag, "AllocateClass MenuMagicBag Error", nullptr, 0},

@@ -66,8 +66,8 @@ void ExpectLayoutChain(MainMenuSelectClass* pMenu, int width) {
   ASSERT_NE(pMenu->GetRootDialog(), nullptr);
   EXPECT_EQ(pMenu->GetRootDialog()->GetWidth(), width - 32);
   EXPECT_EQ(DialogNames(pMenu->GetRootDialog()),
-            (std::vector<std::string>{"MainMenu", "RoleData", "SaveLoad", "InputDialog", "MessageDialog", "Question",
-                                      "Drop"}));
+            (std::vector<std::string>{"MainMenu", "RoleData", "ArraySet", "SaveLoad", "InputDialog", "MessageDialog",
+                                      "Question", "Drop"}));
   ASSERT_NE(pMenu->GetRoleDataPage(), nullptr);
   EXPECT_STREQ(pMenu->GetRoleDataPage()->m_pDialog->GetName(), "RoleData");
   for (MenuGUI* pShared : {pMenu->GetInputDialog(), pMenu->GetMessageDialog(), pMenu->GetDropDialog()}) {
@@ -134,6 +134,24 @@ std::vector<LookedUpName> LookedUpNames() {
   names.push_back({"Question", "Ans2", MENU_CONTROL_STATIC, {"Ans2"}});
   names.push_back({"Question", "AnsButton1", MENU_CONTROL_BUTTON, {}});
   names.push_back({"Question", "AnsButton2", MENU_CONTROL_BUTTON, {}});
+  // The formation page.
+  for (int k = 0; k < 9; ++k) {
+    names.push_back({"ArraySet", "Array_0" + std::to_string(k), MENU_CONTROL_BUTTON, {"Title"}});
+    names.push_back({"ArraySet", "SetArray_0" + std::to_string(k), MENU_CONTROL_BUTTON, {}});
+    names.push_back({"ArraySet", "Position" + std::to_string(k + 1), MENU_CONTROL_BUTTON, {}});
+    names.push_back({"ArraySet",
+                     "EffectHelp" + std::to_string(k + 1),
+                     MENU_CONTROL_STATIC,
+                     {"Effect_01", "Effect_02", "Effect_03", "Effect_04", "Effect_05", "Effect_V_01", "Effect_V_02",
+                      "Effect_V_03", "Effect_V_04", "Effect_V_05"}});
+  }
+  names.push_back({"ArraySet", "ArrayTitle", MENU_CONTROL_BUTTON, {"NowArray", "NowArrayTitle"}});
+  for (const char* panel : {"RoleStandByPannel", "PetPannel", "3DDoll"})
+    names.push_back({"ArraySet", panel, MENU_CONTROL_STATIC, {}});
+  for (const char* slot : {"Role1", "Role2", "Role3", "Pet1", "Pet2", "Pet3", "Pet4", "Pet5"})
+    names.push_back({"ArraySet", slot, MENU_CONTROL_BUTTON, {"Head"}});
+  for (const char* help : {"ArrayHelp", "ArrayEffectHelp"})
+    names.push_back({"ArraySet", help, MENU_CONTROL_STATIC, {"Title", "Help"}});
   return names;
 }
 
