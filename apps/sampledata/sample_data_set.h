@@ -133,3 +133,6 @@ bool WriteSampleDataSet(SampleDataSet& set);
 
 // The file name the design tables give the system configuration file.
 constexpr std::string_view kSampleSystemConfigName = "Cfg_ZV\\System.cfg";
+
+// The collection table and the carry-over table (collection_files.cpp).
+void WriteCollectionFiles(SampleDataSet& set);

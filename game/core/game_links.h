@@ -23,6 +23,8 @@ struct GameLinks {
   // The shell's way into the title from a running game (game mode 0, the title reset, the
   // event process data loaded again); bPlayAnim also restarts the title animation.
   void (*pfnEnterTitleScreen)(int bPlayAnim) = nullptr;
+  // The collection book: its file written from the current flags (CollectionClass::SaveCollection).
+  void (*pfnSaveCollection)() = nullptr;
 };
 
 extern GameLinks g_GameLinks;

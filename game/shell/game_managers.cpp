@@ -14,6 +14,7 @@
 #include "base/text/text_msg.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/process_man_data.h"
+#include "game/collection/collection_class.h"
 #include "game/collection/collection_standin.h"
 #include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
