@@ -134,5 +134,7 @@ bool WriteSampleDataSet(SampleDataSet& set);
 // The file name the design tables give the system configuration file.
 constexpr std::string_view kSampleSystemConfigName = "Cfg_ZV\\System.cfg";
 
-// The collection table and the carry-over table (collection_files.cpp).
+// The collection book's tables, thumbnail sheets and placeholder (collection_files.cpp), and the
+// main texts its screen names.
 void WriteCollectionFiles(SampleDataSet& set);
+const char* SampleCollectionMessage(int n);

@@ -88,8 +88,10 @@ CollectionRefusal ParseCollectionTable(BYTE* pImage, DWORD dwSize, const char* p
     const BYTE* pEntry = pImage + kCollectionIndexOffset + sizeof(CollectionIndexEntry) * nDigits[p];
     const DWORD nCount = static_cast<DWORD>(ReadTableInt(pEntry));
     const DWORD nOffset = static_cast<DWORD>(ReadTableInt(pEntry + 4));
-    // Records are read in place as words: they must lie inside the block on word boundaries.
-    if (nOffset % 4 != 0 || !DataTableSpanFits(dwSize, nOffset, nCount, CollectionRecordSize(p)))
+    // Records are read in place as words: they must lie inside the block on word boundaries,
+    // after the index, so that marking a record can never change a count.
+    if (nOffset % 4 != 0 || nOffset < kCollectionDataOffset ||
+        !DataTableSpanFits(dwSize, nOffset, nCount, CollectionRecordSize(p)))
       return CollectionRefusal::kIndex;
   }
   for (int p = 0; p < kCollectionPageCount; ++p) {

@@ -25,6 +25,9 @@ struct GameLinks {
   void (*pfnEnterTitleScreen)(int bPlayAnim) = nullptr;
   // The collection book: its file written from the current flags (CollectionClass::SaveCollection).
   void (*pfnSaveCollection)() = nullptr;
+  // The title screen reopened in its first state (StartMenuSelect::OpenStartMenu), when the
+  // collection book closes back to it.
+  void (*pfnOpenStartMenu)() = nullptr;
 };
 
 extern GameLinks g_GameLinks;

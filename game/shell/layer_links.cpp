@@ -39,6 +39,9 @@ void InstallGameLinks() {
   links.pfnSaveCollection = [] {
     if (g_pCollectionClass) g_pCollectionClass->SaveCollection();
   };
+  links.pfnOpenStartMenu = [] {
+    if (g_pStartMenuSelect) g_pStartMenuSelect->OpenStartMenu();
+  };
   g_GameDataHooks.pfnSetCollected = [](int nPage, int nId) {
     if (g_pCollectionClass) g_pCollectionClass->SetCollected(nPage, nId);
   };

@@ -12,7 +12,7 @@
 #include "base/text/text_msg.h"
 #include "engine/render/ks_window.h"
 #include "game/collection/collection_class.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/data_library.h"
@@ -344,7 +344,7 @@ void StartMenuSelect::RunSubScreen() {
       g_GameState.FieldTimers = 1;
       SetCursorShape(17);
       ShowCursorIfAny(1);
-      g_GameState.GameMode = GAME_MODE_COLLECTION;
+      if (g_pMenuCollection) g_pMenuCollection->OpenCollectionMenu();
       break;
     case kTitleExpansion:
       ChangeEdition(1, 1);

@@ -94,13 +94,17 @@ TEST_F(CollectionTableTest, WithoutAnOrderNumberPagePIsEntryP) {
   }
 }
 
-// A foreign ID, an index past the file's end, an order digit above 5, a negative order and a
-// record offset off a word boundary all leave an empty collection (and nothing else is read).
+// A foreign ID, an index past the file's end, an order digit above 5, a negative order, a record
+// offset off a word boundary or inside the index all leave an empty collection (and nothing else
+// is read).
 TEST_F(CollectionTableTest, ForeignOrDamagedTablesReadAsEmpty) {
   std::string pastEnd = collection_sample::BuildTable(kCollectionTableId, CollectionTestPages(), 0);
   pastEnd.resize(pastEnd.size() - 1);
   std::string offWord = collection_sample::BuildTable(kCollectionTableId, CollectionTestPages(), 0);
   offWord[48] = static_cast<char>(offWord[48] + 2);  // page 0's offset
+  // Records over the index: marking one would change a page's count.
+  std::string overIndex = collection_sample::BuildTable(kCollectionTableId, CollectionTestPages(), 0);
+  overIndex[48] = 44, overIndex[49] = 0;
   const std::string cases[] = {
       collection_sample::BuildTable("WQ7CollectTable", CollectionTestPages(), 0),
       collection_sample::BuildTable("WQ7ZVCollectTableX", CollectionTestPages(), 0),
@@ -108,6 +112,7 @@ TEST_F(CollectionTableTest, ForeignOrDamagedTablesReadAsEmpty) {
       CollectionTableBySlots("WQ7ZVCollectTable 9", CollectionTestPages(), {0, 1, 2, 3, 4, 5}),
       CollectionTableBySlots("WQ7ZVCollectTable -12", CollectionTestPages(), {0, 1, 2, 3, 4, 5}),
       offWord,
+      overIndex,
       std::string("WQ7ZVCollectTable", 17),
   };
   int n = 0;
