@@ -37,9 +37,12 @@ LayoutElement& BookLabel(LayoutControl& control, std::string_view name, std::str
   return e;
 }
 
+// A picture of the whole image in every state, at a depth over its control's group when given
+// (a larger depth draws nearer: the thumbnails over the button face).
 LayoutElement& BookPicture(LayoutControl& control, std::string_view name, std::string_view image, int frames, int x,
-                           int y, int width, int height) {
+                           int y, int width, int height, double depth = -1.0) {
   LayoutElement& e = control.Element(name).Image(image, frames).Size(width, height);
+  if (depth >= 0.0) e.Order(depth);
   for (std::string_view word : kBookEveryState) e.State(word).Pos(x, y).UV(0.0, 0.0, 1.0, 1.0);
   return e;
 }
@@ -87,7 +90,7 @@ void BookList(LayoutDialog& dialog, int x, int y, int width, int height, bool bI
   LayoutElement& rowBack = row.Element("Line").Image("MG_Grid").Size(width - 28, 24);
   rowBack.State(kStateNormal).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 150);
   rowBack.State(kStateDisable).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 70);
-  if (bIcon) BookPicture(row, "Icon", "MG_Panel", 0, 2, 1, 22, 22).Order(0.15);
+  if (bIcon) BookPicture(row, "Icon", "MG_Panel", 0, 2, 1, 22, 22, 0.3);
   BookLabel(row, "Name", "", bIcon ? 30 : 8, 4);
   LayoutControl& mark = list.Part("Static", "Select").Position(4, 4).Size(width - 28, 26).Group(3);
   mark.Element("Mark").Image("MG_Grid").Size(width - 28, 24).State(kStateNormal).UV(0.25, 0.0, 0.5, 1.0).Color(255, 255,
@@ -112,7 +115,7 @@ void BookRootDialog(LayoutFile& file, int w) {
   LayoutDialog& dialog = file.Dialog("CollectionMain").Area(0, 0, w, kBookScreenHeight);
   LayoutControl& back = dialog.Control("Static", "Back").Position(0, 0).Size(w, kBookScreenHeight);
   back.Add("Group");
-  BookPicture(back, "Back", "TM_Back", 0, 0, 0, w, kBookScreenHeight).Order(0.95);
+  BookPicture(back, "Back", "TM_Back", 0, 0, 0, w, kBookScreenHeight, 0.95);
   for (int t = 0; t < 6; ++t) BookButton(dialog, kBookTabNames[t], 16 + t * 100, 16, 92, 32, kBookTabTexts[t]);
   BookButton(dialog, "CLOSE", w - 112, 16, 96, 32, kBookTextClose);
   LayoutControl& percent = BookBox(dialog, "CompletePercent", w - 300, 56, 284, 32);
@@ -131,8 +134,8 @@ void BookGridPage(LayoutFile& file, int w, std::string_view dialogName, std::str
       const std::string name = std::string(prefix) + "_" + std::to_string(r) + "_" + std::to_string(c);
       LayoutControl& cell =
           BookButton(dialog, name, 24 + (c - 1) * (cellW + 8), kBookPageTop + (r - 1) * (cellH + 8), cellW, cellH, "");
-      BookPicture(cell, "Preview", sheet, sheetFrames, 8, 8, cellW - 16, cellH - 48).Order(0.15);
-      BookPicture(cell, "UnKnown", "CM_UnKnown", 0, 8, 8, cellW - 16, cellH - 48).Order(0.15);
+      BookPicture(cell, "Preview", sheet, sheetFrames, 8, 8, cellW - 16, cellH - 48, 0.3);
+      BookPicture(cell, "UnKnown", "CM_UnKnown", 0, 8, 8, cellW - 16, cellH - 48, 0.3);
       BookLabel(cell, "Title", "", 12, cellH - 32);
     }
   }
@@ -150,8 +153,8 @@ void BookItemPage(LayoutFile& file, int w, std::string_view dialogName, const st
   BookValueRows(data, 12, 36, 200);
   LayoutControl& soul = BookBox(dialog, "ItemSoul", 440, kBookPageTop + 250, w - 456, 60);
   for (int k = 1; k <= 8; ++k) {
-    BookPicture(soul, "Image" + std::to_string(k), "MG_Panel", 0, 12 + (k - 1) * 20, 20, 16, 16).Order(0.5);
-    BookPicture(soul, "Stone" + std::to_string(k), "MG_Grid", 0, 12 + (k - 1) * 20, 20, 16, 16).Order(0.4);
+    BookPicture(soul, "Image" + std::to_string(k), "MG_Panel", 0, 12 + (k - 1) * 20, 20, 16, 16, 0.5);
+    BookPicture(soul, "Stone" + std::to_string(k), "MG_Grid", 0, 12 + (k - 1) * 20, 20, 16, 16, 0.4);
   }
   LayoutControl& help = BookBox(dialog, "ItemHelp", 440, kBookPageTop + 320, w - 456, 120);
   BookLabel(help, "Title", "", 12, 10);

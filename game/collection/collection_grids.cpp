@@ -16,8 +16,8 @@ namespace {
 constexpr int kGridRows = 3;
 constexpr int kGridMaxColumns = 4;
 constexpr int kTextGridUnknown = 462;
-constexpr float kHoverScale = 1.1f;
-constexpr float kRestScale = 0.9375f;
+constexpr float kHoverScale = 110.0f;  // percent
+constexpr float kRestScale = 93.75f;  // percent
 // Videos whose spoken lines are the neighbouring entry's when replayed by a click.
 constexpr int kVideoTakesNextDialogSet = 30;
 constexpr int kVideoTakesPreviousDialogSet = 31;
