@@ -1,9 +1,11 @@
 // The collection book's weapon, soul-stone and enemy pages: filter buttons, the lists of the
 // page's entries under a filter, and the data panels of the chosen entry.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
+#include "engine/core/ks_kind_handles.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/fight_area_tables.h"
 #include "game/collection/collection_menu_helpers.h"
@@ -11,6 +13,8 @@
 #include "game/core/gui_mouse.h"
 #include "game/data/item_class.h"
 #include "game/gui/menu/menu_gui_list_box.h"
+#include "game/gui/menu3d/menu_gui_view.h"
+#include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/toolkit/gui_alloc.h"
 
 using namespace collection_menu;
@@ -75,6 +79,63 @@ void FillPanelRow(MenuGUI* pPage, const char* pszControl, int nRow, const char* 
 }
 
 }  // namespace
+
+CollectionCameraRow CollectionEnemyCamera(int nEnemyId) {
+  switch (nEnemyId) {
+    case 22:
+      return {{-165, -850, 165}, {-15, -35, -7}};
+    case 41:
+    case 207:
+    case 228:
+    case 371:
+      return {{0, -355, 35}, {-20, -5, -7}};
+    case 158:
+      return {{-20, -450, 45}, {-40, -15, -7}};
+    case 159:
+      return {{-150, -900, 165}, {15, -30, -7}};
+    case 226:
+    case 357:
+      return {{-15, -360, 50}, {-20, -35, -7}};
+    case 351:
+      return {{-165, -450, 165}, {3, -35, 0}};
+    case 358:
+      return {{0, -450, 110}, {-5, -35, -7}};
+    case 359:
+      return {{0, -900, 295}, {8, -35, -7}};
+    case 366:
+      return {{0, -750, 155}, {12, -18, 0}};
+    default:
+      return {{-15, -355, 35}, {-20, -35, -7}};
+  }
+}
+
+void CollectionCameraPosition(float (&fPlace)[3], const float (&fAngle)[3]) {
+  constexpr float kCollectionPi = 3.14159f;
+  if (fAngle[0] != 0.0f) fPlace[2] -= std::tan(fAngle[0] * kCollectionPi / 180.0f) * std::fabs(fPlace[1]);
+  if (fAngle[1] != 0.0f) {
+    const float fDistance = std::fabs(fPlace[1]);
+    fPlace[0] += std::sin(fAngle[1] * kCollectionPi / 180.0f) * fDistance;
+    fPlace[1] += (1.0f - std::cos(fAngle[1] * kCollectionPi / 180.0f)) * fDistance;
+  }
+}
+
+void MenuCollection::SetEnemyCamera(int nEnemyId) {
+  MenuGUI* pPage = GetPageDialog(COLLECTION_PAGE_ENEMY);
+  MenuGUIControl* pPanel = pPage ? pPage->FindControl("3DPannel", MENU_CONTROL_STATIC) : nullptr;
+  if (!pPanel) return;
+  const CollectionCameraRow row = CollectionEnemyCamera(nEnemyId);
+  MenuGUIView& view = pPanel->GetView();
+  for (int k = 0; k < 3; ++k) view.fCamera[k] = row.fPlace[k], view.fFace[k] = row.fAngle[k];
+  CollectionCameraPosition(view.fCamera, view.fFace);
+  const KsID dwCamera = pPanel->GetCameraID();
+  if (!dwCamera) return;
+  const KsCameraHandle camera = MenuHandle<KsCameraHandle>(dwCamera);
+  float face[3] = {0.0f, 1.0f, 0.0f}, up[3] = {0.0f, 0.0f, 1.0f};
+  camera.SetDirection(face, up);
+  for (int nAxis = 0; nAxis < 3; ++nAxis)
+    if (view.fFace[nAxis] != 0.0f) camera.Rotate(nAxis, view.fFace[nAxis], 1);
+  camera.SetPosition(view.fCamera[0], view.fCamera[1], view.fCamera[2]);
+}
 
 int MenuCollection::FilterCount() const {
   switch (m_nCurrentPage) {
@@ -183,6 +244,7 @@ void MenuCollection::ShowEnemyData(int nEnemyId) {
     if (pName) pName->SetText(BookText(kTextListUnknown));
     return;
   }
+  SetEnemyCamera(nEnemyId);
   char szName[sizeof pRecord->szName + 1] = {};
   std::memcpy(szName, pRecord->szName, sizeof pRecord->szName);
   SetElementShown(pName, szName);

@@ -29,6 +29,16 @@ int CollectionGridRows(int nPage, int nEntries);
 void CollectionThumbnail(int nPage, int nIndex, int* pnFrame, int* pnCell);
 // The texture rectangle {left, top, right, bottom} (v = 1 at the top) of a sheet cell.
 void CollectionThumbnailRect(int nPage, int nCell, double (&rect)[4]);
+// The enemy camera table: the 3D panel's placement {x, y, z, a, b, c} (angles in degrees) for an
+// enemy data id.
+struct CollectionCameraRow {
+  float fPlace[3];
+  float fAngle[3];
+};
+CollectionCameraRow CollectionEnemyCamera(int nEnemyId);
+// Where the camera ends: z lowered by tan(a) x |y|, then x moved by sin(b) x |y| and y by
+// (1 - cos(b)) x |y|; angles of 0 change nothing. Degrees convert with 3.14159 as a float.
+void CollectionCameraPosition(float (&fPlace)[3], const float (&fAngle)[3]);
 // The completion percentage of a page: collected / entries x 100 cut toward zero; 0 for a page
 // without entries.
 int CollectionCompletePercent(int nCollected, int nEntries);
@@ -72,6 +82,7 @@ class MenuCollection {
   void SetEnemyList(int nFilter);
   void ShowItemData(int nItemId);
   void ShowEnemyData(int nEnemyId);
+  void SetEnemyCamera(int nEnemyId);
 
   // Callbacks: (message, wParam, lParam, the object); null user data does nothing.
   static void OnCloseButton(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);

@@ -132,6 +132,21 @@ TEST(CollectionMenuGrid, GeometryAndThumbnailsFollowTheSheets) {
   }
 }
 
+// The enemy camera ends where its table row and angles put it.
+TEST(CollectionMenuCamera, TheEnemyTableRowsPlaceTheCamera) {
+  const struct {
+    int id;
+    float x, y, z;
+  } kCases[] = {{351, -423.11f, -368.62f, 141.42f}, {359, -516.22f, -737.24f, 168.51f}, {1, -218.62f, -290.80f, 164.21f}};
+  for (const auto& c : kCases) {
+    CollectionCameraRow row = CollectionEnemyCamera(c.id);
+    CollectionCameraPosition(row.fPlace, row.fAngle);
+    EXPECT_NEAR(row.fPlace[0], c.x, 0.01f) << c.id;
+    EXPECT_NEAR(row.fPlace[1], c.y, 0.01f) << c.id;
+    EXPECT_NEAR(row.fPlace[2], c.z, 0.01f) << c.id;
+  }
+}
+
 TEST(CollectionMenuPercent, CutTowardZeroAndAnEmptyPageReadsZero) {
   const int kCases[][3] = {{2, 7, 28}, {2, 3, 66}, {1, 3, 33}, {0, 3, 0}, {3, 3, 100}, {0, 0, 0}};
   for (const auto& c : kCases) EXPECT_EQ(CollectionCompletePercent(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
