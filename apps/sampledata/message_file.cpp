@@ -31,6 +31,7 @@ std::string MainText() {
     else if (const char* title = SampleTitleMessage(i)) text = title;
     else if (const char* menu = SampleMainMenuMessage(i)) text = menu;
     else if (const char* shop = SampleTradeMessage(i)) text = shop;
+    else if (const char* book = SampleCollectionMessage(i)) text = book;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

@@ -133,3 +133,8 @@ bool WriteSampleDataSet(SampleDataSet& set);
 
 // The file name the design tables give the system configuration file.
 constexpr std::string_view kSampleSystemConfigName = "Cfg_ZV\\System.cfg";
+
+// The collection book's tables, thumbnail sheets and placeholder (collection_files.cpp), and the
+// main texts its screen names.
+void WriteCollectionFiles(SampleDataSet& set);
+const char* SampleCollectionMessage(int n);

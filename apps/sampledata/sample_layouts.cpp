@@ -287,6 +287,8 @@ std::vector<SampleLayout> SampleLayouts() {
   layouts.push_back({std::string(kStorySelectLayoutFile1280), StorySelectLayout(1280)});
   layouts.push_back({std::string(kTradeMenuLayoutFile), TradeMenuLayout(1024)});
   layouts.push_back({std::string(kTradeMenuLayoutFile1280), TradeMenuLayout(1280)});
+  layouts.push_back({std::string(kCollectionMenuLayoutFile), CollectionMenuLayout(1024)});
+  layouts.push_back({std::string(kCollectionMenuLayoutFile1280), CollectionMenuLayout(1280)});
   return layouts;
 }
 

@@ -44,6 +44,12 @@ inline constexpr std::string_view kTradeMenuLayoutFile = "TradeMenu.XML";
 inline constexpr std::string_view kTradeMenuLayoutFile1280 = "TradeMenu1280.XML";
 LayoutFile TradeMenuLayout(int screenWidth);
 
+// The collection book (collection_menu_layouts.cpp): the root dialog "CollectionMain" and the six
+// page dialogs with every control the book binds; the plain file and the 1280 one.
+inline constexpr std::string_view kCollectionMenuLayoutFile = "CollectionMenu.XML";
+inline constexpr std::string_view kCollectionMenuLayoutFile1280 = "CollectionMenu1280.XML";
+LayoutFile CollectionMenuLayout(int screenWidth);
+
 struct SampleLayout {
   std::string fileName;  // in the CFG folder
   LayoutFile layout;

@@ -23,6 +23,11 @@ struct GameLinks {
   // The shell's way into the title from a running game (game mode 0, the title reset, the
   // event process data loaded again); bPlayAnim also restarts the title animation.
   void (*pfnEnterTitleScreen)(int bPlayAnim) = nullptr;
+  // The collection book: its file written from the current flags (CollectionClass::SaveCollection).
+  void (*pfnSaveCollection)() = nullptr;
+  // The title screen reopened in its first state (StartMenuSelect::OpenStartMenu), when the
+  // collection book closes back to it.
+  void (*pfnOpenStartMenu)() = nullptr;
 };
 
 extern GameLinks g_GameLinks;

@@ -77,6 +77,9 @@ class PeopleClass {
     g_GameState.CountDownRunning = g_GameState.CountDownExpired = g_GameState.CountDownSeconds = 0;
   }
   void CloseMapBink() { ++m_nMapBinksClosed; }
+  // The dialog set that the next video of field command 63 uses for its spoken lines.
+  void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = nDialogSet; }
+  int m_nVideoDialogSet = 0;
   CQKSurface* GetVideoSurface() { return nullptr; }
   void RestoreSurfaces() {}
   void ResetCombatMenuGUI(MenuKestrel3D* p) { m_pMenu3D = p; }

@@ -2,7 +2,7 @@
 // its two ways to the title, the field's save hand-over (ReturnToMainMenu) and the autosave.
 #include "base/core/error_log.h"
 #include "base/sound/qk_sound.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/collection_class.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/data/event_class.h"
@@ -67,7 +67,7 @@ void MainMenuSelectClass::LeaveToTitle(int bKeyWay) {
   // The map video belongs to a kept field object; without one (the title opened the menu's
   // pages only) there is none to close.
   if (m_pPeople) m_pPeople->CloseMapBink();
-  if (g_pCollectionClass) g_pCollectionClass->SaveCollectionFile();
+  if (g_pCollectionClass) g_pCollectionClass->SaveCollection();
   // Both ways load the event process data again (the key way once did not, and the next game
   // ran without its trigger table); the key way also replays the title animation.
   if (g_GameLinks.pfnEnterTitleScreen) {

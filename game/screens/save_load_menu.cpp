@@ -441,6 +441,7 @@ int MenuSaveLoadFileClass::SaveToSelectedSlot() {
   char szName[MAX_PATH];
   FormatSlotFileName(szName, sizeof szName, GetSelectedSlot());
   if (!MakeSaveTargetWritable(szName)) return 0;
+  if (g_GameLinks.pfnSaveCollection) g_GameLinks.pfnSaveCollection();
   SaveFileSummary* pRow = m_pSummaries ? &m_pSummaries[GetSelectedSlot()] : nullptr;
   return SaveGameFile(szName, m_pszIdText, pRow);
 }

@@ -9,7 +9,7 @@
 #include "base/input/direct_joystick.h"
 #include "base/sound/qk_sound.h"
 #include "base/text/text_msg.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/game3d_config.h"
 #include "game/core/game_state.h"
@@ -96,7 +96,7 @@ void RunModeHandler(int nMode) {
       if (g_pMenuStorySelect) g_pMenuStorySelect->ProcessFrame();
       break;
     case GAME_MODE_COLLECTION:
-      if (g_pMenuCollection) g_pMenuCollection->ProcessFrame();
+      if (g_pMenuCollection) g_pMenuCollection->Process();
       break;
     default:
       if (g_pPeople) g_pPeople->ProcessFrame(nMode);

@@ -14,7 +14,8 @@
 #include "base/text/text_msg.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/process_man_data.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/collection_class.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/game_sound.h"
@@ -408,12 +409,12 @@ void ReloadMainText() {
 void ReloadMenuXML() {
   if (g_pMenuTradeClass) g_pMenuTradeClass->ReleaseMenuXML();
   if (g_pMenuStorySelect) g_pMenuStorySelect->CloseAllDialogs();
-  if (g_pMenuCollection) g_pMenuCollection->CloseAllDialogs();
+  if (g_pMenuCollection) g_pMenuCollection->ReleaseMenuXML();
   RELEASE_MANAGER(g_pMainMenuSelect);
   CreateMainMenuSelect();
   if (g_pMenuStorySelect) g_pMenuStorySelect->RebuildDialogs(g_pMenuKestrel3D);
   if (g_pMenuTradeClass) g_pMenuTradeClass->LoadMenuXML(g_pMenuKestrel3D);
-  if (g_pMenuCollection) g_pMenuCollection->RebuildDialogs(g_pMenuKestrel3D);
+  if (g_pMenuCollection) g_pMenuCollection->LoadMenuXML(g_pMenuKestrel3D);
   if (g_pPeople) g_pPeople->ResetCombatMenuGUI(g_pMenuKestrel3D);
 }
 

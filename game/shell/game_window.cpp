@@ -14,7 +14,7 @@
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_window.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/game_state.h"
 #include "game/core/gui_keyboard.h"
 #include "game/core/gui_mouse.h"

@@ -1,7 +1,9 @@
 #include "game/shell/layer_links.h"
 
 #include "game/battle/battle_data_hooks.h"
+#include "game/collection/collection_class.h"
 #include "game/core/game_links.h"
+#include "game/data/game_data_hooks.h"
 #include "game/devtools/devtools_standin.h"
 #include "game/field/auto_dialog_links.h"
 #include "game/field/field_standin.h"
@@ -33,6 +35,15 @@ void InstallGameLinks() {
   links.pfnEnterTitleScreen = [](int bPlayAnim) {
     EnterTitle(0);
     if (bPlayAnim && g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();
+  };
+  links.pfnSaveCollection = [] {
+    if (g_pCollectionClass) g_pCollectionClass->SaveCollection();
+  };
+  links.pfnOpenStartMenu = [] {
+    if (g_pStartMenuSelect) g_pStartMenuSelect->OpenStartMenu();
+  };
+  g_GameDataHooks.pfnSetCollected = [](int nPage, int nId) {
+    if (g_pCollectionClass) g_pCollectionClass->SetCollected(nPage, nId);
   };
   InstallBattleDataHooks();
   InstallAutoDialogLinks();

@@ -2,7 +2,7 @@
 // does not exist.
 #include "game/shell/message_routes.h"
 
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/bink_sdk.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
@@ -14,8 +14,8 @@
 
 namespace {
 
-// The collection and field objects are stand-ins without message handlers yet: they
-// consume nothing until their screens land.
+// The field object is a stand-in without a message handler yet: it consumes nothing until
+// its screen lands.
 class ShellMessageRoutes : public GameMessageHandlers {
  public:
   int TitleMsgProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -35,6 +35,9 @@ class ShellMessageRoutes : public GameMessageHandlers {
   }
   void ShopMsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (g_pMenuTradeClass) g_pMenuTradeClass->MsgProc(hWnd, message, wParam, lParam);
+  }
+  void CollectionMsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (g_pMenuCollection) g_pMenuCollection->MsgProc(hWnd, message, wParam, lParam);
   }
   void SetCursorType(int nShape) override {
     if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);

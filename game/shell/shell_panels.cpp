@@ -8,7 +8,7 @@
 #include "base/gfx/screen_layer.h"
 #include "base/sound/qk_sound.h"
 #include "base/text/text_msg.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/gui_keyboard.h"
 #include "game/core/gui_mouse.h"
 #include "game/core/key_bindings.h"

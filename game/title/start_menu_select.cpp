@@ -11,7 +11,8 @@
 #include "base/sound/qk_sound.h"
 #include "base/text/text_msg.h"
 #include "engine/render/ks_window.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/collection_class.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/data_library.h"
@@ -62,9 +63,6 @@ constexpr int kConfirmSound = 902;
 constexpr int kMoveSound = 903;
 
 constexpr const char* kExpansionPack = "Pack\\ZV_WQ7MergeImage.pak";
-
-// The collection book is not built yet: its choice leaves the title at its choices.
-constexpr bool kCollectionBookBuilt = false;
 
 // Ctrl with both letters of a pair held opens developer prompt 1 or 2.
 constexpr int kDeveloperPromptKey1[2] = {'W', 'Q'};
@@ -346,7 +344,7 @@ void StartMenuSelect::RunSubScreen() {
       g_GameState.FieldTimers = 1;
       SetCursorShape(17);
       ShowCursorIfAny(1);
-      g_GameState.GameMode = GAME_MODE_COLLECTION;
+      if (g_pMenuCollection) g_pMenuCollection->OpenCollectionMenu();
       break;
     case kTitleExpansion:
       ChangeEdition(1, 1);
@@ -451,7 +449,7 @@ void StartMenuSelect::RunChoice(int nChoice) {
       m_dwIdleTimeout = kTitleNoTimeout;
       break;
     case 4:
-      if (kCollectionBookBuilt) m_nSubScreen = kTitleCollection;
+      m_nSubScreen = kTitleCollection;
       break;
     case 5:
       m_nSubScreen = kTitleLeave;

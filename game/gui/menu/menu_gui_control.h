@@ -169,6 +169,8 @@ class MenuGUIControl : public CGUIControl {
   void ReleaseProp(int nSlot);
   void SetDollAvatar(int nValue, int nSlot);
   void SetDollAvatarItem(int nItemValue, int nSlot);
+  // The camera of the control's 3D view (0 when the control has no view).
+  KsID GetCameraID() const { return m_View.dwCameraID; }
   MenuGUIView& GetView() { return m_View; }
   void SetTurnFlag(int bTurn) { m_nTurnFlag = bTurn; }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/core/memory_tracker.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/collection_class.h"
 #include "game/core/joystick_config.h"
 #include "game/core/key_bindings.h"
 #include "game/data/event_class.h"
@@ -394,9 +394,14 @@ TEST_F(MainMenuSelectTabBarTest, TextColourRefreshReachesEveryPage) {
 
 // ---- Exit question ----
 
+// The collection file of the running game's folder: removed, and whether it was written since.
+void ForgetCollectionFile() { std::filesystem::remove("Save/Collection.sav"); }
+bool CollectionFileWritten() { return std::filesystem::exists("Save/Collection.sav"); }
+
 class MainMenuSelectExitTest : public MainMenuSelectTabBarTest {
  protected:
   void SetUp() override {
+    ForgetCollectionFile();
     StartOnField();
     OpenFromField();
     Click(Root(), Tab("System"));
@@ -445,7 +450,7 @@ TEST_F(MainMenuSelectExitTest, ClickOnTheFirstAnswerLeavesForTheTitle) {
   EXPECT_EQ(g_GameState.GameMode, 0);
   EXPECT_EQ(g_pGameEvent->GetEventFlag(100), 0u);
   EXPECT_GT(g_pGameEvent->GetTriggerCount(), 0);
-  EXPECT_EQ(g_pCollectionClass->m_nFileSaves, 1);
+  EXPECT_TRUE(CollectionFileWritten());
   EXPECT_EQ(g_pPeople->m_nSessionsCleared, sessions + 1);
   EXPECT_EQ(g_pPeople->m_nMapBinksClosed, videos + 1);
   Frame();
@@ -469,7 +474,7 @@ TEST_F(MainMenuSelectExitTest, EnterOnTheFirstAnswerLeavesForTheTitleWithTheTrig
   EXPECT_EQ(g_GameState.GameMode, 0);
   EXPECT_EQ(g_pGameEvent->GetEventFlag(100), 0u);
   EXPECT_GT(g_pGameEvent->GetTriggerCount(), 0);
-  EXPECT_EQ(g_pCollectionClass->m_nFileSaves, 1);
+  EXPECT_TRUE(CollectionFileWritten());
 }
 
 // Without a kept field object (the title used only the menu's pages) the first answer skips the
@@ -480,15 +485,17 @@ TEST_F(MainMenuSelectTabBarTest, FirstAnswerWithoutAFieldObjectSkipsTheFieldTear
   m_pMenu = g_pMainMenuSelect;
   ASSERT_EQ(m_pMenu->GetFieldObject(), nullptr);
   const int sessions = g_pPeople->m_nSessionsCleared, videos = g_pPeople->m_nMapBinksClosed;
+  ForgetCollectionFile();
   m_pMenu->OpenExitQuestion();
   ASSERT_TRUE(m_pMenu->GetQuestionDialog()->IsVisible());
   MainMenuSelectClass::OnExitYes(WM_LBUTTONUP, 0, 0, m_pMenu);
   EXPECT_EQ(g_GameState.GameMode, 0);
   EXPECT_EQ(g_pPeople->m_nSessionsCleared, sessions);
   EXPECT_EQ(g_pPeople->m_nMapBinksClosed, videos);
-  EXPECT_EQ(g_pCollectionClass->m_nFileSaves, 1);
+  EXPECT_TRUE(CollectionFileWritten());
+  ForgetCollectionFile();
   MainMenuSelectClass::OnExitYes(WM_LBUTTONUP, 0, 0, nullptr);  // no frame: nothing
-  EXPECT_EQ(g_pCollectionClass->m_nFileSaves, 1);
+  EXPECT_FALSE(CollectionFileWritten());
 }
 
 // ---- Joystick ----

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/game_state.h"
 #include "game/core/gui_keyboard.h"
@@ -62,7 +62,6 @@ class GameFrameTest : public ::testing::Test {
   }
   // The title screen needs the 2D layer; its frames are the title tests' own.
   void MakeScreens() {
-    g_pMenuCollection = new MenuCollection(g_pMenuKestrel3D);
     g_pPeople = new PeopleClass;
   }
   static int RunFrameIn(int nMode) {
@@ -74,23 +73,11 @@ class GameFrameTest : public ::testing::Test {
 
 TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
   MakeScreens();
-  struct Case {
-    int mode;
-    int* counter;
-    int modeAfter;
-  };
-  const Case cases[] = {
-      // Modes 0, 46, 47 and 64 (the title, the main menu, the shop and the story selection, which
-      // need the 2D layer and their layouts) are checked on the started game with their own tests.
-      {69, &g_pMenuCollection->m_nFrames, 69},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
-    const int before = *c.counter;
-    EXPECT_EQ(RunFrameIn(c.mode), c.modeAfter);
-    EXPECT_EQ(*c.counter, before + 1);
-    EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
-  }
+  // Modes 0, 46, 47, 64 and 69 (the title, the main menu, the shop, the story selection and the
+  // collection book, which need the 2D layer and their layouts) are checked on the started game
+  // with their own tests; without its object the book's mode stays and is not the field's.
+  EXPECT_EQ(RunFrameIn(69), 69);
+  EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
   // The title's and the story selection's modes are not the field's.
   RunFrameIn(0);
   EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
@@ -109,8 +96,8 @@ TEST_F(GameFrameTest, EachModeRunsItsOwnHandler) {
 TEST_F(GameFrameTest, NoFrameRunsWithoutTheWindow) {
   MakeScreens();
   g_hMainWnd = nullptr;
-  RunFrameIn(69);
-  EXPECT_EQ(g_pMenuCollection->m_nFrames, 0);
+  RunFrameIn(2);
+  EXPECT_EQ(g_pPeople->m_nLastFrameMode, -1);
 }
 
 TEST_F(GameFrameTest, VideoModeWithoutPlayerStays) {

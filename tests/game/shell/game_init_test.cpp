@@ -6,7 +6,7 @@
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_window.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/game3d_config.h"

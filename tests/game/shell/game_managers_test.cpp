@@ -10,7 +10,7 @@
 #include "base/text/text_msg.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/process_man_data.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/game_sound.h"

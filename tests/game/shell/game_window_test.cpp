@@ -8,7 +8,7 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "engine/render/ks_window.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/game_state.h"
 #include "game/core/gui_keyboard.h"
 #include "game/core/gui_mouse.h"

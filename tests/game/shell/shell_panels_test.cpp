@@ -10,7 +10,7 @@
 
 #include "base/input/direct_input.h"
 #include "base/input/direct_joystick.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/all_design_file.h"
 #include "game/core/gui_keyboard.h"
 #include "game/core/gui_mouse.h"

@@ -15,7 +15,7 @@
 
 #include "base/text/text_msg.h"
 #include "engine/render/ks_window.h"
-#include "game/collection/collection_standin.h"
+#include "game/collection/menu_collection.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
@@ -33,6 +33,7 @@
 #include "game/screens/save_sections.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
+#include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
@@ -342,10 +343,10 @@ TEST_F(TitleScreenTest, LoadPageLoadsTheSavedGameAndPlayGoesOn) {
 }
 
 // Choices whose page is not built, and the expansion start without its pack file, leave the
-// title at its choices.
+// title at its choices (the collection choice opens the book: the book's own test).
 TEST_F(TitleScreenTest, ChoicesWithoutTheirPageChangeNothing) {
   SkipToChoices();
-  for (int choice : {3, 4, 6}) {
+  for (int choice : {3, 6}) {
     SCOPED_TRACE(choice);
     SelectChoice(choice);
     Press(VK_RETURN);

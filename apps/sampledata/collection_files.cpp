@@ -1,0 +1,85 @@
+// The collection book's files: the collection table "bin\WQ7ZV_Collection.bin" (all six pages,
+// placed by an order number), the carry-over table "Music\000music.bin" with a few marks, the
+// thumbnail sheets "UI\ZVMenu\CM_BinkSheet" (two frames of 2 x 4 cells) and "CM_PictureSheet"
+// (two frames of 2 x 3), the placeholder "CM_UnKnown", and the main texts the book names.
+#include <cstdio>
+
+#include "apps/sampledata/collection_table_writer.h"
+#include "apps/sampledata/sample_data_set.h"
+#include "apps/sampledata/texture_files.h"
+
+namespace {
+
+using collection_sample::Page;
+
+// Page contents shared by both tables; marks[p] lists the ids marked in the carry-over table
+// (a mark of 2 is not carried over).
+std::array<Page, 6> SampleCollectionPages(bool bCarryOver) {
+  auto mark = [&](int value) { return bCarryOver ? value : 0; };
+  std::array<Page, 6> pages;
+  char title[32];
+  for (int i = 1; i <= 10; ++i) {
+    std::snprintf(title, sizeof title, "Video %d", i);
+    collection_sample::AddMedia(pages[0], 0, i, 100 + i, title, mark(i <= 2 ? 1 : 0));
+  }
+  for (int id : {81, 82, 83, 84, 85, 86, 98}) {
+    std::snprintf(title, sizeof title, "Picture %d", id);
+    collection_sample::AddMedia(pages[1], 0, id, 0, title, mark(id == 81 ? 1 : 0));
+  }
+  for (int id = 12; id <= 23; ++id) collection_sample::AddEntry(pages[2], 0, id, mark(id == 12 ? 1 : id == 13 ? 2 : 0));
+  for (int id : {9, 11, 36, 37, 38}) collection_sample::AddEntry(pages[3], 0, id, mark(id == 36 ? 1 : 0));
+  for (int id = 1; id <= 5; ++id) collection_sample::AddEntry(pages[4], 0, id, mark(id == 1 ? 1 : 0));
+  for (int i = 1; i <= 12; ++i) {
+    std::snprintf(title, sizeof title, "Chapter %d", i);
+    collection_sample::AddStory(pages[5], 0, i == 12 ? 1515 : 1500 + i, title, mark(i <= 2 ? 1 : 0));
+  }
+  return pages;
+}
+
+// A sheet of columns x rows cells, each a colour of its own with a light frame; frame f tints
+// the whole sheet so the two frames tell apart.
+std::string CollectionSheet(int columns, int rows, int frame) {
+  constexpr int kCell = 32;
+  return TgaImage(columns * kCell, rows * kCell, [=](int x, int y) {
+    const int cell = (y / kCell) * columns + x / kCell;
+    if (x % kCell == 0 || y % kCell == 0) return 0xFFF0F0F0u;
+    const std::uint32_t r = 40 + 25 * static_cast<std::uint32_t>(cell), g = frame ? 200u : 60u, b = 220u - 20u * cell;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+  });
+}
+
+struct CollectionMessage {
+  int nIndex;
+  const char* pszText;
+};
+
+const CollectionMessage kCollectionMessages[] = {
+    {462, "\xA1\x48\xA1\x48"},          // "??" of an entry not yet collected
+    {639, "\xA6\xAC\xC2\xC3\xAB\x7E"},  // "collection" (its third character ends the caption)
+};
+
+}  // namespace
+
+const char* SampleCollectionMessage(int n) {
+  for (const CollectionMessage& m : kCollectionMessages)
+    if (m.nIndex == n) return m.pszText;
+  return nullptr;
+}
+
+void WriteCollectionFiles(SampleDataSet& set) {
+  set.WriteFile("bin\\WQ7ZV_Collection.bin",
+                collection_sample::BuildTable("WQ7ZVCollectTable 354021", SampleCollectionPages(false), 354021));
+  for (int f = 0; f < 2; ++f) {
+    char name[48];
+    std::snprintf(name, sizeof name, "UI\\ZVMenu\\CM_BinkSheet%04d.tga", f);
+    set.WriteFile(name, CollectionSheet(2, 4, f));
+    std::snprintf(name, sizeof name, "UI\\ZVMenu\\CM_PictureSheet%04d.tga", f);
+    set.WriteFile(name, CollectionSheet(2, 3, f));
+  }
+  set.WriteFile("UI\\ZVMenu\\CM_UnKnown.tga", TgaImage(8, 8, [](int x, int y) {
+    return (x + y) % 4 < 2 ? 0xFF404040u : 0xFF808080u;
+  }));
+  // The collection file is written into "Save" and never makes the folder itself.
+  set.MakeFolder("Save");
+  set.WriteFile("Music\\000music.bin", collection_sample::BuildTable("WQ7CollectTable", SampleCollectionPages(true), 0));
+}

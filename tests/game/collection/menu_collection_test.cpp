@@ -1,0 +1,327 @@
+// The collection book on the running game (headless, sample data set): both sample layouts hold
+// what the book binds; the completion percentage; the story list; reopening on the last page;
+// the grids' geometry, filling and replay dialog sets; the enemy list; and the whole book opened
+// from the title, drawn against its reference and closed back to the title.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/sampledata/sample_layouts.h"
+#include "engine/render/kestrel_dx.h"
+#include "game/battle/fight_area_data.h"
+#include "game/battle/fight_area_tables.h"
+#include "game/collection/collection_class.h"
+#include "game/collection/menu_collection.h"
+#include "game/core/game_modes.h"
+#include "game/core/game_state.h"
+#include "game/field/field_standin.h"
+#include "game/gui/input/game_message.h"
+#include "game/gui/menu/menu_gui.h"
+#include "game/gui/menu/menu_gui_element.h"
+#include "game/gui/menu/menu_gui_list_box.h"
+#include "game/gui/menu/menu_gui_scroll_bar.h"
+#include "game/title/start_menu_select.h"
+#include "platform/win32/input_script.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
+#include "tests/game/gui/reference_image.h"
+#include "tests/game/shell/game_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+constexpr char kBookUnknown[] = "\xA1\x48\xA1\x48";  // main text 462 of the sample set
+
+class MenuCollectionTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);
+    m_pBook = g_pMenuCollection;
+    ASSERT_NE(m_pBook, nullptr);
+    ASSERT_NE(g_pCollectionClass, nullptr);
+    // Every entry uncollected: the tests mark what they need.
+    for (int p = 0; p < kCollectionPageCount; ++p)
+      for (int i = 0; i < g_pCollectionClass->GetEntryCount(p, -1); ++i) Collected(p, i) = 0;
+  }
+  void TearDown() override { EndGame(); }
+
+  // The collected field of entry i of page p, in the loaded table.
+  static std::int32_t& Collected(int p, int i) {
+    const CollectionClass& c = *g_pCollectionClass;
+    switch (p) {
+      case 0:
+        return const_cast<CollectionMediaEntry*>(c.GetBinkData(i))->nCollected;
+      case 1:
+        return const_cast<CollectionMediaEntry*>(c.GetPictureData(i))->nCollected;
+      case 2:
+        return const_cast<CollectionEntry*>(c.GetWeaponData(i))->nCollected;
+      case 3:
+        return const_cast<CollectionEntry*>(c.GetSoulStoneData(i))->nCollected;
+      case 4:
+        return const_cast<CollectionEntry*>(c.GetEnemyData(i))->nCollected;
+      default:
+        return const_cast<CollectionStoryEntry*>(c.GetStoryData(i))->nCollected;
+    }
+  }
+  static CollectionMediaEntry& Video(int i) { return *const_cast<CollectionMediaEntry*>(g_pCollectionClass->GetBinkData(i)); }
+  MenuGUI* Root() const { return m_pBook->GetRootDialog(); }
+  MenuGUI* Page(int p) const { return m_pBook->GetPageDialog(p); }
+  static std::string Text(MenuGUI* pDialog, const char* pszControl, UINT nType, const char* pszElement) {
+    const MenuGUIElement* e = pDialog ? pDialog->GetElement(pszControl, nType, pszElement) : nullptr;
+    return e ? e->m_szText : "<missing>";
+  }
+  MenuGUIListBox* List(int p) const {
+    return static_cast<MenuGUIListBox*>(Page(p)->FindControl("List", MENU_CONTROL_LISTBOX));
+  }
+  std::vector<std::string> Names(int p) const {
+    std::vector<std::string> out;
+    for (int i = 0; i < List(p)->GetSize(); ++i) out.push_back(List(p)->GetItem(i)->pControl->GetElement("Name")->m_szText);
+    return out;
+  }
+  void Open(int nPage) {
+    m_pBook->m_nCurrentPage = nPage;
+    g_GameState.GameMode = 0;
+    m_pBook->OpenCollectionMenu();
+  }
+  static void Key(WPARAM vk) {
+    DispatchGameMessage(g_hMainWnd, WM_KEYDOWN, vk, 0);
+    DispatchGameMessage(g_hMainWnd, WM_KEYUP, vk, 0);
+  }
+
+  MenuCollection* m_pBook = nullptr;
+};
+
+// Every control, element and dialog the book names is in both sample layouts.
+TEST(CollectionMenuLayout, BothSampleLayoutsHoldEveryDialogTheBookBinds) {
+  for (int width : {1024, 1280}) {
+    const std::string xml = sampledata::CollectionMenuLayout(width).ToXml();
+    for (const char* name : {"CollectionMain", "BinkCollection", "PictureCollection", "DollCollection",
+                             "SoulStoneCollection", "EnemyCollection", "StoryCollection", "Type_Bink", "Type_Story",
+                             "CompletePercent", "Bink_3_4", "Picture_3_3", "ScrollBar", "Type_Ball", "Type_Wear",
+                             "Type_Boss", "EnemyData", "ItemHelp", "Eff07_Value", "UnKnown", "Preview"})
+      EXPECT_NE(xml.find(std::string("\"") + name + "\""), std::string::npos) << width << " " << name;
+  }
+}
+
+TEST(CollectionMenuGrid, GeometryAndThumbnailsFollowTheSheets) {
+  EXPECT_EQ(CollectionGridRows(COLLECTION_PAGE_BINK, 10), 3);
+  EXPECT_EQ(CollectionGridRows(COLLECTION_PAGE_BINK, 13), 4);
+  EXPECT_EQ(CollectionGridRows(COLLECTION_PAGE_PICTURE, 9), 3);
+  const struct {
+    int page, index, frame, cell;
+    double rect[4];
+  } kCases[] = {
+      {0, 13, 2, 5, {513 / 1024.0, 511 / 1024.0, 1025 / 1024.0, 255 / 1024.0}},
+      {0, 9, 2, 1, {513 / 1024.0, 1023 / 1024.0, 1025 / 1024.0, 767 / 1024.0}},
+      {0, 7, 1, 7, {513 / 1024.0, 255 / 1024.0, 1025 / 1024.0, -1 / 1024.0}},
+      {1, 7, 2, 1, {0.5, 1.0, 1.0, 703 / 1024.0}},
+      {1, 4, 1, 4, {0.0, 383 / 1024.0, 0.5, 63 / 1024.0}},
+  };
+  for (const auto& c : kCases) {
+    int frame = 0, cell = 0;
+    CollectionThumbnail(c.page, c.index, &frame, &cell);
+    EXPECT_EQ(frame, c.frame) << c.page << " " << c.index;
+    EXPECT_EQ(cell, c.cell) << c.page << " " << c.index;
+    double rect[4];
+    CollectionThumbnailRect(c.page, cell, rect);
+    for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(rect[k], c.rect[k]) << c.page << " " << c.index << " " << k;
+  }
+}
+
+// The enemy camera ends where its table row and angles put it.
+TEST(CollectionMenuCamera, TheEnemyTableRowsPlaceTheCamera) {
+  const struct {
+    int id;
+    float x, y, z;
+  } kCases[] = {{351, -423.11f, -368.62f, 141.42f}, {359, -516.22f, -737.24f, 168.51f}, {1, -218.62f, -290.80f, 164.21f}};
+  for (const auto& c : kCases) {
+    CollectionCameraRow row = CollectionEnemyCamera(c.id);
+    CollectionCameraPosition(row.fPlace, row.fAngle);
+    EXPECT_NEAR(row.fPlace[0], c.x, 0.01f) << c.id;
+    EXPECT_NEAR(row.fPlace[1], c.y, 0.01f) << c.id;
+    EXPECT_NEAR(row.fPlace[2], c.z, 0.01f) << c.id;
+  }
+}
+
+TEST(CollectionMenuPercent, CutTowardZeroAndAnEmptyPageReadsZero) {
+  const int kCases[][3] = {{2, 7, 28}, {2, 3, 66}, {1, 3, 33}, {0, 3, 0}, {3, 3, 100}, {0, 0, 0}};
+  for (const auto& c : kCases) EXPECT_EQ(CollectionCompletePercent(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
+}
+
+TEST_F(MenuCollectionTest, PercentStoryListAndReopeningOnTheLastPage) {
+  // 2 of the 7 pictures.
+  Collected(1, 0) = Collected(1, 3) = 1;
+  Open(1);
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_COLLECTION);
+  EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Complete"), "28");
+  EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Percent"), "\xA2\x48");
+  // Two bytes of text 368, the third character of text 639 and a full-width colon.
+  EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Title"), "\xA5\xE6\xA9\xF6\xAB\x7E\xA1\x47");
+
+  // The story tab by Right and Enter on the tab row: the highlight is left on 1.
+  Collected(5, 0) = 1;
+  m_pBook->m_nHighlight = 4;
+  MenuCollection::OnTypeButton(WM_KEYUP, VK_RIGHT, 0, m_pBook);
+  MenuCollection::OnTypeButton(WM_KEYUP, VK_RETURN, 0, m_pBook);
+  EXPECT_EQ(m_pBook->m_nCurrentPage, COLLECTION_PAGE_STORY);
+  EXPECT_EQ(m_pBook->m_nHighlight, 1);
+  const std::vector<std::string> names = Names(COLLECTION_PAGE_STORY);
+  ASSERT_EQ(names.size(), 12u);
+  EXPECT_EQ(names[0], "  1.Chapter 1");
+  EXPECT_EQ(names[11], std::string(" 12.") + kBookUnknown + kBookUnknown + kBookUnknown);
+  EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Complete"), "8");
+
+  // Left on the first tab wraps to the sixth.
+  m_pBook->m_nHighlight = 0;
+  MenuCollection::OnTypeButton(WM_KEYUP, VK_LEFT, 0, m_pBook);
+  EXPECT_EQ(m_pBook->m_nHighlight, 5);
+
+  // Esc on the tab row closes back to the title, which opens again in its first state.
+  g_pStartMenuSelect->SetSubScreen(kTitleCollection);
+  MenuCollection::OnTypeButton(WM_KEYUP, VK_ESCAPE, 0, m_pBook);
+  EXPECT_EQ(g_GameState.GameMode, 0);
+  EXPECT_EQ(g_pStartMenuSelect->GetSubScreen(), kTitleChoices);
+  m_pBook->OpenCollectionMenu();
+  EXPECT_EQ(m_pBook->m_nCurrentPage, COLLECTION_PAGE_STORY);
+  EXPECT_EQ(List(COLLECTION_PAGE_STORY)->GetSize(), 12);
+  // A book opened from another mode goes back to it and leaves the title alone.
+  g_GameState.GameMode = 2;
+  m_pBook->OpenCollectionMenu();
+  MenuCollection::OnCloseButton(WM_LBUTTONUP, 0, 0, m_pBook);
+  EXPECT_EQ(g_GameState.GameMode, 2);
+}
+
+TEST_F(MenuCollectionTest, TheVideoGridFillsItsRowsAndReplaysWithTheRightDialogSet) {
+  ASSERT_EQ(g_pCollectionClass->GetBinkCount(-1), 10);
+  Collected(0, 9) = 1;
+  Open(COLLECTION_PAGE_BINK);
+  MenuGUI* pPage = Page(COLLECTION_PAGE_BINK);
+  auto* pBar = static_cast<MenuGUIScrollBar*>(pPage->FindControl("ScrollBar", MENU_CONTROL_SCROLLBAR));
+  ASSERT_NE(pBar, nullptr);
+  EXPECT_EQ(pBar->GetTrackEnd(), 3);  // 10 videos make 3 rows
+  EXPECT_EQ(pBar->GetTrackPos(), 0);
+  MenuGUIControl* pNinth = pPage->FindControl("Bink_3_2", MENU_CONTROL_BUTTON);  // entry 9, collected
+  MenuGUIControl* pTenth = pPage->FindControl("Bink_3_3", MENU_CONTROL_BUTTON);  // entry 10: none
+  EXPECT_TRUE(pNinth->GetVisible());
+  EXPECT_FALSE(pTenth->GetVisible());
+  EXPECT_EQ(pNinth->GetElement("Preview")->m_nFrameShown, 2);
+  EXPECT_DOUBLE_EQ(pNinth->GetElement("Preview")->m_StateRect[0][0], 513 / 1024.0);
+  EXPECT_TRUE(pNinth->GetElement("Preview")->GetVisible());
+  EXPECT_FALSE(pNinth->GetElement("UnKnown")->GetVisible());
+  EXPECT_EQ(std::string(pNinth->GetElement("Title")->m_szText), "Video 10");
+  MenuGUIControl* pFirst = pPage->FindControl("Bink_1_1", MENU_CONTROL_BUTTON);
+  EXPECT_FALSE(pFirst->GetElement("Preview")->GetVisible());
+  EXPECT_TRUE(pFirst->GetElement("UnKnown")->GetVisible());
+  EXPECT_EQ(std::string(pFirst->GetElement("Title")->m_szText), kBookUnknown);
+
+  // Video 31 at entry 5 takes entry 4's dialog set on a click and its own on Enter; video 30 at
+  // entry 2 takes entry 3's; an uncollected entry replays nothing.
+  ASSERT_NE(g_pPeople, nullptr);
+  Video(5).nId = 31, Video(5).nCollected = 1, Video(5).nDialogSet = 500;
+  Video(4).nDialogSet = 400;
+  Video(2).nId = 30, Video(2).nCollected = 1, Video(2).nDialogSet = 200;
+  Video(3).nDialogSet = 300;
+  const struct {
+    int cursor;
+    UINT msg;
+    WPARAM key;
+    int dialogSet;
+  } kReplays[] = {{5, WM_LBUTTONUP, 0, 400}, {5, WM_KEYUP, VK_RETURN, 500}, {2, WM_LBUTTONUP, 0, 300},
+                  {2, WM_CHAR, VK_SPACE, 200}, {0, WM_LBUTTONUP, 0, -1}};
+  for (const auto& r : kReplays) {
+    g_pPeople->m_nVideoDialogSet = -1;
+    m_pBook->m_nGridCursor = r.cursor;
+    MenuCollection::OnPreviewCell(r.msg, r.key, 0, m_pBook);
+    EXPECT_EQ(g_pPeople->m_nVideoDialogSet, r.dialogSet) << r.cursor << " " << r.msg;
+  }
+
+  // Right stops at the last entry of a short row; the wheel toward the user scrolls down.
+  m_pBook->m_nGridCursor = 9;  // entry 9: the last
+  MenuCollection::OnPreviewCell(WM_KEYUP, VK_RIGHT, 0, m_pBook);
+  EXPECT_EQ(m_pBook->m_nGridCursor, 9);
+  MenuCollection::OnPreviewCell(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<unsigned>(-120) << 16), 0, m_pBook);
+  EXPECT_EQ(pBar->GetTrackPos(), 0);  // 3 rows on a page of 3: nothing to scroll
+}
+
+TEST_F(MenuCollectionTest, EnemiesNotCollectedAreUnknownAndDisabledAndTheBossFilterSplitsThem) {
+  ASSERT_NE(g_pFightAreaDataClass, nullptr);
+  Collected(4, 0) = 1;
+  Open(COLLECTION_PAGE_ENEMY);
+  auto boss = [](int id) {
+    std::int32_t n;
+    std::memcpy(&n, reinterpret_cast<const BYTE*>(g_pFightAreaDataClass->GetEnemyFightRecord(id)) + 80, 4);
+    return n != 0;
+  };
+  int normals = 0, bosses = 0;
+  for (int i = 0; i < g_pCollectionClass->GetEnemyCount(-1); ++i) {
+    const int id = g_pCollectionClass->GetEnemyData(i)->nId;
+    if (!g_pFightAreaDataClass->GetEnemyFightRecord(id)) continue;
+    (boss(id) ? bosses : normals)++;
+  }
+  ASSERT_EQ(List(COLLECTION_PAGE_ENEMY)->GetSize(), normals);
+  ASSERT_GT(normals, 1);
+  const std::vector<std::string> names = Names(COLLECTION_PAGE_ENEMY);
+  EXPECT_EQ(names[1], "\xA1\x48\xA1\x48\xA1\x48\xA1\x48");
+  EXPECT_FALSE(List(COLLECTION_PAGE_ENEMY)->GetItem(1)->pControl->GetEnabled());
+  EXPECT_TRUE(List(COLLECTION_PAGE_ENEMY)->GetItem(0)->pControl->GetEnabled());
+  EXPECT_EQ(m_pBook->m_nRowIds[0], g_pCollectionClass->GetEnemyData(0)->nId);
+  EXPECT_EQ(m_pBook->m_nRowIds[1], 0);
+  // The second filter button lists the bosses.
+  m_pBook->m_nHighlight = 2;
+  MenuCollection::OnFilterButton(WM_LBUTTONUP, 0, 0, m_pBook);
+  EXPECT_EQ(List(COLLECTION_PAGE_ENEMY)->GetSize(), bosses);
+  // The chosen enemy's values fill the rows from the first; an unknown one shows the placeholder.
+  m_pBook->ShowEnemyData(g_pCollectionClass->GetEnemyData(0)->nId);
+  EXPECT_EQ(Text(Page(4), "EnemyData", MENU_CONTROL_STATIC, "Eff01_Value"),
+            std::to_string(g_pFightAreaDataClass->GetEnemyFightRecord(g_pCollectionClass->GetEnemyData(0)->nId)->nHP));
+  m_pBook->ShowEnemyData(0);
+  EXPECT_EQ(Text(Page(4), "EnemyData", MENU_CONTROL_STATIC, "Name"), kBookUnknown);
+  EXPECT_FALSE(Page(4)->GetElement("EnemyData", MENU_CONTROL_STATIC, "Eff01_Value")->GetVisible());
+}
+
+// The title's collection choice opens the book on its video page; Esc goes back to the tab row,
+// Esc again closes the book onto the title.
+class MenuCollectionTitleTest : public MenuCollectionTest {
+ protected:
+  void SetUp() override {
+    SetTestClock(100000);
+    MenuCollectionTest::SetUp();
+  }
+  static void Press(int vk) {
+    ScriptKeyPress(vk);
+    Frame();
+  }
+};
+
+TEST_F(MenuCollectionTitleTest, TheTitleOpensTheBookAndClosingShowsTheTitle) {
+  Collected(0, 0) = Collected(0, 2) = 1;
+  m_pBook->m_nCurrentPage = COLLECTION_PAGE_BINK;
+  // Any key skips the start-up video; the fifth choice is the book.
+  Frame();
+  Press(VK_SHIFT);
+  Frame();
+  ASSERT_EQ(g_pStartMenuSelect->IsAttractVideo(), 0);
+  for (int n = 0; g_pStartMenuSelect->GetCursor() != 4 && n < 10; ++n) Press(VK_DOWN);
+  Press(VK_RETURN);
+  Frame();
+  ASSERT_EQ(g_GameState.GameMode, GAME_MODE_COLLECTION);
+  for (int i = 0; i < 4; ++i) Frame();
+  UINT width = 0;
+  std::vector<DWORD> px = ReadScreen("collection_book.png", &width);
+  for (DWORD& c : px) c |= 0xFF000000;
+  ExpectMatchesReference(KSGetWorldDevice(g_WorldID), px, WQ7_COLLECTION_REFERENCE_DIR "/collection_book.png",
+                         std::filesystem::current_path(), width, static_cast<UINT>(px.size() / width));
+  Press(VK_ESCAPE);
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_COLLECTION);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(g_GameState.GameMode, 0);
+  EXPECT_EQ(g_pStartMenuSelect->GetSubScreen(), kTitleChoices);
+  Frame();
+}
+
+}  // namespace
+}  // namespace wq7::test
