@@ -23,6 +23,8 @@ struct GameLinks {
   // The shell's way into the title from a running game (game mode 0, the title reset, the
   // event process data loaded again); bPlayAnim also restarts the title animation.
   void (*pfnEnterTitleScreen)(int bPlayAnim) = nullptr;
+  // The shell: the system configuration file written again from the game-state block; 1 when written.
+  int (*pfnSaveSystemConfig)() = nullptr;
 };
 
 extern GameLinks g_GameLinks;

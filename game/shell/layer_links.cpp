@@ -8,6 +8,7 @@
 #include "game/gui/input/mouse_cursor.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
+#include "game/shell/system_config.h"
 #include "game/title/start_menu_select.h"
 
 void InstallGameLinks() {
@@ -34,6 +35,7 @@ void InstallGameLinks() {
     EnterTitle(0);
     if (bPlayAnim && g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();
   };
+  links.pfnSaveSystemConfig = SaveSystemConfig;
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
 }
