@@ -144,6 +144,12 @@ const TreeNode kPetTree[] = {
     {{1, 113, 2, 3, 0, 0, 0, 0, 0, 0}},
     {{2, 3, 2, 6, 113, 2, 0, 0, 0, 0}},
 };
+// The third base pet grows into its next form through ability 2; its art needs that ability.
+const TreeNode kPet23Tree[] = {
+    {{1, 2, 1, 1, 0, 0, 0, 0, 0, 0}},
+    {{1, 2, 2, 4, 0, 0, 0, 0, 0, 0}},
+    {{3, 113, 1, 2, 2, 1, 0, 0, 0, 0}},
+};
 
 std::string SkillTreeFile() {
   struct Entry {
@@ -151,7 +157,7 @@ std::string SkillTreeFile() {
     const TreeNode* nodes;
     std::uint32_t count;
   };
-  const Entry entries[] = {{1, kHeroATree, 4}, {2, kHeroBTree, 3}, {21, kPetTree, 2}, {22, nullptr, 0}};
+  const Entry entries[] = {{1, kHeroATree, 4}, {2, kHeroBTree, 3}, {21, kPetTree, 2}, {22, nullptr, 0}, {23, kPet23Tree, 3}};
   std::string out;
   PutText(out, "WQ7 PetGrowSkill", 40);
   PutLe32(out, static_cast<std::int32_t>(std::size(entries)));

@@ -383,7 +383,8 @@ LayoutControl& SetupButton(LayoutDialog& dialog, std::string_view name, int x, i
 
 LayoutControl& SetupSlider(LayoutDialog& dialog, std::string_view name, int x, int y) {
   LayoutControl& slider = dialog.Control("Slider", name).Position(x, y).Size(200, 8).Group(1);
-  ButtonPicture(slider, "Track", "MG_Grid", 0, 0, 0, 200, 8);
+  LayoutElement& track = slider.Element("Track").Image("MG_Grid").Size(200, 8);
+  for (std::string_view word : kMenuStates) track.State(word).UV(0.75, 0.0, 1.0, 1.0);
   LayoutControl& thumb = slider.Part("Button", "Thumb").Position(0, -6).Size(12, 20).Group(2);
   MenuButtonFace(thumb, 12, 20);
   return slider;
@@ -401,7 +402,13 @@ void SystemSetupDialog(LayoutFile& file, int screenWidth) {
   constexpr int kWidth = 720, kHeight = 560;
   LayoutDialog& dialog = file.Dialog("SystemSetup").Area((screenWidth - kWidth) / 2, 140, kWidth, kHeight);
   const char* const kTabs[3] = {"Voice", "Speed", "Color"};
-  for (int t = 0; t < 3; ++t) SetupButton(dialog, kTabs[t], 16 + t * 112, 16, 104, 32);
+  // "sound", "speed", "colour"
+  const std::string_view kTabCaptions[3] = {"\xc1\x6e\xad\xb5", "\xb3\x74\xab\xd7", "\xc3\x43\xa6\xe2"};
+  for (int t = 0; t < 3; ++t) {
+    LayoutControl& tab = dialog.Control("Button", kTabs[t]).Position(16 + t * 112, 16).Size(104, 32).Group(1);
+    MenuButtonFace(tab, 104, 32);
+    MenuLabel(tab, "Caption", kTabCaptions[t], 36, 8);
+  }
   // Voice page.
   SetupStatic(dialog, "Music", "Title", 16, 68);
   SetupButton(dialog, "MusicDown", 120, 64, 32, 28);
@@ -424,7 +431,9 @@ void SystemSetupDialog(LayoutFile& file, int screenWidth) {
   SetupSlider(dialog, "CombatSlider", 164, 114);
   SetupButton(dialog, "CombatUp", 376, 104, 32, 28);
   // Colour page.
-  SetupStatic(dialog, "DafaultColor", "Title", 16, 68);
+  LayoutControl& presets = SetupStatic(dialog, "DafaultColor", "Title", 16, 68);
+  // A sample of text colour 1 (the light digit 8 tinted by it).
+  MenuPicture(presets, "Swatch", "MM_Digit", 10, 70, 0, 24, 24).Customize(1).Order(0.2);
   for (int i = 0; i < 3; ++i) SetupButton(dialog, "DafaultColor" + std::to_string(i + 1), 120 + i * 104, 64, 96, 28);
   SetupButton(dialog, "BackGround", 432, 64, 112, 28);
   SetupButton(dialog, "Frame", 552, 64, 112, 28);
@@ -450,15 +459,17 @@ void SystemSetupDialog(LayoutFile& file, int screenWidth) {
     for (int b = 0; b < 3 && kRows[r][b]; ++b) {
       LayoutControl& radio = dialog.Control("RadioButton", kRows[r][b]).Position(40 + b * 200, y + 12).Size(24, 24);
       radio.Group(1).ButtonGroup(10 + r);
-      ButtonPicture(radio, "Box", "MG_Grid", 0, 0, 0, 24, 24, 0.0, 1.0).Order(0.2);
-      ButtonPicture(radio, "Check", "MG_Frame", 3, 4, 4, 16, 16).Order(0.3);
+      LayoutElement& box = radio.Element("Box").Image("MG_Grid").Size(24, 24).Order(0.2);
+      for (std::string_view word : kMenuStates) box.State(word).UV(0.0, 0.0, 0.25, 1.0);
+      ButtonPicture(radio, "Check", "MG_Frame", 3, 4, 4, 16, 16).Order(0.1);
       MenuLabel(radio, "Title", "", 32, 4);
     }
     if (!kRows[r][3]) continue;
     for (int f = 1; f <= 2; ++f) {
       LayoutControl& frame = dialog.Control("Static", std::string(kRows[r][3]) + "Frame" + std::to_string(f));
-      frame.Position(16, y).Size(680, 48).Group(3);
-      LayoutElement& face = frame.Element("Face").Image("MG_Grid").Size(680, 48).Order(0.9);
+      // A marker at the row's left end: dark normally, gold while the row is highlighted.
+      frame.Position(16, y).Size(16, 48).Group(3);
+      LayoutElement& face = frame.Element("Face").Image("MG_Grid").Size(16, 48).Order(0.9);
       face.State(kStateNormal).UV(f == 1 ? 0.75 : 0.25, 0.0, f == 1 ? 1.0 : 0.5, 1.0);
     }
   }

@@ -149,11 +149,12 @@ void SetupShowControl(MenuGUI* pDialog, const char* pszName, UINT nType, bool bS
 
 }  // namespace
 
+// The single-precision factor widened exactly: a float product would round 40 x c up to 102.
 int SetupChannelToPosition(int nChannel) {
-  return static_cast<int>(static_cast<float>(nChannel) / kSetupChannelFactor);
+  return static_cast<int>(static_cast<double>(nChannel) / static_cast<double>(kSetupChannelFactor));
 }
 int SetupPositionToChannel(int nPosition) {
-  return static_cast<int>(static_cast<float>(nPosition) * kSetupChannelFactor);
+  return static_cast<int>(static_cast<double>(nPosition) * static_cast<double>(kSetupChannelFactor));
 }
 
 MenuSetupSystemClass::MenuSetupSystemClass(MenuGUI* pDialog) : SubMenuPage(pDialog, "SystemSetup") {}

@@ -61,32 +61,6 @@ class MenuSetupSystemClass : public SubMenuPage {
   int m_nFocusRow = -1;
   int m_nColorTarget = 1;
 
- private:
-  void ClearRowHighlight();
-  // Common to every callback: right release closes by mouse, Esc by key; true when it closed.
-  bool HandleClose(UINT uMsg, WPARAM wParam);
-  void Focus(const char* pszName, UINT nType);
-  void FocusRowButton(int nRow);
-  void CheckRowButton(int nRow);
-  void ApplyFont();
-  void OnTab(int nTab, UINT uMsg, WPARAM wParam);
-  void OnValueSlider(int nSlider, UINT uMsg, WPARAM wParam);
-  void OnValueStep(int nStep, UINT uMsg, WPARAM wParam);
-  void OnTalkSound(int bOpen, UINT uMsg, WPARAM wParam);
-  void OnColorTarget(int nTarget, UINT uMsg, WPARAM wParam);
-  void OnPresetColor(int nPreset, UINT uMsg, WPARAM wParam);
-  void OnChannelSlider(int nChannel, UINT uMsg, WPARAM wParam);
-  void OnChannelStep(int nStep, UINT uMsg, WPARAM wParam);
-  void ColorRowKey(const char* pszControl, WPARAM wParam);
-  // Edited colour's channel (0 red, 1 green, 2 blue), its write and its display.
-  int GetChannel(int nChannel) const;
-  void SetChannel(int nChannel, int nValue);
-  void ShowChannels();
-  // Channel +/- 5 by key or step button.
-  void StepChannel(int nChannel, int nDelta);
-  int* ValueField(int nSlider);
-  void SetValueSlider(int nSlider);
-
   // The registered callbacks (message, wParam, lParam, the page).
   static void OnDifficulty(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
   static void OnTour(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
@@ -123,4 +97,31 @@ class MenuSetupSystemClass : public SubMenuPage {
   static void OnRSlider(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
   static void OnGSlider(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
   static void OnBSlider(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
+
+ private:
+  void ClearRowHighlight();
+  // Common to every callback: right release closes by mouse, Esc by key; true when it closed.
+  bool HandleClose(UINT uMsg, WPARAM wParam);
+  void Focus(const char* pszName, UINT nType);
+  void FocusRowButton(int nRow);
+  void CheckRowButton(int nRow);
+  void ApplyFont();
+  void OnTab(int nTab, UINT uMsg, WPARAM wParam);
+  void OnValueSlider(int nSlider, UINT uMsg, WPARAM wParam);
+  void OnValueStep(int nStep, UINT uMsg, WPARAM wParam);
+  void OnTalkSound(int bOpen, UINT uMsg, WPARAM wParam);
+  void OnColorTarget(int nTarget, UINT uMsg, WPARAM wParam);
+  void OnPresetColor(int nPreset, UINT uMsg, WPARAM wParam);
+  void OnChannelSlider(int nChannel, UINT uMsg, WPARAM wParam);
+  void OnChannelStep(int nStep, UINT uMsg, WPARAM wParam);
+  void ColorRowKey(const char* pszControl, WPARAM wParam);
+  // Edited colour's channel (0 red, 1 green, 2 blue), its write and its display.
+  int GetChannel(int nChannel) const;
+  void SetChannel(int nChannel, int nValue);
+  void ShowChannels();
+  // Channel +/- 5 by key or step button.
+  void StepChannel(int nChannel, int nDelta);
+  int* ValueField(int nSlider);
+  void SetValueSlider(int nSlider);
+
 };

@@ -201,9 +201,11 @@ TEST_F(MainMenuSelectTest, TitleLoadOpensTheLoadPageOnPage20WithTheListAsked) {
 
 TEST_F(MainMenuSelectTest, TitleSetupWithoutItsPageLeavesTheTitleAsItWas) {
   Start();
+  SubMenuPage* pSetup = m_pMenu->ReplacePage(kMainMenuSetupSystem, nullptr);
   EXPECT_EQ(m_pMenu->OpenTitleSetup(), 0);
   EXPECT_EQ(m_pMenu->GetPageID(), 0);
   EXPECT_TRUE(m_pMenu->GetRootDialog()->IsVisible());
+  m_pMenu->ReplacePage(kMainMenuSetupSystem, pSetup);
 }
 
 // The title's load page finished: left without loading it hands the title its choices back;

@@ -33,6 +33,7 @@
 #include "game/screens/save_sections.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
+#include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
@@ -345,7 +346,7 @@ TEST_F(TitleScreenTest, LoadPageLoadsTheSavedGameAndPlayGoesOn) {
 // title at its choices.
 TEST_F(TitleScreenTest, ChoicesWithoutTheirPageChangeNothing) {
   SkipToChoices();
-  for (int choice : {3, 4, 6}) {
+  for (int choice : {4, 6}) {
     SCOPED_TRACE(choice);
     SelectChoice(choice);
     Press(VK_RETURN);
