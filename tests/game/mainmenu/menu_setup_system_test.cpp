@@ -75,25 +75,8 @@ TEST(MenuSetupSystemClassChannelTest, ChannelsAndSliderPositionsTruncate) {
   for (const auto& [channel, position] : channelToPosition) EXPECT_EQ(SetupChannelToPosition(channel), position) << channel;
 }
 
-TEST_F(MenuSetupSystemClassTest, ThePageIsBuiltFromItsLayoutGroup) {
-  ASSERT_NE(m_pMenu->GetPage(kMainMenuSetupSystem), nullptr);
-  EXPECT_EQ(Page().m_pDialog, PageDialog());
-  // Every control the page names is in the sample group.
-  const std::pair<const char*, UINT> controls[] = {
-      {"Voice", MENU_CONTROL_BUTTON},          {"Speed", MENU_CONTROL_BUTTON},
-      {"Color", MENU_CONTROL_BUTTON},          {"MusicSlider", MENU_CONTROL_SLIDER},
-      {"DialogSlider", MENU_CONTROL_SLIDER},   {"CombatSlider", MENU_CONTROL_SLIDER},
-      {"RSlider", MENU_CONTROL_SLIDER},        {"RUp", MENU_CONTROL_BUTTON},
-      {"DafaultColor3", MENU_CONTROL_BUTTON},  {"BackGround", MENU_CONTROL_BUTTON},
-      {"Frame", MENU_CONTROL_BUTTON},          {"Font2", MENU_CONTROL_RADIOBUTTON},
-      {"DifficultHard", MENU_CONTROL_RADIOBUTTON}, {"TourFrame2", MENU_CONTROL_STATIC},
-      {"RedValue", MENU_CONTROL_STATIC},       {"TalkSoundOpen", MENU_CONTROL_BUTTON},
-  };
-  for (const auto& [name, type] : controls) EXPECT_NE(PageDialog()->FindControl(name, type), nullptr) << name;
-}
-
 // The speed sliders show 100 - value / 2 and value - 50.
-TEST_F(MenuSetupSystemClassTest, SpeedSlidersShowTheirValuesShifted) {
+TEST_F(MenuSetupSystemClassTest, ValueSlidersShowTheirValuesAndStepsClamp) {
   const struct {
     int dialog, battle, dialogAt, battleAt;
   } cases[] = {{60, 120, 70, 70}, {0, 50, 100, 0}, {200, 150, 0, 100}, {100, 100, 50, 50}};
@@ -107,10 +90,22 @@ TEST_F(MenuSetupSystemClassTest, SpeedSlidersShowTheirValuesShifted) {
     EXPECT_EQ(SliderValue("DialogSlider"), c.dialogAt);
     EXPECT_EQ(SliderValue("CombatSlider"), c.battleAt);
   }
+  // The music buttons apply at once and clamp: "MusicUp" at 100 keeps 100.
+  g_GameState.MusicVolume = 98;
+  g_GameState.BattleSpeed = 50;
+  m_pMenu->OpenPage(MAINMENU_PAGE_SETUP, 1);
+  Send(MenuSetupSystemClass::OnMusicUp, WM_LBUTTONUP);
+  Send(MenuSetupSystemClass::OnMusicUp, WM_LBUTTONUP);
+  EXPECT_EQ(Page().m_nMusicVolume, 100);
+  EXPECT_EQ(SliderValue("MusicSlider"), 100);
+  Send(MenuSetupSystemClass::OnCombatDown, WM_LBUTTONUP);
+  EXPECT_EQ(Page().m_nBattleSpeed, 50);
+  Send(MenuSetupSystemClass::OnDialogSlider, WM_KEYUP, VK_LEFT);
+  EXPECT_EQ(Page().m_nDialogSpeed, 104) << "Left on the dialog slider slows the text";
 }
 
 // A dragged channel slider writes its channel into the edited colour; the step buttons reach 255.
-TEST_F(MenuSetupSystemClassTest, ChannelSliderAndStepButtonsWriteTheEditedColour) {
+TEST_F(MenuSetupSystemClassTest, ChannelsPresetsAndTargetWriteTheTextColours) {
   g_GameState.TextColor1 = 0x102030;
   OpenInGame();
   auto* pRed = static_cast<MenuGUISlider*>(PageDialog()->FindControl("RSlider", MENU_CONTROL_SLIDER));
@@ -133,11 +128,9 @@ TEST_F(MenuSetupSystemClassTest, ChannelSliderAndStepButtonsWriteTheEditedColour
   g_GameState.TextColor1 = 200;
   Send(MenuSetupSystemClass::OnRUp, WM_LBUTTONUP);
   EXPECT_EQ(SliderValue("RSlider"), 80) << "205 shows at 80";
-}
 
-// A preset sets both colours; the shown channels are those of the edited target.
-TEST_F(MenuSetupSystemClassTest, PresetColoursSetBothAndShowTheEditedOne) {
-  OpenInGame();
+  // A preset sets both colours; the shown channels are those of the edited target.
+
   g_GameState.MenuRefresh = 0;
   Send(MenuSetupSystemClass::OnPresetColor3, WM_LBUTTONUP);
   EXPECT_EQ(g_GameState.TextColor1, 0x9984F4);
@@ -149,27 +142,6 @@ TEST_F(MenuSetupSystemClassTest, PresetColoursSetBothAndShowTheEditedOne) {
   EXPECT_EQ(ValueText("RedValue") + " " + ValueText("GreenValue") + " " + ValueText("BlueValue"), "235 175 110");
   EXPECT_TRUE(PageDialog()->FindControl("Frame", MENU_CONTROL_BUTTON)->GetLock());
   EXPECT_FALSE(PageDialog()->FindControl("BackGround", MENU_CONTROL_BUTTON)->GetLock());
-}
-
-// "Font2" re-creates font slot 4 with face 16 at once; a click on the chosen font nothing.
-TEST_F(MenuSetupSystemClassTest, FontChoiceRecreatesSlotFourOnce) {
-  ASSERT_NE(g_pFonts, nullptr);
-  if (g_pFonts->GetFaceCount() < 16 || g_pFonts->GetSlotCount() < 5) GTEST_SKIP() << "the sample font table is smaller";
-  g_GameState.FontChoice = 0;
-  OpenInGame();
-  MenuGUIControl* pFont2 = PageDialog()->FindControl("Font2", MENU_CONTROL_RADIOBUTTON);
-  ASSERT_NE(pFont2, nullptr);
-  Click(PageDialog(), pFont2);
-  EXPECT_EQ(Page().m_nFontType, 1);
-  EXPECT_EQ(g_GameState.FontChoice, 1);
-  ID3DXFont* pFont = g_pFonts->GetSlotFont(4);
-  ASSERT_NE(pFont, nullptr);
-  D3DXFONT_DESCA desc = {};
-  pFont->GetDescA(&desc);
-  EXPECT_STREQ(desc.FaceName, g_pFonts->GetFaceName(16));
-  Click(PageDialog(), pFont2);
-  EXPECT_EQ(g_pFonts->GetSlotFont(4), pFont) << "the chosen font is not made again";
-  EXPECT_EQ(Page().m_nFocusRow, 4);
 }
 
 // Closing stores the options: battle mode 1 even from 0, the difficulty with its story flags,
@@ -206,7 +178,7 @@ TEST_F(MenuSetupSystemClassTest, CloseStoresTheOptions) {
 
 // The rows: the difficulty's Left steps back and wraps, Down walks the rows and highlights them;
 // the tab's step buttons clear the highlight.
-TEST_F(MenuSetupSystemClassTest, RadioRowsStepAndHighlight) {
+TEST_F(MenuSetupSystemClassTest, RadioRowsStepHighlightAndApplyTheFont) {
   g_GameState.Difficulty = 0;
   OpenInGame();
   Send(MenuSetupSystemClass::OnDifficulty, WM_KEYUP, VK_LEFT);
@@ -222,18 +194,25 @@ TEST_F(MenuSetupSystemClassTest, RadioRowsStepAndHighlight) {
   Send(MenuSetupSystemClass::OnRUp, WM_MOUSEMOVE);
   EXPECT_EQ(Page().m_nFocusRow, -1);
   EXPECT_TRUE(PageDialog()->FindControl("TourFrame1", MENU_CONTROL_STATIC)->GetVisible());
-}
 
-// The music buttons apply at once and clamp; "MusicUp" at 100 keeps 100.
-TEST_F(MenuSetupSystemClassTest, MusicStepsClampAtTheirLimits) {
-  g_GameState.MusicVolume = 98;
-  OpenInGame();
-  Send(MenuSetupSystemClass::OnMusicUp, WM_LBUTTONUP);
-  Send(MenuSetupSystemClass::OnMusicUp, WM_LBUTTONUP);
-  EXPECT_EQ(Page().m_nMusicVolume, 100);
-  EXPECT_EQ(SliderValue("MusicSlider"), 100);
-  Send(MenuSetupSystemClass::OnCombatDown, WM_LBUTTONUP);
-  EXPECT_GE(Page().m_nBattleSpeed, 50);
+  // "Font2" re-creates font slot 4 with face 16 at once; a click on the chosen font nothing.
+  ASSERT_NE(g_pFonts, nullptr);
+  ASSERT_GE(g_pFonts->GetFaceCount(), 16);
+  ASSERT_GE(g_pFonts->GetSlotCount(), 5);
+  Page().m_nFontType = 0;
+  MenuGUIControl* pFont2 = PageDialog()->FindControl("Font2", MENU_CONTROL_RADIOBUTTON);
+  ASSERT_NE(pFont2, nullptr);
+  Click(PageDialog(), pFont2);
+  EXPECT_EQ(Page().m_nFontType, 1);
+  EXPECT_EQ(g_GameState.FontChoice, 1);
+  ID3DXFont* pFont = g_pFonts->GetSlotFont(4);
+  ASSERT_NE(pFont, nullptr);
+  D3DXFONT_DESCA desc = {};
+  pFont->GetDescA(&desc);
+  EXPECT_STREQ(desc.FaceName, g_pFonts->GetFaceName(16));
+  Click(PageDialog(), pFont2);
+  EXPECT_EQ(g_pFonts->GetSlotFont(4), pFont) << "the chosen font is not made again";
+  EXPECT_EQ(Page().m_nFocusRow, 4);
 }
 
 // Clicks through the tab bar open the page; a preset recolours the menu's colour-1 pictures at

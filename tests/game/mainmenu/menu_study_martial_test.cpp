@@ -125,10 +125,10 @@ TEST_F(MenuStudyMartialTest, CellLocksFollowLevelPrerequisitesAndZeroPoints) {
     ASSERT_NE(Cell(0, 4), nullptr);
     EXPECT_EQ(Cell(0, 4)->GetEnabled(), !c.locked);
   }
-}
-
-// At 0 points every filled cell is locked; the skill at its maximum shows its Lock look.
-TEST_F(MenuStudyMartialTest, ZeroPointsLockEveryCellAndAMaximumShowsLocked) {
+  // At 0 points every filled cell is locked; the skill at its maximum shows its Lock look.
+  m_Members.clear();
+  Group().ResetGroup();
+  Page().ResetRoleTree(1);
   Member(1, 3, 0, 0, {{101, 3}});
   Open();
   ASSERT_EQ(Page().GetSkillPoint(0), 0);
@@ -159,9 +159,14 @@ TEST_F(MenuStudyMartialTest, StudyRaisesOneLevelAndRefreshes) {
   EXPECT_EQ(p->GetRoleData()->MartialArts[1].nLevel, 0);
 }
 
-TEST_F(MenuStudyMartialTest, ReselectedTreeKeepsItsCellControls) {
+
+
+// One tree shows at a time, built on the first selection and kept afterwards; role id 10 has no
+// tree slot and every tree is hidden.
+TEST_F(MenuStudyMartialTest, SelectionShowsOneTreeBuiltOnce) {
   Member(1, 12, 0, 0, {{101, 2}});
   Member(2, 12, 0, 0);
+  Member(10, 12, 0, 0);
   Open();
   MenuGUIControl* pFirst = Cell(0, 1);
   ASSERT_NE(pFirst, nullptr);
@@ -169,28 +174,32 @@ TEST_F(MenuStudyMartialTest, ReselectedTreeKeepsItsCellControls) {
   Page().SelectMember();
   EXPECT_FALSE(Tree(0)->GetVisible());
   EXPECT_TRUE(Tree(1)->GetVisible());
+  Page().SetSelectedMember(2);
+  Page().SelectMember();
+  for (int s = 0; s < kStudyTreeSlots; ++s) {
+    EXPECT_FALSE(Tree(s)->GetVisible()) << s;
+    EXPECT_FALSE(Tree(s, true)->GetVisible()) << s;
+  }
   Page().SetSelectedMember(0);
   Page().SelectMember();
   EXPECT_EQ(Cell(0, 1), pFirst);
   EXPECT_TRUE(Page().IsTreeBuilt(0, 0));
 }
 
-TEST_F(MenuStudyMartialTest, RoleTenHasNoTreeAndEveryTreeIsHidden) {
-  Member(10, 12, 0, 0);
-  Open();
-  EXPECT_EQ(Page().GetShownCount(), 1);
-  for (int s = 0; s < kStudyTreeSlots; ++s) {
-    EXPECT_FALSE(Tree(s)->GetVisible()) << s;
-    EXPECT_FALSE(Tree(s, true)->GetVisible()) << s;
-  }
-}
 
-// Pet 23 studying ability 2 becomes pet 24 in the role table, its tree emptied; without the
-// study points nothing changes.
-TEST_F(MenuStudyMartialTest, PetEvolvesWhenAbilityTwoIsRaised) {
-  RoleManClass* pPet = Member(23, 5, 0, 100, {}, true);
+
+TEST_F(MenuStudyMartialTest, PetEvolvesOnlyWhenAbilityTwoIsRaised) {
+  RoleManClass* pPet = Member(23, 5, 0, 5, {}, true);
   Open(true);
   ASSERT_NE(Cell(1, 1, true), nullptr);
+  Page().StudyCell(1);
+  EXPECT_EQ(pPet->GetManID(), 23) << "5 study points do not pay level 1";
+  EXPECT_EQ(pPet->GetRoleData()->Abilities[1].nLevel, 0);
+  EXPECT_EQ(Group().GetRoleManPtr(23), pPet);
+  EXPECT_NE(Cell(1, 1, true), nullptr);
+  EXPECT_TRUE(Page().IsTreeBuilt(1, 1));
+
+  pPet->GetRoleData()->nSkillPoints = 100;
   Page().StudyCell(1);
   EXPECT_EQ(pPet->GetManID(), 24);
   EXPECT_EQ(Group().GetRoleManPtr(24), pPet);
@@ -200,20 +209,11 @@ TEST_F(MenuStudyMartialTest, PetEvolvesWhenAbilityTwoIsRaised) {
   for (int s = 0; s < kStudyTreeSlots; ++s) EXPECT_FALSE(Tree(s, true)->GetVisible());
 }
 
-TEST_F(MenuStudyMartialTest, PetWithoutStudyPointsDoesNotEvolve) {
-  RoleManClass* pPet = Member(23, 5, 0, 5, {}, true);
-  Open(true);
-  ASSERT_NE(Cell(1, 1, true), nullptr);
-  Page().StudyCell(1);
-  EXPECT_EQ(pPet->GetManID(), 23);
-  EXPECT_EQ(pPet->GetRoleData()->Abilities[1].nLevel, 0);
-  EXPECT_EQ(Group().GetRoleManPtr(23), pPet);
-  EXPECT_NE(Cell(1, 1, true), nullptr);
-  EXPECT_TRUE(Page().IsTreeBuilt(1, 1));
-}
 
-// Level 0 hides the now lines; the requirements show 221 when met and 222 when not.
-TEST_F(MenuStudyMartialTest, HelpShowsRequirementsMetAndUnmet) {
+
+// Level 0 hides the now lines; the requirements show 221 when met and 222 when not; at the
+// maximum there is no next level, so its values and the requirements are hidden.
+TEST_F(MenuStudyMartialTest, HelpShowsNowAndNextLevelsWithTheirRequirements) {
   Member(1, 12, 0, 0, {{101, 2}});
   Open();
   PointAt(0, 3);  // art 2 at level 0: needs role level 10 (met) and art 1 at 3 (unmet)
@@ -232,10 +232,10 @@ TEST_F(MenuStudyMartialTest, HelpShowsRequirementsMetAndUnmet) {
   EXPECT_EQ(Text("MartialHelp", "Title"), g_pMartialArtTableClass->GetMartialArtName(2));
   Frame();
   ReadScreen("study_page_help.png");
-}
 
-// At the maximum there is no next level: its values and the requirements are hidden.
-TEST_F(MenuStudyMartialTest, HelpAtTheMaximumHidesTheNextLevel) {
+  m_Members.clear();
+  Group().ResetGroup();
+  Page().ResetRoleTree(1);
   Member(1, 12, 0, 0, {{101, 3}});
   Open();
   PointAt(0, 1);
@@ -248,7 +248,29 @@ TEST_F(MenuStudyMartialTest, HelpAtTheMaximumHidesTheNextLevel) {
   EXPECT_EQ(Shown("NextCombo"), 0);
 }
 
-TEST_F(MenuStudyMartialTest, AbilityLinesArePackedFromTheFirst) {
+// Hero 2's tree: ability 11 (effect kind 104 on art 4) at cell 7, art 17 (effect kind 70 on
+// ability 11) at cell 8. The panel shows their effect lines for the current and next level.
+TEST_F(MenuStudyMartialTest, HelpShowsTheEffectLinesOfBothKinds) {
+  Member(2, 12, 0, 0, {{104, 2}, {11, 1}});
+  Open();
+  PointAt(1, 7);
+  EXPECT_EQ(Shown("NowEnhanceTitle"), 1);
+  EXPECT_EQ(Shown("NowEnhance_01"), 1);
+  EXPECT_EQ(Shown("NowEnhance_02"), 0);
+  EXPECT_EQ(Text("MartialHelp", "NowEnhance_01"), Msg(784)) << "art 4 is not learned: no suffix";
+  EXPECT_EQ(Shown("NowCost"), 0) << "abilities have no cost";
+  PointAt(1, 8);
+  EXPECT_EQ(Shown("NowEnhanceTitle"), 0) << "art 17 is at level 0";
+  EXPECT_EQ(Shown("NextEnhance_01"), 1);
+  EXPECT_EQ(Text("MartialHelp", "NextEnhance_01"), Msg(778) + "+-100") << "ability 11's word 3 is 0";
+  EXPECT_EQ(Text("MartialHelp", "NextCost"), "MP 20");
+}
+
+
+
+// The builders: an ability of kind 104 with only f7 packs its line first; kind 122 without f1
+// sets the flag and no line; an art of kind 71 or 70 carries the suffix of its learned ability.
+TEST_F(MenuStudyMartialTest, EffectLineBuildersPackLinesAndSuffixes) {
   auto pData = std::make_unique<RoleDataStruct>();
   AbilityLevelStruct record = {};
   record.nEffectKind = 104;
@@ -276,24 +298,20 @@ TEST_F(MenuStudyMartialTest, AbilityLinesArePackedFromTheFirst) {
   record.nEffectKind = 100;
   MenuStudyMartial::GetAbilityEnhanceText(pData.get(), 5, &record, &bEffect, &nLines, lines);
   EXPECT_EQ(bEffect, 0);
-}
 
-TEST_F(MenuStudyMartialTest, ArtLineOfALearnedAbilityCarriesItsSuffix) {
-  auto pData = std::make_unique<RoleDataStruct>();
-  MartialArtLevelStruct record = {};
-  record.nKind = 71;
-  record.nKindParam[0] = 2;  // ability 2, master 1 in its records
-  int bEffect = 0, nLines = 0;
-  char lines[3][kStudyLineSize];
-  MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &record, &bEffect, &nLines, lines);
+  pData = std::make_unique<RoleDataStruct>();
+  MartialArtLevelStruct art = {};
+  art.nKind = 71;
+  art.nKindParam[0] = 2;  // ability 2, master 1 in its records
+  MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &art, &bEffect, &nLines, lines);
   EXPECT_EQ(std::string(lines[0]), Msg(779)) << "not learned: no suffix";
   pData->Abilities[1].nLevel = 1;
-  MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &record, &bEffect, &nLines, lines);
+  MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &art, &bEffect, &nLines, lines);
   EXPECT_EQ(bEffect, 1);
   EXPECT_EQ(nLines, 1);
   EXPECT_EQ(std::string(lines[0]), Msg(779) + "+1%");
-  record.nKind = 70;
-  MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &record, &bEffect, &nLines, lines);
+  art.nKind = 70;
+  MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &art, &bEffect, &nLines, lines);
   EXPECT_EQ(std::string(lines[0]), Msg(778) + "+-99");
 }
 
