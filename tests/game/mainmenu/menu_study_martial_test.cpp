@@ -257,7 +257,7 @@ TEST_F(MenuStudyMartialTest, HelpShowsTheEffectLinesOfBothKinds) {
   EXPECT_EQ(Shown("NowEnhanceTitle"), 1);
   EXPECT_EQ(Shown("NowEnhance_01"), 1);
   EXPECT_EQ(Shown("NowEnhance_02"), 0);
-  EXPECT_EQ(Text("MartialHelp", "NowEnhance_01"), Msg(784)) << "art 4 is not learned: no suffix";
+  EXPECT_EQ(Text("MartialHelp", "NowEnhance_01"), Msg(784) + "+0") << "art 4 learned: its word 3 (0) as suffix";
   EXPECT_EQ(Shown("NowCost"), 0) << "abilities have no cost";
   PointAt(1, 8);
   EXPECT_EQ(Shown("NowEnhanceTitle"), 0) << "art 17 is at level 0";
