@@ -139,10 +139,18 @@ const TreeNode kHeroBTree[] = {
     {{1, 104, 2, 1, 0, 0, 0, 0, 0, 0}},
     {{2, 105, 1, 8, 104, 2, 0, 0, 0, 0}},
     {{3, 107, 1, 12, 104, 2, 6, 1, 0, 0}},
+    {{7, 11, 1, 5, 0, 0, 0, 0, 0, 0}},     // ability 11: effect kind 104
+    {{8, 117, 1, 6, 11, 1, 0, 0, 0, 0}},   // art 17: effect kind 70 on ability 11
 };
 const TreeNode kPetTree[] = {
     {{1, 113, 2, 3, 0, 0, 0, 0, 0, 0}},
     {{2, 3, 2, 6, 113, 2, 0, 0, 0, 0}},
+};
+// The third base pet grows into its next form through ability 2; its art needs that ability.
+const TreeNode kPet23Tree[] = {
+    {{1, 2, 1, 1, 0, 0, 0, 0, 0, 0}},
+    {{1, 2, 2, 4, 0, 0, 0, 0, 0, 0}},
+    {{3, 113, 1, 2, 2, 1, 0, 0, 0, 0}},
 };
 
 std::string SkillTreeFile() {
@@ -151,7 +159,7 @@ std::string SkillTreeFile() {
     const TreeNode* nodes;
     std::uint32_t count;
   };
-  const Entry entries[] = {{1, kHeroATree, 4}, {2, kHeroBTree, 3}, {21, kPetTree, 2}, {22, nullptr, 0}};
+  const Entry entries[] = {{1, kHeroATree, 4}, {2, kHeroBTree, 5}, {21, kPetTree, 2}, {22, nullptr, 0}, {23, kPet23Tree, 3}};
   std::string out;
   PutText(out, "WQ7 PetGrowSkill", 40);
   PutLe32(out, static_cast<std::int32_t>(std::size(entries)));

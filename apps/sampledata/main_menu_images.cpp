@@ -86,6 +86,12 @@ constexpr MainMenuMessage kMainMenuMessages[] = {
     {566, "Body"},
     {567, "Guard"},
     {568, "Speed"},
+    // The study page's help panel: levels, cost and the value suffixes of effect lines.
+    {543, "Lv%d"},
+    {627, "Lv%d/%d"},
+    {629, "MP %d"},
+    {776, "+%d"},
+    {777, "+%d%%"},
 };
 
 }  // namespace

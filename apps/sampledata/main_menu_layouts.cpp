@@ -313,6 +313,171 @@ void FramedDialog(LayoutFile& file, std::string_view name, int screenWidth) {
 // The layer in which pages draw what the player carries: the whole screen, no controls of its own.
 void DropDialog(LayoutFile& file, int screenWidth) { file.Dialog("Drop").Area(0, 0, screenWidth, kMenuScreenHeight); }
 
+// ---- The skill-tree study page "MartialStudy" ----
+
+// Six role buttons and five pet buttons on the left (the page shows one set), the tree of 6 x 5
+// cells in the middle, the skill points over it and the help panel on the right.
+void MartialStudyDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 600;
+  LayoutDialog& dialog = file.Dialog("MartialStudy").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  for (int set = 0; set < 2; ++set) {
+    const int count = set == 0 ? 6 : 5;
+    for (int k = 0; k < count; ++k) {
+      LayoutControl& member = dialog.Control("Button", (set == 0 ? "Role" : "Pet") + std::to_string(k + 1));
+      member.Position(16, 16 + k * 92).Size(240, 84).Group(1);
+      RowFace(member, 240, 84);
+      ButtonPicture(member, "SmallHead", "MM_Face", 16, 10, 10, 40, 40).Order(0.2);
+      ButtonPicture(member, "Name", "MM_Name", 16, 60, 8, 128, 24).Order(0.2);
+      MenuLabel(member, "LvTitle", "", 150, 40);
+      MenuLabel(member, "Lv", "", 190, 40);
+      MenuBar(member, "SmallHP", 0, 60, 60, 80, 8);
+      MenuBar(member, "SmallMP", 1, 60, 70, 80, 8);
+    }
+  }
+  // The cells 56 apart; a cell is a button with the skill icon, its level frame and level.
+  LayoutControl& tree = dialog.Control("Tree", "MartialTree").Position(272, 64).Size(336, 280).Group(1);
+  tree.TreeSize(6, 5).Interval(56, 56);
+  LayoutControl& cell = tree.Part("Button", "Cell").Position(8, 8).Size(40, 40).Group(2);
+  MenuButtonFace(cell, 40, 40);
+  // Filled from the skill's big icon at run time; only the place and size come from here.
+  LayoutElement& icon = cell.Element("Icon").Size(32, 32).Order(0.2);
+  for (std::string_view word : kMenuStates) icon.State(word).Pos(4, 4).UV(0.0, 0.0, 1.0, 1.0);
+  ButtonPicture(cell, "LevelFrame", "MG_Frame", 3, 26, 26, 14, 14).Order(0.3);
+  MenuLabel(cell, "Level", "", 28, 24).Order(0.4);
+  LayoutControl& line = tree.Part("Static", "Line").Size(8, 8).Group(1);
+  LayoutElement& piece = line.Element("Line").Image("MS_LINE_0009").Size(8, 8);
+  for (std::string_view word : kMenuStates) piece.State(word).UV(0.0, 0.0, 1.0, 1.0);
+
+  LayoutControl& points = dialog.Control("Static", "SkillPoint").Position(272, 16).Size(336, 36).Group(2);
+  MenuButtonFace(points, 336, 36);
+  MenuLabel(points, "Value", "", 160, 10);
+
+  LayoutControl& help = dialog.Control("Static", "MartialHelp").Position(624, 16).Size(352, 568).Group(2);
+  MenuPicture(help, "Back", "MG_Panel", 0, 0, 0, 352, 568, 0.0625, 0.125);
+  const char* const kLines[] = {"Title",          "NowLevel",       "NowCombo",       "NowArea",
+                                "NowCost",        "NowEnhanceTitle", "NowEnhance_01", "NowEnhance_02",
+                                "NowEnhance_03",  "NextLevel",      "LimitTitle01",   "LimitTitle02",
+                                "LimitTitle03",   "LimitTitle04",   "NextCombo",      "NextArea",
+                                "NextCost",       "NextEnhanceTitle", "NextEnhance_01", "NextEnhance_02",
+                                "NextEnhance_03", "HelpTitle",      "Help"};
+  int y = 12;
+  for (const char* name : kLines) {
+    MenuLabel(help, name, "", 16, y);
+    y += 23;
+  }
+  for (int i = 0; i < 4; ++i) MenuLabel(help, "LimitCost0" + std::to_string(i + 1), "", 240, 12 + (10 + i) * 23);
+  LayoutControl& back = dialog.Control("Static", "StudyBack").Position(0, 0).Size(kWidth, kHeight);
+  back.Add("Group");
+  MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+}
+
+// ---- The system setup page "SystemSetup" ----
+
+// A caption button of the setup page with a "Title" text.
+LayoutControl& SetupButton(LayoutDialog& dialog, std::string_view name, int x, int y, int width, int height) {
+  LayoutControl& button = dialog.Control("Button", name).Position(x, y).Size(width, height).Group(1);
+  MenuButtonFace(button, width, height);
+  MenuLabel(button, "Title", "", 8, height / 2 - 8);
+  return button;
+}
+
+LayoutControl& SetupSlider(LayoutDialog& dialog, std::string_view name, int x, int y) {
+  LayoutControl& slider = dialog.Control("Slider", name).Position(x, y).Size(200, 8).Group(1);
+  LayoutElement& track = slider.Element("Track").Image("MG_Grid").Size(200, 8);
+  for (std::string_view word : kMenuStates) track.State(word).UV(0.75, 0.0, 1.0, 1.0);
+  LayoutControl& thumb = slider.Part("Button", "Thumb").Position(0, -6).Size(12, 20).Group(2);
+  MenuButtonFace(thumb, 12, 20);
+  return slider;
+}
+
+LayoutControl& SetupStatic(LayoutDialog& dialog, std::string_view name, std::string_view element, int x, int y) {
+  LayoutControl& label = dialog.Control("Static", name).Position(x, y).Size(96, 24).Group(2);
+  MenuLabel(label, element, "", 0, 4);
+  return label;
+}
+
+// Three tabs with their pages on the upper half (the page shows one), the radio rows below,
+// each row between its two frames (frame 2 marks the row under the keys).
+void SystemSetupDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 720, kHeight = 560;
+  LayoutDialog& dialog = file.Dialog("SystemSetup").Area((screenWidth - kWidth) / 2, 140, kWidth, kHeight);
+  const char* const kTabs[3] = {"Voice", "Speed", "Color"};
+  // "sound", "speed", "colour"
+  const std::string_view kTabCaptions[3] = {"\xc1\x6e\xad\xb5", "\xb3\x74\xab\xd7", "\xc3\x43\xa6\xe2"};
+  for (int t = 0; t < 3; ++t) {
+    LayoutControl& tab = dialog.Control("Button", kTabs[t]).Position(16 + t * 112, 16).Size(104, 32).Group(1);
+    MenuButtonFace(tab, 104, 32);
+    MenuLabel(tab, "Caption", kTabCaptions[t], 36, 8);
+  }
+  // Voice page.
+  SetupStatic(dialog, "Music", "Title", 16, 68);
+  SetupButton(dialog, "MusicDown", 120, 64, 32, 28);
+  SetupSlider(dialog, "MusicSlider", 164, 74);
+  SetupButton(dialog, "MusicUp", 376, 64, 32, 28);
+  SetupStatic(dialog, "Sound", "Title", 16, 108);
+  SetupButton(dialog, "SoundDown", 120, 104, 32, 28);
+  SetupSlider(dialog, "SoundSlider", 164, 114);
+  SetupButton(dialog, "SoundUp", 376, 104, 32, 28);
+  SetupStatic(dialog, "TalkSound", "Title", 16, 148);
+  SetupButton(dialog, "TalkSoundOpen", 120, 144, 96, 28);
+  SetupButton(dialog, "TalkSoundClose", 224, 144, 96, 28);
+  // Speed page.
+  SetupStatic(dialog, "Dialog", "Title", 16, 68);
+  SetupButton(dialog, "DialogDown", 120, 64, 32, 28);
+  SetupSlider(dialog, "DialogSlider", 164, 74);
+  SetupButton(dialog, "DialogUp", 376, 64, 32, 28);
+  SetupStatic(dialog, "Combat", "Title", 16, 108);
+  SetupButton(dialog, "CombatDown", 120, 104, 32, 28);
+  SetupSlider(dialog, "CombatSlider", 164, 114);
+  SetupButton(dialog, "CombatUp", 376, 104, 32, 28);
+  // Colour page.
+  LayoutControl& presets = SetupStatic(dialog, "DafaultColor", "Title", 16, 68);
+  // A sample of text colour 1 (the light digit 8 tinted by it).
+  MenuPicture(presets, "Swatch", "MM_Digit", 10, 70, 0, 24, 24).Customize(1).Order(0.2);
+  for (int i = 0; i < 3; ++i) SetupButton(dialog, "DafaultColor" + std::to_string(i + 1), 120 + i * 104, 64, 96, 28);
+  SetupButton(dialog, "BackGround", 432, 64, 112, 28);
+  SetupButton(dialog, "Frame", 552, 64, 112, 28);
+  const char* const kChannels[3][5] = {{"Red", "RDown", "RSlider", "RUp", "RedValue"},
+                                       {"Green", "GDown", "GSlider", "GUp", "GreenValue"},
+                                       {"Blue", "BDown", "BSlider", "BUp", "BlueValue"}};
+  for (int c = 0; c < 3; ++c) {
+    const int y = 108 + c * 40;
+    SetupStatic(dialog, kChannels[c][0], "Title", 16, y + 4);
+    SetupButton(dialog, kChannels[c][1], 120, y, 32, 28);
+    SetupSlider(dialog, kChannels[c][2], 164, y + 10);
+    SetupButton(dialog, kChannels[c][3], 376, y, 32, 28);
+    SetupStatic(dialog, kChannels[c][4], "Value", 424, y + 4);
+  }
+  // Radio rows.
+  const char* const kRows[5][4] = {{"CombatBout", "CombatHalfTimely", nullptr, nullptr},
+                                   {"DifficultEasy", "DifficultNormal", "DifficultHard", "Difficult"},
+                                   {"TourClose", "TourOpen", nullptr, "Tour"},
+                                   {"EffectClose", "EffectOpen", nullptr, "Effect"},
+                                   {"Font1", "Font2", nullptr, "FontType"}};
+  for (int r = 0; r < 5; ++r) {
+    const int y = 256 + r * 56;
+    for (int b = 0; b < 3 && kRows[r][b]; ++b) {
+      LayoutControl& radio = dialog.Control("RadioButton", kRows[r][b]).Position(40 + b * 200, y + 12).Size(24, 24);
+      radio.Group(1).ButtonGroup(10 + r);
+      LayoutElement& box = radio.Element("Box").Image("MG_Grid").Size(24, 24).Order(0.2);
+      for (std::string_view word : kMenuStates) box.State(word).UV(0.0, 0.0, 0.25, 1.0);
+      ButtonPicture(radio, "Check", "MG_Frame", 3, 4, 4, 16, 16).Order(0.1);
+      MenuLabel(radio, "Title", "", 32, 4);
+    }
+    if (!kRows[r][3]) continue;
+    for (int f = 1; f <= 2; ++f) {
+      LayoutControl& frame = dialog.Control("Static", std::string(kRows[r][3]) + "Frame" + std::to_string(f));
+      // A marker at the row's left end: dark normally, gold while the row is highlighted.
+      frame.Position(16, y).Size(16, 48).Group(3);
+      LayoutElement& face = frame.Element("Face").Image("MG_Grid").Size(16, 48).Order(0.9);
+      face.State(kStateNormal).UV(f == 1 ? 0.75 : 0.25, 0.0, f == 1 ? 1.0 : 0.5, 1.0);
+    }
+  }
+  LayoutControl& back = dialog.Control("Static", "SetupBack").Position(0, 0).Size(kWidth, kHeight);
+  back.Add("Group");
+  MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+}
+
 }  // namespace
 
 LayoutFile MainMenuLayout(int screenWidth) {
@@ -321,6 +486,8 @@ LayoutFile MainMenuLayout(int screenWidth) {
   RoleDataDialog(file, screenWidth);
   ArraySetMenuDialog(file, screenWidth);
   SaveLoadDialog(file, screenWidth);
+  MartialStudyDialog(file, screenWidth);
+  SystemSetupDialog(file, screenWidth);
   FramedDialog(file, "InputDialog", screenWidth);
   FramedDialog(file, "MessageDialog", screenWidth);
   QuestionDialog(file, screenWidth);

@@ -1,8 +1,9 @@
 // The skill tables of the sample set: the martial-art table (12 abilities, 20 martial arts of
 // three levels each, three masters, three learning rules), the status table (80 statuses: 1
 // fallen, 2 haste, 3 slow, 9 poison, ...) and the skill help texts, for both editions. Abilities carry the effect kinds the roles read (6 HP and 14 MP
-// regeneration, 39 next-level experience, 114 a battle bonus) and the master numbers 1..3;
-// the arts include heals (kinds 20, 63, 68), a formation technique (65) and a scaled cost (72).
+// regeneration, 39 next-level experience, 114 a battle bonus, 104 an art bonus) and the master
+// numbers 1..3; the arts include heals (kinds 20, 63, 68), a formation technique (65), a scaled
+// cost (72) and an ability bonus (70).
 
 #include <cstdint>
 #include <string>
@@ -54,7 +55,7 @@ const AbilityRow kAbilities[] = {
     {"\xA9\xFA\xA5\xD8\xB3\x4E", 3, 8, 1, 0, 0, 1},            // clear eyes
     {"\xA7\xAE\xA4\xE2\xA5\x5C", 0, 8, 2, 0, 0, 0},            // nimble hands
     {"\xC2\xE5\xB2\x7A", 0, 0, 0, 20, 20, 0},                  // medicine
-    {"\xB7\xD2\xA4\xA6\xB3\x4E", 0, 0, 0, 0, 40, 0},           // alchemy
+    {"\xB7\xD2\xA4\xA6\xB3\x4E", 0, 104, 4, 0, 40, 0},         // alchemy: a bonus to art 4 (study page help)
     {"\xAE\xA9\xA9\xCA", 0, 114, 0, 100, 50, 5},               // insight: battle bonus
 };
 
@@ -86,7 +87,7 @@ const ArtRow kArts[] = {
     {"\xAA\xF7\xAD\xE8\xB4\x78", 1, 70, 0, 0, 2, 18, 0},                  // vajra palm
     {"\xB5\x4C\xBC\x76\xB8\x7D", 1, 55, 0, 0, 5, 14, 0},                  // shadowless kick
     {"\xB4\x48\xA6\x42\xB4\x78", 1, 65, 0, 0, 2, 16, 16},                 // ice palm
-    {"\xAF\x50\xA4\xF5\xA4\x4D", 1, 75, 0, 0, 6, 20, 16},                 // fire blade
+    {"\xAF\x50\xA4\xF5\xA4\x4D", 70, 75, 0, 11, 6, 20, 16},               // fire blade: scaled by ability 11
     {"\xC2\x49\xA5\xDE\xA4\xE2", 1, 20, 0, 0, 7, 10, 0},                  // pressure points
     {"\xA4\xC6\xB0\xA9\xBA\xF8\xB4\x78", 1, 90, 0, 0, 2, 28, 16},         // bone melting palm
     {"\xA4\x45\xB6\xA7\xAF\xAB\xA5\x5C", 1, 120, 0, 0, 8, 45, 16},        // nine suns

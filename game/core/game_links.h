@@ -28,6 +28,8 @@ struct GameLinks {
   // The title screen reopened in its first state (StartMenuSelect::OpenStartMenu), when the
   // collection book closes back to it.
   void (*pfnOpenStartMenu)() = nullptr;
+  // The shell: the system configuration file written again from the game-state block; 1 when written.
+  int (*pfnSaveSystemConfig)() = nullptr;
 };
 
 extern GameLinks g_GameLinks;

@@ -14,6 +14,7 @@
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/core/standin_log.h"
+#include "game/data/event_class.h"
 #include "game/data/role_group_control.h"
 #include "game/field/map_class.h"
 #include "game/field/map_jump.h"
@@ -39,7 +40,20 @@ class PeopleClass {
     if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
     FlipScreen();
   }
-  void SetGameDifficulty(int n) { g_GameState.Difficulty = n; }
+  // 0, 1 or 2: stored, and of the three difficulty story flags (default data 282..284) the
+  // matching one set and the other two cleared; any other value changes nothing.
+  void SetGameDifficulty(int n) {
+    if (n < 0 || n > 2) return;
+    g_GameState.Difficulty = n;
+    if (!g_pGameEvent || !g_pDefaultData) return;
+    for (int d = 0; d < 3; ++d) {
+      const int nFlag = g_pDefaultData->GetDefaultData(282 + d);
+      if (d == n)
+        g_pGameEvent->SetEventFlag(nFlag);
+      else
+        g_pGameEvent->ClearEventFlag(nFlag);
+    }
+  }
   int StartOnMap(MapClass* pMap, int nMap) {
     if (g_bStartOnMapFails) return 0;
     m_pMapData = pMap;
@@ -106,3 +120,19 @@ class BigMapControl {
 
 inline PeopleClass* g_pPeople = nullptr;
 inline BigMapControl* g_pBigMapControl = nullptr;
+
+// Base pets: 0 for the base pet ids 21, 23, 25, 27, 29, -1 for every other id.
+inline int IsBasePetID(int nId) { return nId >= 21 && nId <= 29 && nId % 2 == 1 ? 0 : -1; }
+// 1..5 for the base pet ids 21, 23, 25, 27, 29, else 0.
+inline int GetPetFormIndex(int nId) { return IsBasePetID(nId) == 0 ? (nId - 21) / 2 + 1 : 0; }
+// Pet k (1..5): its two form story flags (default data 394 + 2k and 395 + 2k) cleared, then the
+// first set for form 0, the second for form 1. Other k do nothing.
+inline void SetPetFormFlags(int k, int nForm) {
+  if (k < 1 || k > 5 || !g_pGameEvent || !g_pDefaultData) return;
+  const int nFirst = g_pDefaultData->GetDefaultData(394 + 2 * k);
+  const int nSecond = g_pDefaultData->GetDefaultData(395 + 2 * k);
+  g_pGameEvent->ClearEventFlag(nFirst);
+  g_pGameEvent->ClearEventFlag(nSecond);
+  if (nForm == 0) g_pGameEvent->SetEventFlag(nFirst);
+  if (nForm == 1) g_pGameEvent->SetEventFlag(nSecond);
+}

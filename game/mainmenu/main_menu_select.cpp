@@ -26,6 +26,8 @@
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/mainmenu/menu_array_set.h"
 #include "game/mainmenu/menu_role_data.h"
+#include "game/mainmenu/menu_setup_system.h"
+#include "game/mainmenu/menu_study_martial.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -105,13 +107,15 @@ constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
     {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", nullptr, 0},
     {"MagicBag", kMainMenuMagicBag, "AllocateClass MenuMagicBag Error", nullptr, 0},
     {"MartialUse", kMainMenuMartialUse, "AllocateClass MenuUseMartial Error", nullptr, 0},
-    {"MartialStudy", kMainMenuStudyMartial, "AllocateClass MenuStudyMartial Error", nullptr, 0},
+    {"MartialStudy", kMainMenuStudyMartial, "AllocateClass MenuStudyMartial Error",
+     MakeMainMenuPage<MenuStudyMartial>, sizeof(MenuStudyMartial)},
     // The group is spelt "MartialHotKey" while its button is "MartialHotkey".
     {"MartialHotKey", kMainMenuHotKey, "AllocateClass MenuHotKey Error", nullptr, 0},
     {"PetStatus", kMainMenuPetData, "AllocateClass MenuPetData Error", nullptr, 0},
     {"SaveLoad", kMainMenuSaveLoad, "AllocateClass MenuSaveFile Error", MakeMainMenuPage<MenuSaveLoadFileClass>,
      sizeof(MenuSaveLoadFileClass)},
-    {"SystemSetup", kMainMenuSetupSystem, "AllocateClass MenuSystemSetup Error", nullptr, 0},
+    {"SystemSetup", kMainMenuSetupSystem, "AllocateClass MenuSystemSetup Error",
+     MakeMainMenuPage<MenuSetupSystemClass>, sizeof(MenuSetupSystemClass)},
     {"Mission", kMainMenuMission, "AllocateClass MenuMission Error", nullptr, 0},
 };
 

@@ -10,6 +10,7 @@
 #include "game/gui/input/mouse_cursor.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
+#include "game/shell/system_config.h"
 #include "game/title/start_menu_select.h"
 
 void InstallGameLinks() {
@@ -45,6 +46,7 @@ void InstallGameLinks() {
   g_GameDataHooks.pfnSetCollected = [](int nPage, int nId) {
     if (g_pCollectionClass) g_pCollectionClass->SetCollected(nPage, nId);
   };
+  links.pfnSaveSystemConfig = SaveSystemConfig;
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
 }

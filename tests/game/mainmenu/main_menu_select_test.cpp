@@ -66,8 +66,8 @@ void ExpectLayoutChain(MainMenuSelectClass* pMenu, int width) {
   ASSERT_NE(pMenu->GetRootDialog(), nullptr);
   EXPECT_EQ(pMenu->GetRootDialog()->GetWidth(), width - 32);
   EXPECT_EQ(DialogNames(pMenu->GetRootDialog()),
-            (std::vector<std::string>{"MainMenu", "RoleData", "ArraySet", "SaveLoad", "InputDialog", "MessageDialog",
-                                      "Question", "Drop"}));
+            (std::vector<std::string>{"MainMenu", "RoleData", "ArraySet", "SaveLoad", "MartialStudy", "SystemSetup",
+                                      "InputDialog", "MessageDialog", "Question", "Drop"}));
   ASSERT_NE(pMenu->GetRoleDataPage(), nullptr);
   EXPECT_STREQ(pMenu->GetRoleDataPage()->m_pDialog->GetName(), "RoleData");
   for (MenuGUI* pShared : {pMenu->GetInputDialog(), pMenu->GetMessageDialog(), pMenu->GetDropDialog()}) {
@@ -129,6 +129,42 @@ std::vector<LookedUpName> LookedUpNames() {
     for (int k = 1; k <= 6; ++k)
       names.push_back({"SaveLoad", "Data" + row + "_Frame" + std::to_string(k), MENU_CONTROL_STATIC, {}});
   }
+  // The study page.
+  for (int k = 1; k <= 11; ++k)
+    names.push_back({"MartialStudy",
+                     (k <= 6 ? "Role" : "Pet") + std::to_string(k <= 6 ? k : k - 6),
+                     MENU_CONTROL_BUTTON,
+                     {"SmallHead", "Name", "SmallHP", "SmallMP", "Lv", "LvTitle"}});
+  names.push_back({"MartialStudy", "MartialTree", MENU_CONTROL_TREE, {}});
+  names.push_back({"MartialStudy", "SkillPoint", MENU_CONTROL_STATIC, {"Value"}});
+  names.push_back({"MartialStudy",
+                   "MartialHelp",
+                   MENU_CONTROL_STATIC,
+                   {"Title", "NowLevel", "NowCombo", "NowArea", "NowCost", "NowEnhanceTitle", "NowEnhance_01",
+                    "NowEnhance_02", "NowEnhance_03", "NextLevel", "LimitTitle01", "LimitTitle02", "LimitTitle03",
+                    "LimitTitle04", "LimitCost01", "LimitCost02", "LimitCost03", "LimitCost04", "NextCombo",
+                    "NextArea", "NextCost", "NextEnhanceTitle", "NextEnhance_01", "NextEnhance_02", "NextEnhance_03",
+                    "HelpTitle", "Help"}});
+  // The setup page.
+  for (const char* button : {"Voice", "Speed", "Color", "MusicDown", "MusicUp", "SoundDown", "SoundUp", "DialogDown",
+                             "DialogUp", "CombatDown", "CombatUp", "RDown", "RUp", "GDown", "GUp", "BDown", "BUp"})
+    names.push_back({"SystemSetup", button, MENU_CONTROL_BUTTON, {}});
+  for (const char* button : {"TalkSoundOpen", "TalkSoundClose", "DafaultColor1", "DafaultColor2", "DafaultColor3",
+                             "BackGround", "Frame"})
+    names.push_back({"SystemSetup", button, MENU_CONTROL_BUTTON, {"Title"}});
+  for (const char* radio : {"CombatBout", "CombatHalfTimely", "DifficultEasy", "DifficultNormal", "DifficultHard",
+                            "TourClose", "TourOpen", "EffectClose", "EffectOpen", "Font1", "Font2"})
+    names.push_back({"SystemSetup", radio, MENU_CONTROL_RADIOBUTTON, {"Title"}});
+  for (const char* slider : {"MusicSlider", "SoundSlider", "DialogSlider", "CombatSlider", "RSlider", "GSlider",
+                             "BSlider"})
+    names.push_back({"SystemSetup", slider, MENU_CONTROL_SLIDER, {}});
+  for (const char* label : {"Music", "Sound", "TalkSound", "Dialog", "Combat", "DafaultColor", "Red", "Green", "Blue"})
+    names.push_back({"SystemSetup", label, MENU_CONTROL_STATIC, {"Title"}});
+  for (const char* value : {"RedValue", "GreenValue", "BlueValue"})
+    names.push_back({"SystemSetup", value, MENU_CONTROL_STATIC, {"Value"}});
+  for (const char* frame : {"DifficultFrame1", "DifficultFrame2", "TourFrame1", "TourFrame2", "EffectFrame1",
+                            "EffectFrame2", "FontTypeFrame1", "FontTypeFrame2"})
+    names.push_back({"SystemSetup", frame, MENU_CONTROL_STATIC, {}});
   names.push_back({"Question", "Pannel", MENU_CONTROL_STATIC, {"Question"}});
   names.push_back({"Question", "Ans1", MENU_CONTROL_STATIC, {"Ans1"}});
   names.push_back({"Question", "Ans2", MENU_CONTROL_STATIC, {"Ans2"}});
@@ -219,9 +255,11 @@ TEST_F(MainMenuSelectTest, TitleLoadOpensTheLoadPageOnPage20WithTheListAsked) {
 
 TEST_F(MainMenuSelectTest, TitleSetupWithoutItsPageLeavesTheTitleAsItWas) {
   Start();
+  SubMenuPage* pSetup = m_pMenu->ReplacePage(kMainMenuSetupSystem, nullptr);
   EXPECT_EQ(m_pMenu->OpenTitleSetup(), 0);
   EXPECT_EQ(m_pMenu->GetPageID(), 0);
   EXPECT_TRUE(m_pMenu->GetRootDialog()->IsVisible());
+  m_pMenu->ReplacePage(kMainMenuSetupSystem, pSetup);
 }
 
 // The title's load page finished: left without loading it hands the title its choices back;

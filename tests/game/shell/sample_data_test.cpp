@@ -180,7 +180,7 @@ TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
   BYTE* image = LoadWholeFileWithSize("Data\\MainText.msg", &size);
   ASSERT_NE(image, nullptr);
   TextMsgClass text(image, size, &fonts);
-  for (int m : {0, 21, 263, 776, 1034}) {
+  for (int m : {0, 21, 263, 775, 1034}) {
     ASSERT_NE(text.GetMsgString(m), nullptr) << m;
     EXPECT_EQ(std::string(text.GetMsgString(m)), "\xB0\x54\xAE\xA7" + std::to_string(m));
   }

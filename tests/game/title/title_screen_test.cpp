@@ -342,11 +342,11 @@ TEST_F(TitleScreenTest, LoadPageLoadsTheSavedGameAndPlayGoesOn) {
   EXPECT_EQ(g_GameState.GameMode, 2);
 }
 
-// Choices whose page is not built, and the expansion start without its pack file, leave the
-// title at its choices (the collection choice opens the book: the book's own test).
+// The expansion start without its pack file leaves the title at its choices (the setup and
+// collection choices open their pages: their own tests).
 TEST_F(TitleScreenTest, ChoicesWithoutTheirPageChangeNothing) {
   SkipToChoices();
-  for (int choice : {3, 6}) {
+  for (int choice : {6}) {
     SCOPED_TRACE(choice);
     SelectChoice(choice);
     Press(VK_RETURN);
