@@ -1,6 +1,6 @@
 // Stand-in for the field: the field object PeopleClass (its direct start enters mode 2 and its
-// frame shows a black screen) and the world-map control. The map object, its tables, the map
-// jumps and the route finder are real (map_class.h, map_jump.h, route_finder.h).
+// frame shows a black screen). The map object, its tables, the map jumps, the route finder and
+// the world-map control are real (map_class.h, map_jump.h, route_finder.h, big_map_control.h).
 #pragma once
 
 #include <new>
@@ -15,6 +15,7 @@
 #include "game/core/shell_globals.h"
 #include "game/core/standin_log.h"
 #include "game/data/role_group_control.h"
+#include "game/field/big_map_control.h"
 #include "game/field/map_class.h"
 #include "game/field/map_jump.h"
 #include "game/field/route_finder.h"
@@ -95,11 +96,4 @@ class PeopleClass {
   int m_nLastFrameMode = -1;
 };
 
-class BigMapControl {
- public:
-  BigMapControl() { LogStandInMade("BigMapControl"); }
-  void RestoreSurfaces() {}
-};
-
 inline PeopleClass* g_pPeople = nullptr;
-inline BigMapControl* g_pBigMapControl = nullptr;
