@@ -3,6 +3,7 @@
 // per-frame copies of the picture and layers onto the draw surface.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
@@ -157,10 +158,16 @@ void MapBaseClass::DecodeBlock(int k, WORD* pScratch) {
 }
 
 namespace {
-WORD* AllocBlockScratch(int w, int h) {
+struct BlockScratchFree {
+  void operator()(WORD* p) const { FreeMemory(p); }
+};
+// One scratch buffer for the blocks of one call (freed also when a block ends the program in
+// a test that catches the report).
+using BlockScratch = std::unique_ptr<WORD, BlockScratchFree>;
+BlockScratch AllocBlockScratch(int w, int h) {
   auto* p = static_cast<WORD*>(AllocateMemory(static_cast<std::size_t>(std::max(w, 1)) * std::max(h, 1), 2, __FILE__, __LINE__));
   if (!p) ExitGameReport(__FILE__, __LINE__, kMapBlockScratchError, FILE_ERROR_TEXT);
-  return p;
+  return BlockScratch(p);
 }
 }  // namespace
 
@@ -174,23 +181,21 @@ void MapBaseClass::DecodeVisibleBlocks() {
   if (c1 < nLastCol) ++c1;
   if (r1 < nLastRow) ++r1;
   c1 = std::min(c1, nLastCol), r1 = std::min(r1, nLastRow);
-  WORD* pScratch = AllocBlockScratch(m_iBlockWidth, m_iBlockHeight);
+  const BlockScratch pScratch = AllocBlockScratch(m_iBlockWidth, m_iBlockHeight);
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       const int k = r * m_iBlocksAcross + c;
-      if (!m_pBlockDecoded[k]) DecodeBlock(k, pScratch);
+      if (!m_pBlockDecoded[k]) DecodeBlock(k, pScratch.get());
     }
-  FreeMemory(pScratch);
 }
 
 void MapBaseClass::DecodeAllBlocks() {
   if (m_iBlocksPending < 0) ExitGameReport(__FILE__, __LINE__, kMapBlockCountError, FILE_ERROR_TEXT);
   if (m_iBlocksPending == 0 || !m_pBlockDecoded || !m_pBlockTable) return;
-  WORD* pScratch = AllocBlockScratch(m_iBlockWidth, m_iBlockHeight);
+  const BlockScratch pScratch = AllocBlockScratch(m_iBlockWidth, m_iBlockHeight);
   const int nBlocks = m_iBlocksAcross * m_iBlocksDown;
   for (int k = 0; k < nBlocks; ++k)
-    if (!m_pBlockDecoded[k]) DecodeBlock(k, pScratch);
-  FreeMemory(pScratch);
+    if (!m_pBlockDecoded[k]) DecodeBlock(k, pScratch.get());
 }
 
 void MapClass::BuildNightImage() {
