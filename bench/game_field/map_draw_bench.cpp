@@ -16,6 +16,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
+#include "game/core/all_design_file.h"
 #include "game/core/game3d_config.h"
 #include "game/core/game_state.h"
 #include "game/field/map_class.h"
@@ -69,7 +70,8 @@ T* MapBenchBuffer(std::size_t count, int fill) {
 }
 
 // A map of 2048 x 1536 with a bottom layer of the same size and a top layer, viewed at
-// (512, 384); its merged image files are written to a fresh folder first.
+// (512, 384); its merged image files and an empty event table are written to a fresh folder
+// first.
 struct MapBenchMap {
   MapRecordStruct record{};
   std::unique_ptr<MapClass> map;
@@ -82,6 +84,13 @@ struct MapBenchMap {
       std::memcpy(header.data(), id, std::strlen(id));
       std::ofstream(file, std::ios::binary) << header;
     }
+    // The map object's event table: no maps.
+    std::filesystem::create_directories(dir / "Data");
+    std::string events(44, '\0');
+    std::memcpy(events.data(), "EventId", 7);
+    std::ofstream("Data/MapEvent.dat", std::ios::binary) << events;
+    std::strcpy(MapEventFileName, "Data\\MapEvent.dat");
+    std::strcpy(MapEventFileIdStr, "EventId");
     map = std::make_unique<MapClass>(nullptr, 0);
     MapClass& m = *map;
     const std::size_t n = static_cast<std::size_t>(kMapW) * kMapH;

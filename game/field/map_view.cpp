@@ -229,8 +229,10 @@ int MapBaseClass::DrawPreviewMap(int rx, int ry, int px, int py, CQKSurface* pSu
 
 void MapClass::DrawMapInfo(int rx, int ry, int px, int py, int nSide, CQKSurface* pSurface) {
   const bool bExactScreen = m_iWidth == GetScreenWidth() && m_iHeight == GetScreenHeight();
-  const bool bShown = g_GameState.DisplaySwitch && !m_Preview.bNoPreview && m_Preview.nWidth > 0 && !bExactScreen;
-  if (g_pMenuSelect) g_pMenuSelect->GetToolBar().SetMapButton(bShown ? 1 : 0);
+  const bool bWanted = g_GameState.DisplaySwitch && !m_Preview.bNoPreview && m_Preview.nWidth > 0;
+  const bool bShown = bWanted && !bExactScreen;
+  // The toolbar hears of it only when a preview was wanted.
+  if (bWanted && g_pMenuSelect) g_pMenuSelect->GetToolBar().SetMapButton(bShown ? 1 : 0);
   if (bShown) DrawPreviewMap(rx, ry, px, py, pSurface);
   int nOffset = 0;
   if (!bShown && g_pGeneralMenu) {

@@ -12,6 +12,7 @@
 #include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
 #include "game/data/game_data_hooks.h"
+#include "game/data/message_class.h"
 #include "game/field/big_map_control.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/panels/general_menu.h"
@@ -318,6 +319,75 @@ TEST_F(MapViewTest, TheWorldMapNamesThePointOfASmallMap) {
   g_pBigMapControl->ClearRedrawFlag();
   g_pBigMapControl->Restore();
   EXPECT_EQ(g_pBigMapControl->GetRedrawFlag(), 1);
+}
+
+}  // namespace
+}  // namespace wq7::test
+
+namespace wq7::test {
+namespace {
+
+TEST_F(MapViewTest, TheNamePanelMovesUpWithoutAPreviewAndToTheRightSide) {
+  MapViewRecordingMenu& menu = Menu();
+  menu.m_Panels[84] = {0, 0, 180, 140};
+  menu.m_Panels[85] = {0, 0, 180, 140};
+  menu.m_Panels[39] = {8, 142, 160, 28};
+  menu.m_Panels[40] = {8, 142, 150, 28};
+  MapClass& map = Wide(1600, 1000);
+  struct Case {
+    int bOption, nSide, wantX, wantY;
+  };
+  // No preview picture: the panel moves up by the frame's height.
+  map.m_Preview.bNoPreview = 1;
+  for (const Case& c : {Case{1, 1, 8, 142 - 140}, Case{0, 0, 8 + 800 - 150, 142 - 140}}) {
+    g_GameState.DisplaySwitch = c.bOption;
+    menu.m_Draws.clear();
+    map.DrawMapInfo(500, 500, 0, 0, c.nSide, nullptr);
+    ASSERT_EQ(menu.Of(39).size(), 1u);
+    EXPECT_EQ(menu.Of(39)[0].x, c.wantX);
+    EXPECT_EQ(menu.Of(39)[0].y, c.wantY);
+    EXPECT_TRUE(menu.Of(84).empty());
+  }
+  // With a preview shown it stays in place under the preview.
+  map.m_Preview.bNoPreview = 0;
+  map.m_Preview.nWidth = 160, map.m_Preview.nHeight = 100;
+  g_GameState.DisplaySwitch = 1;
+  menu.m_Draws.clear();
+  map.DrawMapInfo(500, 500, 0, 0, 1, nullptr);
+  ASSERT_EQ(menu.Of(39).size(), 1u);
+  EXPECT_EQ(menu.Of(39)[0].y, 142);
+  EXPECT_EQ(menu.Of(84).size(), 1u);
+}
+
+TEST_F(MapViewTest, MapTextReplacesItsLastMessageAtTheMapPoint) {
+  MessageClass messages;
+  g_pMessageClass = &messages;
+  MapClass& map = Wide(1600, 1000);
+  map.SetViewOrigin(100, 50);
+  map.ShowMapText(10, 30);
+  map.ShowMapText(40, 60);
+  EXPECT_EQ(messages.GetActiveCount(), 1);
+  const MessageStruct* pLast = nullptr;
+  for (int id = 1; id <= kMaxFloatingMessages; ++id)
+    if (messages.IsMessageActive(id)) pLast = messages.GetMessage(id);
+  ASSERT_NE(pLast, nullptr);
+  EXPECT_EQ(pLast->nFlags, 4);
+  EXPECT_EQ(pLast->nMsgIndex, 10);
+  EXPECT_EQ(pLast->x, 140);
+  EXPECT_EQ(pLast->y, 90);
+  EXPECT_EQ(pLast->nLifeTime, 1500);
+  g_pMessageClass = nullptr;
+}
+
+TEST_F(MapViewTest, AMergedImageFileWithAnotherIdEndsTheProgram) {
+  for (const char* pszFile : {"MergeImage\\BottomLayer.Img", "MergeImage\\PreviewMap.Img"}) {
+    SCOPED_TRACE(pszFile);
+    PutEmptyMapImageFiles(m_Dir);
+    PutFile(pszFile, sampledata::MergedMapImageBytes("WQ7Other", {}));
+    const FatalOutcome out = RunFatal([] { MapBaseClass base(0); });
+    EXPECT_EQ(out.message, pszFile);
+    EXPECT_EQ(out.code, FILE_ERROR_FORMAT);
+  }
 }
 
 }  // namespace
