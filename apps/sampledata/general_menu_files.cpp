@@ -34,6 +34,10 @@ const MenuItem kMenuItems[] = {
     {240, 100, Rgb555(56, 24, 24), Rgb555(232, 200, 120)},    // 9 confirmation window
     {80, 24, Rgb555(96, 96, 104), Rgb555(200, 200, 208)},     // 10 its button
     {80, 24, Rgb555(200, 152, 40), Rgb555(255, 232, 160)},    // 11 its button held
+    {176, 136, kKey555, Rgb555(232, 200, 120)},               // 12 preview map frame (open inside)
+    {176, 136, Rgb555(16, 24, 16), Rgb555(16, 24, 16)},       // 13 preview map background
+    {160, 28, Rgb555(40, 32, 24), Rgb555(232, 200, 120)},     // 14 map name panel
+    {5, 5, Rgb555(255, 255, 0), Rgb555(255, 255, 0)},         // 15 open link on the preview map
 };
 
 struct Panel {
@@ -49,7 +53,10 @@ const Panel kPanels[] = {
     {72, 0, 0, 0, 4, 0, 0},        {73, 0, 0, 0, 5, 0, 0},  {74, 0, 0, 0, 6, 0, 0},  // name tag
     {76, 0, 0, 0, 0, 0, 0},        // message panel (placed by its user)
     {78, 0, 0, 0, 0, 1, 224},      // notice panel, slightly see-through
-    {84, 0, 0, 0, 8, 0, 0},        // corner box of the preview map
+    {84, 0, 0, 0, 12, 0, 0},       // frame of the preview map (its size is the corner box)
+    {85, 0, 0, 0, 13, 0, 0},       // background of the preview map
+    {39, 8, 142, 0, 14, 0, 0},     {40, 8, 142, 0, 14, 0, 0},  // map name panel (left, right side)
+    {817, -2, -2, 0, 15, 0, 0},    // open link on the preview map, centred on its point
     {87, 272, 236, 0, 0, 0, 0},    // status panel
     {493, 0, 0, 0, 0, 0, 0},       // question panel (placed by its user)
     {497, 50, 90, 0, 2, 0, 0},     {498, 146, 90, 0, 2, 0, 0},  // its selected buttons

@@ -1,7 +1,8 @@
 // The small maps of the sample data set: the data files of map 1 (larger than the screen, with
 // walls, two cover zones, a lit and a shaded patch with a light mask) and map 2 (smaller than
 // the screen, with enemy appear cells and a sight-blocking wall), the small-map link table
-// (1 and 2 linked both ways, a third link of map 1 closed until story flag 302), the map event
+// (1 and 2 linked both ways, a third link of map 1 closed until story flag 302; map 1 has top
+// layer image 1), the map event
 // table (an area of map 1 that sets story flag 301 once), the world-map link table and the map
 // jump table.
 #include <cstdint>
@@ -71,7 +72,7 @@ SampleMapData MapTwo() {
 }
 
 std::string Record(const char* file, const char* name, std::int32_t music,
-                   std::initializer_list<std::initializer_list<std::int32_t>> links) {
+                   std::initializer_list<std::initializer_list<std::int32_t>> links, std::int32_t nTopLayer = 0) {
   std::string r;
   PutText(r, file, 16);
   PutText(r, name, 40);
@@ -79,6 +80,7 @@ std::string Record(const char* file, const char* name, std::int32_t music,
   for (const auto& link : links) PutWords(r, link);
   r.append(28 * (40 - links.size()), '\0');
   PutWords(r, {0, 0, 0, 0, 0, 0, 0});  // no world exit
+  PutWords(r, {0, 0, 0, 0, nTopLayer});  // words 307..311: the top layer's image
   r.append(1268 - r.size(), '\0');
   return r;
 }
@@ -88,7 +90,8 @@ std::string SmallMapLinkFile() {
   // Map 1 "village", map 2 "hall" (Big5).
   out += Record("Map001.bin", "\xA7\xF8\xB2\xF8", 1,
                 {{2, 0, 0, 1200, 440, 1240, 520}, {2, 0, 0, 1260, 700, 1280, 760},
-                 {2, kClosedLinkFlag, 0, 600, 40, 680, 80}});
+                 {2, kClosedLinkFlag, 0, 600, 40, 680, 80}},
+                /*nTopLayer=*/1);
   out += Record("Map002.bin", "\xA4\x6A\xB0\xB0", 2, {{1, 0, 0, 40, 200, 80, 280}});
   return out;
 }
@@ -122,6 +125,8 @@ std::string MapJumpFile() {
 }
 
 }  // namespace
+
+SampleMapData SampleSmallMapData(int nMapId) { return nMapId == 1 ? MapOne() : MapTwo(); }
 
 void WriteMapDataFiles(SampleDataSet& set) {
   set.WriteFile("Map\\Map001.bin", sampledata::PackZipLibBlock(sampledata::MapDataBytes(MapOne())));

@@ -18,7 +18,8 @@ std::string MainText() {
   PutLe32(f, kMessageCount);
   for (int i = 0; i < kMessageCount; ++i) {
     int32_t words[12] = {1, 0, 0, 0, 255, 255, 255, 0, 0, 0, 1, i};
-    if (!SampleStoryTextRecord(i, words) && !SampleTalkTextRecord(i, words)) SampleTitleTextRecord(i, words);
+    if (!SampleStoryTextRecord(i, words) && !SampleTalkTextRecord(i, words) && !SampleMapTextRecord(i, words))
+      SampleTitleTextRecord(i, words);
     for (int32_t v : words) PutLe32(f, v);
   }
   for (int i = 0; i < kMessageCount; ++i) {

@@ -53,6 +53,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteKestrelRcFiles(set);
   WriteMapImages(set);
   WriteMapDataFiles(set);
+  WriteMapPictureFiles(set);
   WriteSaveMapImages(set);
   WriteLauncherSkin(set);
   WriteCursorFile(set);

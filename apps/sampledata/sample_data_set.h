@@ -128,6 +128,13 @@ void WriteMainMenuImages(SampleDataSet& set);
 // Every file of the set; returns false (with set.Error()) when a file could not be written.
 // The small maps' data files and the map link, event, world link and jump tables.
 void WriteMapDataFiles(SampleDataSet& set);
+// The data of small map 1 or 2 (map_data_files.cpp), which the map pictures paint.
+namespace sampledata { struct SampleMapData; }
+sampledata::SampleMapData SampleSmallMapData(int nMapId);
+// The small maps' pictures, the layer and preview files and the link-marker frames.
+void WriteMapPictureFiles(SampleDataSet& set);
+// Text records 8 (the map name) and 12 (name labels).
+bool SampleMapTextRecord(int n, std::int32_t* pnWords);
 
 bool WriteSampleDataSet(SampleDataSet& set);
 

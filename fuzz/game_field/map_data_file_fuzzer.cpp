@@ -80,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes =
       data[0] & 1 ? Shaped(data + 1, size - 1) : std::string(reinterpret_cast<const char*>(data + 1), size - 1);
   MapDataView view{};
-  ParseMapData(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), &view);
+  // A picture that fits the header, so that the load goes on to the grids.
+  if (ParseMapData(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), &view) == MapDataFault::kNone &&
+      view.nBlocksAcross * view.nBlocksDown <= 64 && view.nBlockWidth <= 64 && view.nBlockHeight <= 64)
+    WriteMapFuzzPicture(view.nBlocksAcross * view.nBlocksDown, view.nBlockWidth, view.nBlockHeight);
   WritePacked(bytes);
   ResetRandomSeed();
   MapLinkTable links;

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/core/error_log.h"
+#include "base/file/jpeg_file.h"
 #include "fuzz/base/fuzz_file.h"
 #include "game/core/all_design_file.h"
 
@@ -37,6 +40,23 @@ void SetUpMapFuzzFolder() {
   for (char* id : {SmallMapLinkFileIdStr, BigMapLinkFileIdStr, MapEventFileIdStr, MapJumpFileIdStr})
     std::strcpy(id, "ID");
   mkdir("Map", 0755);
+  mkdir("MergeImage", 0755);
+  for (const char* pszId : {"WQ7MapBottomLayer", "WQ7PreviewMap"}) {
+    std::string header(44, '\0');
+    std::memcpy(header.data(), pszId, std::strlen(pszId));
+    MapFuzzWrite(pszId[3] == 'M' ? "MergeImage/BottomLayer.Img" : "MergeImage/PreviewMap.Img", header);
+  }
+}
+
+void WriteMapFuzzPicture(int nBlocks, int bw, int bh) {
+  std::vector<BYTE> rgb(static_cast<std::size_t>(bw) * bh * 3, 128);
+  BYTE* pJpeg = nullptr;
+  const DWORD dwSize = EncodeJpegToMemory(bw, bh, 50, rgb.data(), &pJpeg);
+  std::string out;
+  for (int k = 0; k < nBlocks; ++k) MapFuzzWords(out, {0, 0, static_cast<std::int32_t>(dwSize)});
+  out.append(reinterpret_cast<const char*>(pJpeg), dwSize);
+  std::free(pJpeg);
+  MapFuzzWrite("Map/Map001.img", out);
 }
 
 std::string ValidMapLinkTable() {

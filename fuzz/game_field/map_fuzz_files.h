@@ -7,7 +7,8 @@
 #include <string>
 
 // Moves into a fresh folder, names the four tables ("link.bin", "world.bin", "event.bin",
-// "jump.bin", all with ID "ID") and makes the "Map" folder; fatal reports throw. Call once.
+// "jump.bin", all with ID "ID"), makes the "Map" folder and writes both merged image files
+// without images (a map object reads their headers); fatal reports throw. Call once.
 void SetUpMapFuzzFolder();
 // Valid tables: one map with one link, whose data file is "Map\Map001.bin" (events of map 1:
 // one), two world points, two jumps.
@@ -17,5 +18,7 @@ std::string ValidWorldLinkTable();
 std::string ValidMapJumpTable();
 // Writes every valid table.
 void WriteValidMapTables();
+// Writes "Map\Map001.img" for nBlocks blocks of bw x bh pixels (one JPEG block repeated).
+void WriteMapFuzzPicture(int nBlocks, int bw, int bh);
 // Writes the input as a table file: the whole file, or behind a matching ID field.
 void WriteMapTableInput(const char* pszName, const std::uint8_t* data, std::size_t size, bool bWithId);

@@ -1,6 +1,6 @@
 // Stand-in for the field: the field object PeopleClass (its direct start enters mode 2 and its
-// frame shows a black screen) and the world-map control. The map object, its tables, the map
-// jumps and the route finder are real (map_class.h, map_jump.h, route_finder.h).
+// frame shows a black screen). The map object, its tables, the map jumps, the route finder and
+// the world-map control are real (map_class.h, map_jump.h, route_finder.h, big_map_control.h).
 #pragma once
 
 #include <new>
@@ -16,6 +16,7 @@
 #include "game/core/standin_log.h"
 #include "game/data/event_class.h"
 #include "game/data/role_group_control.h"
+#include "game/field/big_map_control.h"
 #include "game/field/map_class.h"
 #include "game/field/map_jump.h"
 #include "game/field/route_finder.h"
@@ -112,15 +113,7 @@ class PeopleClass {
   int m_nLastFrameMode = -1;
 };
 
-class BigMapControl {
- public:
-  BigMapControl() { LogStandInMade("BigMapControl"); }
-  void RestoreSurfaces() {}
-};
-
 inline PeopleClass* g_pPeople = nullptr;
-inline BigMapControl* g_pBigMapControl = nullptr;
-
 // Base pets: 0 for the base pet ids 21, 23, 25, 27, 29, -1 for every other id.
 inline int IsBasePetID(int nId) { return nId >= 21 && nId <= 29 && nId % 2 == 1 ? 0 : -1; }
 // 1..5 for the base pet ids 21, 23, 25, 27, 29, else 0.

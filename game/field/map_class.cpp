@@ -7,6 +7,8 @@
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "base/core/safe_release.h"
+#include "base/device/wq_graphics.h"
 #include "game/core/game3d_config.h"
 #include "game/core/game_state.h"
 #include "game/data/game_data_hooks.h"
@@ -31,12 +33,14 @@ void FreeTracked(T*& p) {
 // ---- MapBaseClass ----
 
 MapBaseClass::MapBaseClass(int nMapKind) : m_iMapKind(nMapKind) {
-  // The merged image headers belong to the map pictures, which read them when they load.
+  ReadMergedImageHeader(kBottomLayerImageFile, kBottomLayerImageId, &m_BottomImageHeader);
+  ReadMergedImageHeader(kPreviewMapImageFile, kPreviewMapImageId, &m_PreviewImageHeader);
   m_PreviewIndex.clear();
 }
 
 MapBaseClass::~MapBaseClass() {
   Release();
+  SafeRelease(m_Preview.pMarkerTexture);
   m_PreviewIndex.clear();
 }
 
@@ -58,7 +62,13 @@ void MapBaseClass::Release() {
   m_nCoarseBytes = 0;
   m_iViewX = m_iViewY = 0;
   m_iBottomX = m_iBottomY = m_iTopX = m_iTopY = 0;
+  // The sizes go with their buffers, so nothing reads a freed layer.
+  m_iBottomWidth = m_iBottomHeight = m_iTopWidth = m_iTopHeight = 0;
+  m_iBlocksPending = 0;
+  m_Preview.nWidth = m_Preview.nHeight = 0;
+  m_iTintBit = 0;
   std::memset(m_dwReserved, 0, sizeof m_dwReserved);
+  if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ReleaseCachedObjects();
 }
 
 // ---- MapClass ----
@@ -96,8 +106,12 @@ int MapClass::LoadMap(int nMapId) {
   std::snprintf(szPath, sizeof szPath, "Map\\%s", m_pMapRecord->szFileName);
   std::snprintf(szNewPath, sizeof szNewPath, "Map\\New\\%s", m_pMapRecord->szFileName);
   LoadMapData(szPath, szNewPath);
+  LoadingMapImage(szPath, szNewPath);
   m_pMapEvents->SetMap(nMapId);
-  // The picture, the layers, the preview and the block decoding come with the map pictures.
+  if (m_pMapRecord->nBottomLayer > 0) LoadBottomLayer();
+  if (m_pMapRecord->nTopLayer > 0) LoadTopLayer();
+  LoadPreviewImage(nMapId);
+  if (g_Game3DConfig.MapMakeAllBock == 1) DecodeAllBlocks();
   if (g_GameState.EffectsShown && !m_pMapRecord->bBinkBackground && m_pMapRecord->nBottomLayer == 0 &&
       m_pMapRecord->nFullScreenFx > 0) {
     std::unique_ptr<ManClass> pMan(new (std::nothrow) ManClass(this, nullptr));
@@ -158,10 +172,6 @@ void MapClass::ResetDecodedBlocks() {
   m_iBlocksPending = nBlocks;
 }
 
-void MapClass::ApplyMapTint() {
-  // The night copies are made from the decoded picture, which the map pictures decode.
-}
-
 void MapClass::GetScaleBand(int* pnBand) const { pnBand[0] = pnBand[1] = pnBand[2] = pnBand[3] = 0; }
 
 void MapClass::TriggerMapEvents(int nManId, const RECT& rcMan) {
@@ -183,6 +193,9 @@ void InstallMapDataHooks() {
   h.pfnMapGetViewOrigin = [](MapClass* pMap, int* pnX, int* pnY) {
     if (pMap) pMap->GetViewOrigin(pnX, pnY);
   };
+  h.pfnMapCenterView = [](MapClass* pMap, int x, int y) {
+    if (pMap) pMap->CentreViewOn(x, y);
+  };
   h.pfnMapGetCenterMode = [](MapClass*, int* pnX, int* pnY) {
     *pnX = g_iMapOffsetX;
     *pnY = g_iMapOffsetY;
@@ -203,6 +216,9 @@ void InstallMapDataHooks() {
   };
   h.pfnMapGetSmallMapCount = [](MapClass* pMap) { return pMap ? pMap->GetSmallMapCount() : 0; };
   ManMovementHooks& m = h.Movement;
+  m.pfnMapFollowMan = [](MapClass* pMap, int nx, int ny, int ox, int oy, int w, int hgt) {
+    if (pMap) pMap->FollowMan(nx, ny, ox, oy, w, hgt);
+  };
   m.pfnMapGetGrids = [](MapClass* pMap, const BYTE** ppAttributes, const BYTE** ppSecondLayer, int* pnWidth,
                         int* pnHeight) {
     if (!pMap) return;
@@ -233,6 +249,8 @@ void RemoveMapDataHooks() {
   h.pfnMapGetAreaCoverFlags = nullptr;
   h.pfnMapIsHalfSpeedMap = nullptr;
   h.pfnMapGetViewOrigin = nullptr;
+  h.pfnMapCenterView = nullptr;
+  h.Movement.pfnMapFollowMan = nullptr;
   h.pfnMapGetCenterMode = nullptr;
   h.pfnMapGetScaleBand = nullptr;
   h.pfnMapGetEntryPosition = nullptr;

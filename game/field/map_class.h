@@ -10,19 +10,12 @@
 
 #include "game/field/map_event_table.h"
 #include "game/field/map_link_table.h"
+#include "game/field/map_merged_image.h"
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
 class ManClass;
-
-#pragma pack(push, 1)
-// The head of a merged image file: ID text and image count.
-struct MergeImageHeaderStruct {
-  char szId[40];
-  std::int32_t nCount;
-};
-#pragma pack(pop)
-static_assert(sizeof(MergeImageHeaderStruct) == 44);
+struct IDirect3DTexture9;
 
 // The preview map's state.
 struct MapPreviewStruct {
@@ -31,7 +24,7 @@ struct MapPreviewStruct {
   int nDrawX, nDrawY;
   int nScrollX, nScrollY;
   int nWidth, nHeight;
-  void* pMarkerTexture;
+  IDirect3DTexture9* pMarkerTexture;
 };
 
 // Cell info of a man's position: nine words, the attribute byte and the second-layer byte
@@ -82,7 +75,35 @@ class MapBaseClass {
     *pnX = m_iViewX;
     *pnY = m_iViewY;
   }
-  void SetViewOrigin(int x, int y) { m_iViewX = x, m_iViewY = y; }
+
+  // ---- Pictures and layers (map_images.cpp) ----
+  // Decode the pending blocks around the view, or all of them; a block that is no JPEG image
+  // of the map's block size ends the program.
+  void DecodeVisibleBlocks();
+  void DecodeAllBlocks();
+  int IsBlockDecoded(int k) const { return m_pBlockDecoded && k >= 0 && k < m_iBlocksAcross * m_iBlocksDown ? static_cast<int>(m_pBlockDecoded[k]) : 0; }
+  int GetPendingBlocks() const { return m_iBlocksPending; }
+  // The picture the screen shows: the night copy while a tint is in force, else the plain one.
+  const WORD* GetDrawPicture() const;
+  void UpdateLayerOrigins();
+  // Bottom layer and picture onto the draw surface, then the full-screen animation.
+  void DrawMapBase(int nUnused1, int nUnused2);
+  // Picture pixels of attribute 0x02 again over the characters.
+  void DrawCoverPixels(int nUnused1, int nUnused2);
+  // The plain picture copy of the world map.
+  void DrawBaseImage(CQKSurface* pSurface, int nUnused1, int nUnused2);
+
+  // ---- View and preview (map_view.cpp) ----
+  // Each change of the view updates the layer origins (when the record names a layer) and
+  // decodes the blocks that came into view.
+  void SetViewOrigin(int x, int y);
+  void CentreViewOn(int x, int y);
+  // One step toward the view origin (x, y); 1 when there.
+  int ScrollViewTowards(int x, int y);
+  void FollowMan(int nx, int ny, int ox, int oy, int nUnused1, int nUnused2);
+  void RefreshFollowView(int) {}
+  // 1 when drawn.
+  int DrawPreviewMap(int rx, int ry, int px, int py, CQKSurface* pSurface);
 
   int m_iWidth = 0, m_iHeight = 0;
   int m_iBlockWidth = 0, m_iBlockHeight = 0;
@@ -122,6 +143,22 @@ class MapBaseClass {
   std::map<int, std::int32_t> m_PreviewIndex;
   // Bytes of the coarse grid (the file's (W x H) / 16); every coarse read stays below it.
   std::size_t m_nCoarseBytes = 0;
+
+ protected:
+  // The surface the map draws on (work surface unless the map says the back surface).
+  virtual CQKSurface* GetDrawSurface() const;
+  // The full-screen animation's per-frame step (none on the base).
+  virtual void RunFullScreenFx() {}
+  // The layers (when the record names one) and the blocks after a change of the view.
+  void AfterViewChange(int bViewMoved);
+  void DecodeBlock(int k, WORD* pScratch);
+  // Where the picture's window lands on the screen and its size (clipped to map and screen).
+  struct MapWindow {
+    int nScreenX, nScreenY, nWidth, nHeight;
+  };
+  MapWindow GetMapWindow() const;
+  int IsViewInsideMap() const;
+  int m_iTintBit = 0;  // the night tint the copies were made with (0: none)
 };
 
 class MapClass : public MapBaseClass {
@@ -148,6 +185,14 @@ class MapClass : public MapBaseClass {
   MapRecordStruct* GetNowMapRecord() const;
   void ResetDecodedBlocks();
   void ApplyMapTint();
+  // Loads the picture file of the data file's path (its extension becomes ".img"); a missing
+  // file, a bad block table or no memory end the program ("JPEG_BLOCK_MERGE", "LoadingMapImage").
+  void LoadingMapImage(const char* pszPath, const char* pszNewPath);
+  void LoadBottomLayer();
+  void LoadTopLayer();
+  void LoadPreviewImage(int nMapId);
+  void BuildNightImage();
+  void DrawTopLayer();
   void EmptyCommandHook(int, int) {}
   // The map files keep no depth band: all four words 0.
   void GetScaleBand(int* pnBand) const;
@@ -168,6 +213,15 @@ class MapClass : public MapBaseClass {
   void DrawMapDebug();
   int GetStopKind() const { return m_iStopKind; }
 
+  // ---- View, cursor and overlays (map_view.cpp) ----
+  int EdgeScroll(int mx, int my, int bForced, int bWide);
+  int MoveCursorByKey(int nKey, int nStep, int bForced);
+  void DrawMapInfo(int rx, int ry, int px, int py, int nSide, CQKSurface* pSurface);
+  void DrawLinkMarkers();
+  void DrawHoverName(int nKind, int nId);
+  void DrawNameLabel(int x, int y, int nMapId);
+  void ShowMapText(int x, int y);
+
   // ---- Events (map_class.cpp) ----
   void TriggerMapEvents(int nManId, const RECT& rcMan);
   void ReloadMapEvents(const char* pszFileName);
@@ -187,7 +241,12 @@ class MapClass : public MapBaseClass {
   int m_iStopKind = 0;
   ManClass* m_pFullScreenFx = nullptr;
 
+ protected:
+  CQKSurface* GetDrawSurface() const override;
+  void RunFullScreenFx() override;
+
  private:
+  int m_nMapTextId = 0;  // the floating message of the last ShowMapText
   void SetUpPictureBlocks();
   void SetCentring();
 };

@@ -393,7 +393,7 @@ void RestoreManagerSurfaces() {
   if (g_pMouseCursor) g_pMouseCursor->Restore();
   if (g_pIcon) g_pIcon->Restore();
   if (g_pGeneralMenu) g_pGeneralMenu->RestoreSurfaces();
-  if (g_pBigMapControl) g_pBigMapControl->RestoreSurfaces();
+  if (g_pBigMapControl) g_pBigMapControl->Restore();
   if (g_pRoleManGroupControl) g_pRoleManGroupControl->RestoreSurfaces();
   if (g_pItemClass) g_pItemClass->RestoreItemImages();
   if (g_pStartMenuSelect) g_pStartMenuSelect->RestoreSurface();

@@ -58,6 +58,8 @@ TEST_F(MapClassTest, TheNewFolderOverridesTheMapFolder) {
   MakeMap({TestMapRecord(1)});
   PutMapData(1, SampleMapData::Blank(64, 48));
   PutFile("Map\\New\\Map001.bin", sampledata::PackZipLibBlock(sampledata::MapDataBytes(SampleMapData::Blank(80, 40))));
+  // The picture is always read from "Map\".
+  PutFile("Map\\Map001.img", PlainMapPictureBytes(SampleMapData::Blank(80, 40)));
   ASSERT_EQ(m_pMap->LoadMap(1), 1);
   EXPECT_EQ(m_pMap->GetWidth(), 80);
 }
@@ -79,7 +81,7 @@ TEST_F(MapClassTest, TheDataFileKeepsItsHeaderGridsAndOptionalLayers) {
   EXPECT_EQ(map.GetCoarseGrid()[64 * 32 / 16 - 1], 0x02);
   EXPECT_EQ(map.GetSecondLayerGrid()[64 + 1], 0x04);
   EXPECT_EQ(map.GetLightMask()[3 * (3 * 64 + 3) + 2], 30);
-  EXPECT_EQ(map.m_iBlocksPending, 1);
+  EXPECT_EQ(map.m_iBlocksPending, 0) << "a one-block map is decoded at load";
   map.ReleaseMap();
   EXPECT_EQ(map.GetAttributeGrid(), nullptr);
   EXPECT_EQ(map.GetLightMask(), nullptr);
@@ -152,6 +154,8 @@ TEST_F(MapClassTest, AFullScreenAnimationNeedsEffectsNoLayersAndAnImage) {
   fx.nFullScreenFx = layered.nFullScreenFx = video.nFullScreenFx = 5001;
   layered.nBottomLayer = 3;
   video.bBinkBackground = 1;
+  const sampledata::SamplePicture layer = sampledata::SamplePicture::Filled(8, 8, 1, 2, 3);
+  PutFile("MergeImage\\BottomLayer.Img", sampledata::MergedMapImageBytes("WQ7MapBottomLayer", {layer, layer, layer}));
   MakeMap({fx, layered, video});
   for (int id : {1, 2, 3}) PutMapData(id, SampleMapData::Blank(64, 48));
   g_GameState.EffectsShown = 0;

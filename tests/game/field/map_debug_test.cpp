@@ -24,6 +24,8 @@ class MapDebugTest : public ScreenFixture, public DataFolder {
     PutTable(SmallMapLinkFileName, SmallMapLinkFileIdStr, kTestLinkFile, "LinkId", MapLinkTableBytes({TestMapRecord(1)}));
     PutTable(MapEventFileName, MapEventFileIdStr, kTestEventFile, "EventId", MapEventTableBytes({{}}));
     PutFile("Map\\Map001.bin", sampledata::PackZipLibBlock(sampledata::MapDataBytes(data)));
+    PutFile("Map\\Map001.img", PlainMapPictureBytes(data));
+    PutEmptyMapImageFiles(m_Dir);
     g_pMapLink = new MapLinkTable;
     m_pMap = std::make_unique<MapClass>(g_pMapLink, 0);
     EXPECT_EQ(m_pMap->LoadMap(1), 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/sampledata/map_data_writer.h"
+#include "apps/sampledata/map_picture_writer.h"
 #include "base/gfx/screen_layer.h"
 #include "game/data/event_class.h"
 #include "game/field/map_class.h"
@@ -61,11 +62,26 @@ void PutEmptyMapEventTable(Folder& folder) {
   folder.Write("Data/MapEvent.dat", MapEventTableBytes({}));
 }
 
+// Writes both merged image files without images, so that a map object can be made.
+template <class Folder>
+void PutEmptyMapImageFiles(Folder& folder) {
+  folder.Write("MergeImage/BottomLayer.Img", sampledata::MergedMapImageBytes("WQ7MapBottomLayer", {}));
+  folder.Write("MergeImage/PreviewMap.Img", sampledata::MergedMapImageBytes("WQ7PreviewMap", {}));
+}
+
+// A map's picture file in one colour (the blocks of the data's block size).
+inline std::string PlainMapPictureBytes(const sampledata::SampleMapData& data, std::uint8_t r = 90, std::uint8_t g = 120,
+                                        std::uint8_t b = 60) {
+  return sampledata::MapPictureBytes(sampledata::SamplePicture::Filled(data.nWidth, data.nHeight, r, g, b),
+                                     data.nBlockWidth, data.nBlockHeight, 50);
+}
+
 class MapTest : public GameDataTest {
  protected:
   MapTest() {
     SetScreenSize(800, 600);
     g_pGameEvent = new EventClass(9999);
+    PutEmptyMapImageFiles(m_Dir);
   }
   ~MapTest() override {
     m_pMap.reset();
@@ -85,6 +101,8 @@ class MapTest : public GameDataTest {
     char szName[32];
     std::snprintf(szName, sizeof szName, "Map\\Map%03d.bin", nMapId);
     PutFile(szName, sampledata::PackZipLibBlock(sampledata::MapDataBytes(data)));
+    std::snprintf(szName, sizeof szName, "Map\\Map%03d.img", nMapId);
+    PutFile(szName, PlainMapPictureBytes(data));
   }
   // The tables for these maps (every map without events unless given), then the map object.
   void MakeMap(const std::vector<MapRecordStruct>& records, std::vector<std::vector<MapEventRecordStruct>> events = {}) {

@@ -153,7 +153,7 @@ TEST_F(MapGridsTest, TheWalkTestNeedsAPartyAndLooksThroughTheView) {
   ppRoles[25 - 1] = pet.get();
   EXPECT_EQ(map.IsWalkableAt(35, 15), 1);
   ppRoles[25 - 1] = nullptr;
-  map.SetViewOrigin(10, 0);
+  map.m_iViewX = 10;  // a view past the narrow map's clamp
   EXPECT_EQ(map.IsWalkableAt(5, 15), 1);
   EXPECT_EQ(map.IsWalkableAt(-1, 15), 0);
   EXPECT_EQ(map.IsWalkableAt(100, 15), 0) << "past the map's width";

@@ -104,6 +104,7 @@ class SaveFileTest : public SaveStateTest {
  protected:
   SaveFileTest() {
     PutEmptyMapEventTable(m_Dir);
+    PutEmptyMapImageFiles(m_Dir);
     m_pMap = std::make_unique<MapClass>(nullptr, 0);
     m_People.m_pMapData = m_pMap.get();
     g_GameState.PlayRefHour = 10;

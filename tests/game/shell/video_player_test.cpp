@@ -387,6 +387,7 @@ TEST_F(VideoPlayer, MapViewFitsTheVideo) {
   RECT view{0, 0, 64, 48};
   EXPECT_EQ(player->FitMapView(&view), 0) << "no video";
   PutEmptyMapEventTable(m_Dir);
+  PutEmptyMapImageFiles(m_Dir);
   g_pMapData = new MapClass(nullptr, 0);
   g_pMapData->m_iMapId = 1;
   g_pMapData->m_iWidth = 64 + 8 * 10;   // 10 scroll steps across: 6 video pixels a step
