@@ -42,7 +42,7 @@ constexpr char kDefaultDateFormat[] = "%04d/%02d/%02d %02d:%02d";
 
 bool IsActivateKey(UINT uMsg) { return uMsg == WM_KEYUP || uMsg == WM_CHAR || uMsg == WM_SYSKEYUP; }
 
-void SetControlVisible(MenuGUI* pDialog, const char* pszName, UINT nType, bool bVisible) {
+void SetSaveLoadControlVisible(MenuGUI* pDialog, const char* pszName, UINT nType, bool bVisible) {
   if (MenuGUIControl* pControl = pDialog->FindControl(pszName, nType)) pControl->SetVisible(bVisible);
 }
 
@@ -253,7 +253,7 @@ void MenuSaveLoadFileClass::RefreshSlotList() {
   for (int r = 1; r <= kSaveLoadRows; ++r)
     for (int k = 1; k <= kSaveLoadPortraits; ++k) {
       std::snprintf(szName, sizeof szName, "Data%d_Frame%d", r, k);
-      SetControlVisible(m_pDialog, szName, MENU_CONTROL_STATIC, false);
+      SetSaveLoadControlVisible(m_pDialog, szName, MENU_CONTROL_STATIC, false);
     }
   if (!m_pSummaries) return;
 
@@ -281,13 +281,13 @@ void MenuSaveLoadFileClass::RefreshSlotList() {
 
     const SaveFileSummary* pSummary = GetSummary(s);
     if (!pSummary || pSummary->szMapName[0] == '\0') {
-      SetControlVisible(m_pDialog, szNoFile, MENU_CONTROL_STATIC, true);
-      SetControlVisible(m_pDialog, szData, MENU_CONTROL_STATIC, false);
+      SetSaveLoadControlVisible(m_pDialog, szNoFile, MENU_CONTROL_STATIC, true);
+      SetSaveLoadControlVisible(m_pDialog, szData, MENU_CONTROL_STATIC, false);
       SetElementMessage(m_pDialog, szNoFile, "Time", kTextNoFile);
       continue;
     }
-    SetControlVisible(m_pDialog, szNoFile, MENU_CONTROL_STATIC, false);
-    SetControlVisible(m_pDialog, szData, MENU_CONTROL_STATIC, true);
+    SetSaveLoadControlVisible(m_pDialog, szNoFile, MENU_CONTROL_STATIC, false);
+    SetSaveLoadControlVisible(m_pDialog, szData, MENU_CONTROL_STATIC, true);
     SetElementMessage(m_pDialog, szData, "Place", kTextPlace);
     m_pDialog->SetElementText(szData, MENU_CONTROL_STATIC, "Map", pSummary->szMapName);
     SetElementMessage(m_pDialog, szData, "Time", kTextTime);
@@ -309,7 +309,7 @@ void MenuSaveLoadFileClass::RefreshSlotList() {
       const int nManId = pSummary->Roles[i].nManID;
       if (nManId != 0 && nManId != 9) {
         std::snprintf(szName, sizeof szName, "Data%d_Frame%d", r + 1, nShown + 1);
-        SetControlVisible(m_pDialog, szName, MENU_CONTROL_STATIC, true);
+        SetSaveLoadControlVisible(m_pDialog, szName, MENU_CONTROL_STATIC, true);
       }
       const int nPortrait = nManId >= 9 ? 0 : nManId;
       if (nPortrait == 0) continue;
