@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/gfx/screen_layer.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
 #include "game/core/game3d_config.h"
