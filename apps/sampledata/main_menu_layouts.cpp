@@ -347,14 +347,15 @@ void CarryRuntimePicture(LayoutControl& control, std::string_view name, int x, i
   control.Element(name).Size(width, height).Order(0.3).State(kStateNormal).Pos(x, y).UV(0.0, 0.0, 1.0, 1.0);
 }
 
-// A list of `rows` rows of `rowHeight` with its row template (named `rowName`), marker and
-// scroll bar; the row template's face is drawn brighter in its Lock state.
-LayoutControl& CarryList(LayoutDialog& dialog, std::string_view name, std::string_view rowName, int x, int y,
-                         int width, int rows, int rowHeight, LayoutControl** ppRow) {
+// A list of `rows` rows of `rowHeight` with its row template (the reader takes the part
+// named "ItemData" as the template), marker and scroll bar; the row template's face is drawn
+// brighter in its Lock state.
+LayoutControl& CarryList(LayoutDialog& dialog, std::string_view name, int x, int y, int width, int rows,
+                         int rowHeight, LayoutControl** ppRow) {
   const int height = rows * rowHeight;
   LayoutControl& list = dialog.Control("ListBox", name).Position(x, y).Size(width, height).Group(1);
   MenuPicture(list, "Back", "MG_Panel", 0, 0, 0, width, height, 0.0625, 0.125);
-  LayoutControl& row = list.Part("Static", rowName).Position(4, 0).Size(width - 24, rowHeight).Group(2);
+  LayoutControl& row = list.Part("Static", "ItemData").Position(4, 0).Size(width - 24, rowHeight).Group(2);
   LayoutElement& face = row.Element("Row").Image("MG_Grid").Size(width - 24, rowHeight - 2);
   face.State(kStateNormal).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 120);
   face.State(kStateDisable).UV(0.75, 0.0, 1.0, 1.0).Color(96, 96, 96, 200);
@@ -393,7 +394,7 @@ void ItemUseDialog(LayoutFile& file, int screenWidth) {
     MenuLabel(tab, "Caption", tabs[t][1], 32, 8);
   }
   LayoutControl* row = nullptr;
-  CarryList(dialog, "ItemList", "ItemRow", 336, 56, 320, 16, 28, &row);
+  CarryList(dialog, "ItemList", 336, 56, 320, 16, 28, &row);
   MenuLabel(*row, "ItemTitle", "", 8, 6);
   MenuLabel(*row, "ItemCount", "", 260, 6);
   LayoutControl& trash = dialog.Control("Button", "TrashCan").Position(336, 520).Size(320, 40).Group(1);
@@ -425,7 +426,7 @@ void MartialUseDialog(LayoutFile& file, int screenWidth) {
   LayoutDialog& dialog = file.Dialog("MartialUse").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
   CarryMemberButtons(dialog, "Role", 6, 16);
   LayoutControl* row = nullptr;
-  LayoutControl& list = CarryList(dialog, "MartialList", "MartialRow", 336, 56, 320, 18, 28, &row);
+  LayoutControl& list = CarryList(dialog, "MartialList", 336, 56, 320, 18, 28, &row);
   MenuLabel(list, "MartialTitle", "", 8, -30);
   MenuLabel(list, "MartialCost", "", 200, -30);
   MenuLabel(list, "MartialLV", "", 260, -30);
@@ -472,7 +473,7 @@ void MartialHotKeyDialog(LayoutFile& file, int screenWidth) {
     MenuLabel(tab, "Caption", tabs[t][1], 28, 8);
   }
   LayoutControl* row = nullptr;
-  CarryList(dialog, "HotKeyList", "HotKeyRow", 656, 56, 320, 10, 36, &row);
+  CarryList(dialog, "HotKeyList", 656, 56, 320, 10, 36, &row);
   CarryRuntimePicture(*row, "Icon", 6, 2, 32, 32);
   MenuLabel(*row, "Name", "", 48, 10);
   MenuLabel(*row, "Count", "", 250, 10);
