@@ -342,9 +342,11 @@ void CarryMemberButtons(LayoutDialog& dialog, std::string_view prefix, int count
   }
 }
 
-// A picture filled at run time (an icon or a socket piece): only its place and size.
+// A picture filled at run time (an icon or a socket piece): only its place and size, in every
+// display state (a button draws its hover, pressed and locked states too).
 void CarryRuntimePicture(LayoutControl& control, std::string_view name, int x, int y, int width, int height) {
-  control.Element(name).Size(width, height).Order(0.3).State(kStateNormal).Pos(x, y).UV(0.0, 0.0, 1.0, 1.0);
+  LayoutElement& e = control.Element(name).Size(width, height).Order(0.3);
+  for (std::string_view word : kMenuStates) e.State(word).Pos(x, y).UV(0.0, 0.0, 1.0, 1.0);
 }
 
 // A list of `rows` rows of `rowHeight` with its row template (the reader takes the part

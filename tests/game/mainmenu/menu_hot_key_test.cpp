@@ -90,6 +90,8 @@ TEST_F(MenuHotKeyTest, CarriedEntriesFillSlotsEmptyActivationsClearThemAndBadSav
   EXPECT_EQ(SlotText(3, "Name"), g_pItemClass->GetItemName(123));
   EXPECT_EQ(SlotText(3, "Count"), "X 7");
   EXPECT_TRUE(SlotShown(3, "Count"));
+  Frame();
+  ReadScreen("hot_key_page.png");  // the page as drawn, for a look (WQ7_SAVE_FRAMES_DIR)
 
   // Activated with nothing carried, the slot is emptied.
   MenuHotKey::OnHotKey3(WM_LBUTTONUP, 0, 0, &Page());

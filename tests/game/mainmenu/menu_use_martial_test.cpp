@@ -71,6 +71,8 @@ TEST_F(MenuUseMartialTest, ListsFlaggedArtsDisabledByBaseCostHpPriceOrKindWithTh
   EXPECT_EQ(Text(PageDialog(), "MartialData", MENU_CONTROL_STATIC, "Combo"), "\xb3\x73\xc0\xbb 1");
   EXPECT_EQ(Text(PageDialog(), "MartialData", MENU_CONTROL_STATIC, "Area"), "\xbd\x64\xb3\xf2 \xb3\xe6\xa4\x48");
   EXPECT_EQ(Text(PageDialog(), "MartialData", MENU_CONTROL_STATIC, "Cost"), "MP 10");
+  Frame();
+  ReadScreen("martial_use_page.png");  // the page as drawn, for a look (WQ7_SAVE_FRAMES_DIR)
   Page().ShowMartialHelp(0);
   EXPECT_FALSE(PageDialog()->FindControl("MartialData", MENU_CONTROL_STATIC)->GetVisible());
 }
