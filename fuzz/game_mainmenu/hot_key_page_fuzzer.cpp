@@ -156,7 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t choice[5];
   for (std::int32_t& w : choice) w = HotKeyWord(p, end);
   RoleManGroupClass& group = *g_pHotKeyParty->GetNowRoleManGroup();
-  RoleManClass* members[2] = {group.GetRoleManPtr(bPets ? 21 : 1), group.GetRoleManPtr(2)};
+  // The page keeps the list it was opened with.
+  static RoleManClass* members[2];
+  members[0] = group.GetRoleManPtr(bPets ? 21 : 1);
+  members[1] = group.GetRoleManPtr(2);
   int nMembers = bPets ? 1 : 2;
   const int nMember = static_cast<int>(static_cast<std::uint32_t>(choice[0]) % 2);
   if (HotKeyStruct* keys = members[nMember] ? group.GetHotKeyData(members[nMember]->GetManID()) : nullptr)
@@ -165,8 +168,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(&bag, 0, sizeof bag);
   std::memcpy(&bag, p, std::min<std::size_t>(static_cast<std::size_t>(end - p), sizeof bag));
 
-  MenuHotKey page(g_pHotKeyDialog);
-  page.OpenHotKey(nullptr, g_pHotKeyDrop, &nMembers, members, bPets ? 1 : 0, 1);
+  // The page is opened again only when the mode changes (an open prepares the icon strips).
+  static MenuHotKey page(g_pHotKeyDialog);
+  static int nOpenMode = -1;
+  if (nOpenMode != (bPets ? 1 : 0)) {
+    nOpenMode = bPets ? 1 : 0;
+    page.OpenHotKey(nullptr, g_pHotKeyDrop, &nMembers, members, nOpenMode, 1);
+  }
+  page.FillMemberPanel();
   page.SetSelMember(nMember);
   page.ShowAllHotKeys();
   auto* list = static_cast<MenuGUIListBox*>(g_pHotKeyDialog->FindControl("HotKeyList", MENU_CONTROL_LISTBOX));
@@ -188,6 +197,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   page.ShowItemHelp(choice[4]);
   page.ShowMartialHelp(choice[4]);
   page.ShowAllHotKeys();
-  page.Close(1);
+  page.EndDrag();
   return 0;
 }
