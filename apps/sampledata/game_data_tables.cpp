@@ -145,6 +145,19 @@ const ItemRow kItems[] = {
     {57, "\xA4\x45\xC2\xE0\xA4\xA6", 19, 0, 999, 999, 0, 0, 0, 2000, kAll, 0, 0, 3, 0, 0},
     {58, "\xA9\x77\xAF\xAB\xA4\xA6", 19, 0, 0, 0, 0, 0, 0, 300, kAll, 0, 0, 1, 0, 0},
     {59, "\xC1\xD7\xAC\x72\xAF\x5D", 19, 0, 0, 0, 0, 0, 0, 400, kAll, 0, 0, 1, 0, 0},
+    // consumables of the item-use and hot-key pages (type 14, used outside battle): restore
+    // (kind 6), cure (7), growth (8), revive (10), percent restore (53); a story item; dark
+    // items (kind 5); a fragile restore with a break rate; a strong restore at id 123
+    {60, "\xA6\x5E\xAC\x4B\xB4\xB2", 14, 0, 200, 50, 0, 0, 0, 80, kAll, 6, 0, 2, 0, 0},
+    {61, "\xB8\xD1\xAC\xF2\xA4\xF4", 14, 0, 0, 0, 0, 0, 0, 60, kAll, 7, 0, 3, 0, 0},
+    {62, "\xA4\x48\xB0\xD1\xAA\x47", 14, 0, 10, 5, 1, 0, 0, 900, kAll, 8, 0, 2, 0, 0},
+    {63, "\xC4\xF2\xA9\x52\xA4\xA6", 14, 0, 0, 0, 0, 0, 0, 300, kAll, 10, 50, 3, 0, 0},
+    {64, "\xA5\xC9\xC5\xCA\xA4\x5A", 14, 0, 30, 30, 0, 0, 0, 250, kAll, 53, 0, 2, 0, 0},
+    {65, "\xAE\x61\xAE\xD1", 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {66, "\xAC\xF2\xB0\x77", 13, 0, 0, 0, 0, 3, 2, 120, kAll, 5, 30, 1, 0, 0},
+    {67, "\xB7\xD2\xC3\xFA\xBC\xBB", 12, 0, 0, 0, 0, 2, 1, 100, kAll, 5, 20, 1, 0, 0},
+    {68, "\xB8\x48\xA5\xC9\xB4\xB2", 14, 0, 100, 0, 0, 0, 0, 40, kAll, 6, 0, 3, 0, 0},
+    {123, "\xA4\x6A\xB8\xC9\xA4\x5A", 14, 0, 500, 100, 0, 0, 0, 400, kAll, 6, 0, 3, 0, 0},
     // pet foods
     {511, "\xBD\x5C\xA4\x6C", 15, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0},
     {512, "\xA6\xD7\xB0\xAE", 15, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 2, 0, 0},
@@ -159,6 +172,18 @@ const ItemRow kItems[] = {
 };
 constexpr int kItemCount = 520;
 
+// Break rates (record word 6) of the items that have one.
+struct ItemBreakRate {
+  int id, rate;
+};
+constexpr ItemBreakRate kItemBreakRates[] = {{68, 10}};
+
+int ItemBreakRateOf(int id) {
+  for (const ItemBreakRate& b : kItemBreakRates)
+    if (b.id == id) return b.rate;
+  return 0;
+}
+
 std::string ItemFile() {
   std::vector<const ItemRow*> byId(kItemCount + 1, nullptr);
   for (const ItemRow& row : kItems) byId[row.id] = &row;
@@ -169,7 +194,7 @@ std::string ItemFile() {
       b.Raw(std::string(124, '\0'));
       continue;
     }
-    b.Text(r->name, 16).I32(r->type).I32(r->type <= 6 ? 1000 + r->id : 0).I32(0).I32(r->kind).I32(0);
+    b.Text(r->name, 16).I32(r->type).I32(r->type <= 6 ? 1000 + r->id : 0).I32(ItemBreakRateOf(r->id)).I32(r->kind).I32(0);
     b.I32(r->hp).I32(r->mp).I32(r->power).I32(0).I32(0).I32(r->defend).I32(r->speed).I32(0);
     b.I32(r->price).I32(0).I32(r->useBy).I32(r->effect).I32(r->effectValue).I32(r->usePlace);
     for (int i = 0; i < 5; ++i) b.I32(0);

@@ -40,6 +40,24 @@ const MenuItem kMenuItems[] = {
     {5, 5, Rgb555(255, 255, 0), Rgb555(255, 255, 0)},         // 15 open link on the preview map
 };
 
+// The socket pictures of the item help panels: an empty socket cell (frame 12), then one
+// stone piece per socket style 0..8 and neighbour code 1..22 (frames 13..210), coloured by
+// style and shaded by code.
+constexpr int kEmptySocketFrame = 12;
+constexpr int kStonePieceFrame = 13;
+constexpr int kStonePieceCount = 9 * 22;
+
+std::vector<MenuItem> AllMenuItems() {
+  std::vector<MenuItem> items(std::begin(kMenuItems), std::end(kMenuItems));
+  items.push_back({12, 12, Rgb555(24, 24, 32), Rgb555(160, 160, 176)});
+  for (int piece = 0; piece < kStonePieceCount; ++piece) {
+    const int style = piece / 22, code = piece % 22;
+    const int r = 80 + style * 20, g = 40 + code * 8, b = 200 - style * 16;
+    items.push_back({12, 12, Rgb555(r, g, b), Rgb555(255, 255, 255)});
+  }
+  return items;
+}
+
 struct Panel {
   int number, x, y, kind, frame, flags, alpha;
 };
@@ -68,15 +86,18 @@ const Panel kPanels[] = {
     {50, 0, 0, -1, 0, 0, 0},       {51, 0, 0, -1, 0, 0, 0},
     {52, 80, 448, -1, 0, 0, 0},    {53, 80, 448, -1, 0, 0, 0},
     {54, 66, 432, -1, 0, 0, 0},    {55, 66, 432, -1, 0, 0, 0},  {56, 51, 432, -1, 0, 0, 0},
+    {163, 0, 0, 0, kEmptySocketFrame, 0, 0},  // empty socket cell of the item help panels
+    {199, 0, 0, 0, kStonePieceFrame, 0, 0},   // stone pieces: frame + style x 22 + code - 1
 };
 constexpr int kPanelCount = 900;
 
 std::string ImageSet() {
   constexpr int kWidth = 512;
   // Items packed in rows, left to right.
+  const std::vector<MenuItem> items = AllMenuItems();
   std::vector<int> left, top;
   int x = 0, y = 0, rowHeight = 0;
-  for (const MenuItem& item : kMenuItems) {
+  for (const MenuItem& item : items) {
     if (x + item.width > kWidth) x = 0, y += rowHeight, rowHeight = 0;
     left.push_back(x), top.push_back(y);
     x += item.width;
@@ -85,11 +106,11 @@ std::string ImageSet() {
   const int height = y + rowHeight;
   std::vector<uint16_t> pixels(static_cast<size_t>(kWidth) * height, kKey555);
   std::string body;
-  PutLe32(body, static_cast<int32_t>(std::size(kMenuItems)));
+  PutLe32(body, static_cast<int32_t>(items.size()));
   PutLe32(body, kWidth);
   PutLe32(body, height);
-  for (size_t i = 0; i < std::size(kMenuItems); ++i) {
-    const MenuItem& item = kMenuItems[i];
+  for (size_t i = 0; i < items.size(); ++i) {
+    const MenuItem& item = items[i];
     PutLe32(body, left[i]), PutLe32(body, top[i]), PutLe32(body, left[i] + item.width), PutLe32(body, top[i] + item.height);
     for (int py = 0; py < item.height; ++py)
       for (int px = 0; px < item.width; ++px) {

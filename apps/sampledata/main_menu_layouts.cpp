@@ -476,6 +476,185 @@ void SystemSetupDialog(LayoutFile& file, int screenWidth) {
   LayoutControl& back = dialog.Control("Static", "SetupBack").Position(0, 0).Size(kWidth, kHeight);
   back.Add("Group");
   MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+
+// ---- The carrying pages: item use, martial-art use and hot keys ----
+
+constexpr std::string_view kCapCarryUse = "\xa5\x69\xa5\xce";      // "usable"
+constexpr std::string_view kCapCarryStory = "\xbc\x40\xb1\xa1";    // "story"
+constexpr std::string_view kCapCarryTrash = "\xa5\xe1\xb1\xf3";    // "throw away"
+constexpr std::string_view kCapCarryMartial = "\xaa\x5a\xbe\xc7";  // "martial arts"
+constexpr std::string_view kCapCarryItem = "\xaa\xab\xab\x7e";     // "items"
+constexpr std::string_view kCapCarryDark = "\xb7\x74\xbe\xb9";     // "dark items"
+
+// Six member buttons on the left: portrait and name plate of a role (by man id) or of a pet
+// (by base pet position), level, HP and MP bars.
+void CarryMemberButtons(LayoutDialog& dialog, std::string_view prefix, int count, int top) {
+  for (int k = 0; k < count; ++k) {
+    LayoutControl& role = dialog.Control("Button", std::string(prefix) + std::to_string(k + 1));
+    role.Position(16, top + k * 92).Size(304, 84).Group(1);
+    if (k == 0) role.Default(1);
+    RowFace(role, 304, 84);
+    ButtonPicture(role, "SmallHead", "MM_Face", 16, 10, 10, 40, 40).Order(0.2);
+    ButtonPicture(role, "PetSmallHead", "MM_Face", 16, 10, 10, 40, 40).Order(0.2);
+    ButtonPicture(role, "Name", "MM_Name", 16, 60, 8, 128, 24).Order(0.2);
+    ButtonPicture(role, "PetName", "MM_Name", 16, 60, 8, 128, 24).Order(0.2);
+    MenuLabel(role, "LvTitle", "", 212, 10);
+    MenuLabel(role, "Lv", "", 248, 10);
+    MenuBar(role, "SmallHP", 0, 60, 42, 224, 12);
+    MenuBar(role, "SmallMP", 1, 60, 60, 224, 12);
+  }
+}
+
+// A picture filled at run time (an icon or a socket piece): only its place and size, in every
+// display state (a button draws its hover, pressed and locked states too).
+void CarryRuntimePicture(LayoutControl& control, std::string_view name, int x, int y, int width, int height) {
+  LayoutElement& e = control.Element(name).Size(width, height).Order(0.3);
+  for (std::string_view word : kMenuStates) e.State(word).Pos(x, y).UV(0.0, 0.0, 1.0, 1.0);
+}
+
+// A list of `rows` rows of `rowHeight` with its row template (the reader takes the part
+// named "ItemData" as the template), marker and scroll bar; the row template's face is drawn
+// brighter in its Lock state.
+LayoutControl& CarryList(LayoutDialog& dialog, std::string_view name, int x, int y, int width, int rows,
+                         int rowHeight, LayoutControl** ppRow) {
+  const int height = rows * rowHeight;
+  LayoutControl& list = dialog.Control("ListBox", name).Position(x, y).Size(width, height).Group(1);
+  MenuPicture(list, "Back", "MG_Panel", 0, 0, 0, width, height, 0.0625, 0.125);
+  LayoutControl& row = list.Part("Static", "ItemData").Position(4, 0).Size(width - 24, rowHeight).Group(2);
+  LayoutElement& face = row.Element("Row").Image("MG_Grid").Size(width - 24, rowHeight - 2);
+  face.State(kStateNormal).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 120);
+  face.State(kStateDisable).UV(0.75, 0.0, 1.0, 1.0).Color(96, 96, 96, 200);
+  face.State(kStateLock).UV(0.5, 0.0, 0.75, 1.0).Color(255, 160, 96, 200);
+  LayoutControl& mark = list.Part("Static", "Select").Position(4, 0).Size(width - 24, rowHeight).Group(3);
+  mark.Element("Mark").Image("MG_Grid").Size(width - 24, rowHeight - 2).State(kStateNormal).UV(0.25, 0.0, 0.5, 1.0).Color(
+      255, 255, 255, 110);
+  MenuScrollBarParts(list.Part("ScrollBar", "Bar").Position(width - 18, 0).Size(16, height), height);
+  *ppRow = &row;
+  return list;
+}
+
+// A framed static whose elements the page fills.
+LayoutControl& CarryBox(LayoutDialog& dialog, std::string_view name, int x, int y, int width, int height) {
+  LayoutControl& box = dialog.Control("Static", name).Position(x, y).Size(width, height).Group(2);
+  MenuPicture(box, "Frame", "MG_Panel", 0, 0, 0, width, height, 0.0625, 0.125);
+  return box;
+}
+
+void CarryBack(LayoutDialog& dialog, std::string_view name, int width, int height) {
+  LayoutControl& back = dialog.Control("Static", name).Position(0, 0).Size(width, height);
+  back.Add("Group");
+  MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, width, height, 0.0625, 0.125);
+}
+
+// The item-use page: members on the left, the two tabs and the list in the middle with the
+// trash can below, the item's data, help and sockets on the right.
+void ItemUseDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  LayoutDialog& dialog = file.Dialog("ItemUse").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  CarryMemberButtons(dialog, "Role", 6, 16);
+  const std::string_view tabs[2][2] = {{"Type_Use", kCapCarryUse}, {"Type_Story", kCapCarryStory}};
+  for (int t = 0; t < 2; ++t) {
+    LayoutControl& tab = dialog.Control("Button", tabs[t][0]).Position(336 + t * 104, 16).Size(96, 32).Group(1);
+    MenuButtonFace(tab, 96, 32);
+    MenuLabel(tab, "Caption", tabs[t][1], 32, 8);
+  }
+  LayoutControl* row = nullptr;
+  CarryList(dialog, "ItemList", 336, 56, 320, 16, 28, &row);
+  MenuLabel(*row, "ItemTitle", "", 8, 6);
+  MenuLabel(*row, "ItemCount", "", 260, 6);
+  LayoutControl& trash = dialog.Control("Button", "TrashCan").Position(336, 520).Size(320, 40).Group(1);
+  MenuButtonFace(trash, 320, 40);
+  MenuLabel(trash, "Caption", kCapCarryTrash, 140, 12);
+  CarryBack(dialog, "ItemUseBack", kWidth, kHeight);
+
+  LayoutControl& data = CarryBox(dialog, "ItemData", 672, 16, 304, 232);
+  CarryRuntimePicture(data, "Icon", 12, 12, 32, 32);
+  MenuLabel(data, "Title", "", 56, 12);
+  MenuLabel(data, "Name", "", 56, 30);
+  MenuLabel(data, "ItemName", "", 56, 30);
+  for (int l = 1; l <= 7; ++l) {
+    const std::string n = "0" + std::to_string(l);
+    MenuLabel(data, "Eff" + n + "_Title", "", 12, 56 + (l - 1) * 24);
+    MenuLabel(data, "Eff" + n + "_Value", "", 200, 56 + (l - 1) * 24);
+  }
+  LayoutControl& help = CarryBox(dialog, "ItemHelp", 672, 256, 304, 160);
+  MenuLabel(help, "HelpTitle", "", 12, 12);
+  MenuLabel(help, "Help", "", 12, 40).MultiLine(24, 4);
+  LayoutControl& soul = CarryBox(dialog, "ItemSoul", 672, 424, 304, 96);
+  for (int k = 0; k < 8; ++k) CarryRuntimePicture(soul, "Image" + std::to_string(k + 1), 16 + (k / 2) * 20, 24 + (k % 2) * 20, 16, 16);
+}
+
+// The martial-art use page: members on the left, the caster's arts in the middle, the chosen
+// art's data and help on the right.
+void MartialUseDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  LayoutDialog& dialog = file.Dialog("MartialUse").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  CarryMemberButtons(dialog, "Role", 6, 16);
+  LayoutControl* row = nullptr;
+  LayoutControl& list = CarryList(dialog, "MartialList", 336, 56, 320, 18, 28, &row);
+  MenuLabel(list, "MartialTitle", "", 8, -30);
+  MenuLabel(list, "MartialCost", "", 200, -30);
+  MenuLabel(list, "MartialLV", "", 260, -30);
+  // The row's element names are spelt this way in the game's layouts.
+  MenuLabel(*row, "MartiaTitle", "", 8, 6);
+  MenuLabel(*row, "MartiaCost", "", 200, 6);
+  MenuLabel(*row, "MartiaLV", "", 260, 6);
+  CarryBack(dialog, "MartialUseBack", kWidth, kHeight);
+
+  LayoutControl& data = CarryBox(dialog, "MartialData", 672, 16, 304, 200);
+  CarryRuntimePicture(data, "Icon", 12, 12, 32, 32);
+  MenuLabel(data, "Name", "", 56, 20);
+  MenuLabel(data, "Level", "", 12, 60);
+  MenuLabel(data, "Combo", "", 12, 90);
+  MenuLabel(data, "Area", "", 12, 120);
+  MenuLabel(data, "Cost", "", 12, 150);
+  LayoutControl& help = CarryBox(dialog, "MartialHelp", 672, 224, 304, 200);
+  MenuLabel(help, "HelpTitle", "", 12, 12);
+  MenuLabel(help, "Title", "", 12, 36);
+  MenuLabel(help, "Help", "", 12, 64).MultiLine(24, 4);
+}
+
+// The hot-key page: members (roles or pets) on the left, the eight slots in the middle, the
+// tabs and the list on the right with the help below.
+void MartialHotKeyDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  LayoutDialog& dialog = file.Dialog("MartialHotKey").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  CarryMemberButtons(dialog, "Role", 6, 16);
+  CarryMemberButtons(dialog, "Pet", 5, 16);
+  for (int k = 0; k < 8; ++k) {
+    LayoutControl& slot = dialog.Control("Button", "HotKey" + std::to_string(k + 1));
+    slot.Position(336, 16 + k * 60).Size(304, 52).Group(1);
+    RowFace(slot, 304, 52);
+    MenuLabel(slot, "HotKeyTitle", "", 8, 16);
+    CarryRuntimePicture(slot, "Icon", 88, 10, 32, 32);
+    MenuLabel(slot, "Name", "", 128, 16);
+    MenuLabel(slot, "Count", "", 250, 16);
+  }
+  const std::string_view tabs[3][2] = {
+      {"Type_Martial", kCapCarryMartial}, {"Type_Item", kCapCarryItem}, {"Type_Dark", kCapCarryDark}};
+  for (int t = 0; t < 3; ++t) {
+    LayoutControl& tab = dialog.Control("Button", tabs[t][0]).Position(656 + t * 104, 16).Size(96, 32).Group(1);
+    MenuButtonFace(tab, 96, 32);
+    MenuLabel(tab, "Caption", tabs[t][1], 28, 8);
+  }
+  LayoutControl* row = nullptr;
+  CarryList(dialog, "HotKeyList", 656, 56, 320, 10, 36, &row);
+  CarryRuntimePicture(*row, "Icon", 6, 2, 32, 32);
+  MenuLabel(*row, "Name", "", 48, 10);
+  MenuLabel(*row, "Count", "", 250, 10);
+  CarryBack(dialog, "HotKeyBack", kWidth, kHeight);
+
+  LayoutControl& help = CarryBox(dialog, "HotKeyHelp", 656, 424, 320, 192);
+  CarryRuntimePicture(help, "Icon", 12, 12, 32, 32);
+  MenuLabel(help, "Title", "", 56, 20);
+  MenuLabel(help, "MartialHelpTitle", "", 12, 52);
+  MenuLabel(help, "Level", "", 12, 76);
+  MenuLabel(help, "Combo", "", 164, 76);
+  MenuLabel(help, "Area", "", 12, 100);
+  MenuLabel(help, "Cost", "", 164, 100);
+  MenuLabel(help, "MartialHelp", "", 12, 128).MultiLine(24, 2);
+  MenuLabel(help, "ItemHelpTitle", "", 12, 52);
+  MenuLabel(help, "ItemHelp", "", 12, 80).MultiLine(24, 4);
 }
 
 }  // namespace
@@ -488,6 +667,9 @@ LayoutFile MainMenuLayout(int screenWidth) {
   SaveLoadDialog(file, screenWidth);
   MartialStudyDialog(file, screenWidth);
   SystemSetupDialog(file, screenWidth);
+  ItemUseDialog(file, screenWidth);
+  MartialUseDialog(file, screenWidth);
+  MartialHotKeyDialog(file, screenWidth);
   FramedDialog(file, "InputDialog", screenWidth);
   FramedDialog(file, "MessageDialog", screenWidth);
   QuestionDialog(file, screenWidth);

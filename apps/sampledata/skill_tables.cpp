@@ -3,7 +3,7 @@
 // fallen, 2 haste, 3 slow, 9 poison, ...) and the skill help texts, for both editions. Abilities carry the effect kinds the roles read (6 HP and 14 MP
 // regeneration, 39 next-level experience, 114 a battle bonus, 104 an art bonus) and the master
 // numbers 1..3; the arts include heals (kinds 20, 63, 68), a formation technique (65), a scaled
-// cost (72) and an ability bonus (70).
+// cost (72), an ability bonus (70), a heal of the whole team (area 66) and a cure.
 
 #include <cstdint>
 #include <string>
@@ -91,6 +91,8 @@ const ArtRow kArts[] = {
     {"\xC2\x49\xA5\xDE\xA4\xE2", 1, 20, 0, 0, 7, 10, 0},                  // pressure points
     {"\xA4\xC6\xB0\xA9\xBA\xF8\xB4\x78", 1, 90, 0, 0, 2, 28, 16},         // bone melting palm
     {"\xA4\x45\xB6\xA7\xAF\xAB\xA5\x5C", 1, 120, 0, 0, 8, 45, 16},        // nine suns
+    {"\xB4\x64\xA4\xEB\xA4\xAD\xBD\xE8", 63, 25, 0, 0, 66, 30, 32},       // whole team: HP % for every member
+    {"\xB2\x62\xAC\x72\xB3\x4E", 20, 0, 0, 1, 10, 8, 32},                   // cure: clears statuses only
 };
 
 const std::vector<const char*> kMasters = {"\xA4\xD6\xAA\x4C", "\xAA\x5A\xB7\xED", "\xAE\x6F\xD8\xDD"};
@@ -138,6 +140,7 @@ std::string MartialArtTableFile() {
       // The formation: the eight trigrams teach the cross (29), the five elements the wild
       // geese (30), the others formation 9.
       if (m.kind == 65) words[6] = id == 8 ? 29 : id == 9 ? 30 : 9;
+      if (m.kind == 68) words[6] = 20;  // the HP percent that the MP restore costs
       for (std::int32_t w : words) PutLe32(out, w);
     }
     ++id;

@@ -25,9 +25,12 @@
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/mainmenu/menu_array_set.h"
+#include "game/mainmenu/menu_hot_key.h"
+#include "game/mainmenu/menu_item_use.h"
 #include "game/mainmenu/menu_role_data.h"
 #include "game/mainmenu/menu_setup_system.h"
 #include "game/mainmenu/menu_study_martial.h"
+#include "game/mainmenu/menu_use_martial.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -103,14 +106,17 @@ constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
      sizeof(MenuRoleData)},
     {"ArraySet", kMainMenuArraySet, "AllocateClass MenuArraySet Error", MakeMainMenuPage<MenuArraySet>,
      sizeof(MenuArraySet)},
-    {"ItemUse", kMainMenuItemUse, "AllocateClass MenuItemUSe Error", nullptr, 0},
+    {"ItemUse", kMainMenuItemUse, "AllocateClass MenuItemUSe Error", MakeMainMenuPage<MenuItemUSe>,
+     sizeof(MenuItemUSe)},
     {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", nullptr, 0},
     {"MagicBag", kMainMenuMagicBag, "AllocateClass MenuMagicBag Error", nullptr, 0},
-    {"MartialUse", kMainMenuMartialUse, "AllocateClass MenuUseMartial Error", nullptr, 0},
+    {"MartialUse", kMainMenuMartialUse, "AllocateClass MenuUseMartial Error", MakeMainMenuPage<MenuUseMartial>,
+     sizeof(MenuUseMartial)},
     {"MartialStudy", kMainMenuStudyMartial, "AllocateClass MenuStudyMartial Error",
      MakeMainMenuPage<MenuStudyMartial>, sizeof(MenuStudyMartial)},
     // The group is spelt "MartialHotKey" while its button is "MartialHotkey".
-    {"MartialHotKey", kMainMenuHotKey, "AllocateClass MenuHotKey Error", nullptr, 0},
+    {"MartialHotKey", kMainMenuHotKey, "AllocateClass MenuHotKey Error", MakeMainMenuPage<MenuHotKey>,
+     sizeof(MenuHotKey)},
     {"PetStatus", kMainMenuPetData, "AllocateClass MenuPetData Error", nullptr, 0},
     {"SaveLoad", kMainMenuSaveLoad, "AllocateClass MenuSaveFile Error", MakeMainMenuPage<MenuSaveLoadFileClass>,
      sizeof(MenuSaveLoadFileClass)},

@@ -141,10 +141,10 @@ TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions)
     RemakeGlobal(g_pManDataClass);
     MartialArtTableClass& skills = *g_pMartialArtTableClass;
     EXPECT_EQ(skills.GetAbilityCount(), 12);
-    EXPECT_EQ(skills.GetMartialArtCount(), 20);
+    EXPECT_EQ(skills.GetMartialArtCount(), 22);
     EXPECT_EQ(skills.GetMasterCount(), 3);
-    EXPECT_EQ(skills.GetIconImage()->GetIconCount(), 32);
-    EXPECT_EQ(skills.GetSmallIconImage()->GetIconCount(), 32);
+    EXPECT_EQ(skills.GetIconImage()->GetIconCount(), 34);
+    EXPECT_EQ(skills.GetSmallIconImage()->GetIconCount(), 34);
     EXPECT_STREQ(skills.GetIconImage()->GetDescription().szPath,
                  edition ? "ZV\\MergeImage\\MartialArtIcon.IMG" : "MergeImage\\MartialArtIcon.IMG");
     std::set<int> kinds;

@@ -67,7 +67,8 @@ void ExpectLayoutChain(MainMenuSelectClass* pMenu, int width) {
   EXPECT_EQ(pMenu->GetRootDialog()->GetWidth(), width - 32);
   EXPECT_EQ(DialogNames(pMenu->GetRootDialog()),
             (std::vector<std::string>{"MainMenu", "RoleData", "ArraySet", "SaveLoad", "MartialStudy", "SystemSetup",
-                                      "InputDialog", "MessageDialog", "Question", "Drop"}));
+                                      "ItemUse", "MartialUse", "MartialHotKey", "InputDialog", "MessageDialog",
+                                      "Question", "Drop"}));
   ASSERT_NE(pMenu->GetRoleDataPage(), nullptr);
   EXPECT_STREQ(pMenu->GetRoleDataPage()->m_pDialog->GetName(), "RoleData");
   for (MenuGUI* pShared : {pMenu->GetInputDialog(), pMenu->GetMessageDialog(), pMenu->GetDropDialog()}) {
@@ -188,6 +189,30 @@ std::vector<LookedUpName> LookedUpNames() {
     names.push_back({"ArraySet", slot, MENU_CONTROL_BUTTON, {"Head"}});
   for (const char* help : {"ArrayHelp", "ArrayEffectHelp"})
     names.push_back({"ArraySet", help, MENU_CONTROL_STATIC, {"Title", "Help"}});
+  // The carrying pages: item use, martial-art use and hot keys.
+  for (const char* page : {"ItemUse", "MartialUse", "MartialHotKey"})
+    for (int k = 1; k <= 6; ++k)
+      names.push_back({page, "Role" + std::to_string(k), MENU_CONTROL_BUTTON,
+                       {"SmallHead", "PetSmallHead", "Name", "PetName", "SmallHP", "SmallMP", "Lv", "LvTitle"}});
+  for (const char* button : {"Type_Use", "Type_Story", "TrashCan"}) names.push_back({"ItemUse", button, MENU_CONTROL_BUTTON, {}});
+  names.push_back({"ItemUse", "ItemList", MENU_CONTROL_LISTBOX, {}});
+  names.push_back({"ItemUse", "ItemData", MENU_CONTROL_STATIC,
+                   {"Icon", "Title", "Name", "ItemName", "Eff01_Title", "Eff07_Title", "Eff01_Value", "Eff07_Value"}});
+  names.push_back({"ItemUse", "ItemHelp", MENU_CONTROL_STATIC, {"HelpTitle", "Help"}});
+  names.push_back({"ItemUse", "ItemSoul", MENU_CONTROL_STATIC, {"Image1", "Image8"}});
+  names.push_back({"MartialUse", "MartialList", MENU_CONTROL_LISTBOX, {"MartialTitle", "MartialCost", "MartialLV"}});
+  names.push_back({"MartialUse", "MartialData", MENU_CONTROL_STATIC, {"Icon", "Name", "Level", "Combo", "Area", "Cost"}});
+  names.push_back({"MartialUse", "MartialHelp", MENU_CONTROL_STATIC, {"HelpTitle", "Title", "Help"}});
+  for (int k = 1; k <= 5; ++k)
+    names.push_back({"MartialHotKey", "Pet" + std::to_string(k), MENU_CONTROL_BUTTON, {"SmallHead", "Name", "Lv"}});
+  for (const char* button : {"Type_Martial", "Type_Item", "Type_Dark"})
+    names.push_back({"MartialHotKey", button, MENU_CONTROL_BUTTON, {}});
+  names.push_back({"MartialHotKey", "HotKeyList", MENU_CONTROL_LISTBOX, {}});
+  for (int k = 1; k <= 8; ++k)
+    names.push_back({"MartialHotKey", "HotKey" + std::to_string(k), MENU_CONTROL_BUTTON, {"HotKeyTitle", "Icon", "Name", "Count"}});
+  names.push_back({"MartialHotKey", "HotKeyHelp", MENU_CONTROL_STATIC,
+                   {"Icon", "Title", "MartialHelpTitle", "MartialHelp", "Level", "Combo", "Area", "Cost", "ItemHelpTitle",
+                    "ItemHelp"}});
   return names;
 }
 

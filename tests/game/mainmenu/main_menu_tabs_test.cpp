@@ -111,7 +111,7 @@ class MainMenuSelectTabBarTest : public MainMenuFixture {
 
 // ---- Keys and clicks on the tab bar ----
 
-TEST_F(MainMenuSelectTabBarTest, EnterOnItemShowsItsButtonsWithTheCursorOnItemUseAndOpensNothing) {
+TEST_F(MainMenuSelectTabBarTest, EnterOnItemShowsItsButtonsWithTheCursorOnItemUseAndDownOpensIt) {
   StartOnField();
   OpenFromField();
   Press(VK_UP);  // Role1 -> "Status"
@@ -125,9 +125,9 @@ TEST_F(MainMenuSelectTabBarTest, EnterOnItemShowsItsButtonsWithTheCursorOnItemUs
   EXPECT_TRUE(CursorOn(Root(), Tab("ItemUse")));
   EXPECT_EQ(LockedTabs(), "Item");
   EXPECT_EQ(m_pMenu->GetPageID(), 0) << "a tab opens no page";
-  Press(VK_DOWN);  // the item use page is not built: nothing opens
-  EXPECT_EQ(m_pMenu->GetPageID(), 0);
-  EXPECT_EQ(LockedTabs(), "Item");
+  Press(VK_DOWN);  // the item use page opens
+  EXPECT_EQ(m_pMenu->GetPageID(), 9);
+  EXPECT_EQ(LockedTabs(), "Item ItemUse");
   EXPECT_EQ(g_GameState.GameMode, 46);
 }
 
