@@ -24,6 +24,7 @@
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
+#include "game/mainmenu/menu_equipment.h"
 #include "game/mainmenu/menu_role_data.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -100,7 +101,8 @@ constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
      sizeof(MenuRoleData)},
     {"ArraySet", kMainMenuArraySet, "AllocateClass MenuArraySet Error", nullptr, 0},
     {"ItemUse", kMainMenuItemUse, "AllocateClass MenuItemUSe Error", nullptr, 0},
-    {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", nullptr, 0},
+    {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", MakeMainMenuPage<MenuEquipment>,
+     sizeof(MenuEquipment)},
     {"MagicBag", kMainMenuMagicBag, "AllocateClass MenuMagicBag Error", nullptr, 0},
     {"MartialUse", kMainMenuMartialUse, "AllocateClass MenuUseMartial Error", nullptr, 0},
     {"MartialStudy", kMainMenuStudyMartial, "AllocateClass MenuStudyMartial Error", nullptr, 0},
@@ -163,6 +165,8 @@ void MainMenuSelectClass::CreateSubMenus() {
       if (!pPage) ExitGameReport(__FILE__, __LINE__, group.pszFatal, 4);
       TrackMemory(pPage, static_cast<int>(group.nSize), __FILE__, __LINE__);
       m_pPages[group.eSlot] = pPage;
+      if (auto* pEquipment = dynamic_cast<MenuEquipment*>(pPage))
+        for (int i = 0; i < kMainMenuRoles; ++i) pEquipment->SetRoleRecord(i, &m_RoleRecords[i]);
       break;
     }
     if (bPage) continue;

@@ -170,7 +170,9 @@ class MenuGUIControl : public CGUIControl {
   void SetDollAvatar(int nValue, int nSlot);
   void SetDollAvatarItem(int nItemValue, int nSlot);
   MenuGUIView& GetView() { return m_View; }
-  void SetTurnFlag(int bTurn) { m_nTurnFlag = bTurn; }
+  // While set, the doll view's camera turns about z at every update of the dolls.
+  void SetDollTurning(int bTurn) { m_nTurnFlag = bTurn; }
+  int GetDollTurning() const { return m_nTurnFlag; }
 
  protected:
   // Calls the callback when both it and the user data are set.
