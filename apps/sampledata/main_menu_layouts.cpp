@@ -320,6 +320,7 @@ LayoutFile MainMenuLayout(int screenWidth) {
   RootDialog(file, screenWidth);
   RoleDataDialog(file, screenWidth);
   SaveLoadDialog(file, screenWidth);
+  EquipmentDialog(file, screenWidth);
   FramedDialog(file, "InputDialog", screenWidth);
   FramedDialog(file, "MessageDialog", screenWidth);
   QuestionDialog(file, screenWidth);

@@ -64,6 +64,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteTalkFiles(set);
   WriteLayoutFiles(set);
   WriteMainMenuImages(set);
+  WriteEquipmentFiles(set);
   WriteStorySelectFiles(set);
   WriteTradeMenuFiles(set);
   // The start-up check only tests that the base edition's program file is present.

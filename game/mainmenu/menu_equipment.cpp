@@ -138,8 +138,9 @@ void MenuEquipment::OpenEquipment(MenuGUI* pMainDialog, MenuGUI* pDropDialog, in
   m_nEquipSlot = 0;
   FillEquipList();
   ShowItemData(GetSlotStack(0), 0);
-  SetDollTurning(0);
   ShowPage();
+  // After ShowAll, which would show both doll buttons.
+  SetDollTurning(0);
 }
 
 void MenuEquipment::Close(int bByMouse) {
