@@ -18,6 +18,8 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/gui/menu/menu_gui_list_box.h"
+#include "engine/core/ks_object_handle.h"
+#include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/toolkit/gui_control.h"
 #include "game/mainmenu/menu_equipment.h"
 #include "platform/win32/win_message.h"
@@ -133,6 +135,16 @@ class MenuEquipmentTest : public MainMenuFixture {
     return -1;
   }
   const int* Deltas() const { return m_pPage->GetShownRecord()->nWords; }
+  // The doll view's pixels of the next frame.
+  std::vector<DWORD> DollPixels(const char* pszName) {
+    Frame();
+    UINT width = 0;
+    const std::vector<DWORD> screen = ReadScreen(pszName, &width);
+    std::vector<DWORD> out;
+    for (int y = 120 + 56; y < 120 + 56 + 380; ++y)
+      for (int x = 16 + 16; x < 16 + 16 + 304; ++x) out.push_back(screen[static_cast<std::size_t>(y) * width + x]);
+    return out;
+  }
 
   MenuEquipment* m_pPage = nullptr;
 };
@@ -491,11 +503,26 @@ TEST_F(MenuEquipmentTest, ArrowsWrapTheRolesAndStartStopsTurnTheDoll) {
   EXPECT_EQ(doll->GetDollTurning(), 1);
   EXPECT_FALSE(D()->FindControl("Start", MENU_CONTROL_BUTTON)->GetVisible());
   EXPECT_TRUE(D()->FindControl("Stop", MENU_CONTROL_BUTTON)->GetVisible());
+  EXPECT_NE(DollPixels("equipment_turning_1.png"), DollPixels("equipment_turning_2.png"));
+  const KsObjectHandle camera = MenuHandle<KsObjectHandle>(doll->GetView().dwCameraID);
+  float face[2][3], up[2][3];
+  camera.GetDirection(face[0], up[0]);
+  Frame();
+  Frame();
+  camera.GetDirection(face[1], up[1]);
+  EXPECT_FALSE(face[0][0] == face[1][0] && face[0][1] == face[1][1] && face[0][2] == face[1][2]);
   // Stop lies where Start was: a second click there soon after would be a double click.
   SetTestClock(timeGetTime() + 2000);
   Click(D(), D()->FindControl("Stop", MENU_CONTROL_BUTTON));
   EXPECT_EQ(doll->GetDollTurning(), 0);
   EXPECT_TRUE(D()->FindControl("Start", MENU_CONTROL_BUTTON)->GetVisible());
+  // Stopped, the camera holds its direction (the doll's own idle motion goes on).
+  Frame();
+  camera.GetDirection(face[0], up[0]);
+  Frame();
+  Frame();
+  camera.GetDirection(face[1], up[1]);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(face[0][i], face[1][i]);
 }
 
 TEST_F(MenuEquipmentTest, ItemEquipThenASlotThenARowPutsTheItemOn) {
@@ -508,9 +535,21 @@ TEST_F(MenuEquipmentTest, ItemEquipThenASlotThenARowPutsTheItemOn) {
   Click(D(), D()->FindControl("Weapon", MENU_CONTROL_BUTTON));
   EXPECT_EQ(m_pPage->m_nEquipSlot, 0);
   ASSERT_EQ(RowOfItem(kCellSword), 1);
-  List()->SelectItem(1);
-  m_pPage->OnItemList(WM_LBUTTONDOWN, 0, 0, m_pPage);
+  // A left press on the second row of the list (rows 26 pixels high from 4 below its top).
+  POINT dialog;
+  D()->GetLocation(dialog);
+  MenuGUIControl* list = List();
+  POINT pt{dialog.x + list->m_x + 100, dialog.y + list->m_y + 4 + 26 + 13};
+  ClientToScreen(g_hMainWnd, &pt);
+  SetTestClock(timeGetTime() + 2000);
+  ScriptMouseMove(pt.x, pt.y);
+  Frame();
+  ScriptMouseButton(0, true);
+  Frame();
+  ScriptMouseButton(0, false);
+  Frame();
   EXPECT_EQ(Role(1).GetRoleData()->Equipment[0].nItemId, kCellSword);
+  EXPECT_EQ(ItemBagGetItemCount(Bag(), kCellSword), 0);
   Frame();
   UINT width = 0;
   std::vector<DWORD> frame = ReadScreen("equipment_page.png", &width);
