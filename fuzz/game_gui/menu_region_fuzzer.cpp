@@ -29,7 +29,7 @@ constexpr int kSurfaceWidth = 24, kSurfaceHeight = 16;
 constexpr char kId[] = "MenuFuzz";
 // Regions larger than this are the reader's to allow; the harness keeps iterations quick.
 constexpr int64_t kMaxPictureArea = 256 * 256;
-CQKSurface* g_pTarget = nullptr;
+CQKSurface* g_pRegionTarget = nullptr;
 
 // A headless device with the screen layer on its back buffer, and a surface to draw on.
 void SetUpScreen() {
@@ -49,8 +49,8 @@ void SetUpScreen() {
   SetClipRect(0, 0, kSurfaceWidth, kSurfaceHeight);
   InitScreenLayer(nullptr, 0, kSurfaceWidth, kSurfaceHeight, 16, direct3d, device);
   BuildStaticMixTables();
-  g_pTarget = CreateTrackedSurface(kSurfaceWidth, kSurfaceHeight, 0, 0, 0, __FILE__, __LINE__);
-  if (!g_pTarget) std::abort();
+  g_pRegionTarget = CreateTrackedSurface(kSurfaceWidth, kSurfaceHeight, 0, 0, 0, __FILE__, __LINE__);
+  if (!g_pRegionTarget) std::abort();
 }
 
 void Exercise(CMenuClassEx& menu) {
@@ -73,10 +73,10 @@ void Exercise(CMenuClassEx& menu) {
     }
     FreeMemory(picture);
     if (known && area > kMaxPictureArea) continue;
-    menu.ShowMenuImage(-3 + 7 * n, kSurfaceHeight - 5 * n, n, g_pTarget);
-    menu.ShowMenuImageEx(kSurfaceWidth - 2, -2, n, g_pTarget, 100);
-    menu.ShowMenuImagePart(-1, 3, n, 60, g_pTarget);
-    menu.ShowMenuImagePartV(2, -1, n, 150, g_pTarget);
+    menu.ShowMenuImage(-3 + 7 * n, kSurfaceHeight - 5 * n, n, g_pRegionTarget);
+    menu.ShowMenuImageEx(kSurfaceWidth - 2, -2, n, g_pRegionTarget, 100);
+    menu.ShowMenuImagePart(-1, 3, n, 60, g_pRegionTarget);
+    menu.ShowMenuImagePartV(2, -1, n, 150, g_pRegionTarget);
   }
 }
 
