@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/core/error_log.h"
 #include "game/core/all_design_file.h"
 #include "game/data/item_bag.h"
 #include "game/data/item_class.h"
@@ -30,6 +31,15 @@ struct EquipListTiming {
   double PerRun() const { return runs ? seconds / static_cast<double>(runs) : 0; }
 };
 EquipListTiming g_EquipList, g_BagSort;
+
+// Without a device the item icon store cannot make its surface: the list's last step (preparing
+// the icon slots) ends in the fatal report, thrown here and caught once the rows are made.
+void FillEquipListWithoutDevice(MenuEquipment* pPage) {
+  try {
+    pPage->FillEquipList();
+  } catch (...) {
+  }
+}
 MenuEquipment* g_pEquipPage = nullptr;
 ItemBagStruct* g_pEquipBag = nullptr;
 int g_nEquipRoleCount = 1;
@@ -39,7 +49,9 @@ RoleManClass* g_pEquipRoles[kMainMenuRoles] = {};
 void ShuffleEquipBag() {
   for (int i = 0; i < kItemBagMaxStacks; ++i) {
     g_pEquipBag->Stacks[i] = ItemStackStruct{};
-    g_pEquipBag->Stacks[i].nItemId = 23 - i % 12;  // the twelve sample weapons
+    // The eight sample weapons both heroes may wear, from the highest id down.
+    static constexpr int kWeapons[8] = {23, 22, 17, 16, 15, 14, 13, 12};
+    g_pEquipBag->Stacks[i].nItemId = kWeapons[i % 8];
     g_pEquipBag->Stacks[i].nCount = 1 + i % 99;
   }
   g_pEquipBag->nCount = kItemBagMaxStacks;
@@ -53,6 +65,7 @@ bool PrepareEquipPage() {
   if (!mkdtemp(pattern)) return false;
   const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
   if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  SetExitGameThrows(true);
   LoadDesignTable();
   g_pItemClass = new ItemClass;
   g_pRoleManGroupControl = new RoleManGroupControlClass;
@@ -72,7 +85,7 @@ bool PrepareEquipPage() {
   g_pEquipPage->m_nEquipSlot = 0;
   for (int i = 0; i < 3; ++i) {
     ShuffleEquipBag();
-    g_pEquipPage->FillEquipList();
+    FillEquipListWithoutDevice(g_pEquipPage);
   }
   ready = 1;
   return true;
@@ -83,7 +96,7 @@ void BM_FillEquipListBesideBagSort(benchmark::State& state) {
   for (auto _ : state) {
     ShuffleEquipBag();
     auto start = std::chrono::steady_clock::now();
-    g_pEquipPage->FillEquipList();
+    FillEquipListWithoutDevice(g_pEquipPage);
     auto middle = std::chrono::steady_clock::now();
     ShuffleEquipBag();
     auto sortStart = std::chrono::steady_clock::now();

@@ -44,7 +44,7 @@ std::vector<int>& EquipSounds() {
   return sounds;
 }
 
-class MenuEquipmentTest : public MainMenuFixture {
+class MenuEquipmentFixture : public MainMenuFixture {
  protected:
   void SetUp() override {
     StartOnField();
@@ -149,9 +149,16 @@ class MenuEquipmentTest : public MainMenuFixture {
   MenuEquipment* m_pPage = nullptr;
 };
 
+// One suite per concern, so that the suites stay short.
+class MenuEquipmentDetailTest : public MenuEquipmentFixture {};
+class MenuEquipmentSocketsTest : public MenuEquipmentFixture {};
+class MenuEquipmentListsTest : public MenuEquipmentFixture {};
+class MenuEquipmentStonesTest : public MenuEquipmentFixture {};
+class MenuEquipmentInputTest : public MenuEquipmentFixture {};
+
 // ---- Detail rows and deltas ----
 
-TEST_F(MenuEquipmentTest, DetailRowsFollowTheBonusWordsAndTheirDisplayRules) {
+TEST_F(MenuEquipmentDetailTest, DetailRowsFollowTheBonusWordsAndTheirDisplayRules) {
   OpenPage();
   struct Case {
     const char* what;
@@ -180,7 +187,7 @@ TEST_F(MenuEquipmentTest, DetailRowsFollowTheBonusWordsAndTheirDisplayRules) {
   }
 }
 
-TEST_F(MenuEquipmentTest, DeltasCompareTheRowWithTheWornItemThroughRecords892And922) {
+TEST_F(MenuEquipmentDetailTest, DeltasCompareTheRowWithTheWornItemThroughRecords892And922) {
   struct Case {
     const char* what;
     int worn, offered, delta;
@@ -223,7 +230,7 @@ TEST_F(MenuEquipmentTest, DeltasCompareTheRowWithTheWornItemThroughRecords892And
   }
 }
 
-TEST_F(MenuEquipmentTest, EffectWordsCountNothingInTheDeltas) {
+TEST_F(MenuEquipmentDetailTest, EffectWordsCountNothingInTheDeltas) {
   Record(kCellSword).nEffectKind = 61;  // the power word is an effect parameter
   AddToBag(kCellSword, 1);
   OpenPage();
@@ -234,7 +241,7 @@ TEST_F(MenuEquipmentTest, EffectWordsCountNothingInTheDeltas) {
 
 // ---- Socket panels ----
 
-TEST_F(MenuEquipmentTest, SocketGridDrawsTheItemsCellsAndItsStones) {
+TEST_F(MenuEquipmentSocketsTest, SocketGridDrawsTheItemsCellsAndItsStones) {
   Wear(1, kCellSword);  // cells 0x3F
   ItemStackStruct& weapon = Role(1).GetRoleData()->Equipment[0];
   weapon.nSocket[3] = kTwinStone, weapon.nSocketValue[3] = 0x03;
@@ -258,7 +265,7 @@ TEST_F(MenuEquipmentTest, SocketGridDrawsTheItemsCellsAndItsStones) {
   EXPECT_FALSE(D()->FindControl("ItemSoul", MENU_CONTROL_STATIC)->GetVisible());
 }
 
-TEST_F(MenuEquipmentTest, StoneOutOfEffectIsDimmed) {
+TEST_F(MenuEquipmentSocketsTest, StoneOutOfEffectIsDimmed) {
   Wear(1, kPlainSword);  // cells 0x0F: a stone from cell 4 over 3 cells runs off the item's cells
   ItemStackStruct& weapon = Role(1).GetRoleData()->Equipment[0];
   weapon.nSocket[3] = kTripleStone, weapon.nSocketValue[3] = 0x07;
@@ -270,7 +277,7 @@ TEST_F(MenuEquipmentTest, StoneOutOfEffectIsDimmed) {
   EXPECT_EQ(Cells("WeaponSoul", "Stone"), "F--D----");
 }
 
-TEST_F(MenuEquipmentTest, BadSocketEntriesFromSavesDrawNoStone) {
+TEST_F(MenuEquipmentSocketsTest, BadSocketEntriesFromSavesDrawNoStone) {
   Wear(1, kCellArmour);
   ItemStackStruct& armour = Role(1).GetRoleData()->Equipment[2];
   armour.nSocket[6] = kTripleStone, armour.nSocketValue[6] = 0x07;  // a span past cell 8
@@ -286,7 +293,7 @@ TEST_F(MenuEquipmentTest, BadSocketEntriesFromSavesDrawNoStone) {
   EXPECT_EQ(m_pPage->CanRemoveStone(), 0);
 }
 
-TEST_F(MenuEquipmentTest, DragImageOfAThreeCellStone) {
+TEST_F(MenuEquipmentSocketsTest, DragImageOfAThreeCellStone) {
   OpenPage();
   MenuGUI* pDrop = m_pMenu->GetDropDialog();
   m_pPage->CreateDropSoulStone(&Record(kTripleStone), pDrop);
@@ -303,7 +310,7 @@ TEST_F(MenuEquipmentTest, DragImageOfAThreeCellStone) {
 
 // ---- Lists ----
 
-TEST_F(MenuEquipmentTest, SoulStoneListTakesStonesOfTheSlotOrOfEverySlot) {
+TEST_F(MenuEquipmentListsTest, SoulStoneListTakesStonesOfTheSlotOrOfEverySlot) {
   AddToBag(kHelmStone, 1);
   AddToBag(kWindStone, 1);
   AddToBag(kTwinStone, 1);
@@ -323,7 +330,7 @@ TEST_F(MenuEquipmentTest, SoulStoneListTakesStonesOfTheSlotOrOfEverySlot) {
   }
 }
 
-TEST_F(MenuEquipmentTest, ItemWithoutTheRolesMaskBitIsNeitherListedNorPutOn) {
+TEST_F(MenuEquipmentListsTest, ItemWithoutTheRolesMaskBitIsNeitherListedNorPutOn) {
   Record(kCellSword).nUsableMask = 0x2;  // role 2 only
   AddToBag(kCellSword, 1);
   OpenPage();
@@ -336,7 +343,7 @@ TEST_F(MenuEquipmentTest, ItemWithoutTheRolesMaskBitIsNeitherListedNorPutOn) {
   EXPECT_TRUE(EquipSounds().empty());
 }
 
-TEST_F(MenuEquipmentTest, AFullBagAndTheTakeOffRowAreAllListed) {
+TEST_F(MenuEquipmentListsTest, AFullBagAndTheTakeOffRowAreAllListed) {
   for (int i = 0; i < kItemBagMaxStacks; ++i) {
     Bag()->Stacks[i] = ItemStackStruct{};
     Bag()->Stacks[i].nItemId = kPlainSword;
@@ -351,7 +358,7 @@ TEST_F(MenuEquipmentTest, AFullBagAndTheTakeOffRowAreAllListed) {
 
 // ---- Equipping ----
 
-TEST_F(MenuEquipmentTest, EquippingFromAStackLeavesOneLessAndReturnsTheOldItem) {
+TEST_F(MenuEquipmentListsTest, EquippingFromAStackLeavesOneLessAndReturnsTheOldItem) {
   Wear(1, kPlainSword);
   AddToBag(kCellSword, 7);
   OpenPage();
@@ -365,7 +372,7 @@ TEST_F(MenuEquipmentTest, EquippingFromAStackLeavesOneLessAndReturnsTheOldItem) 
   EXPECT_EQ(Text("Weapon", "Name", MENU_CONTROL_BUTTON), g_pItemClass->GetItemName(kCellSword));
 }
 
-TEST_F(MenuEquipmentTest, EquippingFromTheMiddleOfALongListKeepsTheListPosition) {
+TEST_F(MenuEquipmentListsTest, EquippingFromTheMiddleOfALongListKeepsTheListPosition) {
   // 29 weapons of distinct ids so that every row is one stack: ids 12..23 and 300, 301 of the
   // sample are weapons; more stacks of one id make the rest.
   for (int i = 0; i < 29; ++i) {
@@ -387,7 +394,7 @@ TEST_F(MenuEquipmentTest, EquippingFromTheMiddleOfALongListKeepsTheListPosition)
   EXPECT_EQ(List()->GetSelectedIndex(), top + 3);
 }
 
-TEST_F(MenuEquipmentTest, TakingOffIntoAFullBagIsRefusedAndSilent) {
+TEST_F(MenuEquipmentListsTest, TakingOffIntoAFullBagIsRefusedAndSilent) {
   Wear(1, kCellSword);
   for (int i = 0; i < kItemBagMaxStacks; ++i) {
     Bag()->Stacks[i] = ItemStackStruct{};
@@ -413,7 +420,7 @@ TEST_F(MenuEquipmentTest, TakingOffIntoAFullBagIsRefusedAndSilent) {
 
 // ---- Soul stones ----
 
-TEST_F(MenuEquipmentTest, PlacementFitsAreColouredAndPlacingWritesTheCells) {
+TEST_F(MenuEquipmentStonesTest, PlacementFitsAreColouredAndPlacingWritesTheCells) {
   Wear(1, kCellSword);
   AddToBag(kTripleStone, 2);
   OpenPage();
@@ -450,7 +457,7 @@ TEST_F(MenuEquipmentTest, PlacementFitsAreColouredAndPlacingWritesTheCells) {
   EXPECT_EQ(Role(1).GetRoleData()->nAttr[0], power);
 }
 
-TEST_F(MenuEquipmentTest, StoneOfAnotherSlotClassGoesBackToTheBag) {
+TEST_F(MenuEquipmentStonesTest, StoneOfAnotherSlotClassGoesBackToTheBag) {
   Wear(1, kCellSword);
   AddToBag(kHelmStone, 1);
   OpenPage();
@@ -466,7 +473,22 @@ TEST_F(MenuEquipmentTest, StoneOfAnotherSlotClassGoesBackToTheBag) {
   EXPECT_EQ(Role(1).GetRoleData()->Equipment[0].nSocket[0], 0);
 }
 
-TEST_F(MenuEquipmentTest, AFullBagKeepsTheStoneSet) {
+// A stone of soul slot 0 is listed for every slot, and so it is set into any slot.
+TEST_F(MenuEquipmentStonesTest, StoneOfSoulSlotZeroIsSetIntoAnySlot) {
+  Wear(1, kCellHat);
+  AddToBag(kWindStone, 1);
+  OpenPage();
+  m_pPage->m_nSoulSlot = 1;
+  m_pPage->FillSoulStoneList();
+  List()->SelectItem(StoneRow(kWindStone));
+  ASSERT_EQ(m_pPage->PreparePlacement(), 1);
+  m_pPage->m_nPlaceCell = 1;
+  EXPECT_EQ(m_pPage->PlaceStone(), 1);
+  EXPECT_EQ(Role(1).GetRoleData()->Equipment[1].nSocket[0], kWindStone);
+  EXPECT_EQ(ItemBagGetItemCount(Bag(), kWindStone), 0);
+}
+
+TEST_F(MenuEquipmentStonesTest, AFullBagKeepsTheStoneSet) {
   Wear(1, kCellSword);
   ItemStackStruct& weapon = Role(1).GetRoleData()->Equipment[0];
   weapon.nSocket[0] = kTwinStone, weapon.nSocketValue[0] = 0x03;
@@ -489,7 +511,7 @@ TEST_F(MenuEquipmentTest, AFullBagKeepsTheStoneSet) {
 
 // ---- Input through the game ----
 
-TEST_F(MenuEquipmentTest, ArrowsWrapTheRolesAndStartStopsTurnTheDoll) {
+TEST_F(MenuEquipmentInputTest, ArrowsWrapTheRolesAndStartStopsTurnTheDoll) {
   OpenPage();
   ASSERT_EQ(m_pMenu->GetRoleCount(), 2);
   EXPECT_TRUE(D()->FindControl("Start", MENU_CONTROL_BUTTON)->GetVisible());
@@ -525,7 +547,19 @@ TEST_F(MenuEquipmentTest, ArrowsWrapTheRolesAndStartStopsTurnTheDoll) {
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(face[0][i], face[1][i]);
 }
 
-TEST_F(MenuEquipmentTest, ItemEquipThenASlotThenARowPutsTheItemOn) {
+// A right press over a disabled control is a press on empty space: the page closes, and the
+// keyboard goes back to the tab bar.
+TEST_F(MenuEquipmentInputTest, RightPressOverADisabledControlClosesThePage) {
+  OpenPage();
+  D()->FindControl("ItemList", MENU_CONTROL_LISTBOX)->SetEnabled(false);
+  ASSERT_TRUE(D()->IsKeyboardInputEnabled());
+  Click(D(), D()->FindControl("ItemList", MENU_CONTROL_LISTBOX), 1);
+  EXPECT_FALSE(D()->IsKeyboardInputEnabled());
+  EXPECT_TRUE(Root()->IsKeyboardInputEnabled());
+  EXPECT_TRUE(D()->FindControl("ItemList", MENU_CONTROL_LISTBOX)->GetEnabled());
+}
+
+TEST_F(MenuEquipmentInputTest, ItemEquipThenASlotThenARowPutsTheItemOn) {
   AddToBag(kCellSword, 1);
   OpenFromField();
   Click(Root(), Tab("Item"));
