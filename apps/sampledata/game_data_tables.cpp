@@ -184,12 +184,50 @@ int ItemBreakRateOf(int id) {
   return 0;
 }
 
+// The equipment page's items 300..312: one of every slot with its cells and frame style, a
+// second weapon, an effect item of the wear slot with a model code, and soul stones of several
+// slots (0: every slot) and spans. All eight heroes may wear them.
+struct EquipSampleRow {
+  int id;
+  const char* name;
+  int type, model, hp, mp, power, defend, speed, style, soulSlot, cells;
+};
+const EquipSampleRow kEquipSampleItems[] = {
+    {300, "Cell Sword", 1, 1300, 0, 0, 30, 0, 0, 0, 0, 0x3F},
+    {301, "Plain Sword", 1, 1301, 0, 0, 12, 0, 0, 1, 0, 0x0F},
+    {302, "Cell Hat", 10, 0, 20, 0, 0, 2, 0, 2, 0, 0x03},
+    {303, "Cell Armour", 7, 0, 40, 0, 0, 10, 0, 3, 0, 0xFF},
+    {304, "Cell Boots", 8, 0, 0, 0, 0, 2, 5, 4, 0, 0x0F},
+    {305, "Glow Robe", 9, 7, 0, 15, 0, 3, 0, 0, 0, 0x3F},
+    {306, "Spark Stone", 11, 0, 0, 0, 3, 0, 0, 0, 1, 0x01},
+    {307, "Twin Stone", 11, 0, 0, 0, 5, 0, 0, 1, 1, 0x03},
+    {308, "Triple Stone", 11, 0, 0, 0, 8, 0, 0, 2, 1, 0x07},
+    {309, "Helm Stone", 11, 0, 10, 0, 0, 0, 0, 3, 2, 0x03},
+    {310, "Guard Stone", 11, 0, 0, 0, 0, 2, 0, 4, 3, 0x01},
+    {311, "Wind Stone", 11, 0, 0, 0, 0, 0, 1, 0, 0, 0x01},
+    {312, "Robe Stone", 11, 0, 0, 10, 0, 0, 0, 1, 5, 0x0F},
+};
+
+const EquipSampleRow* FindEquipSampleRow(int id) {
+  for (const EquipSampleRow& row : kEquipSampleItems)
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
 std::string ItemFile() {
   std::vector<const ItemRow*> byId(kItemCount + 1, nullptr);
   for (const ItemRow& row : kItems) byId[row.id] = &row;
   Bytes b = Table("WQ7 Item", kItemCount);
   for (int id = 1; id <= kItemCount; ++id) {
     const ItemRow* r = byId[id];
+    if (const EquipSampleRow* e = FindEquipSampleRow(id)) {
+      b.Text(e->name, 16).I32(e->type).I32(e->model).I32(0).I32(e->type <= 6 ? e->type : 0).I32(0);
+      b.I32(e->hp).I32(e->mp).I32(e->power).I32(0).I32(0).I32(e->defend).I32(e->speed).I32(0);
+      b.I32(100).I32(0).I32(0xFF).I32(0).I32(0).I32(0);
+      for (int i = 0; i < 5; ++i) b.I32(0);
+      b.I32(e->style).I32(e->soulSlot).I32(e->cells);
+      continue;
+    }
     if (!r) {
       b.Raw(std::string(124, '\0'));
       continue;

@@ -670,6 +670,7 @@ LayoutFile MainMenuLayout(int screenWidth) {
   ItemUseDialog(file, screenWidth);
   MartialUseDialog(file, screenWidth);
   MartialHotKeyDialog(file, screenWidth);
+  EquipmentDialog(file, screenWidth);
   FramedDialog(file, "InputDialog", screenWidth);
   FramedDialog(file, "MessageDialog", screenWidth);
   QuestionDialog(file, screenWidth);

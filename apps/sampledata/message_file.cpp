@@ -20,6 +20,7 @@ std::string MainText() {
     int32_t words[12] = {1, 0, 0, 0, 255, 255, 255, 0, 0, 0, 1, i};
     if (!SampleStoryTextRecord(i, words) && !SampleTalkTextRecord(i, words) && !SampleMapTextRecord(i, words))
       SampleTitleTextRecord(i, words);
+    SampleEquipmentTextRecord(i, words);
     for (int32_t v : words) PutLe32(f, v);
   }
   for (int i = 0; i < kMessageCount; ++i) {
@@ -31,6 +32,7 @@ std::string MainText() {
     else if (const char* talk = SampleTalkMessage(i)) text = talk;
     else if (const char* title = SampleTitleMessage(i)) text = title;
     else if (const char* menu = SampleMainMenuMessage(i)) text = menu;
+    else if (const char* equipment = SampleEquipmentMessage(i)) text = equipment;
     else if (const char* shop = SampleTradeMessage(i)) text = shop;
     else if (const char* book = SampleCollectionMessage(i)) text = book;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));

@@ -65,6 +65,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteTalkFiles(set);
   WriteLayoutFiles(set);
   WriteMainMenuImages(set);
+  WriteEquipmentFiles(set);
   WriteStorySelectFiles(set);
   WriteTradeMenuFiles(set);
   WriteCollectionFiles(set);

@@ -98,6 +98,10 @@ bool SampleTitleTextRecord(int n, std::int32_t* pnWords);
 const char* SampleTitleMessage(int n);
 // main_menu_images.cpp: the Big5 text of message n when the main menu's pages name it, else null.
 const char* SampleMainMenuMessage(int n);
+// The equipment page (equipment_files.cpp): its picture, dolls, texts and text records.
+void WriteEquipmentFiles(SampleDataSet& set);
+const char* SampleEquipmentMessage(int n);
+bool SampleEquipmentTextRecord(int n, std::int32_t* pnWords);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);

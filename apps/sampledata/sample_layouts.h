@@ -31,6 +31,8 @@ inline constexpr std::string_view kMainMenuLayoutFile1280 = "DialogINI_1280.XML"
 LayoutFile MainMenuLayout(int screenWidth);
 // The formation page's group "ArraySet" of the main menu layout (main_menu_array_layout.cpp).
 void ArraySetMenuDialog(LayoutFile& file, int screenWidth);
+// The main menu's equipment page "Equipment" (equipment_layout.cpp), added by MainMenuLayout.
+void EquipmentDialog(LayoutFile& file, int screenWidth);
 // The story selection: "StorySelect" with the portraits "RuZiro", "ZeZur", "RuZiro_Small" and
 // "ZeZur_Small", "Title", the doll view "PaperDollPannel" and the buttons "Name", "LeftArrow",
 // "RightArrow" and "CLOSE"; the plain file and the one read on screens exactly 1280 wide.

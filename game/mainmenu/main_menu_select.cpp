@@ -25,6 +25,7 @@
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/mainmenu/menu_array_set.h"
+#include "game/mainmenu/menu_equipment.h"
 #include "game/mainmenu/menu_hot_key.h"
 #include "game/mainmenu/menu_item_use.h"
 #include "game/mainmenu/menu_role_data.h"
@@ -108,7 +109,8 @@ constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
      sizeof(MenuArraySet)},
     {"ItemUse", kMainMenuItemUse, "AllocateClass MenuItemUSe Error", MakeMainMenuPage<MenuItemUSe>,
      sizeof(MenuItemUSe)},
-    {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", nullptr, 0},
+    {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", MakeMainMenuPage<MenuEquipment>,
+     sizeof(MenuEquipment)},
     {"MagicBag", kMainMenuMagicBag, "AllocateClass MenuMagicBag Error", nullptr, 0},
     {"MartialUse", kMainMenuMartialUse, "AllocateClass MenuUseMartial Error", MakeMainMenuPage<MenuUseMartial>,
      sizeof(MenuUseMartial)},
@@ -175,6 +177,8 @@ void MainMenuSelectClass::CreateSubMenus() {
       if (!pPage) ExitGameReport(__FILE__, __LINE__, group.pszFatal, 4);
       TrackMemory(pPage, static_cast<int>(group.nSize), __FILE__, __LINE__);
       m_pPages[group.eSlot] = pPage;
+      if (auto* pEquipment = dynamic_cast<MenuEquipment*>(pPage))
+        for (int i = 0; i < kMainMenuRoles; ++i) pEquipment->SetRoleRecord(i, &m_RoleRecords[i]);
       break;
     }
     if (bPage) continue;

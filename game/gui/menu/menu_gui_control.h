@@ -172,7 +172,9 @@ class MenuGUIControl : public CGUIControl {
   // The camera of the control's 3D view (0 when the control has no view).
   KsID GetCameraID() const { return m_View.dwCameraID; }
   MenuGUIView& GetView() { return m_View; }
-  void SetTurnFlag(int bTurn) { m_nTurnFlag = bTurn; }
+  // While set, the doll view's camera turns about z at every update of the dolls.
+  void SetDollTurning(int bTurn) { m_nTurnFlag = bTurn; }
+  int GetDollTurning() const { return m_nTurnFlag; }
 
  protected:
   // Calls the callback when both it and the user data are set.

@@ -68,6 +68,8 @@ class MenuGUIListBox : public MenuGUIControl {
   int GetPageSize() const;
   // The first row of the page (0 without a scroll bar).
   int GetScrollPos() const { return m_pScrollBar ? m_pScrollBar->GetTrackPos() : 0; }
+  // The first shown row, -1 without a scroll bar.
+  int GetTopIndex() const { return m_pScrollBar ? m_pScrollBar->GetTrackPos() : -1; }
 
   // The key-down and right-button flags shared by every list box.
   static void ResetSharedFlags();
