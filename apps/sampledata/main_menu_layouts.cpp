@@ -476,6 +476,7 @@ void SystemSetupDialog(LayoutFile& file, int screenWidth) {
   LayoutControl& back = dialog.Control("Static", "SetupBack").Position(0, 0).Size(kWidth, kHeight);
   back.Add("Group");
   MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+}
 
 // ---- The carrying pages: item use, martial-art use and hot keys ----
 
