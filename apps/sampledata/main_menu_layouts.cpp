@@ -299,6 +299,96 @@ void RoleDataDialog(LayoutFile& file, int screenWidth) {
   for (int d = 0; d < 6; ++d) MenuPicture(money, kPlaces[d], "MM_Digit", 10, 160 + d * 20, 8, 16, 24).Order(0.2);
 }
 
+// The pet status page: the role page's shape without the equipment panel; five pet buttons.
+// Pets use the portrait, name and body strips by their picture frame 1..6.
+void PetStatusDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  LayoutDialog& dialog = file.Dialog("PetStatus").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  for (int k = 0; k < 5; ++k) {
+    LayoutControl& pet = dialog.Control("Button", "Pet" + std::to_string(k + 1));
+    pet.Position(16, 16 + k * 92).Size(304, 84).Group(1);
+    if (k == 0) pet.Default(1);
+    RowFace(pet, 304, 84);
+    ButtonPicture(pet, "SmallHead", "MM_Face", 16, 10, 10, 40, 40).Order(0.2);
+    ButtonPicture(pet, "Name", "MM_Name", 16, 60, 8, 128, 24).Order(0.2);
+    MenuLabel(pet, "LvTitle", "", 212, 10);
+    MenuLabel(pet, "Lv", "", 248, 10);
+    MenuBar(pet, "SmallHP", 0, 60, 42, 224, 12);
+    MenuBar(pet, "SmallMP", 1, 60, 60, 224, 12);
+  }
+  LayoutControl& back = dialog.Control("Static", "PetBack").Position(0, 0).Size(kWidth, kHeight);
+  back.Add("Group");
+  MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+
+  LayoutControl& basic = dialog.Control("Static", "BasicData").Position(336, 16).Size(320, 232).Group(2);
+  MenuPicture(basic, "Name", "MM_Name", 16, 8, 8, 192, 32);
+  MenuLabel(basic, "LvTitle", "", 216, 14);
+  MenuPicture(basic, "Lv10", "MM_Digit", 10, 264, 10, 16, 24);
+  MenuPicture(basic, "Lv1", "MM_Digit", 10, 282, 10, 16, 24);
+  const char* const kRows[3][3] = {{"HpTitle", "Hp", "HpBar"}, {"MpTitle", "Mp", "MpBar"}, {"ExpTitle", "Exp", "ExpBar"}};
+  for (int r = 0; r < 3; ++r) {
+    const int top = 56 + r * 58;
+    MenuLabel(basic, kRows[r][0], "", 8, top);
+    MenuLabel(basic, kRows[r][1], "", 120, top);
+    MenuBar(basic, kRows[r][2], r, 8, top + 28, 296, 14);
+  }
+  const char* const kAttributes[5] = {"Power", "IForce", "Strong", "Defend", "Speed"};
+  for (int a = 0; a < 5; ++a) {
+    LayoutControl& attribute = dialog.Control("Static", kAttributes[a]).Position(336, 264 + a * 40).Size(320, 36);
+    attribute.Group(2);
+    MenuButtonFace(attribute, 320, 36);
+    MenuLabel(attribute, "Title", "", 12, 10);
+    MenuLabel(attribute, "Value", "", 200, 10);
+  }
+  LayoutControl& body = dialog.Control("Static", "FullBody").Position(672, 16).Size(304, 300).Group(2);
+  MenuPicture(body, "Body", "MM_Body", 16, 72, 0, 160, 300);
+  LayoutControl& money = dialog.Control("Static", "Monney").Position(16, 576).Size(304, 40).Group(2);
+  MenuButtonFace(money, 304, 40);
+  const char* const kPlaces[6] = {"100000", "10000", "1000", "100", "10", "1"};
+  for (int d = 0; d < 6; ++d) MenuPicture(money, kPlaces[d], "MM_Digit", 10, 160 + d * 20, 8, 16, 24).Order(0.2);
+}
+
+// The mission log: the two view buttons, the two tabs of each view (radio group 1), the list of
+// the listed missions, and the two cover panels that slide right when their view is shown.
+void MissionDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  constexpr std::string_view kCapNotFinish = "\xa5\xbc\xa7\xb9\xa6\xa8";  // "unfinished"
+  constexpr std::string_view kCapFinish = "\xa4\x77\xa7\xb9\xa6\xa8";     // "finished"
+  LayoutDialog& dialog = file.Dialog("Mission").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  const std::string_view views[2][2] = {{"NotFinish", kCapNotFinish}, {"Finish", kCapFinish}};
+  for (int v = 0; v < 2; ++v) {
+    LayoutControl& button = dialog.Control("Button", views[v][0]).Position(16 + v * 136, 16).Size(128, 36).Group(1);
+    if (v == 0) button.Default(1);
+    MenuButtonFace(button, 128, 36);
+    MenuLabel(button, "Title", views[v][1], 28, 10);
+  }
+  const char* const kTabs[4] = {"NotFinishMain", "NotFinishSecondary", "FinishMain", "FinishSecondary"};
+  for (int t = 0; t < 4; ++t) {
+    LayoutControl& radio = dialog.Control("RadioButton", kTabs[t]).Position(16 + (t % 2) * 104, 64).Size(96, 32);
+    radio.Group(1).ButtonGroup(1);
+    MenuButtonFace(radio, 96, 32);
+    MenuLabel(radio, "Title", "", 28, 8);
+  }
+  for (int c = 0; c < 2; ++c) {
+    LayoutControl& cover = dialog.Control("Static", c == 0 ? "HidePannel1" : "HidePannel2");
+    cover.Position(16, 104).Size(208, 8).Group(1);
+    MenuPicture(cover, "Bar", "MM_Bar", 0, 0, 0, 208, 8, 0.0, c == 0 ? 0.0 : 0.34);
+  }
+  const int listW = 640, listH = 480;
+  LayoutControl& list = dialog.Control("ListBox", "MissionList").Position(16, 128).Size(listW, listH).Group(1);
+  MenuPicture(list, "Back", "MG_Panel", 0, 0, 0, listW, listH, 0.0625, 0.125);
+  LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(listW - 28, 28).Group(2);
+  MenuLabel(row, "Name", "", 8, 6);
+  LayoutControl& mark = list.Part("Static", "Select").Position(4, 4).Size(listW - 28, 28).Group(3);
+  MenuPicture(mark, "Mark", "MG_Grid", 0, 0, 0, listW - 28, 26).State(kStateNormal).UV(0.25, 0.0, 0.5, 1.0).Color(255, 255, 255, 110);
+  LayoutControl& bar = list.Part("ScrollBar", "Bar").Position(listW - 20, 0).Size(16, listH);
+  MenuButtonFace(bar.Part("Button", "UpArrow").Position(0, 0).Size(16, 16).Group(2), 16, 16);
+  MenuButtonFace(bar.Part("Button", "DownArrow").Position(0, listH - 16).Size(16, 16).Group(2), 16, 16);
+  MenuButtonFace(bar.Part("Button", "Thumb").Position(0, 16).Size(16, 24).Group(3), 16, 24);
+  MenuPicture(bar.Part("Static", "Track").Position(0, 16).Size(16, listH - 32).Group(1), "Back", "MG_Panel", 0, 0, 0, 16,
+              listH - 32);
+}
+
 // A small framed dialog in the middle of the screen: the count input and the message box of the
 // item pages, both kept hidden by the frame until a page shows them.
 void FramedDialog(LayoutFile& file, std::string_view name, int screenWidth) {
@@ -319,6 +409,8 @@ LayoutFile MainMenuLayout(int screenWidth) {
   LayoutFile file("DialogINI", screenWidth, kMenuScreenHeight);
   RootDialog(file, screenWidth);
   RoleDataDialog(file, screenWidth);
+  PetStatusDialog(file, screenWidth);
+  MissionDialog(file, screenWidth);
   SaveLoadDialog(file, screenWidth);
   FramedDialog(file, "InputDialog", screenWidth);
   FramedDialog(file, "MessageDialog", screenWidth);

@@ -24,6 +24,8 @@
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
+#include "game/mainmenu/menu_mission.h"
+#include "game/mainmenu/menu_pet_data.h"
 #include "game/mainmenu/menu_role_data.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -106,11 +108,13 @@ constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
     {"MartialStudy", kMainMenuStudyMartial, "AllocateClass MenuStudyMartial Error", nullptr, 0},
     // The group is spelt "MartialHotKey" while its button is "MartialHotkey".
     {"MartialHotKey", kMainMenuHotKey, "AllocateClass MenuHotKey Error", nullptr, 0},
-    {"PetStatus", kMainMenuPetData, "AllocateClass MenuPetData Error", nullptr, 0},
+    {"PetStatus", kMainMenuPetData, "AllocateClass MenuPetData Error", MakeMainMenuPage<MenuPetData>,
+     sizeof(MenuPetData)},
     {"SaveLoad", kMainMenuSaveLoad, "AllocateClass MenuSaveFile Error", MakeMainMenuPage<MenuSaveLoadFileClass>,
      sizeof(MenuSaveLoadFileClass)},
     {"SystemSetup", kMainMenuSetupSystem, "AllocateClass MenuSystemSetup Error", nullptr, 0},
-    {"Mission", kMainMenuMission, "AllocateClass MenuMission Error", nullptr, 0},
+    {"Mission", kMainMenuMission, "AllocateClass MenuMission Error", MakeMainMenuPage<MenuMission>,
+     sizeof(MenuMission)},
 };
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "game/screens/save_sections.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
+#include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
