@@ -389,6 +389,52 @@ void MissionDialog(LayoutFile& file, int screenWidth) {
               listH - 32);
 }
 
+// The team edit page (built by the game only in developer debug): eight role and five pet
+// buttons with heads and the "in group" mark, the selected member's body, name and values, and
+// the fighting group's dolls in a row (slots 0..4 roles, 5 the pet).
+void EditTeamDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  LayoutDialog& dialog = file.Dialog("EditTeam").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  for (int k = 0; k < 13; ++k) {
+    const bool bPet = k >= 8;
+    const std::string name = bPet ? "Pet" + std::to_string(k - 7) : "Role" + std::to_string(k + 1);
+    LayoutControl& button = dialog.Control("Button", name).Position(16 + (bPet ? k - 8 : k) * 76, bPet ? 100 : 16);
+    button.Size(72, 72).Group(1);
+    if (k == 0) button.Default(1);
+    RowFace(button, 72, 72);
+    ButtonPicture(button, "Head", "MM_Face", 16, 12, 12, 48, 48).Order(0.2);
+    ButtonPicture(button, "InGroup", "MM_Bar", 0, 4, 62, 64, 6, 2 / 3.0, 1.0).Order(0.3);
+  }
+  LayoutControl& back = dialog.Control("Static", "EditBack").Position(0, 0).Size(kWidth, kHeight);
+  back.Add("Group");
+  MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+  for (const char* body : {"RoleFullBody", "PetFullBody"}) {
+    LayoutControl& c = dialog.Control("Static", body).Position(672, 16).Size(304, 300).Group(2);
+    MenuPicture(c, "Body", "MM_Body", 16, 72, 0, 160, 300);
+  }
+  for (const char* plate : {"RoleName", "PetName"}) {
+    LayoutControl& c = dialog.Control("Static", plate).Position(672, 324).Size(304, 40).Group(2);
+    MenuPicture(c, "Name", "MM_Name", 16, 56, 4, 192, 32);
+  }
+  LayoutControl& name = dialog.Control("Static", "Name").Position(672, 368).Size(304, 32).Group(2);
+  MenuLabel(name, "Name", "", 64, 6);
+  const char* const kValues[6] = {"Lv", "Power", "IForce", "Strong", "Defend", "Speed"};
+  for (int v = 0; v < 6; ++v) {
+    LayoutControl& c = dialog.Control("Static", kValues[v]).Position(672 + (v % 2) * 152, 408 + (v / 2) * 40);
+    c.Size(148, 36).Group(2);
+    MenuButtonFace(c, 148, 36);
+    MenuLabel(c, "Value", "", 60, 10);
+  }
+  // The figure (2 units tall along y) seen from the front as on the story selection, from twice
+  // as far (tan(89) x 0.4 = 23 units); six places 1.5 units apart.
+  LayoutControl& doll = dialog.Control("Static", "3DDoll").Position(16, 184).Size(640, 432).Group(2);
+  LayoutViewPort& view = doll.ViewPort();
+  view.Attribute("Name", "EditTeamDoll");
+  view.Camera(0.0, 0.4, 0.0).Face(-89.0, 0.0, 0.0).Up(0.0, 0.0, 1.0);
+  view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0);
+  for (int slot = 0; slot < 6; ++slot) view.CharPos(slot + 1, -3.75 + slot * 1.5, 0.0, 0.0);
+}
+
 // A small framed dialog in the middle of the screen: the count input and the message box of the
 // item pages, both kept hidden by the frame until a page shows them.
 void FramedDialog(LayoutFile& file, std::string_view name, int screenWidth) {
@@ -411,6 +457,7 @@ LayoutFile MainMenuLayout(int screenWidth) {
   RoleDataDialog(file, screenWidth);
   PetStatusDialog(file, screenWidth);
   MissionDialog(file, screenWidth);
+  EditTeamDialog(file, screenWidth);
   SaveLoadDialog(file, screenWidth);
   FramedDialog(file, "InputDialog", screenWidth);
   FramedDialog(file, "MessageDialog", screenWidth);
