@@ -122,6 +122,11 @@ TEST_F(MenuMissionTest, FinishedViewReopensOnItsMainTab) {
   EXPECT_EQ(pMain->GetChecked(), 1);
   EXPECT_FALSE(PageDialog()->FindControl("HidePannel1", MENU_CONTROL_STATIC)->GetVisible());
   EXPECT_TRUE(PageDialog()->FindControl("HidePannel2", MENU_CONTROL_STATIC)->GetVisible());
+  g_pGameEvent->SetEventFlag(2500);
+  g_pGameEvent->SetEventFlag(2501);
+  Page().FillList();
+  for (int i = 0; i < 10; ++i) Frame();
+  ReadScreen("main_menu_mission_page.png");  // kept under WQ7_SAVE_FRAMES_DIR for a look
 }
 
 // The view's cover panel starts at its recorded x and slides 144 pixels right in 200 ms:

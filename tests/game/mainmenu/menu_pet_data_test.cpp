@@ -75,6 +75,8 @@ TEST_F(MenuPetDataTest, HeadsNamesAndBodiesShowThePictureFrame) {
   EXPECT_EQ(FrameOf("FullBody", MENU_CONTROL_STATIC, "Body"), 6);
   EXPECT_EQ(Button(PageDialog(), "Pet2")->GetLock(), 1);
   EXPECT_EQ(Button(PageDialog(), "Pet1")->GetLock(), 0);
+  Frame();
+  ReadScreen("main_menu_pet_page.png");  // kept under WQ7_SAVE_FRAMES_DIR for a look
 }
 
 // Up on the first pet wraps to the last (the focus and the cursor follow); down on the last
