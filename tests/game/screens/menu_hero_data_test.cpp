@@ -83,9 +83,8 @@ TEST_F(MenuHeroDataTest, CountAboveSevenAndManIdsOutsideThePortraitsAreRefused) 
   EXPECT_EQ(pPage->GetRecord(6).pCard, nullptr);  // man id 7
 }
 
-// The page's input steps are empty: no key or click is reported as handled; the host closes
-// and deletes a page that asks to close.
-TEST_F(MenuHeroDataTest, InputIsNeverHandledAndTheHostClosesOnRequest) {
+// The page's input steps are empty: no key or click is reported as handled.
+TEST_F(MenuHeroDataTest, InputIsNeverHandled) {
   SetHeroes({1, 2});
   RunPage();
   const UINT messages[][2] = {{WM_KEYDOWN, VK_RETURN}, {WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_DOWN},
@@ -95,6 +94,68 @@ TEST_F(MenuHeroDataTest, InputIsNeverHandledAndTheHostClosesOnRequest) {
     EXPECT_FALSE(m_Host.Frame()) << m[0] << " " << m[1];
   }
   EXPECT_NE(m_Host.GetPage(), nullptr);
+}
+
+// A page whose steps report what the test asks for, counting the frame's follow-up steps.
+class HostProbePage : public MenuWnd {
+ public:
+  HostProbePage(int* pnDeleted, int nActivate, int nMoved, int nHandled, int nMouseActivate)
+      : m_pnDeleted(pnDeleted), m_nActivate(nActivate), m_nMoved(nMoved), m_nHandled(nHandled),
+        m_nMouseActivate(nMouseActivate) {}
+  ~HostProbePage() override { ++*m_pnDeleted; }
+  void KeyInput(int* pbActivate, int* pbMoved, int* pbHandled) override {
+    m_nLastKey = InputKey();
+    if (m_nLastKey == 1) m_bCloseRequest = 1;  // Esc
+    *pbActivate = m_nActivate, *pbMoved = m_nMoved, *pbHandled = m_nHandled;
+  }
+  void MouseInput(int* pbActivate, int*) override {
+    ++m_nMousePasses;
+    *pbActivate = m_nMouseActivate;
+  }
+  void Activate() override { ++m_nActivations; }
+  void PlaceCursor() override { ++m_nPlacements; }
+  int* m_pnDeleted;
+  int m_nActivate, m_nMoved, m_nHandled, m_nMouseActivate;
+  int m_nLastKey = -1, m_nMousePasses = 0, m_nActivations = 0, m_nPlacements = 0;
+};
+
+// The frame's input pass: a move wins over an activation; the mouse step runs only when the
+// key step reported nothing.
+TEST(MenuWndInput, InputPassHasThreeResults) {
+  struct Case {
+    int activate, moved, handled, mouseActivate;
+    bool result;
+    int mousePasses, activations, placements;
+  } const cases[] = {
+      {0, 0, 0, 0, false, 1, 0, 0}, {0, 0, 1, 0, true, 0, 0, 0}, {1, 0, 0, 0, true, 0, 1, 0},
+      {1, 1, 0, 0, true, 0, 0, 1},  {0, 0, 0, 1, true, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    int nDeleted = 0;
+    HostProbePage page(&nDeleted, c.activate, c.moved, c.handled, c.mouseActivate);
+    EXPECT_EQ(page.ProcessInput(), c.result);
+    EXPECT_EQ(page.m_nMousePasses, c.mousePasses);
+    EXPECT_EQ(page.m_nActivations, c.activations);
+    EXPECT_EQ(page.m_nPlacements, c.placements);
+  }
+}
+
+// The host hands its record to the page (Esc as DirectInput code 1), clears it after the
+// frame, and closes and deletes the page that asks to close.
+TEST(OldMenuHostTest, KeysReachThePageAndACloseRequestEndsIt) {
+  int nDeleted = 0;
+  OldMenuHost host;
+  auto* pPage = new HostProbePage(&nDeleted, 0, 0, 0, 0);
+  host.Run(pPage);
+  host.MsgProc(WM_KEYDOWN, VK_DOWN, 0);
+  host.Frame();
+  EXPECT_EQ(pPage->m_nLastKey, 208);
+  host.Frame();
+  EXPECT_EQ(pPage->m_nLastKey, -1);
+  host.MsgProc(WM_KEYDOWN, VK_ESCAPE, 0);
+  host.Frame();
+  EXPECT_EQ(host.GetPage(), nullptr);
+  EXPECT_EQ(nDeleted, 1);
 }
 
 }  // namespace
