@@ -65,49 +65,46 @@ class MenuEditTeamTest : public MainMenuFixture {
   }
 };
 
-TEST_F(MenuEditTeamTest, FiveFightersKeepAReserveRoleOut) {
-  SetTeam({{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}});
+// The limits at each fill and toggle: a sixth fighter (and a second fighting pet) goes to the
+// reserve at opening; with five fighters a reserve role cannot join; one that leaves makes
+// room; the last fighter cannot leave; left and right wrap over the roles.
+TEST_F(MenuEditTeamTest, FightingGroupLimits) {
+  SetTeam({{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}}, {{21, true}, {23, true}});
   OpenEditTeam();
   ASSERT_NE(PageDialog(), nullptr);
   EXPECT_EQ(FocusName(PageDialog()), "Role1");
-  ClickMember("Role6");
-  EXPECT_EQ(Page().GetSelectedMember(), 5);
-  EXPECT_FALSE(Fights(6));
-  EXPECT_EQ(Button(PageDialog(), "Role6")->GetLock(), 0);
-  // One leaves, then the reserve role can join.
-  ClickMember("Role2");
-  EXPECT_FALSE(Fights(2));
-  ClickMember("Role6");
-  EXPECT_TRUE(Fights(6));
-  EXPECT_EQ(Button(PageDialog(), "Role6")->GetLock(), 1);
-}
-
-TEST_F(MenuEditTeamTest, TheLastFighterCannotLeave) {
-  SetTeam({{1, true}, {2, false}});
-  OpenEditTeam();
-  Press(VK_RETURN);  // on "Role1"
-  EXPECT_TRUE(Fights(1));
-  EXPECT_FALSE(Fights(2));
-  // Right moves to the second role, Enter lets it join; then the first may leave.
-  Press(VK_RIGHT);
-  EXPECT_EQ(FocusName(PageDialog()), "Role2");
-  Press(VK_RETURN);
-  EXPECT_TRUE(Fights(2));
-  Press(VK_RIGHT);  // wraps to the first
-  EXPECT_EQ(Page().GetSelectedMember(), 0);
-  Press(VK_RETURN);
-  EXPECT_FALSE(Fights(1));
-}
-
-TEST_F(MenuEditTeamTest, SixthFighterGoesToReserveAtOpening) {
-  SetTeam({{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}}, {{21, true}, {23, true}});
-  OpenEditTeam();
   for (int id = 1; id <= 5; ++id) EXPECT_TRUE(Fights(id)) << id;
   EXPECT_FALSE(Fights(6));
   EXPECT_TRUE(Fights(21));
   EXPECT_FALSE(Fights(23));
   EXPECT_EQ(Page().GetDollRole(4), 5);
   EXPECT_EQ(Page().GetDollPet(), 21);
+
+  ClickMember("Role6");
+  EXPECT_EQ(Page().GetSelectedMember(), 5);
+  EXPECT_FALSE(Fights(6));
+  EXPECT_EQ(Button(PageDialog(), "Role6")->GetLock(), 0);
+  ClickMember("Role2");
+  EXPECT_FALSE(Fights(2));
+  ClickMember("Role6");
+  EXPECT_TRUE(Fights(6));
+  EXPECT_EQ(Button(PageDialog(), "Role6")->GetLock(), 1);
+
+  for (const char* pszRole : {"Role3", "Role4", "Role5", "Role6"}) ClickMember(pszRole);
+  for (int id = 2; id <= 6; ++id) EXPECT_FALSE(Fights(id)) << id;
+  ClickMember("Role1");
+  EXPECT_TRUE(Fights(1));  // the last fighter stays
+  // Keys: left from the first role wraps to the last; Enter on it lets it join; right wraps
+  // back to the first, which may now leave.
+  Press(VK_LEFT);
+  EXPECT_EQ(Page().GetSelectedMember(), 5);
+  EXPECT_EQ(FocusName(PageDialog()), "Role6");
+  Press(VK_RETURN);
+  EXPECT_TRUE(Fights(6));
+  Press(VK_RIGHT);
+  EXPECT_EQ(Page().GetSelectedMember(), 0);
+  Press(VK_RETURN);
+  EXPECT_FALSE(Fights(1));
 }
 
 // A joining role takes, in each formation, the lowest position that the formation offers and
@@ -137,25 +134,10 @@ TEST_F(MenuEditTeamTest, JoiningTakesTheLowestFreeOfferedPositionAndLeavingLoses
   for (int f = 0; f < kFormationCount; ++f) EXPECT_EQ(table[f][2], 0) << "formation " << f + 1;
 }
 
-TEST_F(MenuEditTeamTest, OnePetFights) {
-  SetTeam({{1, true}}, {{21, true}, {23, false}});
-  OpenEditTeam();
-  Press(VK_DOWN);
-  EXPECT_EQ(FocusName(PageDialog()), "Pet1");
-  ClickMember("Pet2");
-  EXPECT_FALSE(Fights(23));
-  ClickMember("Pet1");
-  EXPECT_FALSE(Fights(21));
-  EXPECT_EQ(Page().GetDollPet(), 0);
-  ClickMember("Pet2");
-  EXPECT_TRUE(Fights(23));
-  EXPECT_EQ(Page().GetDollPet(), 23);
-}
-
-// The fighting group as dolls: three roles in slots 0..2 and the pet in slot 5. The picture
-// was made once and looked at; WQ7_UPDATE_REFERENCES=1 rewrites it.
-TEST_F(MenuEditTeamTest, DollsMatchTheReference) {
-  SetTeam({{1, true}, {2, true}, {3, false}, {5, true}}, {{21, true}});
+// The fighting group as dolls: three roles in slots 0..2 and the pet in slot 5 (the picture was
+// made once and looked at; WQ7_UPDATE_REFERENCES=1 rewrites it); then the pet toggles.
+TEST_F(MenuEditTeamTest, DollsMatchTheReferenceAndOnePetFights) {
+  SetTeam({{1, true}, {2, true}, {3, false}, {5, true}}, {{21, true}, {23, false}});
   OpenEditTeam();
   EXPECT_EQ(Page().GetDollRole(0), 1);
   EXPECT_EQ(Page().GetDollRole(1), 2);
@@ -167,6 +149,19 @@ TEST_F(MenuEditTeamTest, DollsMatchTheReference) {
   for (DWORD& p : frame) p |= 0xFF000000u;
   ExpectMatchesReference(KSGetWorldDevice(g_WorldID), frame, WQ7_MAINMENU_REFERENCE_DIR "/edit_team_1024.png",
                          std::filesystem::current_path(), width, 768);
+
+  // One pet fights: another cannot join while it does; the fighting one leaves and frees
+  // the pet slot of the dolls.
+  Press(VK_DOWN);
+  EXPECT_EQ(FocusName(PageDialog()), "Pet1");
+  ClickMember("Pet2");
+  EXPECT_FALSE(Fights(23));
+  ClickMember("Pet1");
+  EXPECT_FALSE(Fights(21));
+  EXPECT_EQ(Page().GetDollPet(), 0);
+  ClickMember("Pet2");
+  EXPECT_TRUE(Fights(23));
+  EXPECT_EQ(Page().GetDollPet(), 23);
 }
 
 // Without developer debug the page is not built and its button opens nothing.

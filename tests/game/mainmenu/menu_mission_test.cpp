@@ -71,6 +71,11 @@ TEST_F(MenuMissionTest, EachMissionIsListedInItsViewAndTabOrNone) {
   };
   OpenFromField();
   OpenMissionPage();
+  // With no listed mission the list is empty and Enter on a tab still focuses it.
+  ASSERT_EQ(FocusName(PageDialog()), "NotFinishMain");
+  EXPECT_EQ(List()->GetSize(), 0);
+  Press(VK_RETURN);
+  EXPECT_EQ(FocusName(PageDialog()), "MissionList");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (int f = 2500; f <= 2507; ++f) g_pGameEvent->ClearEventFlag(f);
@@ -85,14 +90,9 @@ TEST_F(MenuMissionTest, EachMissionIsListedInItsViewAndTabOrNone) {
         if (bExpected && !listed.empty()) EXPECT_EQ(listed[0], text);
       }
   }
-}
-
-// After control passes to role 2 its mission is listed.
-TEST_F(MenuMissionTest, ControlledRoleChoosesTheLog) {
+  // Another role's mission is listed once control passes to that role.
+  for (int f = 2500; f <= 2507; ++f) g_pGameEvent->ClearEventFlag(f);
   g_pGameEvent->SetEventFlag(2504);
-  OpenFromField();
-  OpenMissionPage();
-  EXPECT_TRUE(Listed(0, 0).empty());
   RoleManGroupClass& group = *g_pRoleManGroupControl->GetNowRoleManGroup();
   if (!group.GetRoleManPtr(2)) group.InsertRoleData(2, false, false, false);
   auto* pOld = g_GameDataHooks.pfnGetControlRoleIndex;
@@ -101,11 +101,31 @@ TEST_F(MenuMissionTest, ControlledRoleChoosesTheLog) {
   g_GameDataHooks.pfnGetControlRoleIndex = pOld;
 }
 
-// The finished view left open comes back at the next opening, on its main-line tab, with the
-// finished view's button locked and its tabs shown.
-TEST_F(MenuMissionTest, FinishedViewReopensOnItsMainTab) {
+// The cover panel's slide; the finished view left open comes back at the next opening, on its
+// main-line tab, with the finished view's button locked and its tabs shown.
+TEST_F(MenuMissionTest, CoverSlidesAndTheFinishedViewReopensOnItsMainTab) {
+  // The view's cover panel starts at its recorded x and slides 144 pixels right in 200 ms:
+  // halfway it stands 72 pixels right of its start, at the end 144.
   OpenFromField();
-  OpenMissionPage();
+  m_pMenu->SwitchPage(MAINMENU_PAGE_MISSION);
+  m_pMenu->OpenPage(MAINMENU_PAGE_MISSION, 0);
+  MenuGUIControl* pCover = PageDialog()->FindControl("HidePannel1", MENU_CONTROL_STATIC);
+  ASSERT_NE(pCover, nullptr);
+  const int nStart = Page().GetPanelStart(0);
+  EXPECT_EQ(pCover->m_x, nStart);
+  // 67 ms here and the frame's own 33 ms: half of the slide.
+  AdvanceTestClock(67);
+  Frame();
+  MenuGUIMotion move{};
+  pCover->GetMotionParams(2, &move);
+  EXPECT_EQ(move.nCurrentX, nStart + 72);
+  AdvanceTestClock(150);
+  Frame();
+  EXPECT_EQ(pCover->m_x, nStart + kMissionCoverSlide);
+  // Shown again, it starts from the recorded place, not from where it stopped.
+  Page().ShowView(0, 1);
+  EXPECT_EQ(pCover->m_x, nStart);
+
   EXPECT_EQ(Page().GetView(), 0);
   Page().ShowView(1, 0);
   Page().SelectTab(1, 0);
@@ -127,40 +147,6 @@ TEST_F(MenuMissionTest, FinishedViewReopensOnItsMainTab) {
   Page().FillList();
   for (int i = 0; i < 10; ++i) Frame();
   ReadScreen("main_menu_mission_page.png");  // kept under WQ7_SAVE_FRAMES_DIR for a look
-}
-
-// The view's cover panel starts at its recorded x and slides 144 pixels right in 200 ms:
-// halfway it stands 72 pixels right of its start, at the end 144.
-TEST_F(MenuMissionTest, CoverPanelSlidesFromItsRecordedStart) {
-  OpenFromField();
-  m_pMenu->SwitchPage(MAINMENU_PAGE_MISSION);
-  m_pMenu->OpenPage(MAINMENU_PAGE_MISSION, 0);
-  MenuGUIControl* pCover = PageDialog()->FindControl("HidePannel1", MENU_CONTROL_STATIC);
-  ASSERT_NE(pCover, nullptr);
-  const int nStart = Page().GetPanelStart(0);
-  EXPECT_EQ(pCover->m_x, nStart);
-  // 67 ms here and the frame's own 33 ms: half of the slide.
-  AdvanceTestClock(67);
-  Frame();
-  MenuGUIMotion move{};
-  pCover->GetMotionParams(2, &move);
-  EXPECT_EQ(move.nCurrentX, nStart + 72) << move.nStartX << " " << move.nEndX << " " << move.nElapsed;
-  AdvanceTestClock(150);
-  Frame();
-  EXPECT_EQ(pCover->m_x, nStart + kMissionCoverSlide);
-  // Shown again, it starts from the recorded place, not from where it stopped.
-  Page().ShowView(0, 1);
-  EXPECT_EQ(pCover->m_x, nStart);
-}
-
-// Enter on a tab moves the focus to the list even when it is empty.
-TEST_F(MenuMissionTest, EnterOnATabFocusesTheEmptyList) {
-  OpenFromField();
-  OpenMissionPage();
-  ASSERT_EQ(FocusName(PageDialog()), "NotFinishMain");
-  EXPECT_EQ(List()->GetSize(), 0);
-  Press(VK_RETURN);
-  EXPECT_EQ(FocusName(PageDialog()), "MissionList");
 }
 
 }  // namespace

@@ -54,45 +54,41 @@ TEST(MenuPetDataTable, PictureFramesFollowThePetTable) {
   for (const auto& c : cases) EXPECT_EQ(GetPetPictureFrame(c[0]), c[1]) << c[0];
 }
 
-// Pet 25 shows frame 3 and pet 33 frame 6 on its button's head and name plate, and, when
-// selected, on the basic data's name plate and the full body.
-TEST_F(MenuPetDataTest, HeadsNamesAndBodiesShowThePictureFrame) {
-  SetPets({25, 33});
+// The frame lists pets by id: 21, 23, 25, 33. Pet 25 shows frame 3 and pet 33 frame 6 on
+// the head and name plate of its button, and, when selected, on the basic data's name plate
+// and the full body. Up on the first pet wraps to the last (the focus and the cursor follow);
+// down on the last wraps to the first.
+TEST_F(MenuPetDataTest, PictureFramesAndSelectionWrapping) {
+  SetPets({25, 33, 21, 23});
   OpenPetPage();
-  ASSERT_EQ(m_pMenu->GetPageID(), MAINMENU_PAGE_PETSTATUS);
-  EXPECT_EQ(Page().GetMemberCount(), 2);
-  EXPECT_EQ(FrameOf("Pet1", MENU_CONTROL_BUTTON, "SmallHead"), 3);
-  EXPECT_EQ(FrameOf("Pet1", MENU_CONTROL_BUTTON, "Name"), 3);
-  EXPECT_EQ(FrameOf("Pet2", MENU_CONTROL_BUTTON, "SmallHead"), 6);
-  EXPECT_EQ(FrameOf("Pet2", MENU_CONTROL_BUTTON, "Name"), 6);
-  EXPECT_EQ(FrameOf("BasicData", MENU_CONTROL_STATIC, "Name"), 3);
-  EXPECT_EQ(FrameOf("FullBody", MENU_CONTROL_STATIC, "Body"), 3);
-  EXPECT_TRUE(Button(PageDialog(), "Pet2")->GetVisible());
-  EXPECT_FALSE(Button(PageDialog(), "Pet3")->GetVisible());
-  Press(VK_DOWN);
-  EXPECT_EQ(Page().GetSelectedMember(), 1);
-  EXPECT_EQ(FrameOf("BasicData", MENU_CONTROL_STATIC, "Name"), 6);
-  EXPECT_EQ(FrameOf("FullBody", MENU_CONTROL_STATIC, "Body"), 6);
-  EXPECT_EQ(Button(PageDialog(), "Pet2")->GetLock(), 1);
-  EXPECT_EQ(Button(PageDialog(), "Pet1")->GetLock(), 0);
-  Frame();
-  ReadScreen("main_menu_pet_page.png");  // kept under WQ7_SAVE_FRAMES_DIR for a look
-}
-
-// Up on the first pet wraps to the last (the focus and the cursor follow); down on the last
-// wraps to the first.
-TEST_F(MenuPetDataTest, UpOnTheFirstPetSelectsTheLastAndDownWrapsBack) {
-  SetPets({21, 23, 25, 27});
-  OpenPetPage();
+  EXPECT_EQ(Page().GetMemberCount(), 4);
+  EXPECT_EQ(FrameOf("Pet3", MENU_CONTROL_BUTTON, "SmallHead"), 3);
+  EXPECT_EQ(FrameOf("Pet3", MENU_CONTROL_BUTTON, "Name"), 3);
+  EXPECT_EQ(FrameOf("Pet4", MENU_CONTROL_BUTTON, "SmallHead"), 6);
+  EXPECT_EQ(FrameOf("Pet4", MENU_CONTROL_BUTTON, "Name"), 6);
+  EXPECT_EQ(FrameOf("BasicData", MENU_CONTROL_STATIC, "Name"), 1);
+  EXPECT_TRUE(Button(PageDialog(), "Pet4")->GetVisible());
+  EXPECT_FALSE(Button(PageDialog(), "Pet5")->GetVisible());
   ASSERT_EQ(FocusName(PageDialog()), "Pet1");
+
   Press(VK_UP);
   EXPECT_EQ(Page().GetSelectedMember(), 3);
   EXPECT_EQ(FocusName(PageDialog()), "Pet4");
   EXPECT_TRUE(CursorOn(PageDialog(), Button(PageDialog(), "Pet4")));
-  EXPECT_EQ(FrameOf("BasicData", MENU_CONTROL_STATIC, "Name"), 4);
+  EXPECT_EQ(FrameOf("BasicData", MENU_CONTROL_STATIC, "Name"), 6);
+  EXPECT_EQ(FrameOf("FullBody", MENU_CONTROL_STATIC, "Body"), 6);
   Press(VK_DOWN);
   EXPECT_EQ(Page().GetSelectedMember(), 0);
   EXPECT_EQ(FocusName(PageDialog()), "Pet1");
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  EXPECT_EQ(Page().GetSelectedMember(), 2);
+  EXPECT_EQ(FrameOf("BasicData", MENU_CONTROL_STATIC, "Name"), 3);
+  EXPECT_EQ(FrameOf("FullBody", MENU_CONTROL_STATIC, "Body"), 3);
+  EXPECT_EQ(Button(PageDialog(), "Pet3")->GetLock(), 1);
+  EXPECT_EQ(Button(PageDialog(), "Pet1")->GetLock(), 0);
+  Frame();
+  ReadScreen("main_menu_pet_page.png");  // kept under WQ7_SAVE_FRAMES_DIR for a look
 }
 
 // The back gestures hand the keyboard to the tab bar with "PetStatus" focused and the cursor
