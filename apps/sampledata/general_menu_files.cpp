@@ -81,6 +81,9 @@ const Panel kPanels[] = {
     {499, 68, 50, 0, 3, 0, 0},     // number field
     {741, 0, 0, 0, 9, 0, 0},       // confirmation window
     {776, 80, 66, 0, 10, 0, 0},    {778, 80, 66, 0, 11, 0, 0},
+    // The older hero data page: the first hero card (the others 132 pixels apart) and the
+    // portrait's place on it.
+    {348, 16, 40, 0, 8, 0, 0},     {350, 24, 88, 0, 1, 0, 0},
     // The talk box at the bottom: heads 52 and 53, boxes 54 to 56; its pictures carry the frame,
     // so the frame panels 50 and 51 have no image.
     {50, 0, 0, -1, 0, 0, 0},       {51, 0, 0, -1, 0, 0, 0},

@@ -299,6 +299,142 @@ void RoleDataDialog(LayoutFile& file, int screenWidth) {
   for (int d = 0; d < 6; ++d) MenuPicture(money, kPlaces[d], "MM_Digit", 10, 160 + d * 20, 8, 16, 24).Order(0.2);
 }
 
+// The pet status page: the role page's shape without the equipment panel; five pet buttons.
+// Pets use the portrait, name and body strips by their picture frame 1..6.
+void PetStatusDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  LayoutDialog& dialog = file.Dialog("PetStatus").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  for (int k = 0; k < 5; ++k) {
+    LayoutControl& pet = dialog.Control("Button", "Pet" + std::to_string(k + 1));
+    pet.Position(16, 16 + k * 92).Size(304, 84).Group(1);
+    if (k == 0) pet.Default(1);
+    RowFace(pet, 304, 84);
+    ButtonPicture(pet, "SmallHead", "MM_Face", 16, 10, 10, 40, 40).Order(0.2);
+    ButtonPicture(pet, "Name", "MM_Name", 16, 60, 8, 128, 24).Order(0.2);
+    MenuLabel(pet, "LvTitle", "", 212, 10);
+    MenuLabel(pet, "Lv", "", 248, 10);
+    MenuBar(pet, "SmallHP", 0, 60, 42, 224, 12);
+    MenuBar(pet, "SmallMP", 1, 60, 60, 224, 12);
+  }
+  LayoutControl& back = dialog.Control("Static", "PetBack").Position(0, 0).Size(kWidth, kHeight);
+  back.Add("Group");
+  MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+
+  LayoutControl& basic = dialog.Control("Static", "BasicData").Position(336, 16).Size(320, 232).Group(2);
+  MenuPicture(basic, "Name", "MM_Name", 16, 8, 8, 192, 32);
+  MenuLabel(basic, "LvTitle", "", 216, 14);
+  MenuPicture(basic, "Lv10", "MM_Digit", 10, 264, 10, 16, 24);
+  MenuPicture(basic, "Lv1", "MM_Digit", 10, 282, 10, 16, 24);
+  const char* const kRows[3][3] = {{"HpTitle", "Hp", "HpBar"}, {"MpTitle", "Mp", "MpBar"}, {"ExpTitle", "Exp", "ExpBar"}};
+  for (int r = 0; r < 3; ++r) {
+    const int top = 56 + r * 58;
+    MenuLabel(basic, kRows[r][0], "", 8, top);
+    MenuLabel(basic, kRows[r][1], "", 120, top);
+    MenuBar(basic, kRows[r][2], r, 8, top + 28, 296, 14);
+  }
+  const char* const kAttributes[5] = {"Power", "IForce", "Strong", "Defend", "Speed"};
+  for (int a = 0; a < 5; ++a) {
+    LayoutControl& attribute = dialog.Control("Static", kAttributes[a]).Position(336, 264 + a * 40).Size(320, 36);
+    attribute.Group(2);
+    MenuButtonFace(attribute, 320, 36);
+    MenuLabel(attribute, "Title", "", 12, 10);
+    MenuLabel(attribute, "Value", "", 200, 10);
+  }
+  LayoutControl& body = dialog.Control("Static", "FullBody").Position(672, 16).Size(304, 300).Group(2);
+  MenuPicture(body, "Body", "MM_Body", 16, 72, 0, 160, 300);
+  LayoutControl& money = dialog.Control("Static", "Monney").Position(16, 576).Size(304, 40).Group(2);
+  MenuButtonFace(money, 304, 40);
+  const char* const kPlaces[6] = {"100000", "10000", "1000", "100", "10", "1"};
+  for (int d = 0; d < 6; ++d) MenuPicture(money, kPlaces[d], "MM_Digit", 10, 160 + d * 20, 8, 16, 24).Order(0.2);
+}
+
+// The mission log: the two view buttons, the two tabs of each view (radio group 1), the list of
+// the listed missions, and the two cover panels that slide right when their view is shown.
+void MissionDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  constexpr std::string_view kCapNotFinish = "\xa5\xbc\xa7\xb9\xa6\xa8";  // "unfinished"
+  constexpr std::string_view kCapFinish = "\xa4\x77\xa7\xb9\xa6\xa8";     // "finished"
+  LayoutDialog& dialog = file.Dialog("Mission").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  const std::string_view views[2][2] = {{"NotFinish", kCapNotFinish}, {"Finish", kCapFinish}};
+  for (int v = 0; v < 2; ++v) {
+    LayoutControl& button = dialog.Control("Button", views[v][0]).Position(16 + v * 136, 16).Size(128, 36).Group(1);
+    if (v == 0) button.Default(1);
+    MenuButtonFace(button, 128, 36);
+    MenuLabel(button, "Title", views[v][1], 28, 10);
+  }
+  const char* const kTabs[4] = {"NotFinishMain", "NotFinishSecondary", "FinishMain", "FinishSecondary"};
+  for (int t = 0; t < 4; ++t) {
+    LayoutControl& radio = dialog.Control("RadioButton", kTabs[t]).Position(16 + (t % 2) * 104, 64).Size(96, 32);
+    radio.Group(1).ButtonGroup(1);
+    MenuButtonFace(radio, 96, 32);
+    MenuLabel(radio, "Title", "", 28, 8);
+  }
+  for (int c = 0; c < 2; ++c) {
+    LayoutControl& cover = dialog.Control("Static", c == 0 ? "HidePannel1" : "HidePannel2");
+    cover.Position(16, 104).Size(208, 8).Group(1);
+    MenuPicture(cover, "Bar", "MM_Bar", 0, 0, 0, 208, 8, 0.0, c == 0 ? 0.0 : 0.34);
+  }
+  const int listW = 640, listH = 480;
+  LayoutControl& list = dialog.Control("ListBox", "MissionList").Position(16, 128).Size(listW, listH).Group(1);
+  MenuPicture(list, "Back", "MG_Panel", 0, 0, 0, listW, listH, 0.0625, 0.125);
+  LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(listW - 28, 28).Group(2);
+  MenuLabel(row, "Name", "", 8, 6);
+  LayoutControl& mark = list.Part("Static", "Select").Position(4, 4).Size(listW - 28, 28).Group(3);
+  MenuPicture(mark, "Mark", "MG_Grid", 0, 0, 0, listW - 28, 26).State(kStateNormal).UV(0.25, 0.0, 0.5, 1.0).Color(255, 255, 255, 110);
+  LayoutControl& bar = list.Part("ScrollBar", "Bar").Position(listW - 20, 0).Size(16, listH);
+  MenuButtonFace(bar.Part("Button", "UpArrow").Position(0, 0).Size(16, 16).Group(2), 16, 16);
+  MenuButtonFace(bar.Part("Button", "DownArrow").Position(0, listH - 16).Size(16, 16).Group(2), 16, 16);
+  MenuButtonFace(bar.Part("Button", "Thumb").Position(0, 16).Size(16, 24).Group(3), 16, 24);
+  MenuPicture(bar.Part("Static", "Track").Position(0, 16).Size(16, listH - 32).Group(1), "Back", "MG_Panel", 0, 0, 0, 16,
+              listH - 32);
+}
+
+// The team edit page (built by the game only in developer debug): eight role and five pet
+// buttons with heads and the "in group" mark, the selected member's body, name and values, and
+// the fighting group's dolls in a row (slots 0..4 roles, 5 the pet).
+void EditTeamDialog(LayoutFile& file, int screenWidth) {
+  constexpr int kWidth = 992, kHeight = 632;
+  LayoutDialog& dialog = file.Dialog("EditTeam").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
+  for (int k = 0; k < 13; ++k) {
+    const bool bPet = k >= 8;
+    const std::string name = bPet ? "Pet" + std::to_string(k - 7) : "Role" + std::to_string(k + 1);
+    LayoutControl& button = dialog.Control("Button", name).Position(16 + (bPet ? k - 8 : k) * 76, bPet ? 100 : 16);
+    button.Size(72, 72).Group(1);
+    if (k == 0) button.Default(1);
+    RowFace(button, 72, 72);
+    ButtonPicture(button, "Head", "MM_Face", 16, 12, 12, 48, 48).Order(0.2);
+    ButtonPicture(button, "InGroup", "MM_Bar", 0, 4, 62, 64, 6, 2 / 3.0, 1.0).Order(0.3);
+  }
+  LayoutControl& back = dialog.Control("Static", "EditBack").Position(0, 0).Size(kWidth, kHeight);
+  back.Add("Group");
+  MenuPicture(back, "Panel", "MG_Panel", 0, 0, 0, kWidth, kHeight, 0.0625, 0.125);
+  for (const char* body : {"RoleFullBody", "PetFullBody"}) {
+    LayoutControl& c = dialog.Control("Static", body).Position(672, 16).Size(304, 300).Group(2);
+    MenuPicture(c, "Body", "MM_Body", 16, 72, 0, 160, 300);
+  }
+  for (const char* plate : {"RoleName", "PetName"}) {
+    LayoutControl& c = dialog.Control("Static", plate).Position(672, 324).Size(304, 40).Group(2);
+    MenuPicture(c, "Name", "MM_Name", 16, 56, 4, 192, 32);
+  }
+  LayoutControl& name = dialog.Control("Static", "Name").Position(672, 368).Size(304, 32).Group(2);
+  MenuLabel(name, "Name", "", 64, 6);
+  const char* const kValues[6] = {"Lv", "Power", "IForce", "Strong", "Defend", "Speed"};
+  for (int v = 0; v < 6; ++v) {
+    LayoutControl& c = dialog.Control("Static", kValues[v]).Position(672 + (v % 2) * 152, 408 + (v / 2) * 40);
+    c.Size(148, 36).Group(2);
+    MenuButtonFace(c, 148, 36);
+    MenuLabel(c, "Value", "", 60, 10);
+  }
+  // The figure (2 units tall along y) seen from the front as on the story selection, from twice
+  // as far (tan(89) x 0.4 = 23 units); six places 1.5 units apart.
+  LayoutControl& doll = dialog.Control("Static", "3DDoll").Position(16, 184).Size(640, 432).Group(2);
+  LayoutViewPort& view = doll.ViewPort();
+  view.Attribute("Name", "EditTeamDoll");
+  view.Camera(0.0, 0.4, 0.0).Face(-89.0, 0.0, 0.0).Up(0.0, 0.0, 1.0);
+  view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0);
+  for (int slot = 0; slot < 6; ++slot) view.CharPos(slot + 1, -3.75 + slot * 1.5, 0.0, 0.0);
+}
+
 // A small framed dialog in the middle of the screen: the count input and the message box of the
 // item pages, both kept hidden by the frame until a page shows them.
 void FramedDialog(LayoutFile& file, std::string_view name, int screenWidth) {
@@ -665,6 +801,9 @@ LayoutFile MainMenuLayout(int screenWidth) {
   RootDialog(file, screenWidth);
   RoleDataDialog(file, screenWidth);
   ArraySetMenuDialog(file, screenWidth);
+  PetStatusDialog(file, screenWidth);
+  MissionDialog(file, screenWidth);
+  EditTeamDialog(file, screenWidth);
   SaveLoadDialog(file, screenWidth);
   MartialStudyDialog(file, screenWidth);
   SystemSetupDialog(file, screenWidth);

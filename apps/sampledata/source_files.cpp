@@ -138,6 +138,7 @@ const TextRow kMissionTexts[] = {
     {1, "\xAB\x65\xA9\xB9\xA6\xCB\xAA\x4C\xA7\xF8\xB4\x4D\xA7\xE4\xAE\x76\xA4\xF7"},  // go to the bamboo village to find the master
     {2, "\xB4\xC0\xC3\xC4\xBE\x51\xB1\xC4\xB6\xB0\xAF\xF3\xC3\xC4"},  // gather herbs for the apothecary
     {3, "\xC5\x40\xB0\x65\xB0\xD3\xB6\xA4\xA8\xEC\xB4\xE7\xA4\x66"},  // escort the caravan to the ferry
+    {4, "\xA7\xE4\xA6\x5E\xBF\xF2\xA5\xA2\xAA\xBA\xAB\x48"},  // bring back the lost letter
 };
 
 struct MissionRow {
@@ -149,6 +150,8 @@ const MissionRow kMissions[] = {
     {1, 1, 2500, 2501, 1},
     {2, 2, 2502, 2503, 1},
     {1, 3, 2504, 2505, 2},
+    // A side line whose finish flag can be set without its start flag: listed in neither view.
+    {2, 4, 2506, 2507, 1},
 };
 
 std::string SourceFileText(bool bZV) {

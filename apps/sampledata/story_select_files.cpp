@@ -95,4 +95,12 @@ void WriteStorySelectFiles(SampleDataSet& set) {
   // The formation page's dolls of the second hero (role 2) and of the pet kinds 1..5.
   for (const char* pszFile : {"r0008_combat", "r0021_combat", "r0023_combat", "r0025_combat", "r0029_combat", "0027_combat"})
     set.WriteFile(std::string("Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\") + pszFile + ".BWC", doll);
+  // The team edit page's dolls: the map figure of each lead role and of the two pets with one.
+  const std::string mapDoll = SampleFigureBinary(SampleFigurePoses());
+  for (const char* path : {"lead_npc\\r0001RUZIRO\\map\\r0001_map.BWC", "lead_npc\\r0008GINHU\\map\\r0008_map.BWC",
+                           "lead_npc\\r0003hawk\\map\\r0003_map.BWC", "lead_npc\\r0005longsheng\\map\\r0005_map.BWC",
+                           "lead_npc\\r0002zezur\\map\\r0002_map.BWC", "lead_npc\\r0006susho\\map\\r0006_map.BWC",
+                           "lead_npc\\r0007sakura\\map\\r0007_map.BWC", "lead_npc\\r0004YU\\map\\r0004_map.BWC",
+                           "Pet_npc\\r0021_xunchi\\map\\r0021_map.BWC", "Pet_npc\\r0023_tayte\\map\\r0023_map.BWC"})
+    set.WriteFile(std::string("Data\\Characters\\") + path, mapDoll);
 }

@@ -63,6 +63,8 @@ class ProcessManData {
   RoleStatusStruct* GetStatusRecord(RoleDataStruct* pRole, int id) const;
   // Current attributes = base attributes plus the changes of the active statuses.
   void RecomputeAttributes(RoleDataStruct* pRole);
+  // The flag word of entry 1..80 of the role's record list is set (0 outside or without role).
+  int IsEntryMarked(const RoleDataStruct* pRole, int nEntry) const { return HasStatus(pRole, nEntry) ? 1 : 0; }
 };
 
 extern ProcessManData* g_pProcessManData;

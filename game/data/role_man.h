@@ -366,6 +366,10 @@ class RoleManClass : public ManClass {
   std::int32_t GetNextLevelExp(std::int32_t nStep) const;
   void ChangePetType(int nPetId);
   int GetBasePetIndex() const;
+  // The pet type the role would be upgraded to: 0 (no upgrade) unless an owner set one; the
+  // older pet upgrade sequence reads it.
+  int GetUpgradeType() const { return m_nUpgradeType; }
+  void SetUpgradeType(int nPetId) { m_nUpgradeType = nPetId; }
   // Offered: AddLevels for a pet only, raising to a level without growth points, and setting
   // a pet's level outright from its row.
   void AddPetLevels(int n, bool bGiveGrowth);
@@ -419,4 +423,5 @@ class RoleManClass : public ManClass {
   [[maybe_unused]] int m_nTransient = 0;  // kept beside the block, never saved; nothing reads it
   // Of our own: per stat, the part of the worn equipment's bonus that the caps held back.
   std::int32_t m_nEquipOverflow[kRoleStatWords] = {};
+  int m_nUpgradeType = 0;
 };

@@ -25,9 +25,12 @@
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/mainmenu/menu_array_set.h"
+#include "game/mainmenu/menu_edit_team.h"
 #include "game/mainmenu/menu_equipment.h"
 #include "game/mainmenu/menu_hot_key.h"
 #include "game/mainmenu/menu_item_use.h"
+#include "game/mainmenu/menu_mission.h"
+#include "game/mainmenu/menu_pet_data.h"
 #include "game/mainmenu/menu_role_data.h"
 #include "game/mainmenu/menu_setup_system.h"
 #include "game/mainmenu/menu_study_martial.h"
@@ -84,6 +87,7 @@ constexpr MainMenuPageEntry kMainMenuPageTable[] = {
     {MAINMENU_PAGE_PETHOTKEY, kMainMenuHotKey, 1},         {MAINMENU_PAGE_SAVE, kMainMenuSaveLoad, FILESAVELOAD_SAVE},
     {MAINMENU_PAGE_LOAD, kMainMenuSaveLoad, FILESAVELOAD_LOAD}, {MAINMENU_PAGE_SETUP, kMainMenuSetupSystem, 0},
     {MAINMENU_PAGE_MISSION, kMainMenuMission, 0},
+    {MAINMENU_PAGE_EDITTEAM, kMainMenuEditTeam, 0},
 };
 
 // The page groups of the layout, in the order they are looked for, with the text of their
@@ -119,12 +123,17 @@ constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
     // The group is spelt "MartialHotKey" while its button is "MartialHotkey".
     {"MartialHotKey", kMainMenuHotKey, "AllocateClass MenuHotKey Error", MakeMainMenuPage<MenuHotKey>,
      sizeof(MenuHotKey)},
-    {"PetStatus", kMainMenuPetData, "AllocateClass MenuPetData Error", nullptr, 0},
+    {"PetStatus", kMainMenuPetData, "AllocateClass MenuPetData Error", MakeMainMenuPage<MenuPetData>,
+     sizeof(MenuPetData)},
     {"SaveLoad", kMainMenuSaveLoad, "AllocateClass MenuSaveFile Error", MakeMainMenuPage<MenuSaveLoadFileClass>,
      sizeof(MenuSaveLoadFileClass)},
     {"SystemSetup", kMainMenuSetupSystem, "AllocateClass MenuSystemSetup Error",
      MakeMainMenuPage<MenuSetupSystemClass>, sizeof(MenuSetupSystemClass)},
-    {"Mission", kMainMenuMission, "AllocateClass MenuMission Error", nullptr, 0},
+    {"Mission", kMainMenuMission, "AllocateClass MenuMission Error", MakeMainMenuPage<MenuMission>,
+     sizeof(MenuMission)},
+    // Built only in developer debug (see CreateSubMenus).
+    {"EditTeam", kMainMenuEditTeam, "AllocateClass MenuEditTeam Error", MakeMainMenuPage<MenuEditTeam>,
+     sizeof(MenuEditTeam)},
 };
 
 }  // namespace
@@ -173,6 +182,7 @@ void MainMenuSelectClass::CreateSubMenus() {
       if (std::strcmp(pszName, group.pszGroup) != 0) continue;
       bPage = true;
       if (!group.pfnMake) break;
+      if (group.eSlot == kMainMenuEditTeam && !(g_DebugFlags & kDebugDeveloper)) break;
       SubMenuPage* pPage = group.pfnMake(p);
       if (!pPage) ExitGameReport(__FILE__, __LINE__, group.pszFatal, 4);
       TrackMemory(pPage, static_cast<int>(group.nSize), __FILE__, __LINE__);
@@ -193,6 +203,18 @@ void MainMenuSelectClass::CreateSubMenus() {
       p->SetVisible(false);
     }
   }
+  if (m_pPages[kMainMenuEditTeam] && m_pRootDialog)
+    if (MenuGUIControl* p = m_pRootDialog->FindControl("EditTeam", MENU_CONTROL_BUTTON)) p->SetCallback(OnEditTeam, this);
+}
+
+void MainMenuSelectClass::OnEditTeam(UINT uMsg, WPARAM wParam, LPARAM, void* pUserData) {
+  auto* pMenu = static_cast<MainMenuSelectClass*>(pUserData);
+  if (!pMenu) return;
+  const bool bKey =
+      (uMsg == WM_KEYUP || uMsg == WM_CHAR || uMsg == WM_SYSKEYUP) && (wParam == VK_RETURN || wParam == VK_SPACE);
+  if (uMsg != WM_LBUTTONUP && !bKey) return;
+  pMenu->SwitchPage(MAINMENU_PAGE_EDITTEAM);
+  pMenu->OpenPage(MAINMENU_PAGE_EDITTEAM, uMsg == WM_LBUTTONUP);
 }
 
 void MainMenuSelectClass::DeleteSubMenus() {

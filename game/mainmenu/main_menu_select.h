@@ -38,6 +38,7 @@ struct MainMenuRoleRecord {
 enum MAINMENU_PAGE {
   MAINMENU_PAGE_ROLEDATA = 0,
   MAINMENU_PAGE_ARRAYSET = 2,
+  MAINMENU_PAGE_EDITTEAM = 3,  // built and dispatched only in developer debug
   MAINMENU_PAGE_MAGICBAG = 6,
   MAINMENU_PAGE_EQUIPMENT = 7,
   MAINMENU_PAGE_ITEMUSE = 9,
@@ -67,6 +68,7 @@ enum MainMenuPageSlot {
   kMainMenuSaveLoad,
   kMainMenuSetupSystem,
   kMainMenuMission,
+  kMainMenuEditTeam,
   kMainMenuPageSlots
 };
 
@@ -141,6 +143,9 @@ class MainMenuSelectClass {
   void RegisterCallbacks();
   // The callback of the table's button nButton (an index into its table).
   void OnTabBarButton(int nButton, UINT uMsg, WPARAM wParam);
+  // The "EditTeam" button's callback, registered only when the team edit page is built
+  // (developer debug): switches to page 3 and opens it with the role and pet lists.
+  static void OnEditTeam(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
 
   // ---- Exit question, save hand-over, autosave (main_menu_exit.cpp) ----
   void OpenExitQuestion();

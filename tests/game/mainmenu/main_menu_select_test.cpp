@@ -66,9 +66,9 @@ void ExpectLayoutChain(MainMenuSelectClass* pMenu, int width) {
   ASSERT_NE(pMenu->GetRootDialog(), nullptr);
   EXPECT_EQ(pMenu->GetRootDialog()->GetWidth(), width - 32);
   EXPECT_EQ(DialogNames(pMenu->GetRootDialog()),
-            (std::vector<std::string>{"MainMenu", "RoleData", "ArraySet", "SaveLoad", "MartialStudy", "SystemSetup",
-                                      "ItemUse", "MartialUse", "MartialHotKey", "Equipment", "InputDialog",
-                                      "MessageDialog", "Question", "Drop"}));
+            (std::vector<std::string>{"MainMenu", "RoleData", "ArraySet", "PetStatus", "Mission", "EditTeam", "SaveLoad",
+                                      "MartialStudy", "SystemSetup", "ItemUse", "MartialUse", "MartialHotKey",
+                                      "Equipment", "InputDialog", "MessageDialog", "Question", "Drop"}));
   ASSERT_NE(pMenu->GetRoleDataPage(), nullptr);
   EXPECT_STREQ(pMenu->GetRoleDataPage()->m_pDialog->GetName(), "RoleData");
   for (MenuGUI* pShared : {pMenu->GetInputDialog(), pMenu->GetMessageDialog(), pMenu->GetDropDialog()}) {

@@ -362,7 +362,7 @@ TEST_F(MainMenuSelectTabBarTest, TextColourRefreshReachesEveryPage) {
   } kEmptySlots[] = {{kMainMenuArraySet, "array"},   {kMainMenuEquipment, "equip"},   {kMainMenuItemUse, "itemuse"},
                      {kMainMenuMagicBag, "magicbag"}, {kMainMenuMartialUse, "martial"}, {kMainMenuStudyMartial, "study"},
                      {kMainMenuHotKey, "hotkey"},     {kMainMenuPetData, "pet"},        {kMainMenuSetupSystem, "setup"},
-                     {kMainMenuMission, "mission"}};
+                     {kMainMenuMission, "mission"},   {kMainMenuEditTeam, "editteam"}};
   for (const auto& slot : kEmptySlots) FakePage(slot.eSlot, slot.name);
   std::vector<CountingControl*> counters;
   for (int s = 0; s < kMainMenuPageSlots; ++s) {
