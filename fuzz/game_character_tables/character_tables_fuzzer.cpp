@@ -19,13 +19,13 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 
 namespace {
 
-constexpr const char* kNames[5] = {"object.bin", "role.bin", "uplevel.bin", "tree.bin", "fight.bin"};
-constexpr std::size_t kEmptySizes[5] = {4, 44, 48, 44, 48};
+constexpr const char* kCharacterTableNames[5] = {"object.bin", "role.bin", "uplevel.bin", "tree.bin", "fight.bin"};
+constexpr std::size_t kCharacterTableEmptySizes[5] = {4, 44, 48, 44, 48};
 
-void WriteEmpty(int which) {
+void WriteEmptyCharacterTable(int which) {
   std::uint8_t bytes[48] = {'I', 'D'};
   if (which == 0) bytes[0] = bytes[1] = 0;  // the object defaults start with their count
-  WriteFuzzFile(kNames[which], bytes, kEmptySizes[which]);
+  WriteFuzzFile(kCharacterTableNames[which], bytes, kCharacterTableEmptySizes[which]);
 }
 
 void Walk(ManDataClass& data) {
@@ -57,11 +57,11 @@ void Walk(ManDataClass& data) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
-  std::strcpy(ObjectDefultDataFileName, kNames[0]);
-  std::strcpy(RoleDefaultFileName, kNames[1]);
-  std::strcpy(UpLevelFileName, kNames[2]);
-  std::strcpy(PetGrowSkillFileName, kNames[3]);
-  std::strcpy(RoleFightDefaultFileName, kNames[4]);
+  std::strcpy(ObjectDefultDataFileName, kCharacterTableNames[0]);
+  std::strcpy(RoleDefaultFileName, kCharacterTableNames[1]);
+  std::strcpy(UpLevelFileName, kCharacterTableNames[2]);
+  std::strcpy(PetGrowSkillFileName, kCharacterTableNames[3]);
+  std::strcpy(RoleFightDefaultFileName, kCharacterTableNames[4]);
   for (char* id : {RoleDefaultFileIdStr, UpLevelFileIdStr, RoleFightDefaultFileIdStr}) std::strcpy(id, "ID");
   return 0;
 }
@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const int which = data[0] % 5;
-  for (int f = 0; f < 5; ++f) WriteEmpty(f);
+  for (int f = 0; f < 5; ++f) WriteEmptyCharacterTable(f);
   if (data[1] & 1 || which == 0) {
-    WriteFuzzFile(kNames[which], data + 2, size - 2);
+    WriteFuzzFile(kCharacterTableNames[which], data + 2, size - 2);
   } else {
-    WriteFuzzFileWithId(kNames[which], data + 2, size - 2);
+    WriteFuzzFileWithId(kCharacterTableNames[which], data + 2, size - 2);
   }
   try {
     ManDataClass tables;

@@ -19,13 +19,13 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 
 namespace {
 
-constexpr const char* kNames[3] = {"table.bin", "status.bin", "help.bin"};
+constexpr const char* kMartialTableNames[3] = {"table.bin", "status.bin", "help.bin"};
 // The smallest valid file of each: the ID text and zero counts.
-constexpr std::size_t kEmptySizes[3] = {72, 44, 52};
+constexpr std::size_t kMartialTableEmptySizes[3] = {72, 44, 52};
 
-void WriteEmpty(int which) {
+void WriteEmptyMartialTable(int which) {
   std::uint8_t bytes[72] = {'I', 'D'};
-  WriteFuzzFile(kNames[which], bytes, kEmptySizes[which]);
+  WriteFuzzFile(kMartialTableNames[which], bytes, kMartialTableEmptySizes[which]);
 }
 
 void Touch(const void* p) {
@@ -62,9 +62,9 @@ void Walk(MartialArtTableClass& table) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
-  std::strcpy(MartialArtTableFileName, kNames[0]);
-  std::strcpy(StatusDataTableFileName, kNames[1]);
-  std::strcpy(MartialArtHelpFileName, kNames[2]);
+  std::strcpy(MartialArtTableFileName, kMartialTableNames[0]);
+  std::strcpy(StatusDataTableFileName, kMartialTableNames[1]);
+  std::strcpy(MartialArtHelpFileName, kMartialTableNames[2]);
   for (char* id : {MartialArtTableFileIdStr, StatusDataTableFileIdStr, MartialArtHelpFileIdStr}) std::strcpy(id, "ID");
   WriteEmptyStrip(*GetMartialArtIconDesc(0));
   WriteEmptyStrip(*GetMartialArtSmallIconDesc());
@@ -74,11 +74,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const int which = data[0] % 3;
-  for (int f = 0; f < 3; ++f) WriteEmpty(f);
+  for (int f = 0; f < 3; ++f) WriteEmptyMartialTable(f);
   if (data[1] & 1) {
-    WriteFuzzFile(kNames[which], data + 2, size - 2);
+    WriteFuzzFile(kMartialTableNames[which], data + 2, size - 2);
   } else {
-    WriteFuzzFileWithId(kNames[which], data + 2, size - 2);
+    WriteFuzzFileWithId(kMartialTableNames[which], data + 2, size - 2);
   }
   try {
     MartialArtTableClass table;
