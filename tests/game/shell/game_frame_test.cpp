@@ -24,6 +24,7 @@
 #include "game/shell/game_frame.h"
 #include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
+#include "game/title/start_menu_select.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/screens/cursor_icon_fixture.h"
 
