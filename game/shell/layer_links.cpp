@@ -1,6 +1,7 @@
 #include "game/shell/layer_links.h"
 
 #include "game/battle/battle_data_hooks.h"
+#include "game/battle/combat_field_link.h"
 #include "game/core/game_links.h"
 #include "game/devtools/devtools_standin.h"
 #include "game/field/auto_dialog_links.h"
@@ -36,4 +37,5 @@ void InstallGameLinks() {
   };
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
+  InstallCombatFieldLink();
 }
