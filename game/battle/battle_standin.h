@@ -1,5 +1,5 @@
 // Stand-in for the battle's parts not built yet: the battle menu CCombatMenu with its victory
-// window and resource manager, the level-up window CCombatUpLv, the enemy AI CombatAIControl,
+// window, the level-up window CCombatUpLv, the enemy AI CombatAIControl,
 // the data processing CombatDataProcessClass and the battle talk CombatDialog. The battle
 // object (combat_class.h) makes and calls them; each keeps what tests need to see. The menu
 // closes a decided battle at once (sets bExit), so a battle can be won and left headless.
@@ -9,20 +9,12 @@
 
 #include "game/battle/fight_man_data.h"
 #include "game/core/standin_log.h"
+#include "game/gui/combat/combat_resources.h"
 #include "platform/win32/win_types.h"
 
 class CombatClass;
 class MenuKestrel3D;
 struct CombatInfoStruct;
-
-// The battle screens' resource manager.
-class CCombatMenuRcManager {
- public:
-  CCombatMenuRcManager() { LogStandInMade("CCombatMenuRcManager"); }
-  virtual ~CCombatMenuRcManager() = default;
-  void Init(void* pDevice) { m_pDevice = pDevice; }
-  void* m_pDevice = nullptr;
-};
 
 // The victory window: the spoils of every enemy that fell are kept.
 class CombatVictory {
@@ -74,7 +66,6 @@ class CCombatMenu {
 };
 
 inline CCombatMenu* g_pCombatMenu = nullptr;
-inline CCombatMenuRcManager* g_CombatMenuRcManage = nullptr;
 
 // The level-up window after a won battle; its end step is real (combat_up_lv.cpp).
 class CCombatUpLv {

@@ -46,7 +46,7 @@ CombatClass::CombatClass(PeopleClass*) {
   if (!g_CombatMenuRcManage)
     ExitGameReport(kCombatSource, __LINE__, "AllocateClass(g_CombatMenuRcManage, CCombatMenuRcManager);", 4);
   TrackMemory(g_CombatMenuRcManage, static_cast<int>(sizeof(CCombatMenuRcManager)), kCombatSource, __LINE__);
-  g_CombatMenuRcManage->Init(g_pMenuKestrel3D ? g_pMenuKestrel3D->GetD3DDevice() : nullptr);
+  if (g_pMenuKestrel3D && g_pMenuKestrel3D->GetD3DDevice()) g_CombatMenuRcManage->OnCreateDevice(g_pMenuKestrel3D->GetD3DDevice());
 }
 
 CombatClass::~CombatClass() {

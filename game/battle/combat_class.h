@@ -133,7 +133,7 @@ class CombatClass {
   void AddCombatMessage(const CombatMessage& message);
   int HasCombatMessage() const { return m_nMessageCount != 0; }
   int GetMessageCount() const { return m_nMessageCount; }
-  const CombatMessage* GetMessage(int i) const { return i >= 0 && i < kCombatMessageCount ? &m_Message[i] : nullptr; }
+  const CombatMessage* GetCombatMessage(int i) const { return i >= 0 && i < kCombatMessageCount ? &m_Message[i] : nullptr; }
   int GetKey() const { return m_nKey; }
   // The run-long values of the frame (the previous camera, the key-17 count); for tests.
   static void ResetRunState();
