@@ -15,6 +15,9 @@
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/field/field_standin.h"
+#include "game/gui/menu3d/menu_kestrel3d.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 
 namespace {
@@ -57,6 +60,7 @@ void PeopleClass::InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyIni
 
 void PeopleClass::StartBattle(MenuKestrel3D* pMenu3D) {
   if (!m_pFieldBattle) return;
+  if (!pMenu3D) pMenu3D = g_pMenuKestrel3D;
   StopMusicTrack();
   StopAllSampleSounds();
   KSMemResetHeap(kFieldBattleHeap);
@@ -134,6 +138,9 @@ void PeopleClass::ForceEndBattle() {
 }
 
 int PeopleClass::FieldMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int nMode) {
-  if ((nMode == 27 || nMode == 31) && m_pFieldBattle) return m_pFieldBattle->MsgProc(message, wParam, lParam);
-  return 0;
+  if ((nMode != 27 && nMode != 31) || !m_pFieldBattle) return 0;
+  const int nResult = m_pFieldBattle->MsgProc(message, wParam, lParam);
+  // The battle takes every key; the developer's F12 must still reach the window procedure.
+  if (message == WM_KEYDOWN && wParam == VK_F12) return 0;
+  return nResult;
 }
