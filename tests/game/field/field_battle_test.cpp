@@ -83,40 +83,40 @@ TEST_F(FieldBattleTest, F8StartsATestBattleThatVWinsAndTheFieldComesBackWithItsM
   EXPECT_EQ(g_pCombat->GetCombatControl(), nullptr);  // sub-objects released
 }
 
-TEST_F(FieldBattleTest, TheFieldReturnsToTheModeCurrentWhenTheBattleWasPrepared) {
+// One started game for the link's edge cases (a start costs seconds under the sanitizers).
+TEST_F(FieldBattleTest, ReturnModeFailuresFirstFrameExitAndTheNoBattleSwitch) {
   StartOnMap2();
+  // The field returns to the mode current when the battle was prepared; F12 is a developer's.
   g_GameState.GameMode = 7;
   g_pPeople->InitEnterFight(1, 0, 0);
   ASSERT_EQ(g_GameState.GameMode, 30);
   Frame();
   ASSERT_EQ(g_GameState.GameMode, 31);
-  SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F12, 0);  // developer only
+  SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F12, 0);
   EXPECT_EQ(g_GameState.GameMode, 31);
   g_DebugFlags = kDebugDeveloper;
   SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F12, 0);
   EXPECT_EQ(g_GameState.GameMode, 32);
   Frame();
   EXPECT_EQ(g_GameState.GameMode, 7);
-}
 
-TEST_F(FieldBattleTest, AnAreaThatCannotBeBuiltLeavesTheModeAndABattleThatExitsAtOnceNeverRuns) {
-  StartOnMap2();
+  // An area that cannot be built leaves the mode alone.
+  g_GameState.GameMode = 2;
   g_pPeople->InitEnterFight(99, 0, 0);
   EXPECT_EQ(g_GameState.GameMode, 2);
   EXPECT_EQ(g_pPeople->m_iFightArea, 0);
 
+  // A forced end already run out: the first frame leaves the battle, mode 31 never comes.
   g_pPeople->InitEnterFight(1, 0, 0);
   ASSERT_EQ(g_GameState.GameMode, 30);
-  // A forced end already run out: the first frame leaves the battle.
   g_pCombat->GetCombatInfo()->bForceEnd = 1;
   g_pCombat->GetCombatInfo()->nForceEndTicks = 60;
   Frame();
-  EXPECT_NE(g_GameState.GameMode, 31);
   EXPECT_EQ(g_GameState.GameMode, 32);
-}
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
 
-TEST_F(FieldBattleTest, TheNoBattleSwitchStopsEncountersAndTestBattles) {
-  StartOnMap2();
+  // The no-battle switch stops encounters and test battles.
   g_DebugFlags = kDebugDeveloper | kDebugNoRandomBattles;
   g_pPeople->StartTestBattle();
   EXPECT_EQ(g_GameState.GameMode, 2);
