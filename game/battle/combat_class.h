@@ -194,6 +194,10 @@ class CombatClass {
   const ArrayRecordStruct* GetPlayerFormation();
   int CallAllyMartialArt(int nArt, int nLevelValue, int nLevel, int nSide);
   int CallCloneMartialArt(int nArt, int nParam6, int nParam7, int nExtra);
+  // A martial art's endings (effect codes 65 and 60) and a kind's basic attack.
+  void ChangeFormation(int nArtValue, int nLevel);
+  void CallPet(int nArtValue);
+  const MetierRecordStruct* SelectKindMartialArt(int nMetier, int nUnused, FightManStruct* pEntry);
 
   // Member n (1-based) of a side: player, enemy or extra record; null out of range.
   FightManStruct* GetMember(int nSide, int n);

@@ -33,3 +33,6 @@ void CombatClass::RemovePetAbilities() {}
 const ArrayRecordStruct* CombatClass::GetPlayerFormation() { return nullptr; }
 int CombatClass::CallAllyMartialArt(int, int, int, int) { return 0; }
 int CombatClass::CallCloneMartialArt(int, int, int, int) { return 0; }
+void CombatClass::ChangeFormation(int, int) {}
+void CombatClass::CallPet(int) {}
+const MetierRecordStruct* CombatClass::SelectKindMartialArt(int, int, FightManStruct*) { return nullptr; }

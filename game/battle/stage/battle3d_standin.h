@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/core/memory_tracker.h"
 #include "game/battle/stage/combat_progress_data.h"
 #include "game/core/standin_log.h"
 #include "platform/win32/win_types.h"
@@ -197,8 +198,15 @@ class CombatControlClass {
  public:
   explicit CombatControlClass(CombatClass* pCombat) : m_pCombat(pCombat) {
     LogStandInMade("CombatControlClass");
-    if (!g_pFloatingNum) g_pFloatingNum = new CFloatingNum;
-    if (!g_pCombatKestrel3D) g_pCombatKestrel3D = new CombatKestrel3D;
+    // Shared objects, tracked like the battle's sub-objects (the battle object deletes them).
+    if (!g_pFloatingNum) {
+      g_pFloatingNum = new CFloatingNum;
+      TrackMemory(g_pFloatingNum, static_cast<int>(sizeof(CFloatingNum)), "7RCombat3D", __LINE__);
+    }
+    if (!g_pCombatKestrel3D) {
+      g_pCombatKestrel3D = new CombatKestrel3D;
+      TrackMemory(g_pCombatKestrel3D, static_cast<int>(sizeof(CombatKestrel3D)), "7RCombat3D", __LINE__);
+    }
     g_pCombatControl = this;
   }
   ~CombatControlClass() {
