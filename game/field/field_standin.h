@@ -17,6 +17,7 @@
 #include "game/data/event_class.h"
 #include "game/data/role_group_control.h"
 #include "game/field/big_map_control.h"
+#include "game/field/field_battle.h"
 #include "game/field/map_class.h"
 #include "game/field/map_jump.h"
 #include "game/field/route_finder.h"
@@ -33,11 +34,21 @@ inline bool g_bStartOnMapFails = false;
 
 class PeopleClass {
  public:
-  PeopleClass() { LogStandInMade("PeopleClass"); }
+  // Makes the battle object and roster with itself (when the battle layer is linked).
+  PeopleClass() {
+    LogStandInMade("PeopleClass");
+    if (g_pfnMakeFieldBattle) m_pFieldBattle = g_pfnMakeFieldBattle(this);
+  }
+  ~PeopleClass() { delete m_pFieldBattle; }
+  PeopleClass(const PeopleClass&) = delete;
+  PeopleClass& operator=(const PeopleClass&) = delete;
   void SetMapData(MapClass* pMap) { m_pMapData = pMap; }
-  // The field's frame: a black screen.
+  // The field's frame: the battle modes, else a black screen.
   void ProcessFrame(int nMode) {
     m_nLastFrameMode = nMode;
+    if (nMode == 30) return StartBattle(m_pMenu3D);
+    if (nMode == 31) return RunBattle();
+    if (nMode == 32) return EndBattle();
     if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
     FlipScreen();
   }
@@ -59,6 +70,8 @@ class PeopleClass {
     if (g_bStartOnMapFails) return 0;
     m_pMapData = pMap;
     m_nMap = nMap;
+    if (m_pFieldBattle) m_pFieldBattle->SetNowMap(nMap);
+    m_iFightArea = 0;
     g_GameState.GameMode = 2;
     return 1;
   }
@@ -69,6 +82,8 @@ class PeopleClass {
   void InitStartNewGame(MapClass* pMap, int nRole, char*) {
     m_pMapData = pMap;
     m_nMap = g_pDefaultData ? g_pDefaultData->GetDefaultData(2) : 0;
+    if (m_pFieldBattle) m_pFieldBattle->SetNowMap(m_nMap);
+    m_iFightArea = 0;
     if (g_pRoleManGroupControl) {
       RoleManGroupControlClass& party = *g_pRoleManGroupControl;
       party.SetNowRoleIndex(nRole);
@@ -97,10 +112,35 @@ class PeopleClass {
   int m_nVideoDialogSet = 0;
   CQKSurface* GetVideoSurface() { return nullptr; }
   void RestoreSurfaces() {}
-  void ResetCombatMenuGUI(MenuKestrel3D* p) { m_pMenu3D = p; }
-  // A battle in a random fight area, unless debug flag bit 2 forbids random battles.
-  int StartRandomBattle() { return (g_DebugFlags & kDebugNoRandomBattles) ? 0 : 1; }
-  void EndBattle() {}
+  void ResetCombatMenuGUI(MenuKestrel3D* p) {
+    m_pMenu3D = p;
+    if (m_pFieldBattle) m_pFieldBattle->ResetCombatMenuGUI(p);
+  }
+
+  // ---- Battles (field_battle.cpp) ----
+  void InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyInitiative);
+  bool CheckEncounter(int nWalked);
+  void StartBattle(MenuKestrel3D* pMenu3D);
+  void RunBattle();
+  void EndBattle();
+  int GetEnemyAreaCount();
+  void StartTestBattle();
+  void StartDebugBattle(int nArea, int bDebug, int bNoCombatants);
+  void ForceEndBattle();
+  // Messages of modes 27 and 31 go to the battle object.
+  int FieldMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int nMode);
+  FieldBattleLink* GetFieldBattle() { return m_pFieldBattle; }
+  // The input block stands in as a count of its full resets.
+  void ClearInputBlock() { ++m_nInputResets; }
+
+  FieldBattleLink* m_pFieldBattle = nullptr;
+  int m_iFightArea = 0;
+  int m_iFightPlayerInitiative = 0;
+  int m_iFightEnemyInitiative = 0;
+  int m_iReturnMode = 0;
+  int m_iFieldMusic = 0;
+  int m_bFieldInput = 1;
+  int m_nInputResets = 0;
   // A map enemy linked with its area record again after a save is loaded (recorded).
   void LinkAreaEnemy(int nManIndex, const AreaRecordStruct* pArea) { m_LinkedAreaEnemies.emplace_back(nManIndex, pArea); }
   std::vector<std::pair<int, const AreaRecordStruct*>> m_LinkedAreaEnemies;

@@ -151,13 +151,13 @@ void OnKeyDown(WPARAM wParam) {
   if (!(g_DebugFlags & kDebugDeveloper)) return;
   const int nMode = g_GameState.GameMode;
   if (wParam == VK_F8 && nMode == GAME_MODE_FIELD) {
-    if (g_pPeople) g_pPeople->StartRandomBattle();
+    if (g_pPeople) g_pPeople->StartTestBattle();
   } else if (wParam == VK_F12) {
     if (nMode == GAME_MODE_FIELD || nMode == GAME_MODE_FIELD_QUIT_READY) {
       DestroyWindow(g_hMainWnd);
     } else if (nMode == GAME_MODE_BATTLE) {
       if (g_pMouseCursor) g_pMouseCursor->SetCursorType(17);
-      if (g_pPeople) g_pPeople->EndBattle();
+      if (g_pPeople) g_pPeople->ForceEndBattle();
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "game/shell/layer_links.h"
 
 #include "game/battle/battle_data_hooks.h"
+#include "game/battle/combat_field_link.h"
 #include "game/collection/collection_class.h"
 #include "game/core/game_links.h"
 #include "game/data/game_data_hooks.h"
@@ -49,4 +50,5 @@ void InstallGameLinks() {
   links.pfnSaveSystemConfig = SaveSystemConfig;
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
+  InstallCombatFieldLink();
 }

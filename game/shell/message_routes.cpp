@@ -4,6 +4,7 @@
 
 #include "game/collection/menu_collection.h"
 #include "game/core/bink_sdk.h"
+#include "game/field/field_standin.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/panels/general_menu.h"
@@ -38,6 +39,9 @@ class ShellMessageRoutes : public GameMessageHandlers {
   }
   void CollectionMsgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (g_pMenuCollection) g_pMenuCollection->MsgProc(hWnd, message, wParam, lParam);
+  }
+  int FieldMsgProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, int nGameMode) override {
+    return g_pPeople ? g_pPeople->FieldMsgProc(message, wParam, lParam, nGameMode) : 0;
   }
   void SetCursorType(int nShape) override {
     if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);

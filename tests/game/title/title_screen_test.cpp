@@ -25,6 +25,7 @@
 #include "game/data/role_group_control.h"
 #include "game/devtools/devtools_standin.h"
 #include "game/field/field_standin.h"
+#include "game/title/menu_story_select.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/screens/ending_save.h"

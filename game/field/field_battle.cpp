@@ -1,0 +1,146 @@
+// Leaving the field for a battle and coming back: the battle's preparation, game modes 30, 31
+// and 32, the random encounter test and the developer's battle shortcuts. The battle object
+// and roster are reached through the field's battle link (field_battle.h).
+#include "game/field/field_battle.h"
+
+#include "base/core/clock.h"
+#include "base/device/wq_graphics.h"
+#include "base/sound/qk_sound.h"
+#include "engine/core/ks_mem_sys.h"
+#include "game/core/frame_end.h"
+#include "game/core/game_state.h"
+#include "game/core/key_bindings.h"
+#include "game/core/shell_globals.h"
+#include "game/data/game_data_hooks.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/field/field_standin.h"
+#include "game/gui/menu3d/menu_kestrel3d.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
+
+namespace {
+
+constexpr DWORD kFieldBattleStepMs = 16;
+constexpr int kFieldBattleHeap = 1;
+constexpr int kFieldBufferHeap = 2;
+// The battle frame's pacing timer (one per run, as the field keeps it).
+DWORD g_dwFieldBattleStep = 0;
+
+RoleManGroupClass* FieldBattleGroup() {
+  return g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
+}
+
+}  // namespace
+
+void InstallFieldBattleLinks() {
+  g_GameDataHooks.Movement.pfnCheckEncounter = [](PeopleClass* pScene, int nWalked) -> int {
+    return pScene && pScene->CheckEncounter(nWalked) ? 1 : 0;
+  };
+}
+
+void PeopleClass::InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyInitiative) {
+  RoleManGroupClass* pGroup = FieldBattleGroup();
+  if (!pGroup || !m_pFieldBattle) return;
+  m_pFieldBattle->InitCombatData();
+  m_pFieldBattle->ClearRoster();
+  if (!m_pFieldBattle->SetEnemyData(pGroup, nArea, nEnemyInitiative)) {
+    m_pFieldBattle->ReleaseCombat();
+    return;
+  }
+  m_pFieldBattle->SetPlayerData(pGroup, nPlayerInitiative);
+  m_iFightArea = nArea;
+  m_iFightPlayerInitiative = nPlayerInitiative;
+  m_iFightEnemyInitiative = nEnemyInitiative;
+  m_iReturnMode = g_GameState.GameMode;
+  g_GameState.GameMode = 30;
+  ClearInputBlock();
+}
+
+void PeopleClass::StartBattle(MenuKestrel3D* pMenu3D) {
+  if (!m_pFieldBattle) return;
+  if (!pMenu3D) pMenu3D = g_pMenuKestrel3D;
+  StopMusicTrack();
+  StopAllSampleSounds();
+  KSMemResetHeap(kFieldBattleHeap);
+  KSMemResetHeap(kFieldBufferHeap);
+  if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
+  m_pFieldBattle->StartCombat(pMenu3D);
+  m_iFieldMusic = g_GameState.CurrentMusic;
+  m_pFieldBattle->PlayCombatMusic();
+  m_pFieldBattle->ProcessCombat();
+  m_pFieldBattle->ShowBothSides();
+  if (!m_pFieldBattle->IsExitSet() && g_GameState.GameMode == 30) g_GameState.GameMode = 31;
+  ClearInputBlock();
+  if (g_pDxJoyProcess) {
+    g_pDxJoyProcess->SetRepeatDelay(250, 1);
+    g_pDxJoyProcess->SetButtonMapping(3, 1);
+  }
+  g_dwFieldBattleStep = timeGetTime();
+}
+
+void PeopleClass::RunBattle() {
+  if (!m_pFieldBattle) return;
+  const DWORD now = timeGetTime();
+  if (now - g_dwFieldBattleStep < kFieldBattleStepMs) return;
+  g_dwFieldBattleStep = now;
+  m_pFieldBattle->ProcessCombat();
+  FlipScreen();
+}
+
+void PeopleClass::EndBattle() {
+  StopMusicTrack();
+  StopAllSampleSounds();
+  if (m_pFieldBattle) {
+    m_pFieldBattle->ReleaseCombat();
+    if (m_iFightArea) m_pFieldBattle->SetAreaDefeated(m_iFightArea);
+  }
+  g_GameState.GameMode = m_iReturnMode;
+  ClearInputBlock();
+  if (m_iFieldMusic > 0) PlayMusicTrack(m_iFieldMusic, -1, 1);
+  if (m_pFieldBattle) m_pFieldBattle->AfterBattle();
+  m_iFightArea = 0;
+  KSMemResetHeap(kFieldBufferHeap);
+  KSMemResetHeap(kFieldBattleHeap);
+}
+
+int PeopleClass::GetEnemyAreaCount() { return m_pFieldBattle ? m_pFieldBattle->GetAreaCount() : 0; }
+
+bool PeopleClass::CheckEncounter(int nWalked) {
+  if ((g_DebugFlags & kDebugNoRandomBattles) || !m_bFieldInput || !m_pFieldBattle) return false;
+  RoleManGroupClass* pGroup = FieldBattleGroup();
+  if (!pGroup || !pGroup->GetNowRoleMan()) return false;
+  const int nArea = m_pFieldBattle->PickEncounterArea(nWalked, pGroup);
+  if (!nArea) return false;
+  // The encounter's talk belongs to the map enemies: the battle is prepared at once.
+  InitEnterFight(nArea, 0, 0);
+  return g_GameState.GameMode == 30;
+}
+
+void PeopleClass::StartTestBattle() {
+  if (g_DebugFlags & kDebugNoRandomBattles) return;
+  const int nCount = GetEnemyAreaCount();
+  if (nCount < 1) return;
+  InitEnterFight(GetRandom(nCount) + 1, 0, 0);
+}
+
+void PeopleClass::StartDebugBattle(int nArea, int bDebug, int bNoCombatants) {
+  if (!FieldBattleGroup() || !m_pFieldBattle) return;
+  m_iFightArea = nArea;
+  InitEnterFight(nArea, 0, 0);
+  m_pFieldBattle->SetDebugBattle(bDebug);
+  m_pFieldBattle->SetNoCombatants(bNoCombatants);
+}
+
+void PeopleClass::ForceEndBattle() {
+  if (m_pFieldBattle) m_pFieldBattle->ExitCombat();
+}
+
+int PeopleClass::FieldMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int nMode) {
+  if ((nMode != 27 && nMode != 31) || !m_pFieldBattle) return 0;
+  const int nResult = m_pFieldBattle->MsgProc(message, wParam, lParam);
+  // The battle takes every key; the developer's F12 must still reach the window procedure.
+  if (message == WM_KEYDOWN && wParam == VK_F12) return 0;
+  return nResult;
+}
