@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/win32/win_message.h"  // its GetMessage macro renames GetMessage below alike in every file
 #include "platform/win32/win_types.h"
 
 constexpr int kMaxFloatingMessages = 100;
