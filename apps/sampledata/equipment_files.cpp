@@ -1,8 +1,8 @@
 // The equipment page's sample files: the soul stone frames "UI\ZVMenu\G_SoulStone.tga" (512 x
 // 512: each frame rectangle of the item cells' frame table lies in a band coloured by its frame
 // style), the dolls of the man ids the story selection does not write, and the page's texts
-// (the list's first rows, the detail's row titles and help title, the delta formats 892 and 922
-// with their colours).
+// (the list's first rows and the delta formats 892 and 922 with their colours; the detail's row
+// titles and help title are the shop's texts).
 #include <cstdint>
 #include <string>
 
@@ -19,8 +19,6 @@ struct EquipmentMessage {
 constexpr EquipmentMessage kEquipmentMessages[] = {
     {285, "\xa8\xf8\xa4\x55"},          // "take off"
     {286, "\xa8\xfa\xa5\x58"},          // "take out"
-    {609, "HP"},  {610, "MP"},  {611, "Power"}, {612, "Inner"}, {613, "Body"}, {614, "Guard"}, {615, "Speed"},
-    {757, "\xbb\xa1\xa9\xfa"},          // "notes"
     {892, "%s"},                        // a positive delta, as signed text
     {922, "%d"},                        // a negative delta, as a number
 };
