@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "bench/bench_sample_data.h"
 #include "engine/core/ks_animation_handles.h"
 #include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_mem_sys.h"
@@ -61,11 +61,8 @@ bool Prepare() {
   if (ready >= 0) return ready == 1;
   ready = 0;
   setenv("WQ7_HEADLESS", "1", 0);
-  char pattern[] = "/tmp/people_draw_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  g_Folder = pattern;
-  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
-  if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  g_Folder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "people_draw_bench");
+  if (g_Folder.empty()) return false;
   KSMemCreateDefaultHeaps();
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;

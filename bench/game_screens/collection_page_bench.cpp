@@ -4,16 +4,15 @@
 // same "List" directly, in turn within one loop. On the sample data set with its collection
 // table replaced, without a device or world; the ratio is printed at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "apps/sampledata/collection_table_writer.h"
+#include "bench/bench_sample_data.h"
 #include "game/battle/fight_area_data.h"
 #include "game/collection/collection_class.h"
 #include "game/collection/menu_collection.h"
@@ -26,11 +25,7 @@ namespace {
 
 constexpr int kBookEnemies = 2048;
 
-struct BookTiming {
-  double seconds = 0;
-  long runs = 0;
-  double PerRun() const { return runs ? seconds / static_cast<double>(runs) : 0; }
-};
+using BookTiming = bench_sample::RunTiming;
 BookTiming g_ShowPage, g_DirectBookRows;
 MenuCollection* g_pBenchBook = nullptr;
 int g_nBenchRows = 0;
@@ -41,10 +36,7 @@ bool PrepareBook() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
   ready = 0;
-  char pattern[] = "/tmp/collection_page_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
-  if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  if (bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "collection_page_bench").empty()) return false;
   // 2048 enemies over the sample's five enemy records, every third one collected.
   std::array<collection_sample::Page, 6> pages;
   for (int i = 0; i < kBookEnemies; ++i) collection_sample::AddEntry(pages[4], 0, 1 + i % 5, i % 3 == 0);

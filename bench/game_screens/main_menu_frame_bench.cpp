@@ -6,7 +6,6 @@
 // benchmark's CPU column), the process's (with the software renderer's threads) and the wall
 // time, with the menu / load page ratios, are printed at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_sample_data.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/render/ks_window.h"
 #include "game/core/all_design_file.h"
@@ -58,11 +58,8 @@ bool Prepare() {
   if (ready >= 0) return ready == 1;
   ready = 0;
   setenv("WQ7_HEADLESS", "1", 0);
-  char pattern[] = "/tmp/main_menu_frame_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  g_Folder = pattern;
-  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
-  if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  g_Folder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "main_menu_frame_bench");
+  if (g_Folder.empty()) return false;
   LoadDesignTable();
   KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
   KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");

@@ -4,13 +4,12 @@
 // with the same three texts, in turn within one loop. On the sample data set without a device
 // or world (the layout is read without a menu scene); the ratio is printed at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "bench/bench_sample_data.h"
 #include "game/core/all_design_file.h"
 #include "game/data/item_bag.h"
 #include "game/data/item_class.h"
@@ -23,11 +22,7 @@
 
 namespace {
 
-struct TradeTiming {
-  double seconds = 0;
-  long runs = 0;
-  double PerRun() const { return runs ? seconds / static_cast<double>(runs) : 0; }
-};
+using TradeTiming = bench_sample::RunTiming;
 TradeTiming g_SellList, g_DirectRows;
 MenuTradeClass* g_pBenchShop = nullptr;
 
@@ -37,10 +32,7 @@ bool PrepareShop() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
   ready = 0;
-  char pattern[] = "/tmp/trade_list_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
-  if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  if (bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "trade_list_bench").empty()) return false;
   LoadDesignTable();
   g_pItemClass = new ItemClass;
   g_pRoleManGroupControl = new RoleManGroupControlClass;

@@ -4,14 +4,13 @@
 // without a device or world (the main menu layout is read without a menu scene); the mean time
 // of the list is printed against its goal of 16 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "base/core/error_log.h"
+#include "bench/bench_sample_data.h"
 #include "game/core/all_design_file.h"
 #include "game/data/item_bag.h"
 #include "game/data/item_class.h"
@@ -25,11 +24,7 @@
 
 namespace {
 
-struct EquipListTiming {
-  double seconds = 0;
-  long runs = 0;
-  double PerRun() const { return runs ? seconds / static_cast<double>(runs) : 0; }
-};
+using EquipListTiming = bench_sample::RunTiming;
 EquipListTiming g_EquipList, g_BagSort;
 
 // Without a device the item icon store cannot make its surface: the list's last step (preparing
@@ -61,10 +56,7 @@ bool PrepareEquipPage() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
   ready = 0;
-  char pattern[] = "/tmp/equipment_list_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
-  if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  if (bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "equipment_list_bench").empty()) return false;
   SetExitGameThrows(true);
   LoadDesignTable();
   g_pItemClass = new ItemClass;

@@ -4,15 +4,14 @@
 // device or world (the main menu layout is read without a menu scene); the mean time of the
 // list is printed against its goal of 8 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/core/error_log.h"
+#include "bench/bench_sample_data.h"
 #include "game/core/all_design_file.h"
 #include "game/data/item_bag.h"
 #include "game/data/item_class.h"
@@ -26,11 +25,7 @@
 
 namespace {
 
-struct HotKeyListTiming {
-  double seconds = 0;
-  long runs = 0;
-  double PerRun() const { return runs ? seconds / static_cast<double>(runs) : 0; }
-};
+using HotKeyListTiming = bench_sample::RunTiming;
 HotKeyListTiming g_HotKeyList, g_HotKeyBagSort;
 
 MenuHotKey* g_pHotKeyPage = nullptr;
@@ -63,10 +58,7 @@ bool PrepareHotKeyPage() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
   ready = 0;
-  char pattern[] = "/tmp/hot_key_list_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
-  if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  if (bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "hot_key_list_bench").empty()) return false;
   SetExitGameThrows(true);
   LoadDesignTable();
   g_pItemClass = new ItemClass;

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "base/core/memory_tracker.h"
 #include "base/gfx/screen_layer.h"
 #include "base/text/fonts.h"
 #include "base/text/text_msg.h"
+#include "bench/bench_sample_data.h"
 #include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene_handle.h"
@@ -72,11 +72,8 @@ bool Prepare() {
   if (ready >= 0) return ready == 1;
   ready = 0;
   setenv("WQ7_HEADLESS", "1", 0);
-  char pattern[] = "/tmp/menu_gui_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  g_Folder = pattern;
-  const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + pattern + "' >/dev/null";
-  if (std::system(command.c_str()) != 0 || chdir(pattern) != 0) return false;
+  g_Folder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "menu_gui_bench");
+  if (g_Folder.empty()) return false;
   KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
   KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
   KSMemCreateHeap(KS_HEAP_BUFFER, 4 << 20, 4096, "Buffer Heap");
