@@ -6,6 +6,7 @@
 #include "game/data/man_data.h"
 #include "game/data/role_man.h"
 #include "game/gui/menu/menu_gui.h"
+#include "game/mainmenu/menu_role_data.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -16,14 +17,12 @@ constexpr int kPetDataHpTitle = 562;
 constexpr int kPetDataMpTitle = 563;
 constexpr int kPetDataExpTitle = 555;
 constexpr int kPetDataAttrTitles = 564;  // 564..568
-constexpr int kPetDataMaxMoney = 999999;
 constexpr int kPetDataPetState = 4;
 constexpr int kPetDataOtherFrame = 6;
 
 constexpr int kPetPictureIds[5] = {21, 23, 25, 27, 29};
 constexpr const char* kPetDataButtonNames[kPetDataButtons] = {"Pet1", "Pet2", "Pet3", "Pet4", "Pet5"};
 constexpr const char* kPetDataAttributes[kRoleAttributes] = {"Power", "IForce", "Strong", "Defend", "Speed"};
-constexpr const char* kPetDataMoneyDigits[6] = {"100000", "10000", "1000", "100", "10", "1"};
 
 const char* PetDataText(int nMessage) {
   const char* psz = g_pMainText ? g_pMainText->GetMsgString(nMessage) : nullptr;
@@ -165,27 +164,10 @@ void MenuPetData::ShowBasicData(const RoleManClass* pPet, const RoleDataStruct& 
   PetDataBar(d, "BasicData", kStatic, "ExpBar", PetDataPercent(data.nExperience, data.nNextLevelExp));
 }
 
-void MenuPetData::ShowMoney(int nValue) {
-  if (nValue > kPetDataMaxMoney) nValue = kPetDataMaxMoney;
-  if (nValue < 0) nValue = 0;
-  int nDigits[6];
-  int nCount = 0;
-  for (int v = nValue, i = 5; i >= 0; --i, v /= 10) {
-    nDigits[i] = v % 10;
-    if (v) nCount = 6 - i;
-  }
-  if (nCount == 0) nCount = 1;
-  for (int i = 0; i < 6; ++i)
-    PetDataFrame(m_pDialog, "Monney", MENU_CONTROL_STATIC, kPetDataMoneyDigits[i], i >= 6 - nCount ? nDigits[i] + 1 : 0);
-}
+void MenuPetData::ShowMoney(int nValue) { ShowMenuMoney(m_pDialog, nValue); }
 
 int MenuPetData::GetExpBeforeLevel(const RoleManClass* pPet, const RoleDataStruct* pData) {
-  if (!pPet || !pData || !g_pManDataClass) return 0;
-  std::int64_t nTotal = 0;
-  for (int nLevel = 1; nLevel < pData->nLevel; ++nLevel)
-    if (const UpLevelDataStruct* pRow = g_pManDataClass->GetUpLevelData(pPet->GetManID(), nLevel))
-      nTotal += pRow->nExpStep;
-  return Clamp32(nTotal);
+  return MenuRoleData::GetExpBeforeLevel(pPet, pData);
 }
 
 void MenuPetData::OnPet(int nButton, UINT uMsg, WPARAM wParam) {

@@ -203,7 +203,7 @@ void MenuRoleData::ShowEquipment(const RoleManClass* pRole, const RoleDataStruct
   }
 }
 
-void MenuRoleData::ShowMoney(int nValue) {
+void ShowMenuMoney(MenuGUI* pDialog, int nValue) {
   // The team's money is capped at 999999; a larger or negative value from a save shows the
   // nearest value the six digits hold.
   if (nValue > kRoleDataMaxMoney) nValue = kRoleDataMaxMoney;
@@ -216,8 +216,10 @@ void MenuRoleData::ShowMoney(int nValue) {
   }
   if (nCount == 0) nCount = 1;
   for (int i = 0; i < 6; ++i)
-    SetFrame(m_pDialog, "Monney", MENU_CONTROL_STATIC, kMoneyDigits[i], i >= 6 - nCount ? nDigits[i] + 1 : 0);
+    SetFrame(pDialog, "Monney", MENU_CONTROL_STATIC, kMoneyDigits[i], i >= 6 - nCount ? nDigits[i] + 1 : 0);
 }
+
+void MenuRoleData::ShowMoney(int nValue) { ShowMenuMoney(m_pDialog, nValue); }
 
 int MenuRoleData::GetExpBeforeLevel(const RoleManClass* pRole, const RoleDataStruct* pData) {
   if (!pRole || !pData || !g_pManDataClass) return 0;

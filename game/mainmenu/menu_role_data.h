@@ -66,3 +66,7 @@ class MenuRoleData : public SubMenuPage {
   RoleManClass** m_ppShown = nullptr;
   int m_nShownCount = 0;
 };
+
+// The team's money in a page's "Monney" digits: six, right-aligned; values above 999999 show
+// 999999, below 0 show 0. The role and pet status pages show it alike.
+void ShowMenuMoney(MenuGUI* pDialog, int nValue);
