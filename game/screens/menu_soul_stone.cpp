@@ -195,11 +195,101 @@ void MenuSoulStone::RemoveStone() {
 }
 
 void MenuSoulStone::KeyInput(int* pbActivate, int* pbMoved, int* pbHandled) {
-  (void)pbActivate;
   const int nKey = InputKey();
-  if (nKey == 201 || nKey == 209 || nKey == -100 || nKey == -101) {
-    ScrollList(nKey);
-    if (pbMoved) *pbMoved = 1;
-    if (pbHandled) *pbHandled = 1;
+  int bMoved = 0;
+  const bool bCellMode = m_nState == 1 || (m_nState == 2 && m_nPicked > 0);
+  switch (nKey) {
+    case 201:
+    case 209:
+    case -100:
+    case -101:
+      ScrollList(nKey);
+      bMoved = 1;
+      break;
+    case 200:
+    case 208: {
+      const int nStep = nKey == 200 ? -1 : 1;
+      if (bCellMode) {
+        if (m_nFocusedCell == 0) m_nFocusedCell = 1;
+        else m_nFocusedCell = (m_nFocusedCell - 1 + nStep + 8) % 8 + 1;
+      } else if (m_nState == 2) {
+        m_nFocusedRow += nStep;
+        if (m_nFocusedRow < -1) m_nFocusedRow = kSoulStoneRows - 1;
+        if (m_nFocusedRow > kSoulStoneRows - 1 || m_nTopRow + m_nFocusedRow >= m_nListCount) m_nFocusedRow = -1;
+      } else {
+        m_nSlot = (m_nSlot + nStep + kSoulStoneSlots) % kSoulStoneSlots;
+        BuildStoneList();
+      }
+      bMoved = 1;
+      break;
+    }
+    case 203:
+    case 205: {
+      const int nStep = nKey == 203 ? -1 : 1;
+      if (m_nState == 2 && m_nPicked == 0) break;
+      if (bCellMode) {
+        const int nCell = m_nFocusedCell > 0 ? m_nFocusedCell - 1 : 0;
+        m_nFocusedCell = ((nCell / 2 + nStep + 4) % 4) * 2 + nCell % 2 + 1;
+      } else if (m_pnCurrentRole && m_pnRoleCount && *m_pnRoleCount > 0) {
+        const int nCount = *m_pnRoleCount < kSoulStoneRoles ? *m_pnRoleCount : kSoulStoneRoles;
+        *m_pnCurrentRole = ((*m_pnCurrentRole + nStep) % nCount + nCount) % nCount;
+        m_nState = 3;
+      }
+      bMoved = 1;
+      break;
+    }
+    case 1:
+      if (m_nState == 1) {
+        m_nSelectedCell = 0;
+        m_nState = 0;
+        bMoved = 1;
+      } else if (m_nState == 2) {
+        ClearPlacement();
+        m_nState = 1;
+        m_nFocusedCell = 1;
+        bMoved = 1;
+      } else {
+        m_bCloseRequest = 1;
+      }
+      break;
+    case 28:
+    case 57:
+    case 156:
+      // The pointer stands on the focused cell after every move: that cell is the one chosen.
+      if (m_nFocusedCell >= 1 && m_nFocusedCell <= 8 && CurrentEquipment()) {
+        if (m_nPicked > 0) m_nTargetCell = m_nFocusedCell;
+        else m_nSelectedCell = m_nFocusedCell;
+      }
+      if (pbActivate) *pbActivate = 1;
+      break;
+    default:
+      return;
   }
+  if ((nKey == 200 || nKey == 208) && m_nFocusedRow > m_nListCount - m_nTopRow - 1)
+    m_nFocusedRow = m_nListCount - m_nTopRow - 1 >= -1 ? m_nListCount - m_nTopRow - 1 : -1;
+  if (pbMoved && bMoved) *pbMoved = 1;
+  if (pbHandled) *pbHandled = 1;
+}
+
+void MenuSoulStone::Activate() {
+  if (m_nState == 0) {
+    m_nState = 1;
+  } else if (m_nState == 1) {
+    if (m_nSelectedCell == 0 || CurrentEquipment()) m_nState = 2;
+  } else if (m_nState == 2 && (m_nSelectedCell == 0 || m_nFocusedRow >= 0)) {
+    if (m_nPicked == 0) {
+      if (m_nFocusedRow >= 0 && !PickStone()) m_nState = m_nSelectedCell ? 1 : 0;
+    } else if (PlaceStone()) {
+      m_nState = 1;
+    }
+  } else if (m_nState == 2) {
+    if (!CheckRemove()) {
+      m_nSelectedCell = 0;
+      ShowMessage(kSoulStoneMsgNoRemove);
+    } else {
+      RemoveStone();
+      m_nState = 1;
+    }
+  }
+  if (!LeftClicked() && m_nState == 1) m_nFocusedCell = 1;
 }

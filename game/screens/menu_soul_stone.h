@@ -24,6 +24,8 @@ class MenuSoulStone : public MenuWnd {
 
   void KeyInput(int* pbActivate, int* pbMoved, int* pbHandled) override;
 
+  void Activate() override;
+
   void BuildStoneList();
   // Scroll codes: 201 page up, 209 page down, -100 wheel up, -101 wheel down.
   void ScrollList(int nCode);
@@ -42,6 +44,10 @@ class MenuSoulStone : public MenuWnd {
   int GetState() const { return m_nState; }
   int GetFitFlag(int nCell) const { return nCell >= 1 && nCell <= 8 ? m_nFit[nCell - 1] : 0; }
   int GetPicked() const { return m_nPicked; }
+  int GetSlot() const { return m_nSlot; }
+  int GetFocusedCell() const { return m_nFocusedCell; }
+  int GetFocusedRow() const { return m_nFocusedRow; }
+  int GetSelectedCell() const { return m_nSelectedCell; }
   // The main text message the page last showed in the message panel, 0 none.
   int GetLastMessage() const { return m_nLastMessage; }
 

@@ -177,5 +177,95 @@ TEST_F(MenuSoulStoneTest, ThirtyStonesPageByKeys) {
   m_pPage->SetInput(nullptr);
 }
 
+// Presses keys on the page through its key step and activate step, as the frame's pass does.
+class SoulStoneKeys {
+ public:
+  explicit SoulStoneKeys(MenuSoulStone& page) : m_Page(page) { m_Page.SetInput(&m_Input); }
+  ~SoulStoneKeys() { m_Page.SetInput(nullptr); }
+  void Press(std::initializer_list<int> keys) {
+    for (int nKey : keys) {
+      m_Input.nKey = nKey;
+      int bActivate = 0, bMoved = 0, bHandled = 0;
+      m_Page.KeyInput(&bActivate, &bMoved, &bHandled);
+      if (bActivate) m_Page.Activate();
+    }
+    m_Input.nKey = -1;
+  }
+
+ private:
+  MenuSoulStone& m_Page;
+  MenuInputState m_Input;
+};
+
+constexpr int kSoulKeyEnter = 28, kSoulKeyEsc = 1, kSoulKeyUp = 200, kSoulKeyDown = 208, kSoulKeyLeft = 203,
+              kSoulKeyRight = 205;
+
+TEST_F(MenuSoulStoneTest, KeysSelectPickAndPlaceThenBackOut) {
+  PutStones(m_nVertical, 1);
+  m_pPage->BuildStoneList();
+  SoulStoneKeys keys(*m_pPage);
+  keys.Press({kSoulKeyEnter});
+  EXPECT_EQ(m_pPage->GetState(), 1);
+  EXPECT_EQ(m_pPage->GetFocusedCell(), 1);
+  keys.Press({kSoulKeyDown, kSoulKeyDown, kSoulKeyDown, kSoulKeyDown, kSoulKeyEnter});
+  EXPECT_EQ(m_pPage->GetState(), 2);
+  EXPECT_EQ(m_pPage->GetSelectedCell(), 5);
+  keys.Press({kSoulKeyEnter});  // picks the focused stone row
+  ASSERT_EQ(m_pPage->GetPicked(), 1);
+  keys.Press({kSoulKeyRight, kSoulKeyRight, kSoulKeyEnter});  // cell 1 -> 3 -> 5, placed there
+  EXPECT_EQ(Cells()[4], m_nVertical);
+  EXPECT_EQ(Cells()[5], -5);
+  EXPECT_EQ(m_pPage->GetState(), 1);
+  keys.Press({kSoulKeyEsc});
+  EXPECT_EQ(m_pPage->GetState(), 0);
+  EXPECT_EQ(m_pPage->IsCloseRequested(), 0);
+  keys.Press({kSoulKeyEsc});
+  EXPECT_EQ(m_pPage->IsCloseRequested(), 1);
+}
+
+TEST_F(MenuSoulStoneTest, ArrowKeysWrapCellsSlotsAndRoles) {
+  SoulStoneKeys keys(*m_pPage);
+  keys.Press({kSoulKeyUp});  // state 0: slot 0 -> 4
+  EXPECT_EQ(m_pPage->GetSlot(), 4);
+  keys.Press({kSoulKeyDown});
+  EXPECT_EQ(m_pPage->GetSlot(), 0);
+  m_nRoleCount = 3;
+  keys.Press({kSoulKeyLeft});
+  EXPECT_EQ(m_nCurrent, 2);
+  EXPECT_EQ(m_pPage->GetState(), 3);
+  keys.Press({kSoulKeyRight});
+  EXPECT_EQ(m_nCurrent, 0);
+  EXPECT_EQ(m_pPage->GetState(), 3);
+  keys.Press({kSoulKeyUp, kSoulKeyDown});  // state 3 takes the slot keys as 0 does: back in state 0
+  EXPECT_EQ(m_pPage->GetState(), 0);
+  keys.Press({kSoulKeyEnter});  // to the cells, focused cell 1
+  ASSERT_EQ(m_pPage->GetState(), 1);
+  struct Case {
+    int key, from, to;
+  } const cases[] = {{kSoulKeyUp, 1, 8},   {kSoulKeyDown, 8, 1},  {kSoulKeyRight, 7, 1},
+                     {kSoulKeyLeft, 2, 8}, {kSoulKeyRight, 4, 6}, {kSoulKeyDown, 4, 5}};
+  for (const Case& c : cases) {
+    keys.Press({kSoulKeyUp});  // reach the start cell from a known one
+    while (m_pPage->GetFocusedCell() != c.from) keys.Press({kSoulKeyDown});
+    keys.Press({c.key});
+    EXPECT_EQ(m_pPage->GetFocusedCell(), c.to) << c.key << " from " << c.from;
+  }
+}
+
+TEST_F(MenuSoulStoneTest, RemovalWithoutCurrentRoleShowsMessage221) {
+  PutStones(m_nVertical, 1);
+  m_pPage->BuildStoneList();
+  SoulStoneKeys keys(*m_pPage);
+  keys.Press({kSoulKeyEnter, kSoulKeyEnter});  // cell 1 selected, state 2
+  ASSERT_EQ(m_pPage->GetState(), 2);
+  keys.Press({kSoulKeyUp});  // the remove row
+  ASSERT_EQ(m_pPage->GetFocusedRow(), -1);
+  m_nCurrent = 4;  // no such role
+  keys.Press({kSoulKeyEnter});
+  EXPECT_EQ(m_pPage->GetLastMessage(), kSoulStoneMsgNoRemove);
+  EXPECT_EQ(m_bMessage, 1);
+  EXPECT_EQ(m_pPage->GetSelectedCell(), 0);
+}
+
 }  // namespace
 }  // namespace wq7::test
