@@ -16,6 +16,19 @@ int SoulStoneCellAt(int nCol, int nRow) {
 
 bool SoulStoneIsStone(const ItemDataStruct& item) { return item.nType == kSoulStoneItemType; }
 
+// The seven bonus words of an item; power and speed count 0 where its effect uses them as a
+// parameter.
+void SoulStoneBonusWords(int nItemId, int nSign, int* pnWords) {
+  const ItemDataStruct* pItem = ItemRecord(nItemId);
+  if (!pItem) return;
+  const int k = pItem->nEffectKind;
+  const bool bPowerParam = k == 1 || k == 18 || k == 61 || k == 62 || k == 65;
+  const bool bSpeedParam = k == 5 || k == 57;
+  const int words[7] = {pItem->nMaxHP,  pItem->nMaxMP,  bPowerParam ? 0 : pItem->nPower, pItem->nIForce,
+                        pItem->nStrong, pItem->nDefend, bSpeedParam ? 0 : pItem->nSpeed};
+  for (int i = 0; i < 7; ++i) pnWords[i] += nSign * words[i];
+}
+
 }  // namespace
 
 MenuSoulStone::MenuSoulStone(int* pnRoleCount, int* pnCurrentRole, int* pbChanged, int* pbMessage,
@@ -72,6 +85,29 @@ void MenuSoulStone::BuildStoneList() {
   }
   if (m_nTopRow > 0 && m_nTopRow + kSoulStoneRows > m_nListCount)
     m_nTopRow = m_nListCount > kSoulStoneRows ? m_nListCount - kSoulStoneRows : 0;
+  UpdateBonusPreview();
+}
+
+void MenuSoulStone::UpdateBonusPreview() {
+  const int nCurrent = m_pnCurrentRole ? *m_pnCurrentRole : -1;
+  for (int i = 0; i < kSoulStoneRoles; ++i)
+    if (m_pCards[i] && !(i == nCurrent && m_nSelectedCell != 0)) m_pCards[i]->bPreview = 0;
+  if (nCurrent < 0 || nCurrent >= kSoulStoneRoles || !m_pCards[nCurrent] || m_nSelectedCell < 1 ||
+      m_nSelectedCell > 8)
+    return;
+  SoulStoneRoleCard& card = *m_pCards[nCurrent];
+  card.bPreview = 1;
+  int words[7] = {};
+  if (m_nFocusedRow >= 0 && m_pBag) {
+    const int nEntry = m_nTopRow + m_nFocusedRow;
+    if (nEntry < m_nListCount) SoulStoneBonusWords(m_pBag->Stacks[m_nList[nEntry]].nItemId, 1, words);
+  }
+  if (const ItemStackStruct* pEquip = CurrentEquipment()) {
+    int nValue = pEquip->nSocket[m_nSelectedCell - 1];
+    if (nValue < 0 && nValue >= -8) nValue = pEquip->nSocket[-nValue - 1];
+    if (nValue > 0) SoulStoneBonusWords(nValue, -1, words);
+  }
+  for (int i = 0; i < 7; ++i) card.nBonus[i] = words[i];
 }
 
 void MenuSoulStone::ScrollList(int nCode) {
@@ -214,8 +250,11 @@ void MenuSoulStone::KeyInput(int* pbActivate, int* pbMoved, int* pbHandled) {
         else m_nFocusedCell = (m_nFocusedCell - 1 + nStep + 8) % 8 + 1;
       } else if (m_nState == 2) {
         m_nFocusedRow += nStep;
+        // Up from the remove row wraps to the last row (kept inside the list below); down past
+        // the last listed stone returns to the remove row.
         if (m_nFocusedRow < -1) m_nFocusedRow = kSoulStoneRows - 1;
-        if (m_nFocusedRow > kSoulStoneRows - 1 || m_nTopRow + m_nFocusedRow >= m_nListCount) m_nFocusedRow = -1;
+        else if (nStep > 0 && (m_nFocusedRow > kSoulStoneRows - 1 || m_nTopRow + m_nFocusedRow >= m_nListCount))
+          m_nFocusedRow = -1;
       } else {
         m_nSlot = (m_nSlot + nStep + kSoulStoneSlots) % kSoulStoneSlots;
         BuildStoneList();
@@ -269,6 +308,7 @@ void MenuSoulStone::KeyInput(int* pbActivate, int* pbMoved, int* pbHandled) {
     m_nFocusedRow = m_nListCount - m_nTopRow - 1 >= -1 ? m_nListCount - m_nTopRow - 1 : -1;
   if (pbMoved && bMoved) *pbMoved = 1;
   if (pbHandled) *pbHandled = 1;
+  UpdateBonusPreview();
 }
 
 void MenuSoulStone::Activate() {
@@ -292,4 +332,5 @@ void MenuSoulStone::Activate() {
     }
   }
   if (!LeftClicked() && m_nState == 1) m_nFocusedCell = 1;
+  UpdateBonusPreview();
 }

@@ -18,6 +18,14 @@ constexpr int kSoulStoneItemType = 11;
 constexpr int kSoulStoneMsgBagFull = 220;
 constexpr int kSoulStoneMsgNoRemove = 221;
 
+// An owner's role card as the page writes it: focus, bonus preview shown, and the seven bonus
+// changes (max HP, max MP, power, inner force, strength, defence, speed).
+struct SoulStoneRoleCard {
+  int bFocus = 0;
+  int bPreview = 0;
+  int nBonus[7] = {};
+};
+
 class MenuSoulStone : public MenuWnd {
  public:
   MenuSoulStone(int* pnRoleCount, int* pnCurrentRole, int* pbChanged, int* pbMessage, RoleManClass* const* ppRoles);
@@ -26,6 +34,12 @@ class MenuSoulStone : public MenuWnd {
 
   void Activate() override;
 
+  void SetRoleCard(int n, SoulStoneRoleCard* pCard) {
+    if (n >= 0 && n < kSoulStoneRoles) m_pCards[n] = pCard;
+  }
+  // Preview flags off except on the current role's card while a cell is selected; that card
+  // gets the focused stone's bonuses less those of the selected cell's stone.
+  void UpdateBonusPreview();
   void BuildStoneList();
   // Scroll codes: 201 page up, 209 page down, -100 wheel up, -101 wheel down.
   void ScrollList(int nCode);
@@ -62,6 +76,7 @@ class MenuSoulStone : public MenuWnd {
   int* m_pbChanged;
   int* m_pbMessage;
   RoleManClass* m_pRoles[kSoulStoneRoles] = {};
+  SoulStoneRoleCard* m_pCards[kSoulStoneRoles] = {};
   int m_nSlot = 0;
   int m_nState = 0;
   int m_nTopRow = 0;

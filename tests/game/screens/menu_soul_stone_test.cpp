@@ -267,5 +267,49 @@ TEST_F(MenuSoulStoneTest, RemovalWithoutCurrentRoleShowsMessage221) {
   EXPECT_EQ(m_pPage->GetSelectedCell(), 0);
 }
 
+TEST_F(MenuSoulStoneTest, PreviewShowsFocusedStoneLessTheSelectedCellsStone) {
+  PutStones(m_nVertical, 1);   // power 5
+  PutStones(m_nHorizontal, 1);  // inner force 7
+  m_pPage->BuildStoneList();
+  const int nVerticalEntry = m_Fakes.bag.Stacks[m_pPage->GetListEntry(0)].nItemId == m_nVertical ? 0 : 1;
+  ASSERT_EQ(Place(nVerticalEntry, 3), 1);
+  SoulStoneRoleCard cards[2];
+  cards[1].bPreview = 1;
+  m_pPage->SetRoleCard(0, &cards[0]);
+  m_pPage->SetRoleCard(1, &cards[1]);
+  m_pPage->SetSelectedCell(4);  // the placed stone's covered cell
+  m_pPage->SetFocusedRow(0);     // the horizontal stone
+  m_pPage->UpdateBonusPreview();
+  EXPECT_EQ(cards[0].bPreview, 1);
+  EXPECT_EQ(cards[1].bPreview, 0);
+  const int swap[7] = {0, 0, -5, 7, 0, 0, 0};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(cards[0].nBonus[i], swap[i]) << i;
+  m_pPage->SetFocusedRow(-1);  // the remove row: the set stone alone comes off
+  m_pPage->UpdateBonusPreview();
+  const int removal[7] = {0, 0, -5, 0, 0, 0, 0};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(cards[0].nBonus[i], removal[i]) << i;
+  m_pPage->SetSelectedCell(0);
+  m_pPage->UpdateBonusPreview();
+  EXPECT_EQ(cards[0].bPreview, 0);
+}
+
+TEST_F(MenuSoulStoneTest, ListRowsWrapThroughTheRemoveRowWithinTheList) {
+  PutStones(m_nVertical, 1);
+  PutStones(m_nHorizontal, 1);
+  m_pPage->BuildStoneList();
+  ASSERT_EQ(m_pPage->GetListCount(), 2);
+  SoulStoneKeys keys(*m_pPage);
+  keys.Press({kSoulKeyEnter, kSoulKeyEnter});  // state 2, no stone picked
+  ASSERT_EQ(m_pPage->GetState(), 2);
+  struct Case {
+    int key, row;
+  } const cases[] = {{kSoulKeyDown, 1}, {kSoulKeyDown, -1}, {kSoulKeyUp, 1}, {kSoulKeyUp, 0}, {kSoulKeyUp, -1}};
+  m_pPage->SetFocusedRow(0);
+  for (const Case& c : cases) {
+    keys.Press({c.key});
+    EXPECT_EQ(m_pPage->GetFocusedRow(), c.row) << c.key;
+  }
+}
+
 }  // namespace
 }  // namespace wq7::test
