@@ -143,6 +143,15 @@ void BookGridPage(LayoutFile& file, int w, std::string_view dialogName, std::str
   BookScrollBar(bar, 3 * 208);
 }
 
+// The 3D panel: a view port with its own camera; the book places the camera for each doll.
+void BookPanel3D(LayoutDialog& dialog, int x, int y, int width, int height) {
+  LayoutControl& panel = dialog.Control("Static", "3DPannel").Position(x, y).Size(width, height).Group(2);
+  LayoutViewPort& view = panel.ViewPort();
+  view.Attribute("Name", "CollectionDoll");
+  view.Camera(-15.0, -355.0, 35.0).Face(0.0, 0.0, 0.0).Up(0.0, 0.0, 1.0);
+  view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0).CharPos(1, 0.0, 0.0, 0.0);
+}
+
 void BookItemPage(LayoutFile& file, int w, std::string_view dialogName, const std::vector<std::string_view>& filters) {
   LayoutDialog& dialog = BookPage(file, dialogName, w);
   for (std::size_t f = 0; f < filters.size(); ++f)
@@ -159,6 +168,7 @@ void BookItemPage(LayoutFile& file, int w, std::string_view dialogName, const st
   LayoutControl& help = BookBox(dialog, "ItemHelp", 440, kBookPageTop + 320, w - 456, 120);
   BookLabel(help, "Title", "", 12, 10);
   BookLabel(help, "Help", "", 12, 36);
+  BookPanel3D(dialog, 440, kBookPageTop + 450, w - 456, 190);
 }
 
 void BookEnemyPage(LayoutFile& file, int w) {
@@ -169,6 +179,7 @@ void BookEnemyPage(LayoutFile& file, int w) {
   LayoutControl& data = BookBox(dialog, "EnemyData", 440, kBookPageTop + 40, w - 456, 200);
   BookLabel(data, "Name", "", 12, 10);
   BookValueRows(data, 12, 36, 200);
+  BookPanel3D(dialog, 440, kBookPageTop + 250, w - 456, 390);
 }
 
 void BookStoryPage(LayoutFile& file, int w) {

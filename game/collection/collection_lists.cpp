@@ -5,12 +5,19 @@
 #include <cstring>
 #include <strings.h>
 
+#include <bit>
+#include <iterator>
+
+#include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
+#include "base/file/pack_file.h"
 #include "engine/core/ks_kind_handles.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/fight_area_tables.h"
 #include "game/collection/collection_menu_helpers.h"
 #include "game/collection/menu_collection.h"
 #include "game/core/gui_mouse.h"
+#include "game/data/item_cells.h"
 #include "game/data/item_class.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "game/gui/menu3d/menu_gui_view.h"
@@ -29,6 +36,29 @@ constexpr int kItemTypeNegated = 13;
 constexpr int kEffectKindPercent = 53;
 constexpr int kItemTypeSoulStone = 11;
 constexpr int kBowFilter = 4;
+constexpr int kListIconFormatARGB = 21;  // D3DFMT_A8R8G8B8
+constexpr int kListDollPose = 11;
+constexpr int kListSocketCells = 8;
+constexpr int kManListZipId = 3;
+constexpr const char* kManListSource = ".\\Src\\8RMenuCollection_Enemy.cpp";
+constexpr const char* kListCellImages[kListSocketCells] = {"Image1", "Image2", "Image3", "Image4",
+                                                           "Image5", "Image6", "Image7", "Image8"};
+constexpr const char* kListCellStones[kListSocketCells] = {"Stone1", "Stone2", "Stone3", "Stone4",
+                                                           "Stone5", "Stone6", "Stone7", "Stone8"};
+
+// The weapon page's doll by filter 1..6: the weapon type's model and its camera place.
+struct CollectionWeaponDollRow {
+  const char* pszModel;
+  float fPlace[3];
+};
+constexpr CollectionWeaponDollRow kWeaponDolls[] = {
+    {"Data\\weapon_bone\\sword\\sword.BWC", {10, -250, 40}},
+    {"Data\\weapon_bone\\piano\\piano.BWC", {0, -250, 0}},
+    {"Data\\weapon_bone\\dancer\\dancer.BWC", {10, -250, 15}},
+    {"Data\\weapon_bone\\archer\\archer.BWC", {0, -250, 0}},
+    {"Data\\weapon_bone\\pen\\pen.BWC", {10, -250, 10}},
+    {"Data\\weapon_bone\\ball\\ball.BWC", {0, -180, 10}},
+};
 
 constexpr const char* kWeaponFilters[] = {"Type_Sword", "Type_Lute", "Type_Fan", "Type_Bow", "Type_Pen", "Type_Ball"};
 constexpr const char* kSoulStoneFilters[] = {"Type_Weapon", "Type_Head", "Type_Armor", "Type_Boot", "Type_Wear"};
@@ -71,6 +101,21 @@ void HidePanelRows(MenuGUI* pPage, const char* pszControl, int nFrom) {
     HideElement(BookElement(pPage, pszControl, MENU_CONTROL_STATIC, kListEffTitles[k]));
     HideElement(BookElement(pPage, pszControl, MENU_CONTROL_STATIC, kListEffValues[k]));
   }
+}
+
+// A row's big icon: the item's picture, hidden for an item without one (or id 0).
+void ShowListIcon(MenuGUIElement* pIcon, int nItemId) {
+  if (!pIcon) return;
+  BYTE* pBits = nItemId > 0 && g_pItemClass ? g_pItemClass->GetItemImageBits(nItemId, 1) : nullptr;
+  if (!pBits) {
+    pIcon->SetVisible(0);
+    return;
+  }
+  int w = 0, h = 0;
+  g_pItemClass->GetItemImageSize(&w, &h);
+  pIcon->BuildSprite(0, pBits, w, h, kListIconFormatARGB);
+  FreeMemory(pBits);
+  pIcon->SetVisible(1);
 }
 
 void FillPanelRow(MenuGUI* pPage, const char* pszControl, int nRow, const char* pszTitle, const char* pszValue) {
@@ -119,13 +164,10 @@ void CollectionCameraPosition(float (&fPlace)[3], const float (&fAngle)[3]) {
   }
 }
 
-void MenuCollection::SetEnemyCamera(int nEnemyId) {
-  MenuGUI* pPage = GetPageDialog(COLLECTION_PAGE_ENEMY);
-  MenuGUIControl* pPanel = pPage ? pPage->FindControl("3DPannel", MENU_CONTROL_STATIC) : nullptr;
-  if (!pPanel) return;
-  const CollectionCameraRow row = CollectionEnemyCamera(nEnemyId);
+// Writes the placement into the panel's view, then turns and places the panel's camera.
+static void PlaceCollectionCamera(MenuGUIControl* pPanel, const float (&fPlace)[3], const float (&fAngle)[3]) {
   MenuGUIView& view = pPanel->GetView();
-  for (int k = 0; k < 3; ++k) view.fCamera[k] = row.fPlace[k], view.fFace[k] = row.fAngle[k];
+  for (int k = 0; k < 3; ++k) view.fCamera[k] = fPlace[k], view.fFace[k] = fAngle[k];
   CollectionCameraPosition(view.fCamera, view.fFace);
   const KsID dwCamera = pPanel->GetCameraID();
   if (!dwCamera) return;
@@ -135,6 +177,95 @@ void MenuCollection::SetEnemyCamera(int nEnemyId) {
   for (int nAxis = 0; nAxis < 3; ++nAxis)
     if (view.fFace[nAxis] != 0.0f) camera.Rotate(nAxis, view.fFace[nAxis], 1);
   camera.SetPosition(view.fCamera[0], view.fCamera[1], view.fCamera[2]);
+}
+
+static MenuGUIControl* CollectionPanel(MenuCollection* pBook, int nPage) {
+  MenuGUI* pPage = pBook->GetPageDialog(nPage);
+  return pPage ? pPage->FindControl("3DPannel", MENU_CONTROL_STATIC) : nullptr;
+}
+
+void MenuCollection::SetEnemyCamera(int nEnemyId) {
+  MenuGUIControl* pPanel = CollectionPanel(this, COLLECTION_PAGE_ENEMY);
+  if (!pPanel) return;
+  const CollectionCameraRow row = CollectionEnemyCamera(nEnemyId);
+  PlaceCollectionCamera(pPanel, row.fPlace, row.fAngle);
+}
+
+void MenuCollection::SetWeaponDoll(int nFilter) {
+  MenuGUIControl* pPanel = CollectionPanel(this, COLLECTION_PAGE_WEAPON);
+  if (!pPanel || nFilter < 1 || nFilter > static_cast<int>(std::size(kWeaponDolls))) return;
+  const CollectionWeaponDollRow& row = kWeaponDolls[nFilter - 1];
+  pPanel->SetDollModel(row.pszModel, 0, kListDollPose);
+  constexpr float kNoAngle[3] = {0.0f, 0.0f, 0.0f};
+  PlaceCollectionCamera(pPanel, row.fPlace, kNoAngle);
+}
+
+void MenuCollection::LoadManList() {
+  ReleaseManList();
+  DWORD dwSize = 0;
+  BYTE* pBlock = LoadPackFile(kCollectionManListName, kManListZipId, &dwSize);
+  if (!pBlock) return;
+  switch (ParseCollectionManList(pBlock, dwSize, &m_ManList)) {
+    case CollectionManListRefusal::kNone:
+      m_pManListBlock = pBlock;
+      return;
+    case CollectionManListRefusal::kId:
+      FreeMemory(pBlock);
+      ExitGame(kManListSource, __LINE__, "Combat Camera CombineIdStr ID error");
+    case CollectionManListRefusal::kSize:
+      WriteErrorLog("%s refused: its entries do not fit the file", kCollectionManListName);
+      [[fallthrough]];
+    case CollectionManListRefusal::kMagic:
+      FreeMemory(pBlock);
+      return;
+  }
+}
+
+void MenuCollection::ReleaseManList() {
+  if (m_pManListBlock) FreeMemory(m_pManListBlock);
+  m_pManListBlock = nullptr;
+  m_ManList = CollectionManListView{};
+}
+
+const char* MenuCollection::GetManModelName(int n) const { return CollectionManListName(m_ManList, n); }
+
+void MenuCollection::ShowSocketCells(const ItemDataStruct* pItem, const char* pszControl) {
+  MenuGUI* pPage = GetPageDialog(m_nCurrentPage);
+  MenuGUIControl* pControl = pPage ? pPage->FindControl(pszControl, MENU_CONTROL_STATIC) : nullptr;
+  if (!pControl) return;
+  pControl->SetVisible(true);
+  for (int i = 0; i < kListSocketCells; ++i) {
+    HideElement(pControl->GetElement(kListCellStones[i]));
+    MenuGUIElement* pCell = pControl->GetElement(kListCellImages[i]);
+    if (!pCell) continue;
+    pCell->SetVisible(1);
+    const int c = pItem && (pItem->nCellMask >> i & 1) ? 255 : 128;
+    pCell->SetImageColor(c, c, c, c, MENU_STATE_ALL);
+  }
+}
+
+void MenuCollection::ShowSoulFrame(const ItemDataStruct* pItem, const char* pszControl) {
+  MenuGUI* pPage = GetPageDialog(m_nCurrentPage);
+  MenuGUIControl* pControl = pPage ? pPage->FindControl(pszControl, MENU_CONTROL_STATIC) : nullptr;
+  if (!pControl) return;
+  if (!pItem) {
+    pControl->SetVisible(false);
+    return;
+  }
+  pControl->SetVisible(true);
+  for (int i = 0; i < kListSocketCells; ++i) {
+    HideElement(pControl->GetElement(kListCellStones[i]));
+    HideElement(pControl->GetElement(kListCellImages[i]));
+  }
+  const int nSpan = std::popcount(static_cast<std::uint32_t>(pItem->nCellMask) & 0xFFu);
+  MenuGUIElement* pStone = pControl->GetElement(kListCellStones[0]);
+  if (nSpan == 0 || !pStone) return;
+  pStone->SetVisible(1);
+  SocketFrameUVStruct uv{};
+  GetSocketFrameUV(&uv, pItem->nSocketStyle, nSpan);
+  pStone->SetStateRect(uv.dUFrom, uv.dVFrom, uv.dUTo, uv.dVTo, 0);
+  const int nWidth = pStone->m_nWidth > 0 ? pStone->m_nWidth : 1;
+  pStone->SetScale(static_cast<float>(GetSocketFrameWidth(nSpan) * 100 / nWidth), 100.0f);
 }
 
 int MenuCollection::FilterCount() const {
@@ -178,6 +309,7 @@ void MenuCollection::SetItemList(int nFilter) {
   const int nFilters = nPage == COLLECTION_PAGE_WEAPON ? 6 : 5;
   for (int f = 1; f <= nFilters; ++f)
     if (MenuGUIControl* p = pPage->FindControl(ppszFilters[f - 1], MENU_CONTROL_BUTTON)) p->SetLock(f == nFilter);
+  if (nPage == COLLECTION_PAGE_WEAPON) SetWeaponDoll(nFilter);
   MenuGUIControl* pTemplate = pList->GetRowControl();
   if (pTemplate) pTemplate->SetVisible(false);
   const int nCount = g_pCollectionClass ? g_pCollectionClass->GetEntryCount(nPage, -1) : 0;
@@ -194,8 +326,7 @@ void MenuCollection::SetItemList(int nFilter) {
     MenuGUIControl* pRow = pTemplate ? CloneBookRow(pTemplate) : nullptr;
     if (!pRow) continue;
     m_nRowIds[m_nRowCount++] = pEntry->nCollected ? pEntry->nId : 0;
-    // The row's big icon is not drawn here; the name tells the item.
-    HideElement(pRow->GetElement("Icon"));
+    ShowListIcon(pRow->GetElement("Icon"), pEntry->nCollected ? pEntry->nId : 0);
     SetElementShown(pRow->GetElement("Name"), pEntry->nCollected ? g_pItemClass->GetItemName(pEntry->nId)
                                                                  : BookText(kTextListUnknown));
     pRow->SetVisible(true);
@@ -239,12 +370,17 @@ void MenuCollection::ShowEnemyData(int nEnemyId) {
   if (!pPage) return;
   const EnemyFightRecordStruct* pRecord = EnemyRecord(nEnemyId);
   MenuGUIElement* pName = BookElement(pPage, "EnemyData", MENU_CONTROL_STATIC, "Name");
+  MenuGUIControl* pPanel = pPage->FindControl("3DPannel", MENU_CONTROL_STATIC);
   if (!pRecord) {
     HidePanelRows(pPage, "EnemyData", 0);
     if (pName) pName->SetText(BookText(kTextListUnknown));
+    if (pPanel) pPanel->ReleaseDoll(-1);
     return;
   }
   SetEnemyCamera(nEnemyId);
+  const KindRecordStruct* pKind = g_pFightAreaDataClass->GetKindRecord(pRecord->nKind);
+  if (pKind && pPanel)
+    if (const char* pszModel = GetManModelName(pKind->nCharacterId)) pPanel->SetDollModel(pszModel, 0, kListDollPose);
   char szName[sizeof pRecord->szName + 1] = {};
   std::memcpy(szName, pRecord->szName, sizeof pRecord->szName);
   SetElementShown(pName, szName);
@@ -274,7 +410,14 @@ void MenuCollection::ShowItemData(int nItemId) {
     const char* pszUnknown = BookText(kTextListUnknown);
     std::snprintf(szHelp, sizeof szHelp, "%s%s%s", pszUnknown, pszUnknown, pszUnknown);
     if (MenuGUIElement* p = BookElement(pPage, "ItemHelp", MENU_CONTROL_STATIC, "Help")) p->SetText(szHelp);
+    if (MenuGUIControl* p = pPage->FindControl("3DPannel", MENU_CONTROL_STATIC)) p->SetDollAvatar(0, 0);
     return;
+  }
+  if (nPage == COLLECTION_PAGE_WEAPON) {
+    ShowSocketCells(pItem, "ItemSoul");
+    if (MenuGUIControl* p = pPage->FindControl("3DPannel", MENU_CONTROL_STATIC)) p->SetDollAvatar(pItem->nModel, 0);
+  } else {
+    ShowSoulFrame(pItem, "ItemSoul");
   }
   if (MenuGUIElement* p = BookElement(pPage, "ItemData", MENU_CONTROL_STATIC, "ItemName"))
     p->SetText(g_pItemClass->GetItemName(nItemId));

@@ -78,9 +78,13 @@ int CollectionCompletePercent(int nCollected, int nEntries) {
 
 MenuCollection::MenuCollection(MenuKestrel3D* pMenu3D) : m_pMenu3D(pMenu3D) { Init(); }
 
-MenuCollection::~MenuCollection() { ReleaseMenuXML(); }
+MenuCollection::~MenuCollection() {
+  ReleaseMenuXML();
+  ReleaseManList();
+}
 
 void MenuCollection::Init() {
+  LoadManList();
   LoadMenuXML(m_pMenu3D);
   ShowPage(m_nCurrentPage);
 }

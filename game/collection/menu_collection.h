@@ -9,11 +9,13 @@
 #include <cstdint>
 
 #include "game/collection/collection_class.h"
+#include "game/collection/collection_man_list.h"
 #include "platform/win32/win_types.h"
 
 class MenuGUI;
 class MenuGUIControl;
 class MenuKestrel3D;
+struct ItemDataStruct;
 
 constexpr int kCollectionListRows = 800;
 
@@ -83,6 +85,17 @@ class MenuCollection {
   void ShowItemData(int nItemId);
   void ShowEnemyData(int nEnemyId);
   void SetEnemyCamera(int nEnemyId);
+  void SetWeaponDoll(int nFilter);
+  void ShowSocketCells(const ItemDataStruct* pItem, const char* pszControl);
+  void ShowSoulFrame(const ItemDataStruct* pItem, const char* pszControl);
+
+  // The combat character list: loaded by Init, kept for the object's life. Fatal "Combat Camera
+  // CombineIdStr ID error" for another list's ID text; a list that is no BFL list or whose
+  // entries do not fit is not held (every name null).
+  void LoadManList();
+  void ReleaseManList();
+  // Entry n's model name (1..count), else null.
+  const char* GetManModelName(int n) const;
 
   // Callbacks: (message, wParam, lParam, the object); null user data does nothing.
   static void OnCloseButton(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pUserData);
@@ -110,6 +123,8 @@ class MenuCollection {
   std::int32_t m_nCurrentFilter = 1;
   std::int32_t m_nSavedGameMode = 0;
   std::int32_t m_nLastSelectedRow = -1;
+  BYTE* m_pManListBlock = nullptr;
+  CollectionManListView m_ManList;
 
  private:
   void HandleTypeButton(UINT uMsg, WPARAM wParam);

@@ -14,9 +14,12 @@
 #include "game/battle/fight_area_data.h"
 #include "game/battle/fight_area_tables.h"
 #include "game/collection/collection_class.h"
+#include "game/collection/collection_man_list.h"
 #include "game/collection/menu_collection.h"
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
+#include "game/data/item_cells.h"
+#include "game/data/item_class.h"
 #include "game/field/field_standin.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/menu/menu_gui.h"
@@ -33,6 +36,8 @@
 
 namespace wq7::test {
 namespace {
+
+using namespace std::string_literals;
 
 constexpr char kBookUnknown[] = "\xA1\x48\xA1\x48";  // main text 462 of the sample set
 
@@ -281,6 +286,136 @@ TEST_F(MenuCollectionTest, EnemiesNotCollectedAreUnknownAndDisabledAndTheBossFil
   m_pBook->ShowEnemyData(0);
   EXPECT_EQ(Text(Page(4), "EnemyData", MENU_CONTROL_STATIC, "Name"), kBookUnknown);
   EXPECT_FALSE(Page(4)->GetElement("EnemyData", MENU_CONTROL_STATIC, "Eff01_Value")->GetVisible());
+}
+
+// A combat character list image: "BFL@", the ID text, the count, then the given entries' words
+// and the tail bytes.
+std::vector<BYTE> ManListImage(const char* pszId, std::uint32_t nCount, const std::vector<std::uint32_t>& offsets,
+                               const std::string& tail) {
+  std::vector<BYTE> b = {'B', 'F', 'L', '@'};
+  b.resize(44, 0);
+  std::memcpy(b.data() + 4, pszId, std::strlen(pszId));
+  auto word = [&b](std::uint32_t n) {
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<BYTE>(n >> (8 * k)));
+  };
+  word(nCount);
+  for (std::uint32_t o : offsets) word(o), word(0);
+  b.insert(b.end(), tail.begin(), tail.end());
+  return b;
+}
+
+// Which images the reader takes and which names it hands out: names by 1-based entry, offsets
+// and counts checked against the image.
+TEST(CollectionManList, TheReaderChecksMagicIdCountAndNameOffsets) {
+  // Two entries at 64: "A\0B\0" -> names at 64 and 66.
+  const std::vector<BYTE> good = ManListImage("wq7combatman", 2, {64, 66}, "A\0B\0"s);
+  CollectionManListView view;
+  ASSERT_EQ(ParseCollectionManList(good.data(), static_cast<DWORD>(good.size()), &view), CollectionManListRefusal::kNone);
+  EXPECT_STREQ(CollectionManListName(view, 1), "A");
+  EXPECT_STREQ(CollectionManListName(view, 2), "B");
+  EXPECT_EQ(CollectionManListName(view, 0), nullptr);
+  EXPECT_EQ(CollectionManListName(view, 3), nullptr);
+
+  struct Case {
+    const char* what;
+    std::vector<BYTE> image;
+    CollectionManListRefusal expected;
+  };
+  std::vector<BYTE> magic = good;
+  magic[3] = '#';
+  const Case cases[] = {
+      {"wrong magic", magic, CollectionManListRefusal::kMagic},
+      {"shorter than the magic", {'B', 'F'}, CollectionManListRefusal::kMagic},
+      {"another list's ID", ManListImage("WQ7MapFx", 0, {}, ""), CollectionManListRefusal::kId},
+      {"cut in the header", std::vector<BYTE>(good.begin(), good.begin() + 46), CollectionManListRefusal::kSize},
+      {"count past the end", ManListImage("WQ7CombatMan", 3, {64, 66}, "A\0B\0"s), CollectionManListRefusal::kSize},
+      {"huge count", ManListImage("WQ7CombatMan", 0x20000001u, {}, ""), CollectionManListRefusal::kSize},
+  };
+  for (const Case& c : cases) {
+    CollectionManListView v;
+    EXPECT_EQ(ParseCollectionManList(c.image.data(), static_cast<DWORD>(c.image.size()), &v), c.expected) << c.what;
+    EXPECT_EQ(CollectionManListName(v, 1), nullptr) << c.what;
+  }
+
+  // A name outside the image, or one running to its end without a NUL, is no name; the others stay.
+  const std::vector<BYTE> bad = ManListImage("WQ7CombatMan", 3, {72, 900, 74}, "Z\0XY"s);
+  ASSERT_EQ(ParseCollectionManList(bad.data(), static_cast<DWORD>(bad.size()), &view), CollectionManListRefusal::kNone);
+  EXPECT_STREQ(CollectionManListName(view, 1), "Z");
+  EXPECT_EQ(CollectionManListName(view, 2), nullptr);
+  EXPECT_EQ(CollectionManListName(view, 3), nullptr);
+}
+
+// The sample list names the sample figure; the chosen enemy's model fills doll slot 0 of the
+// enemy page's panel, and the empty panel releases it.
+TEST_F(MenuCollectionTest, TheChosenEnemyShowsItsModelAndNoneEmptiesThePanel) {
+  const std::string figure = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
+  EXPECT_EQ(m_pBook->GetManModelName(1), figure);
+  EXPECT_EQ(m_pBook->GetManModelName(0), nullptr);
+  EXPECT_EQ(m_pBook->GetManModelName(7), nullptr);
+  Collected(4, 0) = 1;
+  Open(COLLECTION_PAGE_ENEMY);
+  MenuGUIControl* pPanel = Page(4)->FindControl("3DPannel", MENU_CONTROL_STATIC);
+  ASSERT_NE(pPanel, nullptr);
+  ASSERT_NE(pPanel->GetCameraID(), 0u);
+  EXPECT_EQ(pPanel->GetView().Dolls[0].dwCharacterID, 0u);
+  m_pBook->ShowEnemyData(g_pCollectionClass->GetEnemyData(0)->nId);
+  EXPECT_NE(pPanel->GetView().Dolls[0].dwCharacterID, 0u);
+  m_pBook->ShowEnemyData(0);
+  EXPECT_EQ(pPanel->GetView().Dolls[0].dwCharacterID, 0u);
+}
+
+// Item pages: a collected row shows the item's icon, an uncollected one none; the weapon page
+// lights the item's socket cells (255) and dims the others (128); the soul-stone page shows one
+// frame spanning the stone's cells, and nothing for no stone.
+TEST_F(MenuCollectionTest, ItemRowsShowIconsAndThePanelShowsSocketCellsAndSoulFrames) {
+  Collected(2, 0) = 1;
+  Open(COLLECTION_PAGE_WEAPON);
+  MenuGUIListBox* pList = List(COLLECTION_PAGE_WEAPON);
+  ASSERT_GT(pList->GetSize(), 0);
+  int nCollectedRow = -1, nUnknownRow = -1;
+  for (int r = 0; r < m_pBook->m_nRowCount; ++r) (m_pBook->m_nRowIds[r] ? nCollectedRow : nUnknownRow) = r;
+  ASSERT_GE(nCollectedRow, 0);
+  const MenuGUIElement* pIcon = pList->GetItem(nCollectedRow)->pControl->GetElement("Icon");
+  EXPECT_TRUE(pIcon->GetVisible());
+  EXPECT_NE(pIcon->m_dwSprite, 0u);
+  if (nUnknownRow >= 0) EXPECT_FALSE(pList->GetItem(nUnknownRow)->pControl->GetElement("Icon")->GetVisible());
+
+  ItemDataStruct weapon = *g_pItemClass->GetItemData(m_pBook->m_nRowIds[nCollectedRow]);
+  weapon.nCellMask = 0x105;  // cells 0 and 2; bit 8 is past the eight cells
+  m_pBook->ShowSocketCells(&weapon, "ItemSoul");
+  MenuGUIControl* pSoul = Page(2)->FindControl("ItemSoul", MENU_CONTROL_STATIC);
+  ASSERT_NE(pSoul, nullptr);
+  EXPECT_TRUE(pSoul->GetVisible());
+  for (int i = 0; i < 8; ++i) {
+    const std::string n = std::to_string(i + 1);
+    EXPECT_EQ(pSoul->GetElement(("Image" + n).c_str())->m_ImageColor.States[0], i == 0 || i == 2 ? 0xFFFFFFFFu : 0x80808080u)
+        << i;
+    EXPECT_FALSE(pSoul->GetElement(("Stone" + n).c_str())->GetVisible()) << i;
+  }
+  m_pBook->ShowSocketCells(nullptr, "ItemSoul");
+  EXPECT_EQ(pSoul->GetElement("Image1")->m_ImageColor.States[0], 0x80808080u);
+
+  Open(COLLECTION_PAGE_SOULSTONE);
+  pSoul = Page(3)->FindControl("ItemSoul", MENU_CONTROL_STATIC);
+  ASSERT_NE(pSoul, nullptr);
+  ItemDataStruct stone = weapon;
+  stone.nSocketStyle = 1;
+  stone.nCellMask = 0x0B;  // three cells
+  m_pBook->ShowSoulFrame(&stone, "ItemSoul");
+  EXPECT_TRUE(pSoul->GetVisible());
+  MenuGUIElement* pStone = pSoul->GetElement("Stone1");
+  EXPECT_TRUE(pStone->GetVisible());
+  SocketFrameUVStruct uv{};
+  GetSocketFrameUV(&uv, 1, 3);
+  EXPECT_EQ(pStone->m_StateRect[0][0], uv.dUFrom);
+  EXPECT_EQ(pStone->m_StateRect[0][2], uv.dUTo);
+  for (int i = 2; i <= 8; ++i) EXPECT_FALSE(pSoul->GetElement(("Stone" + std::to_string(i)).c_str())->GetVisible());
+  for (int i = 1; i <= 8; ++i) EXPECT_FALSE(pSoul->GetElement(("Image" + std::to_string(i)).c_str())->GetVisible());
+  stone.nCellMask = 0x100;  // no cell among the eight: no frame
+  m_pBook->ShowSoulFrame(&stone, "ItemSoul");
+  EXPECT_FALSE(pStone->GetVisible());
+  m_pBook->ShowSoulFrame(nullptr, "ItemSoul");
+  EXPECT_FALSE(pSoul->GetVisible());
 }
 
 // The title's collection choice opens the book on its video page; Esc goes back to the tab row,
