@@ -138,8 +138,10 @@ endfunction()
 # targets list them. Each target is also a CTest test that runs it for SECONDS (3), starting
 # from the seed corpus fuzz/corpus/<name>/ when there is one (read only: new inputs go to the
 # build folder). A fixed seed makes the short runs repeat: a run that passed here passes in
-# CI; longer fuzzing is run by hand, e.g.
-#   WQ7_FUZZ_TARGET=pak_reader_fuzzer build/asan/fuzz/wq7_fuzz -seed=7 fuzz/corpus/pak_reader_fuzzer
+# CI; longer fuzzing is run by hand, with a scratch folder first (the fuzzer writes the inputs it
+# finds into its first folder, and the seed folder holds only named seeds), e.g.
+#   WQ7_FUZZ_TARGET=pak_reader_fuzzer build/asan/fuzz/wq7_fuzz -seed=7 build/asan/fuzz/pak_reader_fuzzer-corpus \
+#     fuzz/corpus/pak_reader_fuzzer
 set(WQ7_FUZZ_PROGRAM_DIR ${PROJECT_BINARY_DIR}/fuzz)
 function(wq7_add_fuzzer name)
   cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
