@@ -157,6 +157,9 @@ const ItemRow kItems[] = {
     {66, "\xAC\xF2\xB0\x77", 13, 0, 0, 0, 0, 3, 2, 120, kAll, 5, 30, 1, 0, 0},
     {67, "\xB7\xD2\xC3\xFA\xBC\xBB", 12, 0, 0, 0, 0, 2, 1, 100, kAll, 5, 20, 1, 0, 0},
     {68, "\xB8\x48\xA5\xC9\xB4\xB2", 14, 0, 100, 0, 0, 0, 0, 40, kAll, 6, 0, 3, 0, 0},
+    // battle items of the rules: a revive incense (30 % of max HP) and a thunder bomb (200 HP)
+    {130, "\xC1\xD9\xBB\xEE\xAD\xBB", 19, 0, 0, 0, 0, 0, 0, 600, kAll, 10, 30, 1, 0, 0},
+    {131, "\xC5\x52\xC6\x45\xBC\x75", 19, 0, 200, 0, 0, 0, 0, 150, kAll, 5, 0, 1, 0, 0},
     {123, "\xA4\x6A\xB8\xC9\xA4\x5A", 14, 0, 500, 100, 0, 0, 0, 400, kAll, 6, 0, 3, 0, 0},
     // pet foods
     {511, "\xBD\x5C\xA4\x6C", 15, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0},
@@ -233,7 +236,9 @@ std::string ItemFile() {
       continue;
     }
     b.Text(r->name, 16).I32(r->type).I32(r->type <= 6 ? 1000 + r->id : 0).I32(ItemBreakRateOf(r->id)).I32(r->kind).I32(0);
-    b.I32(r->hp).I32(r->mp).I32(r->power).I32(0).I32(0).I32(r->defend).I32(r->speed).I32(0);
+    // Word 16, the hit chance: the battle items that revive or are thrown never miss.
+    const bool bSure = r->type == 19 && (r->effect == 5 || r->effect == 10);
+    b.I32(r->hp).I32(r->mp).I32(r->power).I32(0).I32(0).I32(r->defend).I32(r->speed).I32(bSure ? -1 : 0);
     b.I32(r->price).I32(0).I32(r->useBy).I32(r->effect).I32(r->effectValue).I32(r->usePlace);
     for (int i = 0; i < 5; ++i) b.I32(0);
     b.I32(r->style).I32(r->type == 11 ? 1 : 0).I32(r->cells);

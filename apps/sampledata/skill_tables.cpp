@@ -42,6 +42,7 @@ struct AbilityRow {
   int master;        // word 3: school 1..3, 0 none
   int kind, param;   // word 4 and word 5 (word 7 = param for the regeneration kinds)
   int hp, mp, attr;  // level-1 stat bonuses (HP, MP, and each of the five attributes)
+  int w6 = 0, w7 = 0;  // words 6 and 7 of the battle rules' abilities
 };
 
 const AbilityRow kAbilities[] = {
@@ -57,6 +58,19 @@ const AbilityRow kAbilities[] = {
     {"\xC2\xE5\xB2\x7A", 0, 0, 0, 20, 20, 0},                  // medicine
     {"\xB7\xD2\xA4\xA6\xB3\x4E", 0, 104, 4, 0, 40, 0},         // alchemy: a bonus to art 4 (study page help)
     {"\xAE\xA9\xA9\xCA", 0, 114, 0, 100, 50, 5},               // insight: battle bonus
+    // The battle rules' abilities: the pet's guard (status 44, chance 50, 30 %), heal boost
+    // 120 %, status boost +10, status pass 50 %, throw +20, status extension (poison +2 value,
+    // +1 parameter), the pet's resistance 70 %, conditional heal (status 23, 150 %), reaction
+    // (status 34, chance 30).
+    {"\xC5\x40\xA5\x44", 0, 78, 44, 0, 0, 0, 50, 30},            // guarding the master
+    {"\xC0\xF8\xB6\xCB", 0, 80, 0, 0, 0, 0, 120},                // healing
+    {"\xAC\x72\xA7\xF0", 0, 102, 0, 0, 0, 0, 10},                // poison attack
+    {"\xAC\xEF\xA4\xDF", 0, 103, 0, 0, 0, 0, 50},                // piercing heart
+    {"\xA7\xEB\xC2\x59", 0, 113, 0, 0, 0, 0, 20},                // throwing
+    {"\xA9\xB5\xAC\x72", 0, 118, 9, 0, 0, 0, 2, 1},              // lasting poison
+    {"\xB6\xC7\xA5\x5C", 0, 120, 0, 0, 0, 0, 70},                // passing strength
+    {"\xA6\x5E\xAC\x4B", 0, 121, 23, 0, 0, 0, 150},              // spring return
+    {"\xA4\xCF\xC0\xBB", 0, 122, 34, 0, 0, 0, 30},               // striking back
 };
 
 struct ArtRow {
@@ -68,6 +82,10 @@ struct ArtRow {
   int category;      // word 14
   int mp;            // word 16 at level 1
   int flags;         // word 25
+  int v6 = 0, v7 = 0;  // words 6 and 7 (first value, chance)
+  int bonus = 0;       // word 9: physical bonus percent
+  int remaining = 0;   // word 12: a granted status's count
+  int hit = 0;         // word 13: hit chance (-1 never misses)
 };
 
 const ArtRow kArts[] = {
@@ -93,6 +111,12 @@ const ArtRow kArts[] = {
     {"\xA4\x45\xB6\xA7\xAF\xAB\xA5\x5C", 1, 120, 0, 0, 8, 45, 16},        // nine suns
     {"\xB4\x64\xA4\xEB\xA4\xAD\xBD\xE8", 63, 25, 0, 0, 66, 30, 32},       // whole team: HP % for every member
     {"\xB2\x62\xAC\x72\xB3\x4E", 20, 0, 0, 1, 10, 8, 32},                   // cure: clears statuses only
+    // Arts of the battle rules: a drain (special kind 9 takes 30 % of the damage as HP), a
+    // poison (status 9, value 5, chance 60, three rounds) and a theft art (steals, and robs
+    // an enemy's item mark).
+    {"\xA7\x6C\xAC\x50\xA4\x6A\xAA\x6B", 1, 0, 0, 9, 2, 20, 0, 300, 0, 50, 0, 90},   // star-absorbing art
+    {"\xA4\xAD\xAC\x72\xB4\x78", 2, 0, 0, 9, 2, 12, 0, 5, 60, 20, 3, 90},              // five-poison palm
+    {"\xA7\xAE\xA4\xE2\xAA\xC5\xAA\xC5", 74, 0, 0, 0, 7, 10, 0, 0, 0, 10, 0, -1},     // empty hands
 };
 
 const std::vector<const char*> kMasters = {"\xA4\xD6\xAA\x4C", "\xAA\x5A\xB7\xED", "\xAE\x6F\xD8\xDD"};
@@ -119,7 +143,7 @@ std::string MartialArtTableFile() {
   for (int i = 0; i < arts; ++i) PutLe32(out, i * kLevels), PutLe32(out, kLevels);
   for (const AbilityRow& a : kAbilities)
     for (int l = 1; l <= kLevels; ++l) {
-      const std::int32_t words[18] = {0, 0, 20 * l, a.master, a.kind, a.param, 0, a.kind == 6 || a.kind == 14 ? a.param * l : 0, 0,
+      const std::int32_t words[18] = {0, 0, 20 * l, a.master, a.kind, a.param, a.w6, a.kind == 6 || a.kind == 14 ? a.param * l : a.w7, 0,
                                       0, l, a.hp * l, a.mp * l, a.attr * l, a.attr * l, a.attr * l, a.attr * l, a.attr * l};
       for (std::int32_t w : words) PutLe32(out, w);
     }
@@ -132,6 +156,11 @@ std::string MartialArtTableFile() {
       words[2] = 30 * l;
       words[4] = m.kind;
       words[5] = m.param5;
+      words[6] = m.v6;
+      words[7] = m.v7;
+      words[9] = m.bonus;
+      words[12] = m.remaining;
+      words[13] = m.hit;
       words[8] = m.amount * (m.kind == 63 || m.kind == 68 ? 1 : l);
       words[14] = m.category;
       words[15] = l;

@@ -1,10 +1,11 @@
 // Stand-ins for the battle's parts not built yet: a martial art's MP cost for the menus, the battle menu CCombatMenu with its victory
 // window, the level-up window CCombatUpLv, the enemy AI CombatAIControl,
-// the data processing CombatDataProcessClass and the battle talk CombatDialog. The battle
+// and the battle talk CombatDialog. The battle
 // object (combat_class.h) makes and calls them; each keeps what tests need to see. The menu
 // closes a decided battle at once (sets bExit), so a battle can be won and left headless.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "game/battle/fight_man_data.h"
@@ -29,6 +30,10 @@ class CombatVictory {
     const FightManStruct* pRecord;
   };
   std::vector<Taken> m_Taken;
+  // A reward that the grading found (a theft art's item mark): -1 money, -2 the second
+  // counter, an item id of 1 or more; (0, -1) an empty entry.
+  void AddGradeReward(int nID, int nAmount) { m_GradeRewards.push_back({nID, nAmount}); }
+  std::vector<std::pair<int, int>> m_GradeRewards;
 };
 
 // The battle menu. Its frame closes a decided battle: a victory passes to state 6 and both
@@ -82,17 +87,6 @@ class CombatAIControl {
   explicit CombatAIControl(CombatClass*) { LogStandInMade("CombatAIControl"); }
   void Process() { ++m_nFrames; }
   int m_nFrames = 0;
-};
-
-// The data processing: item bonuses and start statuses.
-class CombatDataProcessClass {
- public:
-  explicit CombatDataProcessClass(CombatClass*) { LogStandInMade("CombatDataProcessClass"); }
-  void GiveStartStatuses(RoleDataStruct*, int, int) { ++m_nGiven; }
-  void EndAllBonuses() { ++m_nBonusEnds; }
-  void CountDownItemBonus(FightManStruct*) {}
-  int m_nGiven = 0;
-  int m_nBonusEnds = 0;
 };
 
 // The battle talk: no script runs; a test may set the frame's result bits.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/core/memory_tracker.h"
+#include "game/battle/grade_class.h"
 #include "game/battle/stage/combat_progress_data.h"
 #include "game/core/standin_log.h"
 #include "platform/win32/win_types.h"
@@ -208,6 +209,7 @@ class CombatControlClass {
       TrackMemory(g_pCombatKestrel3D, static_cast<int>(sizeof(CombatKestrel3D)), "7RCombat3D", __LINE__);
     }
     g_pCombatControl = this;
+    m_Grade = std::make_unique<GradeClass>(this);
   }
   ~CombatControlClass() {
     if (g_pCombatControl == this) g_pCombatControl = nullptr;
@@ -238,6 +240,7 @@ class CombatControlClass {
   CombatKestrel3D* GetKestrel3D() { return g_pCombatKestrel3D; }
   int GetSceneID() const { return 1; }
   CombatDebugObj* GetDebugObj() { return &m_DebugObj; }
+  GradeClass* GetGrade() { return m_Grade.get(); }
 
   CombatClass* m_pCombat;
   CMartialArtControl m_MartialArtControl;
@@ -249,4 +252,5 @@ class CombatControlClass {
   int m_nFrames = 0;
   int m_nUpdates = 0;
   int m_nEnded = 0;
+  std::unique_ptr<GradeClass> m_Grade;  // the real grading
 };

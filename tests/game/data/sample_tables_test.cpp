@@ -140,11 +140,11 @@ TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions)
     RemakeGlobal(g_pMartialArtTableClass);
     RemakeGlobal(g_pManDataClass);
     MartialArtTableClass& skills = *g_pMartialArtTableClass;
-    EXPECT_EQ(skills.GetAbilityCount(), 12);
-    EXPECT_EQ(skills.GetMartialArtCount(), 22);
+    EXPECT_EQ(skills.GetAbilityCount(), 21);  // with the nine abilities of the battle rules
+    EXPECT_EQ(skills.GetMartialArtCount(), 25);  // with the drain, poison and theft arts
     EXPECT_EQ(skills.GetMasterCount(), 3);
-    EXPECT_EQ(skills.GetIconImage()->GetIconCount(), 34);
-    EXPECT_EQ(skills.GetSmallIconImage()->GetIconCount(), 34);
+    EXPECT_EQ(skills.GetIconImage()->GetIconCount(), 46);
+    EXPECT_EQ(skills.GetSmallIconImage()->GetIconCount(), 46);
     EXPECT_STREQ(skills.GetIconImage()->GetDescription().szPath,
                  edition ? "ZV\\MergeImage\\MartialArtIcon.IMG" : "MergeImage\\MartialArtIcon.IMG");
     std::set<int> kinds;
@@ -153,6 +153,19 @@ TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions)
       for (int level = 1; level <= 3; ++level) kinds.insert(skills.GetMartialArtData(id, level)->nKind);
     }
     for (int kind : {20, 63, 65, 68, 72}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    // The battle rules' arts: a drain (code 1, kind 9), a poison (code 2, status 9) and a
+    // theft art that never misses; and their nine unnamed ability kinds.
+    const MartialArtLevelStruct* drain = skills.GetMartialArtData(23, 1);
+    const MartialArtLevelStruct* poison = skills.GetMartialArtData(24, 1);
+    const MartialArtLevelStruct* theft = skills.GetMartialArtData(25, 1);
+    ASSERT_TRUE(drain && poison && theft);
+    EXPECT_EQ(drain->nKind * 100 + drain->nKindParam[0], 109);
+    EXPECT_EQ(poison->nKind * 100 + poison->nKindParam[0], 209);
+    EXPECT_EQ(theft->nKind, 74);
+    EXPECT_EQ(theft->nBattle9[4], -1);
+    std::set<int> abilityKinds;
+    for (int id = 13; id <= 21; ++id) abilityKinds.insert(skills.GetAbilityData(id, 1)->nEffectKind);
+    EXPECT_EQ(abilityKinds, (std::set<int>{78, 80, 102, 103, 113, 118, 120, 121, 122}));
     int rules = 0;
     const MartialArtLearnStruct* learn = skills.GetLearnRules(&rules);
     for (int r = 0; r < rules; ++r) EXPECT_NE(skills.GetMartialArtName(learn[r].nMartialArtId), nullptr);

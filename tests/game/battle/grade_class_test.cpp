@@ -1,0 +1,192 @@
+// The grading of battle actions on a started battle: hit counts, hit checks, per-hit values
+// and totals, counterattacks, chains, fixed damage, the actors' drains and the actor status
+// bonus.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "base/core/clock.h"
+#include "tests/game/battle/combat_rules_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+class GradeTest : public RulesTest {
+ protected:
+  // A record of a kind from actor entries of one side to target entries of the other.
+  CombatProgressData& Record(int nKind, int nActorSide, std::vector<int> actors, int nTargetSide,
+                             std::vector<int> targets) {
+    m_Record = std::make_unique<CombatProgressData>();
+    CombatProgressData& r = *m_Record;
+    ClearCombatProgressData(&r);
+    r.Kind = nKind;
+    r.AttackSide = nActorSide;
+    r.TargetSide = nTargetSide;
+    CombatCharacterControl& cc = *m_Combat->GetCharacterControl();
+    for (int n : actors) {
+      r.AttackIndex[r.AttackCount] = n;
+      r.AttackChar[r.AttackCount++] = cc.GetCharacter(cc.AddCharacter(nActorSide, n));
+    }
+    for (int n : targets) {
+      r.TargetIndex[r.TargetCount] = n;
+      r.TargetChar[r.TargetCount++] = cc.GetCharacter(cc.AddCharacter(nTargetSide, n));
+    }
+    return r;
+  }
+  std::unique_ptr<CombatProgressData> m_Record;
+};
+
+TEST_F(GradeTest, AttackHitsAddUpToTheEnemyTotal) {
+  RulesMember fighter;
+  fighter.nAttr[0] = 10;
+  Start({fighter}, {RulesMember{1000}});
+  MetierRecordStruct attack = RulesAttack(100, 0, -1, 3);
+  CombatProgressData& r = Record(kCombatKindAttack, 0, {1}, 1, {1});
+  r.pAttackData = &attack;
+  Grade().ProcessGrade(&r);
+  ASSERT_EQ(r.TargetResultCount, 1);
+  ASSERT_EQ(r.TargetResult[0].HitCount, 3);
+  for (int h = 0; h < 3; ++h) EXPECT_EQ(r.TargetResult[0].Hit[h].nHpAmount, -21);
+  EXPECT_EQ(r.EnemyHpTotal[0], -63);
+  EXPECT_EQ(r.AttackResultCount, 0) << "nothing turned back, nothing drained";
+}
+
+TEST_F(GradeTest, StatusesOnTheActorChangeTheHitCountAndBelowOneNothingIsGraded) {
+  struct Case {
+    int nStatus, nValue, nWant;
+  };
+  for (const Case c : {Case{25, 2, 6}, Case{26, 50, 2}, Case{26, 10, 0}}) {
+    Start({{}}, {RulesMember{1000}});
+    SetStatus(Player(1), c.nStatus, c.nValue);
+    MetierRecordStruct attack = RulesAttack(100, 0, -1, 4);
+    CombatProgressData& r = Record(kCombatKindAttack, 0, {1}, 1, {1});
+    r.pAttackData = &attack;
+    Grade().ProcessGrade(&r);
+    EXPECT_EQ(r.TargetResult[0].HitCount, c.nWant) << c.nStatus;
+    if (c.nWant == 0) EXPECT_EQ(r.EnemyHpTotal[0], 0);
+    m_Combat.reset();
+    m_Players.clear();
+  }
+}
+
+TEST_F(GradeTest, ACounterattackTurnsTheHitBackOnTheActorWithItsMessage) {
+  RulesMember fighter;
+  fighter.nAttr[0] = 10;
+  Start({RulesMember{1000}}, {fighter});
+  SetStatus(Player(1), 18, 100);
+  MetierRecordStruct attack = RulesAttack(100, 0, -1, 1);
+  CombatProgressData& r = Record(kCombatKindAttack, 1, {1}, 0, {1});
+  r.pAttackData = &attack;
+  Grade().ProcessGrade(&r);
+  EXPECT_EQ(r.TargetResult[0].Hit[0].nHpAmount, 0);
+  ASSERT_EQ(r.AttackResultCount, 1);
+  EXPECT_EQ(r.AttackResult[0].Hit[0].nHpAmount, -21);
+  EXPECT_EQ(r.EnemyHpTotal[0], -21);
+  ASSERT_TRUE(m_Combat->GetMessageCount() >= 1);
+  const CombatMessage* m = m_Combat->GetCombatMessage(m_Combat->GetMessageCount() - 1);
+  EXPECT_EQ(m->nMsgKind, 10);
+  EXPECT_EQ(m->nID, 18);
+}
+
+TEST_F(GradeTest, ChainValueOfTheWagerRaisesEachHit) {
+  RulesMember fighter;
+  fighter.nAttr[0] = 48;
+  Start({fighter}, {RulesMember{1000}});
+  Field(46).bActive = 1, Field(46).nValue = 3;
+  MartialArtLevelStruct art = RulesArt(1, 76, 1);
+  art.nBattle9[1] = 100;  // word 10
+  art.nBattle9[4] = -1;   // word 13
+  art.nShownValue = 1;    // word 15: hits
+  CombatProgressData& r = Record(kCombatKindMartialArt, 0, {1}, 1, {1});
+  r.pMartialArt = &art;
+  Grade().ProcessGrade(&r);
+  EXPECT_EQ(r.TargetResult[0].Hit[0].nHpAmount, -65);
+}
+
+TEST_F(GradeTest, ThiefArtsAgainstStatus39AlwaysMissButAMinusOneChanceNeverDoes) {
+  Start({{}}, {RulesMember{1000}});
+  SetStatus(Enemy(1), 39, 99);
+  MartialArtLevelStruct art = RulesArt(1, 74);
+  art.nBattle9[0] = 100;  // word 9
+  art.nBattle9[4] = 100;
+  art.nShownValue = 20;
+  CombatProgressData& r = Record(kCombatKindMartialArt, 0, {1}, 1, {1});
+  r.pMartialArt = &art;
+  Grade().ProcessGrade(&r);
+  for (int h = 0; h < 20; ++h) EXPECT_EQ(r.TargetResult[0].Hit[h].nHpAmount, 0) << h;
+  art.nBattle9[4] = -1;
+  CombatProgressData& r2 = Record(kCombatKindMartialArt, 0, {1}, 1, {1});
+  r2.pMartialArt = &art;
+  Grade().ProcessGrade(&r2);
+  for (int h = 0; h < 20; ++h) EXPECT_LT(r2.TargetResult[0].Hit[h].nHpAmount, 0) << h;
+}
+
+TEST_F(GradeTest, CodeSixtyFiveShowsNothingOnItsTargetsButTheActorStillDrains) {
+  ItemDataStruct fang = RoleItem(1, {}, 71, 50);
+  const int id = AddItem(fang);
+  RulesMember fighter;
+  fighter.nAttr[0] = 10;
+  Start({fighter}, {RulesMember{1000}});
+  Equip(PlayerRole(1), id);
+  MartialArtLevelStruct art = RulesArt(1, 65);
+  art.nBattle9[0] = 100;
+  art.nBattle9[4] = -1;
+  art.nShownValue = 1;
+  CombatProgressData& r = Record(kCombatKindMartialArt, 0, {1}, 1, {1});
+  r.pMartialArt = &art;
+  Grade().ProcessGrade(&r);
+  EXPECT_EQ(r.TargetResult[0].Hit[0].bValid, 0);
+  EXPECT_EQ(r.TargetResult[0].Hit[0].nAffects, 3);
+  EXPECT_EQ(r.TargetResult[0].Hit[0].nHpAmount, 0);
+  ASSERT_EQ(r.AttackResultCount, 1);
+  EXPECT_EQ(r.AttackResult[0].Hit[0].nHpAmount, 10) << "half of 21, as a gain";
+}
+
+TEST_F(GradeTest, FixedDamageGivesEveryHitOneValue) {
+  Start({{}}, {RulesMember{1000}, RulesMember{1000}});
+  CombatProgressData& r = Record(kCombatKindSpecial, 1, {1}, 0, {1});
+  r.TargetSide = 1;
+  r.TargetIndex[1] = 2;
+  r.TargetChar[1] = m_Combat->GetCharacterControl()->GetCharacter(m_Combat->GetCharacterControl()->AddCharacter(1, 2));
+  for (int i = 0; i < 3; ++i) r.EffectConnect[i][0] = r.EffectConnect[i][1] = 1;
+  Grade().ProcessGrade(&r);
+  ASSERT_EQ(r.TargetResultCount, 2);
+  const int d = r.TargetResult[0].Hit[0].nHpAmount;
+  EXPECT_GE(d, -1999);
+  EXPECT_LE(d, -1000);
+  for (int t = 0; t < 2; ++t) {
+    ASSERT_EQ(r.TargetResult[t].HitCount, 3);
+    for (int h = 0; h < 3; ++h) EXPECT_EQ(r.TargetResult[t].Hit[h].nHpAmount, d);
+  }
+}
+
+TEST_F(GradeTest, GuardOnlyRunsTheActorStatusBonus) {
+  AbilityLevelStruct level = RoleAbilityLevel(114, 20);
+  level.nStatBonus[0] = 100;
+  const int ability = AddAbility({level});
+  Start({{}}, {{}});
+  LearnAbility(PlayerRole(1), ability);
+  SetStatus(Player(1), 20, 1);
+  CombatProgressData& r = Record(kCombatKindDefend, 0, {1}, 1, {1});
+  Grade().ProcessGrade(&r);
+  EXPECT_EQ(r.TargetResultCount, 0);
+  EXPECT_EQ(PlayerRole(1).GetRoleData()->nTempBonus[0], 100);
+  Player(1).pRoleData->Status[19] = RoleStatusStruct{};
+  Grade().ProcessGrade(&r);
+  EXPECT_EQ(PlayerRole(1).GetRoleData()->nTempBonus[0], 0);
+}
+
+TEST_F(GradeTest, APetSkillOneOfEightyMakesTheAttackPercentSeventyNine) {
+  const int ability = AddAbility({RoleAbilityLevel(70, 1, 44, 80)});
+  Start({{}, RulesMember{100, {}, 0, 0, 21}}, {{}});
+  LearnAbility(PlayerRole(2), ability);
+  SetStatus(Player(2), 44, 1);
+  CombatProgressData& r = Record(kCombatKindDefend, 0, {1}, 1, {1});
+  Grade().ProcessGrade(&r);
+  EXPECT_EQ(Grade().GetPetDamagePercent(&r), 79);
+  Player(2).pRoleData->Status[43] = RoleStatusStruct{};
+  EXPECT_EQ(Grade().GetPetDamagePercent(&r), 100) << "the skill needs its status on the side";
+}
+
+}  // namespace
+}  // namespace wq7::test
