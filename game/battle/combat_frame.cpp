@@ -64,7 +64,7 @@ void CombatClass::ProcessCombat() {
     case kCombatStateScene:
       if (m_pCombatControl) {
         m_pCombatControl->UpdateMartialArt();
-        m_pCombatControl->GetDebugObj()->Process();
+        if (CombatDebugObj* d = m_pCombatControl->GetDebugObj()) d->Process();
       }
       break;
     case kCombatStateFight:

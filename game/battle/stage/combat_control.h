@@ -80,6 +80,14 @@ int ParseFightManEditTable(const BYTE* data, std::size_t size);
 // Record n (1-based) of a checked table.
 FightManEditRecord GetFightManEditRecord(const BYTE* data, int n);
 
+// A list the control owns: freed with it, also when its construction ends in a fatal report.
+struct CombatBflList : BflList {
+  CombatBflList() = default;
+  ~CombatBflList() { Release(); }
+  CombatBflList(const CombatBflList&) = delete;
+  CombatBflList& operator=(const CombatBflList&) = delete;
+};
+
 class CombatControlClass {
  public:
   explicit CombatControlClass(CombatClass* pCombat);
@@ -164,9 +172,9 @@ class CombatControlClass {
   BYTE* m_pFightManEdit = nullptr;
   DWORD m_dwFightManEditSize = 0;
   int m_nFightManEditCount = 0;
-  BflList m_ManList;
-  BflList m_EffectList;
-  BflList m_SceneList;
+  CombatBflList m_ManList;
+  CombatBflList m_EffectList;
+  CombatBflList m_SceneList;
   CMartialArtControl* m_MartialArtControl = nullptr;
   CFloatingNum* m_FloatingNum = nullptr;
   CombatOwnerRecord m_Owner;
