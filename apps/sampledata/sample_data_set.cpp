@@ -51,6 +51,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteCharacterFiles(set);
   WriteEffectFiles(set);
   WriteKestrelRcFiles(set);
+  WriteCombatListFiles(set);
   WriteMapImages(set);
   WriteMapDataFiles(set);
   WriteMapPictureFiles(set);

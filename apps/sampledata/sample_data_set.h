@@ -86,6 +86,8 @@ int SampleMartialArtCount();
 // The field's 3D resources: the engine resource lists, the map effect list and its torch, the
 // person figure "Char\Figure.BWC" and the persons' shadow model.
 void WriteKestrelRcFiles(SampleDataSet& set);
+// combat_list_files.cpp: the battle's combatant edit table and its three BFL lists.
+void WriteCombatListFiles(SampleDataSet& set);
 // The launcher's skin "zvloader.xml" with its bitmaps, the installed-version file and a patch
 // server folder "PatchServer\" offering nothing newer.
 void WriteLauncherSkin(SampleDataSet& set);

@@ -11,7 +11,7 @@
 #include "game/battle/battle_standin.h"
 #include "game/battle/combat_data_process.h"
 #include "game/battle/fight_man_data.h"
-#include "game/battle/stage/battle3d_standin.h"
+#include "game/battle/stage/combat_control.h"
 #include "platform/win32/win_types.h"
 
 class FightDataProcess;

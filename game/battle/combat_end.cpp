@@ -304,6 +304,10 @@ void CombatClass::ExitCombat() {
     g_GameState.GameMode = 51;
   }
   if (m_pCombatControl) m_pCombatControl->EndCombat();
+  // The control's end releases its parts: the pointers kept to them go too.
+  m_pMartialArtControl = nullptr;
+  m_pCharacterControl = nullptr;
+  m_pCameraControl = nullptr;
   if (g_pDxJoyProcess) g_pDxJoyProcess->SetButtonMapping(1, 1);
   RemovePetAbilities();
   RemoveFormationEffects(0);

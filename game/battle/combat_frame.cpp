@@ -57,14 +57,14 @@ void CombatClass::ProcessCombat() {
     if (nButton != -1) m_nKey = nButton;
     if (m_nKey != -1) SendJoystickKey();
   }
-  if (m_pCombatControl) m_pCombatControl->Process();
+  if (m_pCombatControl) m_pCombatControl->FrameMove();
   const int nMove = m_pCameraControl ? m_pCameraControl->GetMoveCommand()->nKind : 0;
   if ((nMove == 0 || nMove == 19 || nMove == 20 || nMove == 21) && m_pCombatMenu) m_pCombatMenu->Process();
   switch (m_CombatInfo.nState) {
     case kCombatStateScene:
       if (m_pCombatControl) {
         m_pCombatControl->UpdateMartialArt();
-        m_pCombatControl->GetDebugObj()->Process();
+        if (CombatDebugObj* d = m_pCombatControl->GetDebugObj()) d->Process();
       }
       break;
     case kCombatStateFight:

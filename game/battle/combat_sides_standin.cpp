@@ -6,7 +6,7 @@ void CombatClass::PlacePlayerCharacters() {
   LogStandInMade("CombatClass sides");
   for (int n = 1; n <= m_pPlayerTeam->nCount; ++n) {
     FightManStruct& m = m_pPlayerTeam->Man[n - 1];
-    m.nCharacter = m_pCombatControl->LoadCombatCharacter(0, m.pManInfo ? m.pManInfo->Name : "", 0, &m,
+    m.nCharacter = m_pCombatControl->LoadCombatCharacter(1, m.pManInfo ? m.pManInfo->Name : "", 0, &m,
                                                           m_pPlayerTeam->nPosition[n - 1]);
   }
 }
@@ -14,7 +14,7 @@ void CombatClass::PlacePlayerCharacters() {
 void CombatClass::PlaceEnemyCharacters() {
   for (int n = 1; n <= m_pEnemyTeam->nCount; ++n) {
     FightManStruct& m = m_pEnemyTeam->Man[n - 1];
-    m.nCharacter = m_pCombatControl->LoadCombatCharacter(0, m.pManInfo ? m.pManInfo->Name : "", 1, &m,
+    m.nCharacter = m_pCombatControl->LoadCombatCharacter(1, m.pManInfo ? m.pManInfo->Name : "", 1, &m,
                                                           m_pEnemyTeam->nPosition[n - 1]);
   }
 }

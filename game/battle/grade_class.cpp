@@ -29,7 +29,7 @@ GradeClass::GradeClass(CombatControlClass* pControl)
 }
 
 void GradeClass::Fetch() {
-  m_pCombat = m_pControl->m_pCombat;
+  m_pCombat = m_pControl->GetCombat();
   if (!m_pCombat) return;
   m_pPlayerTeam = m_pCombat->GetPlayerTeam();
   m_pEnemyTeam = m_pCombat->GetEnemyTeam();

@@ -1,15 +1,17 @@
-// Stand-in for the battle's 3D side until it lands: the 3D battle control CombatControlClass
-// with empty martial-art, character and camera parts, the floating numbers CFloatingNum, the
-// shared combat scene object CombatKestrel3D, the battle-wide status effects
-// CombatStatusFxList and the combat debug object. The battle object (combat_class.h) makes and
-// calls them; they keep just enough state for it to run and for tests to see what it asked.
+// Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art,
+// character and camera parts, the floating numbers CFloatingNum, the shared combat scene
+// object CombatKestrel3D, the battle-wide status effects CombatStatusFxList (real CombatFx
+// without an engine effect) and the combat debug object. The 3D battle control
+// (combat_control.h) makes and calls them; they keep just enough state for the battle to run
+// and for tests to see what it asked.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/core/memory_tracker.h"
-#include "game/battle/grade_class.h"
+#include "game/battle/stage/combat_fx.h"
 #include "game/battle/stage/combat_progress_data.h"
 #include "game/core/standin_log.h"
 #include "platform/win32/win_types.h"
@@ -32,6 +34,7 @@ class CombatCharacter {
   void SetDirection(const CVector3&, const CVector3&, int, int) {}
   void SetState(int n) { m_nState = n; }
   void GetNowPosition(CVector3* p) const { *p = m_Position; }
+  void SetShadow(int nShadow) { m_nShadow = nShadow; }
   int GetSide() const { return m_nSide; }
   int GetFormationSlot() const { return m_nSlot; }
   void SetStatusSource(int nStatus, int nCharacter) {
@@ -46,6 +49,7 @@ class CombatCharacter {
   int m_bUpdate = 1;
   int m_nState = 0;
   int m_nStatusSource = -1;
+  int m_nShadow = 0;
   CVector3 m_Position;
 };
 
@@ -59,11 +63,13 @@ class CombatCharacterControl {
   CombatCharacter* GetCharacter(int n) {
     return n >= 1 && n <= static_cast<int>(m_Characters.size()) ? m_Characters[n - 1].get() : nullptr;
   }
+  void UpdateAll(float) { ++m_nUpdates; }
   void ShowSide(int nSide, int bHide) {
     for (auto& c : m_Characters)
       if (c->GetSide() == nSide) c->Show(bHide, 1);
   }
   std::vector<std::unique_ptr<CombatCharacter>> m_Characters;
+  int m_nUpdates = 0;
 };
 
 // The action queue: records pushed are counted; nothing is performed.
@@ -75,6 +81,8 @@ class CMartialArtControl {
     ++m_nPushed;
     return 1;
   }
+  int Update() { return ++m_nUpdates, 0; }
+  void UpdatePerformances() { ++m_nPerformanceRuns; }
   void ClearAllProgress() { m_nQueued = 0, m_bInAction = 0, m_bPerforming = 0; }
   int HasQueued() const { return m_nQueued > 0; }
   int IsPerforming(int) const { return m_bPerforming; }
@@ -86,6 +94,8 @@ class CMartialArtControl {
   int m_nQueued = 0;
   int m_nPushed = 0;
   int m_nEnded = 0;
+  int m_nUpdates = 0;
+  int m_nPerformanceRuns = 0;
   int m_bPerforming = 0;
   int m_bInAction = 0;
   int m_nActionMember = 0;  // 0 = everybody
@@ -117,7 +127,8 @@ class CombatCameraControl {
   int HasCamera(int id) const { return id == 9 ? m_bHasCamera9 : 1; }
   void GetPosition(int, CVector3* p) const { *p = m_Position; }
   void EndMove() { m_Move.nKind = 0; }
-  void Frame() {
+  // One 30 ms update: a move ends after two.
+  void Update(float) {
     if (m_Move.nKind && --m_nMoveFrames <= 0) EndMove();
   }
   CameraMoveCommand m_Move;
@@ -136,17 +147,46 @@ class CFloatingNum {
     int nValue, nKind, nStyle;
   };
   void ShowNumber(int nValue, const CVector3&, int nKind, int nStyle) { m_Shown.push_back({nValue, nKind, nStyle}); }
+  void Update(float) { ++m_nUpdates; }
+  void SetScene(int nScene) { m_nScene = nScene; }
   std::vector<Shown> m_Shown;
+  int m_nUpdates = 0;
+  int m_nScene = 0;
 };
 
-// The shared combat scene object: its scene id and the post-effect switch.
+// The shared combat scene object: the scene made and loaded, models asked for by name (ids
+// from 1001), updates and renders counted, and the post-effect switch.
 class CombatKestrel3D {
  public:
   CombatKestrel3D() { LogStandInMade("CombatKestrel3D"); }
   int GetSceneID() const { return 1; }
   void ApplyPostEffect() { ++m_nApplied; }
+  int CreateCombatScene(int nScene) { return m_nCreated = nScene, 1; }
+  int ReleaseCombatScene() { return ++m_nReleased, 1; }
+  void LoadScene(const char* pszName) { m_LoadedScenes.push_back(pszName); }
+  int LoadModel(const char* pszName, int nKind) {
+    m_Models.push_back({pszName, nKind});
+    return 1000 + static_cast<int>(m_Models.size());
+  }
+  void Update(float) { ++m_nUpdates; }
+  void Render() { ++m_nRenders; }
+  // The scene effects found in the loaded scene (none are found; tests add their own).
+  int GetSceneFxCount() const { return m_nSceneFx; }
+  CombatFx* GetSceneFx(int n) const { return n >= 0 && n < m_nSceneFx ? m_pSceneFx[n] : nullptr; }
+  CombatFx* m_pSceneFx[10] = {};
+  int m_nSceneFx = 0;
+  struct Model {
+    std::string name;
+    int nKind;
+  };
   int m_bPostEffect = 1;
   int m_nApplied = 0;
+  int m_nCreated = 0;
+  int m_nReleased = 0;
+  int m_nUpdates = 0;
+  int m_nRenders = 0;
+  std::vector<std::string> m_LoadedScenes;
+  std::vector<Model> m_Models;
 };
 
 inline CFloatingNum* g_pFloatingNum = nullptr;
@@ -154,28 +194,22 @@ inline CombatKestrel3D* g_pCombatKestrel3D = nullptr;
 // The shared scene statistics switch that '+' flips.
 inline int g_bShowSceneStatistics = 0;
 
-// One effect of the status effect list.
-class CombatFx {
- public:
-  void Play() { m_bPlaying = 1; }
-  void Stop() { m_bPlaying = 0; }
-  void Reset() { ++m_nResets; }
-  int m_bPlaying = 0;
-  int m_nResets = 0;
-};
-
-// The battle-wide statuses' effects, one per status id 0..79.
+// The battle-wide statuses' effects, one per status id 0..79 (each holds no engine effect).
 class CombatStatusFxList {
  public:
-  CombatStatusFxList(int, int, void*) { LogStandInMade("CombatStatusFxList"); }
-  CombatFx* GetFx(int id) { return id >= 0 && id < 80 ? &m_Fx[id] : nullptr; }
+  CombatStatusFxList(int nScene, int, void*) : m_nScene(nScene) {
+    LogStandInMade("CombatStatusFxList");
+    for (auto& fx : m_Fx) fx = std::make_unique<CombatFx>(static_cast<KsID>(nScene), 0, "");
+  }
+  CombatFx* GetFx(int id) { return id >= 0 && id < 80 ? m_Fx[id].get() : nullptr; }
   CombatFx* RecreateFx(int, int id, int) {
     if (id < 0 || id >= 80) return nullptr;
-    m_Fx[id] = CombatFx{};
+    m_Fx[id] = std::make_unique<CombatFx>(static_cast<KsID>(m_nScene), 0, "");
     ++m_nRecreated;
-    return &m_Fx[id];
+    return m_Fx[id].get();
   }
-  CombatFx m_Fx[80];
+  int m_nScene;
+  std::unique_ptr<CombatFx> m_Fx[80];
   int m_nRecreated = 0;
 };
 
@@ -183,74 +217,13 @@ class CombatStatusFxList {
 class CombatDebugObj {
  public:
   void Process() { ++m_nFrames; }
+  // Tests set m_nEatMessages to have the console take every message.
+  int MsgProc(UINT, WPARAM, LPARAM) { return m_nEatMessages; }
   void LayoutSlots(int) {}
   void BuildAxes() {}
   int m_bHold = 0;
   int m_bShow = 0;
   int m_bSecond = 1;
   int m_nFrames = 0;
-};
-
-class CombatControlClass;
-inline CombatControlClass* g_pCombatControl = nullptr;
-
-// The 3D battle control with empty parts; the current one is g_pCombatControl.
-class CombatControlClass {
- public:
-  explicit CombatControlClass(CombatClass* pCombat) : m_pCombat(pCombat) {
-    LogStandInMade("CombatControlClass");
-    // Shared objects, tracked like the battle's sub-objects (the battle object deletes them).
-    if (!g_pFloatingNum) {
-      g_pFloatingNum = new CFloatingNum;
-      TrackMemory(g_pFloatingNum, static_cast<int>(sizeof(CFloatingNum)), "7RCombat3D", __LINE__);
-    }
-    if (!g_pCombatKestrel3D) {
-      g_pCombatKestrel3D = new CombatKestrel3D;
-      TrackMemory(g_pCombatKestrel3D, static_cast<int>(sizeof(CombatKestrel3D)), "7RCombat3D", __LINE__);
-    }
-    g_pCombatControl = this;
-    m_Grade = std::make_unique<GradeClass>(this);
-  }
-  ~CombatControlClass() {
-    if (g_pCombatControl == this) g_pCombatControl = nullptr;
-  }
-  CombatControlClass(const CombatControlClass&) = delete;
-  CombatControlClass& operator=(const CombatControlClass&) = delete;
-  void StartCombat(int nScene) { m_nStartedScene = nScene; }
-  void LoadCombatScene(int nScene) { m_nLoadedScene = nScene; }
-  int LoadCombatCharacter(int, const char*, int nSide, FightManStruct*, int nSlot) {
-    return m_CharacterControl.AddCharacter(nSide, nSlot);
-  }
-  void Process() {
-    ++m_nFrames;
-    m_CameraControl.Frame();
-  }
-  int MsgProc(UINT, WPARAM, LPARAM) { return 0; }
-  void UpdateMartialArt() { ++m_nUpdates; }
-  void EndCombat() { ++m_nEnded; }
-  CVector3 GetFormationPosition(int nSide, int nSlot, int) const {
-    return CVector3(static_cast<float>(nSide * 100), 0, static_cast<float>(nSlot * 10));
-  }
-  CVector3 GetFormationDirection(int, int, int) const { return CVector3(1, 0, 0); }
-  CVector3 GetFormationUpVector(int, int, int) const { return CVector3(0, 1, 0); }
-  CMartialArtControl* GetMartialArtControl() { return &m_MartialArtControl; }
-  CombatCharacterControl* GetCharacterControl() { return &m_CharacterControl; }
-  CombatCameraControl* GetCameraControl() { return &m_CameraControl; }
-  CFloatingNum* GetFloatingNum() { return g_pFloatingNum; }
-  CombatKestrel3D* GetKestrel3D() { return g_pCombatKestrel3D; }
-  int GetSceneID() const { return 1; }
-  CombatDebugObj* GetDebugObj() { return &m_DebugObj; }
-  GradeClass* GetGrade() { return m_Grade.get(); }
-
-  CombatClass* m_pCombat;
-  CMartialArtControl m_MartialArtControl;
-  CombatCharacterControl m_CharacterControl;
-  CombatCameraControl m_CameraControl;
-  CombatDebugObj m_DebugObj;
-  int m_nStartedScene = 0;
-  int m_nLoadedScene = 0;
-  int m_nFrames = 0;
-  int m_nUpdates = 0;
-  int m_nEnded = 0;
-  std::unique_ptr<GradeClass> m_Grade;  // the real grading
+  int m_nEatMessages = 0;
 };

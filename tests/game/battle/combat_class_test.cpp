@@ -39,6 +39,9 @@ class CombatTest : public BattleTest {
     m_Battle.kinds.assign(1, KindRecordStruct{});
     LoadBattle();
     PutFile("Cfg_ZV\\Source.txt", "DATA 32 8\nDATA 412 100\nDATA 413 90\nDATA 414 80\n");
+    // One combatant edit record, which the sides place every member with.
+    PutFile("Bin\\Combat\\FightManEdit.FAI", LeWriter().Fixed("FightManEdit", 40).U32(1).U32(0).U32(0).U32(0).U32(60).str());
+    CombatControlClass::ResetRunState();
     ResetSourceLibrary();
     g_pDefaultData = &m_DefaultData;
     m_Events = std::make_unique<EventClass>(kGameEventCapacity);
