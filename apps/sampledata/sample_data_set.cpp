@@ -63,6 +63,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteTitleFiles(set);
   WriteAnimScriptTable(set);
   WriteTalkFiles(set);
+  WriteScheduleFiles(set);
   WriteLayoutFiles(set);
   WriteMainMenuImages(set);
   WriteEquipmentFiles(set);
