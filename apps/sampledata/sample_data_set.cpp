@@ -64,6 +64,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteTitleFiles(set);
   WriteAnimScriptTable(set);
   WriteTalkFiles(set);
+  WriteScheduleFiles(set);
   WriteLayoutFiles(set);
   WriteMainMenuImages(set);
   WriteEquipmentFiles(set);

@@ -70,6 +70,8 @@ void WriteSaveMapImages(SampleDataSet& set);
 // narrations, the speaker heads and the talk box pictures; and the talk records of the main text
 // table (22 to 29, 31) with their messages.
 void WriteTalkFiles(SampleDataSet& set);
+// The NPC schedule files of maps 1 and 2.
+void WriteScheduleFiles(SampleDataSet& set);
 bool SampleTalkTextRecord(int n, std::int32_t* pnWords);
 const char* SampleTalkMessage(int n);
 

@@ -184,6 +184,14 @@ int ManDataClass::GetVariantManID(int nManId) {
   return ObjectWord(record, chosen);
 }
 
+void ManDataClass::RedrawVariant(int nManId) {
+  if (!GetObjectDefaultData(nManId)) return;
+  ObjectDefaultDataStruct& record = m_pObjects[nManId - 1];
+  int variants = 0;
+  for (int w = kObjectVariantFirstWord; w <= kObjectVariantLastWord; ++w) variants += ObjectWord(record, w) != 0;
+  record.nAttr[0] = kObjectVariantFirstWord + GetRandom(variants);
+}
+
 void ManDataClass::ApplyObjectDefaults(const ObjectDefaultDataStruct& object, const RoleSetupDataStruct& setup,
                                        bool bExtra) const {
   ManInfoStruct& info = *setup.pManInfo;

@@ -134,6 +134,8 @@ class ManDataClass {
   // The variant man id this object shows for the rest of the run (drawn once, kept in the
   // table), or 0 without a record.
   int GetVariantManID(int nManId);
+  // Draws the object's variant again (a picked herb grows back as any of its variants).
+  void RedrawVariant(int nManId);
   // Fills a fresh role from the object and role defaults, grants its starting skills and sets
   // its next-level experience; stops at the first missing record.
   void SetupRoleData(const RoleSetupDataStruct& setup) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "base/core/error_log.h"
 #include "base/device/wq_graphics.h"
 #include "game/core/data_library.h"
 #include "game/core/frame_end.h"
@@ -15,12 +16,15 @@
 #include "game/core/shell_globals.h"
 #include "game/core/standin_log.h"
 #include "game/data/event_class.h"
+#include "game/data/game_data_hooks.h"
 #include "game/data/role_group_control.h"
 #include "game/field/big_map_control.h"
 #include "game/field/field_battle.h"
+#include "game/field/field_quake.h"
 #include "game/field/map_class.h"
 #include "game/field/map_jump.h"
 #include "game/field/route_finder.h"
+#include "game/field/schedule_class.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/win_types.h"
 
@@ -35,14 +39,37 @@ inline bool g_bStartOnMapFails = false;
 class PeopleClass {
  public:
   // Makes the battle object and roster with itself (when the battle layer is linked).
+  // Makes the NPC schedule and answers the party's scripted-walk record lookups with it.
   PeopleClass() {
     LogStandInMade("PeopleClass");
+    m_pSchedule = new (std::nothrow) ScheduleClass;
+    if (!m_pSchedule) ExitGameReport(__FILE__, __LINE__, "Schedule Class Init error", FILE_ERROR_TEXT);
+    g_GameDataHooks.pfnGetPathRecord = [](PeopleClass* p, int nGroup, int nIndex) {
+      return p ? p->GetPathRecord(nGroup, nIndex) : nullptr;
+    };
     if (g_pfnMakeFieldBattle) m_pFieldBattle = g_pfnMakeFieldBattle(this);
   }
-  ~PeopleClass() { delete m_pFieldBattle; }
+  ~PeopleClass() {
+    delete m_pFieldBattle;
+    delete m_pSchedule;
+    g_GameDataHooks.pfnGetPathRecord = nullptr;
+  }
   PeopleClass(const PeopleClass&) = delete;
   PeopleClass& operator=(const PeopleClass&) = delete;
   void SetMapData(MapClass* pMap) { m_pMapData = pMap; }
+  // ---- NPC schedules ----
+  ScheduleClass* GetSchedule() { return m_pSchedule; }
+  void InitScheduleData(int nIndex) {
+    if (m_pSchedule) m_pSchedule->InitScheduleData(nIndex);
+  }
+  void WriteTreasureReport(const char* pszPath) {
+    if (m_pSchedule) m_pSchedule->WriteTreasureReport(pszPath);
+  }
+  // The schedule entry a scripted walk follows (group, 1-based index), or null.
+  const ScheduleDataStruct* GetPathRecord(int nGroup, int nIndex) const {
+    return m_pSchedule ? m_pSchedule->GetEntry(nGroup, nIndex) : nullptr;
+  }
+  ScheduleClass* m_pSchedule = nullptr;
   // The field's frame: the battle modes, else a black screen.
   void ProcessFrame(int nMode) {
     m_nLastFrameMode = nMode;
@@ -102,11 +129,18 @@ class PeopleClass {
   int ResetGameState() { return 0; }
   void PlaceNewGameObjects() {}
   void PlaceNewGameItems() {}
-  void ClearFieldSession() { ++m_nSessionsCleared; }
+  void ClearFieldSession() {
+    if (m_pSchedule) m_pSchedule->Release();
+    ++m_nSessionsCleared;
+  }
   void StopCountDown() {
     g_GameState.CountDownRunning = g_GameState.CountDownExpired = g_GameState.CountDownSeconds = 0;
   }
   void CloseMapBink() { ++m_nMapBinksClosed; }
+  // The screen quake (field command) and its step in every frame prologue.
+  void SetQuake(int nMode, int nCode) { SetFieldQuake(&m_Quake, m_pMapData, nMode, nCode); }
+  void QuakeStep() { StepFieldQuake(&m_Quake, m_pMapData); }
+  FieldQuakeStruct m_Quake = {};
   // The dialog set that the next video of field command 63 uses for its spoken lines.
   void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = nDialogSet; }
   int m_nVideoDialogSet = 0;

@@ -1,0 +1,62 @@
+// The sample data set's schedule files read through the schedule: both editions hold map 1's
+// walker, chest 40, the herb and the child behind the map event's flag, and map 2's guard and
+// chest 41.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "base/core/error_log.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game_state.h"
+#include "game/field/schedule_class.h"
+#include "platform/win32/win_path.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/temp_dir.h"
+
+namespace wq7::test {
+namespace {
+
+class ScheduleSampleDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pCwd = std::make_unique<ScopedCurrentDir>(SampleDataSet(WQ7_SAMPLEDATA_EXE));
+    FlushWin32PathCache();
+    SetExitGameThrows(true);
+    std::strcpy(ScheduleFileIdStr, "WQ7 Schedule");
+  }
+  void TearDown() override {
+    ScheduleFileIdStr[0] = 0;
+    g_GameState.Edition = 0;
+    SetExitGameThrows(false);
+    m_pCwd.reset();
+    FlushWin32PathCache();
+  }
+  std::unique_ptr<ScopedCurrentDir> m_pCwd;
+};
+
+TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
+  for (int edition : {0, 1}) {
+    SCOPED_TRACE(edition);
+    g_GameState.Edition = edition;
+    ScheduleClass schedule;
+    schedule.LoadMapSchedule(1);
+    ASSERT_EQ(schedule.GetMapId(), 1);
+    ASSERT_EQ(schedule.GetEntryCount(0), 4);
+    const ScheduleDataStruct* walker = schedule.GetEntry(0, 1);
+    EXPECT_EQ(walker->nKindBits & kScheduleKindPerson, kScheduleKindPerson);
+    ASSERT_EQ(walker->nStepCount, 2);
+    EXPECT_NE(walker->pSteps[0].Words[1], walker->pSteps[1].Words[1]) << "the walker walks";
+    EXPECT_EQ(schedule.GetEntry(0, 2)->nId, 40);
+    EXPECT_TRUE(schedule.GetEntry(0, 2)->nKindBits & kScheduleKindChest);
+    EXPECT_TRUE(schedule.GetEntry(0, 3)->nKindBits & kScheduleKindHerb);
+    EXPECT_EQ(schedule.GetEntry(0, 4)->nWord1, 301) << "the child waits for the map event's flag";
+    schedule.LoadMapSchedule(2);
+    ASSERT_EQ(schedule.GetEntryCount(0), 2);
+    EXPECT_EQ(schedule.GetEntry(0, 1)->nId, 32);
+    EXPECT_EQ(schedule.GetEntry(0, 2)->nId, 41);
+  }
+}
+
+}  // namespace
+}  // namespace wq7::test
