@@ -38,6 +38,7 @@
 #include "game/screens/save_file.h"
 #include "game/screens/save_sections.h"
 #include "platform/win32/win_input.h"
+#include "platform/win32/win_time.h"
 #include "platform/win32/win_message.h"
 #include "tests/game/data/data_fixture.h"
 #include "tests/game/screens/save_state_fixture.h"
