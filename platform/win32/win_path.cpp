@@ -68,10 +68,8 @@ std::string JoinAbsolute(const std::vector<std::string>& parts, std::size_t coun
 }
 
 std::string CurrentDirectory() {
-  std::string buffer(PATH_MAX, '\0');
-  if (!getcwd(buffer.data(), buffer.size())) return {};
-  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return buffer;
+  char buffer[PATH_MAX];  // on the stack: every path resolution asks, so no page-sized string each time
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
 // Splits an absolute Linux path and removes "." and ".." lexically.
