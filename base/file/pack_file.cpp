@@ -1,5 +1,7 @@
 #include "base/file/pack_file.h"
 
+#include <sys/stat.h>
+
 #include "base/core/memory_tracker.h"
 #include "base/file/member_stream.h"
 #include "base/file/pack_manager.h"
@@ -28,6 +30,18 @@ BYTE* ReadAll(FILE* stream, DWORD size, const char* sourceFile) {
   return block;
 }
 
+// The length of a stream just opened, read without touching its buffer: a file's from its
+// descriptor, a memory file's (no descriptor) by seeking to its end and back.
+DWORD LooseFileSize(FILE* stream) {
+  struct stat st{};
+  if (fileno(stream) >= 0 && fstat(fileno(stream), &st) == 0)
+    return st.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<DWORD>(st.st_size);
+  std::fseek(stream, 0, SEEK_END);
+  const long end = std::ftell(stream);
+  std::fseek(stream, 0, SEEK_SET);
+  return end < 0 ? 0 : static_cast<DWORD>(end);
+}
+
 }  // namespace
 
 FILE* OpenPackFile(const char* name, DWORD* sizeOut, int textMode) {
@@ -35,10 +49,7 @@ FILE* OpenPackFile(const char* name, DWORD* sizeOut, int textMode) {
   DWORD size = 0;
   FILE* stream = OpenLooseFile(name);
   if (stream) {
-    std::fseek(stream, 0, SEEK_END);
-    const long end = std::ftell(stream);
-    std::fseek(stream, 0, SEEK_SET);
-    size = end < 0 ? 0 : static_cast<DWORD>(end);
+    size = LooseFileSize(stream);
   } else {
     for (int slot : kOpenPackFileSlots)
       if ((stream = OpenXfPackSlotFile(slot, name, &size))) break;

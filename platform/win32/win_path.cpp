@@ -62,8 +62,14 @@ std::vector<std::string> SplitWindowsPath(std::string_view path) {
 
 std::string JoinAbsolute(const std::vector<std::string>& parts, std::size_t count) {
   if (count == 0) return "/";
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < count; ++i) length += 1 + parts[i].size();
   std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += "/" + parts[i];
+  out.reserve(length);
+  for (std::size_t i = 0; i < count; ++i) {
+    out += '/';
+    out += parts[i];
+  }
   return out;
 }
 
@@ -73,17 +79,18 @@ std::string CurrentDirectory() {
 }
 
 // Splits an absolute Linux path and removes "." and ".." lexically.
-std::vector<std::string> NormalizedParts(const std::string& absolute) {
+std::vector<std::string> NormalizedParts(std::string_view absolute) {
   std::vector<std::string> parts;
+  parts.reserve(16);
   std::size_t start = 0;
   while (start <= absolute.size()) {
     std::size_t end = absolute.find('/', start);
-    if (end == std::string::npos) end = absolute.size();
-    const std::string part = absolute.substr(start, end - start);
+    if (end == std::string_view::npos) end = absolute.size();
+    const std::string_view part = absolute.substr(start, end - start);
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
+      parts.emplace_back(part);
     }
     start = end + 1;
   }
@@ -256,9 +263,11 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
   }
   const std::vector<std::string> cwdParts = absolute ? std::vector<std::string>{} : parts;
 
+  std::string folder;  // the folder that parts name, kept as the walk goes down; empty after ".."
   for (const std::string& component : SplitWindowsPath(rest)) {
     if (component == ".") continue;
     if (component == "..") {
+      folder.clear();
       if (parts.size() > floor) {
         parts.pop_back();
       } else if (absolute) {
@@ -266,8 +275,11 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
       }
       continue;
     }
+    if (folder.empty()) folder = JoinAbsolute(parts, parts.size());
     std::string actual;
-    if (!LookUpName(JoinAbsolute(parts, parts.size()), component, actual)) actual = component;
+    if (!LookUpName(folder, component, actual)) actual = component;
+    if (folder.size() > 1) folder += '/';
+    folder += actual;
     parts.push_back(std::move(actual));
   }
 
