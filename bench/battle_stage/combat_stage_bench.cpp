@@ -101,6 +101,7 @@ void BM_Stage(benchmark::State& state) {
   control->LoadCombatScene(1);
   control->GetCameraControl()->GetCamera(1);
   control->GetCameraControl()->SetCamera(1, nullptr, -1, 0);
+  for (int i = 0; i < 3; ++i) AdvanceTestClock(30), control->FrameMove();  // first draws load and compile
   Run(state, g_Stage, [&] {
     AdvanceTestClock(30);  // every frame one 30 ms update
     control->FrameMove();
