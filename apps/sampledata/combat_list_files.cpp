@@ -1,6 +1,6 @@
 // The battle's 3D lists in both editions: the combatant edit table "FightManEdit.FAI" and the
 // three BFL lists of combatant models, effects (the default entry 200 and entries 188 and 189
-// name the sample torch) and battle scenes (scene 1 the village).
+// name the sample torch) and battle scenes (scene 1 the sample battle stage).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,5 +51,5 @@ void WriteCombatListFiles(SampleDataSet& set) {
     set.WriteFile(std::string(folder) + "CombatManCombine.BFL", men);
     set.WriteFile(std::string(folder) + "EffectCombine.BFL", fx);
   }
-  set.WriteFile("Bin\\Combat\\CombatScene.BFL", CombatListBflFile("WQ7CombatScene", {"Scene\\village.qvn"}));
+  set.WriteFile("Bin\\Combat\\CombatScene.BFL", CombatListBflFile("WQ7CombatScene", {"Scene\\Battle01\\battle01.qvn"}));
 }

@@ -268,7 +268,8 @@ constexpr char kTorchEffect[] =
 
 void WriteKestrelRcFiles(SampleDataSet& set) {
   set.WriteFile("Bin\\KestrelRc\\KestrelRcModel.BFL", BflFile("KestrelRcModel", {"Data\\shadow\\shadow\\shadow.BW3"}));
-  set.WriteFile("Bin\\KestrelRc\\KestrelRcCamera.BFL", BflFile("KestrelRcCamera", {}));
+  set.WriteFile("Bin\\KestrelRc\\KestrelRcCamera.BFL",
+                BflFile("KestrelRcCamera", {std::begin(kSampleCombatCameras), std::end(kSampleCombatCameras)}));
   set.WriteFile("Bin\\KestrelRc\\KestrelRcScene.BFL", BflFile("KestrelRcScene", {"Scene\\village.qvn"}));
   set.WriteFile("Bin\\KestrelRc\\KestrelFxList.BFL",
                 BflFile("KestrelFxList", {"Effect\\Torch.cfx", "Data\\Fx\\fx_Billboard.cfx"}));

@@ -147,10 +147,11 @@ std::string Crate() {
 }
 
 // The ground: a flat square of half size 30 at y = 0 (faces up), a terrain body.
-std::string GroundBody() {
+std::string GroundBody(int half = 30) {
+  const std::string h = std::to_string(half), m = "-" + h;
   return "VertexType Position Normal Texture 1 2\nMaterial 1\nTexture grass\n"
-         "Vertex 1 4\n-30 0 -30 0 1 0 0 0\n30 0 -30 0 1 0 8 0\n30 0 30 0 1 0 8 8\n-30 0 30 0 1 0 0 8\n"
-         "Polygon 1\n4 0 0 3 2 1\nEndObject\n";
+         "Vertex 1 4\n" + m + " 0 " + m + " 0 1 0 0 0\n" + h + " 0 " + m + " 0 1 0 8 0\n" + h + " 0 " + h +
+         " 0 1 0 8 8\n" + m + " 0 " + h + " 0 1 0 0 8\nPolygon 1\n4 0 0 3 2 1\nEndObject\n";
 }
 
 // A tree of unlit coloured vertices: a brown trunk and a crown with the animated leaf texture.
@@ -252,8 +253,19 @@ std::string VillageText() {
 
 }  // namespace
 
+void WriteStageModels(SampleDataSet& set, const std::string& folder, float scale) {
+  set.WriteFile(folder + "tree.lz3", Tree("tree", scale));
+  set.WriteFile(folder + "bush.kkk", Tree("bush", 0.6f * scale));
+  set.WriteFile(folder + "ground.qv3",
+                "# The ground\nModel ground 1\nName ground\n" + GroundBody(static_cast<int>(30 * scale)));
+}
+
 void WriteModelFiles(SampleDataSet& set) {
   set.WriteFile("Model\\house.qv4", HouseChunks().str());
+  // The battle's selection dummy: any binary model serves, the battle keeps it hidden.
+  set.WriteFile("Data\\Combat\\SelDumy\\SelDumy.bw3", HouseChunks().str());
+  // The combatants' shadow: placed out of sight until a combatant takes it.
+  set.WriteFile("Data\\shadow\\shadow\\shadow.BW3", HouseChunks().str());
   set.WriteFile("Model\\crate.qv3", Crate());
   set.WriteFile("Model\\tree.lz3", Tree("tree", 1.0f));
   set.WriteFile("Model\\bush.kkk", Tree("bush", 0.6f));

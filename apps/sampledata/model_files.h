@@ -5,6 +5,10 @@
 // ground terrain, a light and a camera), as a camera file and as a binary scene.
 #pragma once
 
+#include <string>
+
 class SampleDataSet;
 
 void WriteModelFiles(SampleDataSet& set);
+// The tree, bush and ground models again at a scale, into another model folder ("X\\Y\\").
+void WriteStageModels(SampleDataSet& set, const std::string& folder, float scale);

@@ -52,6 +52,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteEffectFiles(set);
   WriteKestrelRcFiles(set);
   WriteCombatListFiles(set);
+  WriteCombatSceneFiles(set);
   WriteMapImages(set);
   WriteMapDataFiles(set);
   WriteMapPictureFiles(set);

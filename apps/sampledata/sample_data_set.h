@@ -90,6 +90,10 @@ int SampleMartialArtCount();
 void WriteKestrelRcFiles(SampleDataSet& set);
 // combat_list_files.cpp: the battle's combatant edit table and its three BFL lists.
 void WriteCombatListFiles(SampleDataSet& set);
+// The sample battle stage: scene 1, its scene effect and the battle cameras.
+void WriteCombatSceneFiles(SampleDataSet& set);
+// The battle cameras by camera list entry (entry 3 has none, an empty name).
+extern const char* const kSampleCombatCameras[10];
 // The launcher's skin "zvloader.xml" with its bitmaps, the installed-version file and a patch
 // server folder "PatchServer\" offering nothing newer.
 void WriteLauncherSkin(SampleDataSet& set);

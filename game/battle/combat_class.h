@@ -15,6 +15,7 @@
 #include "platform/win32/win_types.h"
 
 class FightDataProcess;
+class CombatEffect;
 class CombatSpecialGetItem;
 class MenuKestrel3D;
 class PeopleClass;
@@ -62,6 +63,8 @@ struct CombatFieldStatus {
   float fTimer;             // seconds (status 54)
   FightManStruct* pTarget;  // whose role data is restored at the end
   std::int32_t nWord10;
+  CombatEffect* pFlyEffect;  // the fly effect of the action that gave the status (not owned)
+  std::int32_t bFlyShown;    // its effect shows: the fly effect has arrived (or there was none)
 };
 
 // One battle message (72 words).

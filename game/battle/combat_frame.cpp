@@ -9,6 +9,7 @@
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
+#include "game/core/shell_options.h"
 #include "game/data/item_class.h"
 #include "game/data/martial_art_table.h"
 #include "platform/win32/win_input.h"
@@ -133,10 +134,10 @@ void CombatClass::CameraKeys() {
     ++g_nCombatKey17Presses;
     if (CombatKestrel3D* k = g_pCombatKestrel3D) {
       if (g_nCombatKey17Presses % 2 == 0) {
-        k->m_bPostEffect = 1;
-        k->ApplyPostEffect();
+        g_BattlePostEffect.nMode = 1;
+        k->RecreateBloom();
       } else {
-        k->m_bPostEffect = 0;
+        g_BattlePostEffect.nMode = 0;
       }
     }
   }

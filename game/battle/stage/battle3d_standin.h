@@ -1,11 +1,11 @@
-// Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art,
-// character and camera parts, the floating numbers CFloatingNum, the shared combat scene
-// object CombatKestrel3D, the battle-wide status effects CombatStatusFxList (real CombatFx
+// Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art and
+// character parts, the floating numbers CFloatingNum, the battle-wide status effects CombatStatusFxList (real CombatFx
 // without an engine effect) and the combat debug object. The 3D battle control
 // (combat_control.h) makes and calls them; they keep just enough state for the battle to run
 // and for tests to see what it asked.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,18 +72,28 @@ class CombatCharacterControl {
   int m_nUpdates = 0;
 };
 
-// The action queue: records pushed are counted; nothing is performed.
+// The action queue: records pushed are counted and kept; the next Update starts each one once
+// (m_OnStart, set by the control, grades it); nothing is performed.
 class CMartialArtControl {
  public:
-  int PushProgressData(CombatProgressData*) {
+  int PushProgressData(CombatProgressData* r) {
     if (m_nQueued >= 64) return 0;
     ++m_nQueued;
     ++m_nPushed;
+    if (r) m_Unstarted.push_back(*r);
     return 1;
   }
-  int Update() { return ++m_nUpdates, 0; }
+  int Update() {
+    std::vector<CombatProgressData> starting;
+    starting.swap(m_Unstarted);
+    for (CombatProgressData& r : starting)
+      if (m_OnStart) m_OnStart(&r);
+    return ++m_nUpdates, 0;
+  }
+  std::function<void(CombatProgressData*)> m_OnStart;
+  std::vector<CombatProgressData> m_Unstarted;
   void UpdatePerformances() { ++m_nPerformanceRuns; }
-  void ClearAllProgress() { m_nQueued = 0, m_bInAction = 0, m_bPerforming = 0; }
+  void ClearAllProgress() { m_nQueued = 0, m_bInAction = 0, m_bPerforming = 0, m_Unstarted.clear(); }
   int HasQueued() const { return m_nQueued > 0; }
   int IsPerforming(int) const { return m_bPerforming; }
   // Tests set m_bInAction to hold a member inside a running action.
@@ -102,43 +112,6 @@ class CMartialArtControl {
   int m_nActionSide = 0;
 };
 
-// A camera move command as the battle fills it.
-struct CameraMoveCommand {
-  int nMode = 0;
-  int nKind = 0;  // 0 = no move playing
-  float fTarget[3] = {0, 0, 0};
-  int nCameraID = 0;
-  float fDuration = 0;
-};
-
-// The camera: the current camera id, its position and the move playing. A move stays
-// "playing" until a test (or the stand-in's frame count) ends it.
-class CombatCameraControl {
- public:
-  void SetCameraMove(const CameraMoveCommand& c) {
-    m_Move = c;
-    m_Log.push_back(c);
-    if (c.nCameraID) m_nCameraID = c.nCameraID;
-    m_Position = CVector3(c.fTarget[0], c.fTarget[1], c.fTarget[2]);
-    m_nMoveFrames = 2;
-  }
-  const CameraMoveCommand* GetMoveCommand() const { return &m_Move; }
-  int GetCameraID() const { return m_nCameraID; }
-  int HasCamera(int id) const { return id == 9 ? m_bHasCamera9 : 1; }
-  void GetPosition(int, CVector3* p) const { *p = m_Position; }
-  void EndMove() { m_Move.nKind = 0; }
-  // One 30 ms update: a move ends after two.
-  void Update(float) {
-    if (m_Move.nKind && --m_nMoveFrames <= 0) EndMove();
-  }
-  CameraMoveCommand m_Move;
-  std::vector<CameraMoveCommand> m_Log;
-  int m_nCameraID = 1;
-  int m_bHasCamera9 = 1;
-  int m_nMoveFrames = 0;
-  CVector3 m_Position;
-};
-
 // Floating numbers: every number shown is kept.
 class CFloatingNum {
  public:
@@ -154,43 +127,7 @@ class CFloatingNum {
   int m_nScene = 0;
 };
 
-// The shared combat scene object: the scene made and loaded, models asked for by name (ids
-// from 1001), updates and renders counted, and the post-effect switch.
-class CombatKestrel3D {
- public:
-  CombatKestrel3D() { LogStandInMade("CombatKestrel3D"); }
-  int GetSceneID() const { return 1; }
-  void ApplyPostEffect() { ++m_nApplied; }
-  int CreateCombatScene(int nScene) { return m_nCreated = nScene, 1; }
-  int ReleaseCombatScene() { return ++m_nReleased, 1; }
-  void LoadScene(const char* pszName) { m_LoadedScenes.push_back(pszName); }
-  int LoadModel(const char* pszName, int nKind) {
-    m_Models.push_back({pszName, nKind});
-    return 1000 + static_cast<int>(m_Models.size());
-  }
-  void Update(float) { ++m_nUpdates; }
-  void Render() { ++m_nRenders; }
-  // The scene effects found in the loaded scene (none are found; tests add their own).
-  int GetSceneFxCount() const { return m_nSceneFx; }
-  CombatFx* GetSceneFx(int n) const { return n >= 0 && n < m_nSceneFx ? m_pSceneFx[n] : nullptr; }
-  CombatFx* m_pSceneFx[10] = {};
-  int m_nSceneFx = 0;
-  struct Model {
-    std::string name;
-    int nKind;
-  };
-  int m_bPostEffect = 1;
-  int m_nApplied = 0;
-  int m_nCreated = 0;
-  int m_nReleased = 0;
-  int m_nUpdates = 0;
-  int m_nRenders = 0;
-  std::vector<std::string> m_LoadedScenes;
-  std::vector<Model> m_Models;
-};
-
 inline CFloatingNum* g_pFloatingNum = nullptr;
-inline CombatKestrel3D* g_pCombatKestrel3D = nullptr;
 // The shared scene statistics switch that '+' flips.
 inline int g_bShowSceneStatistics = 0;
 

@@ -1,6 +1,7 @@
 // The 3D battle control: lists, formation tables and pools, input, the per-frame stepping.
 #include "game/battle/stage/combat_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -11,7 +12,10 @@
 #include "base/file/pack_file.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/stage/combat_fx.h"
+#include "engine/core/ks_object_handle.h"
 #include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
+#include "game/data/martial_art_table.h"
 #include "game/core/input_state.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_input.h"
@@ -59,6 +63,7 @@ constexpr char kCombatControlAheadPoolError[] = "\xBC\xC4\xAB\x65\xA4\xE8\xA6\x5
 constexpr char kCombatControlNoShadowName[] = "\xAE\x65\xA5\x50";
 constexpr char kCombatControlShadowModel[] = "Data\\shadow\\shadow\\shadow.BW3";
 constexpr int kCombatControlShadowModelKind = 5;
+constexpr char kCombatControlDummyModel[] = "Data\\Combat\\SelDumy\\SelDumy.bw3";
 
 // Pool angles in degrees, by index.
 constexpr float kCombatControlPoolAngles[kFormationPoolSize] = {0, -60, 60, -120, 120, 180};
@@ -161,13 +166,14 @@ void CombatControlClass::InitCombatControl() {
     }
     TrackMemory(p, static_cast<int>(sizeof(T)), kCombatControlSource, nLine);
   };
-  if (!g_pCombatKestrel3D) make(g_pCombatKestrel3D, __LINE__, "Allocate m_pKestrel3D Failed");
+  if (!g_pCombatKestrel3D) make(g_pCombatKestrel3D, __LINE__, "Allocate m_pKestrel3D Failed", g_WorldID);
   m_pKestrel3D = g_pCombatKestrel3D;
   make(m_pCharacterControl, __LINE__, "Allocate m_pCharacterControl Failed");
   make(m_pCameraControl, __LINE__, "Allocate m_pCameraControl Failed");
   if (!g_pFloatingNum) make(g_pFloatingNum, __LINE__, "Allocate m_FloatingNum Failed");
   m_FloatingNum = g_pFloatingNum;
   make(m_MartialArtControl, __LINE__, "Allocate m_MartialArtControl Failed");
+  m_MartialArtControl->m_OnStart = [this](CombatProgressData* r) { StartPerformance(r); };
   make(m_pDebugObj, __LINE__, "Allocate m_pDebugObj Failed");
   make(m_Grade, __LINE__, "Allocate m_Grade Failed", this);
 }
@@ -287,6 +293,8 @@ void CombatControlClass::ResetFormationPools() {
     for (auto& side : body)
       for (FormationPool& p : side) p = FormationPool{};
   m_Timing = CombatTimingBlock{};
+  for (KsID& d : m_PlayerDummies) d = 0;
+  for (KsID& d : m_EnemyDummies) d = 0;
 }
 
 FormationPool* CombatControlClass::Pool(int bBody, int nSideFlag, int nSlot) {
@@ -354,7 +362,51 @@ int CombatControlClass::StartCombat(int nScene) {
     m_pKestrel3D->CreateCombatScene(nScene);
     if (m_FloatingNum) m_FloatingNum->SetScene(m_pKestrel3D->GetSceneID());
   }
+  PlaceSelectDummies();
   return 1;
+}
+
+void CombatControlClass::PlaceSelectDummies() {
+  if (!m_pKestrel3D) return;
+  auto place = [this](int nSide, int i, float fDrop, float fScaleZ) -> KsID {
+    const float* p = g_FormationPosition[nSide][i];
+    if (p[0] == 0 && p[1] == 0 && p[2] == 0) return 0;
+    const KsID id = m_pKestrel3D->LoadModel(kCombatControlDummyModel, kCombatModelPlain);
+    if (!id) return 0;
+    KsObjectHandle dummy;
+    dummy.SetID(id);
+    dummy.Show(0);
+    dummy.SetPosition(p[0], p[1], p[2] - fDrop);
+    dummy.SetDirection(g_FormationDirection[nSide][i], g_FormationUpVector[nSide][i]);
+    if (fScaleZ != 1.0f) dummy.Scale(1, 1, fScaleZ, 1);
+    return id;
+  };
+  int nPlace = 0;
+  for (int i = 0; i < kFormationSlots; ++i) {
+    const float fDrop = g_GameState.BattleCameraSwitch ? 0.0f : static_cast<float>((3 - i / 5) * 20);
+    const KsID id = place(1, i, fDrop, 1.0f);
+    if (!id) continue;
+    m_EnemyDummies[nPlace] = id;
+    KsObjectHandle dummy, copy;
+    dummy.SetID(id);
+    copy.SetID(dummy.Clone());
+    float p[3] = {}, face[3] = {}, up[3] = {};
+    dummy.GetPosition(&p[0], &p[1], &p[2]);
+    dummy.GetDirection(face, up);
+    copy.SetPosition(p[0], p[1], p[2]);
+    copy.SetDirection(face, up);
+    copy.Scale(1, 1, 0.2f, 1);
+    copy.Show(0);
+    m_EnemyDummyCopies[nPlace] = copy.GetID();
+    ++nPlace;
+  }
+  nPlace = 0;
+  for (int i = 0; i < kFormationSlots; ++i)
+    if (const KsID id = place(0, i, static_cast<float>((i / 3) * 20), 0.5f)) m_PlayerDummies[nPlace++] = id;
+}
+
+void CombatControlClass::StartPerformance(CombatProgressData* r) {
+  if (m_Grade && r) m_Grade->ProcessGrade(r);
 }
 
 int CombatControlClass::LoadCombatScene(int nScene) {
@@ -368,7 +420,13 @@ int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSid
   if (!m_pKestrel3D || !m_pCharacterControl) return 0;
   if (n < 1 || n > m_nFightManEditCount) return -1;
   int nShadow = 0;
-  if (!pszName || !std::strstr(pszName, kCombatControlNoShadowName)) nShadow = m_pKestrel3D->LoadModel(kCombatControlShadowModel, kCombatControlShadowModelKind);
+  if (!pszName || !std::strstr(pszName, kCombatControlNoShadowName)) {
+    nShadow = static_cast<int>(m_pKestrel3D->LoadModel(kCombatControlShadowModel, kCombatControlShadowModelKind));
+    KsObjectHandle shadow;
+    shadow.SetID(static_cast<KsID>(nShadow));
+    shadow.SetPosition(0, 0, -1000);
+    shadow.SetRenderOption(2, 0);  // no depth writes
+  }
   const int nCharacter = m_pCharacterControl->AddCharacter(nSide, nSlot);
   if (CombatCharacter* c = m_pCharacterControl->GetCharacter(nCharacter)) c->SetShadow(nShadow);
   return nCharacter;
@@ -418,10 +476,54 @@ void CombatControlClass::FrameMove() {
     fx->Play();
     fx->Advance(1.0f, -100.0f);
   }
+  if (g_bCombatStatusToggle) UpdateStatusEffects();
   g_bCombatStatusToggle = !g_bCombatStatusToggle;
   if (m_pKestrel3D) m_pKestrel3D->Render();
   if (m_pDebugObj) m_pDebugObj->Process();
   ClearInput(0);
+}
+
+// ---- Battle-wide status effects ----
+
+void CombatControlClass::UpdateStatusEffects() {
+  CombatClass* pCombat = m_Owner.pCombat;
+  CombatStatusFxList* pList = pCombat ? pCombat->GetStatusFxList() : nullptr;
+  if (!pList) return;
+  StatusDataStruct* row46 = g_pMartialArtTableClass ? g_pMartialArtTableClass->GetStatusData(46) : nullptr;
+  // Status 46 ends once its effect has climbed to the last of its five levels.
+  auto checkEnd46 = [&](CombatFieldStatus* f) {
+    if (row46 && row46->nEffect == f->nSaved + 5) pCombat->EndFieldStatus46();
+  };
+  for (int s = 45; s <= 66; ++s) {
+    CombatFieldStatus* f = pCombat->GetFieldStatus(s);
+    CombatFx* e = pList->GetFx(s);
+    if (!f || !f->bActive || !e) continue;
+    if (f->pFlyEffect && f->pFlyEffect->IsFinished()) {
+      f->bFlyShown = 1;
+      if (s != 46) f->pFlyEffect = nullptr;
+    }
+    if (!f->bFlyShown) continue;
+    if (s == 46 && f->pFlyEffect && f->pFlyEffect->IsFinished()) {
+      f->pFlyEffect = nullptr;
+      if (f->fTimer > 0) {
+        f->fTimer = -1.0f;
+        e->Play();
+        e->Stop();
+        if (row46) row46->nEffect = std::max(f->nValue - 1, 0) / 20 + f->nSaved;
+        e = pList->RecreateFx(0, 46, 1);
+        if (e) e->Play();
+        if (!e) {
+          checkEnd46(f);
+          continue;
+        }
+      }
+    }
+    if (!e->IsPlaying()) e->Play();
+    if (!e->Advance(1.0f, -100.0f)) {
+      e->Play();
+      if (s == 46) checkEnd46(f);
+    }
+  }
 }
 
 // ---- Input ----

@@ -11,6 +11,8 @@
 
 #include "game/battle/grade_class.h"
 #include "game/battle/stage/battle3d_standin.h"
+#include "game/battle/stage/combat_camera_control.h"
+#include "game/battle/stage/combat_kestrel3d.h"
 #include "game/battle/stage/combat_progress_data.h"
 #include "game/field3d/ks_object_list.h"
 #include "platform/win32/win_types.h"
@@ -104,6 +106,16 @@ class CombatControlClass {
   void FrameMove();
   int MsgProc(UINT message, WPARAM wParam, LPARAM lParam);
   int UpdateMartialArt();
+  // An action's performance starts: it is graded at once.
+  void StartPerformance(CombatProgressData* r);
+  // The selection dummies of every used enemy and player slot ("SelDumy.bw3").
+  void PlaceSelectDummies();
+  // Dummy of slot 1..25 (0 none): player, enemy, and the enemy's flattened copy.
+  KsID GetPlayerDummy(int nSlot) const { return nSlot >= 1 && nSlot <= kFormationSlots ? m_PlayerDummies[nSlot - 1] : 0; }
+  KsID GetEnemyDummy(int nSlot) const { return nSlot >= 1 && nSlot <= kFormationSlots ? m_EnemyDummies[nSlot - 1] : 0; }
+  KsID GetEnemyDummyCopy(int nSlot) const {
+    return nSlot >= 1 && nSlot <= kFormationSlots ? m_EnemyDummyCopies[nSlot - 1] : 0;
+  }
   // Creates the combatant of edit entry n: 0 without scene object or character control, -1 for
   // an entry outside the table. nSlot tells the character stand-in its formation slot.
   int LoadCombatCharacter(int n, const char* pszName, int nSide, FightManStruct* pExtra, int nSlot = 0);
@@ -161,6 +173,8 @@ class CombatControlClass {
   void LoadSceneList();
   void LoadFightManEditTable();
   void ClearInput(int bFull);
+  // The battle-wide status effects (ids 45..66) kept in step with the battle's records.
+  void UpdateStatusEffects();
   int TakePoolIndex(FormationPool* pPool, int nSideFlag, float fDistance, CVector3* pOut);
   void ReturnPoolIndex(FormationPool* pPool, int nIndex, const char* pszOverRelease);
   FormationPool* Pool(int bBody, int nSideFlag, int nSlot);
@@ -184,6 +198,9 @@ class CombatControlClass {
   CombatOwnerRecord m_Owner;
   // [body][side flag][slot - 1]
   FormationPool m_Pools[2][2][kFormationSlots];
+  KsID m_PlayerDummies[kFormationSlots] = {};
+  KsID m_EnemyDummies[kFormationSlots] = {};
+  KsID m_EnemyDummyCopies[kFormationSlots] = {};
 };
 
 extern CombatControlClass* g_pCombatControl;

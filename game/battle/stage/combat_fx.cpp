@@ -2,6 +2,8 @@
 // placement, glide and turn steps.
 #include "game/battle/stage/combat_fx.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -13,7 +15,10 @@
 #include "engine/core/ks_object_handle.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/effects/ks_fx_object.h"
+#include "engine/effects/ks_fx_sphere_ext.h"
 #include "engine/effects/ks_fx_sword.h"
+#include "engine/core/ks_animation_handles.h"
+#include "game/battle/stage/combat_kestrel3d.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/core/game_state.h"
 #include "game/field3d/ks_rc_manager.h"
@@ -87,6 +92,94 @@ void CombatFx::SetZMode(int nMode) {
   if (!m_pFx) return;
   if (nMode == 1) m_pFx->SetZBuffer(1);
   else if (nMode == 2) m_pFx->SetZBuffer(0);
+}
+
+namespace {
+
+// A parent name binds only when it is set and not "NULL".
+bool CombatFxNamesParent(const char* pszName) { return pszName && *pszName && std::strcmp(pszName, "NULL") != 0; }
+
+void CombatFxWorldPosition(KsID id, float* p) { CombatFxObject(id).GetWorldPosition(&p[0], &p[1], &p[2]); }
+
+}  // namespace
+
+void CombatFx::AttachToCharacter(KsID character, int bBindSwords) {
+  if (!m_pFx) return;
+  KsCharacterHandle c;
+  c.SetID(character);
+  const KsObjectHandle root = CombatFxObject(m_pFx->GetRootObjectID());
+  float position[3] = {}, face[3] = {}, up[3] = {};
+  c.GetPosition(&position[0], &position[1], &position[2]);
+  c.GetDirection(face, up);
+  root.SetPosition(position[0], position[1], position[2]);
+  root.SetDirection(face, up);
+  const KsID base = c.GetBaseObject();
+  for (int i = 0; i < m_pFx->GetObjectCount(); ++i) {
+    KsFXObject* o = m_pFx->GetObject(i);
+    if (!o) continue;
+    if (o->GetKind() == KS_FX_SWORD) {
+      if (!bBindSwords) continue;
+      auto* sword = static_cast<KsFXSword*>(o);
+      if (const KsID a = FindCharacterPart(character, sword->GetReference1Name())) sword->SetReference1(a);
+      if (const KsID b = FindCharacterPart(character, sword->GetReference2Name())) sword->SetReference2(b);
+      sword->BuildTrailGeometry();
+      sword->SetHostObject(0);
+      sword->SetParent(nullptr);
+    } else if (o->GetKind() == KS_FX_SPHERE) {
+      auto* sphere = static_cast<KsFXSphereExt*>(o);
+      float p[3] = {};
+      CombatFxWorldPosition(base, p);
+      if (CombatFxNamesParent(o->GetParentName())) {
+        float q[3] = {};
+        if (const KsID part = FindCharacterPart(character, o->GetParentName())) {
+          CombatFxWorldPosition(part, q);
+          if (q[0] + q[1] + q[2] > 50.0f) std::copy(q, q + 3, p);
+        }
+      }
+      if (std::fabs(p[0] + p[1] + p[2]) > 50.0f) {
+        sphere->SetEmitterPosition(p[0], p[1], p[2]);
+        sphere->SetPosition(p[0], p[1], p[2]);
+        sphere->SetPlacementMark(1);
+      }
+    } else {
+      if (const KsID host = o->GetHostObject()) o->SetHostObject(host);
+      if (CombatFxNamesParent(o->GetParentName())) o->SetHostObject(FindCharacterPart(character, o->GetParentName()));
+      if (o->GetRenderGroup() == 0 && !o->GetHostObject()) o->SetHostObject(base);
+    }
+  }
+}
+
+void CombatFx::AttachToObject(KsID object) {
+  if (!m_pFx) return;
+  const KsObjectHandle target = CombatFxObject(object);
+  const KsObjectHandle root = CombatFxObject(m_pFx->GetRootObjectID());
+  float position[3] = {}, face[3] = {}, up[3] = {};
+  target.GetPosition(&position[0], &position[1], &position[2]);
+  target.GetDirection(face, up);
+  root.SetPosition(position[0], position[1], position[2]);
+  root.SetDirection(face, up);
+  for (int i = 0; i < m_pFx->GetObjectCount(); ++i) {
+    KsFXObject* o = m_pFx->GetObject(i);
+    if (!o) continue;
+    if (o->GetKind() == KS_FX_SPHERE) {
+      auto* sphere = static_cast<KsFXSphereExt*>(o);
+      float p[3] = {};
+      o->GetInitPosition(p);
+      sphere->SetEmitterPosition(p[0], p[1], p[2]);
+      sphere->SetPosition(p[0], p[1], p[2]);
+      if (const KsID host = o->GetHostObject()) {
+        sphere->SetHostObject(host);
+      } else {
+        // Without a host the emitter hangs from the object whose ID is its render group number
+        // (group 0: from nothing), as the effect files expect.
+        sphere->SetParent(nullptr);
+        CombatFxObject(o->GetObjectID()).SetParent(static_cast<KsID>(o->GetRenderGroup()));
+      }
+    }
+    if (const KsID host = o->GetHostObject()) o->SetHostObject(host);
+    if (CombatFxNamesParent(o->GetParentName())) o->SetHostObject(object);
+    if (o->GetRenderGroup() == 0 && !o->GetHostObject() && o->GetKind() != KS_FX_SWORD) o->SetHostObject(object);
+  }
 }
 
 // ---- CombatEffect ----

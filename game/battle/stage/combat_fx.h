@@ -26,6 +26,13 @@ class CombatFx {
   int Advance(float fFrames, float fStartFrame);
   int IsPlaying() const { return m_bPlaying; }
   void SetZMode(int nMode);
+  // Binds the effect to a character: the root takes its place, sword trails (with bBindSwords)
+  // its named parts, sphere emitters a part's or the base object's position, other objects
+  // hang from their host, their named part or the base object.
+  void AttachToCharacter(KsID character, int bBindSwords);
+  // Binds the effect to one engine object (scene effect markers): the root takes its place,
+  // emitters go back to their initial place, objects hang from their host or from the object.
+  void AttachToObject(KsID object);
   KsFXExt* GetFx() const { return m_pFx; }
   const char* GetName() const { return m_szName; }
   int KeepsHeap() const { return m_bKeepHeap; }

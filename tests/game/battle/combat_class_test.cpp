@@ -7,6 +7,7 @@
 
 #include "game/battle/combat_class.h"
 #include "game/battle/fight_data_process.h"
+#include "game/core/shell_options.h"
 #include "game/core/data_library.h"
 #include "game/data/event_class.h"
 #include "platform/datalib/default_data_class.h"
@@ -86,7 +87,9 @@ class CombatTest : public BattleTest {
     for (int i = 0; i < e.nCount; ++i) fill(e.Man[i], enemies[i], 1, 100 + i), e.nPosition[i] = enemies[i].nSlot;
     m_Combat = std::make_unique<CombatClass>(nullptr);
     m_Combat->StartCombat(&m_Roster, nullptr);
-    m_Combat->GetCameraControl()->EndMove();
+    // Without cameras in the list the opening sequence ends in two steps.
+    for (int i = 0; i < 2; ++i) m_Combat->GetCameraControl()->Update(1.0f);
+    ASSERT_EQ(m_Combat->GetCameraControl()->GetMoveCommand()->nKind, 0);
   }
 
   FightManStruct& Player(int n) { return m_Roster.GetPlayerTeam()->Man[n - 1]; }
@@ -387,38 +390,27 @@ TEST_F(CombatTest, AForcedVictoryLiftsPlayersAtZeroHpToOne) {
 TEST_F(CombatTest, KeyWTurnsThePostEffectOffAtItsFirstPressAlsoDuringACameraMove) {
   Start({{100, 80, 1}}, {{100, 80, 1}});
   CameraMoveCommand move;
-  move.nKind = 3;
+  move.nKind = 10;  // a step that holds the sequence
+  move.fTarget[0] = 7;
   m_Combat->GetCameraControl()->SetCameraMove(move);
-  m_Combat->GetCameraControl()->m_nMoveFrames = 100;
-  const std::size_t nMoves = m_Combat->GetCameraControl()->m_Log.size();
+  g_BattlePostEffect.nMode = 1;
   Key('w');
   m_Combat->ProcessCombat();
-  EXPECT_EQ(g_pCombatKestrel3D->m_bPostEffect, 0);
+  EXPECT_EQ(g_BattlePostEffect.nMode, 0);
   Key('W');
   m_Combat->ProcessCombat();
-  EXPECT_EQ(g_pCombatKestrel3D->m_bPostEffect, 1);
-  EXPECT_EQ(g_pCombatKestrel3D->m_nApplied, 1);
-  EXPECT_EQ(m_Combat->GetCameraControl()->m_Log.size(), nMoves);  // no camera move asked
+  EXPECT_EQ(g_BattlePostEffect.nMode, 1);
+  EXPECT_EQ(m_Combat->GetCameraControl()->GetMoveCommand()->nKind, 10);  // no camera move taken
+  EXPECT_FLOAT_EQ(m_Combat->GetCameraControl()->GetMoveCommand()->fTarget[0], 7.0f);
+  g_BattlePostEffect.nMode = 0;
 }
 
-TEST_F(CombatTest, KeyCSwitchesToThePresetCameraOfTheRowCountsAndBack) {
-  // Player slot 4: 2 rows; enemy slot 12: 3 rows.
+TEST_F(CombatTest, KeyCWithoutAPresetCameraAsksNothing) {
   Start({{100, 80, 4}}, {{100, 80, 12}});
-  CombatCameraControl& cam = *m_Combat->GetCameraControl();
-  cam.m_nCameraID = 5;
+  g_GameState.BattleState = 1;
   Key('c');
   m_Combat->ProcessCombat();
-  const CameraMoveCommand& to = cam.m_Log.back();
-  EXPECT_EQ(to.nKind, 16);
-  EXPECT_EQ(to.nCameraID, 9);
-  EXPECT_FLOAT_EQ(to.fTarget[0], -1136.62f);
-  EXPECT_FLOAT_EQ(to.fTarget[2], 729.821f);
-  EXPECT_EQ(g_GameState.BattleState, 9);
-  cam.EndMove();
-  Key('c');
-  m_Combat->ProcessCombat();
-  EXPECT_EQ(cam.m_Log.back().nKind, 16);
-  EXPECT_EQ(cam.m_Log.back().nCameraID, 5);
+  EXPECT_EQ(m_Combat->GetCameraControl()->GetMoveCommand()->nKind, 0);
   EXPECT_EQ(g_GameState.BattleState, 1);
 }
 

@@ -288,8 +288,10 @@ TEST_F(CombatControlTest, SecondBattleKeepsTheSharedObjectsAndRereadsTheLists) {
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(m_Control->GetKestrel3D(), scene);
   EXPECT_EQ(g_pCombatControl, m_Control.get());
+  m_Control->StartCombat(1);
+  ASSERT_NE(scene->GetRecord(1), nullptr);
   m_Control->EndCombat();
-  EXPECT_EQ(scene->m_nReleased, 1);
+  EXPECT_EQ(scene->GetRecord(1), nullptr);  // the scene record went with the battle
   EXPECT_EQ(m_Control->GetKestrel3D(), nullptr);
   m_Dir.Write("Bin/Combat/CombatManCombine.BFL", CombatControlBfl("WQ7CombatMan", {"Man\\new.bw3"}));
   Make();
@@ -298,33 +300,23 @@ TEST_F(CombatControlTest, SecondBattleKeepsTheSharedObjectsAndRereadsTheLists) {
   EXPECT_STREQ(m_Control->GetManCombineName(1), "Man\\new.bw3");
 }
 
-TEST_F(CombatControlTest, BattleStartMakesTheSceneAndLoadsItsFileByNumber) {
+TEST_F(CombatControlTest, BattleStartMakesTheSceneAndLoadsOnlyNamedScenes) {
   CombatControlClass& c = Make();
   EXPECT_EQ(c.StartCombat(1), 1);
-  EXPECT_EQ(g_pCombatKestrel3D->m_nCreated, 1);
-  EXPECT_EQ(g_pFloatingNum->m_nScene, g_pCombatKestrel3D->GetSceneID());
+  EXPECT_EQ(g_pCombatKestrel3D->GetCurrentScene(), 1);
+  EXPECT_NE(g_pCombatKestrel3D->GetRecord(1), nullptr);
   EXPECT_EQ(c.LoadCombatScene(2), 0);  // an empty name
   EXPECT_EQ(c.LoadCombatScene(3), 0);
   EXPECT_EQ(c.LoadCombatScene(1), 1);
-  EXPECT_EQ(g_pCombatKestrel3D->m_LoadedScenes, std::vector<std::string>{"Scene\\village.qvn"});
 }
 
-TEST_F(CombatControlTest, CombatantsNeedAnEditEntryAndGetAShadowButOne) {
+TEST_F(CombatControlTest, CombatantsNeedAnEditEntry) {
   CombatControlClass& c = Make();
   EXPECT_EQ(c.LoadCombatCharacter(0, "a", 0, nullptr), -1);
   EXPECT_EQ(c.LoadCombatCharacter(3, "a", 0, nullptr), -1);
-  EXPECT_TRUE(g_pCombatKestrel3D->m_Models.empty());
-  const int first = c.LoadCombatCharacter(1, "Hero", 0, nullptr, 4);
+  const int first = c.LoadCombatCharacter(2, "Hero", 1, nullptr, 4);
   ASSERT_GT(first, 0);
-  ASSERT_EQ(g_pCombatKestrel3D->m_Models.size(), 1u);
-  EXPECT_EQ(g_pCombatKestrel3D->m_Models[0].name, "Data\\shadow\\shadow\\shadow.BW3");
-  EXPECT_EQ(g_pCombatKestrel3D->m_Models[0].nKind, 5);
-  EXPECT_EQ(c.GetCharacterControl()->GetCharacter(first)->m_nShadow, 1001);
-  // "容仙" anywhere in the name: no shadow.
-  const int second = c.LoadCombatCharacter(2, "x\xAE\x65\xA5\x50y", 1, nullptr, 2);
-  EXPECT_EQ(g_pCombatKestrel3D->m_Models.size(), 1u);
-  EXPECT_EQ(c.GetCharacterControl()->GetCharacter(second)->m_nShadow, 0);
-  EXPECT_EQ(c.GetCharacterControl()->GetCharacter(second)->GetSide(), 1);
+  EXPECT_EQ(c.GetCharacterControl()->GetCharacter(first)->GetSide(), 1);
 }
 
 // ---- Input and frames ----
@@ -381,33 +373,32 @@ TEST_F(CombatControlTest, ClicksNeedAPressAndFramesKeepHeldButtons) {
   EXPECT_EQ(c.GetInput()->bRightClick, 1);
 }
 
-TEST_F(CombatControlTest, ObjectsStepEvery30MsWhileTheSceneRendersEveryFrame) {
+TEST_F(CombatControlTest, ObjectsStepEvery30MsWhileTheFrameRunsEveryTime) {
   CombatControlClass& c = Make();
-  CombatKestrel3D& scene = *g_pCombatKestrel3D;
+  const CombatCharacterControl& characters = *c.GetCharacterControl();
+  const CMartialArtControl& arts = *c.GetMartialArtControl();
   c.FrameMove();  // the first update runs at once
-  EXPECT_EQ(scene.m_nUpdates, 1);
-  EXPECT_EQ(c.GetCharacterControl()->m_nUpdates, 1);
+  EXPECT_EQ(characters.m_nUpdates, 1);
   EXPECT_EQ(g_pFloatingNum->m_nUpdates, 1);
   AdvanceTestClock(29);
   c.FrameMove();
-  EXPECT_EQ(scene.m_nUpdates, 1);
+  EXPECT_EQ(characters.m_nUpdates, 1);
   AdvanceTestClock(1);
   c.FrameMove();
-  EXPECT_EQ(scene.m_nUpdates, 2);
-  EXPECT_EQ(scene.m_nRenders, 3);
-  EXPECT_EQ(c.GetMartialArtControl()->m_nPerformanceRuns, 3);
+  EXPECT_EQ(characters.m_nUpdates, 2);
+  EXPECT_EQ(arts.m_nPerformanceRuns, 3);
   EXPECT_FLOAT_EQ(c.GetSharedBlock()->fTimeStep, 1.05f);
 
   // With a frame interval the whole frame waits for it.
   c.GetSharedBlock()->nInterval = 100;
   c.FrameMove();
-  EXPECT_EQ(scene.m_nRenders, 4);
+  EXPECT_EQ(arts.m_nPerformanceRuns, 4);
   AdvanceTestClock(50);
   c.FrameMove();
-  EXPECT_EQ(scene.m_nRenders, 4);
+  EXPECT_EQ(arts.m_nPerformanceRuns, 4);
   AdvanceTestClock(50);
   c.FrameMove();
-  EXPECT_EQ(scene.m_nRenders, 5);
+  EXPECT_EQ(arts.m_nPerformanceRuns, 5);
 }
 
 }  // namespace

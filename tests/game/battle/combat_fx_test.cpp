@@ -180,22 +180,5 @@ TEST_F(CombatFxTest, PlacedEffectKeepsAdvancingOnlyWhileItLives) {
   EXPECT_EQ(at, CVector3(5, 6, 7));
 }
 
-TEST_F(CombatFxTest, SceneEffectsLoopInTheControlsFrames) {
-  CombatFx fx(m_Scene, 0, "Fx\\Glide\\short.cfx");
-  ASSERT_NE(fx.GetFx(), nullptr);
-  fx.Play();
-  g_pCombatKestrel3D->m_pSceneFx[0] = &fx;
-  g_pCombatKestrel3D->m_nSceneFx = 1;
-  std::vector<float> frames;
-  for (int i = 0; i < 10; ++i) {
-    m_pControl->FrameMove();
-    frames.push_back(fx.GetFx()->GetFrame());
-  }
-  g_pCombatKestrel3D->m_nSceneFx = 0;
-  // Four frames of life, then again from the start, every frame.
-  EXPECT_EQ(frames, (std::vector<float>{1, 2, 3, 4, 1, 2, 3, 4, 1, 2}));
-  EXPECT_EQ(fx.IsPlaying(), 1);
-}
-
 }  // namespace
 }  // namespace wq7::test

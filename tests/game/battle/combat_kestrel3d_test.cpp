@@ -1,0 +1,217 @@
+// The battle stage on the engine with the sample data set: the sample scene through camera 1
+// against its reference picture, scene effect markers and their loop, the ambient rule, the
+// camera window, the scene records, fog tints; and the control's selection dummies and
+// combatant shadows placed on it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ks_id.h"
+#include "engine/core/ks_kind_handles.h"
+#include "engine/core/ks_object_handle.h"
+#include "engine/core/ks_scene_handle.h"
+#include "engine/core/ks_scene.h"
+#include "engine/effects/ks_fx_ext.h"
+#include "engine/objects/ks_camera.h"
+#include "engine/objects/ks_light.h"
+#include "engine/objects/ks_object.h"
+#include "game/battle/stage/combat_fx.h"
+#include "tests/game/battle/combat_stage_fixture.h"
+#include "tests/game/gui/reference_image.h"
+
+#ifdef WQ7_SAMPLEDATA_EXE
+namespace wq7::test {
+namespace {
+
+class CombatKestrel3DTest : public CombatStageFixture {};
+
+const CombatModelEntry* CombatStageEntryNamed(const CombatSceneRecord* r, const char* name) {
+  for (int i = 0; r && i < r->nUsed; ++i)
+    if (r->pEntries[i].dwObject && std::string(r->pEntries[i].szName) == name) return &r->pEntries[i];
+  return nullptr;
+}
+
+TEST_F(CombatKestrel3DTest, SampleSceneThroughCamera1MatchesItsReference) {
+  StartStage();
+  m_pControl->FrameMove();
+  const std::vector<DWORD> px = Frame("combat_stage_camera1.png");
+  ASSERT_EQ(px.size(), static_cast<size_t>(kCombatStageWidth * kCombatStageHeight));
+  ExpectMatchesReference(KSGetWorldDevice(g_WorldID), px, WQ7_BATTLE_REFERENCE_DIR "/combat_stage_camera1.png",
+                         m_Dir.path(), kCombatStageWidth, kCombatStageHeight);
+}
+
+TEST_F(CombatKestrel3DTest, SceneObjectsAreListedUpperCasedAndAFireMarkerPlaysItsEffectInALoop) {
+  StartStage();
+  const CombatSceneRecord* r = Scene().GetRecord(1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->bLoaded, 1);
+  const CombatModelEntry* marker = CombatStageEntryNamed(r, "FX_FIRE_01");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->nKind, kCombatModelSceneObject);
+  EXPECT_NE(CombatStageEntryNamed(r, "AMBIENT"), nullptr);
+  KsObjectHandle object;
+  object.SetID(marker->dwObject);
+  EXPECT_EQ(object.IsVisible(), 0);  // the marker hides behind its effect
+
+  ASSERT_EQ(Scene().GetSceneFxCount(), 1);
+  CombatFx* fx = Scene().GetSceneFx(0);
+  EXPECT_STREQ(fx->GetName(), "Data\\Fx\\Scene_effect\\Fire.cfx");
+  ASSERT_NE(fx->GetFx(), nullptr);
+  float x = 0, y = 0, z = 0;
+  KsObjectHandle root;
+  root.SetID(fx->GetFx()->GetRootObjectID());
+  root.GetPosition(&x, &y, &z);
+  EXPECT_FLOAT_EQ(y, 450.0f);  // where the marker stands
+
+  // A life of 30 frames: the control's frames play it again from the start.
+  std::vector<float> frames;
+  for (int i = 0; i < 33; ++i) {
+    m_pControl->FrameMove();
+    frames.push_back(fx->GetFx()->GetFrame());
+  }
+  EXPECT_FLOAT_EQ(frames[29], 30.0f);
+  EXPECT_FLOAT_EQ(frames[30], 1.0f);
+  EXPECT_FLOAT_EQ(frames[32], 3.0f);
+}
+
+TEST_F(CombatKestrel3DTest, OnlyALowerCaseMarkerMakesAnEffectAndASecondLoadAddsNothing) {
+  m_Dir.Write("Scene/Marks/marks.qvn",
+              "Scene marks 1\nObject 2\nBeginObject 1 GHOST\nName FX_Fire_01\nBeginObject 2 GHOST\nName fx_Fi\n");
+  ASSERT_EQ(m_pControl->StartCombat(1), 1);
+  const int nDummies = Scene().GetRecord(1)->nUsed;
+  Scene().LoadScene("Scene\\Marks\\marks.qvn");
+  EXPECT_EQ(Scene().GetSceneFxCount(), 0);  // upper case, and a name too short for a word
+  EXPECT_EQ(Scene().GetRecord(1)->nUsed, nDummies + 2);
+  Scene().LoadScene("Scene\\Battle01\\battle01.qvn");
+  EXPECT_EQ(Scene().GetSceneFxCount(), 0);
+  EXPECT_EQ(Scene().GetRecord(1)->nUsed, nDummies + 2);
+}
+
+TEST_F(CombatKestrel3DTest, AmbientLightFollowsTheAmbientSwitch) {
+  StartStage();
+  const KsID scene = Scene().GetSceneID();
+  KsSceneHandle handle;
+  handle.SetID(scene);
+  auto* light = static_cast<KsLight*>(KsGetObject(handle.GetObjectByName("Ambient")));
+  ASSERT_NE(light, nullptr);
+  g_bCombatAmbientSwitch = 0;
+  Scene().Render();
+  const float* ambient = KSGetScene(scene)->GetAmbientLight();
+  EXPECT_NEAR(ambient[0], 0.4f, 1e-5f);  // 0.5 x 0.4 x intensity 2
+  EXPECT_NEAR(ambient[2], 0.4f, 1e-5f);
+  EXPECT_EQ(light->GetShadowFlag(), 0);
+  g_bCombatAmbientSwitch = 1;
+  Scene().Render();
+  EXPECT_EQ(ambient[1], 0.0f);
+  EXPECT_EQ(light->GetShadowFlag(), 1);
+}
+
+TEST_F(CombatKestrel3DTest, CameraWindowFollowsTheScreenUnless1280By768) {
+  ASSERT_EQ(m_pControl->StartCombat(1), 1);
+  const struct {
+    int w, h;
+    float range[4];
+  } cases[] = {{1024, 768, {-0.8f, -1, 1.6f, 2}}, {640, 384, {-0.5f, -0.5f, 1, 1}}, {1280, 768, {-1, -1, 2, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.w);
+    SetScreenSize(c.w, c.h);
+    const KsID id = Scene().LoadCamera("Camera\\Combat\\Cam01.bwm");
+    auto* camera = static_cast<KsCamera*>(KsGetObject(id));
+    ASSERT_NE(camera, nullptr);
+    float r[4];
+    camera->GetScreenRange(&r[0], &r[1], &r[2], &r[3]);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], c.range[i], 1e-5f) << i;
+    EXPECT_NEAR(camera->GetAspectRatio(), 1.666666f, 1e-5f);
+  }
+  EXPECT_EQ(Scene().LoadCamera(""), 0u);
+}
+
+TEST_F(CombatKestrel3DTest, SceneZeroIsFatalAndAReleasedRecordTakesItsEffectsAlong) {
+  EXPECT_EQ(FatalMessageOf([&] { Scene().CreateCombatScene(0); }), "CreateCombatScene");
+  StartStage();
+  ASSERT_EQ(Scene().GetSceneFxCount(), 1);
+  CombatKestrel3D* scene = g_pCombatKestrel3D;
+  m_pControl->EndCombat();
+  EXPECT_EQ(scene->GetRecord(1), nullptr);
+  EXPECT_EQ(scene->GetSceneFxCount(), 0);
+  EXPECT_EQ(scene->ReleaseCombatScene(), 0);
+  // The next battle takes the same object and loads the scene again.
+  m_pControl = std::make_unique<CombatControlClass>(nullptr);
+  EXPECT_EQ(g_pCombatKestrel3D, scene);
+  StartStage();
+  EXPECT_EQ(scene->GetSceneFxCount(), 1);
+}
+
+TEST(CombatKestrel3D, FogTintsTakeThirtyTwoHandlesAndNoneOfStrengthZero) {
+  CombatKestrel3D scene(0);
+  EXPECT_EQ(scene.AddFogTint(1, 0, 0, 0.0f), 0);
+  for (int i = 1; i <= 32; ++i) ASSERT_EQ(scene.AddFogTint(1, 0, 0, 0.5f), i);
+  EXPECT_EQ(scene.AddFogTint(1, 0, 0, 0.5f), 0);
+  scene.RemoveFogTint(7);
+  EXPECT_EQ(scene.AddFogTint(0, 1, 0, 1.0f), 7);
+  std::vector<KsID> ids(60, 5);
+  scene.SetDebugCharacters(ids.data(), 60);
+  EXPECT_EQ(scene.GetOverlayCharacterCount(), 50);
+}
+
+// ---- The control on the stage ----
+
+class CombatControlStageTest : public CombatStageFixture {};
+
+TEST_F(CombatControlStageTest, DummiesStandOnTheSlotsLoweredByRowWithoutCharacterPicking) {
+  for (int bPick : {0, 1}) {
+    SCOPED_TRACE(bPick);
+    g_GameState.BattleCameraSwitch = bPick;
+    ASSERT_EQ(m_pControl->StartCombat(1), 1);
+    const struct {
+      KsID id;
+      float x, y, z;
+    } cases[] = {
+        {m_pControl->GetEnemyDummy(2), 145, 170, bPick ? 0.0f : -60.0f},
+        {m_pControl->GetEnemyDummy(12), 177, 505, bPick ? 0.0f : -20.0f},
+        {m_pControl->GetEnemyDummyCopy(12), 177, 505, bPick ? 0.0f : -20.0f},
+        {m_pControl->GetPlayerDummy(8), -114, -312, -40.0f},
+    };
+    for (const auto& c : cases) {
+      KsObjectHandle h;
+      h.SetID(c.id);
+      ASSERT_NE(c.id, 0u);
+      float x = 0, y = 0, z = 0;
+      h.GetPosition(&x, &y, &z);
+      EXPECT_NEAR(x, c.x, 1e-3f);
+      EXPECT_NEAR(y, c.y, 1e-3f);
+      EXPECT_NEAR(z, c.z, 1e-3f);
+      EXPECT_EQ(h.IsVisible(), 0);
+    }
+    EXPECT_EQ(m_pControl->GetEnemyDummy(16), 0u);
+    EXPECT_EQ(m_pControl->GetPlayerDummy(10), 0u);
+    float face[3], up[3];
+    KsObjectHandle h;
+    h.SetID(m_pControl->GetEnemyDummy(3));
+    h.GetDirection(face, up);
+    EXPECT_NEAR(face[0], -0.263f, 1e-3f);
+    EXPECT_NEAR(face[1], -0.965f, 1e-3f);
+    m_pControl->EndCombat();
+    m_pControl = std::make_unique<CombatControlClass>(nullptr);
+  }
+}
+
+TEST_F(CombatControlStageTest, CombatantsGetAShadowButOne) {
+  ASSERT_EQ(m_pControl->StartCombat(1), 1);
+  const int first = m_pControl->LoadCombatCharacter(1, "Hero", 0, nullptr, 4);
+  ASSERT_GT(first, 0);
+  const KsID shadow = static_cast<KsID>(m_pControl->GetCharacterControl()->GetCharacter(first)->m_nShadow);
+  ASSERT_NE(shadow, 0u);
+  const CombatModelEntry* e = CombatStageEntryNamed(Scene().GetRecord(1), "Data\\shadow\\shadow\\shadow.BW3");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->dwObject, shadow);
+  EXPECT_EQ(e->nKind, kCombatModelShadow);
+  // "容仙" anywhere in the name: no shadow.
+  const int second = m_pControl->LoadCombatCharacter(2, "x\xAE\x65\xA5\x50y", 1, nullptr, 2);
+  EXPECT_EQ(m_pControl->GetCharacterControl()->GetCharacter(second)->m_nShadow, 0);
+}
+
+}  // namespace
+}  // namespace wq7::test
+#endif
