@@ -2,12 +2,15 @@
 // placed by an order number), the carry-over table "Music\000music.bin" with a few marks, the
 // combat character list "Bin\Combat\CombatManCombine.BFL", the
 // thumbnail sheets "UI\ZVMenu\CM_BinkSheet" (two frames of 2 x 4 cells) and "CM_PictureSheet"
-// (two frames of 2 x 3), the placeholder "CM_UnKnown", and the main texts the book names.
+// (two frames of 2 x 3), the placeholder "CM_UnKnown", the weapon page's six weapon-type dolls
+// "Data\weapon_bone\<type>\<type>.BWC" (the sample figure standing in pose 11), and the main
+// texts the book names.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/character_files.h"
 #include "apps/sampledata/collection_table_writer.h"
 #include "apps/sampledata/sample_data_set.h"
 #include "apps/sampledata/texture_files.h"
@@ -107,4 +110,12 @@ void WriteCollectionFiles(SampleDataSet& set) {
   const std::string figure = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
   set.WriteFile("Bin\\Combat\\CombatManCombine.BFL", CollectionManListFile(std::vector<std::string>(6, figure)));
   set.WriteFile("Music\\000music.bin", collection_sample::BuildTable("WQ7CollectTable", SampleCollectionPages(true), 0));
+  // The weapon page's dolls by weapon type: the figure with its idle pose as the list's pose 11.
+  std::vector<SampleFigurePose> poses = SampleFigurePoses();
+  const SampleFigurePose idle = poses[0];
+  poses.resize(12, SampleFigurePose{-1, -1});
+  poses[11] = idle;
+  const std::string doll = SampleFigureBinary(poses);
+  for (const char* pszType : {"sword", "piano", "dancer", "archer", "pen", "ball"})
+    set.WriteFile(std::string("Data\\weapon_bone\\") + pszType + "\\" + pszType + ".BWC", doll);
 }

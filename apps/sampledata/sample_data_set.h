@@ -106,6 +106,9 @@ const char* SampleMainMenuMessage(int n);
 void WriteEquipmentFiles(SampleDataSet& set);
 const char* SampleEquipmentMessage(int n);
 bool SampleEquipmentTextRecord(int n, std::int32_t* pnWords);
+// The older soul stone page (soul_stone_texts.cpp): slot names, list title and text records.
+const char* SampleSoulStoneMessage(int n);
+bool SampleSoulStoneTextRecord(int n, std::int32_t* pnWords);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);
