@@ -88,6 +88,11 @@ int SampleMartialArtCount();
 // The field's 3D resources: the engine resource lists, the map effect list and its torch, the
 // person figure "Char\Figure.BWC" and the persons' shadow model.
 void WriteKestrelRcFiles(SampleDataSet& set);
+// The person figure (field scale, z up) with poses up to nPose, pose nPose standing: the
+// collection book's dolls.
+std::string SampleStandingFigure(int nPose);
+// The figure's weapon alone (a longer, wider blade than the figure's), pose nPose standing.
+std::string SampleWeaponDoll(int nPose);
 // combat_list_files.cpp: the battle's combatant edit table and its three BFL lists.
 void WriteCombatListFiles(SampleDataSet& set);
 // The launcher's skin "zvloader.xml" with its bitmaps, the installed-version file and a patch

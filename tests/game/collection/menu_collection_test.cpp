@@ -348,7 +348,7 @@ TEST(CollectionManList, TheReaderChecksMagicIdCountAndNameOffsets) {
 // The sample list names the sample figure; the chosen enemy's model fills doll slot 0 of the
 // enemy page's panel, and the empty panel releases it.
 TEST_F(MenuCollectionTest, TheChosenEnemyShowsItsModelAndNoneEmptiesThePanel) {
-  const std::string figure = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
+  const std::string figure = "Data\\Characters\\monster\\m0001\\m0001_combat.BWC";
   EXPECT_EQ(m_pBook->GetManModelName(1), figure);
   EXPECT_EQ(m_pBook->GetManModelName(0), nullptr);
   EXPECT_EQ(m_pBook->GetManModelName(7), nullptr);
