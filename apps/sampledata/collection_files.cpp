@@ -2,7 +2,9 @@
 // placed by an order number), the carry-over table "Music\000music.bin" with a few marks, the
 // combat character list "Bin\Combat\CombatManCombine.BFL", the
 // thumbnail sheets "UI\ZVMenu\CM_BinkSheet" (two frames of 2 x 4 cells) and "CM_PictureSheet"
-// (two frames of 2 x 3), the placeholder "CM_UnKnown", and the main texts the book names.
+// (two frames of 2 x 3), the placeholder "CM_UnKnown", the weapon page's six weapon-type dolls
+// "Data\weapon_bone\<type>\<type>.BWC" (the sample figure's blade) and the enemies' doll (the
+// sample figure at the game's scale), both standing in pose 11, and the main texts the book names.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -103,8 +105,15 @@ void WriteCollectionFiles(SampleDataSet& set) {
   }));
   // The collection file is written into "Save" and never makes the folder itself.
   set.MakeFolder("Save");
-  // The kinds' character numbers 1..6 all name the sample combat figure.
-  const std::string figure = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
+  // The kinds' character numbers 1..6 all name the sample figure at the game's scale, standing
+  // in the book's doll pose 11.
+  const std::string figure = "Data\\Characters\\monster\\m0001\\m0001_combat.BWC";
+  const std::string doll = SampleStandingFigure(11);
+  set.WriteFile(figure, doll);
   set.WriteFile("Bin\\Combat\\CombatManCombine.BFL", CollectionManListFile(std::vector<std::string>(6, figure)));
   set.WriteFile("Music\\000music.bin", collection_sample::BuildTable("WQ7CollectTable", SampleCollectionPages(true), 0));
+  // The weapon page's dolls by weapon type: the figure's blade alone.
+  const std::string weapon = SampleWeaponDoll(11);
+  for (const char* pszType : {"sword", "piano", "dancer", "archer", "pen", "ball"})
+    set.WriteFile(std::string("Data\\weapon_bone\\") + pszType + "\\" + pszType + ".BWC", weapon);
 }

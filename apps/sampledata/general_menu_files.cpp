@@ -3,6 +3,7 @@
 // "Data\GeneralMenu.dat" (menu image set "WQ7 GeneralMenu", stored LZH block, no alpha plane):
 // framed boxes in plain colours on a key-green background.
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,35 @@ const MenuItem kMenuItems[] = {
     {5, 5, Rgb555(255, 255, 0), Rgb555(255, 255, 0)},         // 15 open link on the preview map
 };
 
-// The socket pictures of the item help panels: an empty socket cell (frame 12), then one
-// stone piece per socket style 0..8 and neighbour code 1..22 (frames 13..210), coloured by
-// style and shaded by code.
-constexpr int kEmptySocketFrame = 12;
-constexpr int kStonePieceFrame = 13;
+// The socket pictures of the item help panels: an empty socket cell (the frame after the boxes
+// above), then one stone piece per socket style 0..8 and neighbour code 1..22, coloured by
+// style and shaded by code. Counted from the list so that a box added above moves them along.
+constexpr int kEmptySocketFrame = static_cast<int>(std::size(kMenuItems));
+constexpr int kStonePieceFrame = kEmptySocketFrame + 1;
 constexpr int kStonePieceCount = 9 * 22;
+
+// The older soul stone page's boxes, after the stone pieces (frames kSoulPageFrame + n).
+const MenuItem kSoulPageItems[] = {
+    {680, 440, Rgb555(20, 28, 48), Rgb555(232, 200, 120)},    // 0 the page (panel 87)
+    {300, 60, Rgb555(36, 44, 72), Rgb555(120, 130, 170)},     // 1 an equipment row
+    {180, 52, kKey555, Rgb555(200, 200, 208)},                // 2 a hovered row's name frame (open inside)
+    {180, 52, Rgb555(72, 56, 24), Rgb555(255, 232, 160)},     // 3 the chosen row's name frame
+    {344, 420, Rgb555(28, 36, 60), Rgb555(120, 130, 170)},    // 4 the list
+    {332, 24, Rgb555(60, 48, 32), Rgb555(232, 200, 120)},     // 5 the list's title strip
+    {310, 22, Rgb555(40, 48, 80), Rgb555(64, 76, 120)},       // 6 a list row
+    {310, 22, Rgb555(96, 72, 24), Rgb555(255, 232, 160)},     // 7 the focused list row
+    {14, 14, Rgb555(96, 96, 104), Rgb555(200, 200, 208)},     // 8 a scroll arrow
+    {14, 14, Rgb555(200, 152, 40), Rgb555(255, 232, 160)},    // 9 a scroll arrow held
+    {14, 300, Rgb555(24, 24, 32), Rgb555(80, 80, 96)},        // 10 the scroll track
+    {14, 30, Rgb555(160, 160, 176), Rgb555(232, 232, 240)},   // 11 the scroll thumb
+    {300, 80, Rgb555(36, 44, 72), Rgb555(120, 130, 170)},     // 12 the focused stone's details
+    {42, 40, Rgb555(16, 16, 24), Rgb555(200, 200, 208)},      // 13 its icon frame
+    {84, 44, Rgb555(16, 16, 24), Rgb555(120, 130, 170)},      // 14 its shape frame
+    {12, 8, Rgb555(240, 240, 232), Rgb555(240, 240, 232)},    // 15 the tip's arrow
+    {8, 20, Rgb555(240, 240, 232), Rgb555(120, 100, 60)},     // 16 the tip's ends
+    {16, 20, Rgb555(240, 240, 232), Rgb555(240, 240, 232)},   // 17 the tip's middle
+};
+constexpr int kSoulPageFrame = kStonePieceFrame + kStonePieceCount;
 
 std::vector<MenuItem> AllMenuItems() {
   std::vector<MenuItem> items(std::begin(kMenuItems), std::end(kMenuItems));
@@ -55,6 +79,7 @@ std::vector<MenuItem> AllMenuItems() {
     const int r = 80 + style * 20, g = 40 + code * 8, b = 200 - style * 16;
     items.push_back({12, 12, Rgb555(r, g, b), Rgb555(255, 255, 255)});
   }
+  items.insert(items.end(), std::begin(kSoulPageItems), std::end(kSoulPageItems));
   return items;
 }
 
@@ -75,7 +100,7 @@ const Panel kPanels[] = {
     {85, 0, 0, 0, 13, 0, 0},       // background of the preview map
     {39, 8, 142, 0, 14, 0, 0},     {40, 8, 142, 0, 14, 0, 0},  // map name panel (left, right side)
     {817, -2, -2, 0, 15, 0, 0},    // open link on the preview map, centred on its point
-    {87, 272, 236, 0, 0, 0, 0},    // status panel
+    {87, 60, 150, 0, kSoulPageFrame, 0, 0},  // the older pages' status panel and page
     {493, 0, 0, 0, 0, 0, 0},       // question panel (placed by its user)
     {497, 50, 90, 0, 2, 0, 0},     {498, 146, 90, 0, 2, 0, 0},  // its selected buttons
     {499, 68, 50, 0, 3, 0, 0},     // number field
@@ -91,11 +116,28 @@ const Panel kPanels[] = {
     {54, 66, 432, -1, 0, 0, 0},    {55, 66, 432, -1, 0, 0, 0},  {56, 51, 432, -1, 0, 0, 0},
     {163, 0, 0, 0, kEmptySocketFrame, 0, 0},  // empty socket cell of the item help panels
     {199, 0, 0, 0, kStonePieceFrame, 0, 0},   // stone pieces: frame + style x 22 + code - 1
+    // The older soul stone page: role cards (the first; the others 132 pixels apart), equipment
+    // rows 67 apart with their name frames and cells (20 apart), the stone list with its rows
+    // 24 apart (the remove row above row 0) and scroll bar, the focused stone's details and the
+    // tip under the focused cell.
+    {88, 16, 40, 0, 8, 0, 0},
+    {174, 72, 162, 0, kSoulPageFrame + 1, 0, 0},   {175, 76, 166, 0, kSoulPageFrame + 2, 0, 0},
+    {176, 76, 166, 0, kSoulPageFrame + 3, 0, 0},   {177, 268, 172, -1, 0, 0, 0},
+    {166, 384, 162, 0, kSoulPageFrame + 4, 0, 0},  {168, 390, 166, 0, kSoulPageFrame + 5, 0, 0},
+    {167, 392, 194, 0, kSoulPageFrame + 6, 0, 0},  {182, 392, 194, 0, kSoulPageFrame + 7, 0, 0},
+    {183, 392, 218, 0, kSoulPageFrame + 7, 0, 0},
+    {184, 708, 194, 0, kSoulPageFrame + 8, 0, 0},  {185, 708, 514, 0, kSoulPageFrame + 8, 0, 0},
+    {186, 708, 194, 0, kSoulPageFrame + 9, 0, 0},  {187, 708, 514, 0, kSoulPageFrame + 9, 0, 0},
+    {188, 708, 210, 0, kSoulPageFrame + 10, 0, 0}, {189, 708, 210, 0, kSoulPageFrame + 11, 0, 0},
+    {160, 72, 500, 0, kSoulPageFrame + 12, 0, 0},  {161, 80, 508, 0, kSoulPageFrame + 13, 0, 0},
+    {198, 130, 506, 0, kSoulPageFrame + 14, 0, 0},
+    {181, 272, 214, 0, kSoulPageFrame + 15, 0, 0}, {178, 256, 222, 0, kSoulPageFrame + 16, 0, 0},
+    {180, 264, 222, 0, kSoulPageFrame + 17, 0, 0}, {179, 264, 222, 0, kSoulPageFrame + 16, 0, 0},
 };
 constexpr int kPanelCount = 900;
 
 std::string ImageSet() {
-  constexpr int kWidth = 512;
+  constexpr int kWidth = 1024;  // the widest box (the soul stone page) fits a row
   // Items packed in rows, left to right.
   const std::vector<MenuItem> items = AllMenuItems();
   std::vector<int> left, top;

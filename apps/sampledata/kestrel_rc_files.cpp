@@ -186,7 +186,9 @@ ChunkBytes FieldSkin(const char* name, const std::vector<FieldVertex>& v, const 
   return o.Chunk(25, 0, e).End();
 }
 
-std::string FieldFigure() {
+// The figure; nStandPose above 5 adds poses up to it, undefined but that one, which stands.
+// bWeaponOnly keeps only the weapon's skin, its blade 1.5 times as long and twice as wide.
+std::string FieldFigure(int nStandPose = -1, bool bWeaponOnly = false) {
   ChunkBytes file, header, base, poses;
   header.Name("Figure").F32(30.0f).U32(kFieldBoneCount).U32(2).U32(0).U32(0);
   std::vector<float> travel(static_cast<size_t>(kFieldFrames) * 3, 0.0f);
@@ -200,11 +202,13 @@ std::string FieldFigure() {
     out += chunk.Chunk(7, 0, record).str() + FieldBoneObject(b).str();
   }
   const int ranges[6][2] = {{0, 29}, {0, 29}, {30, 59}, {60, 79}, {80, 89}, {90, 109}};
-  poses.U32(6);
+  poses.U32(static_cast<uint32_t>(nStandPose > 5 ? nStandPose + 1 : 6));
   for (const auto& r : ranges) poses.U32(1).U32(static_cast<uint32_t>(r[0])).U32(static_cast<uint32_t>(r[1])).U32(static_cast<uint32_t>(r[1]));
+  for (int p = 6; p <= nStandPose; ++p) poses.U32(p == nStandPose ? 1 : 0).U32(0).U32(29).U32(29);
   std::vector<FieldVertex> body, weapon;
   for (int b = 0; b < kFieldBoneCount; ++b) AddFieldBox(body, b, kFieldBones[b].lo, kFieldBones[b].hi);
-  const float bladeLo[3] = {-0.03f, -0.45f, -0.03f}, bladeHi[3] = {0.03f, 0.05f, 0.03f};
+  const float k = bWeaponOnly ? 1.5f : 1.0f, w = bWeaponOnly ? 2.0f : 1.0f;
+  const float bladeLo[3] = {-0.03f * w, -0.45f * k, -0.03f * w}, bladeHi[3] = {0.03f * w, 0.05f * k, 0.03f * w};
   AddFieldBox(weapon, kWeaponBone, bladeLo, bladeHi);
   // The attack pose plays the torch's flame with it and shows the weapon.
   const ChunkBytes bodySkin =
@@ -212,10 +216,21 @@ std::string FieldFigure() {
                 {"PoseFx 3 Effect\\Torch", "ShowPart Weapon 3"});
   const ChunkBytes weaponSkin = FieldSkin("Weapon", weapon, FieldMaterial("figure_steel", 0.85f, 0.85f, 0.9f), {});
   ChunkBytes rest;
+  if (bWeaponOnly) {
+    out += rest.Chunk(24, 0, poses).Chunk(10, 0, ChunkBytes()).Chunk(8, 0, ChunkBytes()).str() + weaponSkin.str();
+    return out + ChunkBytes().End().str();
+  }
   out += rest.Chunk(24, 0, poses).Chunk(10, 0, ChunkBytes()).Chunk(8, 0, ChunkBytes()).str() + bodySkin.str();
   out += ChunkBytes().Chunk(8, 1, ChunkBytes()).str() + weaponSkin.str();
   return out + ChunkBytes().End().str();
 }
+
+}  // namespace
+
+std::string SampleStandingFigure(int nPose) { return FieldFigure(nPose); }
+std::string SampleWeaponDoll(int nPose) { return FieldFigure(nPose, true); }
+
+namespace {
 
 // A dark disc of radius 30 lying on z = 0, drawn half transparent.
 std::string ShadowDisc() {

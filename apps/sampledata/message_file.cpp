@@ -21,6 +21,7 @@ std::string MainText() {
     if (!SampleStoryTextRecord(i, words) && !SampleTalkTextRecord(i, words) && !SampleMapTextRecord(i, words))
       SampleTitleTextRecord(i, words);
     SampleEquipmentTextRecord(i, words);
+    SampleSoulStoneTextRecord(i, words);
     for (int32_t v : words) PutLe32(f, v);
   }
   for (int i = 0; i < kMessageCount; ++i) {
@@ -35,6 +36,7 @@ std::string MainText() {
     else if (const char* equipment = SampleEquipmentMessage(i)) text = equipment;
     else if (const char* shop = SampleTradeMessage(i)) text = shop;
     else if (const char* book = SampleCollectionMessage(i)) text = book;
+    else if (const char* soul = SampleSoulStoneMessage(i)) text = soul;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

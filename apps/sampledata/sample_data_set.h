@@ -88,6 +88,11 @@ int SampleMartialArtCount();
 // The field's 3D resources: the engine resource lists, the map effect list and its torch, the
 // person figure "Char\Figure.BWC" and the persons' shadow model.
 void WriteKestrelRcFiles(SampleDataSet& set);
+// The person figure (field scale, z up) with poses up to nPose, pose nPose standing: the
+// collection book's dolls.
+std::string SampleStandingFigure(int nPose);
+// The figure's weapon alone (a longer, wider blade than the figure's), pose nPose standing.
+std::string SampleWeaponDoll(int nPose);
 // combat_list_files.cpp: the battle's combatant edit table and its three BFL lists.
 void WriteCombatListFiles(SampleDataSet& set);
 // The sample battle stage: scene 1, its scene effect and the battle cameras.
@@ -110,6 +115,9 @@ const char* SampleMainMenuMessage(int n);
 void WriteEquipmentFiles(SampleDataSet& set);
 const char* SampleEquipmentMessage(int n);
 bool SampleEquipmentTextRecord(int n, std::int32_t* pnWords);
+// The older soul stone page (soul_stone_texts.cpp): slot names, list title and text records.
+const char* SampleSoulStoneMessage(int n);
+bool SampleSoulStoneTextRecord(int n, std::int32_t* pnWords);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);

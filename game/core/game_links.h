@@ -30,6 +30,8 @@ struct GameLinks {
   void (*pfnOpenStartMenu)() = nullptr;
   // The shell: the system configuration file written again from the game-state block; 1 when written.
   int (*pfnSaveSystemConfig)() = nullptr;
+  // The shell's message panel (ShowMessagePanel): the text centred in general-menu panel 76.
+  void (*pfnShowMessagePanel)(const char* pszText) = nullptr;
 };
 
 extern GameLinks g_GameLinks;

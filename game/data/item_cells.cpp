@@ -95,3 +95,41 @@ void DrawSocketItemCells(int x, int y, int nSocket, const ItemStackStruct* pStac
                                       nPanel, pTarget, bColorKey, nExtra);
   }
 }
+
+namespace {
+
+// The cells of a mask drawn with the piece of each cell's neighbour code, from the mask's
+// lowest cell placed at (x, y) on the grid.
+void DrawMaskPieces(int x, int y, std::uint32_t mask, int nStyle, CQKSurface* pTarget, int nCellSize, int nPanel,
+                    int bKeyed, int nExtra) {
+  if (!g_GameDataHooks.pfnDrawPanelPiece || mask == 0 || nStyle < 0 || nStyle >= kItemCellStyles) return;
+  const int anchor = std::countr_zero(mask);
+  for (int i = 0; i < kItemCellCount; ++i) {
+    const int code = GetItemCellCode(mask, i);
+    if (code < 1) continue;
+    g_GameDataHooks.pfnDrawPanelPiece(x + (i / 2 - anchor / 2) * nCellSize, y + (i % 2 - anchor % 2) * nCellSize,
+                                      GetItemCellPiece(nStyle, code), nPanel, pTarget, bKeyed, nExtra);
+  }
+}
+
+}  // namespace
+
+void DrawSocketStone(int x, int y, int nAnchor, const ItemStackStruct* pEquip, CQKSurface* pTarget, int nCellSize,
+                     int nPanel, int bDim, int nDimLevel) {
+  if (!pEquip || !pTarget || !g_pItemClass || nAnchor < 0 || nAnchor >= kItemCellCount) return;
+  const ItemDataStruct* stone = g_pItemClass->GetItemData(pEquip->nSocket[nAnchor]);
+  if (!stone) return;
+  const std::uint32_t mask = static_cast<std::uint32_t>(stone->nCellMask) & 0xFFu;
+  DrawMaskPieces(x + (nAnchor / 2) * nCellSize, y + (nAnchor % 2) * nCellSize, mask, stone->nSocketStyle, pTarget,
+                 nCellSize, nPanel, bDim ? 1 : 0, bDim ? 255 - nDimLevel : 0);
+}
+
+void DrawItemShape(int x, int y, int nItemId, CQKSurface* pTarget, int nCellSize, int nPanel) {
+  const ItemDataStruct* item = g_pItemClass && pTarget ? g_pItemClass->GetItemData(nItemId) : nullptr;
+  if (!item) return;
+  const std::uint32_t mask = static_cast<std::uint32_t>(item->nCellMask) & 0xFFu;
+  if (mask == 0) return;
+  const int anchor = std::countr_zero(mask);
+  DrawMaskPieces(x + (anchor / 2) * nCellSize, y + (anchor % 2) * nCellSize, mask, item->nSocketStyle, pTarget,
+                 nCellSize, nPanel, 0, 0);
+}

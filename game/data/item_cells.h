@@ -45,3 +45,12 @@ int GetItemCellCount(const ItemDataStruct* pItem);
 // nothing without a stack, a target, records of both items or a mask.
 void DrawSocketItemCells(int x, int y, int nSocket, const ItemStackStruct* pStack, CQKSurface* pTarget,
                          int nCellSize, int nPanel, int bColorKey, int nExtra);
+// Draws the stone whose anchor is cell index nAnchor (0..7) of an equipment record, piece by
+// piece from the panel's image set through the general menu's piece drawing: the stone's cell i
+// lands nCellSize x (column, row) from (x, y) moved so that the mask's lowest cell covers the
+// anchor. With bDim the pieces go through the keyed drawing at opacity 255 - nDimLevel.
+// Nothing without a record, a target, a stone id in the anchor cell, its record or a mask.
+void DrawSocketStone(int x, int y, int nAnchor, const ItemStackStruct* pEquip, CQKSurface* pTarget, int nCellSize,
+                     int nPanel, int bDim, int nDimLevel);
+// Draws an item's shape alone: every cell of its mask at (x, y) + nCellSize x (column, row).
+void DrawItemShape(int x, int y, int nItemId, CQKSurface* pTarget, int nCellSize, int nPanel);

@@ -9,8 +9,10 @@
 #include "game/field/auto_dialog_links.h"
 #include "game/field/field_standin.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/gui/panels/general_menu.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
+#include "game/shell/shell_panels.h"
 #include "game/shell/system_config.h"
 #include "game/title/start_menu_select.h"
 
@@ -48,6 +50,19 @@ void InstallGameLinks() {
     if (g_pCollectionClass) g_pCollectionClass->SetCollected(nPage, nId);
   };
   links.pfnSaveSystemConfig = SaveSystemConfig;
+  // The general menu's panel places and piece drawing for the item cells and socket stones: a
+  // piece is a frame offset from the panel's own; the keyed drawing takes nExtra as opacity.
+  g_GameDataHooks.pfnGetPanelPosition = [](int nPanel, int* pnX, int* pnY) {
+    if (g_pGeneralMenu) g_pGeneralMenu->GetPanelPosition(nPanel, pnX, pnY);
+  };
+  g_GameDataHooks.pfnDrawPanelPiece = [](int x, int y, int nPiece, int nPanel, CQKSurface* pTarget, int bColorKey,
+                                         int nExtra) {
+    int nFrame = 0;
+    if (!g_pGeneralMenu || !g_pGeneralMenu->GetPanelFrame(nPanel, &nFrame)) return;
+    if (bColorKey) g_pGeneralMenu->ShowFrameAtEx(x, y, nFrame + nPiece, nPanel, pTarget, 1, nExtra);
+    else g_pGeneralMenu->ShowFrameAt(x, y, nFrame + nPiece, nPanel, pTarget);
+  };
+  links.pfnShowMessagePanel = ShowMessagePanel;
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
   InstallCombatFieldLink();

@@ -348,7 +348,7 @@ TEST(CollectionManList, TheReaderChecksMagicIdCountAndNameOffsets) {
 // The sample list names the sample figure; the chosen enemy's model fills doll slot 0 of the
 // enemy page's panel, and the empty panel releases it.
 TEST_F(MenuCollectionTest, TheChosenEnemyShowsItsModelAndNoneEmptiesThePanel) {
-  const std::string figure = "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC";
+  const std::string figure = "Data\\Characters\\monster\\m0001\\m0001_combat.BWC";
   EXPECT_EQ(m_pBook->GetManModelName(1), figure);
   EXPECT_EQ(m_pBook->GetManModelName(0), nullptr);
   EXPECT_EQ(m_pBook->GetManModelName(7), nullptr);
@@ -416,6 +416,48 @@ TEST_F(MenuCollectionTest, ItemRowsShowIconsAndThePanelShowsSocketCellsAndSoulFr
   EXPECT_FALSE(pStone->GetVisible());
   m_pBook->ShowSoulFrame(nullptr, "ItemSoul");
   EXPECT_FALSE(pSoul->GetVisible());
+}
+
+// The enemy page with a collected enemy chosen and the weapon page on its first filter draw
+// their panels with the 3D doll in the panel's view (the sample figure as enemy model and as
+// sword doll); each frame against its reference.
+class MenuCollectionDollTest : public MenuCollectionTest {
+ protected:
+  void SetUp() override {
+    SetTestClock(100000);
+    MenuCollectionTest::SetUp();
+  }
+  static void ExpectFrame(const char* pszName) {
+    for (int i = 0; i < 4; ++i) Frame();
+    UINT width = 0;
+    std::vector<DWORD> px = ReadScreen(pszName, &width);
+    for (DWORD& c : px) c |= 0xFF000000;
+    ExpectMatchesReference(KSGetWorldDevice(g_WorldID), px, (WQ7_COLLECTION_REFERENCE_DIR "/"s + pszName).c_str(),
+                           std::filesystem::current_path(), width, static_cast<UINT>(px.size() / width));
+  }
+};
+
+TEST_F(MenuCollectionDollTest, EnemyAndWeaponPagesShowTheirDolls) {
+  Collected(4, 0) = 1;
+  Open(COLLECTION_PAGE_ENEMY);
+  ASSERT_GT(m_pBook->m_nRowCount, 0);
+  m_pBook->ShowEnemyData(m_pBook->m_nRowIds[0]);
+  MenuGUIControl* pEnemyPanel = Page(COLLECTION_PAGE_ENEMY)->FindControl("3DPannel", MENU_CONTROL_STATIC);
+  ASSERT_NE(pEnemyPanel, nullptr);
+  EXPECT_NE(pEnemyPanel->GetView().Dolls[0].dwCharacterID, 0u);
+  ExpectFrame("collection_enemy_page.png");
+
+  Collected(2, 0) = 1;
+  m_pBook->CloseCollectionMenu();
+  Open(COLLECTION_PAGE_WEAPON);
+  MenuGUIControl* pWeaponPanel = Page(COLLECTION_PAGE_WEAPON)->FindControl("3DPannel", MENU_CONTROL_STATIC);
+  ASSERT_NE(pWeaponPanel, nullptr);
+  EXPECT_NE(pWeaponPanel->GetView().Dolls[0].dwCharacterID, 0u);  // the sword doll of filter 1
+  int nRow = 0;
+  while (nRow < m_pBook->m_nRowCount && !m_pBook->m_nRowIds[nRow]) ++nRow;
+  ASSERT_LT(nRow, m_pBook->m_nRowCount);
+  m_pBook->ShowItemData(m_pBook->m_nRowIds[nRow]);
+  ExpectFrame("collection_weapon_page.png");
 }
 
 // The title's collection choice opens the book on its video page; Esc goes back to the tab row,

@@ -124,5 +124,34 @@ TEST_F(SocketCellsTest, ASocketedItemsCellsAreDrawnWithItsLowestCellOnTheSocket)
   EXPECT_TRUE(s_Drawn.empty());
 }
 
+// A stone set at anchor cell 4 (column 2, row 0) of an equipment record: each of its four cells
+// (mask 0x0F, style 0) lands 20 pixels apart from the anchor's place, with its neighbour piece;
+// dimmed through the keyed drawing at opacity 255 - level. The shape alone starts at (x, y).
+TEST_F(SocketCellsTest, ASetStoneIsDrawnFromItsAnchorCellAndItsShapeAlone) {
+  ItemStackStruct equip{};
+  equip.nItemId = 2;
+  equip.nSocket[4] = 1;
+  equip.nSocket[5] = equip.nSocket[6] = equip.nSocket[7] = -5;
+  CQKSurface* target = reinterpret_cast<CQKSurface*>(&equip);  // never drawn on by the hook
+  DrawSocketStone(10, 20, 4, &equip, target, 20, 199, 1, 150);
+  const std::vector<std::string> dimmed = {"50,20 p0 panel199 keyed 105", "50,40 p3 panel199 keyed 105",
+                                           "70,20 p2 panel199 keyed 105", "70,40 p5 panel199 keyed 105"};
+  EXPECT_EQ(s_Drawn, dimmed);
+  s_Drawn.clear();
+  DrawSocketStone(10, 20, 4, &equip, target, 20, 199, 0, 150);
+  ASSERT_EQ(s_Drawn.size(), 4u);
+  EXPECT_EQ(s_Drawn[0], "50,20 p0 panel199 plain 0");
+  s_Drawn.clear();
+  DrawSocketStone(10, 20, 5, &equip, target, 20, 199, 0, 0);  // a covered cell is no anchor
+  DrawSocketStone(10, 20, 8, &equip, target, 20, 199, 0, 0);
+  DrawSocketStone(10, 20, 4, &equip, nullptr, 20, 199, 0, 0);
+  DrawSocketStone(10, 20, 4, nullptr, target, 20, 199, 0, 0);
+  EXPECT_TRUE(s_Drawn.empty());
+  DrawItemShape(5, 6, 1, target, 10, 9);
+  const std::vector<std::string> shape = {"5,6 p0 panel9 plain 0", "5,16 p3 panel9 plain 0", "15,6 p2 panel9 plain 0",
+                                          "15,16 p5 panel9 plain 0"};
+  EXPECT_EQ(s_Drawn, shape);
+}
+
 }  // namespace
 }  // namespace wq7::test

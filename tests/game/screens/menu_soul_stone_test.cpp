@@ -45,6 +45,7 @@ class MenuSoulStoneTest : public RoleTest {
   }
   int BagCount(int nId) const { return ItemBagGetItemCount(&m_Fakes.bag, nId); }
   std::int32_t* Cells() { return Role().GetRoleData()->Equipment[0].nSocket; }
+  std::int32_t* Values() { return Role().GetRoleData()->Equipment[0].nSocketValue; }
   // Lists the bag, picks list entry nEntry and places it at cell number nCell.
   int Place(int nEntry, int nCell) {
     m_pPage->BuildStoneList();
@@ -86,6 +87,10 @@ TEST_F(MenuSoulStoneTest, PlacedVerticalStoneWritesAnchorAndCoveredCell) {
   EXPECT_EQ(Cells()[4], m_nVertical);
   EXPECT_EQ(Cells()[5], -5);
   for (int c : {0, 1, 2, 3, 6, 7}) EXPECT_EQ(Cells()[c], 0) << c;
+  // The anchor's value is the stone's mask and the covered cell's the anchor's negative number,
+  // as the equipment and bag pages read a set stone.
+  EXPECT_EQ(Values()[4], 0x3);
+  EXPECT_EQ(Values()[5], -5);
   EXPECT_EQ(BagCount(m_nVertical), 1);
   EXPECT_EQ(m_bChanged, 1);
   EXPECT_EQ(Role().GetRoleData()->nEquipBonus[2], nPower + 5);
@@ -101,6 +106,8 @@ TEST_F(MenuSoulStoneTest, RemovalThroughCoveredCellEmptiesBothAndReturnsOneStone
   m_pPage->RemoveStone();
   EXPECT_EQ(Cells()[4], 0);
   EXPECT_EQ(Cells()[5], 0);
+  EXPECT_EQ(Values()[4], 0);
+  EXPECT_EQ(Values()[5], 0);
   EXPECT_EQ(BagCount(m_nVertical), 1);
   EXPECT_EQ(Role().GetRoleData()->nEquipBonus[2], nPower);
   EXPECT_EQ(m_pPage->GetLastMessage(), 0);

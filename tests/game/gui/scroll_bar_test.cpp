@@ -1,4 +1,4 @@
-#include "game/shell/scroll_bar.h"
+#include "game/gui/panels/scroll_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@ namespace {
 
 // 13 rows of 40 items; up arrow, a 200-pixel track with a 20-pixel thumb, down arrow, in one
 // column at x 100..116.
-constexpr int kX = 100, kTrackTop = 70;
+constexpr int kScrollBarX = 100, kScrollBarTrackTop = 70;
 
 class ScrollBarTest : public ::testing::Test {
  protected:
   ScrollBarTest() {
     SetTestClock(5000);
     ScrollBarLayout layout{};
-    layout.UpX = kX, layout.UpY = 50, layout.UpWidth = 16, layout.UpHeight = 16;
-    layout.DownX = kX, layout.DownY = 274, layout.DownWidth = 16, layout.DownHeight = 16;
-    layout.TrackX = kX, layout.TrackY = kTrackTop, layout.TrackWidth = 16, layout.TrackHeight = 200;
+    layout.UpX = kScrollBarX, layout.UpY = 50, layout.UpWidth = 16, layout.UpHeight = 16;
+    layout.DownX = kScrollBarX, layout.DownY = 274, layout.DownWidth = 16, layout.DownHeight = 16;
+    layout.TrackX = kScrollBarX, layout.TrackY = kScrollBarTrackTop, layout.TrackWidth = 16, layout.TrackHeight = 200;
     layout.ThumbHeight = 20;
     layout.PageSize = 13;
     ScrollBarLinks links{};
@@ -39,9 +39,9 @@ class ScrollBarTest : public ::testing::Test {
   }
   // Grabs the thumb 5 pixels below its top and drags it to thumb position pos.
   void DragThumbTo(int pos) {
-    const int grab = kTrackTop + m_Bar.GetThumbPos() + 5;
-    ASSERT_EQ(Frame(kX + 8, grab, 1), 1);
-    ASSERT_EQ(Frame(kX + 8, kTrackTop + pos + 5, 1), 1);
+    const int grab = kScrollBarTrackTop + m_Bar.GetThumbPos() + 5;
+    ASSERT_EQ(Frame(kScrollBarX + 8, grab, 1), 1);
+    ASSERT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + pos + 5, 1), 1);
   }
 
   ScrollBarClass m_Bar;
@@ -63,7 +63,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbMapsItsPositionOntoTheTopIndex) {
     EXPECT_EQ(m_Bar.GetThumbPos(), c.thumb);
     EXPECT_EQ(m_nTop, c.top);
     EXPECT_EQ(m_bChanged, 1);
-    Frame(kX + 8, 10, 0);  // off the bar: the drag ends
+    Frame(kScrollBarX + 8, 10, 0);  // off the bar: the drag ends
   }
 }
 
@@ -75,7 +75,7 @@ TEST_F(ScrollBarTest, DragResetsACursorRowThatWouldPassTheList) {
   DragThumbTo(180);
   EXPECT_EQ(m_nTop, 25);
   m_nRow = 14;  // 25 + 14 = 39 passes 38
-  Frame(kX + 8, kTrackTop + 185, 1);
+  Frame(kScrollBarX + 8, kScrollBarTrackTop + 185, 1);
   EXPECT_EQ(m_nRow, 0);
 }
 
@@ -102,59 +102,59 @@ TEST_F(ScrollBarTest, ThumbPositionFollowsTheListWithASinglePrecisionRatio) {
 }
 
 TEST_F(ScrollBarTest, HeldArrowRepeatsEvery100MsAndTheOtherArrowFiresAtOnce) {
-  EXPECT_EQ(Frame(kX + 8, 55, 1), 0);
+  EXPECT_EQ(Frame(kScrollBarX + 8, 55, 1), 0);
   EXPECT_EQ(m_nKey, SCROLL_KEY_UP_ARROW);
   EXPECT_EQ(m_Bar.GetLinks().ArrowFired, 1);
   AdvanceTestClock(99);
-  Frame(kX + 8, 55, 1);
+  Frame(kScrollBarX + 8, 55, 1);
   EXPECT_EQ(m_nKey, 0);
   AdvanceTestClock(1);
-  Frame(kX + 8, 55, 1);
+  Frame(kScrollBarX + 8, 55, 1);
   EXPECT_EQ(m_nKey, SCROLL_KEY_UP_ARROW);
-  Frame(kX + 8, 280, 1);
+  Frame(kScrollBarX + 8, 280, 1);
   EXPECT_EQ(m_nKey, SCROLL_KEY_DOWN_ARROW);
   EXPECT_EQ(m_nLastArrow, 2);
-  Frame(kX + 8, 55, 0);  // not held: nothing
+  Frame(kScrollBarX + 8, 55, 0);  // not held: nothing
   EXPECT_EQ(m_nKey, 0);
 }
 
 TEST_F(ScrollBarTest, TrackClicksGivePageKeysWithoutGrabbingTheThumb) {
   m_Bar.SetItemCount(40, 13);  // thumb at 86..106
-  EXPECT_EQ(Frame(kX + 8, kTrackTop + 10, 0, 1), 0);
+  EXPECT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + 10, 0, 1), 0);
   EXPECT_EQ(m_nKey, SCROLL_KEY_PAGE_UP);
-  EXPECT_EQ(Frame(kX + 8, kTrackTop + 150, 0, 1), 0);
+  EXPECT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + 150, 0, 1), 0);
   EXPECT_EQ(m_nKey, SCROLL_KEY_PAGE_DOWN);
-  EXPECT_EQ(Frame(kX + 8, kTrackTop + 95, 0, 1), 0);  // on the thumb: nothing
+  EXPECT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + 95, 0, 1), 0);  // on the thumb: nothing
   EXPECT_EQ(m_nKey, 0);
   // A later frame with the button held on the thumb grabs it.
-  EXPECT_EQ(Frame(kX + 8, kTrackTop + 95, 1), 1);
-  EXPECT_EQ(Frame(kX + 8, kTrackTop + 95, 1), 1);
+  EXPECT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + 95, 1), 1);
+  EXPECT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + 95, 1), 1);
   // A click ends the drag: the next held frame off the thumb moves nothing.
-  Frame(kX + 8, kTrackTop + 95, 0, 1);
-  EXPECT_EQ(Frame(kX + 8, kTrackTop + 150, 1), 0);
+  Frame(kScrollBarX + 8, kScrollBarTrackTop + 95, 0, 1);
+  EXPECT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + 150, 1), 0);
 }
 
 TEST_F(ScrollBarTest, DragSurvivesUpTo20PixelsBesideTheTrack) {
-  const int right = kX + 16;
+  const int right = kScrollBarX + 16;
   for (int offset : {15, 20}) {
     SCOPED_TRACE(offset);
     DragThumbTo(40);
-    EXPECT_EQ(Frame(right + offset, kTrackTop + 65, 1), 1);
+    EXPECT_EQ(Frame(right + offset, kScrollBarTrackTop + 65, 1), 1);
     EXPECT_EQ(m_Bar.GetThumbPos(), 60);
-    Frame(kX + 8, 10, 0);
+    Frame(kScrollBarX + 8, 10, 0);
   }
   DragThumbTo(40);
-  EXPECT_EQ(Frame(right + 21, kTrackTop + 65, 1), 0);
+  EXPECT_EQ(Frame(right + 21, kScrollBarTrackTop + 65, 1), 0);
   EXPECT_EQ(m_Bar.GetThumbPos(), 40);
   // Ended: back in the column, held below the thumb, nothing is dragged.
-  EXPECT_EQ(Frame(kX + 8, kTrackTop + 100, 1), 0);
-  EXPECT_EQ(Frame(kX - 1, kTrackTop + 45, 1), 0);  // left of the track without a drag
+  EXPECT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + 100, 1), 0);
+  EXPECT_EQ(Frame(kScrollBarX - 1, kScrollBarTrackTop + 45, 1), 0);  // left of the track without a drag
 }
 
 TEST_F(ScrollBarTest, ShortListIgnoresTheMouse) {
   m_Bar.SetItemCount(12, 0);
-  EXPECT_EQ(Frame(kX + 8, kTrackTop + 5, 1), 0);
-  EXPECT_EQ(Frame(kX + 8, 55, 1), 0);
+  EXPECT_EQ(Frame(kScrollBarX + 8, kScrollBarTrackTop + 5, 1), 0);
+  EXPECT_EQ(Frame(kScrollBarX + 8, 55, 1), 0);
   EXPECT_EQ(m_nKey, 0);
   EXPECT_EQ(m_nLastArrow, 0);
 }
@@ -162,9 +162,9 @@ TEST_F(ScrollBarTest, ShortListIgnoresTheMouse) {
 TEST_F(ScrollBarTest, RectSpansBothArrows) {
   RECT rect;
   m_Bar.GetRect(&rect);
-  EXPECT_EQ(rect.left, kX);
+  EXPECT_EQ(rect.left, kScrollBarX);
   EXPECT_EQ(rect.top, 50);
-  EXPECT_EQ(rect.right, kX + 16);
+  EXPECT_EQ(rect.right, kScrollBarX + 16);
   EXPECT_EQ(rect.bottom, 290);
 }
 

@@ -1,4 +1,4 @@
-#include "game/shell/scroll_bar.h"
+#include "game/gui/panels/scroll_bar.h"
 
 #include <algorithm>
 
