@@ -268,8 +268,13 @@ constexpr char kTorchEffect[] =
 
 void WriteKestrelRcFiles(SampleDataSet& set) {
   set.WriteFile("Bin\\KestrelRc\\KestrelRcModel.BFL", BflFile("KestrelRcModel", {"Data\\shadow\\shadow\\shadow.BW3"}));
-  set.WriteFile("Bin\\KestrelRc\\KestrelRcCamera.BFL", BflFile("KestrelRcCamera", {}));
-  set.WriteFile("Bin\\KestrelRc\\KestrelRcScene.BFL", BflFile("KestrelRcScene", {"Scene\\village.qvn"}));
+  // Camera entries 21..27 are the workshop's seven cameras (workshop_files.cpp); 1..20 are empty.
+  std::vector<std::string> cameras(20);
+  for (int i = 21; i <= 27; ++i) cameras.push_back("Data\\Camera\\workshop_cam" + std::to_string(i) + ".bwm");
+  set.WriteFile("Bin\\KestrelRc\\KestrelRcCamera.BFL", BflFile("KestrelRcCamera", cameras));
+  // Scene entry 1 is the workshop's room.
+  set.WriteFile("Bin\\KestrelRc\\KestrelRcScene.BFL",
+                BflFile("KestrelRcScene", {"Data\\Scene\\workshop\\workshop.qvn", "Scene\\village.qvn"}));
   set.WriteFile("Bin\\KestrelRc\\KestrelFxList.BFL",
                 BflFile("KestrelFxList", {"Effect\\Torch.cfx", "Data\\Fx\\fx_Billboard.cfx"}));
   set.WriteFile("Bin\\MapFx.BFL", BflFile("WQ7MapFx", {"Effect\\Torch.cfx"}));
@@ -283,3 +288,5 @@ void WriteKestrelRcFiles(SampleDataSet& set) {
   set.WriteFile("Char\\Figure.BWC", FieldFigure());
   set.WriteFile("Data\\shadow\\shadow\\shadow.BW3", ShadowDisc());
 }
+
+std::string SampleFieldFigureBytes() { return FieldFigure(); }

@@ -5,6 +5,11 @@
 // ground terrain, a light and a camera), as a camera file and as a binary scene.
 #pragma once
 
+#include <string>
+
 class SampleDataSet;
 
 void WriteModelFiles(SampleDataSet& set);
+// The house model's bytes (qv4) whose two-frame motion turns it by q (w, x, y, z) and moves it
+// from p0 to p1; the workshop's room reuses it as a lantern.
+std::string SampleHouseModelBytes(const float* q, const float* p0, const float* p1);

@@ -30,6 +30,8 @@ struct GameLinks {
   void (*pfnOpenStartMenu)() = nullptr;
   // The shell: the system configuration file written again from the game-state block; 1 when written.
   int (*pfnSaveSystemConfig)() = nullptr;
+  // The shell: the blocking full-screen fade-in (CFullScreenEffect::FadeIn; kind 1 from black).
+  void (*pfnFullScreenFadeIn)(int nKind) = nullptr;
 };
 
 extern GameLinks g_GameLinks;

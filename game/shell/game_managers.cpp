@@ -47,7 +47,7 @@
 #include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
-#include "game/workshop/workshop_standin.h"
+#include "game/workshop/working_house_data.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/default_message.h"
 #include "platform/datalib/mission_class.h"

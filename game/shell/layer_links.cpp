@@ -12,7 +12,9 @@
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/system_config.h"
+#include "game/shell/full_screen_effect.h"
 #include "game/title/start_menu_select.h"
+#include "game/workshop/workshop_links.h"
 
 void InstallGameLinks() {
   GameLinks& links = g_GameLinks;
@@ -51,4 +53,8 @@ void InstallGameLinks() {
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
   InstallCombatFieldLink();
+  links.pfnFullScreenFadeIn = [](int nKind) {
+    if (g_pFullScreenEffect) g_pFullScreenEffect->FadeIn(nKind);
+  };
+  InstallWorkshopLinks();
 }
