@@ -14,7 +14,6 @@
 #include "game/shell/system_config.h"
 #include "game/shell/full_screen_effect.h"
 #include "game/title/start_menu_select.h"
-#include "game/workshop/workshop_links.h"
 
 void InstallGameLinks() {
   GameLinks& links = g_GameLinks;
@@ -56,5 +55,4 @@ void InstallGameLinks() {
   links.pfnFullScreenFadeIn = [](int nKind) {
     if (g_pFullScreenEffect) g_pFullScreenEffect->FadeIn(nKind);
   };
-  InstallWorkshopLinks();
 }

@@ -93,6 +93,17 @@ int CheckWorkingHouseData(SaveReadCursor* pCursor) {
   return 1;
 }
 
+int ReadWorkingHouseBlock(SaveReadCursor* pCursor, WorkingHouseSaveBlock* pBlock) {
+  // The block is taken only when the whole of it is left in the file.
+  if (!pBlock || SaveBytesLeft(pCursor) < sizeof *pBlock) return 0;
+  std::memset(pBlock, 0, sizeof *pBlock);
+  std::memcpy(pBlock, pCursor->pPos, sizeof *pBlock);
+  pCursor->pPos += sizeof *pBlock;
+  // The scene of the saved moment is not loaded now: the next visit must load it.
+  pBlock->nSceneLoaded = 0;
+  return 1;
+}
+
 CWorkingHouse::CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D) {
   m_dwSceneID = m_dwViewportID = 0;
   InitWorkingHouseData();
@@ -417,13 +428,4 @@ int CWorkingHouse::SaveWorkingHouseData(SaveFileDataStruct& save) {
   return SaveWriteCountedBytes(&save, &m_Block, sizeof m_Block);
 }
 
-int CWorkingHouse::LoadWorkingHouseData(SaveReadCursor& cursor) {
-  // The block is taken only when the whole of it is left in the file.
-  if (SaveBytesLeft(&cursor) < sizeof m_Block) return 0;
-  std::memset(&m_Block, 0, sizeof m_Block);
-  std::memcpy(&m_Block, cursor.pPos, sizeof m_Block);
-  cursor.pPos += sizeof m_Block;
-  // The scene of the saved moment is not loaded now: the next visit must load it.
-  m_Block.nSceneLoaded = 0;
-  return 1;
-}
+int CWorkingHouse::LoadWorkingHouseData(SaveReadCursor& cursor) { return ReadWorkingHouseBlock(&cursor, &m_Block); }

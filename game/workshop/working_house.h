@@ -79,6 +79,9 @@ struct WorkingHouseSceneObject {
 // 1 and the cursor past the block when at least 82448 bytes are left, else 0 (cursor unchanged):
 // a save whose workshop section is cut short is refused before anything is read.
 int CheckWorkingHouseData(SaveReadCursor* pCursor);
+// Reads a block at the cursor into *pBlock (zeroed, then copied; the scene-loaded flag cleared)
+// and moves the cursor past it: 1, or 0 with nothing changed when fewer than 82448 bytes are left.
+int ReadWorkingHouseBlock(SaveReadCursor* pCursor, WorkingHouseSaveBlock* pBlock);
 
 // Owns the scene (while loaded), the camera control, scene effect and keeper (per visit), and
 // the menu frame and talk (from the first scene load to its own end); the seven dialogs of the
