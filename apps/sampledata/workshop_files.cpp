@@ -299,14 +299,14 @@ std::string WorkshopCamera(const std::string& name, const WorkshopPose& a, const
   return file.End().str();
 }
 
-// ---- The scene effect: a soft glow over the middle table and a slow flicker, 60 frames.
+// ---- The scene effect: a small glow over the lantern that swells and shrinks, 60 frames.
 constexpr char kWorkshopEffect[] =
     "# Kestrel FX file, designed by WQ7\n#\n\nFX v 1\n\nFXLife 60\nTexturePath .\nModelPath .\n\n"
-    "BeginObject 1 Billboard\n   Name Glow\n   Parent NULL\n   Offset 0.000 790.000 40.000\n   Size 90.000 90.000\n"
+    "BeginObject 1 Billboard\n   Name Glow\n   Parent NULL\n   Offset 0.000 790.000 -22.000\n   Size 14.000 14.000\n"
     "   Texture wh_glow\n   TextureInc 1\n   BlendMode Add\n   Opacity 0.600\n   NextTextureDelay 1.000\n"
     "   Life 60\n   RenderGroup 6\n   ZMode 1\n   Init Enable 1\n   Init Position 0.000 0.000 0.000\n"
     "   Init FaceDirection 0.000 -1.000 0.000\n   Init UpDirection 0.000 0.000 1.000\n   Key 2\n"
-    "      Resize 0 0.500 0.500\n      Resize 30 -0.500 -0.500\nEndObject\n";
+    "      Resize 0 0.100 0.100\n      Resize 30 -0.100 -0.100\nEndObject\n";
 
 }  // namespace
 

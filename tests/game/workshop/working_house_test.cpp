@@ -20,6 +20,7 @@
 #include "engine/core/ks_animation_handles.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_viewport_handle.h"
+#include "engine/effects/ks_fx_ext.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
@@ -159,6 +160,24 @@ TEST_F(WorkingHouseTest, RoomStatesMenusAndCameras) {
   EXPECT_NE(m_pHouse->GetFx()->GetFx(), nullptr);
   ASSERT_NE(m_pHouse->GetMenu(), nullptr);
   EXPECT_NE(m_pHouse->GetTalk(), nullptr);
+  // The scene effect restarts at frame 0 each time it reaches its end.
+  {
+    KsFXExt* pFx = m_pHouse->GetFx()->GetFx();
+    const int life = pFx->GetLife();
+    ASSERT_GT(life, 0);
+    int nRestarts = 0;
+    float last = pFx->GetFrame();
+    for (int i = 0; i < 2 * life + 4; ++i) {
+      m_pHouse->GetFx()->Update(1.0f);
+      if (pFx->GetFrame() < last) {
+        ++nRestarts;
+        EXPECT_EQ(pFx->GetFrame(), 0.0f);
+      }
+      last = pFx->GetFrame();
+    }
+    EXPECT_GE(nRestarts, 2);  // a pass is the life and the restart step
+    EXPECT_LE(nRestarts, 3);
+  }
   Run(10);
   ASSERT_EQ(m_pHouse->RenderScene(), 1);
   EXPECT_TRUE(WorkingHouseFrameHasDetail(ReadScreen("workshop_idle.png")));
