@@ -283,9 +283,15 @@ constexpr char kTorchEffect[] =
 
 void WriteKestrelRcFiles(SampleDataSet& set) {
   set.WriteFile("Bin\\KestrelRc\\KestrelRcModel.BFL", BflFile("KestrelRcModel", {"Data\\shadow\\shadow\\shadow.BW3"}));
-  set.WriteFile("Bin\\KestrelRc\\KestrelRcCamera.BFL",
-                BflFile("KestrelRcCamera", {std::begin(kSampleCombatCameras), std::end(kSampleCombatCameras)}));
-  set.WriteFile("Bin\\KestrelRc\\KestrelRcScene.BFL", BflFile("KestrelRcScene", {"Scene\\village.qvn"}));
+  // Camera entries 1..10 are the battle stage's, 21..27 the workshop's seven cameras
+  // (workshop_files.cpp); the others are empty.
+  std::vector<std::string> cameras(std::begin(kSampleCombatCameras), std::end(kSampleCombatCameras));
+  cameras.resize(20);
+  for (int i = 21; i <= 27; ++i) cameras.push_back("Data\\Camera\\workshop_cam" + std::to_string(i) + ".bwm");
+  set.WriteFile("Bin\\KestrelRc\\KestrelRcCamera.BFL", BflFile("KestrelRcCamera", cameras));
+  // Scene entry 1 is the workshop's room.
+  set.WriteFile("Bin\\KestrelRc\\KestrelRcScene.BFL",
+                BflFile("KestrelRcScene", {"Data\\Scene\\workshop\\workshop.qvn", "Scene\\village.qvn"}));
   set.WriteFile("Bin\\KestrelRc\\KestrelFxList.BFL",
                 BflFile("KestrelFxList", {"Effect\\Torch.cfx", "Data\\Fx\\fx_Billboard.cfx"}));
   set.WriteFile("Bin\\MapFx.BFL", BflFile("WQ7MapFx", {"Effect\\Torch.cfx"}));
@@ -299,3 +305,5 @@ void WriteKestrelRcFiles(SampleDataSet& set) {
   set.WriteFile("Char\\Figure.BWC", FieldFigure());
   set.WriteFile("Data\\shadow\\shadow\\shadow.BW3", ShadowDisc());
 }
+
+std::string SampleFieldFigureBytes() { return FieldFigure(); }

@@ -99,7 +99,8 @@ ChunkBytes Element(const Solid& s, const std::string& material, const std::strin
   return b;
 }
 
-ChunkBytes HouseChunks() {
+// The house; its motion turns it by q (w, x, y, z) and moves it between the two positions.
+ChunkBytes HouseChunksPlaced(const float* q, const float* p0, const float* p1) {
   ChunkBytes lod, notes, matrix, motion, rotation, position, file;
   lod.U32(2).U32(0).F32(0).U32(1).F32(200);
   notes.U32(2);
@@ -111,14 +112,19 @@ ChunkBytes HouseChunks() {
   for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f}) matrix.F32(v);
   motion.U32(2).U32(2).F32(0).F32(0).F32(0);
   rotation.U32(3).U32(0).U32(0).U32(4);
-  for (int f = 0; f < 2; ++f) rotation.F32(1).F32(0).F32(0).F32(0);
+  for (int f = 0; f < 2; ++f) rotation.F32(q[0]).F32(q[1]).F32(q[2]).F32(q[3]);
   position.U32(1).U32(0).U32(0).U32(3);
-  for (float v : {0.f, 0.f, 0.f, 0.f, 0.2f, 0.f}) position.F32(v);
+  for (float v : {p0[0], p0[1], p0[2], p1[0], p1[1], p1[2]}) position.F32(v);
   file.Chunk(1, 0, ObjectRecordHead("house", 2)).Chunk(21, 0, lod).Chunk(23, 0, notes);
   file.Chunk(25, 0, Element(Box(-2, 0, -2, 2, 3, 2), "walls", "stone"));
   file.Chunk(25, 1, Element(Pyramid(2.4f, 3, 5), "roof", "wood"));
   file.Chunk(22, 0, matrix).Chunk(3, 0, motion).Chunk(4, 0, rotation).Chunk(4, 1, position);
   return file.End();
+}
+
+ChunkBytes HouseChunks() {
+  const float q[4] = {1, 0, 0, 0}, p0[3] = {0, 0, 0}, p1[3] = {0, 0.2f, 0};
+  return HouseChunksPlaced(q, p0, p1);
 }
 
 // ---- Text models.
@@ -293,4 +299,8 @@ void WriteModelFiles(SampleDataSet& set) {
   scene.Chunk(18, 1, ChunkBytes().Name("sun")).Chunk(18, 0, light).End();
   scene.Chunk(20, 2, ChunkBytes().U32(0xFFFFFFFF).U32(0xFFFFFFFF));
   set.WriteFile("Scene\\village_bin.qv4", scene.str());
+}
+
+std::string SampleHouseModelBytes(const float* q, const float* p0, const float* p1) {
+  return HouseChunksPlaced(q, p0, p1).str();
 }

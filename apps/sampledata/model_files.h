@@ -12,3 +12,6 @@ class SampleDataSet;
 void WriteModelFiles(SampleDataSet& set);
 // The tree, bush and ground models again at a scale, into another model folder ("X\\Y\\").
 void WriteStageModels(SampleDataSet& set, const std::string& folder, float scale);
+// The house model's bytes (qv4) whose two-frame motion turns it by q (w, x, y, z) and moves it
+// from p0 to p1; the workshop's room reuses it as a lantern.
+std::string SampleHouseModelBytes(const float* q, const float* p0, const float* p1);

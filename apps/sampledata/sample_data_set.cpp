@@ -72,6 +72,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteStorySelectFiles(set);
   WriteTradeMenuFiles(set);
   WriteCollectionFiles(set);
+  WriteWorkshopFiles(set);
   // The start-up check only tests that the base edition's program file is present.
   set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");
   // The one ZIP archive the start-up requires; every sample file is loose, so it is empty

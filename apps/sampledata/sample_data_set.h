@@ -157,6 +157,10 @@ void WriteMapPictureFiles(SampleDataSet& set);
 bool SampleMapTextRecord(int n, std::int32_t* pnWords);
 
 bool WriteSampleDataSet(SampleDataSet& set);
+// The workshop's layout, tables, room scene, cameras, keeper, effect and talk (workshop_files.cpp).
+void WriteWorkshopFiles(SampleDataSet& set);
+// The field's person figure (kestrel_rc_files.cpp), also the workshop keeper's character.
+std::string SampleFieldFigureBytes();
 
 // The file name the design tables give the system configuration file.
 constexpr std::string_view kSampleSystemConfigName = "Cfg_ZV\\System.cfg";

@@ -32,6 +32,8 @@ struct GameLinks {
   int (*pfnSaveSystemConfig)() = nullptr;
   // The shell's message panel (ShowMessagePanel): the text centred in general-menu panel 76.
   void (*pfnShowMessagePanel)(const char* pszText) = nullptr;
+  // The shell: the blocking full-screen fade-in (CFullScreenEffect::FadeIn; kind 1 from black).
+  void (*pfnFullScreenFadeIn)(int nKind) = nullptr;
 };
 
 extern GameLinks g_GameLinks;

@@ -138,6 +138,7 @@ void PeopleClass::ForceEndBattle() {
 }
 
 int PeopleClass::FieldMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int nMode) {
+  if (nMode == 60) return m_pWorkingHouse ? m_pWorkingHouse->MsgProc(message, wParam, lParam) : 0;
   if ((nMode != 27 && nMode != 31) || !m_pFieldBattle) return 0;
   const int nResult = m_pFieldBattle->MsgProc(message, wParam, lParam);
   // The battle takes every key; the developer's F12 must still reach the window procedure.

@@ -21,10 +21,12 @@
 #include "game/field/big_map_control.h"
 #include "game/field/field_battle.h"
 #include "game/field/field_quake.h"
+#include "game/field/field_workshop.h"
 #include "game/field/map_class.h"
 #include "game/field/map_jump.h"
 #include "game/field/route_finder.h"
 #include "game/field/schedule_class.h"
+#include "game/gui/menu3d/menu_kestrel3d.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/win_types.h"
 
@@ -48,8 +50,13 @@ class PeopleClass {
       return p ? p->GetPathRecord(nGroup, nIndex) : nullptr;
     };
     if (g_pfnMakeFieldBattle) m_pFieldBattle = g_pfnMakeFieldBattle(this);
+    if (g_pfnMakeWorkingHouse) {
+      m_pWorkingHouse = g_pfnMakeWorkingHouse(g_WorldID, g_pMenuKestrel3D);
+      if (!m_pWorkingHouse) ExitGameReport(__FILE__, __LINE__, "WorkingHouse Class Init error", FILE_ERROR_TEXT);
+    }
   }
   ~PeopleClass() {
+    delete m_pWorkingHouse;
     delete m_pFieldBattle;
     delete m_pSchedule;
     g_GameDataHooks.pfnGetPathRecord = nullptr;
@@ -73,6 +80,7 @@ class PeopleClass {
   // The field's frame: the battle modes, else a black screen.
   void ProcessFrame(int nMode) {
     m_nLastFrameMode = nMode;
+    if (nMode == 60 && m_pWorkingHouse) return m_pWorkingHouse->ProcessWorkingHouse();
     if (nMode == 30) return StartBattle(m_pMenu3D);
     if (nMode == 31) return RunBattle();
     if (nMode == 32) return EndBattle();
@@ -168,6 +176,9 @@ class PeopleClass {
   void ClearInputBlock() { ++m_nInputResets; }
 
   FieldBattleLink* m_pFieldBattle = nullptr;
+  // The workshop (game mode 60), when the workshop layer is linked.
+  FieldWorkshopLink* GetWorkingHouse() { return m_pWorkingHouse; }
+  FieldWorkshopLink* m_pWorkingHouse = nullptr;
   int m_iFightArea = 0;
   int m_iFightPlayerInitiative = 0;
   int m_iFightEnemyInitiative = 0;

@@ -47,7 +47,8 @@
 #include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
-#include "game/workshop/workshop_standin.h"
+#include "game/workshop/working_house_data.h"
+#include "game/workshop/workshop_links.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/default_message.h"
 #include "platform/datalib/mission_class.h"
@@ -181,7 +182,11 @@ void CreateMapData() {
   CREATE_MANAGER(g_pMapData, "Init Map Data error", 0, g_pMapLink, 0);
 }
 void CreateRoleManGroupControl() { CREATE_MANAGER(g_pRoleManGroupControl, "Init RoleManGroupControl error", 0); }
-void CreatePeople() { CREATE_MANAGER(g_pPeople, "Init People Grup error", 0); }
+// The field object makes its workshop with itself: its factory is installed right before.
+void CreatePeople() {
+  InstallWorkshopLinks();
+  CREATE_MANAGER(g_pPeople, "Init People Grup error", 0);
+}
 void CreateGameEvent() { CREATE_MANAGER(g_pGameEvent, "Init GameEvent error", 0, 9999); }
 void CreatePet() { CREATE_MANAGER(g_pPetClass, "Init Pet error", 0); }
 void CreateItem() { CREATE_MANAGER(g_pItemClass, "Init Item error", 0); }

@@ -14,6 +14,7 @@
 #include "game/shell/game_managers.h"
 #include "game/shell/shell_panels.h"
 #include "game/shell/system_config.h"
+#include "game/shell/full_screen_effect.h"
 #include "game/title/start_menu_select.h"
 
 void InstallGameLinks() {
@@ -66,4 +67,7 @@ void InstallGameLinks() {
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
   InstallCombatFieldLink();
+  links.pfnFullScreenFadeIn = [](int nKind) {
+    if (g_pFullScreenEffect) g_pFullScreenEffect->FadeIn(nKind);
+  };
 }

@@ -33,7 +33,9 @@ inline constexpr DialogLayoutFile kLayoutStorySelect = {"StorySelectDialog.XML",
 inline constexpr DialogLayoutFile kLayoutTradeMenu = {"TradeMenu.XML", "TradeMenu1280.XML"};
 inline constexpr DialogLayoutFile kLayoutCollectionMenu = {"CollectionMenu.XML", "CollectionMenu1280.XML"};
 // The workshop's path is passed as it stands, without the CFG folder (ReadDialogLayoutPath).
-inline constexpr const char* kLayoutWorkingHouse = "\\CFG\\WorkingHouse.XML";
+// The workshop names it "\CFG\WorkingHouse.XML": the leading "\" is the game folder, and the
+// path resolver refuses rooted paths, so the path is given relative to the game folder.
+inline constexpr const char* kLayoutWorkingHouse = "CFG\\WorkingHouse.XML";
 
 // The file for the present client width: the 1280 file at exactly 1280, else the plain one.
 const char* ChooseLayoutFile(const DialogLayoutFile& file);

@@ -86,6 +86,8 @@ class MenuGUI : public CGUIDialog {
   void CallRemoveClones(const char* pszName, UINT nType);
   int IsFadeInFinished();
   int IsFadeOutFinished();
+  // 1 when no control has a fade in or a fade out running.
+  int IsFadeFinished() { return IsFadeInFinished() && IsFadeOutFinished(); }
   // OR-ed in; values outside -63..63 are ignored.
   void SetFitFlags(int nBits);
   int GetFitFlags() const { return m_nFitFlags; }

@@ -21,6 +21,7 @@
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
 #include "game/field/field_standin.h"
+#include "game/field/field_workshop.h"
 #include "game/shell/command_line.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
@@ -78,6 +79,7 @@ void ResetShellState() {
   SetManagerCreateFailure(nullptr);
   g_bRouteGridFails = false;
   g_bStartOnMapFails = false;
+  g_pfnMakeWorkingHouse = nullptr;
   ResetFrameServiceTimers();
   SetLocalClockHook(nullptr);
   ClearTestClock();

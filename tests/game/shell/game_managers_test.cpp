@@ -42,7 +42,7 @@
 #include "game/shop/menu_trade.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
-#include "game/workshop/workshop_standin.h"
+#include "game/workshop/working_house_data.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
