@@ -1,5 +1,7 @@
 #include "game/shell/layer_links.h"
 
+#include <new>
+
 #include "game/battle/battle_data_hooks.h"
 #include "game/battle/combat_field_link.h"
 #include "game/collection/collection_class.h"
@@ -7,12 +9,14 @@
 #include "game/data/game_data_hooks.h"
 #include "game/devtools/devtools_standin.h"
 #include "game/field/auto_dialog_links.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
+#include "game/field/map_class.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/system_config.h"
 #include "game/title/start_menu_select.h"
+#include "game/workshop/workshop_standin.h"
 
 void InstallGameLinks() {
   GameLinks& links = g_GameLinks;
@@ -51,4 +55,9 @@ void InstallGameLinks() {
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
   InstallCombatFieldLink();
+  // The field owns the workshop, which is made above it.
+  g_pfnMakeWorkingHouse = [](int nWorldId, MenuKestrel3D* pMenu3D) -> CWorkingHouse* {
+    return new (std::nothrow) CWorkingHouse(nWorldId, pMenu3D);
+  };
+  g_pfnReleaseWorkingHouse = [](CWorkingHouse* p) { delete p; };
 }

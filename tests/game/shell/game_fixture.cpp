@@ -20,7 +20,8 @@
 #include "game/core/play_time.h"
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
+#include "game/field/route_finder.h"
 #include "game/shell/command_line.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
@@ -77,7 +78,6 @@ void ResetShellState() {
   SetShutdownTraceHook(OnShutdownStep);
   SetManagerCreateFailure(nullptr);
   g_bRouteGridFails = false;
-  g_bStartOnMapFails = false;
   ResetFrameServiceTimers();
   SetLocalClockHook(nullptr);
   ClearTestClock();
