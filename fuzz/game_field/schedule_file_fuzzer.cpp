@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ExitGameException&) {
     return 0;
   }
-  volatile std::int32_t sum = 0;
+  volatile std::uint32_t sum = 0;  // unsigned: the words are outside data and may overflow a signed sum
   for (int g = 0; g < schedule.GetGroupCount(); ++g)
     for (int i = 1; i <= schedule.GetEntryCount(g); ++i) {
       const ScheduleDataStruct* e = schedule.GetEntry(g, i);
       for (int s = 0; e->pSteps && s < e->nStepCount; ++s)
-        for (int w = 0; w < 16; ++w) sum = sum + e->pSteps[s].Words[w];
+        for (int w = 0; w < 16; ++w) sum = sum + static_cast<std::uint32_t>(e->pSteps[s].Words[w]);
       schedule.GetEntryState(g, i);
     }
   return 0;

@@ -19,14 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScheduleClass schedule;
   const int ok = data[0] & 1 ? schedule.LoadObjectTimers(&cursor) : schedule.LoadScheduleData(&cursor);
   if (cursor.pPos > save + (size - 1) || (!ok && cursor.pPos != save)) std::abort();
-  volatile std::int32_t sum = 0;
+  volatile std::uint32_t sum = 0;  // unsigned: the words are outside data and may overflow a signed sum
   for (int g = 0; g < schedule.GetGroupCount(); ++g)
     for (int i = 1; i <= schedule.GetEntryCount(g); ++i) {
       const ScheduleDataStruct* e = schedule.GetEntry(g, i);
       for (int s = 0; e->pSteps && s < e->nStepCount; ++s)
-        for (int w = 0; w < 16; ++w) sum = sum + e->pSteps[s].Words[w];
+        for (int w = 0; w < 16; ++w) sum = sum + static_cast<std::uint32_t>(e->pSteps[s].Words[w]);
     }
-  for (int n = 0; n < schedule.GetObjectTimerCount(); ++n) sum = sum + schedule.GetObjectTimer(n)->nPeriod;
+  for (int n = 0; n < schedule.GetObjectTimerCount(); ++n)
+    sum = sum + static_cast<std::uint32_t>(schedule.GetObjectTimer(n)->nPeriod);
   std::free(save);
   return 0;
 }
