@@ -20,7 +20,7 @@
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"

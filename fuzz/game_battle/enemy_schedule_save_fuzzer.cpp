@@ -13,7 +13,7 @@
 #include "game/battle/fight_area_data.h"
 #include "game/core/all_design_file.h"
 #include "game/data/save_section.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 

@@ -13,7 +13,7 @@
 #include "game/core/play_time.h"
 #include "game/data/event_class.h"
 #include "game/data/save_section.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/collection/collection_menu_helpers.h"
 #include "game/collection/menu_collection.h"
 #include "game/core/gui_mouse.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui_scroll_bar.h"
 
 using namespace collection_menu;

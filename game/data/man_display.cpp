@@ -305,8 +305,10 @@ void ManClass::BlendFrame(CQKSurface* pSurface, RECT rcDest, RECT rcSource, cons
     return;
   const int nPixelMode = GetDisplayPixelMode();
   if (nPixelMode != PIXEL_MODE_555 && nPixelMode != PIXEL_MODE_565) return;
+  // Only the destination is locked: a lock of the back buffer reads its rectangle back.
+  RECT rcLock = {rcDest.left, rcDest.top, rcDest.left + w, rcDest.top + h};
   QKSurfaceDesc desc{};
-  if (!LockSurface(pSurface, &desc, nullptr)) return;
+  if (!LockSurface(pSurface, &desc, &rcLock)) return;
   if (rcDest.left + w <= desc.nWidth && rcDest.top + h <= desc.nHeight) {
     const int is565 = nPixelMode == PIXEL_MODE_565;
     // Men 1 and 2 (the heroes) are always mixed, so their faded outline stays soft.
@@ -315,9 +317,7 @@ void ManClass::BlendFrame(CQKSurface* pSurface, RECT rcDest, RECT rcSource, cons
     BYTE levels[256];
     for (int v = 0; v < 256; ++v) levels[v] = static_cast<BYTE>((v >> 3) * std::clamp(m_Alpha, 0, 255) / 255);
     for (int y = 0; y < h; ++y) {
-      WORD* pDest = reinterpret_cast<WORD*>(static_cast<BYTE*>(desc.pBits) +
-                                            static_cast<std::ptrdiff_t>(rcDest.top + y) * desc.nPitch) +
-                    rcDest.left;
+      WORD* pDest = reinterpret_cast<WORD*>(static_cast<BYTE*>(desc.pBits) + static_cast<std::ptrdiff_t>(y) * desc.nPitch);
       const std::size_t nRow = static_cast<std::size_t>(rcSource.top + y) * m_nPictureWidth + rcSource.left;
       for (int x = 0; x < w; ++x) {
         const int a = levels[pAlpha[nRow + x]];

@@ -14,7 +14,7 @@
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"

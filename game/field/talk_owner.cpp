@@ -1,6 +1,6 @@
 #include "game/field/talk_owner.h"
 
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 
 ManClass* PeopleTalkOwner::GetManData(int nManId, int nKind) {
   return m_pPeople ? m_pPeople->GetManData(nManId, nKind) : nullptr;

@@ -6,7 +6,7 @@
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/data/event_class.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "platform/win32/win_input.h"

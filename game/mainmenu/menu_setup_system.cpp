@@ -10,7 +10,7 @@
 #include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
 #include "game/data/event_class.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_slider.h"
 #include "platform/win32/win_input.h"

@@ -16,7 +16,7 @@
 #include "game/core/play_time.h"
 #include "game/core/shell_services.h"
 #include "game/data/event_class.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/screens/save_sections.h"
 #include "platform/win32/win_file.h"
@@ -189,7 +189,7 @@ int LoadGameFile(const char* pszFileName) {
 
 void FixLoadedEventFlags() {
   if (!g_pGameEvent) return;
-  if (g_pPeople && g_pPeople->m_pMapData && g_pPeople->m_nMap == 106) g_pGameEvent->ClearEventFlag(51);
+  if (g_pPeople && g_pPeople->m_pMap && g_pPeople->m_nMap == 106) g_pGameEvent->ClearEventFlag(51);
   g_pGameEvent->ClearEventFlag(2724);
   g_pGameEvent->ClearEventFlag(6128);
 }

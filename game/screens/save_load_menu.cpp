@@ -14,7 +14,8 @@
 #include "game/core/shell_utility.h"
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
-#include "game/field/field_standin.h"
+#include "game/core/shell_globals.h"
+#include "game/field/people_class.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_control.h"
@@ -501,7 +502,7 @@ int MenuSaveLoadFileClass::StartGameWithImportedRole() {
   }
   g_GameState.PlayRefHour = g_GameState.PlayRefMinute = g_GameState.PlayHours = g_GameState.PlayMinutes = 0;
   ResetPlayTimeClock();
-  if (m_pPeople) m_pPeople->InitStartNewGame(m_pPeople->m_pMapData, DefaultData(394), nullptr);
+  if (m_pPeople) m_pPeople->InitStartNewGame(m_pPeople->m_pMap, DefaultData(394), nullptr);
   ImportRoleFromSave();
   g_CursorHidden = 0;
   if (g_pMouseCursor) g_pMouseCursor->ShowMouseCursor(1);

@@ -15,7 +15,7 @@
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/render/kestrel_dx.h"
 #include "game/core/frame_end.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "game/gui/toolkit/gui_resource_manager.h"
 #include "platform/d3d9/d3d9.h"

@@ -1,5 +1,7 @@
 #include "game/shell/layer_links.h"
 
+#include <new>
+
 #include "game/battle/battle_data_hooks.h"
 #include "game/battle/combat_field_link.h"
 #include "game/collection/collection_class.h"
@@ -7,7 +9,8 @@
 #include "game/data/game_data_hooks.h"
 #include "game/devtools/devtools_standin.h"
 #include "game/field/auto_dialog_links.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
+#include "game/field/map_class.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/panels/general_menu.h"
 #include "game/shell/game_frame.h"

@@ -4,7 +4,7 @@
 
 #include "game/collection/menu_collection.h"
 #include "game/core/bink_sdk.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/panels/general_menu.h"

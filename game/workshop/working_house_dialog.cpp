@@ -8,7 +8,7 @@
 #include "base/text/fonts.h"
 #include "game/data/man_class.h"
 #include "game/field/dialog.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/workshop/working_house.h"
 #include "game/workshop/working_house_actor.h"
 

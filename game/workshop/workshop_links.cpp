@@ -4,7 +4,7 @@
 
 #include "base/core/memory_tracker.h"
 #include "game/data/game_data_hooks.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/field/field_workshop.h"
 #include "game/workshop/working_house.h"
 

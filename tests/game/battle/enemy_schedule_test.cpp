@@ -9,7 +9,8 @@
 #include "game/core/play_time.h"
 #include "game/data/event_class.h"
 #include "game/data/save_section.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
+#include "game/core/game_state.h"
 #include "tests/game/battle/battle_fixture.h"
 
 namespace wq7::test {

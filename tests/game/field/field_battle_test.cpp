@@ -10,7 +10,7 @@
 #include "game/battle/combat_class.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_window.h"

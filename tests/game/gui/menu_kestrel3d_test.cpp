@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/core/error_log.h"
+#include "base/device/wq_graphics.h"
 #include "base/gfx/screen_layer.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_scene.h"

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "game/core/game_state.h"
-#include "game/field/field_standin.h"
+#include "game/core/shell_globals.h"
+#include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "platform/win32/input_script.h"

@@ -16,7 +16,8 @@
 #include "game/core/play_time.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
+#include "game/field/map_class.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/screens/save_sections.h"
@@ -106,7 +107,7 @@ class SaveFileTest : public SaveStateTest {
     PutEmptyMapEventTable(m_Dir);
     PutEmptyMapImageFiles(m_Dir);
     m_pMap = std::make_unique<MapClass>(nullptr, 0);
-    m_People.m_pMapData = m_pMap.get();
+    m_People.m_pMap = m_pMap.get();
     g_GameState.PlayRefHour = 10;
     g_GameState.PlayHours = 2;
     g_GameState.PlayMinutes = 45;
@@ -119,7 +120,7 @@ class SaveFileTest : public SaveStateTest {
     g_ReportMessage[0] = '\0';
   }
   ~SaveFileTest() override {
-    m_People.m_pMapData = nullptr;  // m_pMap goes before the base's m_People
+    m_People.m_pMap = nullptr;  // m_pMap goes before the base's m_People
     SetLocalClockHook(nullptr);
     g_pfnReloadGameDataClass = nullptr;
     ResetSourceLibrary();
@@ -336,7 +337,7 @@ TEST_F(SaveFileTest, StoryFlagsAreFixedAfterEveryLoadAndFlag51OnlyOnMap106) {
     EXPECT_EQ(m_Event->GetEventFlag(6128), 0u) << c.map;
   }
   // Without a current map nothing decides on flag 51.
-  m_People.m_pMapData = nullptr;
+  m_People.m_pMap = nullptr;
   m_People.m_nMap = 106;
   m_Event->SetEventFlag(51);
   FixLoadedEventFlags();

@@ -27,7 +27,7 @@
 #include "game/core/gui_mouse.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_button.h"
 #include "game/gui/menu/menu_gui_element.h"

@@ -9,7 +9,7 @@
 #include "game/core/game_state.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/screens/save_file.h"
 #include "game/screens/save_sections.h"

@@ -20,8 +20,9 @@
 #include "game/core/play_time.h"
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
-#include "game/field/field_standin.h"
 #include "game/field/field_workshop.h"
+#include "game/field/people_class.h"
+#include "game/field/route_finder.h"
 #include "game/shell/command_line.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
@@ -78,7 +79,6 @@ void ResetShellState() {
   SetShutdownTraceHook(OnShutdownStep);
   SetManagerCreateFailure(nullptr);
   g_bRouteGridFails = false;
-  g_bStartOnMapFails = false;
   g_pfnMakeWorkingHouse = nullptr;
   ResetFrameServiceTimers();
   SetLocalClockHook(nullptr);

@@ -14,7 +14,7 @@
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
 #include "game/devtools/devtools_standin.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"

@@ -13,7 +13,9 @@
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/role_group_control.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
+#include "game/field/map_class.h"
+#include "game/field/route_finder.h"
 #include "game/shell/game_init.h"
 #include "game/shell/game_managers.h"
 #include "game/title/start_menu_select.h"
@@ -61,9 +63,9 @@ TEST_F(GameInitTest, ThreeDOptionsReachTheEngineBeforeTheMainWorldIsMade) {
 }
 
 TEST_F(GameInitTest, DirectStartEntersTheMapWithTheRole) {
-  ASSERT_EQ(StartGame("MAP=3 ROLE=5 /w"), 1);
+  ASSERT_EQ(StartGame("MAP=2 ROLE=5 /w"), 1);
   EXPECT_EQ(g_GameState.GameMode, 2);
-  EXPECT_EQ(g_pPeople->m_nMap, 3);
+  EXPECT_EQ(g_pPeople->m_nMap, 2);
   EXPECT_EQ(g_pRoleManGroupControl->GetNowRoleIndex(), 5);
 }
 
@@ -81,22 +83,23 @@ TEST_F(GameInitTest, BaseEditionTellsTheDataLibraryEditionOne) {
 TEST_F(GameInitTest, FailuresAnswerZeroWithTheirReportAndNoWindow) {
   struct Case {
     const char* line;
-    bool* knob;       // null: the engine's entry has not run, so no window can be made
+    bool bNoWorld;    // the engine's entry has not run, so no window can be made
+    bool* knob;       // a failure switched on for the case
     const char* box;  // the exit report of the shut-down shows the pending report text
   };
   const Case cases[] = {
-      {"/w", nullptr, nullptr},                                 // no window, no world
-      {"/w", &g_bRouteGridFails, "Report: Memory not enough"},  // route grid
-      {"MAP=4 /w", &g_bStartOnMapFails, nullptr},               // the direct start map
+      {"/w", true, nullptr, nullptr},                                  // no window, no world
+      {"/w", false, &g_bRouteGridFails, "Report: Memory not enough"},  // route grid
+      {"MAP=999 /w", false, nullptr, nullptr},  // a direct start map the map table does not hold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Boxes().clear();
     g_ScreenWidth = 1024;
-    if (!c.knob) KSResetWindowLayer();
+    if (c.bNoWorld) KSResetWindowLayer();
     if (c.knob) *c.knob = true;
     EXPECT_EQ(StartGame(c.line), 0);
-    if (!c.knob) RegisterWindowClass();
+    if (c.bNoWorld) RegisterWindowClass();
     EXPECT_EQ(g_hMainWnd, nullptr);
     EXPECT_EQ(g_pStartMenuSelect, nullptr);
     if (c.box)

@@ -27,7 +27,11 @@
 #include "game/data/message_class.h"
 #include "game/data/pet_class.h"
 #include "game/data/role_group_control.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
+#include "game/core/data_library.h"
+#include "game/field/big_map_control.h"
+#include "game/field/map_class.h"
+#include "game/field/map_jump.h"
 #include "game/field3d/avatar_standin.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
@@ -91,7 +95,7 @@ TEST_F(GameManagersTest, CreatedInTheirOrderWithTheSoundStartedAfterTheCDManager
   EXPECT_EQ(*(sound - 1), "create g_pCDManage");
   EXPECT_EQ(*(sound + 1), "create g_pCollectionClass");
   // The map object is handed on.
-  EXPECT_EQ(g_pPeople->m_pMapData, g_pMapData);
+  EXPECT_EQ(g_pPeople->m_pMap, g_pMapData);
   EXPECT_EQ(g_pRoleManGroupControl->GetMap(), g_pMapData);
   EXPECT_EQ(g_pRoleManGroupControl->GetPeople(), g_pPeople);
   EXPECT_EQ(g_pMenuTradeClass->m_pMenu3D, g_pMenuKestrel3D);
@@ -143,7 +147,7 @@ TEST_F(GameManagersTest, EditionReloadRebuildsTheTenAndKeepsTheRest) {
                                               "g_pMissionData"};
   EXPECT_EQ(StepsStartingWith("create "), recreated);
   EXPECT_EQ(KeptManagers(), kept);
-  EXPECT_EQ(g_pPeople->m_pMapData, g_pMapData);
+  EXPECT_EQ(g_pPeople->m_pMap, g_pMapData);
   EXPECT_EQ(g_pRoleManGroupControl->GetMap(), g_pMapData);
   EXPECT_EQ(g_pRoleManGroupControl->GetPeople(), g_pPeople);
   EXPECT_EQ(g_GameState.Edition, 1);

@@ -14,7 +14,8 @@
 #include "game/core/gui_mouse.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
+#include "game/field/route_finder.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
@@ -120,7 +121,7 @@ TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterTheSharedDeviceReset) 
 }
 
 TEST_F(GameWindowTest, F12QuitsFromTheFieldOnlyForDevelopers) {
-  ASSERT_EQ(StartGame("MAP=3 /w"), 1);
+  ASSERT_EQ(StartGame("MAP=2 /w"), 1);
   SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F12, 0);
   EXPECT_NE(g_hMainWnd, nullptr);
   g_DebugFlags = kDebugDeveloper;

@@ -19,7 +19,7 @@
 #include "game/data/event_class.h"
 #include "game/data/item_bag.h"
 #include "game/data/role_group_control.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/field3d/avatar_standin.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "game/gui/input/game_message.h"

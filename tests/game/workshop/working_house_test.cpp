@@ -27,7 +27,7 @@
 #include "game/data/game_data_hooks.h"
 #include "game/data/save_section.h"
 #include "game/field/dialog.h"
-#include "game/field/field_standin.h"
+#include "game/field/people_class.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_control.h"

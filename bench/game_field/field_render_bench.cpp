@@ -1,0 +1,141 @@
+// The field's picture against the map's own: the game started headless at 1024 x 768, 16-bit,
+// on the sample data set with sample map 1 loaded (its grids given cover pixels and zones of all
+// four layers) and 30 people spread over the view so that every draw group holds some. One
+// side draws RenderSmallMap with its interface and flips; the other draws only the map's base
+// (DrawMapBase) and flips. Each frame ends with glFinish. The process CPU time of a frame (the
+// renderer's threads included) is taken, the median of 200 frames a side; the run fails when
+// the field's median passes 8 ms, and prints the ratio and the cover copies' share.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "base/core/memory_tracker.h"
+#include "bench/bench_sample_data.h"
+#include "engine/core/ks_mem_sys.h"
+#include "engine/render/ks_window.h"
+#include "game/core/all_design_file.h"
+#include "game/core/frame_end.h"
+#include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
+#include "game/field/map_class.h"
+#include "game/field/people_class.h"
+#include "game/shell/game_init.h"
+#include "game/shell/game_window.h"
+#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
+
+namespace {
+
+constexpr int kFieldBenchFrames = 200;
+constexpr double kFieldBenchLimitMs = 8.0;
+std::filesystem::path g_FieldBenchFolder;
+int g_nFieldBenchInstance;
+
+double FieldBenchCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+bool FieldBenchStart() {
+  setenv("WQ7_HEADLESS", "1", 0);
+  g_FieldBenchFolder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "field_render_bench");
+  if (g_FieldBenchFolder.empty()) return false;
+  LoadDesignTable();
+  KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
+  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
+  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
+  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
+  KSSetGameEntry(nullptr, GameWndProc);
+  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nFieldBenchInstance);
+  KSRegisterWindowClass(g_hInstance, nullptr, nullptr, SW_SHOWNORMAL);
+  InstallExitGameWindowHook();
+  SetTestClock(100000);
+  if (!InitGame(g_hInstance, "MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768") || !g_pPeople || !g_pMapData) return false;
+  return g_pMapData->LoadMap(1) == 1;
+}
+
+// Cover zones and pixels of the four layers where the people stand: the map's own roof
+// (layer 1) and tree (layer 2), and two patches of the second grid (layers 3 and 4).
+void FieldBenchGiveFourLayers() {
+  MapClass& map = *g_pMapData;
+  const int w = map.GetWidth(), h = map.GetHeight();
+  if (!map.m_pSecondGrid) {
+    map.m_pSecondGrid = static_cast<BYTE*>(AllocateZeroedMemory(static_cast<std::size_t>(w) * h, 1, __FILE__, __LINE__));
+    map.m_bSecondLayer = 1;
+  }
+  auto fill = [&](BYTE* grid, int l, int t, int r, int b, BYTE bits) {
+    for (int y = t; y < b && y < h; ++y)
+      for (int x = l; x < r && x < w; ++x) grid[static_cast<std::size_t>(y) * w + x] |= bits;
+  };
+  fill(map.m_pSecondGrid, 300, 500, 460, 620, 0x10);  // layer 3 zone
+  fill(map.m_pSecondGrid, 300, 500, 460, 540, 0x08);  // its cover pixels
+  fill(map.m_pSecondGrid, 760, 200, 900, 320, 0x40);  // layer 4 zone
+  fill(map.m_pSecondGrid, 760, 200, 900, 240, 0x20);  // its cover pixels
+  g_pPeople->MakeCoverBoxes();
+}
+
+void FieldBenchAddPeople() {
+  // Six people in and beside each of the four cover zones, six in the open.
+  const int spots[][2] = {{600, 340}, {680, 350}, {620, 380}, {940, 650}, {960, 680}, {930, 700},
+                          {360, 600}, {420, 610}, {380, 640}, {800, 300}, {850, 310}, {820, 340}};
+  int n = 0;
+  for (const auto& s : spots)
+    for (int k = 0; k < 2 && n < 24; ++k, ++n) g_pPeople->AddExtraMan(30 + n % 6, s[0] + 8 * k, s[1] + 4 * k, 0, 0x80);
+  for (int i = 0; i < 6; ++i) g_pPeople->AddExtraMan(30 + i, 250 + 80 * i, 450, 0, 0x80);
+}
+
+double FieldBenchMedian(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <class Draw>
+std::vector<double> FieldBenchTime(Draw draw) {
+  std::vector<double> times;
+  for (int i = 0; i < kFieldBenchFrames + 10; ++i) {
+    const double start = FieldBenchCpuMs();
+    draw();
+    FlipScreen();
+    glFinish();
+    if (i >= 10) times.push_back(FieldBenchCpuMs() - start);  // the first frames warm the caches
+  }
+  return times;
+}
+
+}  // namespace
+
+int main() {
+  if (!FieldBenchStart()) {
+    std::fprintf(stderr, "the game did not start headless on the sample data\n");
+    return 1;
+  }
+  FieldBenchGiveFourLayers();
+  FieldBenchAddPeople();
+  g_pMapData->SetViewOrigin(200, 150);
+  g_GameState.GameMode = 2;
+  const double field = FieldBenchMedian(FieldBenchTime([] { g_pPeople->RenderSmallMap(1); }));
+  const double map = FieldBenchMedian(FieldBenchTime([] { g_pMapData->DrawMapBase(0, 0); }));
+  // The cover copies alone: the groups as the field builds them, each non-empty layer copied.
+  g_pPeople->BuildDrawGroups();
+  int nGroups[kDrawGroupCount];
+  for (int g = 0; g < kDrawGroupCount; ++g) nGroups[g] = g_pPeople->GetDrawGroup(g).nCount;
+  const double cover = FieldBenchMedian(FieldBenchTime([] { g_pPeople->CopyCoverLayers(); }));
+  if (g_hMainWnd) DestroyWindow(g_hMainWnd);
+  if (!g_FieldBenchFolder.empty()) std::filesystem::remove_all(g_FieldBenchFolder);
+  std::printf("draw groups: %d %d %d %d %d\n", nGroups[0], nGroups[1], nGroups[2], nGroups[3], nGroups[4]);
+  std::printf("RenderSmallMap + flip %.3f ms, DrawMapBase + flip %.3f ms: ratio %.2f\n", field, map,
+              map > 0 ? field / map : 0.0);
+  std::printf("cover copies (with a flip) %.3f ms: %.0f%% of the field's frame\n", cover,
+              field > 0 ? 100.0 * cover / field : 0.0);
+  if (field > kFieldBenchLimitMs) {
+    std::printf("FAILED: the field's frame takes %.3f ms, above %.1f ms\n", field, kFieldBenchLimitMs);
+    return 1;
+  }
+  return 0;
+}

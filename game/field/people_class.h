@@ -1,0 +1,302 @@
+// The field object PeopleClass (g_pPeople): the small map the party stands on, the five owning
+// lists of its characters, the searches over them, the sub-objects of talk, narration,
+// schedules, the battle and the workshop, and the field's drawing (RenderSmallMap). The
+// shell's create-all list makes it after the map object and hands it the map; every game mode
+// without a handler of its own reaches ProcessFrame. Files: people_class.cpp (lifetime,
+// forwarders, link-table answers), people_lists.cpp (characters), field_render.cpp (drawing).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "game/data/man_class.h"
+#include "game/field/field_battle.h"
+#include "game/field/field_draw_groups.h"
+#include "game/field/field_quake.h"
+#include "game/field/field_workshop.h"
+#include "game/field/schedule_class.h"
+#include "platform/win32/win_types.h"
+
+class AutoDialog;
+class CQKSurface;
+class Dialog;
+class MapClass;
+class MenuKestrel3D;
+class Narrate;
+class PlayAnimScript;
+class RoleManClass;
+class RoleManGroupClass;
+struct AreaRecordStruct;
+struct MapRecordStruct;
+
+// List capacities.
+constexpr int kFieldNpcMax = 100;
+constexpr int kFieldObjectMax = 40;
+constexpr int kFieldGroundMax = 40;
+constexpr int kFieldMarkMax = 20;
+constexpr int kFieldExtraMax = 100;
+
+// m_dwFieldFlags bits.
+constexpr DWORD kFieldSkipFlash = 0x1;
+constexpr DWORD kFieldHoldBlack = 0x2;
+constexpr DWORD kFieldHoldWhite = 0x4;
+constexpr DWORD kFieldClearAtMapChange = 0x8;
+constexpr DWORD kFieldHoldRed = 0x10;
+constexpr DWORD kFieldHoldMask = kFieldHoldBlack | kFieldHoldWhite | kFieldHoldRed;
+constexpr DWORD kFieldFlashStep1 = 0x1000000;
+
+// Kind flags the field tests (the schedule record's kind word).
+constexpr DWORD kFieldKindPinned = 0x10000;
+constexpr DWORD kFieldKindAlwaysDrawn = 0x40000;
+constexpr DWORD kFieldKindTreasure = 0x8800C;
+
+// Ownership: the five lists own their men (deleted by ReleaseAllMen, RemoveExtraMan and the
+// destructor); the draw groups only point at men of the lists and of the party and are rebuilt
+// each frame. The sub-objects are the field's; the map and the party are borrowed. While the
+// object lives it answers the field's entries of the game data's link table (they stay while
+// any field object lives; each asks the object it is handed). Main thread only.
+class PeopleClass {
+ public:
+  // Sets the initial values and makes the sub-objects in their order (schedule, dialog, auto
+  // dialog, narration, battle link with its roster, video surface, script player, workshop,
+  // jump control); an allocation failure ends the program with the sub-object's text.
+  PeopleClass();
+  ~PeopleClass();
+  PeopleClass(const PeopleClass&) = delete;
+  PeopleClass& operator=(const PeopleClass&) = delete;
+
+  // ---- Lifetime ----
+  // The battle's parts released, every character deleted, the field flags cleared.
+  void ResetField();
+  // Before the title screen or a load: the field state 0, ResetField, the talks reset, the map
+  // and the schedule data released.
+  void ClearFieldSession();
+  // The talk backup and dialog-word surfaces made again (screen sized).
+  void CreateDialogSurfaces();
+  void ReleaseDialogSurfaces();
+  void RestoreSurfaces();
+
+  // ---- Accessors and map queries (0 without a map) ----
+  void SetMap(MapClass* pMap);
+  void SetMapData(MapClass* pMap) { SetMap(pMap); }
+  MapClass* GetMap() const { return m_pMap; }
+  int GetDrawSurfaceMode() const { return m_iDrawSurfaceMode; }
+  ScheduleClass* GetSchedule() { return m_pSchedule; }
+  int GetMapID() const;
+  int IsHalfSpeedMap() const;
+  int IsWorldExitMap() const;
+  int GetSmallMapCount() const;
+  MapRecordStruct* GetLinkRecords() const;
+  std::int32_t* GetSceneBlock() { return m_FollowPet; }
+
+  // ---- Sub-object forwarders ----
+  void InitDialogData(const char* pszName);
+  void InitAutoDialogData(const char* pszName);
+  void InitScheduleData(int nIndex);
+  void WriteTreasureReport(const char* pszPath);
+  // The schedule entry a scripted walk follows (group, 1-based index), or null.
+  const ScheduleDataStruct* GetPathRecord(int nGroup, int nIndex) const;
+  void ResetCombatMenuGUI(MenuKestrel3D* p);
+  Dialog* GetDialog() { return m_pDialog; }
+  AutoDialog* GetAutoDialog() { return m_pAutoDialog; }
+  Narrate* GetNarrate() { return m_pNarrate; }
+  PlayAnimScript* GetPlayAnimScript() { return m_pPlayAnimScript; }
+  // The workshop (game mode 60), when the workshop layer is linked.
+  FieldWorkshopLink* GetWorkingHouse() { return m_pWorkingHouse; }
+  CQKSurface* GetBinkSurface() { return m_pBinkSurface; }
+
+  // ---- Party forwarders (nothing without a current role group) ----
+  RoleManClass* GetLeadRole() const;
+  ManClass* GetPartyMan(int nId, int nFlag) const;
+  bool LeadRoleEndApproach();
+  bool LeadRoleEndWalk();
+  bool LeadRoleApproachMan(ManClass* pMan);
+  bool LeadRoleTalkToMan(ManClass* pMan);
+  bool LeadRoleWalkToObject(ManClass* pMan);
+  bool IsLeadRoleBusy();
+  void RegenerateTeam();
+
+  // ---- Characters (people_lists.cpp) ----
+  // A man for a schedule record: its list position (index + 1), 0 when none was made.
+  int AddScheduleMan(int nSlot, const ScheduleDataStruct* pRecord, int nIndex, ManClass* pCopyFrom);
+  // A run-time person: its id (1..100), 0 when none was made.
+  int AddExtraMan(int nImage, int x, int y, DWORD dwBits, DWORD dwKinds);
+  ManClass* GetExtraMan(int nId) const;
+  bool RemoveExtraMan(int nId);
+  // The party role of the id first, then the first enabled man of the map of that id.
+  ManClass* GetManData(int nId, int nFlag);
+  ManClass* FindFieldMan(int nId) const;
+  // The box (left, top, right, bottom) touches the lead role or a person other than the mover.
+  bool CheckManCollision(ManClass* pMover, int nLeft, int nTop, int nRight, int nBottom, ManClass** ppOut);
+  int IsAreaFree(int nLeft, int nTop, int nRight, int nBottom) {
+    ManClass* pOther = nullptr;
+    return CheckManCollision(nullptr, nLeft, nTop, nRight, nBottom, &pOther) ? 0 : 1;
+  }
+  // The first person, object or party member whose box hits the rectangle; null when none.
+  ManClass* FindManInRect(const RECT& rc);
+  // The character under a screen point (never the lead role), with its kind flags in *pdwKinds.
+  ManClass* FindManAtPoint(int x, int y, DWORD* pdwKinds);
+  void RegisterManRects();
+  void ReleaseAllMen();
+  // A talk with the man (game mode 4 when one starts).
+  void StartTalkWith(ManClass* pMan);
+  // A touched man: chests open, else the man's schedule step fires or its talk starts.
+  void TouchMan(ManClass* pMan);
+  // The chest opening (its own issue builds it): the man and the time are noted.
+  void StartTreasure(ManClass* pMan);
+
+  // ---- Drawing (field_render.cpp) ----
+  int RenderSmallMap(int bWithUI);
+  // Builds the five draw groups of this frame.
+  void BuildDrawGroups();
+  const DrawGroupStruct& GetDrawGroup(int g) const { return m_DrawGroup[g]; }
+  void StartMapVideo();
+  void RestartMapVideo();
+  void CloseMapBink();
+  // The screen quake (field command) and its step in every frame prologue.
+  void SetQuake(int nMode, int nCode);
+  void QuakeStep();
+  // The cover boxes of the loaded map (made at map load; empty boxes without a map).
+  void MakeCoverBoxes();
+  // The cover copies of this frame's non-empty groups (layers 1..4, then the main cover).
+  void CopyCoverLayers();
+
+  // ---- Calls later field issues build; their stand-in behaviour ----
+  // The field's frame: the battle modes, else the map drawn and flipped.
+  void ProcessFrame(int nMode);
+  // 0, 1 or 2: stored, and of the three difficulty story flags (default data 282..284) the
+  // matching one set and the other two cleared; any other value changes nothing.
+  void SetGameDifficulty(int n);
+  // The developer's direct start: 0 for a map the map table does not hold.
+  int StartOnMap(MapClass* pMap, int nMap);
+  void InitStartNewGame(MapClass* pMap, int nRole, char* pszName);
+  void RunEventCommand(int nCode, int nArg1, int nArg2, int nReturnMode);
+  int ResetGameState() { return 0; }
+  void PlaceNewGameObjects() {}
+  void PlaceNewGameItems() {}
+  void StopCountDown();
+  // The dialog set that the next video of field command 63 uses for its spoken lines.
+  void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = nDialogSet; }
+  CQKSurface* GetVideoSurface() { return nullptr; }
+  // The input block cleared.
+  void ClearInputBlock();
+
+  // ---- Battles (field_battle.cpp) ----
+  void InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyInitiative);
+  bool CheckEncounter(int nWalked);
+  void StartBattle(MenuKestrel3D* pMenu3D);
+  void RunBattle();
+  void EndBattle();
+  int GetEnemyAreaCount();
+  void StartTestBattle();
+  void StartDebugBattle(int nArea, int bDebug, int bNoCombatants);
+  void ForceEndBattle();
+  // Messages of modes 27 and 31 go to the battle object.
+  int FieldMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int nMode);
+  FieldBattleLink* GetFieldBattle() { return m_pFieldBattle; }
+  // A map enemy linked with its area record again after a save is loaded (recorded).
+  void LinkAreaEnemy(int nManIndex, const AreaRecordStruct* pArea) { m_LinkedAreaEnemies.emplace_back(nManIndex, pArea); }
+
+  // ---- The lists ----
+  int m_iNpcCount = 0;
+  ManClass* m_pNpcMan[kFieldNpcMax] = {};
+  int m_iObjectCount = 0;
+  ManClass* m_pObjectMan[kFieldObjectMax] = {};
+  int m_iGroundCount = 0;
+  ManClass* m_pGroundMan[kFieldGroundMax] = {};
+  int m_iMarkCount = 0;
+  ManClass* m_pMarkMan[kFieldMarkMax] = {};
+  int m_iExtraCount = 0;
+  ManClass* m_pExtraMan[kFieldExtraMax] = {};
+  DrawGroupStruct m_DrawGroup[kDrawGroupCount] = {};
+
+  // ---- Members ----
+  int m_iDrawSurfaceMode = 0;
+  DWORD m_dwFieldFlags = 0;
+  int m_iFieldState = 0;
+  int m_iArmedSmallMapJump = 0, m_iArmedBigMapJump = 0;
+  MapClass* m_pMap = nullptr;
+  int m_iHoverLinkKind = 0, m_iHoverLinkTarget = 0;
+  ManClass* m_pSubstituteMan = nullptr;
+  CQKSurface* m_pBinkSurface = nullptr;
+  ManClass* m_pTreasureMan = nullptr;
+  DWORD m_dwTreasureTime = 0;
+  ScheduleClass* m_pSchedule = nullptr;
+  Dialog* m_pDialog = nullptr;
+  AutoDialog* m_pAutoDialog = nullptr;
+  int m_iTalkSpeaker = 0;
+  Narrate* m_pNarrate = nullptr;
+  PlayAnimScript* m_pPlayAnimScript = nullptr;
+  // The enemy schedule and the battle object, reached through the battle link.
+  FieldBattleLink* m_pFieldBattle = nullptr;
+  int m_iFightArea = 0;
+  int m_iFightPlayerInitiative = 0;
+  int m_iFightEnemyInitiative = 0;
+  int m_iFieldMusic = 0;
+  int m_iReturnMode = 0;
+  std::int32_t m_PendingArgs[3] = {};
+  int m_bOnJumpArea = 1;
+  int m_bFieldInput = 1;
+  int m_bScriptLock = 0;
+  int m_iMapBinkId = 0;
+  CQKSurface* m_pBackupSurface = nullptr;
+  CQKSurface* m_pTalkSurface[2] = {};
+  std::int32_t m_IdleAction[7] = {1};
+  FieldQuakeStruct m_Quake = {};
+  std::int32_t m_MouseHold[11] = {};
+  std::int32_t m_FieldInput[8] = {};
+  std::int32_t m_FollowPet[28] = {};
+  std::int32_t m_IdleAction2[7] = {1};
+  int m_bShowNameTag = 0;
+  ManClass* m_pNameTagMan = nullptr;
+  FieldWorkshopLink* m_pWorkingHouse = nullptr;
+  CQKSurface* m_pDDSurf_DialogWords = nullptr;
+  int m_iCommandGroup = 0;
+  int m_bFollowMode = 0;
+  // 1 from the first map entry on (the men's display asks).
+  int m_bMapStarted = 0;
+  // The field asked to draw on its next frame.
+  int m_Redraw = 0;
+  // The preview map's corner: x, y and side.
+  int m_iPreviewX = 0, m_iPreviewY = 0, m_iPreviewSide = 1;
+  // The map-jump control record and the detection block.
+  std::int32_t* m_pJumpControl = nullptr;
+  int m_iDetectionMan = 0;
+  std::int32_t m_DetectionMarks[64][2] = {};
+
+  // The boxes of cover pixels of each layer of the loaded map (0 the main cover).
+  CoverBoxStruct m_CoverBox[kDrawGroupCount] = {};
+  int m_nCoverBoxMap = 0;
+
+  // ---- Stand-in state of the calls later issues build ----
+  int m_nMap = 0;
+  MenuKestrel3D* m_pMenu3D = nullptr;
+  int m_nVideoDialogSet = 0;
+  int m_nInputResets = 0;
+  int m_nNewGames = 0;
+  int m_nSessionsCleared = 0;
+  int m_nMapBinksClosed = 0;
+  int m_nLastFrameMode = -1;
+  std::vector<std::pair<int, const AreaRecordStruct*>> m_LinkedAreaEnemies;
+
+ private:
+  void CreateJumpControl();
+  void ReleaseJumpControl();
+  RoleManGroupClass* PartyGroup() const;
+  void DrawGroup(int g);
+  void CopyCoverLayer(int g);
+  void DrawGroundObjects();
+  void DrawOverObjects();
+  void DrawInterface();
+  void DrawNameTag();
+  void DrawPreviewMap();
+  void FlashStep();
+  void DrawMapVideoFrame();
+  void ClassifyMan(ManClass* pMan);
+};
+
+extern PeopleClass* g_pPeople;
+// The last field object made (null after its destruction). The field's answers in the game
+// data's link table stay while any field object lives.
+extern PeopleClass* g_pPeopleSelf;

@@ -1,0 +1,336 @@
+// The field object on the started game (sample set, map 1 loaded with its schedule): its lists
+// and ids, the searches by id, box and point, the answers it gives the link table, and the
+// field's picture (draw groups, cover copies, the name tag) saved as PNG frames.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/gfx/screen_layer.h"
+#include "game/core/game_state.h"
+#include "game/data/game_data_hooks.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
+#include "game/field/field_name_tag.h"
+#include "game/field/map_class.h"
+#include "game/field/people_class.h"
+#include "tests/game/shell/game_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+// Sample objects: a townsman, chest 40 and herb 43 of map 1.
+constexpr int kPeopleTownsman = 33;
+constexpr int kPeopleChest = 40;
+
+class FieldPeopleTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(StartGame("MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768"), 1);
+    ASSERT_NE(g_pPeople, nullptr);
+    ASSERT_EQ(g_pMapData->LoadMap(1), 1);
+    People().GetSchedule()->LoadMapSchedule(1);
+    ASSERT_EQ(People().GetSchedule()->GetEntryCount(0), 4);
+  }
+  static PeopleClass& People() { return *g_pPeople; }
+  // A record of the id and kind bits with one step at (x, y).
+  ScheduleDataStruct& Record(int nId, std::int32_t nKind, int x = 300, int y = 300) {
+    m_Steps.push_back(std::make_unique<ScheduleStepStruct>());
+    ScheduleStepStruct& step = *m_Steps.back();
+    std::memset(&step, 0, sizeof step);
+    step.Words[1] = x, step.Words[2] = y;
+    m_Records.push_back(std::make_unique<ScheduleDataStruct>(ScheduleDataStruct{nId, 0, 0, 0, 1, nKind, &step}));
+    return *m_Records.back();
+  }
+  std::vector<std::unique_ptr<ScheduleStepStruct>> m_Steps;
+  std::vector<std::unique_ptr<ScheduleDataStruct>> m_Records;
+};
+
+// The lists: where schedule records go and what the schedule is told, the full object list,
+// and the ids of run-time people.
+TEST_F(FieldPeopleTest, ListsKeepTheirPositionsAndIds) {
+  ScheduleClass& schedule = *People().GetSchedule();
+  struct Case {
+    int nIndex;  // entry of group 0
+    int nExpectedKind;
+    int* pnCount;
+  };
+  const Case cases[] = {
+      {1, kScheduleListPeople, &People().m_iNpcCount},      // the townsman
+      {2, kScheduleListObjects, &People().m_iObjectCount},  // chest 40
+      {3, kScheduleListObjects, &People().m_iObjectCount},  // herb 43, its image through the variant
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nIndex);
+    const int nBefore = *c.pnCount;
+    const int nPosition = People().AddScheduleMan(0, schedule.GetEntry(0, c.nIndex), c.nIndex, nullptr);
+    EXPECT_EQ(nPosition, nBefore + 1);
+    int nSlot = 0, nKind = 0;
+    schedule.GetEntrySlot(0, c.nIndex, &nSlot, &nKind);
+    EXPECT_EQ(nSlot, nPosition);
+    EXPECT_EQ(nKind, c.nExpectedKind);
+    EXPECT_EQ(schedule.GetEntryPresent(0, c.nIndex), 1);
+  }
+  ManClass* pTownsman = People().m_pNpcMan[0];
+  EXPECT_EQ(pTownsman->GetManID(), kPeopleTownsman);
+  EXPECT_EQ(pTownsman->m_CommandContext, 0);  // the man's map slot
+  EXPECT_EQ(pTownsman->m_pSchedule, schedule.GetEntry(0, 1));
+  EXPECT_EQ(pTownsman->GetKindFlag(), static_cast<DWORD>(kScheduleKindPerson));
+  // A record of no list kind and a missing record make nothing.
+  EXPECT_EQ(People().AddScheduleMan(0, &Record(kPeopleTownsman, 0x4), 1, nullptr), 0);
+  EXPECT_EQ(People().AddScheduleMan(0, nullptr, 1, nullptr), 0);
+
+  // The 41st object gets position 0 and its entry stays as it was.
+  const ScheduleDataStruct& chest = Record(kPeopleChest, kScheduleKindObject);
+  for (int i = People().m_iObjectCount + 1; i <= kFieldObjectMax; ++i)
+    ASSERT_EQ(People().AddScheduleMan(0, &chest, 3, nullptr), i);
+  schedule.SetEntrySlot(0, 2, 0, 0);
+  schedule.SetEntryPresent(0, 2, 0);
+  EXPECT_EQ(People().AddScheduleMan(0, schedule.GetEntry(0, 2), 2, nullptr), 0);
+  EXPECT_EQ(People().m_iObjectCount, kFieldObjectMax);
+  int nSlot = -1, nKind = -1;
+  schedule.GetEntrySlot(0, 2, &nSlot, &nKind);
+  EXPECT_EQ(nSlot, 0);
+  EXPECT_EQ(nKind, 0);
+  EXPECT_EQ(schedule.GetEntryPresent(0, 2), 0);
+
+  // Removing run-time person 2 of three keeps ids 1 and 3; the next gets 4.
+  for (int nId = 1; nId <= 3; ++nId) ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 100 * nId, 400, 0, 0x80), nId);
+  ManClass* pFirst = People().GetExtraMan(1);
+  ManClass* pThird = People().GetExtraMan(3);
+  EXPECT_TRUE(People().RemoveExtraMan(2));
+  EXPECT_EQ(People().GetExtraMan(1), pFirst);
+  EXPECT_EQ(People().GetExtraMan(2), nullptr);
+  EXPECT_EQ(People().GetExtraMan(3), pThird);
+  EXPECT_EQ(People().m_iExtraCount, 3);
+  EXPECT_EQ(People().AddExtraMan(kPeopleTownsman, 500, 400, 0, 0x80), 4);
+  int x = 0, y = 0;
+  People().GetExtraMan(4)->GetPosition(&x, &y);
+  EXPECT_EQ(x, 500);
+  EXPECT_EQ(People().GetExtraMan(4)->m_CommandContext, -1);
+  for (int nId : {2, 0, 101, -1}) EXPECT_FALSE(People().RemoveExtraMan(nId)) << nId;
+  // Once the count has reached 100 no further person is added, emptied slots or not.
+  for (int nId = 5; nId <= kFieldExtraMax; ++nId) ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 300, 300, 0, 0), nId);
+  ASSERT_TRUE(People().RemoveExtraMan(50));
+  EXPECT_EQ(People().AddExtraMan(kPeopleTownsman, 300, 300, 0, 0), 0);
+
+  // Releasing every man empties the lists and the draw groups.
+  g_pMapData->SetViewOrigin(0, 0);
+  People().BuildDrawGroups();
+  ASSERT_GT(People().GetDrawGroup(0).nCount, 0);
+  People().ReleaseAllMen();
+  EXPECT_EQ(People().m_iNpcCount + People().m_iObjectCount + People().m_iExtraCount, 0);
+  for (int g = 0; g < kDrawGroupCount; ++g) EXPECT_EQ(People().GetDrawGroup(g).nCount, 0);
+  EXPECT_EQ(People().AddExtraMan(kPeopleTownsman, 300, 300, 0, 0x80), 1);
+}
+
+// The searches by id, box and point, and the answers the field gives the link table.
+TEST_F(FieldPeopleTest, SearchesAndTheLinkTable) {
+  RoleManClass* pLead = People().GetLeadRole();
+  ASSERT_NE(pLead, nullptr);
+  const int nLeadId = pLead->GetManID();
+  // A party role wins over a map man of its id.
+  ASSERT_EQ(People().AddScheduleMan(0, &Record(nLeadId, kScheduleKindPerson, 900, 800), 1, pLead), 1);
+  EXPECT_EQ(People().FindFieldMan(nLeadId), People().m_pNpcMan[0]);
+  EXPECT_EQ(People().GetManData(nLeadId, 1), pLead);
+  // A disabled man is never found; a second enabled man of the id later in the lists is.
+  ASSERT_EQ(People().AddScheduleMan(0, &Record(kPeopleTownsman, kScheduleKindPerson, 400, 400), 1, nullptr), 2);
+  ManClass* pMan = People().m_pNpcMan[1];
+  EXPECT_EQ(People().GetManData(kPeopleTownsman, 1), pMan);
+  for (DWORD dwOff : {kManStatusHidden, kManStatusRemoved, kManStatusDisabled}) {
+    pMan->AddStatusFlag(dwOff);
+    EXPECT_EQ(People().GetManData(kPeopleTownsman, 1), nullptr) << dwOff;
+    pMan->ClearStatusFlag(dwOff);
+  }
+  ASSERT_EQ(People().AddScheduleMan(0, &Record(kPeopleTownsman, kScheduleKindGround, 1000, 800), 1, nullptr), 1);
+  pMan->AddStatusFlag(kManStatusDisabled);
+  EXPECT_EQ(People().FindFieldMan(kPeopleTownsman), People().m_pGroundMan[0]);
+  pMan->ClearStatusFlag(kManStatusDisabled);
+
+  // Collisions skip the mover; the area test is their negation.
+  pLead->SetPosition(100, 100);
+  RECT rc{};
+  pMan->GetRect(&rc);
+  ManClass* pOther = nullptr;
+  EXPECT_TRUE(People().CheckManCollision(nullptr, rc.left, rc.top, rc.right, rc.bottom, &pOther));
+  EXPECT_EQ(pOther, pMan);
+  EXPECT_FALSE(People().CheckManCollision(pMan, rc.left, rc.top, rc.right, rc.bottom, &pOther));
+  EXPECT_EQ(pOther, nullptr);
+  EXPECT_EQ(g_GameDataHooks.pfnPeopleIsAreaFree(g_pPeople, rc.left, rc.top, rc.right, rc.bottom), 0);
+  EXPECT_EQ(g_GameDataHooks.pfnPeopleIsAreaFree(g_pPeople, 1200, 900, 1210, 910), 1);
+
+  // The point search goes through the draw groups and never answers the lead role.
+  pLead->SetPosition(400, 400);
+  pMan->SetKindFlag(pMan->GetKindFlag() | kManKindActive | 0x4);
+  g_pMapData->SetViewOrigin(0, 0);
+  People().BuildDrawGroups();
+  const int px = 400 + pMan->m_FrameOffsetX + pMan->m_FrameWidth / 2;
+  const int py = 400 + pMan->m_FrameOffsetY + pMan->m_FrameHeight / 2;
+  DWORD dwKinds = 0;
+  EXPECT_EQ(People().FindManAtPoint(px, py, &dwKinds), pMan);
+  EXPECT_NE(dwKinds, 0u);
+  pMan->AddStatusFlag(kManStatusRemoved);  // off the map: only the lead role stands there
+  People().BuildDrawGroups();
+  EXPECT_EQ(People().FindManAtPoint(px, py, &dwKinds), nullptr);
+
+  // The link table's answers.
+  People().m_iFieldState = 7;
+  EXPECT_EQ(g_GameDataHooks.pfnGetHoldFlag(g_pPeople), 7);
+  EXPECT_EQ(g_GameDataHooks.pfnIsMapStarted(g_pPeople), 1);
+  g_GameDataHooks.pfnRequestFieldRedraw(g_pPeople);
+  EXPECT_EQ(People().m_Redraw, 1);
+  EXPECT_EQ(g_GameDataHooks.Movement.pfnGetMapID(g_pPeople), 1);
+  // A touched chest goes to the chest opening.
+  ASSERT_EQ(People().AddScheduleMan(0, People().GetSchedule()->GetEntry(0, 2), 2, nullptr), 1);
+  g_GameDataHooks.Movement.pfnTouchMan(g_pPeople, People().m_pObjectMan[0]);
+  EXPECT_EQ(People().m_pTreasureMan, People().m_pObjectMan[0]);
+  {
+    // A second field object made and destroyed leaves the answers of the first in place.
+    PeopleClass other;
+    EXPECT_EQ(g_pPeopleSelf, &other);
+  }
+  EXPECT_NE(g_GameDataHooks.pfnGetHoldFlag, nullptr);
+}
+
+// ---- Drawing ----
+
+class FieldDrawTest : public FieldPeopleTest {
+ protected:
+  // The back buffer's pixel (x, y) as a 5-6-5 word.
+  static WORD Screen565(const std::vector<DWORD>& screen, UINT w, int x, int y) {
+    const DWORD c = screen[static_cast<size_t>(y) * w + x];
+    return static_cast<WORD>((((c >> 16) & 0xFF) >> 3) << 11 | (((c >> 8) & 0xFF) >> 2) << 5 | ((c & 0xFF) >> 3));
+  }
+  // Over the man's frame on the screen: the pixels of the map's layer-1 cover (attribute 0x10)
+  // that show the map picture, and those that do not; also the frame's other pixels that differ
+  // from the map (the man drawn).
+  struct CoverCount {
+    int nCoverShown = 0, nCoverHidden = 0, nManShown = 0;
+  };
+  static CoverCount CountOverMan(const std::vector<DWORD>& screen, UINT w, ManClass* pMan) {
+    CoverCount n;
+    int vx = 0, vy = 0;
+    g_pMapData->GetViewOrigin(&vx, &vy);
+    const WORD* pPicture = g_pMapData->GetDrawPicture();
+    const BYTE* pAttr = g_pMapData->GetAttributeGrid();
+    const int mw = g_pMapData->GetWidth();
+    const int left = pMan->m_PosX + pMan->m_FrameOffsetX, top = pMan->m_PosY + pMan->m_FrameOffsetY;
+    for (int y = top; y < top + pMan->m_FrameHeight; ++y)
+      for (int x = left; x < left + pMan->m_FrameWidth; ++x) {
+        const int sx = x - vx, sy = y - vy;
+        if (sx < 0 || sy < 0 || sx >= GetScreenWidth() || sy >= GetScreenHeight()) continue;
+        const size_t cell = static_cast<size_t>(y) * mw + x;
+        const bool bSame = Screen565(screen, w, sx, sy) == pPicture[cell];
+        if (pAttr[cell] & 0x10)
+          bSame ? ++n.nCoverShown : ++n.nCoverHidden;
+        else if (!bSame)
+          ++n.nManShown;
+      }
+    return n;
+  }
+  void Render(const char* pngName, std::vector<DWORD>* pScreen, UINT* pWidth) {
+    People().RenderSmallMap(1);
+    *pScreen = ReadScreen(pngName, pWidth);
+  }
+};
+
+// Equal y draws left first; a man near one behind cover layer 1 joins its group and is hidden
+// by the same cover pixels, 61 pixels off he stays in the main layer; nothing is copied while
+// the view lies outside the map.
+TEST_F(FieldDrawTest, DrawGroupsAndCoverCopies) {
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 330, 420, 0, 0x80), 1);
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 300, 420, 0, 0x80), 2);
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 315, 400, 0, 0x80), 3);
+  g_pMapData->SetViewOrigin(0, 0);
+  std::vector<DWORD> screen;
+  UINT w = 0;
+  Render("field_equal_y.png", &screen, &w);
+  {
+    const DrawGroupStruct& main = People().GetDrawGroup(0);
+    std::vector<ManClass*> extras;
+    for (int i = 0; i < main.nCount; ++i)
+      for (int nId : {1, 2, 3})
+        if (main.pMen[i] == People().GetExtraMan(nId)) extras.push_back(main.pMen[i]);
+    EXPECT_EQ(extras, (std::vector<ManClass*>{People().GetExtraMan(3), People().GetExtraMan(2), People().GetExtraMan(1)}));
+  }
+  People().ReleaseAllMen();
+
+  // The house's roof: zone 1 is y 300..360, its cover pixels y 300..330 (x 560..720).
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 620, 350, 0, 0x80), 1);  // in the zone
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 660, 390, 0, 0x80), 2);  // 40 pixels off
+  ManClass* pNear = People().GetExtraMan(2);
+  g_pMapData->SetViewOrigin(256, 100);
+  Render("field_cover_near.png", &screen, &w);
+  EXPECT_EQ(People().GetDrawGroup(1).nCount, 2);
+  const CoverCount near = CountOverMan(screen, w, pNear);
+  ASSERT_GT(near.nCoverShown, 0) << "the man's frame must reach the roof's cover pixels";
+  EXPECT_EQ(near.nCoverHidden, 0);
+  EXPECT_GT(near.nManShown, 0);
+
+  // 61 pixels off he stays in the main layer (drawn before the cover layers).
+  pNear->SetPosition(620 + 61, 390);
+  People().BuildDrawGroups();
+  EXPECT_EQ(People().GetDrawGroup(1).nCount, 1);
+  EXPECT_EQ(People().GetDrawGroup(0).pMen[People().GetDrawGroup(0).nCount - 1], pNear);
+
+  pNear->SetPosition(660, 390);
+  g_pMapData->m_iViewX = 300;  // past the last view origin that keeps the screen on the map
+  Render("field_cover_outside.png", &screen, &w);
+  ASSERT_EQ(People().GetDrawGroup(1).nCount, 2);
+  EXPECT_GT(CountOverMan(screen, w, pNear).nCoverHidden, 0);
+}
+
+// A name tag near the top is drawn at the top and cleared after the drawing; the flash step
+// gives a flash, a pause of one frame and two flashes.
+TEST_F(FieldDrawTest, NameTagAndFlashes) {
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 400, 60, 0, 0x80), 1);
+  g_pMapData->SetViewOrigin(0, 0);
+  People().m_bShowNameTag = 1;
+  People().m_pNameTagMan = People().GetExtraMan(1);
+  std::vector<DWORD> screen;
+  UINT w = 0;
+  Render("field_name_tag.png", &screen, &w);
+  EXPECT_EQ(People().m_pNameTagMan, nullptr);
+  EXPECT_EQ(People().m_bShowNameTag, 0);
+
+  People().m_dwFieldFlags = kFieldFlashStep1;
+  std::vector<bool> flashed;
+  for (int i = 0; i < 5; ++i) {
+    Render("field_flash.png", &screen, &w);
+    flashed.push_back(screen[100 * w + 100] == 0xFFFFFF);
+  }
+  EXPECT_EQ(flashed, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_EQ(People().m_dwFieldFlags, 0u);
+}
+
+TEST(FieldNameTagTest, TheFrameStaysOnTheScreen) {
+  struct Case {
+    int nManX, nManY;
+    int nExpectedX, nExpectedY;
+  };
+  // Pieces 10 + 2 x 20 + 10 wide, 24 high; a 60-pixel man; 3 characters of 14 pixels.
+  const Case cases[] = {
+      {500, 300, 500 - 60, 300 - 60 - 24 + 20},  // inside: left = x - 20 x 3, top = y - h - 24 + h / 3
+      {500, 30, 440, 0},                          // near the top: y 0
+      {10, 300, 0, 236},                          // near the left: x 0
+      {1040, 300, 1024 - 60, 236},                // near the right: ends at the edge
+      {500, 850, 440, 768 - 24},                  // near the bottom: ends at the edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nManY);
+    NameTagInputStruct in{};
+    in.nManX = c.nManX, in.nManY = c.nManY, in.nImageHeight = 60;
+    in.nChars = 3, in.nCharWidth = 14;
+    in.nLeftWidth = 10, in.nMiddleWidth = 20, in.nMiddleHeight = 24, in.nRightWidth = 10;
+    in.nScreenWidth = 1024, in.nScreenHeight = 768;
+    const NameTagFrameStruct f = ComputeNameTagFrame(in);
+    EXPECT_EQ(f.nRepeat, 2);  // 3 x 14 / 20
+    EXPECT_EQ(f.x, c.nExpectedX);
+    EXPECT_EQ(f.y, c.nExpectedY);
+  }
+}
+
+}  // namespace
+}  // namespace wq7::test
