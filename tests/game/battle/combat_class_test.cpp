@@ -72,6 +72,7 @@ class CombatTest : public BattleTest {
       r.nMaxHP = d.nHP > 0 ? d.nHP : 100;
       r.nAttr[4] = d.nSpeed;
       r.nFighterHeader[2] = d.nKindWord;
+      r.nFighterHeader[1] = 1;  // kind row 1: placement needs one
       m.pManInfo = m_Info.back().get();
       m.pRoleData = &r;
       m.nTeamSide = side;
