@@ -316,6 +316,32 @@ TEST_F(PetTest, CallingAnotherPetPlaysTheExitThenTheNewEntrance) {
   EXPECT_NE(PetCharacter(), first);
 }
 
+TEST_F(SidesTest, TheTeamPetsSpeedAbilityGoesOnOnceAndComesOffWithItsStatus) {
+  // The pet (man id 21) fights in the party: +50 % speed while the party carries status 44.
+  const int nSpeedUp = AddAbility({RoleAbilityLevel(70, 3, 44, 150)});
+  RulesMember lead, pet;
+  lead.nAttr[4] = pet.nAttr[4] = 100;
+  pet.nManID = 21;
+  Start({lead, pet}, {{100}});
+  LearnAbility(PlayerRole(2), nSpeedUp);
+  Player(1).nSpeed = 80;
+  m_Combat->ProcessPet();
+  EXPECT_EQ(Player(1).nSpeed, 80);  // no status 44 yet
+  SetStatus(Player(1), 44, 0);
+  for (int frame = 0; frame < 3; ++frame) m_Combat->ProcessPet();
+  EXPECT_EQ(Player(1).nSpeed, 130);
+  EXPECT_EQ(Player(1).SpeedMod[0][0], 70);
+  EXPECT_EQ(Player(1).SpeedMod[0][1], 50);
+  EXPECT_EQ(Player(1).SpeedMod[1][0], 0);  // one pair, not one a frame
+  Player(1).pRoleData->Status[44 - 1].nWords[0] = 0;
+  m_Combat->ProcessPet();
+  EXPECT_EQ(Player(1).nSpeed, 80);
+  EXPECT_EQ(Player(1).SpeedMod[0][0], 0);
+  SetStatus(Player(1), 44, 0);
+  m_Combat->ProcessPet();
+  EXPECT_EQ(Player(1).nSpeed, 130);  // and on again
+}
+
 TEST(CombatGaugeSpeed, ClampKeepsSpeedWithinTenTimesTheAttribute) {
   for (auto [in, attr, want] : {std::tuple{-5, 40, 40}, {500, 40, 400}, {120, 40, 120}}) {
     int s = in;
