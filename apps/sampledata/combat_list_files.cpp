@@ -25,9 +25,10 @@ std::string CombatListBflFile(const std::string& id, const std::vector<std::stri
   return b.str();
 }
 
-// Four combatant edit records, each with a 16-byte data block of zeros and values (n, 0).
+// Six combatant edit records (the kinds' models 1..6), each with a 16-byte data block of zeros
+// and values (n, 0).
 std::string CombatListEditTable() {
-  constexpr uint32_t kRecords = 4, kBlock = 16;
+  constexpr uint32_t kRecords = 6, kBlock = 16;
   ChunkBytes b;
   std::string id = "FightManEdit";
   id.resize(40, '\0');

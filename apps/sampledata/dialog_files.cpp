@@ -27,7 +27,10 @@ constexpr char kTalkOkay[] = "\xA6\x6E\xA7\x61\xA1\x43";                        
 constexpr char kTalkLongAgo[] = "\xAB\xDC\xA4\x5B\xAB\xDC\xA4\x5B\xA5\x48\xAB\x65\xA1\x4B\xA1\x4B";  // Long, long ago...
 constexpr char kTalkLetsGo[] = "\xA7\xDA\xAD\xCC\xA8\xAB\xA7\x61\xA1\x43";                  // Let us go.
 constexpr char kTalkStoryStarts[] = "\xAC\x47\xA8\xC6\xB1\x71\xB3\x6F\xB8\xCC\xB6\x7D\xA9\x6C\xA1\x43";  // The story starts here.
-constexpr char kTalkHm[] = "\xB6\xE2\xA1\x43";                                              // Hm.
+constexpr char kTalkHm[] = "\xB6\xE2\xA1\x43";  // Hm.
+// The boss fight's talks (the battle dialog file is map 1's, default data 90).
+constexpr char kTalkBossOpening[] = "\xAC\xDD\xA7\xDA\xAA\xBA\xBC\x46\xAE\x60\xA1\x49";  // See how strong I am!
+constexpr char kTalkBossCalls[] = "\xA8\xD3\xA4\x48\xB0\xDA\xA1\x49";                 // Guards, to me!
 constexpr char kNarrateChapter[] = "\xB2\xC4\xA4\x40\xB3\xB9";                             // Chapter one
 constexpr char kNarrateStorm[] = "\xAD\xB7\xB0\x5F\xB6\xB3\xB4\xE9*\xA6\xBF\xB4\xF2\xA6\x41\xB0\x5F";  // Wind rises * the world stirs again
 
@@ -54,7 +57,10 @@ std::string MapOneDialogs() {
   const TalkDialogSpec shop{kTalkShopBoy, {TalkLine(kTalkShopBoy, 3, kTalkShopAsk, {2, 3}), look, later,
                                            TalkLine(kTalkShopBoy, 3, kTalkShopPick)}};
   const TalkDialogSpec doctor{kTalkDoctorMan, {TalkLine(kTalkSpeakerStoryteller, 0, kTalkCareful)}};
-  return DialogFileBytes("WQ7 Dialog", {{shop, doctor}});
+  // Dialogs 3 and 4: the boss fight's talks (its talk script names them).
+  const TalkDialogSpec bossOpening{0, {TalkLine(0, 0, kTalkBossOpening)}};
+  const TalkDialogSpec bossCalls{0, {TalkLine(0, 0, kTalkBossCalls)}};
+  return DialogFileBytes("WQ7 Dialog", {{shop, doctor, bossOpening, bossCalls}});
 }
 
 std::string MapTwoDialogs() {

@@ -137,20 +137,34 @@ std::string EnemyAreaFile() {
   return out;
 }
 
-// Talk 1, the boss's: two lines of command 1 with a text.
+// Talk script 1, the boss fight's. Rows: {trigger, parameter, flag A, flag B, talk (battle
+// dialog file table 0), command, two arguments, flag set, flag cleared}. The opening talk at
+// once; at half HP (the boss on slot 3) a talk and then a guard joining on slot 8 (command 25);
+// the end held while the fight runs (command 20) and, once no enemy stands, story flags 133
+// and 134 set (command 30) and the end let go. The wolves heal (AI mode 2), the snakes cast
+// (mode 4), the boss turns to its class-2 sweep low on HP (mode 3).
+struct TalkRow {
+  std::int32_t trigger;
+  const char* param;
+  std::int32_t flagA, flagB, talk, command, a1, a2, set, clear;
+};
+const TalkRow kBossTalk[] = {
+    {0, "", 0, 130, 3, 0, 0, 0, 130, 0},
+    {0, "", 0, 129, 0, -20, 1, 0, 129, 0},
+    {5, "3050", 0, 131, 4, 25, 8, 5, 131, 0},
+    {8, "0", 0, 132, 0, -30, 1330134, 0, 132, 0},
+    {3, "132", 0, 135, 0, -20, 0, 0, 135, 0},
+};
+
 std::string CombatTalkFile() {
   std::string out;
   Text(out, "WQ7 CombatTalk", 40);
   PutLe32(out, 1);
-  Words(out, {0, 2, 0});
-  const char* lines[] = {
-      "\xAC\xDD\xA7\xDA\xAA\xBA\xBC\x46\xAE\x60\xA1\x49",  // "看我的厲害！" (see how strong I am!)
-      "\xA8\xD3\xB1\x6F\xA6\x6E\xA1\x49",                  // "來得好！" (well come!)
-  };
-  for (const char* line : lines) {
-    Words(out, {1});
-    Text(out, line, 32);
-    Zeros(out, 8);
+  Words(out, {0, static_cast<std::int32_t>(std::size(kBossTalk)), 0});
+  for (const TalkRow& r : kBossTalk) {
+    Words(out, {r.trigger});
+    Text(out, r.param, 32);
+    Words(out, {r.flagA, r.flagB, r.talk, r.command, r.a1, r.a2, r.set, r.clear});
   }
   return out;
 }
@@ -167,7 +181,7 @@ const Kind kKinds[] = {
     {1, 1, 0, 0, {}},       {2, 2, 0, 0, {}},
     {21, 3, 0, 0, {0, 20}}, {22, 3, 0, 0, {0, 20}}, {23, 3, 0, 0, {0, 20}},
     {24, 4, 1, 0, {}},      {25, 5, 2, 1, {0, 0, 0, 25}},
-    {26, 5, 2, 1, {0, 100}}, {27, 6, 3, 0, {50, 50, 50, 50, 50, 50, 0, 50, 50}},
+    {26, 5, 4, 1, {0, 100}}, {27, 6, 3, 0, {50, 50, 50, 50, 50, 50, 0, 50, 50}},
     {30, 4, 1, 0, {}},
 };
 
@@ -186,9 +200,13 @@ const Metier kMetiers[] = {
     {23, 0, 1, 0, 0, "\xAB\x72", 3, 1},
     {24, 1, 1, 0, 0, "\xB1\xD9", 4, 1},                         // "斬" (cut)
     {25, 1, 1, 0, 0, "\xAB\x72", 3, 1},
+    {25, 2, 1, 0, 0, "\xBB\x51", 3, 50},                       // "舔" (lick): a wolf tends its pack
     {26, 1, 1, 0, 0, "\xAB\x72", 3, 1},
+    {26, 3, 1, 0, 0, "\xAC\x72", 3, 1},                        // "毒" (venom)
+    {26, 4, 1, 0, 0, "\xC4\xF1", 3, 7},                        // "纏" (coil)
     {27, 1, 1, 0, 0, "\xAD\xAB\xC0\xBB", 5, 7},                 // "重擊" (heavy blow)
     {27, 0, 1, 50, 0, "\xBE\xEE\xB1\xBD", 6, 33},               // sweeps the whole side below half HP
+    {27, 2, 1, 30, 0, "\xBE\xEE\xB1\xBD", 6, 33},               // and, at most 30 %, its class-2 sweep
     {30, 1, 1, 0, 0, "\xB1\xD9", 4, 1},
 };
 

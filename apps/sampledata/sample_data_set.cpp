@@ -39,6 +39,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteSkillAndCharacterFiles(set);
   WriteManTables(set);
   WriteFightAreaTables(set);
+  WriteAIModeFile(set);
   WriteSoundFiles(set);
   WriteFontFiles(set);
   WriteMessageFiles(set);

@@ -44,6 +44,8 @@ void WriteGameDataTables(SampleDataSet& set);
 // The battle's formation, enemy area, battle talk and enemy default tables of both editions,
 // and the special reward tables.
 void WriteFightAreaTables(SampleDataSet& set);
+// The enemy AI mode file of both editions.
+void WriteAIModeFile(SampleDataSet& set);
 
 // The sound bank, the music list and the music tracks.
 void WriteSoundFiles(SampleDataSet& set);

@@ -1,7 +1,5 @@
-// Stand-ins for the battle's parts not built yet: a martial art's MP cost for the menus, the battle menu CCombatMenu with its victory
-// window, the level-up window CCombatUpLv, the enemy AI CombatAIControl,
-// and the battle talk CombatDialog. The battle
-// object (combat_class.h) makes and calls them; each keeps what tests need to see. The menu
+// Stand-ins for the battle's parts not built yet: the battle menu CCombatMenu with its victory
+// window and the level-up window CCombatUpLv. The battle object (combat_class.h) makes and calls them; each keeps what tests need to see. The menu
 // closes a decided battle at once (sets bExit), so a battle can be won and left headless.
 #pragma once
 
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "game/battle/fight_man_data.h"
+#include "game/battle/martial_art_cost.h"
 #include "game/core/standin_log.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_man.h"
@@ -58,6 +57,10 @@ class CCombatMenu {
   void ShowCommandPanel(int b) { m_bCommandPanel = b; }
   void RefreshCommands(int, int) { ++m_nRefreshes; }
   CombatVictory* GetVictoryWindow() { return &m_Victory; }
+  void RefreshFormation() { ++m_nFormationRefreshes; }
+  void AddPetPanel(RoleManClass* pPet) { m_pPetPanel = pPet; }
+  int m_nFormationRefreshes = 0;
+  RoleManClass* m_pPetPanel = nullptr;
 
   CombatClass* m_pCombat;
   MenuKestrel3D* m_pMenu3D;
@@ -81,29 +84,3 @@ class CCombatUpLv {
   void OnEndUpGrade() {}
 };
 
-// The enemy AI: it takes no action yet.
-class CombatAIControl {
- public:
-  explicit CombatAIControl(CombatClass*) { LogStandInMade("CombatAIControl"); }
-  void Process() { ++m_nFrames; }
-  int m_nFrames = 0;
-};
-
-// The battle talk: no script runs; a test may set the frame's result bits.
-class CombatDialog {
- public:
-  explicit CombatDialog(CombatClass*) { LogStandInMade("CombatDialog"); }
-  void StartTalkScript(int nScript) { m_nScript = nScript; }
-  int Process() { return m_nResult; }
-  int MsgProc(UINT, WPARAM, LPARAM) { return 0; }
-  int IsFinished() const { return m_bFinished; }
-  int m_nScript = 0;
-  int m_nResult = 0;
-  int m_bFinished = 1;
-};
-
-// A martial art's MP cost: the level record's base cost (word 16), at least 1; 0 without role or record.
-inline int GetMartialArtUseMP(const RoleManClass* pRole, const MartialArtLevelStruct* pRecord) {
-  if (!pRole || !pRecord) return 0;
-  return pRecord->nMPCost < 1 ? 1 : pRecord->nMPCost;
-}

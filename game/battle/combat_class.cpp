@@ -160,7 +160,7 @@ void CombatClass::StartCombat(FightManDataClass* pRoster, MenuKestrel3D* pMenu3D
   ClearAllyCaches();
   ClearPetData();
   StartOpeningCamera();
-  if (m_pCombatDialog) m_pCombatDialog->StartTalkScript(m_pEnemyTeam->nTalkScript);
+  if (m_pCombatDialog) m_pCombatDialog->SetTalkScript(m_pEnemyTeam->nTalkScript);
 }
 
 void CombatClass::StartOpeningCamera() {

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "game/battle/battle_standin.h"
+#include "game/battle/battle_talk.h"
+#include "game/battle/combat_ai_control.h"
 #include "game/battle/combat_data_process.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/stage/combat_control.h"
@@ -203,6 +205,29 @@ class CombatClass {
   void CallPet(int nArtValue);
   const MetierRecordStruct* SelectKindMartialArt(int nMetier, int nUnused, FightManStruct* pEntry);
 
+  // ---- Sides: joins and removals (debug console), formations, the pet ----
+  // A member joins on a free slot 1..25 (with bModel, nId is a combatant model); 1 when joined.
+  int JoinPlayer(int nSlot, int nId, int bModel);
+  int JoinEnemy(int nSlot, int nId, int bModel);
+  // The first member on the slot leaves with its character; 1 when one left.
+  int RemovePlayerAt(int nSlot);
+  int RemoveEnemyAt(int nSlot);
+  // The formation record of a side while in force, else null.
+  const ArrayRecordStruct* GetEnemyFormation();
+  void ApplyFormations();
+  void RemoveFormations();
+  // An item of effect kind 67 winning its roll keeps the party's formation (sets bFormationForced).
+  int HasFormationKeepItem();
+  // The formations' scaling of a loss (negative) and of a hit chance; see combat_formation.cpp.
+  void ApplyFormationDamage(int nAttackSide, int nAttacker, int nTargetSide, int nTarget, int* pnDamage);
+  void ApplyFormationHitRate(int nSide, int nIndex, int* pnChance);
+  void DismissPet();
+  RoleManClass* GetPetRole();
+  int IsPetActing();
+  void ApplyPetAbility(int nId);
+  static void ClampGaugeSpeed(int* pnSpeed, int nAttribute);
+  CombatAIControl* GetCombatAI() { return m_pCombatAI; }
+
   // Member n (1-based) of a side: player, enemy or extra record; null out of range.
   FightManStruct* GetMember(int nSide, int n);
 
@@ -225,6 +250,15 @@ class CombatClass {
   void CameraKeys();
   int HasStatus(FightManStruct* pMan, int id);
   int GaugeStep(int nSpeed, int nBattleSpeed);
+  // The sides' helpers (combat_sides.cpp, combat_formation.cpp, combat_pet.cpp).
+  int SummonCharacter(int nFirstPair, int nModel, const char* pszName);
+  int SummonAct(int nMember, int nArt, int nLevel, int bHidden);
+  int JoinMember(int nSide, int nSlot, int nId, int bModel);
+  int RemoveMemberAt(int nSide, int nSlot);
+  const ArrayRecordStruct* FormationRecord(int nSide) const;
+  const ArrayRecordStruct* FormationInForce(int nSide);
+  int FormationStandingCount(int nSide);
+  void ApplyPetAbilities();
 
   // Members, in the battle object's order.
   int m_bDebugBattle = 0;
@@ -269,6 +303,12 @@ class CombatClass {
   int m_nPetEnterStep = 0;
   int m_nPetLeaveStep = 0;
   int m_nPetCommand = 0;
+  // The team pet's abilities are on (applied once while their conditions hold).
+  int m_bPetAbilitiesOn = 0;
+  // Summoned allies: the last summon time (0 none) and 16 pairs {character, model}, the
+  // player side's 8 followed by the enemy side's 8 (-1 free).
+  DWORD m_dwLastAllySummon = 0;
+  int m_AllyCache[16][2] = {};
   // The switches of the battle's other parts, all 0: the martial-art ban, the damage
   // adjustment (scaling and its percent, invulnerable players, invulnerable enemies), the
   // experience rate and the drop bonus, the stone and item reward requests and keys, the
@@ -290,3 +330,9 @@ class CombatClass {
 };
 
 inline CombatClass* g_pCombat = nullptr;
+
+// The battle menu's small rules (combat_sides.cpp): HP and MP kept within 0..their maxima; the
+// martial-art list of a combatant's kind; the flag asked for martial-art actions (always 0).
+void ClampHpMp(FightManStruct* pMan);
+const MetierRecordStruct* GetKindMartialArtList(const FightManStruct* pMan, int* pnCount);
+int QueryMartialArtFlag(const MartialArtLevelStruct* pArt);

@@ -166,7 +166,7 @@ void CombatClass::ProcessFightFrame() {
   }
   int bHoldTime = 0;
   if (m_pCombatDialog) {
-    const int r = m_pCombatDialog->Process();
+    const int r = m_pCombatDialog->CheckTalk();
     if (r & 1) {
       if (m_pCombatMenu) m_pCombatMenu->ShowCommandPanel(0);
       if (!(m_pMartialArtControl && m_pMartialArtControl->IsPerforming(1))) {
@@ -179,7 +179,7 @@ void CombatClass::ProcessFightFrame() {
   }
   if (!bHoldTime && !CombatCameraMovePlaying(m_pCameraControl)) {
     ProcessTime();
-    if (m_pCombatAI) m_pCombatAI->Process();
+    if (m_pCombatAI) m_pCombatAI->ProcessAI();
     ProcessStatus();
     ProcessEnemyRespawn();
   }
@@ -194,7 +194,7 @@ void CombatClass::ProcessFightFrame() {
 void CombatClass::ProcessTalkFrame() {
   if (m_pCombatControl) m_pCombatControl->UpdateMartialArt();
   if (m_pCombatMenu) m_pCombatMenu->ProcessCommand();
-  if (!m_pCombatDialog || m_pCombatDialog->IsFinished()) {
+  if (!m_pCombatDialog || !m_pCombatDialog->ProcessTalk()) {
     m_CombatInfo.bTalkHold = 0;
     m_CombatInfo.nState = kCombatStateFight;
     ResetInput(1);
@@ -209,7 +209,7 @@ int CombatClass::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   int nKept = 0;
   if (m_CombatInfo.nState == kCombatStateTalk) {
-    if (m_pCombatDialog) m_pCombatDialog->MsgProc(message, wParam, lParam);
+    if (m_pCombatDialog) m_pCombatDialog->ProcessMessage(message, wParam, lParam);
   } else if (m_CombatInfo.nState != 0 && m_pCombatMenu) {
     nKept = m_pCombatMenu->MsgProc(message, wParam, lParam);
   }

@@ -50,6 +50,7 @@ class FightAreaDataClass {
   const EnemyFightRecordStruct* GetEnemyFightRecord(int n) const;
 
   int GetArrayIdCount() const { return m_Array.nIds; }
+  int GetCombatTalkCount() const { return m_Talk.nTalks; }
   int GetMapCount() const { return m_Area.nMaps; }
   int GetAreaCount() const { return m_Area.nAreas; }
 

@@ -182,6 +182,9 @@ class FightManDataClass {
   EnemyTeamStruct* GetEnemyTeam() { return &m_EnemyTeam; }
   ExtraManStruct* GetExtraTeam() { return m_ExtraTeam; }
   FightActionSlot* GetActionSlots() { return m_ActionSlots; }
+  // The roster's identity and role-data storage of enemy entry k (0-based), or null.
+  ManInfoStruct* GetEnemyInfo(int k) { return k >= 0 && k < kFightTeamEntries ? &m_EnemyInfo[k] : nullptr; }
+  RoleDataStruct* GetEnemyRoleData(int k) { return k >= 0 && k < kFightTeamEntries ? &m_EnemyRoleData[k] : nullptr; }
 
  protected:
   // The current map's area record n (1..count), or null.

@@ -89,7 +89,10 @@ void GradeClass::AddMpTotal(CombatProgressData* r, int nSide, int n, int v) {
 }
 
 // Without formations the formation step only lifts a chance of 0 to 10.
-int GradeClass::FormationHitRate(int nChance) const { return nChance == 0 ? 10 : nChance; }
+int GradeClass::FormationHitRate(int nSide, int nIndex, int nChance) const {
+  if (m_pCombat) m_pCombat->ApplyFormationHitRate(nSide, nIndex - 1, &nChance);
+  return nChance;
+}
 
 int GradeClass::GetPetDamagePercent(CombatProgressData* r) {
   int v = 0;
@@ -201,7 +204,7 @@ int GradeClass::AttackHitCheck(CombatProgressData* r, int nSide, int nIndex) {
     m_pData->SetAttackData(r->pAttackData, r->AttackSide, r->AttackIndex[i], nSide, nIndex);
     chance = std::max(chance, m_pData->GetHitRate());
   }
-  chance = GradeClampChance(FormationHitRate(chance));
+  chance = GradeClampChance(FormationHitRate(nSide, nIndex, chance));
   if (GetRandomPercent() >= chance) return 0;
   if (!m_pData->IsAttackHarmful() || nSide != 0) return 1;
   const FightManStruct* t = Member(nSide, nIndex);
@@ -228,7 +231,7 @@ int GradeClass::MartialHitCheck(CombatProgressData* r, int nSide, int nIndex) {
   if (bAlways) {
     chance = 100;
   } else {
-    chance = GradeClampChance(FormationHitRate(chance));
+    chance = GradeClampChance(FormationHitRate(nSide, nIndex, chance));
     if (CombatWord(m_pArt, 4) == 74 && MemberHasStatus(t, 39)) chance = chance * (MemberStatusValue(t, 39) / 100);
   }
   if (GetRandomPercent() >= chance) return 0;
@@ -416,6 +419,7 @@ void GradeClass::GradeAttack(CombatProgressData* r) {
           const bool bGain = d >= 1;
           if (p1 != 100) d = BattleFloatPercent(d, p1);
           if (d == 0) d = bGain ? 1 : -1;
+          m_pCombat->ApplyFormationDamage(r->AttackSide, r->AttackIndex[a], t.Side, t.Index, &d);
           if (bNoDamage) {
             d = 0;
           } else if (m_pData->IsAttackHarmful()) {
@@ -502,6 +506,7 @@ void GradeClass::GradeMartialArt(CombatProgressData* r) {
         const bool bGain = d >= 1;
         if (p2 != 0) d = BattleIntPercent(d, p2);
         if (d == 0) d = bGain ? 1 : -1;
+        m_pCombat->ApplyFormationDamage(r->AttackSide, r->AttackIndex[a], t.Side, t.Index, &d);
         if (bNoDamage) {
           if (d < 0) d = 0;
         } else if (m_pData->IsMartialArtHarmful()) {

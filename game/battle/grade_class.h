@@ -72,7 +72,8 @@ class GradeClass {
   void FinishHit(CombatProgressData* r, GradeResult& t, GradeHit& h);
   void AppendExtraHits(CombatProgressData* r, GradeResult& t);
   void RobEnemy(FightManStruct* pEnemy);
-  int FormationHitRate(int nChance) const;
+  // The target team's formation modifier of a hit chance (member number n).
+  int FormationHitRate(int nSide, int nIndex, int nChance) const;
   int ActorsArePlayers(const CombatProgressData* r) const { return r->AttackSide == 0; }
 
   CombatControlClass* m_pControl;

@@ -4,7 +4,7 @@
 
 #include "base/text/message_format.h"
 #include "base/text/text_msg.h"
-#include "game/battle/battle_standin.h"
+#include "game/battle/martial_art_cost.h"
 #include "game/data/man_data.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_man.h"

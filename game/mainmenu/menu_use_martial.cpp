@@ -4,7 +4,7 @@
 
 #include "base/core/memory_tracker.h"
 #include "base/text/message_format.h"
-#include "game/battle/battle_standin.h"
+#include "game/battle/martial_art_cost.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"

@@ -40,6 +40,14 @@ class CombatCharacter {
   void SetStatusSource(int nStatus, int nCharacter) {
     if (nStatus >= 1 && nStatus <= 71) m_nStatusSource = nCharacter;
   }
+  void SetFormationSlot(int n) { m_nSlot = n; }
+  void SetMemberIndex(int n) { m_nMember = n; }
+  int GetMemberIndex() const { return m_nMember; }
+  void UpdateMotion(float) {}
+  // Bit value 2: the exit has ended; 4: the entrance has ended (tests set them).
+  int GetActionFlags() const { return m_nActionFlags; }
+  void SetRemoved(int b) { m_bRemoved = b; }
+  void SetMove(const CVector3& v, float, float) { m_MoveTarget = v, ++m_nMoves; }
 
   int m_nSide;
   int m_nSlot;
@@ -51,6 +59,11 @@ class CombatCharacter {
   int m_nStatusSource = -1;
   int m_nShadow = 0;
   CVector3 m_Position;
+  int m_nMember = 0;
+  int m_nActionFlags = 0;
+  int m_bRemoved = 0;
+  int m_nMoves = 0;
+  CVector3 m_MoveTarget;
 };
 
 // The characters of a battle, numbered from 1 (0 and -1 name none).
@@ -66,7 +79,17 @@ class CombatCharacterControl {
   void UpdateAll(float) { ++m_nUpdates; }
   void ShowSide(int nSide, int bHide) {
     for (auto& c : m_Characters)
-      if (c->GetSide() == nSide) c->Show(bHide, 1);
+      if (c && c->GetSide() == nSide) c->Show(bHide, 1);
+  }
+  // The live character of a side on a formation slot, or null.
+  CombatCharacter* FindCharacter(int nSide, int nSlot) {
+    for (auto& c : m_Characters)
+      if (c && c->GetSide() == nSide && c->GetFormationSlot() == nSlot) return c.get();
+    return nullptr;
+  }
+  // The number stays taken; the character is gone.
+  void DeleteCharacter(int n) {
+    if (n >= 1 && n <= static_cast<int>(m_Characters.size())) m_Characters[n - 1].reset();
   }
   std::vector<std::unique_ptr<CombatCharacter>> m_Characters;
   int m_nUpdates = 0;
@@ -76,11 +99,29 @@ class CombatCharacterControl {
 // (m_OnStart, set by the control, grades it); nothing is performed.
 class CMartialArtControl {
  public:
-  int PushProgressData(CombatProgressData* r) {
+  // What a queued record asked, kept for tests.
+  struct Pushed {
+    int nKind, nActionID, nAttackSide, nAttackIndex, nAttackMan, nTargetSide, nTargetCount;
+    std::vector<int> TargetIndex, TargetMan;
+    const MetierRecordStruct* pAttackData;
+  };
+  int PushProgressData(CombatProgressData* p) {
     if (m_nQueued >= 64) return 0;
     ++m_nQueued;
     ++m_nPushed;
-    if (r) m_Unstarted.push_back(*r);
+    if (p) {
+      Pushed e{p->Kind, p->ActionID, p->AttackSide, p->AttackIndex[0], p->AttackMan[0], p->TargetSide, p->TargetCount, {}, {}, p->pAttackData};
+      for (int i = 0; i < p->TargetCount && i < kCombatMaxMembers; ++i)
+        e.TargetIndex.push_back(p->TargetIndex[i]), e.TargetMan.push_back(p->TargetMan[i]);
+      m_Pushed.push_back(e);
+      m_Unstarted.push_back(*p);
+    }
+    return 1;
+  }
+  // Targets by the art's target kind: the stand-in names enemy 1 unless a test clears m_bFindsTargets.
+  int ChooseTargets(CombatProgressData* p, int) {
+    if (!m_bFindsTargets || !p) return 0;
+    p->TargetSide = 1, p->TargetCount = 1, p->TargetIndex[0] = 1, p->TargetMan[0] = 1;
     return 1;
   }
   int Update() {
@@ -90,6 +131,8 @@ class CMartialArtControl {
       if (m_OnStart) m_OnStart(&r);
     return ++m_nUpdates, 0;
   }
+  std::vector<Pushed> m_Pushed;
+  int m_bFindsTargets = 1;
   std::function<void(CombatProgressData*)> m_OnStart;
   std::vector<CombatProgressData> m_Unstarted;
   void UpdatePerformances() { ++m_nPerformanceRuns; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "game/battle/combat_ai_control.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/process_man_data.h"
 #include "game/core/all_design_file.h"
@@ -49,6 +50,16 @@ struct BattleTables {
   std::vector<KindRecordStruct> kinds;
   std::vector<std::vector<MetierRecordStruct>> metiers;  // [kind - 1]
   std::vector<EnemyFightRecordStruct> enemies;           // enemy id = index + 1
+  std::vector<AIModeRecord> aimodes;
+  std::string aimodeId = "WQ7 AIMode";
+
+  // The AI mode file: ID, a word not read, count, offset 52, the records.
+  std::string AIModeFile() const {
+    LeWriter w;
+    w.Fixed(aimodeId.c_str(), 40).I32(0).I32(static_cast<int>(aimodes.size())).I32(52);
+    for (const auto& m : aimodes) w.Bytes(RoleRawBytes(m));
+    return w.str();
+  }
 
   std::string ArrayFile() const {
     LeWriter body;
@@ -135,6 +146,7 @@ class BattleTest : public RoleTest {
     PutTable(EnemyAreaFileName, EnemyAreaFileIdStr, "Data\\EnemyArea.dat", "WQ7 EnemyArea", m_Battle.AreaFile());
     PutTable(CombatTalkFileName, CombatTalkFileIdStr, "Data\\CombatTalk.dat", "WQ7 CombatTalk", m_Battle.TalkFile());
     PutTable(KindleFileName, KindleFileIdStr, "Data\\Kindle.dat", "WQ7 Kindle", m_Battle.KindleFile());
+    PutTable(AIModeFileName, AIModeFileIdStr, "Data\\AIMode.dat", "WQ7 AIMode", m_Battle.AIModeFile());
   }
 
   // A party group of team 1 holding roles of the given ids (man ids alike).

@@ -38,6 +38,7 @@ class CombatTest : public BattleTest {
     m_Battle.arrays = {{Formation({{1, 1}})}};
     m_Battle.maps = {{0, 1, 0, 0, 0}};
     m_Battle.kinds.assign(1, KindRecordStruct{});
+    m_Battle.kinds[0].nCharacterId = 1;  // every member's model: the one edit record
     LoadBattle();
     PutFile("Cfg_ZV\\Source.txt", "DATA 32 8\nDATA 412 100\nDATA 413 90\nDATA 414 80\n");
     // One combatant edit record, which the sides place every member with.
@@ -73,6 +74,7 @@ class CombatTest : public BattleTest {
       r.nMaxHP = d.nHP > 0 ? d.nHP : 100;
       r.nAttr[4] = d.nSpeed;
       r.nFighterHeader[2] = d.nKindWord;
+      r.nFighterHeader[1] = 1;  // kind row 1: placement needs one
       m.pManInfo = m_Info.back().get();
       m.pRoleData = &r;
       m.nTeamSide = side;

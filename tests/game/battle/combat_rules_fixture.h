@@ -79,6 +79,7 @@ class RulesTest : public BattleTest {
       for (int i = 0; i < 5; ++i) r.nAttr[i] = r.nBaseAttr[i] = d.nAttr[i];
       r.nLevel = d.nLevel;
       r.nFighterHeader[2] = d.nKind;
+      r.nFighterHeader[1] = 1;  // kind row 1: placement needs one
       info.ManID = d.nManID ? d.nManID : id;
       m.pManInfo = &info;
       m.pRoleData = &r;

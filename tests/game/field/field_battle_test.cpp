@@ -64,6 +64,11 @@ TEST_F(FieldBattleTest, F8StartsATestBattleThatVWinsAndTheFieldComesBackWithItsM
   ASSERT_NE(pBlock, nullptr);
   EXPECT_GT(UsedBlocksOfHeap(1), 0);
 
+  // The scripted boss area (one of the random picks) opens with a talk: confirm it first.
+  for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
+    PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
+    Frame();
+  }
   const int nGaugeBefore = g_pCombat->GetPlayerTeam()->Man[0].nGauge;
   for (int i = 0; i < 6; ++i) Frame();
   EXPECT_GT(g_pCombat->GetPlayerTeam()->Man[0].nGauge, nGaugeBefore);
