@@ -30,6 +30,9 @@ struct GameLinks {
   void (*pfnOpenStartMenu)() = nullptr;
   // The shell: the system configuration file written again from the game-state block; 1 when written.
   int (*pfnSaveSystemConfig)() = nullptr;
+  // The shell: the full-screen fader nKind played over the picture on screen; it returns when
+  // the fader has run (the field plays kind 0 at a battle start).
+  void (*pfnPlayFullScreenEffect)(int nKind) = nullptr;
 };
 
 extern GameLinks g_GameLinks;

@@ -3,6 +3,7 @@
 // the world-map control are real (map_class.h, map_jump.h, route_finder.h, big_map_control.h).
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
@@ -29,9 +30,25 @@
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
+class Dialog;
 class ManClass;
 class MenuKestrel3D;
 struct AreaRecordStruct;
+
+// An idle-action timer of the lead role (seven words): enabled, noted action number, noted
+// picture, start time, delay, timing, playing.
+struct FieldIdleActionStruct {
+  std::int32_t bEnabled;
+  std::int32_t nAction;
+  std::int32_t nPicture;
+  DWORD dwStartTime;
+  DWORD dwDelay;
+  std::int32_t bTiming;
+  std::int32_t bPlaying;
+};
+static_assert(sizeof(FieldIdleActionStruct) == 7 * 4);
+constexpr int kFieldMouseHoldWords = 11;
+constexpr int kFieldNpcCapacity = 100;
 
 // Tests make the direct start fail.
 inline bool g_bStartOnMapFails = false;
@@ -161,11 +178,44 @@ class PeopleClass {
   void StartTestBattle();
   void StartDebugBattle(int nArea, int bDebug, int bNoCombatants);
   void ForceEndBattle();
+  // Enemies and encounters: after a battle the fought area's map enemy is hidden and the area
+  // marked defeated (0 when the area has no man: nothing changes); the encounter with enemy
+  // area n (0 nothing, 1 talk or battle started, 2 random-encounter area); the initiatives of
+  // how the lead and the enemy face each other; the man of an area (people slot) or null.
+  int RemoveFightEnemy();
+  int TouchEnemy(int nArea, int bForce);
+  void SetApproachValues(ManClass* pLead, ManClass* pEnemy);
+  ManClass* GetAreaEnemy(int nArea);
   // Messages of modes 27 and 31 go to the battle object.
   int FieldMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int nMode);
   FieldBattleLink* GetFieldBattle() { return m_pFieldBattle; }
   // The input block stands in as a count of its full resets.
   void ClearInputBlock() { ++m_nInputResets; }
+  // A frame's partial reset of the input block (counted apart).
+  void ClearInputState(int bFull) { bFull ? ClearInputBlock() : void(++m_nPartialInputResets); }
+  int m_nPartialInputResets = 0;
+  // The stand-in's map number (the map entered last).
+  int GetMapID() const { return m_nMap; }
+  // Both idle timers start again from now, when the game state's idle option is on, each only
+  // when it is enabled.
+  void RestartIdleTimers() {
+    if (!g_GameState.FieldTimers) return;
+    const DWORD dwNow = GetNowTime();
+    for (FieldIdleActionStruct* p : {&m_IdleAction, &m_IdleAction2})
+      if (p->bEnabled) p->dwStartTime = dwNow;
+  }
+  void ClearMouseHold() {
+    for (std::int32_t& w : m_MouseHold) w = 0;
+  }
+  FieldIdleActionStruct m_IdleAction = {1, 0, 0, 0, 0, 0, 0};
+  FieldIdleActionStruct m_IdleAction2 = {1, 0, 0, 0, 0, 0, 0};
+  std::int32_t m_MouseHold[kFieldMouseHoldWords] = {};
+  // The people list of the map (the stand-in does not own them: tests fill it), the talk
+  // object (not owned either; none by default) and the speaker of the last prepared line.
+  ManClass* m_pNpcMan[kFieldNpcCapacity] = {};
+  int m_iNpcCount = 0;
+  Dialog* m_pDialog = nullptr;
+  int m_iTalkSpeaker = 0;
 
   FieldBattleLink* m_pFieldBattle = nullptr;
   int m_iFightArea = 0;

@@ -9,6 +9,7 @@
 #include "game/field/auto_dialog_links.h"
 #include "game/field/field_standin.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/shell/full_screen_effect.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/system_config.h"
@@ -48,6 +49,9 @@ void InstallGameLinks() {
     if (g_pCollectionClass) g_pCollectionClass->SetCollected(nPage, nId);
   };
   links.pfnSaveSystemConfig = SaveSystemConfig;
+  links.pfnPlayFullScreenEffect = [](int nKind) {
+    if (g_pFullScreenEffect) g_pFullScreenEffect->PlayFader(nKind);
+  };
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
   InstallCombatFieldLink();
