@@ -25,6 +25,13 @@ class CombatFieldLink : public FieldBattleLink {
   int PickEncounterArea(int nWalked, RoleManGroupClass* g) override { return m_pRoster->CheckEncounter(nWalked, g); }
   void SetAreaDefeated(int nArea) override { m_pRoster->SetAreaDefeated(nArea); }
   void SetNowMap(int nMap) override { m_pRoster->SetNowMap(nMap); }
+  int GetAreaMan(int nArea) override { return m_pRoster->GetAreaMan(nArea); }
+  void SetAreaMan(int nArea, int nSlot) override { m_pRoster->SetAreaMan(nArea, nSlot); }
+  int GetAreaKind(int nArea) override {
+    int nCount = 0;
+    const AreaRecordStruct* pAreas = m_pRoster->GetAreaTable(&nCount);
+    return pAreas && nArea >= 1 && nArea <= nCount ? pAreas[nArea - 1].nKind : 0;
+  }
   void InitCombatData() override { m_pCombat->InitCombatData(); }
   void ReleaseCombat() override { m_pCombat->ReleaseCombat(); }
   void StartCombat(MenuKestrel3D* p3D) override { m_pCombat->StartCombat(m_pRoster.get(), p3D); }

@@ -34,6 +34,9 @@ struct GameLinks {
   void (*pfnShowMessagePanel)(const char* pszText) = nullptr;
   // The shell: the blocking full-screen fade-in (CFullScreenEffect::FadeIn; kind 1 from black).
   void (*pfnFullScreenFadeIn)(int nKind) = nullptr;
+  // The shell: the full-screen fader nKind played over the picture on screen; it returns when
+  // the fader has run (the field plays kind 0 at a battle start).
+  void (*pfnPlayFullScreenEffect)(int nKind) = nullptr;
 };
 
 extern GameLinks g_GameLinks;

@@ -32,4 +32,5 @@ void ResetShellGlobals() {
   g_FrameRateSum = 0;
   g_FrameRateSamples = 0;
   g_MapAutoTestRunning = 0;
+  g_bLoading = 0;
 }

@@ -33,6 +33,8 @@ extern int g_FrameRateSamples;
 extern int g_MapAutoTestRunning;        // the developer console's map auto-test
 // 1 while the field hides the mouse cursor (the field sets it; wait states and menus read it).
 inline int g_CursorHidden = 0;
+// The shell's loading flag: 1 while the field's battle-start and battle-end steps run.
+inline int g_bLoading = 0;
 
 // Window, world, screen size and debug values back to their start values.
 void ResetShellGlobals();

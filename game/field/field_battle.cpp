@@ -8,12 +8,18 @@
 #include "base/sound/qk_sound.h"
 #include "engine/core/ks_mem_sys.h"
 #include "game/core/frame_end.h"
+#include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
+#include "game/data/man_class.h"
+#include "game/data/role_data.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
+#include "game/field/dialog.h"
+#include "game/field/field_standin.h"
 #include "game/field/people_class.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "platform/win32/win_input.h"
@@ -32,11 +38,42 @@ RoleManGroupClass* FieldBattleGroup() {
   return g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
 }
 
+RoleManClass* FieldBattleLead() {
+  RoleManGroupClass* pGroup = FieldBattleGroup();
+  return pGroup ? pGroup->GetNowRoleMan() : nullptr;
+}
+
+// The shell's loading flag, set while a battle-start or battle-end step runs.
+class FieldBattleLoadingScope {
+ public:
+  FieldBattleLoadingScope() { g_bLoading = 1; }
+  ~FieldBattleLoadingScope() { g_bLoading = 0; }
+  FieldBattleLoadingScope(const FieldBattleLoadingScope&) = delete;
+  FieldBattleLoadingScope& operator=(const FieldBattleLoadingScope&) = delete;
+};
+
+// The centre of a man's picture rectangle (centred on its position).
+void FieldBattleManCentre(const ManClass* pMan, int* pnX, int* pnY) {
+  int x = 0, y = 0;
+  pMan->GetPosition(&x, &y);
+  RECT rc = {x, y, x, y};
+  pMan->GetRect(&rc);
+  *pnX = (rc.left + rc.right) / 2;
+  *pnY = (rc.top + rc.bottom) / 2;
+}
+
+// Player initiative by how the lead faces the enemy (row) and the enemy the lead (column):
+// 0 in front, 1 beside, 2 behind. The enemy's initiative is the negative.
+constexpr int kFieldApproachInitiative[3][3] = {{0, 10, 20}, {-10, 5, 10}, {-20, -10, 0}};
+
 }  // namespace
 
 void InstallFieldBattleLinks() {
   g_GameDataHooks.Movement.pfnCheckEncounter = [](PeopleClass* pScene, int nWalked) -> int {
     return pScene && pScene->CheckEncounter(nWalked) ? 1 : 0;
+  };
+  g_GameDataHooks.Movement.pfnRunEncounter = [](PeopleClass* pScene, int nArea, int bForce) -> int {
+    return pScene ? pScene->TouchEnemy(nArea, bForce) : 0;
   };
 }
 
@@ -61,18 +98,23 @@ void PeopleClass::InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyIni
 void PeopleClass::StartBattle(MenuKestrel3D* pMenu3D) {
   if (!m_pFieldBattle) return;
   if (!pMenu3D) pMenu3D = g_pMenuKestrel3D;
-  StopMusicTrack();
-  StopAllSampleSounds();
-  KSMemResetHeap(kFieldBattleHeap);
-  KSMemResetHeap(kFieldBufferHeap);
-  if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
-  m_pFieldBattle->StartCombat(pMenu3D);
-  m_iFieldMusic = g_GameState.CurrentMusic;
-  m_pFieldBattle->PlayCombatMusic();
-  m_pFieldBattle->ProcessCombat();
-  m_pFieldBattle->ShowBothSides();
-  if (!m_pFieldBattle->IsExitSet() && g_GameState.GameMode == 30) g_GameState.GameMode = 31;
-  ClearInputBlock();
+  {
+    FieldBattleLoadingScope loading;
+    StopMusicTrack();
+    StopAllSampleSounds();
+    KSMemResetHeap(kFieldBattleHeap);
+    KSMemResetHeap(kFieldBufferHeap);
+    // The field without its interface (the stand-in's field draws black), under the fader.
+    if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
+    if (g_GameLinks.pfnPlayFullScreenEffect) g_GameLinks.pfnPlayFullScreenEffect(0);
+    m_pFieldBattle->StartCombat(pMenu3D);
+    m_iFieldMusic = g_GameState.CurrentMusic;
+    m_pFieldBattle->PlayCombatMusic();
+    m_pFieldBattle->ProcessCombat();
+    m_pFieldBattle->ShowBothSides();
+    if (!m_pFieldBattle->IsExitSet() && g_GameState.GameMode == 30) g_GameState.GameMode = 31;
+    ClearInputBlock();
+  }
   if (g_pDxJoyProcess) {
     g_pDxJoyProcess->SetRepeatDelay(250, 1);
     g_pDxJoyProcess->SetButtonMapping(3, 1);
@@ -87,20 +129,22 @@ void PeopleClass::RunBattle() {
   g_dwFieldBattleStep = now;
   m_pFieldBattle->ProcessCombat();
   FlipScreen();
+  ClearInputState(0);
 }
 
 void PeopleClass::EndBattle() {
+  FieldBattleLoadingScope loading;
   StopMusicTrack();
   StopAllSampleSounds();
-  if (m_pFieldBattle) {
-    m_pFieldBattle->ReleaseCombat();
-    if (m_iFightArea) m_pFieldBattle->SetAreaDefeated(m_iFightArea);
-  }
+  if (m_pFieldBattle) m_pFieldBattle->ReleaseCombat();
+  RemoveFightEnemy();
   g_GameState.GameMode = m_iReturnMode;
   ClearInputBlock();
   if (m_iFieldMusic > 0) PlayMusicTrack(m_iFieldMusic, -1, 1);
   if (m_pFieldBattle) m_pFieldBattle->AfterBattle();
+  RestartIdleTimers();
   m_iFightArea = 0;
+  ClearMouseHold();
   KSMemResetHeap(kFieldBufferHeap);
   KSMemResetHeap(kFieldBattleHeap);
 }
@@ -110,12 +154,68 @@ int PeopleClass::GetEnemyAreaCount() { return m_pFieldBattle ? m_pFieldBattle->G
 bool PeopleClass::CheckEncounter(int nWalked) {
   if ((g_DebugFlags & kDebugNoRandomBattles) || !m_bFieldInput || !m_pFieldBattle) return false;
   RoleManGroupClass* pGroup = FieldBattleGroup();
-  if (!pGroup || !pGroup->GetNowRoleMan()) return false;
+  RoleManClass* pLead = pGroup ? pGroup->GetNowRoleMan() : nullptr;
+  if (!pLead) return false;
+  // The lead's warding light keeps random encounters away.
+  if (pLead->GetRoleData() && pLead->GetRoleData()->nMapMarkerFlag) return false;
   const int nArea = m_pFieldBattle->PickEncounterArea(nWalked, pGroup);
-  if (!nArea) return false;
-  // The encounter's talk belongs to the map enemies: the battle is prepared at once.
-  InitEnterFight(nArea, 0, 0);
-  return g_GameState.GameMode == 30;
+  if (!nArea || !TouchEnemy(nArea, 1)) return false;
+  // The walking frame skips its drawing from here on.
+  g_GameState.SkipFrame = 1;
+  return true;
+}
+
+ManClass* PeopleClass::GetAreaEnemy(int nArea) {
+  const int nSlot = m_pFieldBattle ? m_pFieldBattle->GetAreaMan(nArea) : 0;
+  return nSlot >= 1 && nSlot <= m_iNpcCount && nSlot <= kFieldNpcMax ? m_pNpcMan[nSlot - 1] : nullptr;
+}
+
+int PeopleClass::RemoveFightEnemy() {
+  ManClass* pMan = GetAreaEnemy(m_iFightArea);
+  if (!pMan) return 0;
+  pMan->AddStatusFlag(kManStatusHidden);
+  m_pFieldBattle->SetAreaDefeated(m_iFightArea);
+  m_iFightArea = 0;
+  return 1;
+}
+
+void PeopleClass::SetApproachValues(ManClass* pLead, ManClass* pEnemy) {
+  m_iFightPlayerInitiative = m_iFightEnemyInitiative = 0;
+  if (!pLead || !pEnemy) return;
+  int nLeadX = 0, nLeadY = 0, nEnemyX = 0, nEnemyY = 0;
+  FieldBattleManCentre(pLead, &nLeadX, &nLeadY);
+  FieldBattleManCentre(pEnemy, &nEnemyX, &nEnemyY);
+  const int L = pLead->GetFacingSide(nEnemyX, nEnemyY);
+  const int E = pEnemy->GetFacingSide(nLeadX, nLeadY);
+  if (L < 0 || L > 2 || E < 0 || E > 2) return;
+  m_iFightPlayerInitiative = kFieldApproachInitiative[L][E];
+  m_iFightEnemyInitiative = -kFieldApproachInitiative[L][E];
+}
+
+int PeopleClass::TouchEnemy(int nArea, int bForce) {
+  m_iFightArea = nArea;
+  ManClass* pEnemy = GetAreaEnemy(nArea);
+  ManClass* pLead = FieldBattleLead();
+  if (!pEnemy || !pLead) return 0;
+  // An enemy with a talk of its own on this map talks instead of fighting; the area stays
+  // pending for the talk's end.
+  if (m_pDialog && GetMapID() >= 1) {
+    m_pDialog->LoadMapDialog(GetMapID());
+    if (m_pDialog->StartTalkWithMan(pEnemy->GetManID(), 0)) {
+      g_GameState.GameMode = 4;
+      pLead->FaceMan(pEnemy);
+      pEnemy->FaceMan(pLead);
+      m_iTalkSpeaker = 0;
+      ClearInputBlock();
+      return 1;
+    }
+  }
+  SetApproachValues(pLead, pEnemy);
+  const int nKind = m_pFieldBattle ? m_pFieldBattle->GetAreaKind(nArea) : 0;
+  if (!nKind) return 0;
+  if (nKind == 3 && !bForce) return 2;
+  InitEnterFight(nArea, m_iFightPlayerInitiative, m_iFightEnemyInitiative);
+  return nKind == 3 ? 2 : 1;
 }
 
 void PeopleClass::StartTestBattle() {

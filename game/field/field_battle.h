@@ -22,6 +22,11 @@ class FieldBattleLink {
   virtual int PickEncounterArea(int nWalked, RoleManGroupClass* pGroup) = 0;
   virtual void SetAreaDefeated(int nArea) = 0;
   virtual void SetNowMap(int nMap) = 0;
+  // Enemy area n (1-based) of the current map: the people slot of its map enemy (0 none; set:
+  // the area's man is shown there) and its kind (1 map enemy, 2 off, 3 random encounter; 0 without an area table or out of range).
+  virtual int GetAreaMan(int nArea) = 0;
+  virtual void SetAreaMan(int nArea, int nSlot) = 0;
+  virtual int GetAreaKind(int nArea) = 0;
   // The battle object.
   virtual void InitCombatData() = 0;
   virtual void ReleaseCombat() = 0;
@@ -40,5 +45,6 @@ class FieldBattleLink {
 // Made by the battle layer; null leaves the field without battles.
 inline FieldBattleLink* (*g_pfnMakeFieldBattle)(PeopleClass* pPeople) = nullptr;
 
-// Sets the lead role's encounter test (the game data's movement link) to the field's.
+// Sets the lead role's encounter test and a map enemy's touch (the game data's movement links)
+// to the field's CheckEncounter and TouchEnemy.
 void InstallFieldBattleLinks();

@@ -315,6 +315,13 @@ void PeopleClass::ClearInputBlock() {
   ++m_nInputResets;
 }
 
+void PeopleClass::RestartIdleTimers() {
+  if (!g_GameState.FieldTimers) return;
+  const DWORD dwNow = GetNowTime();
+  for (FieldIdleActionStruct* p : {&m_IdleAction, &m_IdleAction2})
+    if (p->bEnabled) p->dwStartTime = dwNow;
+}
+
 void PeopleClass::ProcessFrame(int nMode) {
   m_nLastFrameMode = nMode;
   if (nMode == 60 && m_pWorkingHouse) return m_pWorkingHouse->ProcessWorkingHouse();

@@ -30,8 +30,22 @@ class RoleManGroupClass;
 struct AreaRecordStruct;
 struct MapRecordStruct;
 
+// An idle-action timer of the lead role (seven words): enabled, noted action number, noted
+// picture, start time, delay, timing, playing.
+struct FieldIdleActionStruct {
+  std::int32_t bEnabled;
+  std::int32_t nAction;
+  std::int32_t nPicture;
+  DWORD dwStartTime;
+  DWORD dwDelay;
+  std::int32_t bTiming;
+  std::int32_t bPlaying;
+};
+static_assert(sizeof(FieldIdleActionStruct) == 7 * 4);
+
 // List capacities.
 constexpr int kFieldNpcMax = 100;
+constexpr int kFieldMouseHoldWords = 11;
 constexpr int kFieldObjectMax = 40;
 constexpr int kFieldGroundMax = 40;
 constexpr int kFieldMarkMax = 20;
@@ -179,8 +193,15 @@ class PeopleClass {
   // The dialog set that the next video of field command 63 uses for its spoken lines.
   void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = nDialogSet; }
   CQKSurface* GetVideoSurface() { return nullptr; }
-  // The input block cleared.
+  // The input block cleared; ClearInputState(0) is a frame's partial reset (counted apart).
   void ClearInputBlock();
+  void ClearInputState(int bFull) { bFull ? ClearInputBlock() : void(++m_nPartialInputResets); }
+  // Both idle timers start again from now, when the game state's idle option is on, each only
+  // when it is enabled.
+  void RestartIdleTimers();
+  void ClearMouseHold() {
+    for (std::int32_t& w : m_MouseHold) w = 0;
+  }
 
   // ---- Battles (field_battle.cpp) ----
   void InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyInitiative);
@@ -195,6 +216,14 @@ class PeopleClass {
   // Messages of modes 27 and 31 go to the battle object.
   int FieldMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int nMode);
   FieldBattleLink* GetFieldBattle() { return m_pFieldBattle; }
+  // Enemies and encounters: after a battle the fought area's map enemy is hidden and the area
+  // marked defeated (0 when the area has no man: nothing changes); the encounter with enemy
+  // area n (0 nothing, 1 talk or battle started, 2 random-encounter area); the initiatives of
+  // how the lead and the enemy face each other; the man of an area (people slot) or null.
+  int RemoveFightEnemy();
+  int TouchEnemy(int nArea, int bForce);
+  void SetApproachValues(ManClass* pLead, ManClass* pEnemy);
+  ManClass* GetAreaEnemy(int nArea);
   // A map enemy linked with its area record again after a save is loaded (recorded).
   void LinkAreaEnemy(int nManIndex, const AreaRecordStruct* pArea) { m_LinkedAreaEnemies.emplace_back(nManIndex, pArea); }
 
@@ -242,12 +271,12 @@ class PeopleClass {
   int m_iMapBinkId = 0;
   CQKSurface* m_pBackupSurface = nullptr;
   CQKSurface* m_pTalkSurface[2] = {};
-  std::int32_t m_IdleAction[7] = {1};
+  FieldIdleActionStruct m_IdleAction = {1, 0, 0, 0, 0, 0, 0};
   FieldQuakeStruct m_Quake = {};
-  std::int32_t m_MouseHold[11] = {};
+  std::int32_t m_MouseHold[kFieldMouseHoldWords] = {};
   std::int32_t m_FieldInput[8] = {};
   std::int32_t m_FollowPet[28] = {};
-  std::int32_t m_IdleAction2[7] = {1};
+  FieldIdleActionStruct m_IdleAction2 = {1, 0, 0, 0, 0, 0, 0};
   int m_bShowNameTag = 0;
   ManClass* m_pNameTagMan = nullptr;
   FieldWorkshopLink* m_pWorkingHouse = nullptr;
@@ -274,6 +303,7 @@ class PeopleClass {
   MenuKestrel3D* m_pMenu3D = nullptr;
   int m_nVideoDialogSet = 0;
   int m_nInputResets = 0;
+  int m_nPartialInputResets = 0;
   int m_nNewGames = 0;
   int m_nSessionsCleared = 0;
   int m_nMapBinksClosed = 0;

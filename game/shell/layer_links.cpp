@@ -13,6 +13,7 @@
 #include "game/field/map_class.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/panels/general_menu.h"
+#include "game/shell/full_screen_effect.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
 #include "game/shell/shell_panels.h"
@@ -67,6 +68,9 @@ void InstallGameLinks() {
     else g_pGeneralMenu->ShowFrameAt(x, y, nFrame + nPiece, nPanel, pTarget);
   };
   links.pfnShowMessagePanel = ShowMessagePanel;
+  links.pfnPlayFullScreenEffect = [](int nKind) {
+    if (g_pFullScreenEffect) g_pFullScreenEffect->PlayFader(nKind);
+  };
   InstallBattleDataHooks();
   InstallAutoDialogLinks();
   InstallCombatFieldLink();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "base/core/clock.h"
 #include "tests/game/battle/combat_rules_fixture.h"
@@ -160,20 +161,67 @@ TEST_F(GradeTest, FixedDamageGivesEveryHitOneValue) {
   }
 }
 
-TEST_F(GradeTest, GuardOnlyRunsTheActorStatusBonus) {
-  AbilityLevelStruct level = RoleAbilityLevel(114, 20);
-  level.nStatBonus[0] = 100;
-  const int ability = AddAbility({level});
-  Start({{}}, {{}});
-  LearnAbility(PlayerRole(1), ability);
-  SetStatus(Player(1), 20, 1);
-  CombatProgressData& r = Record(kCombatKindDefend, 0, {1}, 1, {1});
+TEST_F(GradeTest, GuardAndEscapeOnlyRunTheActorStatusBonus) {
+  for (const int nKind : {kCombatKindDefend, kCombatKindEscape}) {
+    AbilityLevelStruct level = RoleAbilityLevel(114, 20);
+    level.nStatBonus[0] = 100;
+    const int ability = AddAbility({level});
+    Start({{}}, {{}});
+    LearnAbility(PlayerRole(1), ability);
+    SetStatus(Player(1), 20, 1);
+    CombatProgressData& r = Record(nKind, 0, {1}, 1, {1});
+    Grade().ProcessGrade(&r);
+    EXPECT_EQ(r.TargetResultCount, 0) << nKind;
+    EXPECT_EQ(r.AttackResultCount, 0) << nKind;
+    EXPECT_EQ(r.EnemyHpTotal[0], 0) << nKind;
+    EXPECT_EQ(PlayerRole(1).GetRoleData()->nTempBonus[0], 100) << nKind;
+    Player(1).pRoleData->Status[19] = RoleStatusStruct{};
+    Grade().ProcessGrade(&r);
+    EXPECT_EQ(PlayerRole(1).GetRoleData()->nTempBonus[0], 0) << nKind;
+    m_Combat.reset();
+    m_Players.clear();
+  }
+}
+
+TEST_F(GradeTest, AJointDrainIsSharedWithTheRemainderOnTheFirstActor) {
+  // Only the first of three attackers wears the fang: its 50 % of a hit of -21 drains 10.
+  ItemDataStruct fang = RoleItem(1, {}, 71, 50);
+  const int id = AddItem(fang);
+  RulesMember fighter;
+  fighter.nAttr[0] = 10;
+  Start({fighter, fighter, fighter}, {RulesMember{1000}});
+  Equip(PlayerRole(1), id);
+  MetierRecordStruct attack = RulesAttack(100, 0, -1, 1);
+  CombatProgressData& r = Record(kCombatKindAttack, 0, {1, 2, 3}, 1, {1});
+  r.pAttackData = &attack;
   Grade().ProcessGrade(&r);
-  EXPECT_EQ(r.TargetResultCount, 0);
-  EXPECT_EQ(PlayerRole(1).GetRoleData()->nTempBonus[0], 100);
-  Player(1).pRoleData->Status[19] = RoleStatusStruct{};
-  Grade().ProcessGrade(&r);
-  EXPECT_EQ(PlayerRole(1).GetRoleData()->nTempBonus[0], 0);
+  ASSERT_EQ(r.TargetResult[0].Hit[0].nHpAmount, -63);
+  ASSERT_EQ(r.AttackResultCount, 3);
+  const int want[3] = {4, 3, 3};
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(r.AttackResult[a].Index, a + 1);
+    EXPECT_EQ(r.AttackResult[a].Hit[0].nHpAmount, want[a]) << a;
+    EXPECT_EQ(r.PlayerHpTotal[a], want[a]) << a;
+  }
+}
+
+TEST_F(GradeTest, TotalsGoToTheMemberOfTheirSideOnly) {
+  auto pRecord = std::make_unique<CombatProgressData>();
+  CombatProgressData& r = *pRecord;
+  ClearCombatProgressData(&r);
+  for (const int d : {-12, -20, -8}) GradeClass::AddHpTotal(&r, 1, 2, d);
+  GradeClass::AddMpTotal(&r, 0, 25, -7);
+  GradeClass::AddHpTotal(&r, 2, 1, -99);  // the extra side keeps no totals
+  GradeClass::AddHpTotal(&r, 0, 28, -99);  // past the totals
+  EXPECT_EQ(r.EnemyHpTotal[1], -40);
+  EXPECT_EQ(r.PlayerMpTotal[24], -7);
+  int nOther = 0;
+  for (int i = 0; i < kCombatMemberTotals; ++i) {
+    if (i != 1) nOther += std::abs(r.EnemyHpTotal[i]);
+    nOther += std::abs(r.PlayerHpTotal[i]) + std::abs(r.EnemyMpTotal[i]);
+    if (i != 24) nOther += std::abs(r.PlayerMpTotal[i]);
+  }
+  EXPECT_EQ(nOther, 0);
 }
 
 TEST_F(GradeTest, APetSkillOneOfEightyMakesTheAttackPercentSeventyNine) {

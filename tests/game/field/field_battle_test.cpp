@@ -4,12 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/core/clock.h"
 #include "base/sound/qk_sound.h"
 #include "engine/core/ks_mem_sys.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/enemy_schedule.h"
+#include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
+#include "game/data/man_class.h"
+#include "game/data/role_data.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
+#include "game/field/dialog.h"
 #include "game/field/people_class.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -20,6 +31,11 @@
 namespace wq7::test {
 namespace {
 
+// The shell's fader, watched in its place (a played fader costs seconds under the sanitizers):
+// each call's kind and the loading flag at that moment.
+std::vector<std::pair<int, int>> g_FieldBattleFaders;
+void FieldBattleWatchFader(int nKind) { g_FieldBattleFaders.emplace_back(nKind, g_bLoading); }
+
 class FieldBattleTest : public GameFixture {
  protected:
   FieldBattleTest() {
@@ -28,8 +44,17 @@ class FieldBattleTest : public GameFixture {
   }
   ~FieldBattleTest() override {
     g_DebugFlags = 0;
+    if (m_bFadersWatched) g_GameLinks.pfnPlayFullScreenEffect = m_pfnShellFader;
     ClearTestClock();
   }
+  void WatchFaders() {
+    m_pfnShellFader = g_GameLinks.pfnPlayFullScreenEffect;
+    m_bFadersWatched = true;
+    g_FieldBattleFaders.clear();
+    g_GameLinks.pfnPlayFullScreenEffect = FieldBattleWatchFader;
+  }
+  void (*m_pfnShellFader)(int) = nullptr;
+  bool m_bFadersWatched = false;
 
   void StartOnMap2() {
     ASSERT_EQ(StartGame("MAP=2 /w"), 1);
@@ -38,6 +63,9 @@ class FieldBattleTest : public GameFixture {
     ASSERT_GT(g_pPeople->GetEnemyAreaCount(), 0);
     g_GameState.BattleMode = 1;
     g_GameState.BattleSpeed = 100;
+  }
+  static EnemyScheduleClass* Roster() {
+    return g_pCombat ? dynamic_cast<EnemyScheduleClass*>(g_pCombat->GetFightManData()) : nullptr;
   }
   static int UsedBlocksOfHeap(int heap) {
     const std::string info = KSMemGetHeapInfo(heap);
@@ -91,6 +119,7 @@ TEST_F(FieldBattleTest, F8StartsATestBattleThatVWinsAndTheFieldComesBackWithItsM
 // One started game for the link's edge cases (a start costs seconds under the sanitizers).
 TEST_F(FieldBattleTest, ReturnModeFailuresFirstFrameExitAndTheNoBattleSwitch) {
   StartOnMap2();
+  WatchFaders();
   // The field returns to the mode current when the battle was prepared; F12 is a developer's.
   g_GameState.GameMode = 7;
   g_pPeople->InitEnterFight(1, 0, 0);
@@ -104,6 +133,9 @@ TEST_F(FieldBattleTest, ReturnModeFailuresFirstFrameExitAndTheNoBattleSwitch) {
   EXPECT_EQ(g_GameState.GameMode, 32);
   Frame();
   EXPECT_EQ(g_GameState.GameMode, 7);
+  // The area had no map enemy on the field: it is not marked defeated.
+  ASSERT_NE(Roster(), nullptr);
+  EXPECT_NE(Roster()->GetAreaState(1), kAreaStateDefeated);
 
   // An area that cannot be built leaves the mode alone.
   g_GameState.GameMode = 2;
@@ -120,6 +152,7 @@ TEST_F(FieldBattleTest, ReturnModeFailuresFirstFrameExitAndTheNoBattleSwitch) {
   EXPECT_EQ(g_GameState.GameMode, 32);
   Frame();
   EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(g_FieldBattleFaders.size(), 2u) << "one fader for each battle start";
 
   // The no-battle switch stops encounters and test battles.
   g_DebugFlags = kDebugDeveloper | kDebugNoRandomBattles;
@@ -130,6 +163,134 @@ TEST_F(FieldBattleTest, ReturnModeFailuresFirstFrameExitAndTheNoBattleSwitch) {
   g_DebugFlags = kDebugDeveloper;
   g_pPeople->StartTestBattle();
   EXPECT_EQ(g_GameState.GameMode, 30);
+}
+
+// Map 2's areas: 1 a respawning map enemy (man 32, who has a talk on map 2), 2 a random
+// encounter zone, 3 a scripted fight. One started game for the touch, the battle it starts and
+// its end, and the random encounter.
+TEST_F(FieldBattleTest, TouchingAnEnemyTalksOrFightsAndTheFieldTidiesUpAfterTheBattle) {
+  StartOnMap2();
+  PeopleClass& field = *g_pPeople;
+  RoleManClass* pLead = g_pRoleManGroupControl->GetNowRoleManGroup()->GetNowRoleMan();
+  ASSERT_NE(pLead, nullptr);
+  // The test's two men stand in the field's people list for the test; the field's own list
+  // comes back at the end.
+  const int nOwnNpcCount = field.m_iNpcCount;
+  ManClass* pOwnNpc[2] = {field.m_pNpcMan[0], field.m_pNpcMan[1]};
+  ManClass enemy, zoneMan;
+  enemy.m_ManInfo.ManID = 32;
+  zoneMan.m_ManInfo.ManID = 33;
+  field.m_pNpcMan[0] = &enemy;
+  field.m_pNpcMan[1] = &zoneMan;
+  field.m_iNpcCount = 2;
+  field.GetFieldBattle()->SetAreaMan(1, 1);
+  field.GetFieldBattle()->SetAreaMan(2, 2);
+  EXPECT_EQ(field.GetAreaEnemy(1), &enemy);
+  EXPECT_EQ(field.GetAreaEnemy(3), nullptr);
+  // The lead stands 100 pixels west of the enemy.
+  pLead->SetPosition(300, 300);
+  enemy.SetPosition(400, 300);
+  zoneMan.SetPosition(400, 300);
+
+  // Initiatives by facing: directions 0 east, 2 south, 4 west, 6 north.
+  struct Facing {
+    int nLeadDir, nEnemyDir, nPlayer, nEnemy;
+  };
+  for (const Facing f : {Facing{0, 4, 0, 0}, Facing{0, 6, 10, -10}, Facing{2, 0, 10, -10}, Facing{2, 4, -10, 10},
+                         Facing{4, 6, -10, 10}, Facing{0, 0, 20, -20}, Facing{2, 6, 5, -5}, Facing{4, 4, -20, 20},
+                         Facing{4, 0, 0, 0}}) {
+    pLead->m_Dir = f.nLeadDir;
+    enemy.m_Dir = f.nEnemyDir;
+    field.SetApproachValues(pLead, &enemy);
+    EXPECT_EQ(field.m_iFightPlayerInitiative, f.nPlayer) << f.nLeadDir << " " << f.nEnemyDir;
+    EXPECT_EQ(field.m_iFightEnemyInitiative, f.nEnemy) << f.nLeadDir << " " << f.nEnemyDir;
+  }
+
+  // An enemy with a talk on the map talks: mode 4, the lead turns to it, the area kept pending.
+  Dialog talk(&field);
+  Dialog* pOwnDialog = field.m_pDialog;
+  field.m_pDialog = &talk;
+  pLead->m_Dir = 4;
+  field.m_iTalkSpeaker = 7;
+  EXPECT_EQ(field.TouchEnemy(1, 0), 1);
+  EXPECT_EQ(g_GameState.GameMode, 4);
+  EXPECT_EQ(field.m_iFightArea, 1);
+  EXPECT_EQ(field.m_iTalkSpeaker, 0);
+  EXPECT_EQ(pLead->GetDir(), 0);
+  field.m_pDialog = pOwnDialog;
+  g_GameState.GameMode = 2;
+
+  // A random-encounter zone fights only when forced; a missing man starts nothing.
+  EXPECT_EQ(field.TouchEnemy(2, 0), 2);
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(field.TouchEnemy(3, 1), 0);
+  EXPECT_EQ(g_GameState.GameMode, 2);
+
+  // Without a talk the touch starts the battle with the initiatives: the lead sees the
+  // enemy's back.
+  pLead->m_Dir = 0;
+  enemy.m_Dir = 0;
+  field.m_IdleAction.dwStartTime = field.m_IdleAction2.dwStartTime = 5;
+  field.m_IdleAction2.bEnabled = 0;
+  g_GameState.FieldTimers = 1;
+  for (std::int32_t& w : field.m_MouseHold) w = 3;
+  WatchFaders();
+  EXPECT_EQ(field.TouchEnemy(1, 0), 1);
+  ASSERT_EQ(g_GameState.GameMode, 30);
+  EXPECT_EQ(field.m_iFightPlayerInitiative, 20);
+  EXPECT_EQ(field.m_iFightEnemyInitiative, -20);
+  Frame();
+  ASSERT_EQ(g_GameState.GameMode, 31);
+  ASSERT_EQ(g_FieldBattleFaders.size(), 1u);
+  EXPECT_EQ(g_FieldBattleFaders[0].first, 0);
+  EXPECT_EQ(g_FieldBattleFaders[0].second, 1) << "the fader plays while the loading flag is set";
+  EXPECT_EQ(g_bLoading, 0);
+  ASSERT_NE(Roster(), nullptr);
+  EXPECT_EQ(Roster()->GetEnemyTeam()->nInitiative, -20);
+  EXPECT_EQ(Roster()->GetPlayerTeam()->nInitiative, 20);
+  const int nPartialResets = field.m_nPartialInputResets;
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_GT(field.m_nPartialInputResets, nPartialResets) << "each battle step ends with a partial input reset";
+
+  // Won and left: the enemy is hidden, its area defeated, idle timers and the hold block reset.
+  const DWORD dwBattleStart = GetNowTime();
+  g_DebugFlags = kDebugDeveloper;
+  PostMessageA(g_hMainWnd, WM_CHAR, 'v', 0);
+  for (int i = 0; i < 20 && g_GameState.GameMode == 31; ++i) Frame();
+  ASSERT_EQ(g_GameState.GameMode, 32);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(g_bLoading, 0);
+  EXPECT_NE(enemy.TestStatusFlag(kManStatusHidden), 0u);
+  EXPECT_EQ(zoneMan.TestStatusFlag(kManStatusHidden), 0u);
+  EXPECT_EQ(Roster()->GetAreaState(1), kAreaStateDefeated);
+  EXPECT_EQ(field.m_iFightArea, 0);
+  EXPECT_GE(field.m_IdleAction.dwStartTime, dwBattleStart);
+  EXPECT_EQ(field.m_IdleAction2.dwStartTime, 5u) << "a disabled idle timer stays";
+  for (const std::int32_t w : field.m_MouseHold) EXPECT_EQ(w, 0);
+
+  // The random encounter: the lead's warding light keeps it away; else the zone's touch starts
+  // the battle and the walking frame skips its drawing.
+  pLead->GetRoleData()->nMapMarkerFlag = 1;
+  for (int i = 0; i < 100; ++i) ASSERT_FALSE(field.CheckEncounter(1000000));
+  pLead->GetRoleData()->nMapMarkerFlag = 0;
+  g_GameState.SkipFrame = 0;
+  bool bFought = false;
+  for (int i = 0; i < 400 && !bFought; ++i) bFought = field.CheckEncounter(1000000);
+  ASSERT_TRUE(bFought);
+  EXPECT_EQ(g_GameState.GameMode, 30);
+  EXPECT_EQ(g_GameState.SkipFrame, 1);
+  EXPECT_EQ(field.m_iFightArea, 2);
+  Frame();
+  ASSERT_EQ(g_GameState.GameMode, 31);
+  field.ForceEndBattle();
+  EXPECT_EQ(g_GameState.GameMode, 32);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_NE(zoneMan.TestStatusFlag(kManStatusHidden), 0u);
+  field.m_iNpcCount = nOwnNpcCount;
+  field.m_pNpcMan[0] = pOwnNpc[0];
+  field.m_pNpcMan[1] = pOwnNpc[1];
 }
 
 }  // namespace
