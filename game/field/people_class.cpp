@@ -238,7 +238,11 @@ void PeopleClass::RestoreSurfaces() {
 
 void PeopleClass::SetMap(MapClass* pMap) { m_pMap = pMap; }
 
-int PeopleClass::GetMapID() const { return m_pMap ? m_pMap->GetMapID() : 0; }
+// The loaded map's id; before a map is loaded, the map the field was started on.
+int PeopleClass::GetMapID() const {
+  const int nLoaded = m_pMap ? m_pMap->GetMapID() : 0;
+  return nLoaded ? nLoaded : m_nMap;
+}
 int PeopleClass::IsHalfSpeedMap() const { return m_pMap ? m_pMap->IsHalfSpeedMap() : 0; }
 int PeopleClass::IsWorldExitMap() const {
   const MapRecordStruct* pRecord = m_pMap ? m_pMap->GetNowMapRecord() : nullptr;

@@ -253,6 +253,10 @@ class PetTest : public SidesTest {
 
 TEST_F(PetTest, ACalledPetEntersAndItsSummonerOwnsIt) {
   StartWithPets();
+  // The battle's opening camera move ends first: a move asked during another is dropped.
+  CombatCameraControl* pCamera = m_Combat->GetCameraControl();
+  for (int i = 0; i < 400 && pCamera->GetMoveCommand()->nKind; ++i) pCamera->Update(0.03f);
+  ASSERT_EQ(pCamera->GetMoveCommand()->nKind, 0);
   m_Combat->m_nPetCaller = 2;
   m_Combat->CallPet(1);
   ASSERT_EQ(Extra(3).bPresent, 1);

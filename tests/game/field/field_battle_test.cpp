@@ -64,6 +64,11 @@ class FieldBattleTest : public GameFixture {
     g_GameState.BattleMode = 1;
     g_GameState.BattleSpeed = 100;
   }
+  // The battle camera's opening move holds the battle's time until it ends.
+  static void WaitForCameraMove() {
+    for (int i = 0; i < 400 && g_pCombat && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) Frame();
+    ASSERT_EQ(g_pCombat->GetCameraControl()->GetMoveCommand()->nKind, 0) << "the camera move ends";
+  }
   static EnemyScheduleClass* Roster() {
     return g_pCombat ? dynamic_cast<EnemyScheduleClass*>(g_pCombat->GetFightManData()) : nullptr;
   }
@@ -97,6 +102,8 @@ TEST_F(FieldBattleTest, F8StartsATestBattleThatVWinsAndTheFieldComesBackWithItsM
     PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
     Frame();
   }
+  ASSERT_EQ(g_pCombat->GetCombatDialog()->GetTalkStep(), -1) << "the opening talk ends";
+  WaitForCameraMove();
   const int nGaugeBefore = g_pCombat->GetPlayerTeam()->Man[0].nGauge;
   for (int i = 0; i < 6; ++i) Frame();
   EXPECT_GT(g_pCombat->GetPlayerTeam()->Man[0].nGauge, nGaugeBefore);
@@ -235,7 +242,9 @@ TEST_F(FieldBattleTest, TouchingAnEnemyTalksOrFightsAndTheFieldTidiesUpAfterTheB
   g_GameState.FieldTimers = 1;
   for (std::int32_t& w : field.m_MouseHold) w = 3;
   WatchFaders();
+  field.m_pDialog = nullptr;  // no talk object: the touch fights
   EXPECT_EQ(field.TouchEnemy(1, 0), 1);
+  field.m_pDialog = pOwnDialog;
   ASSERT_EQ(g_GameState.GameMode, 30);
   EXPECT_EQ(field.m_iFightPlayerInitiative, 20);
   EXPECT_EQ(field.m_iFightEnemyInitiative, -20);
@@ -248,6 +257,7 @@ TEST_F(FieldBattleTest, TouchingAnEnemyTalksOrFightsAndTheFieldTidiesUpAfterTheB
   ASSERT_NE(Roster(), nullptr);
   EXPECT_EQ(Roster()->GetEnemyTeam()->nInitiative, -20);
   EXPECT_EQ(Roster()->GetPlayerTeam()->nInitiative, 20);
+  WaitForCameraMove();
   const int nPartialResets = field.m_nPartialInputResets;
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_GT(field.m_nPartialInputResets, nPartialResets) << "each battle step ends with a partial input reset";
