@@ -22,7 +22,7 @@ struct DataRow {
 std::vector<DataRow> DefaultDataRows() {
   std::vector<DataRow> rows = {
       {0, 1, 2},        // music track of the title screen and the collection book
-      {2, 1, 201},      // new-game start map
+      {2, 1, 1},        // new-game start map (both editions start on map 1)
       {3, 400, 400},    // lead role x on the start map
       {4, 300, 300},    // lead role y
       {5, 400, 400},    // map point the view is centred on, x

@@ -5,6 +5,8 @@
 // layer runs and is tested alone. Main thread only. Tests reset it with ResetGameLinks.
 #pragma once
 
+class PeopleClass;
+
 struct GameLinks {
   // The field: the current map's size in pixels. 0 without a map (the sizes are left alone).
   int (*pfnGetMapSize)(int* pnWidth, int* pnHeight) = nullptr;
@@ -37,6 +39,12 @@ struct GameLinks {
   // The shell: the full-screen fader nKind played over the picture on screen; it returns when
   // the fader has run (the field plays kind 0 at a battle start).
   void (*pfnPlayFullScreenEffect)(int nKind) = nullptr;
+  // The shell: the blocking full-screen fade-out (CFullScreenEffect::FadeOut; kind 1 to black).
+  void (*pfnFullScreenFadeOut)(int nKind) = nullptr;
+  // The main menu opened over the field (MainMenuSelectClass::OpenMainMenu, game mode 46).
+  void (*pfnOpenMainMenu)(PeopleClass* pPeople) = nullptr;
+  // Autosave slot nSlot (0..3) written for the field (where the main menu's autosave forwards).
+  void (*pfnWriteAutoSave)(PeopleClass* pPeople, int nSlot) = nullptr;
 };
 
 extern GameLinks g_GameLinks;

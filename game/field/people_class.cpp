@@ -125,7 +125,7 @@ void RemovePeopleHooks() {
 }  // namespace
 
 PeopleClass::PeopleClass() {
-  ClearInputBlock();
+  ClearInputState(1);
   m_nInputResets = 0;
   m_pSchedule = MakePeoplePart<ScheduleClass>("Schedule Class Init error", __LINE__);
   m_pDialog = MakePeoplePart<Dialog>("Dialog Class Init error", __LINE__, this);
@@ -312,81 +312,7 @@ void PeopleClass::RegenerateTeam() {
   if (RoleManGroupClass* g = PartyGroup()) g->RegenerateTeamMan();
 }
 
-// ---- Stand-in behaviour of later field calls ----
-
-void PeopleClass::ClearInputBlock() {
-  std::memset(m_FieldInput, 0, sizeof m_FieldInput);
-  ++m_nInputResets;
-}
-
-void PeopleClass::RestartIdleTimers() {
-  if (!g_GameState.FieldTimers) return;
-  const DWORD dwNow = GetNowTime();
-  for (FieldIdleActionStruct* p : {&m_IdleAction, &m_IdleAction2})
-    if (p->bEnabled) p->dwStartTime = dwNow;
-}
-
-void PeopleClass::ProcessFrame(int nMode) {
-  m_nLastFrameMode = nMode;
-  if (nMode == 60 && m_pWorkingHouse) return m_pWorkingHouse->ProcessWorkingHouse();
-  if (nMode == 30) return StartBattle(m_pMenu3D);
-  if (nMode == 31) return RunBattle();
-  if (nMode == 32) return EndBattle();
-  if (m_pMap && m_pMap->GetMapID()) {
-    RenderSmallMap(1);
-  } else if (CWQGraphics* pGraphics = GetWQGraphics()) {
-    pGraphics->ClearBackBufferOnly(0);
-  }
-  FlipScreen();
-}
-
-void PeopleClass::SetGameDifficulty(int n) {
-  if (n < 0 || n > 2) return;
-  g_GameState.Difficulty = n;
-  if (!g_pGameEvent || !g_pDefaultData) return;
-  for (int d = 0; d < 3; ++d) {
-    const int nFlag = g_pDefaultData->GetDefaultData(282 + d);
-    if (d == n)
-      g_pGameEvent->SetEventFlag(nFlag);
-    else
-      g_pGameEvent->ClearEventFlag(nFlag);
-  }
-}
-
-int PeopleClass::StartOnMap(MapClass* pMap, int nMap) {
-  // The map table must hold the map (a map object without a table takes any id).
-  if (pMap && pMap->m_pLinkTable && (nMap < 1 || nMap > pMap->GetSmallMapCount())) return 0;
-  m_pMap = pMap;
-  m_nMap = nMap;
-  m_bMapStarted = 1;
-  if (m_pFieldBattle) m_pFieldBattle->SetNowMap(nMap);
-  m_iFightArea = 0;
-  g_GameState.GameMode = 2;
-  return 1;
-}
-
-// A new game on the start map (default datum 2) with the given lead role, in the field's
-// order: the lead role, the new-game story set-up (flags and start items), the formations
-// cleared, the party made around the lead, the start map marked visited; then game mode 2 and
-// the difficulty of the game state. The name text is not used.
-void PeopleClass::InitStartNewGame(MapClass* pMap, int nRole, char*) {
-  m_pMap = pMap;
-  m_nMap = g_pDefaultData ? g_pDefaultData->GetDefaultData(2) : 0;
-  m_bMapStarted = 1;
-  if (m_pFieldBattle) m_pFieldBattle->SetNowMap(m_nMap);
-  m_iFightArea = 0;
-  if (g_pRoleManGroupControl) {
-    RoleManGroupControlClass& party = *g_pRoleManGroupControl;
-    party.SetNowRoleIndex(nRole);
-    party.ProcessStartNewGameStory(kStartGameNew, nullptr);
-    if (RoleManGroupClass* pGroup = party.GetNowRoleManGroup()) pGroup->ClearAllArrays();
-    party.InitStartNewGame();
-    if (RoleManGroupClass* pGroup = party.GetNowRoleManGroup()) pGroup->SetSmallMapFlag(m_nMap);
-  }
-  g_GameState.GameMode = 2;
-  SetGameDifficulty(g_GameState.Difficulty);
-  ++m_nNewGames;
-}
+// ---- Calls later field issues build ----
 
 // Field commands belong to the command dispatcher (not built yet): nothing happens.
 void PeopleClass::RunEventCommand(int, int, int, int) {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/data/man_class.h"
+#include "game/data/role_group.h"
 #include "game/field/field_battle.h"
 #include "game/field/field_draw_groups.h"
 #include "game/field/field_quake.h"
@@ -42,6 +43,17 @@ struct FieldIdleActionStruct {
   std::int32_t bPlaying;
 };
 static_assert(sizeof(FieldIdleActionStruct) == 7 * 4);
+
+// Words of the input block m_FieldInput.
+enum FieldInputWord {
+  kInputConfirm = 0, kInputLeftDown, kInputLeftClick, kInputRightDown, kInputRightClick, kInputControl,
+  kInputShiftReleased, kInputKey
+};
+// Words of the click-and-hold block m_MouseHold.
+enum FieldHoldWord {
+  kHoldPressed = 0, kHoldArmed, kHoldWindowOver, kHoldSecondClick, kHoldPressX, kHoldPressY, kHoldPressTime,
+  kHoldClickTime, kHoldRepeat, kHoldSavedPace, kHoldRepeatTime
+};
 
 // List capacities.
 constexpr int kFieldNpcMax = 100;
@@ -157,7 +169,7 @@ class PeopleClass {
   void StartTalkWith(ManClass* pMan);
   // A touched man: chests open, else the man's schedule step fires or its talk starts.
   void TouchMan(ManClass* pMan);
-  // The chest opening (its own issue builds it): the man and the time are noted.
+  // Opening a chest the lead role reached (field_services.cpp).
   void StartTreasure(ManClass* pMan);
 
   // ---- Drawing (field_render.cpp) ----
@@ -176,15 +188,61 @@ class PeopleClass {
   // The cover copies of this frame's non-empty groups (layers 1..4, then the main cover).
   void CopyCoverLayers();
 
-  // ---- Calls later field issues build; their stand-in behaviour ----
-  // The field's frame: the battle modes, else the map drawn and flipped.
-  void ProcessFrame(int nMode);
+  // ---- Frame and input (field_frame.cpp) ----
+  // The frame prologue, then the handler of the mode; false for a mode outside 2..60 or one
+  // without a handler (the frame then does nothing).
+  bool ProcessFrame(int nMode);
+  // A window message to the handler of the mode; 0 for a mode without one.
+  int ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, int nMode);
+  // The input block reset: the key stays only when it is an arrow (200, 208, 203, 205); a full
+  // reset also drops left down, right down and the key. ClearInputBlock is the full reset.
+  void ClearInputState(int bFull);
+  void ClearInputBlock() { ClearInputState(1); }
+  // The field commands' switch of party control (a, b unused): see field_frame.cpp.
+  void SetPartyControl(int a, int b, int bEnable, int bFollow);
+  // The pet-jump test at a mouse point (relative to the map's centring), and arming the jump.
+  bool IsPetMoveTarget(int mx, int my);
+  void ArmPetMove();
+  void ClearMouseHold() {
+    for (std::int32_t& w : m_MouseHold) w = 0;
+  }
+
+  // ---- Entering maps and starting a game (field_enter.cpp) ----
+  // Moves the party to another small map; x = y = -1 keeps the lead role's position. A map
+  // that cannot be loaded ends the program through the fatal exit report.
+  void RoleEnterOtherSmallMap(int nMap, int x, int y);
+  void RoleDirectEnterOtherSmallMap(int nMap);
+  // A new game on the start map (default datum 2) with the given controlled role.
+  void InitStartNewGame(MapClass* pMap, int nRole, char* pszName);
+  // The developer's direct start ("MAP="): false when the map cannot be loaded.
+  bool DirectStart(MapClass* pMap, int nMap);
+  bool EnterSchedule(int nMap);
+  bool UpdateSchedules();
+  bool SchedulePass();
+  bool CheckLinkJump();
+  void PlaceMapEventMarkers();
+  void ApplyMapLook();
+  void ReloadMap();
   // 0, 1 or 2: stored, and of the three difficulty story flags (default data 282..284) the
   // matching one set and the other two cleared; any other value changes nothing.
   void SetGameDifficulty(int n);
-  // The developer's direct start: 0 for a map the map table does not hold.
-  int StartOnMap(MapClass* pMap, int nMap);
-  void InitStartNewGame(MapClass* pMap, int nRole, char* pszName);
+
+  // ---- Autosave, idle action, chests, short modes (field_services.cpp) ----
+  void AutoSaveStep();
+  // The command handlers' field state; a value other than 1 may write autosave slot 0.
+  void SetFieldState(int n);
+  int GetFieldState() const { return m_iFieldState; }
+  void IdleStep();
+  void StopIdle();
+  void StartNarration(int nNarration, DWORD dwHoldTime);
+  void TestFlagRange(int nValue, int nRange, int nTargetFlag);
+  void TestMapTourStep();
+  // Both idle timers start again from now, when the game state's idle option is on, each only
+  // when it is enabled.
+  void RestartIdleTimers();
+
+  // ---- Calls later field issues build ----
+  // Field commands belong to the command dispatcher (not built yet): recorded, nothing runs.
   void RunEventCommand(int nCode, int nArg1, int nArg2, int nReturnMode);
   int ResetGameState() { return 0; }
   void PlaceNewGameObjects() {}
@@ -193,15 +251,6 @@ class PeopleClass {
   // The dialog set that the next video of field command 63 uses for its spoken lines.
   void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = nDialogSet; }
   CQKSurface* GetVideoSurface() { return nullptr; }
-  // The input block cleared; ClearInputState(0) is a frame's partial reset (counted apart).
-  void ClearInputBlock();
-  void ClearInputState(int bFull) { bFull ? ClearInputBlock() : void(++m_nPartialInputResets); }
-  // Both idle timers start again from now, when the game state's idle option is on, each only
-  // when it is enabled.
-  void RestartIdleTimers();
-  void ClearMouseHold() {
-    for (std::int32_t& w : m_MouseHold) w = 0;
-  }
 
   // ---- Battles (field_battle.cpp) ----
   void InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyInitiative);
@@ -213,7 +262,7 @@ class PeopleClass {
   void StartTestBattle();
   void StartDebugBattle(int nArea, int bDebug, int bNoCombatants);
   void ForceEndBattle();
-  // Messages of modes 27 and 31 go to the battle object.
+  // Messages of modes 27 and 31 go to the battle object (ProcessMessage forwards them).
   int FieldMsgProc(UINT message, WPARAM wParam, LPARAM lParam, int nMode);
   FieldBattleLink* GetFieldBattle() { return m_pFieldBattle; }
   // Enemies and encounters: after a battle the fought area's map enemy is hidden and the area
@@ -298,7 +347,31 @@ class PeopleClass {
   CoverBoxStruct m_CoverBox[kDrawGroupCount] = {};
   int m_nCoverBoxMap = 0;
 
-  // ---- Stand-in state of the calls later issues build ----
+  // The treasure record of the chest being opened (the role group fills it).
+  TreasureGetStruct m_Treasure = {};
+  // Timers of the walking frame and the short modes (start times; 0 before the first use).
+  DWORD m_dwMenTimer = 0, m_dwEdgeTimer = 0, m_dwKeyGTimer = 0, m_dwActTimer = 0, m_dwKeyQTimer = 0;
+  DWORD m_dwKeyTimer = 0, m_dwChestTimer = 0, m_dwTreasureTimer = 0;
+  int m_bFrameTimersStarted = 0;
+  // The autosave timers (kept for the whole run) and slot 0's remembered time.
+  DWORD m_dwAutoSaveTimer[3] = {};
+  int m_bAutoSaveStarted = 0;
+  DWORD m_dwSlot0Time = 0;
+  // The act request of this walking frame (Control with Space or Enter).
+  int m_bActRequest = 0;
+  // The start time of the timed pause (mode 15), kept by the command handlers.
+  DWORD m_dwPauseStart = 0;
+  // The pet jump: offsets of the role and the target relative to the view.
+  int m_iPetJumpRole[2] = {}, m_iPetJumpTarget[2] = {};
+  // The developer's test-map tour.
+  int m_bMapTour = 0, m_iMapTourFirst = 0, m_iMapTourNow = 0, m_iMapTourEntered = 0;
+  DWORD m_dwMapTourInterval = 0, m_dwMapTourTime = 0;
+  int m_iPreviewCursor = 0;
+  // The named steps of the handlers later issues build: how often each ran.
+  int m_nNamedSteps = 0;
+
+  // ---- State kept for callers and tests ----
+  // The map the field was last started on (GetMapID answers it until a map is loaded).
   int m_nMap = 0;
   MenuKestrel3D* m_pMenu3D = nullptr;
   int m_nVideoDialogSet = 0;
@@ -324,7 +397,35 @@ class PeopleClass {
   void FlashStep();
   void DrawMapVideoFrame();
   void ClassifyMan(ManClass* pMan);
+  // field_frame.cpp
+  void FramePrologue(int nMode);
+  void WalkingFrame();
+  void MenUpdate();
+  void WalkingUpdate();
+  int KeyboardHandling();
+  void MenuStep();
+  void WalkToPoint(int mx, int my, int nPace);
+  void HoldEnd();
+  void TalkHover(ManClass* pMan);
+  void ObjectHover(ManClass* pMan);
+  int ConfirmMessage(UINT message, WPARAM wParam);
+  void WalkingMessage(UINT message, WPARAM wParam);
+  void TalkStart();
+  void NamedStep() { ++m_nNamedSteps; }
+  // field_enter.cpp
+  bool PartyMemberRule(int nSlot, int nIndex, const ScheduleDataStruct* pRecord);
+  ManClass* EntryMan(int nSlot, int nIndex);
+  // field_services.cpp
+  void ChestOpeningStep();
+  void TakeTreasure();
+  void TreasureWindowStep();
+  void WriteAutoSave(int nSlot);
 };
+
+// The key word a walking-field message gives (DirectInput scan code; -1 for an arrow's
+// release), or nKey unchanged for a message that sets none. The direction keys read the
+// current state of the other keys (GetAsyncKeyState).
+int FieldTranslateKey(UINT message, WPARAM wParam, int nKey);
 
 extern PeopleClass* g_pPeople;
 // The last field object made (null after its destruction). The field's answers in the game

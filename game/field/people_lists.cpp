@@ -210,8 +210,3 @@ void PeopleClass::TouchMan(ManClass* pMan) {
   }
   StartTalkWith(pMan);
 }
-
-void PeopleClass::StartTreasure(ManClass* pMan) {
-  m_pTreasureMan = pMan;
-  m_dwTreasureTime = GetNowTime();
-}

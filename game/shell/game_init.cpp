@@ -83,7 +83,7 @@ int InitGame(HINSTANCE, const char* pszCommandLine) {
     if (!options.nStartMap) {
       EnterTitle(1);
     } else {
-      if (!g_pPeople->StartOnMap(g_pMapData, options.nStartMap)) {
+      if (!g_pPeople->DirectStart(g_pMapData, options.nStartMap)) {
         DestroyWindow(g_hMainWnd);
         return 0;
       }

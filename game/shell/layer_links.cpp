@@ -13,6 +13,8 @@
 #include "game/field/map_class.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/panels/general_menu.h"
+#include "game/mainmenu/main_menu_select.h"
+#include "game/screens/save_load_menu.h"
 #include "game/shell/full_screen_effect.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
@@ -77,4 +79,11 @@ void InstallGameLinks() {
   links.pfnFullScreenFadeIn = [](int nKind) {
     if (g_pFullScreenEffect) g_pFullScreenEffect->FadeIn(nKind);
   };
+  links.pfnFullScreenFadeOut = [](int nKind) {
+    if (g_pFullScreenEffect) g_pFullScreenEffect->FadeOut(nKind);
+  };
+  links.pfnOpenMainMenu = [](PeopleClass* pPeople) {
+    if (g_pMainMenuSelect) g_pMainMenuSelect->OpenMainMenu(pPeople);
+  };
+  links.pfnWriteAutoSave = [](PeopleClass* pPeople, int nSlot) { MenuSaveLoadFileClass::WriteAutoSave(pPeople, nSlot); };
 }

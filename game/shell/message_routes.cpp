@@ -41,7 +41,7 @@ class ShellMessageRoutes : public GameMessageHandlers {
     if (g_pMenuCollection) g_pMenuCollection->MsgProc(hWnd, message, wParam, lParam);
   }
   int FieldMsgProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, int nGameMode) override {
-    return g_pPeople ? g_pPeople->FieldMsgProc(message, wParam, lParam, nGameMode) : 0;
+    return g_pPeople ? g_pPeople->ProcessMessage(message, wParam, lParam, nGameMode) : 0;
   }
   void SetCursorType(int nShape) override {
     if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);

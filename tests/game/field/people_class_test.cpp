@@ -30,7 +30,11 @@ class FieldPeopleTest : public GameFixture {
   void SetUp() override {
     ASSERT_EQ(StartGame("MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768"), 1);
     ASSERT_NE(g_pPeople, nullptr);
+    // The direct start placed map 1's people; the tests make their own from empty lists.
+    People().ReleaseAllMen();
     ASSERT_EQ(g_pMapData->LoadMap(1), 1);
+    // The lead stands where a man is made (the tests' boxes keep clear of it).
+    if (ManClass* pLead = People().GetLeadRole()) pLead->SetPosition(400, 300);
     People().GetSchedule()->LoadMapSchedule(1);
     ASSERT_EQ(People().GetSchedule()->GetEntryCount(0), 4);
   }

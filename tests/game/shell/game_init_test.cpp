@@ -90,7 +90,8 @@ TEST_F(GameInitTest, FailuresAnswerZeroWithTheirReportAndNoWindow) {
   const Case cases[] = {
       {"/w", true, nullptr, nullptr},                                  // no window, no world
       {"/w", false, &g_bRouteGridFails, "Report: Memory not enough"},  // route grid
-      {"MAP=999 /w", false, nullptr, nullptr},  // a direct start map the map table does not hold
+      // a direct start map the map table does not hold: the map load's report
+      {"MAP=999 /w", false, nullptr, "Report: Map number #999 failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -19,6 +19,7 @@
 #include "game/core/gui_mouse.h"
 #include "game/core/joystick_config.h"
 #include "game/core/key_bindings.h"
+#include "game/core/shell_globals.h"
 #include "game/data/drug_class.h"
 #include "game/data/event_class.h"
 #include "game/data/item_class.h"

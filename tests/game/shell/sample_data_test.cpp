@@ -98,7 +98,7 @@ TEST_F(SampleDataTest, DesignTablesOfBothEditionsLoadThroughTheReader) {
   EXPECT_NE(basePets, PetFileName);
   EXPECT_STREQ(ItemFileName, "Data\\Item.dat");  // not edition-bound
   EXPECT_EQ(std::strncmp(PetFileName, "ZV\\", 3), 0) << PetFileName;
-  EXPECT_EQ(DefaultDataClass().GetDefaultData(2), 201);  // the expansion's start map
+  EXPECT_EQ(DefaultDataClass().GetDefaultData(0), 2);  // the expansion's title music
 }
 
 TEST_F(SampleDataTest, ConfigurationFilesGiveTheirDefaults) {
