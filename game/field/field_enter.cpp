@@ -123,8 +123,10 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   const int bNewHalfSpeed = IsHalfSpeedMap();
   if (bOldHalfSpeed && !bNewHalfSpeed) pLead->SetDoubleSize(1);
   if (!bOldHalfSpeed && bNewHalfSpeed) pLead->SetDoubleSize(0);
-  // 8. The party is told the map.
+  // 8. The party is told the map; the lead leaves the old map's grid and its action words,
+  // standing at the new map's entry (the link back to the map it came from).
   pGroup->SetSmallMapFlag(nMap);
+  pLead->ResetOnMapEnter();
   // 9. A change during a battle's end leaves the battle.
   if (g_GameState.GameMode == 28) {
     m_iFightArea = 0;
@@ -189,7 +191,9 @@ void PeopleClass::InitStartNewGame(MapClass* pMap, int nRole, char*) {
   // 2. The controlled role, the map.
   if (g_pRoleManGroupControl) g_pRoleManGroupControl->SetNowRoleIndex(nRole);
   m_pMap = pMap;
-  // 3. The start map; failure is fatal.
+  // 3. The start map; failure is fatal. Men of an earlier map point into the schedule the new
+  // load frees: they go first.
+  ReleaseAllMen();
   if (m_pFieldBattle) m_pFieldBattle->SetNowMap(nStartMap);
   if (!m_pMap || !m_pMap->LoadMap(nStartMap)) ExitGameReport(kFieldEnterSource, __LINE__, "", FILE_ERROR_TEXT);
   m_nMap = nStartMap;
@@ -218,6 +222,9 @@ void PeopleClass::InitStartNewGame(MapClass* pMap, int nRole, char*) {
   // 9. The screen held black, the field drawn.
   m_dwFieldFlags |= kFieldHoldBlack;
   RenderSmallMap(1);
+  // Stand-in until the field commands land: the start story's fade-in command (code 41, kind
+  // 4) releases the hold; no command runs yet, so the hold ends with this first frame.
+  m_dwFieldFlags &= ~kFieldHoldBlack;
   // 10. The map's music, looped.
   EnterPlayMapMusic(m_pMap, false);
   // 11. Walking, nothing armed.
@@ -238,6 +245,7 @@ void PeopleClass::InitStartNewGame(MapClass* pMap, int nRole, char*) {
 bool PeopleClass::DirectStart(MapClass* pMap, int nMap) {
   m_iFieldState = 0;
   m_pMap = pMap;
+  ReleaseAllMen();  // they point into the schedule the new load frees
   if (m_pFieldBattle) m_pFieldBattle->SetNowMap(nMap);
   if (!m_pMap || !m_pMap->LoadMap(nMap)) return false;
   m_nMap = nMap;

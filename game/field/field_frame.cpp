@@ -3,6 +3,7 @@
 // walking frame (men update, hovering, clicking and holding, keyboard walking, the menu step),
 // the pet-jump test and the party-control switch of the field commands.
 #include <cstdlib>
+#include <cstring>
 
 #include "base/core/clock.h"
 #include "base/gfx/qk_surface.h"
@@ -78,6 +79,13 @@ bool FrameTimerDue(DWORD* pdwStart, DWORD dwNow, DWORD dwInterval, long nEarly) 
 }
 
 // The key's current state on the device (the direction keys combine with what is held now).
+// The lock level of an ore chest: the word at byte 84 of its object default record.
+int FrameChestLockLevel(const ObjectDefaultDataStruct& record) {
+  std::int32_t n = 0;
+  std::memcpy(&n, reinterpret_cast<const BYTE*>(&record) + 84, sizeof n);
+  return n;
+}
+
 bool FrameKeyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 MapToolBarWnd* FrameToolBar() { return g_pMenuSelect ? &g_pMenuSelect->GetToolBar() : nullptr; }
@@ -505,7 +513,7 @@ void PeopleClass::ObjectHover(ManClass* pMan) {
     const ObjectDefaultDataStruct* pRecord =
         g_pManDataClass ? g_pManDataClass->GetObjectDefaultData(pMan->GetManID()) : nullptr;
     RoleManGroupClass* pGroup = PartyGroup();
-    if (pRecord && pGroup) bUsable = pGroup->CheckTeamAbility(4, pRecord->nLevel) != 0;
+    if (pRecord && pGroup) bUsable = pGroup->CheckTeamAbility(4, FrameChestLockLevel(*pRecord)) != 0;
   }
   if (!bUsable) {
     FrameSetCursor(17);

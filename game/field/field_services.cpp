@@ -29,6 +29,7 @@ constexpr DWORD kSlot0GapMs = 3000;
 constexpr DWORD kChestStepMs = 30, kChestOpeningMs = 5000, kTreasureFirstEarlyMs = 1000;
 constexpr DWORD kChestQuickKinds = 0x80000 | 0x8;
 constexpr int kPetRidingWord = 1;
+constexpr int kBagRoom = 800;
 
 int ServiceDatum(int n) { return g_pDefaultData ? g_pDefaultData->GetDefaultData(n) : 0; }
 bool ServiceFlag(int n) { return g_pGameEvent && g_pGameEvent->GetEventFlag(n) != 0; }
@@ -134,7 +135,13 @@ void PeopleClass::StartTreasure(ManClass* pMan) {
   RoleManGroupClass* pGroup = PartyGroup();
   // Without a party or its bag the bag counts as full.
   // The bag has room when its count plus the chest's items stays below 800.
-  const bool bRoom = pGroup && pGroup->GetPlayerGroupItem() && pGroup->CheckTreasureRoom(&m_Treasure);
+  bool bRoom = false;
+  if (pGroup && pGroup->GetPlayerGroupItem()) {
+    pGroup->CheckTreasureRoom(&m_Treasure);
+    int nItems = 0;
+    for (int i = 0; i < m_Treasure.nItemKinds && i < 12; ++i) nItems += m_Treasure.nItemCount[i];
+    bRoom = pGroup->GetPlayerGroupItem()->nCount + nItems < kBagRoom;
+  }
   if (!bRoom) {
     g_GameState.GameMode = 17;
   } else if (pMan && pMan->TestKindFlag(kChestQuickKinds)) {

@@ -1,1 +1,379 @@
-// placeholder
+// The walking field on the real game (sample set, test clock, scripted mouse and keys): a new
+// game on map 1 with its people, clicking and holding to walk, Esc and the main menu, hovering
+// people and chests; map changes through a link; autosaves, chests and the idle action.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/core/clock.h"
+#include "game/core/data_library.h"
+#include "game/core/game_links.h"
+#include "game/core/game_state.h"
+#include "game/data/event_class.h"
+#include "game/data/item_bag.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
+#include "game/field/map_class.h"
+#include "game/field/people_class.h"
+#include "game/gui/input/mouse_cursor.h"
+#include "game/gui/windows/menu_select.h"
+#include "platform/datalib/default_data_class.h"
+#include "platform/win32/input_script.h"
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
+#include "tests/game/shell/game_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+constexpr int kWalkTownsman = 33;
+constexpr int kWalkOreChest = 41;
+
+class FieldWalkFixture : public GameFixture {
+ protected:
+  void SetUp() override {
+    // The direct start (no title video) first, then the new game as the title starts it.
+    SetTestClock(100000);
+    ASSERT_EQ(StartGame("MAP=1 /w"), 1);
+    g_pPeople->InitStartNewGame(g_pMapData, g_pDefaultData->GetDefaultData(394), nullptr);
+    g_GameState.FrameInterval = 0;  // every Frame runs the field
+  }
+  static PeopleClass& P() { return *g_pPeople; }
+  static RoleManClass* Lead() { return g_pPeople->GetLeadRole(); }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // The pointer to a point of the game's client area.
+  static void PointAt(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(g_hMainWnd, &p);
+    ScriptMouseMove(p.x, p.y);
+  }
+  static void Press() {
+    ScriptMouseButton(0, true);
+    Frame();
+  }
+  static void Release() {
+    ScriptMouseButton(0, false);
+    Frame();
+  }
+  static int Cursor() { return g_pMouseCursor ? g_pMouseCursor->GetSequence() : -1; }
+  static ManClass* FindMan(int nId) {
+    for (int i = 0; i < P().m_iNpcCount; ++i)
+      if (P().m_pNpcMan[i] && P().m_pNpcMan[i]->GetManID() == nId) return P().m_pNpcMan[i];
+    for (int i = 0; i < P().m_iObjectCount; ++i)
+      if (P().m_pObjectMan[i] && P().m_pObjectMan[i]->GetManID() == nId) return P().m_pObjectMan[i];
+    return nullptr;
+  }
+  // The centre of a man's frame on the screen.
+  static POINT ScreenCentre(const ManClass* pMan) {
+    int vx = 0, vy = 0;
+    g_pMapData->GetViewOrigin(&vx, &vy);
+    return {pMan->m_PosX + pMan->m_FrameOffsetX + pMan->m_FrameWidth / 2 - vx + g_iMapOffsetX,
+            pMan->m_PosY + pMan->m_FrameOffsetY + pMan->m_FrameHeight / 2 - vy + g_iMapOffsetY};
+  }
+  static long Distance2(const ManClass* pMan, int x, int y) {
+    const long dx = pMan->m_PosX - x, dy = pMan->m_PosY - y;
+    return dx * dx + dy * dy;
+  }
+};
+
+using FieldWalkTest = FieldWalkFixture;
+
+// The new game shows map 1 with its people at their schedule places and the lead at the start;
+// a click on open ground walks the lead there; holding the button 600 ms makes the lead follow
+// the pointer every 150 ms, after the release too, until the next click.
+TEST_F(FieldWalkTest, NewGameThenClickAndHoldWalkTheLead) {
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(P().GetMapID(), 1);
+  ASSERT_NE(Lead(), nullptr);
+  EXPECT_EQ(Lead()->m_PosX, g_pDefaultData->GetDefaultData(3));
+  EXPECT_EQ(Lead()->m_PosY, g_pDefaultData->GetDefaultData(4));
+  ManClass* pTownsman = FindMan(kWalkTownsman);
+  ASSERT_NE(pTownsman, nullptr);
+  EXPECT_EQ(pTownsman->m_PosX, 300);
+  EXPECT_EQ(pTownsman->m_PosY, 300);
+  ASSERT_NE(FindMan(40), nullptr);
+  EXPECT_EQ(FindMan(40)->m_PosX, 200);
+  EXPECT_EQ(FindMan(kWalkOreChest)->m_PosY, 400);
+  EXPECT_EQ(FindMan(35), nullptr) << "the child waits for story flag 301";
+  PointAt(900, 700);
+  Frames(2);
+  UINT w = 0;
+  const std::vector<DWORD> screen = ReadScreen("field_new_game.png", &w);
+  ASSERT_FALSE(screen.empty());
+  int nLit = 0;
+  for (DWORD c : screen) nLit += (c & 0xFFFFFF) != 0;
+  EXPECT_GT(nLit, static_cast<int>(screen.size()) * 9 / 10) << "the map fills the screen";
+
+  // A click on open ground: the lead sets off along its route to the point.
+  PointAt(300, 600);
+  Press();
+  Release();
+  EXPECT_EQ(P().m_iArmedSmallMapJump, 0);
+  EXPECT_TRUE(Lead()->IsWalking());
+  EXPECT_EQ(Lead()->m_TargetX, 300);
+  EXPECT_EQ(Lead()->m_TargetY, 600);
+  const long nStart = Distance2(Lead(), 300, 600);
+  Frames(6);
+  EXPECT_LT(Distance2(Lead(), 300, 600), nStart) << Lead()->m_PosX << "," << Lead()->m_PosY;
+
+  // Holding (after the second-click window of the first click): after 500 ms the lead follows
+  // the pointer every 150 ms.
+  AdvanceTestClock(300);
+  Frame();
+  PointAt(500, 650);
+  Press();
+  AdvanceTestClock(600);
+  Frame();
+  EXPECT_EQ(P().m_MouseHold[kHoldRepeat], 1);
+  PointAt(150, 650);
+  AdvanceTestClock(150);
+  Frame();
+  int vx = 0, vy = 0;
+  g_pMapData->GetViewOrigin(&vx, &vy);
+  EXPECT_EQ(Lead()->m_TargetX, 150 + vx) << "re-targeted at the pointer";
+  Release();
+  EXPECT_EQ(P().m_MouseHold[kHoldRepeat], 1) << "the release only arms the block";
+  PointAt(150, 500);
+  AdvanceTestClock(150);
+  Frame();
+  g_pMapData->GetViewOrigin(&vx, &vy);
+  EXPECT_EQ(Lead()->m_TargetY, 500 + vy) << "still following";
+  Press();
+  Release();
+  EXPECT_EQ(P().m_MouseHold[kHoldRepeat], 0) << "the next click ends it";
+}
+
+// Esc stops the lead and opens the main menu, whose Esc gives the field back; with the lead off
+// the screen Esc only recentres. Hovering the townsman shows its name tag and cursor 16; the
+// ore chest needs a level no member has: cursor 17 and its click does nothing.
+TEST_F(FieldWalkTest, EscHoverAndTheOreChest) {
+  Frames(4);
+  PointAt(300, 600);
+  Press();
+  Release();
+  ASSERT_TRUE(Lead()->IsWalking());
+  ScriptKeyPress(VK_ESCAPE);
+  Frame();
+  EXPECT_FALSE(Lead()->IsWalking());
+  EXPECT_EQ(g_GameState.GameMode, 46);
+  ScriptKeyPress(VK_ESCAPE);
+  Frames(3);
+  EXPECT_EQ(g_GameState.GameMode, 2);
+
+  // Off screen: only the view moves.
+  Frames(10);
+  Lead()->SetPosition(1200, 900);
+  g_pMapData->SetViewOrigin(0, 0);
+  ScriptKeyPress(VK_ESCAPE);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  int vx = 0, vy = 0;
+  g_pMapData->GetViewOrigin(&vx, &vy);
+  EXPECT_GT(vx, 0);
+  EXPECT_GT(vy, 0);
+  Lead()->SetPosition(400, 300);
+  g_pMapData->SetViewOrigin(0, 0);
+  Frames(2);
+
+  // Hovering the townsman (waiting 2 s at his first place).
+  ManClass* pTownsman = FindMan(kWalkTownsman);
+  const POINT t = ScreenCentre(pTownsman);
+  UINT w = 0;
+  const std::vector<DWORD> plain = ReadScreen("field_no_tag.png", &w);
+  PointAt(t.x, t.y);
+  Frames(2);
+  DWORD dwKinds = 0;
+  EXPECT_EQ(P().FindManAtPoint(t.x, t.y, &dwKinds), pTownsman) << t.x << "," << t.y << " at " << pTownsman->m_PosX
+                                                               << "," << pTownsman->m_PosY << " frame "
+                                                               << pTownsman->m_FrameWidth;
+  EXPECT_EQ(Cursor(), 16);
+  // The name tag is drawn above him (the frame clears the request once drawn).
+  const std::vector<DWORD> tagged = ReadScreen("field_name_tag.png", &w);
+  int nChanged = 0;
+  for (int y = std::max(0, t.y - 120); y < t.y; ++y)
+    for (int x = std::max(0, t.x - 100); x < t.x + 100; ++x)
+      nChanged += tagged[static_cast<size_t>(y) * w + x] != plain[static_cast<size_t>(y) * w + x];
+  EXPECT_GT(nChanged, 200);
+
+  // The ore chest: no member has ability level 2.
+  ManClass* pOre = FindMan(kWalkOreChest);
+  const POINT o = ScreenCentre(pOre);
+  PointAt(o.x, o.y);
+  Frames(2);
+  EXPECT_EQ(Cursor(), 17);
+  Press();
+  Release();
+  Frames(3);
+  EXPECT_FALSE(Lead()->IsWalking()) << "the click is ignored";
+}
+
+using FieldMapChangeTest = FieldWalkFixture;
+
+// Walking onto the link to map 2 enters map 2: previous id 1, the lead at the link back, the
+// map's music, no jump armed, the frame shows map 2 centred; the arrival link does not fire
+// until the lead left every link area; a change in mode 28 ends in mode 2 and an explicit
+// place is taken.
+TEST_F(FieldMapChangeTest, LinkEntersMapTwo) {
+  // The blocking fades wait on the real clock: left out under the test clock.
+  g_GameLinks.pfnFullScreenFadeOut = g_GameLinks.pfnFullScreenFadeIn = nullptr;
+  Frames(2);
+  Lead()->SetPosition(1185, 480);
+  Lead()->CenterMapOnMan();
+  Frames(2);
+  int vx = 0, vy = 0;
+  g_pMapData->GetViewOrigin(&vx, &vy);
+  PointAt(1220 - vx + g_iMapOffsetX, 480 - vy + g_iMapOffsetY);
+  Press();
+  Release();
+  for (int i = 0; i < 40 && P().GetMapID() == 1; ++i) Frame();
+  ASSERT_EQ(P().GetMapID(), 2);
+  EXPECT_EQ(g_pMapData->GetPrevMapID(), 1);
+  EXPECT_EQ(g_GameState.MapMusic, 2);
+  EXPECT_EQ(P().m_iArmedSmallMapJump, 0);
+  EXPECT_EQ(P().m_bOnJumpArea, 1);
+  // The link back on map 2 is (40, 200)..(80, 280).
+  EXPECT_GE(Lead()->m_PosX, 20);
+  EXPECT_LE(Lead()->m_PosX, 100);
+  EXPECT_GE(Lead()->m_PosY, 180);
+  EXPECT_LE(Lead()->m_PosY, 300);
+  Frame();
+  UINT w = 0;
+  const std::vector<DWORD> screen = ReadScreen("field_map_two.png", &w);
+  ASSERT_FALSE(screen.empty());
+  const int h = static_cast<int>(screen.size() / w);
+  // A 640 x 480 map is centred on the 1024 x 768 screen: black around it, the picture inside.
+  EXPECT_EQ(screen[5 * w + 5] & 0xFFFFFF, 0u);
+  EXPECT_EQ(screen[static_cast<size_t>(h - 5) * w + w - 5] & 0xFFFFFF, 0u);
+  EXPECT_NE(screen[static_cast<size_t>(h / 2 + 150) * w + w / 2 + 200] & 0xFFFFFF, 0u);
+
+  // Standing on the arrival link: nothing fires, the flag stays until the lead leaves.
+  P().m_iArmedSmallMapJump = 1;
+  P().m_bOnJumpArea = 1;
+  Lead()->SetPosition(60, 240);
+  EXPECT_TRUE(P().CheckLinkJump()) << "an armed link fires";
+  ASSERT_EQ(P().GetMapID(), 1);
+  P().RoleEnterOtherSmallMap(2, 60, 240);
+  EXPECT_EQ(Lead()->m_PosX, 60);
+  EXPECT_FALSE(P().CheckLinkJump());
+  EXPECT_EQ(P().m_bOnJumpArea, 1) << "still on the link";
+  Lead()->SetPosition(300, 440);
+  EXPECT_FALSE(P().CheckLinkJump());
+  EXPECT_EQ(P().m_bOnJumpArea, 0);
+
+  // Mode 28 ends in mode 2.
+  g_GameState.GameMode = 28;
+  P().RoleEnterOtherSmallMap(1, 500, 700);
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(Lead()->m_PosX, 500);
+  EXPECT_EQ(Lead()->m_PosY, 700);
+}
+
+}  // namespace
+}  // namespace wq7::test
+
+namespace wq7::test {
+namespace {
+
+class FieldServicesTest : public FieldWalkFixture {
+ protected:
+  static bool AutoSaved(int nFile) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "Save/ZV/Qk_AutoWQ%02d.sav", nFile);
+    return std::filesystem::exists(sz);
+  }
+  static void ForgetAutoSaves() {
+    for (int n = 1; n <= 4; ++n) {
+      char sz[64];
+      std::snprintf(sz, sizeof sz, "Save/ZV/Qk_AutoWQ%02d.sav", n);
+      std::filesystem::remove(sz);
+    }
+  }
+};
+
+// Slot n is file n + 1. 61 s of walking write slot 1; a script lock writes none; 12 minutes
+// away from the walking field and one walking frame write slots 1, 2 and 3 in that frame; the
+// field state 0 writes slot 0 only 3000 ms after state 1.
+TEST_F(FieldServicesTest, AutoSaveTimers) {
+  Frame();  // the timers start
+  ForgetAutoSaves();
+  AdvanceTestClock(61000);
+  Frame();
+  EXPECT_TRUE(AutoSaved(2));
+  EXPECT_FALSE(AutoSaved(3));
+  ForgetAutoSaves();
+  P().m_bScriptLock = 1;
+  AdvanceTestClock(61000);
+  Frame();
+  EXPECT_FALSE(AutoSaved(2)) << "a script holds the party";
+  P().m_bScriptLock = 0;
+  g_GameState.GameMode = 46;
+  AdvanceTestClock(12 * 60000);
+  g_GameState.GameMode = 2;
+  Frame();
+  EXPECT_TRUE(AutoSaved(2));
+  EXPECT_TRUE(AutoSaved(3));
+  EXPECT_TRUE(AutoSaved(4));
+  EXPECT_FALSE(AutoSaved(1));
+
+  P().SetFieldState(1);
+  AdvanceTestClock(2999);
+  P().SetFieldState(0);
+  EXPECT_FALSE(AutoSaved(1));
+  P().SetFieldState(1);
+  AdvanceTestClock(3000);
+  P().SetFieldState(0);
+  EXPECT_TRUE(AutoSaved(1));
+}
+
+// A 3-item chest with 797 stacks in the bag stays shut and shows text 52, back to walking after
+// a confirm; with 796 it opens, gives its contents after 5000 ms and the treasure window over
+// the map waits for a confirm; a hidden chest skips the 5000 ms; a herb starts its timer.
+TEST_F(FieldServicesTest, ChestsOpenWhenTheBagHasRoom) {
+  Frames(2);
+  ManClass* pChest = FindMan(40);
+  ASSERT_NE(pChest, nullptr);
+  ItemBagStruct* pBag = g_pRoleManGroupControl->GetNowRoleManGroup()->GetPlayerGroupItem();
+  for (int i = pBag->nCount; i < 797; ++i) pBag->Stacks[i] = pBag->Stacks[1];
+  pBag->nCount = 797;
+  P().StartTreasure(pChest);
+  EXPECT_EQ(g_GameState.GameMode, 17);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 3);
+  P().ProcessMessage(WM_KEYDOWN, VK_RETURN, 0, 3);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+
+  pBag->nCount = 796;
+  UINT w = 0;
+  P().StartTreasure(pChest);
+  EXPECT_EQ(g_GameState.GameMode, 19);
+  const int nMoney = g_pRoleManGroupControl->GetNowRoleManGroup()->GetPlayerMoney();
+  AdvanceTestClock(4900);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 19) << "still opening";
+  AdvanceTestClock(200);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 20);
+  EXPECT_EQ(g_pRoleManGroupControl->GetNowRoleManGroup()->GetPlayerMoney(), nMoney + 200);
+  EXPECT_EQ(pBag->nCount, 797) << "item 1 joined its stack, item 9 a new one";
+  Frames(3);
+  EXPECT_EQ(g_GameState.GameMode, 20) << "the window waits";
+  ReadScreen("field_treasure_window.png", &w);
+  g_GameState.GameMode = 2;
+
+  // A hidden chest: the opening ends at the next step.
+  ManClass* pOre = FindMan(kWalkOreChest);
+  pOre->SetKindFlag(pOre->GetKindFlag() | 0x8);
+  P().StartTreasure(pOre);
+  EXPECT_EQ(g_GameState.GameMode, 19);
+  EXPECT_EQ(GetNowTime() - P().m_dwTreasureTime, 5000u);
+}
+
+}  // namespace
+}  // namespace wq7::test

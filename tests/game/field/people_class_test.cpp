@@ -36,7 +36,7 @@ class FieldPeopleTest : public GameFixture {
     // The lead stands where a man is made (the tests' boxes keep clear of it).
     if (ManClass* pLead = People().GetLeadRole()) pLead->SetPosition(400, 300);
     People().GetSchedule()->LoadMapSchedule(1);
-    ASSERT_EQ(People().GetSchedule()->GetEntryCount(0), 4);
+    ASSERT_EQ(People().GetSchedule()->GetEntryCount(0), 5);
   }
   static PeopleClass& People() { return *g_pPeople; }
   // A record of the id and kind bits with one step at (x, y).
@@ -81,7 +81,7 @@ TEST_F(FieldPeopleTest, ListsKeepTheirPositionsAndIds) {
   EXPECT_EQ(pTownsman->GetManID(), kPeopleTownsman);
   EXPECT_EQ(pTownsman->m_CommandContext, 0);  // the man's map slot
   EXPECT_EQ(pTownsman->m_pSchedule, schedule.GetEntry(0, 1));
-  EXPECT_EQ(pTownsman->GetKindFlag(), static_cast<DWORD>(kScheduleKindPerson));
+  EXPECT_EQ(pTownsman->GetKindFlag(), static_cast<DWORD>(kScheduleKindPerson | 0x1));  // a person to talk to
   // A record of no list kind and a missing record make nothing.
   EXPECT_EQ(People().AddScheduleMan(0, &Record(kPeopleTownsman, 0x4), 1, nullptr), 0);
   EXPECT_EQ(People().AddScheduleMan(0, nullptr, 1, nullptr), 0);

@@ -42,7 +42,7 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
     ScheduleClass schedule;
     schedule.LoadMapSchedule(1);
     ASSERT_EQ(schedule.GetMapId(), 1);
-    ASSERT_EQ(schedule.GetEntryCount(0), 4);
+    ASSERT_EQ(schedule.GetEntryCount(0), 5);
     const ScheduleDataStruct* walker = schedule.GetEntry(0, 1);
     EXPECT_EQ(walker->nKindBits & kScheduleKindPerson, kScheduleKindPerson);
     ASSERT_EQ(walker->nStepCount, 2);
@@ -51,6 +51,8 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
     EXPECT_TRUE(schedule.GetEntry(0, 2)->nKindBits & kScheduleKindChest);
     EXPECT_TRUE(schedule.GetEntry(0, 3)->nKindBits & kScheduleKindHerb);
     EXPECT_EQ(schedule.GetEntry(0, 4)->nWord1, 301) << "the child waits for the map event's flag";
+    EXPECT_EQ(schedule.GetEntry(0, 5)->nId, 41);
+    EXPECT_TRUE(schedule.GetEntry(0, 5)->nKindBits & kScheduleKindOre) << "an ore chest";
     schedule.LoadMapSchedule(2);
     ASSERT_EQ(schedule.GetEntryCount(0), 2);
     EXPECT_EQ(schedule.GetEntry(0, 1)->nId, 32);
