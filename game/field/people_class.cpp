@@ -1,5 +1,5 @@
 // The field object's lifetime, its sub-objects, accessors and forwarders, its answers in the
-// game data's link table, and the stand-in behaviour of the calls later field issues build.
+// game data's link table, and the calls later field issues build.
 #include "game/field/people_class.h"
 
 #include <cstring>

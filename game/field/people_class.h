@@ -3,7 +3,9 @@
 // schedules, the battle and the workshop, and the field's drawing (RenderSmallMap). The
 // shell's create-all list makes it after the map object and hands it the map; every game mode
 // without a handler of its own reaches ProcessFrame. Files: people_class.cpp (lifetime,
-// forwarders, link-table answers), people_lists.cpp (characters), field_render.cpp (drawing).
+// forwarders, link-table answers), people_lists.cpp (characters), field_render.cpp (drawing),
+// field_frame.cpp (frame, messages, walking input), field_enter.cpp (map entries, new game,
+// schedule pass), field_services.cpp (autosaves, idle action, chests, short modes).
 #pragma once
 
 #include <cstdint>
