@@ -1,7 +1,6 @@
-// Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art,
-// character and camera parts, the floating numbers CFloatingNum, the shared combat scene
-// object CombatKestrel3D, the battle-wide status effects CombatStatusFxList (real CombatFx
-// without an engine effect) and the combat debug object. The 3D battle control
+// Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art and
+// camera parts, the floating numbers CFloatingNum, the shared combat scene object
+// CombatKestrel3D, the binding of a CombatFx to a character and the combat debug object. The 3D battle control
 // (combat_control.h) makes and calls them; they keep just enough state for the battle to run
 // and for tests to see what it asked.
 #pragma once
@@ -11,66 +10,19 @@
 #include <vector>
 
 #include "base/core/memory_tracker.h"
+#include "engine/core/ks_animation_handles.h"
+#include "engine/core/ks_object_handle.h"
+#include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_fx.h"
 #include "game/battle/stage/combat_progress_data.h"
 #include "game/core/standin_log.h"
+#include "game/field3d/avatar.h"
+#include "game/field3d/field3d_handle.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "platform/win32/win_types.h"
 
 class CombatClass;
 struct FightManStruct;
-
-// One combat character: its action, visibility, fade and position as last asked.
-class CombatCharacter {
- public:
-  CombatCharacter(int nSide, int nSlot) : m_nSide(nSide), m_nSlot(nSlot) {}
-  void PlayAction(int nAction, int /*nLoop*/ = 1, int /*nLast*/ = 0) { m_nAction = nAction; }
-  int GetCurrentAction() const { return m_nAction; }
-  void SetIdleAction(int) { m_nAction = 0; }
-  void PlayIdleAction() { m_nAction = 0; }
-  void StartFade(int n) { m_nFade = n; }
-  // Hide flag 1 hides the model; the update flag is kept.
-  void Show(int bHide, int bUpdate) { m_bHidden = bHide, m_bUpdate = bUpdate; }
-  void SetPosition(const CVector3& v, int, const int*, float, float) { m_Position = v; }
-  void SetDirection(const CVector3&, const CVector3&, int, int) {}
-  void SetState(int n) { m_nState = n; }
-  void GetNowPosition(CVector3* p) const { *p = m_Position; }
-  void SetShadow(int nShadow) { m_nShadow = nShadow; }
-  int GetSide() const { return m_nSide; }
-  int GetFormationSlot() const { return m_nSlot; }
-  void SetStatusSource(int nStatus, int nCharacter) {
-    if (nStatus >= 1 && nStatus <= 71) m_nStatusSource = nCharacter;
-  }
-
-  int m_nSide;
-  int m_nSlot;
-  int m_nAction = 0;
-  int m_nFade = 0;
-  int m_bHidden = 0;
-  int m_bUpdate = 1;
-  int m_nState = 0;
-  int m_nStatusSource = -1;
-  int m_nShadow = 0;
-  CVector3 m_Position;
-};
-
-// The characters of a battle, numbered from 1 (0 and -1 name none).
-class CombatCharacterControl {
- public:
-  int AddCharacter(int nSide, int nSlot) {
-    m_Characters.push_back(std::make_unique<CombatCharacter>(nSide, nSlot));
-    return static_cast<int>(m_Characters.size());
-  }
-  CombatCharacter* GetCharacter(int n) {
-    return n >= 1 && n <= static_cast<int>(m_Characters.size()) ? m_Characters[n - 1].get() : nullptr;
-  }
-  void UpdateAll(float) { ++m_nUpdates; }
-  void ShowSide(int nSide, int bHide) {
-    for (auto& c : m_Characters)
-      if (c->GetSide() == nSide) c->Show(bHide, 1);
-  }
-  std::vector<std::unique_ptr<CombatCharacter>> m_Characters;
-  int m_nUpdates = 0;
-};
 
 // The action queue: records pushed are counted; nothing is performed.
 class CMartialArtControl {
@@ -155,17 +107,37 @@ class CFloatingNum {
 };
 
 // The shared combat scene object: the scene made and loaded, models asked for by name (ids
-// from 1001), updates and renders counted, and the post-effect switch.
+// from 1001), updates and renders counted, and the post-effect switch. Tests that give it an
+// engine scene (m_dwScene) and a portrait camera get characters and models loaded into it.
 class CombatKestrel3D {
  public:
   CombatKestrel3D() { LogStandInMade("CombatKestrel3D"); }
-  int GetSceneID() const { return 1; }
+  int GetSceneID() const { return m_dwScene ? static_cast<int>(m_dwScene) : 1; }
+  // A character of the resource manager moved into the scene, hidden, opaque; 0 without one.
+  KsID LoadCharacter(const char* pszName) {
+    if (!m_dwScene || !g_pKsRcManager || !pszName || !*pszName) return 0;
+    const KsID id = g_pKsRcManager->GetCharacter(pszName);
+    if (!id) return 0;
+    const KsCharacterHandle c = Field3DHandle<KsCharacterHandle>(id);
+    c.ChangeScene(m_dwScene);
+    c.Show(0, 0, 0, 0);
+    c.SetOpacity(1.0f);
+    return id;
+  }
+  KsID GetPortraitCamera() const { return m_dwPortraitCamera; }
+  KsID m_dwScene = 0;
+  KsID m_dwPortraitCamera = 0;
   void ApplyPostEffect() { ++m_nApplied; }
   int CreateCombatScene(int nScene) { return m_nCreated = nScene, 1; }
   int ReleaseCombatScene() { return ++m_nReleased, 1; }
   void LoadScene(const char* pszName) { m_LoadedScenes.push_back(pszName); }
   int LoadModel(const char* pszName, int nKind) {
     m_Models.push_back({pszName, nKind});
+    if (m_dwScene && g_pKsRcManager) {
+      const KsID id = g_pKsRcManager->GetModel(pszName);
+      if (id) Field3DHandle<KsObjectHandle>(id).ChangeScene(m_dwScene);
+      return static_cast<int>(id);
+    }
     return 1000 + static_cast<int>(m_Models.size());
   }
   void Update(float) { ++m_nUpdates; }
@@ -189,29 +161,15 @@ class CombatKestrel3D {
   std::vector<Model> m_Models;
 };
 
+// Binds a combat effect to a character (CombatFx's own binding when it lands).
+inline void CombatFxAttachToCharacter(CombatFx* pFx, KsID character, int bBindSwords) {
+  if (pFx) AttachFxToCharacter(pFx->GetFx(), character, bBindSwords);
+}
+
 inline CFloatingNum* g_pFloatingNum = nullptr;
 inline CombatKestrel3D* g_pCombatKestrel3D = nullptr;
 // The shared scene statistics switch that '+' flips.
 inline int g_bShowSceneStatistics = 0;
-
-// The battle-wide statuses' effects, one per status id 0..79 (each holds no engine effect).
-class CombatStatusFxList {
- public:
-  CombatStatusFxList(int nScene, int, void*) : m_nScene(nScene) {
-    LogStandInMade("CombatStatusFxList");
-    for (auto& fx : m_Fx) fx = std::make_unique<CombatFx>(static_cast<KsID>(nScene), 0, "");
-  }
-  CombatFx* GetFx(int id) { return id >= 0 && id < 80 ? m_Fx[id].get() : nullptr; }
-  CombatFx* RecreateFx(int, int id, int) {
-    if (id < 0 || id >= 80) return nullptr;
-    m_Fx[id] = std::make_unique<CombatFx>(static_cast<KsID>(m_nScene), 0, "");
-    ++m_nRecreated;
-    return m_Fx[id].get();
-  }
-  int m_nScene;
-  std::unique_ptr<CombatFx> m_Fx[80];
-  int m_nRecreated = 0;
-};
 
 // The combat debug object: slot markers and axes; its hold flag stops the fight.
 class CombatDebugObj {

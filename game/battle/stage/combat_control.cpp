@@ -9,6 +9,7 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
+#include "engine/core/ks_object_handle.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/stage/combat_fx.h"
 #include "game/core/game_state.h"
@@ -223,6 +224,11 @@ void CombatControlClass::LoadFightManEditTable() {
   m_nFightManEditCount = nCount;
 }
 
+DWORD CombatControlClass::GetFightManEditDataSize(int n) const {
+  if (!m_pFightManEdit || n < 1 || n > m_nFightManEditCount) return 0;
+  return GetFightManEditRecord(m_pFightManEdit, n).dwSize;
+}
+
 void CombatControlClass::GetFightManEditData(int n, BYTE** ppData, DWORD* pFirst, DWORD* pSecond) {
   if (!m_pFightManEdit || n < 1 || n > m_nFightManEditCount) return;
   const FightManEditRecord r = GetFightManEditRecord(m_pFightManEdit, n);
@@ -364,13 +370,23 @@ int CombatControlClass::LoadCombatScene(int nScene) {
   return 1;
 }
 
-int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSide, FightManStruct*, int nSlot) {
+int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSide, FightManStruct* pExtra, int nSlot) {
   if (!m_pKestrel3D || !m_pCharacterControl) return 0;
   if (n < 1 || n > m_nFightManEditCount) return -1;
   int nShadow = 0;
-  if (!pszName || !std::strstr(pszName, kCombatControlNoShadowName)) nShadow = m_pKestrel3D->LoadModel(kCombatControlShadowModel, kCombatControlShadowModelKind);
-  const int nCharacter = m_pCharacterControl->AddCharacter(nSide, nSlot);
-  if (CombatCharacter* c = m_pCharacterControl->GetCharacter(nCharacter)) c->SetShadow(nShadow);
+  if (!pszName || !std::strstr(pszName, kCombatControlNoShadowName)) {
+    nShadow = m_pKestrel3D->LoadModel(kCombatControlShadowModel, kCombatControlShadowModelKind);
+    KsObjectHandle shadow;
+    shadow.SetID(static_cast<KsID>(nShadow));
+    shadow.SetPosition(0.0f, 0.0f, -1000.0f);
+    shadow.SetRenderOption(2, 0);
+  }
+  const int nCharacter =
+      m_pCharacterControl->CreateCharacter(n, nSide, static_cast<KsID>(GetSceneID()), pszName, pExtra);
+  if (CombatCharacter* c = m_pCharacterControl->GetCharacter(nCharacter)) {
+    c->SetShadow(static_cast<KsID>(nShadow));
+    if (nSlot) c->SetFormationSlot(nSlot);
+  }
   return nCharacter;
 }
 

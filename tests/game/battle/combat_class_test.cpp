@@ -350,7 +350,7 @@ TEST_F(CombatTest, APlayerAtZeroHpInsideARunningActionFallsTheFrameAfterIt) {
   EXPECT_EQ(Player(1).nState, 2);
   EXPECT_EQ(RoleStatusActive(Player(1), 1), 1);
   EXPECT_EQ(RoleStatusActive(Player(1), 5), 0);  // a fall ends it
-  EXPECT_EQ(m_Combat->GetCharacterControl()->GetCharacter(Player(1).nCharacter)->GetCurrentAction(), 14);
+  EXPECT_EQ(m_Combat->GetCharacterControl()->GetCharacter(Player(1).nCharacter)->GetNowAction(), 14);
 }
 
 TEST_F(CombatTest, AFallenEnemyIsCollectedAndOffersItsSpoils) {

@@ -28,7 +28,7 @@
 #include "game/data/pet_class.h"
 #include "game/data/role_group_control.h"
 #include "game/field/field_standin.h"
-#include "game/field3d/avatar_standin.h"
+#include "game/field3d/avatar.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
