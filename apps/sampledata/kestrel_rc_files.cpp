@@ -223,7 +223,7 @@ std::string FieldFigure() {
 // The battle's fighter "Char\Fighter.BWC": the field figure's skeleton and skin at 120 units
 // tall, without the weapon skin, with the hand attachments "r0003_wepR" (right forearm) and
 // "r0003_wepL" (left forearm) that give it the two-handed weapon kind, and the poses of its
-// actions: 0 and 1 stand (0..29), 2 run (30..59), 3 attack (60..79), 4 hit (80..89, nine
+// actions: 1 stand (0..29; pose 0 undefined), 2 run (30..59), 3 attack (60..79), 4 hit (80..89, nine
 // frames), 5 fall (90..109).
 std::string CombatFighterFigure() {
   g_fKestrelFigureScale = 120.0f / 2.05f;
@@ -241,7 +241,9 @@ std::string CombatFighterFigure() {
   }
   const int ranges[6][2] = {{0, 29}, {0, 29}, {30, 59}, {60, 79}, {80, 89}, {90, 109}};
   poses.U32(6);
-  for (const auto& r : ranges) poses.U32(1).U32(static_cast<uint32_t>(r[0])).U32(static_cast<uint32_t>(r[1])).U32(static_cast<uint32_t>(r[1]));
+  // Pose 0 stays undefined: a combat model plays each pose alone and holds its last frame.
+  for (int i = 0; i < 6; ++i)
+    poses.U32(i ? 1 : 0).U32(static_cast<uint32_t>(ranges[i][0])).U32(static_cast<uint32_t>(ranges[i][1])).U32(static_cast<uint32_t>(ranges[i][1]));
   std::vector<FieldVertex> body;
   for (int b = 0; b < kFieldBoneCount; ++b) AddFieldBox(body, b, kFieldBones[b].lo, kFieldBones[b].hi);
   const ChunkBytes bodySkin = FieldSkin("fighter_body", body, FieldMaterial("fighter_cloth", 0.75f, 0.35f, 0.3f), {});

@@ -204,7 +204,9 @@ TEST_F(CombatCharacterTest, APlayerAtZeroHpFallsAtTheEndOfItsKnockBack) {
   for (int i = 0; i < 5; ++i) c->Update(1.05f);
   EXPECT_EQ(c->GetNowAction(), 14) << "held, not looped back to idle";
   EXPECT_EQ(c->GetNowActionFlags() & (kFightManHeld | kFightManPlaying), kFightManHeld);
-  RenderStage("combat_character_fallen.png");
+  CVector3 at;
+  c->GetNowPosition(&at);
+  RenderStage("combat_character_fallen.png", &at);
 }
 
 TEST_F(CombatCharacterTest, ABeatenEnemyEndsItsKnockBackWhereItIsAndIsFreeAgain) {
@@ -400,7 +402,9 @@ TEST_F(AvatarTest, AWeaponSetBeforeShowsItsOldSlotWithoutLoading) {
   EXPECT_EQ(r->nSlotCount, 1);
   EXPECT_EQ(r->slots[0].models[0], right);
   EXPECT_EQ(Field3DHandle<KsObjectHandle>(right).IsVisible(), 1);
-  RenderStage("combat_character_weapon.png");
+  CVector3 at;
+  c->GetNowPosition(&at);
+  RenderStage("combat_character_weapon.png", &at);
 }
 
 TEST_F(AvatarTest, ACharacterWithoutAKindGetsNoWeaponButAnEffect) {

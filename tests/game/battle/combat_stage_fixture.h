@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,9 +207,10 @@ class CombatStageTest : public BattleTest {
     return -1;
   }
 
-  // The battle scene seen from behind the players, as the back buffer's pixels; saved as PNG
-  // when WQ7_SAVE_FRAMES_DIR names a folder.
-  std::vector<DWORD> RenderStage(const char* pszPng) {
+  // The battle scene seen from behind the players (or, with a focus, a close view of that
+  // place from the side), as the back buffer's pixels; saved as PNG when WQ7_SAVE_FRAMES_DIR
+  // names a folder.
+  std::vector<DWORD> RenderStage(const char* pszPng, const CVector3* pFocus = nullptr) {
     const KsWorldHandle world = Field3DHandle<KsWorldHandle>(g_WorldID);
     if (!m_Viewport) {
       m_Viewport = world.CreateViewport(0, 0, kWidth, kHeight, 0);
@@ -218,11 +220,19 @@ class CombatStageTest : public BattleTest {
       camera.SetFOV(60.0f);
       camera.SetNearPlane(10.0f);
       camera.SetFarPlane(5000.0f);
-      float face[3] = {0, 0.899f, -0.438f}, up[3] = {0, 0.438f, 0.899f};
-      camera.SetDirection(face, up);
-      camera.SetPosition(0.0f, -700.0f, 450.0f);
       Field3DHandle<KsViewportHandle>(m_Viewport).SetBackgroundColor(0.2f, 0.3f, 0.2f, 1.0f);
     }
+    const KsCameraHandle camera = Field3DHandle<KsCameraHandle>(m_Camera);
+    float face[3] = {0, 0.899f, -0.438f}, up[3] = {0, 0.438f, 0.899f};
+    if (pFocus) {
+      const float side[6] = {-0.981f, 0, -0.196f, -0.196f, 0, 0.981f};
+      std::copy(side, side + 3, face);
+      std::copy(side + 3, side + 6, up);
+      camera.SetPosition(pFocus->x + 250.0f, pFocus->y, pFocus->z + 110.0f);
+    } else {
+      camera.SetPosition(0.0f, -700.0f, 450.0f);
+    }
+    camera.SetDirection(face, up);
     Field3DHandle<KsViewportHandle>(m_Viewport).Render(m_Camera, 1, 1);
     IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
     if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
