@@ -173,8 +173,9 @@ void AvatarFx::Update(float fStep) {
 // ---- Avatar ----
 
 Avatar::~Avatar() {
+  // At the end of the game: the weapon models stay to the engine's own shut-down.
   for (int i = 0; i < m_nCount; ++i)
-    if (m_pRecords[i]) FreeRecord(m_pRecords[i]);
+    if (m_pRecords[i]) FreeRecord(m_pRecords[i], 0);
   delete[] m_pRecords;
   m_pRecords = nullptr;
   m_nCount = m_nCapacity = 0;
@@ -251,7 +252,7 @@ DWORD Avatar::CreateAvatar(DWORD character) {
       const int capacity = m_pRecords ? m_nCapacity + kAvatarGrowSlots : kAvatarFirstSlots;
       auto** grown = new (std::nothrow) AvatarRecord*[capacity]();
       if (!grown) {
-        FreeRecord(r);
+        FreeRecord(r, 1);
         return 0;
       }
       for (int i = 0; i < m_nCount; ++i) grown[i] = m_pRecords[i];
@@ -265,11 +266,11 @@ DWORD Avatar::CreateAvatar(DWORD character) {
   return static_cast<DWORD>(slot) + kAvatarIdTag;
 }
 
-void Avatar::FreeRecord(AvatarRecord* r) {
+void Avatar::FreeRecord(AvatarRecord* r, int bDeleteModels) {
   for (int s = 0; s < r->nSlotCount; ++s) {
     AvatarWeaponSlot& slot = r->slots[s];
     for (KsID& model : slot.models) {
-      if (model && r->scene) Field3DHandle<KsSceneHandle>(r->scene).DeleteObject(model);
+      if (bDeleteModels && model && r->scene) Field3DHandle<KsSceneHandle>(r->scene).DeleteObject(model);
       model = 0;
     }
     for (AvatarFx*& fx : slot.effects) {
@@ -290,7 +291,7 @@ void Avatar::FreeRecord(AvatarRecord* r) {
 void Avatar::DeleteAvatar(DWORD id) {
   AvatarRecord* r = GetRecord(id);
   if (!r) return;
-  FreeRecord(r);
+  FreeRecord(r, 1);
   m_pRecords[id & 0x00FFFFFFu] = nullptr;
   for (int i = 0; i < m_nCount; ++i)
     if (m_pRecords[i]) return;

@@ -116,7 +116,7 @@ class Avatar {
  private:
   void BuildSlot(AvatarRecord* r, int nWeapon, int nEffectEntry);
   void HideAll(AvatarRecord* r);
-  void FreeRecord(AvatarRecord* r);
+  void FreeRecord(AvatarRecord* r, int bDeleteModels);
 
   int m_nCount = 0;
   int m_nCapacity = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/ks_extension_handles.h"
 #include "game/battle/stage/combat_fx.h"
 #include "tests/game/battle/combat_stage_fixture.h"
+#include "tests/game/gui/reference_image.h"
 
 namespace wq7::test {
 namespace {
@@ -84,7 +85,8 @@ TEST_F(CombatCharacterTest, RunsAPathToSlot5WithItsShadowThenIsKnockedBackAndRun
   Field3DHandle<KsObjectHandle>(c->GetNowModel()->GetCentreObject()).GetWorldPosition(&centre.x, &centre.y, &centre.z);
   ExpectCombatNear(CombatObjectPosition(c->GetShadow()), centre.x, centre.y, 1.0f, "shadow under the centre");
   EXPECT_EQ(Field3DHandle<KsObjectHandle>(c->GetShadow()).IsVisible(), 1);
-  RenderStage("combat_character_slot5.png");
+  ExpectMatchesReference(KSGetWorldDevice(g_WorldID), RenderStage("combat_character_slot5.png"),
+                         WQ7_BATTLE_REFERENCE_DIR "/combat_character_slot5.png", m_Dir.path(), kWidth, kHeight);
 
   // Pushed along -y in mode 1: an enemy lands 300 further, waits, runs back.
   c->StartKnockBack(0, -1, 0, 1);
@@ -206,7 +208,8 @@ TEST_F(CombatCharacterTest, APlayerAtZeroHpFallsAtTheEndOfItsKnockBack) {
   EXPECT_EQ(c->GetNowActionFlags() & (kFightManHeld | kFightManPlaying), kFightManHeld);
   CVector3 at;
   c->GetNowPosition(&at);
-  RenderStage("combat_character_fallen.png", &at);
+  ExpectMatchesReference(KSGetWorldDevice(g_WorldID), RenderStage("combat_character_fallen.png", &at),
+                         WQ7_BATTLE_REFERENCE_DIR "/combat_character_fallen.png", m_Dir.path(), kWidth, kHeight);
 }
 
 TEST_F(CombatCharacterTest, ABeatenEnemyEndsItsKnockBackWhereItIsAndIsFreeAgain) {
