@@ -554,19 +554,28 @@ TEST_F(Menu3DTest, AvatarValuesAndEffects) {
 class MenuFighterRcManager : public MenuSampleRcManager {
  public:
   explicit MenuFighterRcManager(KsID dwWorldID) : MenuSampleRcManager(dwWorldID) {
-    m_Fighters = MenuHandle<KsSceneHandle>(MenuHandle<KsWorldHandle>(dwWorldID).CreateScene(1));
+    m_Fighters = MenuHandle<KsSceneExHandle>(MenuHandle<KsWorldHandle>(dwWorldID).CreateScene(1));
   }
   DWORD GetCharacter(const char* pszName, DWORD) override {
     names.push_back(pszName);
     return m_Fighters.LoadCharacter("Fighter", 0);
   }
+  // Weapon models by their full names.
+  DWORD GetModel(const char* pszName) override {
+    names.push_back(pszName);
+    const KsObjectExHandle model = MenuHandle<KsObjectExHandle>(m_Fighters.CreateObject(0));
+    if (model.LoadModel(pszName)) return model.GetID();
+    m_Fighters.DeleteObject(model.GetID());
+    return 0;
+  }
 
  private:
-  KsSceneHandle m_Fighters;
+  KsSceneExHandle m_Fighters;
 };
 
 TEST_F(Menu3DTest, ADollGiven1000ShowsWeapon1OnTheRealAvatar) {
   MenuHandle<KsWorldHandle>(g_WorldID).SetCharacterPath("Char");
+  MenuHandle<KsWorldHandle>(g_WorldID).SetModelPath(".");
   MenuFighterRcManager rc(g_WorldID);
   Avatar avatar;
   g_pKsRcManager = &rc;
