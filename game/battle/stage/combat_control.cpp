@@ -10,9 +10,9 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
+#include "engine/core/ks_object_handle.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/stage/combat_fx.h"
-#include "engine/core/ks_object_handle.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/martial_art_table.h"
@@ -229,6 +229,11 @@ void CombatControlClass::LoadFightManEditTable() {
   m_nFightManEditCount = nCount;
 }
 
+DWORD CombatControlClass::GetFightManEditDataSize(int n) const {
+  if (!m_pFightManEdit || n < 1 || n > m_nFightManEditCount) return 0;
+  return GetFightManEditRecord(m_pFightManEdit, n).dwSize;
+}
+
 void CombatControlClass::GetFightManEditData(int n, BYTE** ppData, DWORD* pFirst, DWORD* pSecond) {
   if (!m_pFightManEdit || n < 1 || n > m_nFightManEditCount) return;
   const FightManEditRecord r = GetFightManEditRecord(m_pFightManEdit, n);
@@ -416,7 +421,7 @@ int CombatControlClass::LoadCombatScene(int nScene) {
   return 1;
 }
 
-int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSide, FightManStruct*, int nSlot) {
+int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSide, FightManStruct* pExtra, int nSlot) {
   if (!m_pKestrel3D || !m_pCharacterControl) return 0;
   if (n < 1 || n > m_nFightManEditCount) return -1;
   int nShadow = 0;
@@ -424,11 +429,15 @@ int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSid
     nShadow = static_cast<int>(m_pKestrel3D->LoadModel(kCombatControlShadowModel, kCombatControlShadowModelKind));
     KsObjectHandle shadow;
     shadow.SetID(static_cast<KsID>(nShadow));
-    shadow.SetPosition(0, 0, -1000);
+    shadow.SetPosition(0.0f, 0.0f, -1000.0f);
     shadow.SetRenderOption(2, 0);  // no depth writes
   }
-  const int nCharacter = m_pCharacterControl->AddCharacter(nSide, nSlot);
-  if (CombatCharacter* c = m_pCharacterControl->GetCharacter(nCharacter)) c->SetShadow(nShadow);
+  const int nCharacter =
+      m_pCharacterControl->CreateCharacter(n, nSide, static_cast<KsID>(GetSceneID()), pszName, pExtra);
+  if (CombatCharacter* c = m_pCharacterControl->GetCharacter(nCharacter)) {
+    c->SetShadow(static_cast<KsID>(nShadow));
+    if (nSlot) c->SetFormationSlot(nSlot);
+  }
   return nCharacter;
 }
 

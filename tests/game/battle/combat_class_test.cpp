@@ -355,7 +355,9 @@ TEST_F(CombatTest, APlayerAtZeroHpInsideARunningActionFallsTheFrameAfterIt) {
   EXPECT_EQ(Player(1).nState, 2);
   EXPECT_EQ(RoleStatusActive(Player(1), 1), 1);
   EXPECT_EQ(RoleStatusActive(Player(1), 5), 0);  // a fall ends it
-  EXPECT_EQ(m_Combat->GetCharacterControl()->GetCharacter(Player(1).nCharacter)->GetCurrentAction(), 14);
+  // Its character is told to lie down (the battle here loads no models, so the action itself
+  // cannot play; combat_character_test shows the fall on the real fighter).
+  EXPECT_EQ(Player(1).bDownShown, 1);
 }
 
 TEST_F(CombatTest, AFallenEnemyIsCollectedAndOffersItsSpoils) {
