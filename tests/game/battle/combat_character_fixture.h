@@ -1,8 +1,8 @@
 // Fixture of the combat character tests: the game tables of the data tests (items with a
 // weapon, statuses with effects), the sample set's battle fighter, weapon models, shadow and
 // torch copied into the test's folder with lists of the test's own (the fighter's action
-// tables, effects, the FX list), a headless world with a battle scene given to the stand-in
-// scene object, the real avatar system and a 3D battle control.
+// tables, effects, the FX list), a headless world with a battle scene of the
+// combat scene object, the real avatar system and a 3D battle control.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -130,10 +130,9 @@ class CombatStageTest : public BattleTest {
     m_pRc->CreateScene();
     g_pKsRcManager = m_pRc.get();
     const KsWorldHandle world = Field3DHandle<KsWorldHandle>(g_WorldID);
-    m_Scene = world.CreateScene(10);
-    g_pCombatKestrel3D = new CombatKestrel3D();
-    g_pCombatKestrel3D->m_dwScene = m_Scene;
-    g_pCombatKestrel3D->m_dwPortraitCamera = Field3DHandle<KsSceneHandle>(m_Scene).CreateCamera(0);
+    g_pCombatKestrel3D = new CombatKestrel3D(g_WorldID);
+    ASSERT_EQ(g_pCombatKestrel3D->CreateCombatScene(1), 1);
+    m_Scene = g_pCombatKestrel3D->GetSceneID();
     m_pAvatar = std::make_unique<Avatar>();
     g_pAvatar = m_pAvatar.get();
     CombatControlClass::ResetRunState();
