@@ -257,7 +257,7 @@ int CombatClass::RemoveMemberAt(int nSide, int nSlot) {
   for (int i = 0; i < nCount && k < 0; ++i)
     if (pPositions[i] == nSlot) k = i;
   if (k < 0 || !m_pCharacterControl) return 0;
-  CombatCharacter* c = m_pCharacterControl->FindCharacter(nSide, nSlot);
+  CombatCharacter* c = m_pCharacterControl->FindCharacter(nSlot, nSide);
   if (!c) return 0;
   m_pCharacterControl->DeleteCharacter(pMen[k].nCharacter);
   for (int i = k; i + 1 < nCount; ++i) {

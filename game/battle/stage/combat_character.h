@@ -62,6 +62,9 @@ class CombatCharacter {
   int GetSide() const { return m_nSide; }
   void SetFormationSlot(int n) { m_nSlot = n; }
   int GetFormationSlot() const { return m_nSlot; }
+  // The combatant's 1-based member index in its team block, set by the battle object.
+  void SetMemberIndex(int n) { m_nMember = n; }
+  int GetMemberIndex() const { return m_nMember; }
   int GetEditEntry() const { return m_nEditEntry; }
   void SetWeaponValue(int n) { m_nWeaponValue = n; }
   int GetWeaponValue() const { return m_nWeaponValue; }
@@ -201,6 +204,7 @@ class CombatCharacter {
   float m_fFadeOpacity = 1.0f;
   int m_nSide = 0;
   int m_nSlot = 0;
+  int m_nMember = 0;
   int m_nState = 0;
   CombatActionRecord* m_pActions = nullptr;
   int m_nActionCount = 0;

@@ -15,6 +15,7 @@ namespace {
 // ---- Placement and summons ----
 
 TEST_F(SidesTest, PlacementPutsEveryMemberOnItsSlotAndAFallenPlayerDown) {
+  UseFighterModels();
   Start({{100}, {0}}, {{100}});
   for (auto [side, n, slot] : {std::tuple{0, 1, 1}, {0, 2, 2}, {1, 1, 1}}) {
     FightManStruct& m = side == 0 ? Player(n) : Enemy(n);
@@ -22,10 +23,12 @@ TEST_F(SidesTest, PlacementPutsEveryMemberOnItsSlotAndAFallenPlayerDown) {
     ASSERT_NE(c, nullptr) << side << " " << n;
     EXPECT_EQ(c->GetFormationSlot(), slot);
     EXPECT_EQ(c->GetMemberIndex(), n);
-    EXPECT_EQ(c->m_Position, m_Combat->GetCombatControl()->GetFormationPosition(side, slot, 0));
+    CVector3 at;
+    c->GetNowPosition(&at);
+    EXPECT_EQ(at, m_Combat->GetCombatControl()->GetFormationPosition(side, slot, 0));
   }
-  EXPECT_EQ(Chars().GetCharacter(Player(2).nCharacter)->GetCurrentAction(), 14);
-  EXPECT_EQ(Chars().GetCharacter(Player(1).nCharacter)->GetCurrentAction(), 0);
+  EXPECT_EQ(Chars().GetCharacter(Player(2).nCharacter)->GetNowAction(), kCombatActionFallen);
+  EXPECT_EQ(Chars().GetCharacter(Player(1).nCharacter)->GetNowAction(), kCombatActionIdle);
 }
 
 TEST_F(SidesTest, AMemberWithoutKindRowOrSlotIsFatal) {
@@ -43,7 +46,7 @@ TEST_F(SidesTest, AMemberWithoutKindRowOrSlotIsFatal) {
 TEST_F(SidesTest, AllySummonsKeepFourSecondsApartAndReuseTheirCharacter) {
   Start({{100}}, {{100}});
   GiveIdentity(1, 1);
-  const std::size_t nCharacters = Chars().m_Characters.size();
+  const int nCharacters = Chars().GetCharacterCount();
   SetTestClock(200000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 1);
   ASSERT_EQ(Arts().m_Pushed.size(), 1u);
@@ -58,7 +61,7 @@ TEST_F(SidesTest, AllySummonsKeepFourSecondsApartAndReuseTheirCharacter) {
   SetTestClock(204000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 1);
   EXPECT_EQ(Arts().m_Pushed.size(), 2u);
-  EXPECT_EQ(Chars().m_Characters.size(), nCharacters + 1);  // one character for both
+  EXPECT_EQ(Chars().GetCharacterCount(), nCharacters + 1);  // one character for both
   // An unknown art does nothing; no targets still counts as a summon.
   SetTestClock(300000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, 299, 1, 0), 0);
@@ -69,6 +72,7 @@ TEST_F(SidesTest, AllySummonsKeepFourSecondsApartAndReuseTheirCharacter) {
 }
 
 TEST_F(SidesTest, ACloneCopiesItsOriginalAndStaysHidden) {
+  UseFighterModels();
   Start({{250}}, {{100}});
   Player(1).nSpeed = 77;
   Player(1).pRoleData->MartialArts[4].nLevel = 3;
@@ -79,7 +83,7 @@ TEST_F(SidesTest, ACloneCopiesItsOriginalAndStaysHidden) {
   EXPECT_EQ(clone.pRoleData->MartialArts[4].nLevel, 3);
   EXPECT_EQ(clone.nSpeed, 77);
   ASSERT_NE(Chars().GetCharacter(clone.nCharacter), nullptr);
-  EXPECT_EQ(Chars().GetCharacter(clone.nCharacter)->m_bHidden, 1);
+  EXPECT_TRUE(ModelHidden(Chars().GetCharacter(clone.nCharacter)));
   EXPECT_EQ(m_Combat->m_AllyCache[4][1], 1);
   EXPECT_EQ(m_Combat->CallCloneMartialArt(1, m_nArt, 1, 3), 0);  // 4..8 only
 }
@@ -218,6 +222,7 @@ TEST_F(SidesTest, AFormationLapsesWhenTooFewStandUnlessAnItemKeepsIt) {
 class PetTest : public SidesTest {
  protected:
   // A party with role 1 and pets 21 and 25 (pet numbers 1 and 3), started.
+  PetTest() { UseFighterModels(); }
   void StartWithPets() {
     g_pRoleManGroupControl = &m_Control;
     RoleManGroupClass& g = *m_Control.GetNowRoleManGroup();
@@ -234,18 +239,15 @@ class PetTest : public SidesTest {
     Start({{100}, {100}}, {{100}});
   }
   CombatCharacter* PetCharacter() { return Chars().GetCharacter(Extra(3).Man.nCharacter); }
-  // Ends the pet character's entrance and exit actions.
-  void FinishActions() {
-    if (CombatCharacter* c = PetCharacter()) c->m_nActionFlags = 6;
-  }
+  // Plays the pet character's entrance to its end.
+  void FinishEntrance() { ASSERT_TRUE(PlayUntilFlags(PetCharacter(), kFightManReachedEnd)); }
   // Calls pet n and runs its whole entrance.
   void BringOut(int n) {
     m_Combat->CallPet(n);
     for (int i = 0; i < 2; ++i) m_Combat->ProcessPet();
-    FinishActions();
+    FinishEntrance();
     for (int i = 0; i < 2; ++i) m_Combat->ProcessPet();
     ASSERT_EQ(m_Combat->m_nPetEnterStep, 0);
-    PetCharacter()->m_nActionFlags = 0;
   }
   RoleManGroupControlClass m_Control;
   ~PetTest() override { m_Combat.reset(); }
@@ -261,14 +263,14 @@ TEST_F(PetTest, ACalledPetEntersAndItsSummonerOwnsIt) {
   m_Combat->CallPet(1);
   ASSERT_EQ(Extra(3).bPresent, 1);
   ASSERT_NE(PetCharacter(), nullptr);
-  EXPECT_EQ(PetCharacter()->m_bHidden, 1);
+  EXPECT_TRUE(ModelHidden(PetCharacter()));
   EXPECT_EQ(m_Combat->GetCombatMenu()->m_pPetPanel, m_Control.GetNowRoleManGroup()->GetRoleManPtr(21));
   m_Combat->ProcessPet();
-  EXPECT_EQ(PetCharacter()->GetCurrentAction(), 17);
-  EXPECT_EQ(PetCharacter()->m_bHidden, 0);
+  EXPECT_EQ(PetCharacter()->GetNowAction(), 17);
+  EXPECT_FALSE(ModelHidden(PetCharacter()));
   m_Combat->ProcessPet();
   EXPECT_EQ(m_Combat->m_nPetEnterStep, 2);  // waits for the entrance to end
-  FinishActions();
+  FinishEntrance();
   m_Combat->ProcessPet();
   m_Combat->ProcessPet();
   EXPECT_EQ(m_Combat->m_nPetEnterStep, 0);
@@ -310,13 +312,13 @@ TEST_F(PetTest, CallingAnotherPetPlaysTheExitThenTheNewEntrance) {
   EXPECT_EQ(Extra(3).Man.pManInfo->ManID, 21);  // the first pet is still out
   m_Combat->ProcessPet();                        // dismissed; the exit starts
   m_Combat->ProcessPet();
-  EXPECT_EQ(first->GetCurrentAction(), 18);
-  first->m_nActionFlags = 2;
+  EXPECT_EQ(first->GetNowAction(), 18);
+  ASSERT_TRUE(PlayUntilFlags(first, kFightManHeld));
   for (int i = 0; i < 3; ++i) m_Combat->ProcessPet();
-  EXPECT_EQ(first->m_bHidden, 1);
+  EXPECT_TRUE(ModelHidden(first));
   EXPECT_EQ(Extra(3).Man.pManInfo->ManID, 25);  // then the second is called
   m_Combat->ProcessPet();
-  EXPECT_EQ(PetCharacter()->GetCurrentAction(), 17);
+  EXPECT_EQ(PetCharacter()->GetNowAction(), 17);
   EXPECT_NE(PetCharacter(), first);
 }
 
