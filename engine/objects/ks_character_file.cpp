@@ -5,6 +5,7 @@
 // of the character and writes that, so the character written stays playable as it was.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -503,7 +504,17 @@ void KsCharacter::Compact() {
   }
 
   // 3-6. Poses laid out again from frame 1 with one spare frame between them; motions rebuilt.
+  // A layout longer than any motion a file may hold (poses from a damaged file) is left as it is.
   if (!m_pBlendTree) return;
+  long long packed = 1;
+  for (int i = 0; i < m_pBlendTree->GetPoseCount(); ++i)
+    if (const KsPose* pose = m_pBlendTree->GetPose(i)) {
+      const long long length = static_cast<long long>(pose->nEnd) - pose->nStart;
+      const long long tail = static_cast<long long>(pose->nCut) - pose->nEnd;
+      if (length < 0 || std::llabs(tail) > kKsMaxMotionFrames) return;
+      packed += length + 1;
+      if (packed + 1 > kKsMaxMotionFrames) return;
+    }
   KsWorld* world = m_pBlendTree->GetWorld();
   KsBlendTree* tree = world ? KsGetBlendTree(world->CreateBlendTree()) : nullptr;
   if (!tree) return;

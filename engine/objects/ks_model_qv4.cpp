@@ -41,7 +41,7 @@ constexpr int kAnnotationField = 256;
 // Motions beyond these sizes are no motion any tool writes; refusing them keeps a corrupt
 // header from asking for gigabytes before its tracks are read.
 constexpr DWORD kMaxTrackSlots = 1024;
-constexpr DWORD kMaxFrames = 1u << 20;
+constexpr DWORD kMaxFrames = kKsMaxMotionFrames;
 // Skin influences per vertex: the text model format allows at most 16.
 constexpr DWORD kMaxWeightsPerVertex = 16;
 

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/core/kestrel_text.h"
+#include "engine/objects/ks_motion.h"
 
 // Polygons of the text model files keep at most this many corners.
 constexpr int kModelMaxCorners = 64;
 // Counts the character text files may give at most (bones, frames of a motion, pose indices):
 // far above any figure, far below memory trouble.
 constexpr int kTextMaxBones = 4096;
-constexpr int kTextMaxFrames = 1 << 20;
+constexpr int kTextMaxFrames = kKsMaxMotionFrames;
 constexpr int kTextMaxPoseIndex = 4096;
 
 class KsTextWords {

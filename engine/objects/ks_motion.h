@@ -27,6 +27,10 @@ struct KsMotionTrack {
   float* pValues;       // keys x floats per key
 };
 
+// Frames one motion may hold at most, in every model and character file: far above any figure,
+// far below memory trouble.
+constexpr int kKsMaxMotionFrames = 1 << 20;
+
 struct KsMotion {
   int nSlotCount;
   int nUsers;

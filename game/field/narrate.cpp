@@ -24,6 +24,12 @@ namespace {
 constexpr DWORD kNarrateDelayBit = 4, kNarrateVoiceBit = 16, kNarrateColourBit = 1;
 enum NarrateState { kNarratePrepare = 0, kNarrateTyping = 1, kNarrateHold = 2, kNarrateEnded = -1 };
 enum NarrateBackground { kNarrateBlack = 1, kNarrateDark = 2, kNarrateWhite = 3, kNarrateLight = 4 };
+// Offsets and widths read from the file are kept to these bounds.
+constexpr int kNarrateMaxOffset = 1 << 16;
+constexpr int kNarrateMaxColumns = 1024;
+
+int NarrateClamp(int n, int nLimit) { return n < -nLimit ? -nLimit : (n > nLimit ? nLimit : n); }
+
 }  // namespace
 
 Narrate::Narrate() { LoadNarrateFile(); }
@@ -91,10 +97,11 @@ void Narrate::PrepareLine() {
   m_pText = m_File.GetText(line->nText);
   int nRefWidth = 0, nRefHeight = 0;
   if (g_pGeneralMenu) g_pGeneralMenu->GetPanelPosition(0, &nRefWidth, &nRefHeight);
-  m_nLineX = (GetScreenWidth() - nRefWidth) / 2 + line->nX;
-  m_nLineY = (GetScreenHeight() - nRefHeight) / 2 + line->nY;
-  m_nColumns = line->nColumns;
-  m_nRowGap = line->nRowGap;
+  // The file's numbers are kept to screen-sized ranges, so that the pen's sums stay in range.
+  m_nLineX = (GetScreenWidth() - nRefWidth) / 2 + NarrateClamp(line->nX, kNarrateMaxOffset);
+  m_nLineY = (GetScreenHeight() - nRefHeight) / 2 + NarrateClamp(line->nY, kNarrateMaxOffset);
+  m_nColumns = NarrateClamp(line->nColumns, kNarrateMaxColumns);
+  m_nRowGap = NarrateClamp(line->nRowGap, kNarrateMaxOffset);
   m_nRowPixels = g_pFonts ? (g_pFonts->GetCurFontWidth() + g_pFonts->GetSpacing()) * line->nColumns : 0;
   if (entry->nDelay == 0) {
     if (g_pFonts && m_pText) {

@@ -63,6 +63,7 @@ int MenuEquipment::StoneStartCell(const ItemStackStruct* pStack, int nCell) {
   if (nId > 0) return nCell;
   if (nId == 0) return 0;
   // A covered cell from a save must name an earlier start cell whose stone reaches it.
+  if (nId < -kEquipmentPlaceCells) return 0;
   const int nStart = -nId;
   if (nStart < 1 || nStart >= nCell || pStack->nSocket[nStart - 1] <= 0) return 0;
   return nCell - nStart < GetEquipmentCellSpan(pStack->nSocketValue[nStart - 1]) ? nStart : 0;

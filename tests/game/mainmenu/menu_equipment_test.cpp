@@ -4,6 +4,7 @@
 // (the doll, the role arrows, a slot and a row picked by the mouse).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -283,6 +284,7 @@ TEST_F(MenuEquipmentSocketsTest, BadSocketEntriesFromSavesDrawNoStone) {
   armour.nSocket[6] = kTripleStone, armour.nSocketValue[6] = 0x07;  // a span past cell 8
   armour.nSocket[2] = -9;                                            // names no cell
   armour.nSocket[3] = -1;                                            // names a free cell
+  armour.nSocket[4] = INT32_MIN;                                     // cannot be turned into a cell
   OpenPage();
   // Bad covered cells count as free; the stone is drawn over the two cells left and dimmed.
   EXPECT_EQ(Cells("ArmorSoul"), "FFFFFF-F");
