@@ -161,6 +161,7 @@ void KsObject::CopyGeometry(const KsObject* source, KsObject* target, int cloneM
         copy->Material = material->Clone();
         if (KsMaterial* made = KSGetMaterial(copy->Material)) {
           made->SetFrameDigits(material->GetFrameDigits());
+          made->SetTextureFlag(material->HasTexture());  // a clone keeps drawing its texture
           made->AddReference();
         }
       } else {

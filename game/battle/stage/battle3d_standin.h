@@ -1,7 +1,7 @@
 // Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art,
-// character and camera parts, the floating numbers CFloatingNum, the shared combat scene
-// object CombatKestrel3D, the battle-wide status effects CombatStatusFxList (real CombatFx
-// without an engine effect) and the combat debug object. The 3D battle control
+// character and camera parts, the shared combat scene object CombatKestrel3D, the battle-wide
+// status effects CombatStatusFxList (real CombatFx without an engine effect) and the combat
+// debug object. The 3D battle control
 // (combat_control.h) makes and calls them; they keep just enough state for the battle to run
 // and for tests to see what it asked.
 #pragma once
@@ -13,6 +13,7 @@
 #include "base/core/memory_tracker.h"
 #include "game/battle/stage/combat_fx.h"
 #include "game/battle/stage/combat_progress_data.h"
+#include "game/battle/stage/floating_num.h"
 #include "game/core/standin_log.h"
 #include "platform/win32/win_types.h"
 
@@ -23,7 +24,9 @@ struct FightManStruct;
 class CombatCharacter {
  public:
   CombatCharacter(int nSide, int nSlot) : m_nSide(nSide), m_nSlot(nSlot) {}
-  void PlayAction(int nAction, int /*nLoop*/ = 1, int /*nLast*/ = 0) { m_nAction = nAction; }
+  void PlayAction(int nAction, int /*nLoop*/ = 1, int /*nLast*/ = 0, int /*nSpare*/ = 0, int /*nRestart*/ = 0) {
+    m_nAction = nAction;
+  }
   int GetCurrentAction() const { return m_nAction; }
   void SetIdleAction(int) { m_nAction = 0; }
   void PlayIdleAction() { m_nAction = 0; }
@@ -33,6 +36,7 @@ class CombatCharacter {
   void SetPosition(const CVector3& v, int, const int*, float, float) { m_Position = v; }
   void SetDirection(const CVector3&, const CVector3&, int, int) {}
   void SetState(int n) { m_nState = n; }
+  int GetState() const { return m_nState; }
   void GetNowPosition(CVector3* p) const { *p = m_Position; }
   void SetShadow(int nShadow) { m_nShadow = nShadow; }
   int GetSide() const { return m_nSide; }
@@ -62,6 +66,13 @@ class CombatCharacterControl {
   }
   CombatCharacter* GetCharacter(int n) {
     return n >= 1 && n <= static_cast<int>(m_Characters.size()) ? m_Characters[n - 1].get() : nullptr;
+  }
+  // The first character on that side and formation slot; null for slot 0 or none.
+  CombatCharacter* FindCharacter(int nSlot, int nSide) {
+    if (nSlot < 1) return nullptr;
+    for (auto& c : m_Characters)
+      if (c->GetSide() == nSide && c->GetFormationSlot() == nSlot) return c.get();
+    return nullptr;
   }
   void UpdateAll(float) { ++m_nUpdates; }
   void ShowSide(int nSide, int bHide) {
@@ -139,21 +150,6 @@ class CombatCameraControl {
   CVector3 m_Position;
 };
 
-// Floating numbers: every number shown is kept.
-class CFloatingNum {
- public:
-  CFloatingNum() { LogStandInMade("CFloatingNum"); }
-  struct Shown {
-    int nValue, nKind, nStyle;
-  };
-  void ShowNumber(int nValue, const CVector3&, int nKind, int nStyle) { m_Shown.push_back({nValue, nKind, nStyle}); }
-  void Update(float) { ++m_nUpdates; }
-  void SetScene(int nScene) { m_nScene = nScene; }
-  std::vector<Shown> m_Shown;
-  int m_nUpdates = 0;
-  int m_nScene = 0;
-};
-
 // The shared combat scene object: the scene made and loaded, models asked for by name (ids
 // from 1001), updates and renders counted, and the post-effect switch.
 class CombatKestrel3D {
@@ -189,7 +185,6 @@ class CombatKestrel3D {
   std::vector<Model> m_Models;
 };
 
-inline CFloatingNum* g_pFloatingNum = nullptr;
 inline CombatKestrel3D* g_pCombatKestrel3D = nullptr;
 // The shared scene statistics switch that '+' flips.
 inline int g_bShowSceneStatistics = 0;

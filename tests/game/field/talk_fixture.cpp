@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
