@@ -264,6 +264,28 @@ TEST_F(BBTextClassTest, AMarkIsACloneAtTheDefinitionsPointSizeAndBlending) {
   EXPECT_FLOAT_EQ(FloatingNumTestHandle<KsObjectHandle>(t.GetObjectID()).GetOpacity(), 0.0f);
 }
 
+TEST_F(BBTextClassTest, AGlobalTranslationKeyMovesByItsFixedValuesEveryStep) {
+  LoadBillboardDefinitions();
+  BillboardKey& k = g_BillboardDefinitions[2].pKeys[1];
+  k = BillboardKey{};
+  k.nType = kBillboardKeyGlobalTranslation;
+  k.nFrame = 0;
+  k.nValueCount = 3;
+  k.fFixed[0] = 1, k.fFixed[1] = -2, k.fFixed[2] = 0.5f;
+  g_BillboardDefinitions[2].fVelocityFirst[2] = g_BillboardDefinitions[2].fVelocitySecond[2] = 0;
+  BBTextClass t(m_Scene, 2);
+  ASSERT_EQ(t.Load(), 1);
+  t.Reset(2);
+  t.UseMark(m_pNumbers->GetMissTemplate());
+  const std::vector<float> start = Position(t);
+  t.Play(1.0f);
+  t.Play(1.0f);
+  const std::vector<float> end = Position(t);
+  EXPECT_FLOAT_EQ(end[0] - start[0], 2.0f);
+  EXPECT_FLOAT_EQ(end[1] - start[1], -4.0f);
+  EXPECT_FLOAT_EQ(end[2] - start[2], 1.0f);
+}
+
 TEST_F(BBTextClassTest, KindsOutsideTheTableDoNotLoadAndEveryDestroyedTextClearsTheTable) {
   LoadBillboardDefinitions();
   {
