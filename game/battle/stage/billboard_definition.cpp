@@ -19,7 +19,7 @@ BillboardDefinition g_BillboardDefinitions[kBillboardKinds] = {};
 
 namespace {
 
-constexpr const char* kBillboardDefinitionSource = "7RBillboard_Base";
+constexpr const char* kBillboardDefinitionSource = "billboard_definition";
 
 // Copies at most the field's size - 1 bytes (longer texts are cut).
 template <std::size_t N>
