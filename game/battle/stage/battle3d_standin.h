@@ -1,5 +1,5 @@
-// Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art and
-// martial-art parts, the floating numbers CFloatingNum and the combat debug object. The 3D battle control
+// Stand-ins for the parts of the battle's 3D side that have not landed: the action queue and
+// the combat debug object. The 3D battle control
 // (combat_control.h) makes and calls them; they keep just enough state for the battle to run
 // and for tests to see what it asked.
 #pragma once
@@ -15,6 +15,7 @@
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_fx.h"
 #include "game/battle/stage/combat_progress_data.h"
+#include "game/battle/stage/floating_num.h"
 #include "game/core/standin_log.h"
 #include "game/field3d/avatar.h"
 #include "game/field3d/field3d_handle.h"
@@ -84,22 +85,6 @@ class CMartialArtControl {
   int m_nActionSide = 0;
 };
 
-// Floating numbers: every number shown is kept.
-class CFloatingNum {
- public:
-  CFloatingNum() { LogStandInMade("CFloatingNum"); }
-  struct Shown {
-    int nValue, nKind, nStyle;
-  };
-  void ShowNumber(int nValue, const CVector3&, int nKind, int nStyle) { m_Shown.push_back({nValue, nKind, nStyle}); }
-  void Update(float) { ++m_nUpdates; }
-  void SetScene(int nScene) { m_nScene = nScene; }
-  std::vector<Shown> m_Shown;
-  int m_nUpdates = 0;
-  int m_nScene = 0;
-};
-
-inline CFloatingNum* g_pFloatingNum = nullptr;
 // The shared scene statistics switch that '+' flips.
 inline int g_bShowSceneStatistics = 0;
 

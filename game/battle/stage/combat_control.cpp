@@ -17,6 +17,7 @@
 #include "game/core/shell_globals.h"
 #include "game/data/martial_art_table.h"
 #include "game/core/input_state.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -170,7 +171,12 @@ void CombatControlClass::InitCombatControl() {
   m_pKestrel3D = g_pCombatKestrel3D;
   make(m_pCharacterControl, __LINE__, "Allocate m_pCharacterControl Failed");
   make(m_pCameraControl, __LINE__, "Allocate m_pCameraControl Failed");
-  if (!g_pFloatingNum) make(g_pFloatingNum, __LINE__, "Allocate m_FloatingNum Failed");
+  if (!g_pFloatingNum) {
+    make(g_pFloatingNum, __LINE__, "Allocate m_FloatingNum Failed");
+    // Loaded once, into the resource manager's holding scene; without one (no engine) the
+    // numbers have no billboards and every display is dropped.
+    if (g_pKsRcManager && g_pKsRcManager->GetSceneID()) g_pFloatingNum->Load(g_pKsRcManager->GetSceneID());
+  }
   m_FloatingNum = g_pFloatingNum;
   make(m_MartialArtControl, __LINE__, "Allocate m_MartialArtControl Failed");
   m_MartialArtControl->m_OnStart = [this](CombatProgressData* r) { StartPerformance(r); };
@@ -194,6 +200,7 @@ void CombatControlClass::ReleaseCombatControl() {
   m_pFightManEdit = nullptr;
   m_dwFightManEditSize = 0;
   m_nFightManEditCount = 0;
+  if (g_pFloatingNum && m_FloatingNum && g_pKsRcManager) g_pFloatingNum->ReturnToScene(g_pKsRcManager->GetSceneID());
   m_FloatingNum = nullptr;
 }
 
@@ -464,6 +471,7 @@ void CombatControlClass::UpdateObjects(float fTimeStep) {
   if (m_pCharacterControl) m_pCharacterControl->UpdateAll(fTimeStep);
   if (m_pCameraControl) m_pCameraControl->Update(fTimeStep);
   if (m_FloatingNum) m_FloatingNum->Update(fTimeStep);
+  if (m_Grade) m_Grade->GetComboCounter()->Update();
 }
 
 void CombatControlClass::FrameMove() {

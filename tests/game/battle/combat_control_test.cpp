@@ -19,6 +19,7 @@
 #include "tests/game/shell/fatal_report.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/game/battle/floating_num_sample.h"
 
 namespace {
 
@@ -77,8 +78,10 @@ class CombatControlTest : public ::testing::Test {
   CombatControlTest() {
     g_GameState = GameStateStruct{};
     CombatControlClass::ResetRunState();
+    CFloatingNum::ResetLayoutState();
     SetTestClock(50000);
     WriteLists("Bin/Combat/", 3);
+    wq7::test::WriteFloatingNumSampleFiles();
     g_nCombatControlBoxes = 0;
     SetMessageBoxPresenter(CombatControlBoxPresenter);
   }
@@ -305,6 +308,7 @@ TEST_F(CombatControlTest, BattleStartMakesTheSceneAndLoadsOnlyNamedScenes) {
   EXPECT_EQ(c.StartCombat(1), 1);
   EXPECT_EQ(g_pCombatKestrel3D->GetCurrentScene(), 1);
   EXPECT_NE(g_pCombatKestrel3D->GetRecord(1), nullptr);
+  EXPECT_EQ(g_pFloatingNum->GetScene(), static_cast<KsID>(g_pCombatKestrel3D->GetSceneID()));
   EXPECT_EQ(c.LoadCombatScene(2), 0);  // an empty name
   EXPECT_EQ(c.LoadCombatScene(3), 0);
   EXPECT_EQ(c.LoadCombatScene(1), 1);
@@ -378,13 +382,13 @@ TEST_F(CombatControlTest, ObjectsStepEvery30MsWhileTheFrameRunsEveryTime) {
   CombatControlClass& c = Make();
   const CMartialArtControl& arts = *c.GetMartialArtControl();
   c.FrameMove();  // the first update runs at once
-  EXPECT_EQ(g_pFloatingNum->m_nUpdates, 1);
+  EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50000) << "the numbers' update ran the layout clock";
   AdvanceTestClock(29);
   c.FrameMove();
-  EXPECT_EQ(g_pFloatingNum->m_nUpdates, 1);
+  EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50000);
   AdvanceTestClock(1);
   c.FrameMove();
-  EXPECT_EQ(g_pFloatingNum->m_nUpdates, 2);
+  EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50030);
   EXPECT_EQ(arts.m_nPerformanceRuns, 3);
   EXPECT_FLOAT_EQ(c.GetSharedBlock()->fTimeStep, 1.05f);
 
