@@ -62,9 +62,8 @@ bool CombatBenchPrepare() {
   g_pKsRcManager = new CKsRcManager(g_WorldID);
   g_pKsRcManager->CreateScene();
   g_pAvatar = new Avatar();
-  g_pCombatKestrel3D = new CombatKestrel3D();
-  g_pCombatKestrel3D->m_dwScene = Field3DHandle<KsWorldHandle>(g_WorldID).CreateScene(10);
   g_pBenchControl = new CombatControlClass(nullptr);
+  if (g_pBenchControl->StartCombat(1) != 1) return false;
   for (int i = 0; i < kCombatBenchMen; ++i) {
     const int side = i < 6 ? 0 : 1, slot = i < 6 ? i + 1 : i - 5;
     const int n = g_pBenchControl->LoadCombatCharacter(1, "Fighter", side, nullptr, slot);

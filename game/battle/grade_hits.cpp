@@ -180,7 +180,7 @@ void GradeClass::FallEnemy(FightManStruct* m, int n) {
   if (!c) return;
   m->nDownTime = m_pCombat->GetCombatInfo()->nSeconds;
   c->PlayAction(kGradeActionDown, 1, 0, 0, 0);
-  c->StartFade(1);
+  c->StartFadeOut(1);
   m->bDownShown = 1;
   if (m->pManInfo && g_GameDataHooks.pfnSetCollected)
     g_GameDataHooks.pfnSetCollected(kGradeCollectionEnemies, m->pManInfo->ManID);

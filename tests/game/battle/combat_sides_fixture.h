@@ -41,17 +41,21 @@ class SidesTest : public RulesTest {
   }
 
   // Every combatant edit entry plays the sample fighter's actions (1 idle, 14 down, 17 and 18
-  // entrance and exit, ...) on a headless world; call before Start.
+  // the pet's entrance and exit, ...) on a headless world; call before Start.
   void UseFighterModels() {
 #ifdef WQ7_SAMPLEDATA_EXE
     const std::filesystem::path& set = SampleDataSet(WQ7_SAMPLEDATA_EXE);
-    for (const char* file : {"Char/Fighter.BWC", "Char/Fighter.BFB"})
+    for (const char* file : {"Char/Fighter.BWC", "Char/Fighter.BFB", "Data/Combat/SelDumy/SelDumy.bw3",
+                             "Data/shadow/shadow/shadow.BW3"})
       m_Dir.Write(file, CombatStageReadFile(set / file));
 #endif
     for (const char* list : {"KestrelRcModel", "KestrelRcCamera", "KestrelRcScene", "KestrelFxList"})
       m_Dir.Write(std::string("Bin/KestrelRc/") + list + ".BFL", CombatStageBfl(list, {}));
     PutFile("Bin\\Combat\\CombatManCombine.BFL", CombatStageBfl("WQ7CombatMan", {"Char\\Fighter.BWC"}));
-    const std::vector<CombatStageAction> fighter = CombatStageFighterActions();
+    // The entrance and exit take poses of their own (attack, hit), so they start over the idle.
+    std::vector<CombatStageAction> fighter = CombatStageFighterActions();
+    for (CombatStageAction& a : fighter)
+      if (a.action == 17 || a.action == 18) a.pose = a.action == 17 ? 3 : 4;
     PutFile("Bin\\Combat\\FightManEdit.FAI",
             CombatStageEditTable(std::vector<CombatStageEdit>(40, {static_cast<std::uint32_t>(fighter.size()), fighter})));
     StartHeadlessEngine(1 << 24, 1 << 23);

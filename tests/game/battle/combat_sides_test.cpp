@@ -23,9 +23,7 @@ TEST_F(SidesTest, PlacementPutsEveryMemberOnItsSlotAndAFallenPlayerDown) {
     ASSERT_NE(c, nullptr) << side << " " << n;
     EXPECT_EQ(c->GetFormationSlot(), slot);
     EXPECT_EQ(c->GetMemberIndex(), n);
-    CVector3 at;
-    c->GetNowPosition(&at);
-    EXPECT_EQ(at, m_Combat->GetCombatControl()->GetFormationPosition(side, slot, 0));
+    EXPECT_EQ(c->GetTargetPosition(), m_Combat->GetCombatControl()->GetFormationPosition(side, slot, 0));
   }
   EXPECT_EQ(Chars().GetCharacter(Player(2).nCharacter)->GetNowAction(), kCombatActionFallen);
   EXPECT_EQ(Chars().GetCharacter(Player(1).nCharacter)->GetNowAction(), kCombatActionIdle);

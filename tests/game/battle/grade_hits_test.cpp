@@ -12,7 +12,7 @@
 #include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
 #include "platform/win32/win_time.h"
-#include "tests/game/battle/combat_rules_fixture.h"
+#include "tests/game/battle/combat_sides_fixture.h"
 #include "tests/game/battle/floating_num_sample.h"
 #include "tests/game/headless_world.h"
 
@@ -21,11 +21,12 @@ namespace {
 
 std::vector<std::pair<int, int>> g_GradeHitsCollected;
 
-class GradeClassHitTest : public RulesTest {
+// Every combatant is the sample fighter (SidesTest::UseFighterModels), so hurt, fall and idle
+// actions play on real models.
+class GradeClassHitTest : public SidesTest {
  protected:
   void SetUp() override {
-    StartHeadlessEngine(32 << 20, 8 << 20);
-    g_WorldID = CreateHeadlessWorld(320, 240);
+    UseFighterModels();
     ASSERT_NE(g_WorldID, 0u);
     KsWorldHandle world;
     world.SetID(g_WorldID);
@@ -45,8 +46,6 @@ class GradeClassHitTest : public RulesTest {
     g_pFloatingNum = nullptr;
     CFloatingNum::ResetLayoutState();
     g_DebugFlags = 0;
-    g_WorldID = 0;
-    StopHeadlessEngine();
   }
 
   // Starts the battle and lets the numbers' clock start, so every number is laid out at once.
@@ -73,14 +72,20 @@ class GradeClassHitTest : public RulesTest {
     }
     return r;
   }
-  // The entry's character on the slot of its entry number, made once, at (10, 20, 0).
+  // The entry's character (placed by the battle's start), moved to (10, 20, 0).
   CombatCharacter* Character(int nSide, int nEntry) {
-    CombatCharacterControl& cc = *m_Combat->GetCharacterControl();
-    if (CombatCharacter* c = cc.FindCharacter(nEntry, nSide)) return c;
-    CombatCharacter* c = cc.GetCharacter(cc.AddCharacter(nSide, nEntry));
-    c->m_Position = CVector3(10, 20, 0);
-    (nSide == 0 ? Player(nEntry) : Enemy(nEntry)).nCharacter = static_cast<int>(cc.m_Characters.size());
+    CombatCharacter* c = Chars().GetCharacter((nSide == 0 ? Player(nEntry) : Enemy(nEntry)).nCharacter);
+    if (!c) return nullptr;
+    c->SetPosition(CVector3(10, 20, 0), 1);
+    c->UpdateMotion(1.0f);
     return c;
+  }
+  // Lets the battle's opening camera move end: a move asked during another is dropped.
+  CombatCameraControl& QuietCamera() {
+    CombatCameraControl& camera = *m_Combat->GetCameraControl();
+    for (int i = 0; i < 400 && camera.GetMoveCommand()->nKind; ++i) camera.Update(0.03f);
+    EXPECT_EQ(camera.GetMoveCommand()->nKind, 0);
+    return camera;
   }
   // One hit of each result shown per call; numbers that had to wait are laid out before the
   // next call, 10 ms apart.
@@ -186,15 +191,15 @@ TEST_F(GradeClassHitTest, AHurtReactionPlaysOnlyWhenThePerformanceAsksAndTheMemb
   std::int32_t performance[4] = {0, 0, 0, 1};
   struct Case {
     int actionState, characterState, want;
-  } cases[] = {{0, 0, 12}, {2, 0, 12}, {3, 0, -1}, {0, 16, -1}};
+  } cases[] = {{0, 0, 12}, {2, 0, 12}, {3, 0, kCombatActionIdle}, {0, 16, kCombatActionIdle}};
   for (const Case& c : cases) {
     CombatProgressData& r = Record(1, 1, {-5});
     r.pPerformance = reinterpret_cast<const MartialArtEditRecord*>(performance);
     m_Roster.GetEnemyTeam()->nActionState[0] = c.actionState;
-    m_pCharacter->m_nAction = -1;
+    m_pCharacter->PlayIdleAction();
     m_pCharacter->SetState(c.characterState);
     ShowOneByOne(r, 1);
-    EXPECT_EQ(m_pCharacter->GetCurrentAction(), c.want) << c.actionState << " " << c.characterState;
+    EXPECT_EQ(m_pCharacter->GetNowAction(), c.want) << c.actionState << " " << c.characterState;
   }
 }
 
@@ -211,7 +216,7 @@ TEST_F(GradeClassHitTest, AFallingEnemyGoesDownOnceWithItsRewardsAndADownOneEnds
   SetStatus(Enemy(1), 1, 0);  // already down
   r.EnemyHpTotal[0] = 20;
   m_Combat->GetCombatInfo()->nSeconds = 42;
-  const size_t moves = m_Combat->GetCameraControl()->m_Log.size();
+  CombatCameraControl& camera = QuietCamera();
   Grade().ApplyHpTotals(&r);
   EXPECT_EQ(Enemy(1).pRoleData->nHP, 0) << "a down enemy ends at exactly 0";
   EXPECT_EQ(r.EnemyHpTotal[0], 0);
@@ -219,13 +224,13 @@ TEST_F(GradeClassHitTest, AFallingEnemyGoesDownOnceWithItsRewardsAndADownOneEnds
   EXPECT_EQ(Enemy(2).pRoleData->nHP, 0);
   EXPECT_EQ(Enemy(2).bDownShown, 1);
   EXPECT_EQ(Enemy(2).nDownTime, 42);
-  EXPECT_EQ(second->GetCurrentAction(), 14);
-  EXPECT_EQ(second->m_nFade, 1);
+  EXPECT_EQ(second->GetNowAction(), kCombatActionFallen);
+  EXPECT_EQ(second->IsFading(), 1);
   EXPECT_EQ(g_GradeHitsCollected, (std::vector<std::pair<int, int>>{{4, 207}}));
   ASSERT_EQ(m_Combat->GetCombatMenu()->GetVictoryWindow()->m_Taken.size(), 1u);
   EXPECT_EQ(m_Combat->GetCombatMenu()->GetVictoryWindow()->m_Taken[0].pRecord, &Enemy(2));
   EXPECT_EQ(m_Roster.GetEnemyTeam()->nRows, 0) << "nobody stands: no rows, no camera move";
-  EXPECT_EQ(m_Combat->GetCameraControl()->m_Log.size(), moves);
+  EXPECT_EQ(camera.GetMoveCommand()->nKind, 0);
   Grade().ApplyHpTotals(&r);
   EXPECT_EQ(g_GradeHitsCollected.size(), 1u) << "it does not fall a second time";
 }
@@ -239,11 +244,10 @@ TEST_F(GradeClassHitTest, AFallThatEmptiesTheBackRowMovesTheCamera) {
   m_Roster.GetPlayerTeam()->nRows = 1;
   Enemy(2).bNoReward = 1;
   CombatProgressData& r = Record(1, 2, {-80});
-  const size_t moves = m_Combat->GetCameraControl()->m_Log.size();
+  CombatCameraControl& camera = QuietCamera();
   Grade().ApplyHpTotals(&r);
   EXPECT_EQ(m_Roster.GetEnemyTeam()->nRows, 1);
-  ASSERT_EQ(m_Combat->GetCameraControl()->m_Log.size(), moves + 1);
-  const CameraMoveCommand& c = m_Combat->GetCameraControl()->m_Log.back();
+  const CameraMoveCommand& c = *camera.GetMoveCommand();
   EXPECT_EQ(c.nKind, 19);
   EXPECT_EQ(c.fDuration, 16.0f);
   EXPECT_EQ(c.fTarget[1], kCombatCameraPreset[0][0][1]);
@@ -257,7 +261,7 @@ TEST_F(GradeClassHitTest, ARevivalArtStandsAFallenMemberUpWithItsIdleAction) {
   SetStatus(Player(1), 1, 0);
   Player(1).nState = 2;
   Player(1).bDownShown = 1;
-  m_pCharacter->PlayAction(14);
+  m_pCharacter->PlayAction(kCombatActionFallen);
   MartialArtLevelStruct art = RulesArt(1, 29);
   r.Kind = kCombatKindMartialArt;
   r.pMartialArt = &art;
@@ -267,7 +271,7 @@ TEST_F(GradeClassHitTest, ARevivalArtStandsAFallenMemberUpWithItsIdleAction) {
   EXPECT_EQ(Player(1).nState, 0);
   EXPECT_EQ(Player(1).bDownShown, 0);
   EXPECT_EQ(Player(1).pRoleData->Status[0].nWords[0], 0);
-  EXPECT_EQ(m_pCharacter->GetCurrentAction(), 0) << "the stand-in's idle action";
+  EXPECT_EQ(m_pCharacter->GetNowAction(), kCombatActionIdle);
 }
 
 TEST_F(GradeClassHitTest, PlayerTotalsClampShowTheHurtPanelAndTheDebugBitKeepsFullHp) {
