@@ -187,27 +187,37 @@ TEST_F(SidesTest, FormationDamageScalesUnderTheDifficultyRule) {
   EXPECT_EQ(chance, 10);  // no formation: 0 becomes 10
 }
 
-TEST_F(SidesTest, AFormationLapsesWhenTooFewStandUnlessAnItemKeepsIt) {
+TEST_F(SidesTest, AFormationLapsesWhenTooFewStandUnlessAnItemOrThePetsRollKeepsIt) {
   // Needs 4; power +50 %.
   m_Battle.arrays = {{SidesFormation(4, 2, 150100, 100100100)}};
   ItemDataStruct keep = RoleItem(1);
   keep.nEffectKind = 67;
   keep.nEffectValue = 100;
   const int nKeep = AddItem(keep);
-  for (bool bItem : {false, true}) {
+  // The fighting pet's ability 74 keeps the formation on a percent roll below its chance.
+  const int nSure = AddAbility({RoleAbilityLevel(74, 0, 100)});
+  const int nNever = AddAbility({RoleAbilityLevel(74, 0, 0)});
+  struct Case {
+    bool bItem;
+    int nPetAbility;  // 0: no pet
+    bool bKept;
+  } cases[] = {{false, 0, false}, {true, 0, true}, {false, nSure, true}, {false, nNever, false}};
+  for (const Case& c : cases) {
     m_Roster.GetPlayerTeam()->nFormationID = 1;
     m_Roster.GetPlayerTeam()->bFormationForced = 0;
-    RulesMember p;
-    p.nAttr[0] = 100;
-    Start({p, p, p, p}, {});
+    RulesMember p, pet;
+    p.nAttr[0] = pet.nAttr[0] = 100;
+    pet.nManID = c.nPetAbility ? 21 : 0;
+    Start({p, p, pet, p}, {});
+    if (c.nPetAbility) LearnAbility(PlayerRole(3), c.nPetAbility);
     EXPECT_EQ(Player(1).pRoleData->nBaseAttr[0], 150);
     EXPECT_EQ(Player(1).nFormationMod[0], 50);
     EXPECT_EQ(Player(1).nFormationMod[5], 100);
-    if (bItem) Player(2).pRoleData->Equipment[0].nItemId = nKeep;
+    if (c.bItem) Player(2).pRoleData->Equipment[0].nItemId = nKeep;
     Player(4).pRoleData->nHP = 0;
     m_Combat->CheckFormation(0);
-    EXPECT_EQ(Player(1).pRoleData->nBaseAttr[0], bItem ? 150 : 100) << bItem;
-    EXPECT_EQ(m_Roster.GetPlayerTeam()->bFormationForced, bItem ? 1 : 0);
+    EXPECT_EQ(Player(1).pRoleData->nBaseAttr[0], c.bKept ? 150 : 100) << c.bItem << " " << c.nPetAbility;
+    EXPECT_EQ(m_Roster.GetPlayerTeam()->bFormationForced, c.bKept ? 1 : 0);
     m_Combat->RemoveFormations();
     EXPECT_EQ(Player(1).pRoleData->nBaseAttr[0], 100);
     m_Combat.reset();
