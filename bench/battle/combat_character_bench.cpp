@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_sample_data.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_animation_handles.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene_handle.h"
@@ -35,12 +36,6 @@ std::filesystem::path g_Folder;
 CombatControlClass* g_pBenchControl = nullptr;
 std::vector<CombatCharacter*> g_Men;
 
-double CombatBenchCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The sample set, a headless world, a battle scene, the control and nine fighters (players on
 // slots 1..6, enemies on 1..3) idling; once per process.
 bool CombatBenchPrepare() {
@@ -51,13 +46,7 @@ bool CombatBenchPrepare() {
   g_Folder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "combat_character_bench");
   if (g_Folder.empty()) return false;
   KSMemCreateDefaultHeaps();
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "Kestrel_V1";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "Kestrel_V1", "combat", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
-  g_WorldID = KSCreateWorld(window, 0, 0, 320, 240, 32, 0, 1);
+  g_WorldID = bench_sample::CreateBenchWorld("combat", 320, 240);
   if (!g_WorldID) return false;
   g_pKsRcManager = new CKsRcManager(g_WorldID);
   g_pKsRcManager->CreateScene();
@@ -83,9 +72,9 @@ void CombatBenchRun(benchmark::State& state, bench_sample::RunTiming& timing, St
     return;
   }
   for (auto _ : state) {
-    const double start = CombatBenchCpu();
+    const double start = bench_sample::CpuSeconds();
     step();
-    timing.seconds += CombatBenchCpu() - start;
+    timing.seconds += bench_sample::CpuSeconds() - start;
     ++timing.runs;
   }
 }

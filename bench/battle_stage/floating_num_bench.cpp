@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "apps/sampledata/floating_num_files.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_handle.h"
 #include "engine/core/ks_mem_sys.h"
@@ -27,6 +28,8 @@
 #include "platform/win32/win_window.h"
 
 namespace {
+
+using bench_sample::CpuSeconds;
 
 constexpr int kNumbers = 128;
 constexpr float kStep = 1.05f;
@@ -40,12 +43,6 @@ Timing g_Numbers, g_Handles;
 std::string g_Folder;
 KsID g_Scene = 0;
 std::unique_ptr<CFloatingNum> g_pNumbers;
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 template <class H>
 H BenchHandle(KsID id) {
@@ -70,13 +67,7 @@ bool Prepare() {
     std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   KSMemCreateDefaultHeaps();
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "Kestrel_V1";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "Kestrel_V1", "numbers", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
-  g_WorldID = KSCreateWorld(window, 0, 0, 640, 480, 32, 0, 1);
+  g_WorldID = bench_sample::CreateBenchWorld("numbers", 640, 480);
   if (!g_WorldID) return false;
   g_Scene = BenchHandle<KsWorldHandle>(g_WorldID).CreateScene(10);
   SetTestClock(1000);

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "base/core/memory_tracker.h"
+#include "bench/bench_game.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/render/ks_window.h"
 #include "game/core/all_design_file.h"
@@ -34,29 +36,14 @@ namespace {
 constexpr int kFieldBenchFrames = 200;
 constexpr double kFieldBenchLimitMs = 8.0;
 std::filesystem::path g_FieldBenchFolder;
-int g_nFieldBenchInstance;
 
-double FieldBenchCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+double FieldBenchCpuMs() { return bench_sample::CpuSeconds() * 1e3; }
 
 bool FieldBenchStart() {
-  setenv("WQ7_HEADLESS", "1", 0);
-  g_FieldBenchFolder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "field_render_bench");
-  if (g_FieldBenchFolder.empty()) return false;
-  LoadDesignTable();
-  KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
-  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
-  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-  KSSetGameEntry(nullptr, GameWndProc);
-  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nFieldBenchInstance);
-  KSRegisterWindowClass(g_hInstance, nullptr, nullptr, SW_SHOWNORMAL);
-  InstallExitGameWindowHook();
-  SetTestClock(100000);
-  if (!InitGame(g_hInstance, "MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768") || !g_pPeople || !g_pMapData) return false;
+  if (!bench_sample::StartBenchGame(WQ7_SAMPLEDATA_EXE, "field_render_bench", "MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768",
+                                    &g_FieldBenchFolder) ||
+      !g_pPeople || !g_pMapData)
+    return false;
   return g_pMapData->LoadMap(1) == 1;
 }
 
