@@ -30,8 +30,8 @@ constexpr std::string_view kBagCapUp = "+";
 constexpr std::string_view kBagCapDown = "-";
 constexpr std::string_view kBagCapMax = "MAX";
 constexpr std::string_view kBagCapMin = "MIN";
-constexpr int kBagTextYes = 68;
-constexpr int kBagTextNo = 69;
+constexpr std::string_view kBagCapYes = "\xbd\x54\xa9\x77";  // "confirm"
+constexpr std::string_view kBagCapNo = "\xa8\xfa\xae\xf8";   // "cancel"
 
 // A text element at (x, y), light on a black shadow, in every state.
 LayoutElement& BagLabel(LayoutControl& control, std::string_view name, std::string_view text, int x, int y,
@@ -169,9 +169,9 @@ void CountInputDialog(LayoutFile& file, int screenWidth) {
   } counts[4] = {{"CountDown", kBagCapDown, 40}, {"MIN", kBagCapMin, 90}, {"MAX", kBagCapMax, 262}, {"CountUp", kBagCapUp, 316}};
   for (const auto& c : counts) BagLabel(BagButton(dialog, c.name, c.x, 64, 48, 32), "Caption", c.caption, 8, 8);
   LayoutControl& yes = BagButton(dialog, "AnsButton1", 80, 140, 100, 36);
-  BagLabel(yes, "Caption", "", 30, 10, kBagTextYes);
+  BagLabel(yes, "Caption", kBagCapYes, 34, 10);
   LayoutControl& no = BagButton(dialog, "AnsButton2", 220, 140, 100, 36);
-  BagLabel(no, "Caption", "", 30, 10, kBagTextNo);
+  BagLabel(no, "Caption", kBagCapNo, 34, 10);
   LayoutControl& panel = dialog.Control("Static", "Pannel").Position(0, 0).Size(400, 200);
   panel.Add("Group");
   panel.Element("Back").Image("MG_Panel").Size(400, 200).State(kStateNormal).UV(0.0, 0.0, 1.0, 1.0);

@@ -534,5 +534,48 @@ TEST_F(MenuMagicBagTest, HelpPanelsShowBonusLinesAndSocketPanels) {
   EXPECT_FALSE(PageDialog()->GetElement("ItemSoul", MENU_CONTROL_STATIC, "Image1")->GetVisible());
 }
 
+// Scripted input through the real game: the tab "MagicBag", a destroy button, "MAX", Enter and
+// Enter again. The pictures of the count dialog after "MAX" and of the gain panel were made once
+// and looked at (list with owners, yields and costs, the row buttons, the help panels, the
+// dialog over the page); WQ7_UPDATE_REFERENCES=1 rewrites them.
+TEST_F(MenuMagicBagTest, ScriptedDestroyThroughTheCountDialogAndTheGainPanel) {
+  SetRecipes({{12, 15, 13, 1}});
+  SetBareParty({1});
+  Wear(1, 300, {{1, 36}});
+  SetSpirit(20);
+  SetBag({{12, 99}, {13, 4}, {12, 60}});
+  OpenFromField();
+  Click(Root(), Tab("Item"));
+  Click(Root(), Tab("MagicBag"));
+  ASSERT_EQ(m_pMenu->GetPageID(), 6);
+  EXPECT_EQ(RowItems(), (std::vector<int>{300, 12, 13, 12}));
+  Click(PageDialog(), Button(PageDialog(), "Destroy2"));
+  ASSERT_TRUE(InputDialog()->IsVisible());
+  EXPECT_EQ(Page().GetMode(), 0);
+  EXPECT_EQ(Page().GetOpRow(), 1);
+  Click(InputDialog(), Button(InputDialog(), "MAX"));
+  EXPECT_EQ(Page().GetCount(), 159);
+  UINT width = 0;
+  std::vector<DWORD> frame = ReadScreen("magic_bag_count.png", &width);
+  for (DWORD& p : frame) p |= 0xFF000000u;
+  ExpectMatchesReference(KSGetWorldDevice(g_WorldID), frame, WQ7_MAINMENU_REFERENCE_DIR "/magic_bag_count_1024.png",
+                         std::filesystem::current_path(), width, 768);
+  Press(VK_RETURN);
+  EXPECT_EQ(FocusName(InputDialog()), "AnsButton1");
+  Press(VK_RETURN);
+  EXPECT_FALSE(InputDialog()->IsVisible());
+  ASSERT_TRUE(MessageDialog()->IsVisible());
+  EXPECT_EQ(ItemBagGetItemCount(&Bag(), 12), 0);
+  EXPECT_EQ(Group().GetSpiritValue(), 20 + 159 * 9);
+  EXPECT_EQ(Gain("ItemCount"), "X1431");
+  frame = ReadScreen("magic_bag_gain.png", &width);
+  for (DWORD& p : frame) p |= 0xFF000000u;
+  ExpectMatchesReference(KSGetWorldDevice(g_WorldID), frame, WQ7_MAINMENU_REFERENCE_DIR "/magic_bag_gain_1024.png",
+                         std::filesystem::current_path(), width, 768);
+  Click(MessageDialog(), MessageDialog()->FindControl("Message", MENU_CONTROL_STATIC));
+  EXPECT_FALSE(MessageDialog()->IsVisible());
+  EXPECT_EQ(FocusName(PageDialog()), "ItemList");
+}
+
 }  // namespace
 }  // namespace wq7::test
