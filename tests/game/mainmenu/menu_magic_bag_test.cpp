@@ -534,6 +534,34 @@ TEST_F(MenuMagicBagTest, HelpPanelsShowBonusLinesAndSocketPanels) {
   EXPECT_FALSE(PageDialog()->GetElement("ItemSoul", MENU_CONTROL_STATIC, "Image1")->GetVisible());
 }
 
+TEST_F(MenuMagicBagTest, ACompoundedWornItemIsWornWhenTheRoleMayAndItFitsTheSlot) {
+  // Sword 12 gives blade 13 (every hero), fine sword 12 -> 18 only hero 1, 16 gives hat 24
+  // (another slot).
+  struct Case {
+    int role, source, result;
+    bool worn;
+  };
+  for (const Case& c : {Case{1, 12, 13, true}, Case{2, 12, 18, false}, Case{1, 16, 24, false}}) {
+    SCOPED_TRACE(c.result);
+    SetRecipes({{c.source, 5, c.result, 1}});
+    SetBareParty({1, 2});
+    const std::vector<int> bare = Bonus(c.role);
+    Wear(c.role, c.source);
+    SetSpirit(12);
+    SetBag({{60, 1}});
+    OpenPage(6);
+    ASSERT_EQ(Page().GetEquipRowCount(), 1);
+    Operate(1, 1, 1);
+    EXPECT_EQ(Group().GetSpiritValue(), 7);
+    EXPECT_EQ(Data(c.role).Equipment[0].nItemId, c.worn ? c.result : 0);
+    EXPECT_EQ(ItemBagGetItemCount(&Bag(), c.result), c.worn ? 0 : 1);
+    EXPECT_EQ(ItemBagGetItemCount(&Bag(), 60), 1);
+    if (!c.worn) EXPECT_EQ(Bonus(c.role), bare);
+    EXPECT_EQ(Gain("ItemCount"), "X1");
+    m_pMenu->CloseMainMenu();
+  }
+}
+
 // Scripted input through the real game: the tab "MagicBag", a destroy button, "MAX", Enter and
 // Enter again. The pictures of the count dialog after "MAX" and of the gain panel were made once
 // and looked at (list with owners, yields and costs, the row buttons, the help panels, the
