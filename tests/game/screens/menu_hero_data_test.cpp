@@ -71,7 +71,8 @@ TEST_F(MenuHeroDataTest, FourHeroCardsLie132PixelsApartAndThePointerGoesOntoTheS
 }
 
 // The page's frame: four cards (the first selected, the third without a name), the status panel
-// with the first hero's description, level and attributes. The cards not selected are darker
+// with the first hero's description, level and attributes; with a selection outside the heroes
+// only the labels. The cards not selected are darker
 // than the selected one at the same place on the card.
 TEST_F(MenuHeroDataTest, FrameMatchesTheReference) {
   SetHeroes({1, 2, 3, 4});
@@ -92,6 +93,14 @@ TEST_F(MenuHeroDataTest, FrameMatchesTheReference) {
   EXPECT_NE(tinted, 0u);
   ASSERT_EQ(pPage->GetHeroCount(), 4);
   ExpectOldPageFrame("hero_data_page.png", 0, 0, 760, 600);
+  // A selection outside the heroes: the status panel shows only its labels.
+  pPage->SetSelected(4);
+  Frame();
+  ClearOldPageScreen();
+  m_Host.Frame();
+  int w = 0, h = 0;
+  ASSERT_TRUE(MenuPage::GetPanelRect(87, &x, &y, &w, &h));
+  ExpectOldPageFrame("hero_data_labels_only.png", x, y, w, h);
 }
 
 TEST(MenuHeroDataTable, PortraitFramesCoverManIdsZeroToSix) {
