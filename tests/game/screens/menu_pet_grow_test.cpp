@@ -72,12 +72,13 @@ class MenuPetGrowTest : public OldPageFixture {
   RoleManClass* m_pPets[6] = {};
 };
 
-// Cards 132 pixels apart in both modes. The pointer: in page state 0 onto 3/4 of the selected
+// Cards 132 pixels apart in both modes; of six pets five are read. The pointer: in page state 0 onto 3/4 of the selected
 // card; with the growth-button flag onto 3/4 of panel 410, counted from the status panel of the
 // mode.
 TEST_F(MenuPetGrowTest, CardsLie132PixelsApartInBothModesAndThePointerGoesOntoCardOrButton) {
-  SetPets({21, 23, 40, 25});
+  SetPets({21, 23, 40, 25, 27, 29});
   auto* pPage = new MenuPetGrow(&m_nCount, m_pPets);
+  EXPECT_EQ(pPage->GetPetCount(), 5);
   m_Host.Run(pPage);
   int x = 0, y = 0, w = 0, h = 0, bx = 0, by = 0, bw = 0, bh = 0;
   ASSERT_TRUE(MenuPage::GetPanelRect(348, &x, &y, &w, &h));
@@ -89,7 +90,7 @@ TEST_F(MenuPetGrowTest, CardsLie132PixelsApartInBothModesAndThePointerGoesOntoCa
     SCOPED_TRACE(c.mode * 10 + c.button);
     pPage->Refresh(c.mode);
     EXPECT_EQ(pPage->GetMode(), c.mode);
-    for (int i : {0, 1, 3}) {
+    for (int i : {0, 1, 3, 4}) {
       EXPECT_EQ(pPage->GetRecord(i).nCardX, x + 132 * i);
       EXPECT_EQ(pPage->GetRecord(i).nCardY, y);
       EXPECT_EQ(pPage->GetRecord(i).bCard, 1);
