@@ -120,6 +120,10 @@ bool SampleEquipmentTextRecord(int n, std::int32_t* pnWords);
 // The older soul stone page (soul_stone_texts.cpp): slot names, list title and text records.
 const char* SampleSoulStoneMessage(int n);
 bool SampleSoulStoneTextRecord(int n, std::int32_t* pnWords);
+// The older hero data, pet growth and pet upgrade pages (old_page_texts.cpp): labels, titles
+// and text records.
+const char* SampleOldPageMessage(int n);
+bool SampleOldPageTextRecord(int n, std::int32_t* pnWords);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);
