@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/battle/combat_class.h"
@@ -12,6 +13,8 @@
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/martial_art_control.h"
+#include "game/battle/stage/martial_art_edit.h"
+#include "tests/support/le_writer.h"
 #include "tests/game/battle/battle_fixture.h"
 #include "tests/game/battle/combat_rules_fixture.h"
 #include "tests/game/battle/combat_sides_fixture.h"
@@ -239,10 +242,12 @@ TEST_F(MartialArtControlTest, ATargetBeingKnockedBackWaits) {
   Arts().Update();
   EXPECT_EQ(Slot(s).Started, 0);
   EXPECT_NE(Slot(s).Phase, 12);
-  for (int i = 0; i < 300 && CharOf(1, 1)->GetKnockBackStep(); ++i) {
-    AdvanceTestClock(30);
-    Chars().UpdateAll(1.0f);
-  }
+  Arts().Update();
+  EXPECT_EQ(Slot(s).Started, 0) << "still knocked back";
+  // A beaten enemy's knock-back stops at once; standing again, it is free.
+  Enemy(1).pRoleData->nHP = 0;
+  CharOf(1, 1)->StepKnockBack();
+  Enemy(1).pRoleData->nHP = 100;
   ASSERT_EQ(CharOf(1, 1)->GetKnockBackStep(), 0);
   CharOf(1, 1)->SetState(0);
   Arts().Update();
@@ -443,6 +448,38 @@ TEST_F(MartialArtControlTest, SingleAndAllPatternsSkipTheGoneAndAThirdBlockEntry
   third->ActorEntry[0] = 3;
   for (int p : {1, 7, 33, 66}) EXPECT_EQ(Arts().SelectTargets(third.get(), p), 0) << p;
   EXPECT_EQ(third->TargetCount, 0);
+}
+
+}  // namespace
+}  // namespace wq7::test
+
+namespace wq7::test {
+namespace {
+
+// ---- Edit file ----
+
+TEST(MartialArtEditFile, TheCountIsCheckedAgainstTheBytes) {
+  auto file = [](const char* id, int count, int records, int extra = 0) {
+    LeWriter w;
+    w.Fixed(id, 40).I32(count);
+    return w.str() + std::string(static_cast<size_t>(records) * sizeof(MartialArtEditRecord) + extra, '\0');
+  };
+  struct Case {
+    std::string bytes;
+    int want;
+  } cases[] = {
+      {file("MartialArtEdit", 2, 2), 2},
+      {file("MartialArtEdit", 0, 0), 0},
+      {file("MartialArtEdit", 1, 2, 7), 1},         // spare bytes are allowed
+      {file("MartialArtEdit", 3, 2, 775), -1},      // a short file
+      {file("MartialArtEdit", -1, 0), -1},
+      {file("MartialArtEdit", 0x7fffffff, 1), -1},
+      {file("MartialArtEdiT", 1, 1), -1},
+      {std::string("MartialArtEdit", 14), -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseMartialArtEditFile(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), c.want)
+        << c.bytes.size();
 }
 
 }  // namespace
