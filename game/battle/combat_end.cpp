@@ -37,7 +37,7 @@ void CombatSetFlag(int n, bool bSet) {
 
 void CombatClass::CheckDownMembers() {
   auto inAction = [&](int n, int side) {
-    return m_pMartialArtControl && m_pMartialArtControl->IsMemberInAction(n, side);
+    return m_pMartialArtControl && m_pMartialArtControl->IsInAction(n, side);
   };
   for (int n = 1; n <= m_pPlayerTeam->nCount; ++n) {
     FightManStruct& m = m_pPlayerTeam->Man[n - 1];
@@ -135,7 +135,7 @@ void CombatClass::ProcessEnemyRespawn() {
     if (m_CombatInfo.nSeconds - m.nDownTime < t.nRespawnDelay) continue;
     CombatCharacter* c = m_pCharacterControl ? m_pCharacterControl->GetCharacter(m.nCharacter) : nullptr;
     if (!c) continue;
-    if (m_pMartialArtControl) m_pMartialArtControl->EndActionsOf(n, 1);
+    if (m_pMartialArtControl) m_pMartialArtControl->EndActorProgress(n, 1), m_pMartialArtControl->EndTargetProgress(n, 1);
     CVector3 from = m_pCombatControl->GetFormationPosition(2, 2, 0);
     from.y = 0;
     c->SetPosition(from, 0, nullptr, 0, 0);
@@ -248,7 +248,7 @@ int CombatClass::CheckCombatEnd() {
 }
 
 int CombatClass::CheckAllDown(int* pnSide) {
-  if (m_pMartialArtControl && m_pMartialArtControl->IsPerforming(1)) return 0;
+  if (m_pMartialArtControl && m_pMartialArtControl->IsBusy(1)) return 0;
   if (m_CombatInfo.bForceDefeat) return *pnSide = 0, 1;
   int nFallen = 0;
   for (int n = 1; n <= m_pPlayerTeam->nCount; ++n) {
@@ -265,7 +265,7 @@ int CombatClass::CheckAllDown(int* pnSide) {
     }
     if (nDown < m_pEnemyTeam->nCount) return 0;
     if (m_CombatInfo.bHoldEnd || m_pEnemyTeam->bRespawn) return 0;
-    if (m_pMartialArtControl && m_pMartialArtControl->HasQueued()) m_pMartialArtControl->ClearAllProgress();
+    if (m_pMartialArtControl && m_pMartialArtControl->HasProgress()) m_pMartialArtControl->ClearAllProgress();
     return *pnSide = 1, 1;
   }
   if (m_CombatInfo.bHoldEnd) return 0;

@@ -46,7 +46,7 @@ void CombatClass::ClearPetData() {
 RoleManClass* CombatClass::GetPetRole() { return m_pCombatDataProcess ? m_pCombatDataProcess->GetFightingPet() : nullptr; }
 
 int CombatClass::IsPetActing() {
-  return m_pMartialArtControl && m_pMartialArtControl->IsMemberInAction(kFightPetEntry, kFightSideExtra) ? 1 : 0;
+  return m_pMartialArtControl && m_pMartialArtControl->IsInAction(kFightPetEntry, kFightSideExtra) ? 1 : 0;
 }
 
 void CombatClass::ClampGaugeSpeed(int* pnSpeed, int nAttribute) {

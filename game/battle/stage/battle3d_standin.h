@@ -1,7 +1,7 @@
-// Stand-ins for the parts of the battle's 3D side that have not landed: the action queue and
-// the combat debug object. The 3D battle control
-// (combat_control.h) makes and calls them; they keep just enough state for the battle to run
-// and for tests to see what it asked.
+// Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art
+// performer and the combat debug object. The 3D battle control (combat_control.h) and its
+// action queue make and call them; they keep just enough state for the battle to run and for
+// tests to see what it asked.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "game/battle/stage/combat_fx.h"
 #include "game/battle/stage/combat_progress_data.h"
 #include "game/battle/stage/floating_num.h"
+#include "game/battle/stage/martial_art_edit.h"
 #include "game/core/standin_log.h"
 #include "game/field3d/avatar.h"
 #include "game/field3d/field3d_handle.h"
@@ -23,66 +24,39 @@
 #include "platform/win32/win_types.h"
 
 class CombatClass;
+class CombatControlClass;
+class CMartialArtControl;
 struct FightManStruct;
 
-// The action queue: records pushed are counted and kept; the next Update starts each one once
-// (m_OnStart, set by the control, grades it); nothing is performed.
-class CMartialArtControl {
+// The martial-art performer: the queue (martial_art_control.h) starts actions; this plays each
+// started one without a stage: after m_nActionFrames frames its hits show over the targets and
+// its HP and MP changes apply once, then it ends. It keeps the watchdog (15 s without a phase
+// change ends a record, its results applied first). Edit records 1..m_nEditCount exist, all
+// zero (a strike in place).
+class CMartialArt {
  public:
-  // What a queued record asked, kept for tests.
-  struct Pushed {
-    int nKind, nActionID, nAttackSide, nAttackIndex, nAttackMan, nTargetSide, nTargetCount;
-    std::vector<int> TargetIndex, TargetMan;
-    const MetierRecordStruct* pAttackData;
-  };
-  int PushProgressData(CombatProgressData* p) {
-    if (m_nQueued >= 64) return 0;
-    ++m_nQueued;
-    ++m_nPushed;
-    if (p) {
-      Pushed e{p->Kind, p->ActionID, p->AttackSide, p->AttackIndex[0], p->AttackMan[0], p->TargetSide, p->TargetCount, {}, {}, p->pAttackData};
-      for (int i = 0; i < p->TargetCount && i < kCombatMaxMembers; ++i)
-        e.TargetIndex.push_back(p->TargetIndex[i]), e.TargetMan.push_back(p->TargetMan[i]);
-      m_Pushed.push_back(e);
-      m_Unstarted.push_back(*p);
-    }
-    return 1;
+  CMartialArt(CombatControlClass* pOwner, CMartialArtControl* pControl);
+  const MartialArtEditRecord* GetEdit(int n) const {
+    return n >= 1 && n <= m_nEditCount && n <= static_cast<int>(m_Edits.size()) ? &m_Edits[n - 1] : nullptr;
   }
-  // Targets by the art's target kind: the stand-in names enemy 1 unless a test clears m_bFindsTargets.
-  int ChooseTargets(CombatProgressData* p, int) {
-    if (!m_bFindsTargets || !p) return 0;
-    p->TargetSide = 1, p->TargetCount = 1, p->TargetIndex[0] = 1, p->TargetMan[0] = 1;
-    return 1;
-  }
-  int Update() {
-    std::vector<CombatProgressData> starting;
-    starting.swap(m_Unstarted);
-    for (CombatProgressData& r : starting)
-      if (m_OnStart) m_OnStart(&r);
-    return ++m_nUpdates, 0;
-  }
-  std::vector<Pushed> m_Pushed;
-  int m_bFindsTargets = 1;
-  std::function<void(CombatProgressData*)> m_OnStart;
-  std::vector<CombatProgressData> m_Unstarted;
-  void UpdatePerformances() { ++m_nPerformanceRuns; }
-  void ClearAllProgress() { m_nQueued = 0, m_bInAction = 0, m_bPerforming = 0, m_Unstarted.clear(); }
-  int HasQueued() const { return m_nQueued > 0; }
-  int IsPerforming(int) const { return m_bPerforming; }
-  // Tests set m_bInAction to hold a member inside a running action.
-  int IsMemberInAction(int nMember, int nSide) const {
-    return m_bInAction && (m_nActionMember == 0 || (m_nActionMember == nMember && m_nActionSide == nSide));
-  }
-  void EndActionsOf(int, int) { ++m_nEnded; }
-  int m_nQueued = 0;
-  int m_nPushed = 0;
-  int m_nEnded = 0;
-  int m_nUpdates = 0;
-  int m_nPerformanceRuns = 0;
-  int m_bPerforming = 0;
-  int m_bInAction = 0;
-  int m_nActionMember = 0;  // 0 = everybody
-  int m_nActionSide = 0;
+  void Update();
+  void EndActorProgress(int nEntry, int nSide);
+  void EndTargetProgress(int nEntry, int nSide);
+  // Phase 12: the actors stand idle; the control frees the slot on its next Update.
+  void Finish(CombatProgressData* r);
+  // Shows every pending hit and applies the HP and MP changes once.
+  void ShowAndApply(CombatProgressData* r);
+
+  int m_nEditCount = 8;
+  int m_nActionFrames = 1;
+  int m_nApplied = 0;  // results applied, over the battle
+  int m_nWatchdogEnds = 0;
+
+ private:
+  CombatControlClass* m_pOwner;
+  CMartialArtControl* m_pControl;
+  std::vector<MartialArtEditRecord> m_Edits;
+  int m_nFrames[64] = {};
 };
 
 // The shared scene statistics switch that '+' flips.

@@ -178,10 +178,9 @@ void CombatControlClass::InitCombatControl() {
     if (g_pKsRcManager && g_pKsRcManager->GetSceneID()) g_pFloatingNum->Load(g_pKsRcManager->GetSceneID());
   }
   m_FloatingNum = g_pFloatingNum;
-  make(m_MartialArtControl, __LINE__, "Allocate m_MartialArtControl Failed");
-  m_MartialArtControl->m_OnStart = [this](CombatProgressData* r) { StartPerformance(r); };
-  make(m_pDebugObj, __LINE__, "Allocate m_pDebugObj Failed");
   make(m_Grade, __LINE__, "Allocate m_Grade Failed", this);
+  make(m_MartialArtControl, __LINE__, "Allocate m_MartialArtControl Failed", this);
+  make(m_pDebugObj, __LINE__, "Allocate m_pDebugObj Failed");
 }
 
 void CombatControlClass::ReleaseCombatControl() {
@@ -417,10 +416,6 @@ void CombatControlClass::PlaceSelectDummies() {
     if (const KsID id = place(0, i, static_cast<float>((i / 3) * 20), 0.5f)) m_PlayerDummies[nPlace++] = id;
 }
 
-void CombatControlClass::StartPerformance(CombatProgressData* r) {
-  if (m_Grade && r) m_Grade->ProcessGrade(r);
-}
-
 int CombatControlClass::LoadCombatScene(int nScene) {
   const char* pszName = GetSceneName(nScene);
   if (!pszName || !*pszName || !m_pKestrel3D) return 0;
@@ -455,7 +450,10 @@ void CombatControlClass::EndCombat() {
   pScene->ReleaseCombatScene();
 }
 
-int CombatControlClass::UpdateMartialArt() { return m_MartialArtControl ? m_MartialArtControl->Update() : 0; }
+int CombatControlClass::UpdateMartialArt() {
+  if (m_MartialArtControl) m_MartialArtControl->Update();
+  return 0;
+}
 
 // ---- Frame ----
 

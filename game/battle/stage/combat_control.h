@@ -14,6 +14,7 @@
 #include "game/battle/stage/combat_camera_control.h"
 #include "game/battle/stage/combat_kestrel3d.h"
 #include "game/battle/stage/combat_progress_data.h"
+#include "game/battle/stage/martial_art_control.h"
 #include "game/field3d/ks_object_list.h"
 #include "platform/win32/win_types.h"
 
@@ -106,8 +107,6 @@ class CombatControlClass {
   void FrameMove();
   int MsgProc(UINT message, WPARAM wParam, LPARAM lParam);
   int UpdateMartialArt();
-  // An action's performance starts: it is graded at once.
-  void StartPerformance(CombatProgressData* r);
   // The selection dummies of every used enemy and player slot ("SelDumy.bw3").
   void PlaceSelectDummies();
   // Dummy of slot 1..25 (0 none): player, enemy, and the enemy's flattened copy.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/battle/martial_art_queue_probe.h"
 #include "base/core/memory_tracker.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/core/game_state.h"
@@ -380,28 +381,38 @@ TEST_F(CombatControlTest, ClicksNeedAPressAndFramesKeepHeldButtons) {
 
 TEST_F(CombatControlTest, ObjectsStepEvery30MsWhileTheFrameRunsEveryTime) {
   CombatControlClass& c = Make();
-  const CMartialArtControl& arts = *c.GetMartialArtControl();
-  c.FrameMove();  // the first update runs at once
+  CMartialArtControl& arts = *c.GetMartialArtControl();
+  const int nSlot = wq7::test::QueueMemberAction(arts, 9, 0);
+  ASSERT_GE(nSlot, 0);
+  CombatProgressData& queued = *arts.GetSlot(nSlot);
+  // A performance run copies the record's phase into its watch word.
+  int nRuns = 0;
+  auto frame = [&] {
+    queued.WatchPhase = -1;
+    c.FrameMove();
+    nRuns += queued.WatchPhase == queued.Phase;
+  };
+  frame();  // the first update runs at once
   EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50000) << "the numbers' update ran the layout clock";
   AdvanceTestClock(29);
-  c.FrameMove();
+  frame();
   EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50000);
   AdvanceTestClock(1);
-  c.FrameMove();
+  frame();
   EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50030);
-  EXPECT_EQ(arts.m_nPerformanceRuns, 3);
+  EXPECT_EQ(nRuns, 3);
   EXPECT_FLOAT_EQ(c.GetSharedBlock()->fTimeStep, 1.05f);
 
   // With a frame interval the whole frame waits for it.
   c.GetSharedBlock()->nInterval = 100;
-  c.FrameMove();
-  EXPECT_EQ(arts.m_nPerformanceRuns, 4);
+  frame();
+  EXPECT_EQ(nRuns, 4);
   AdvanceTestClock(50);
-  c.FrameMove();
-  EXPECT_EQ(arts.m_nPerformanceRuns, 4);
+  frame();
+  EXPECT_EQ(nRuns, 4);
   AdvanceTestClock(50);
-  c.FrameMove();
-  EXPECT_EQ(arts.m_nPerformanceRuns, 5);
+  frame();
+  EXPECT_EQ(nRuns, 5);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ class SidesTest : public RulesTest {
     for (int i = 0; i < 40; ++i) edit.U32(0).U32(0).U32(0).U32(44);
     PutFile("Bin\\Combat\\FightManEdit.FAI", edit.str());
     m_nArt = static_cast<int>(m_Tables.arts.size()) + 1;
-    m_Tables.arts.push_back({RulesArt(m_nArt, 0)});
+    MartialArtLevelStruct art = RulesArt(m_nArt, 0);
+    art.nCategory = 1;  // one enemy
+    m_Tables.arts.push_back({art});
   }
   ~SidesTest() override {
     g_pRoleManGroupControl = nullptr;

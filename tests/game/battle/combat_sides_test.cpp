@@ -5,6 +5,7 @@
 #include <memory>
 #include <tuple>
 
+#include "tests/game/battle/martial_art_queue_probe.h"
 #include "game/battle/martial_art_cost.h"
 #include "game/data/role_group_control.h"
 #include "tests/game/battle/combat_sides_fixture.h"
@@ -47,26 +48,29 @@ TEST_F(SidesTest, AllySummonsKeepFourSecondsApartAndReuseTheirCharacter) {
   const int nCharacters = Chars().GetCharacterCount();
   SetTestClock(200000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 1);
-  ASSERT_EQ(Arts().m_Pushed.size(), 1u);
-  EXPECT_EQ(Arts().m_Pushed[0].nAttackSide, 2);
-  EXPECT_EQ(Arts().m_Pushed[0].nAttackIndex, 1);
-  EXPECT_EQ(Arts().m_Pushed[0].nKind, kCombatKindMartialArt);
-  EXPECT_EQ(Arts().m_Pushed[0].nActionID, m_nArt);
+  ASSERT_EQ(QueuedRecords(Arts()).size(), 1u);
+  EXPECT_EQ(QueuedRecords(Arts())[0]->ActorSide, 2);
+  EXPECT_EQ(QueuedRecords(Arts())[0]->ActorEntry[0], 1);
+  EXPECT_EQ(QueuedRecords(Arts())[0]->Kind, kCombatKindMartialArt);
+  EXPECT_EQ(QueuedRecords(Arts())[0]->UseId, m_nArt);
+  EXPECT_EQ(QueuedTargetEntries(QueuedRecords(Arts())[0]), std::vector<int>{1}) << "the art aims at one enemy";
   EXPECT_EQ(m_Combat->m_AllyCache[0][1], 3);
   SetTestClock(203500);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 0);
-  EXPECT_EQ(Arts().m_Pushed.size(), 1u);
+  EXPECT_EQ(QueuedRecords(Arts()).size(), 1u);
+  Arts().ClearAllProgress();  // the first act is over: the member may act again
   SetTestClock(204000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 1);
-  EXPECT_EQ(Arts().m_Pushed.size(), 2u);
+  EXPECT_EQ(Arts().GetNextSequence() - 1, 2) << "two records queued";
   EXPECT_EQ(Chars().GetCharacterCount(), nCharacters + 1);  // one character for both
   // An unknown art does nothing; no targets still counts as a summon.
   SetTestClock(300000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, 299, 1, 0), 0);
   SetTestClock(400000);
-  Arts().m_bFindsTargets = 0;
+  Arts().ClearAllProgress();
+  Enemy(1).nState = 2;  // nobody to aim at
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 1);
-  EXPECT_EQ(Arts().m_Pushed.size(), 2u);
+  EXPECT_EQ(Arts().GetNextSequence() - 1, 2) << "nothing queued";
 }
 
 TEST_F(SidesTest, ACloneCopiesItsOriginalAndStaysHidden) {
@@ -301,10 +305,10 @@ TEST_F(PetTest, ThePetLeavesBelowATenthOfItsMpAndWhenItsSummonerFalls) {
   BringOut(1);
   ASSERT_EQ(m_Combat->m_nPetOwner, 1);
   Player(1).pRoleData->nHP = 0;
-  Arts().m_bInAction = 1, Arts().m_nActionMember = 3, Arts().m_nActionSide = 2;
+  ASSERT_GE(QueueMemberAction(Arts(), 2, 3), 0);
   m_Combat->ProcessPet();
   EXPECT_EQ(m_Combat->m_nPetLeaveStep, 0);  // not while the pet acts
-  Arts().m_bInAction = 0;
+  Arts().ClearAllProgress();
   m_Combat->ProcessPet();
   EXPECT_EQ(m_Combat->m_nPetLeaveStep, 1);
   EXPECT_EQ(m_Combat->m_nPetOwner, 0);
