@@ -1,7 +1,7 @@
 // The older 2D pages' main texts: the hero data page's labels, level, attributes, description
 // and card names (records 142..154 and 320), the pet growth page's titles and labels (records
-// 345..348, 368, 369 and message 459) and the pet upgrade notice (record 43); messages 43 and
-// 368 belong to other screens, so those records show messages 1088 and 1089. A record's place
+// 345..348, 368, 369 and message 459) and the pet upgrade notice (record 43); messages 43, 148
+// and 368 belong to other screens, so those records show messages 1088, 1098 and 1089. A record's place
 // is counted from the panel it lies on (the status panel 87 or 353, a card, the notice panel
 // 78), as those pages draw them.
 #include <cstdint>
@@ -21,7 +21,7 @@ const OldPageMessage kOldPageMessages[] = {
     {145, "\xA4\xBA\xA4\x4F"},              // inner force
     {146, "\xC5\xE9\xA4\x4F"},              // strength
     {147, "\xA8\xBE\xBF\x6D"},              // defence
-    {148, "\xB3\x74\xAB\xD7"},              // speed
+    {1098, "\xB3\x74\xAB\xD7"},             // speed
     {345, "\xAA\xAC\xBA\x41"},              // state
     {346, "\xA7\xDE\xAF\xE0"},              // skills
     {1089, "\xA6\xA8\xAA\xF8"},             // growth
@@ -43,7 +43,7 @@ const OldPageRecord kOldPageRecords[] = {
     {145, 32, 203, 210, 210, 220, 1, 145},
     {146, 32, 233, 210, 210, 220, 1, 146},
     {147, 32, 263, 210, 210, 220, 1, 147},
-    {148, 32, 293, 210, 210, 220, 1, 148},
+    {148, 32, 293, 210, 210, 220, 1, 1098},
     {149, 220, 173, 255, 255, 255, 1, kOldPageNumber},       // attributes
     {150, 220, 203, 255, 255, 255, 1, kOldPageNumber},
     {151, 220, 233, 255, 255, 255, 1, kOldPageNumber},
