@@ -161,6 +161,11 @@ const ItemRow kItems[] = {
     {130, "\xC1\xD9\xBB\xEE\xAD\xBB", 19, 0, 0, 0, 0, 0, 0, 600, kAll, 10, 30, 1, 0, 0},
     {131, "\xC5\x52\xC6\x45\xBC\x75", 19, 0, 200, 0, 0, 0, 0, 150, kAll, 5, 0, 1, 0, 0},
     {123, "\xA4\x6A\xB8\xC9\xA4\x5A", 14, 0, 500, 100, 0, 0, 0, 400, kAll, 6, 0, 3, 0, 0},
+    // the workshop's charms (type 15): word 17 the story flag that unlocks one (0: always), the
+    // luck-ball cost in word 18 (kItemRecycleValues)
+    {400, "\xA5\xAD\xA6\x77\xB2\xC5", 15, 0, 50, 0, 0, 0, 0, 0, kAll, 0, 0, 0, 0, 0},     // peace charm
+    {401, "\xA4\x4F\xB6\x71\xB2\xC5", 15, 0, 0, 0, 5, 0, 0, 0, kAll, 0, 0, 0, 0, 0},      // strength charm
+    {402, "\xAF\x65\xAD\xB7\xB2\xC5", 15, 0, 0, 0, 0, 0, 4, 3020, kAll, 0, 0, 0, 0, 0},   // wind charm (flag 3020)
     // pet foods
     {511, "\xBD\x5C\xA4\x6C", 15, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0},
     {512, "\xA6\xD7\xB0\xAE", 15, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 2, 0, 0},
@@ -180,6 +185,21 @@ struct ItemBreakRate {
   int id, rate;
 };
 constexpr ItemBreakRate kItemBreakRates[] = {{68, 10}};
+
+// Word 18 of the items that have one: the workshop's recycle value, or a charm's luck-ball cost.
+struct ItemRecycleValue {
+  int id, value;
+};
+constexpr ItemRecycleValue kItemRecycleValues[] = {
+    {1, 2},  {7, 1},   {12, 7},  {13, 8},  {14, 5}, {24, 5}, {25, 10}, {26, 4}, {27, 6}, {36, 6},
+    {48, 3}, {50, 2},  {400, 2}, {401, 5}, {402, 3},
+};
+
+int ItemRecycleValueOf(int id) {
+  for (const ItemRecycleValue& v : kItemRecycleValues)
+    if (v.id == id) return v.value;
+  return 0;
+}
 
 int ItemBreakRateOf(int id) {
   for (const ItemBreakRate& b : kItemBreakRates)
@@ -239,7 +259,7 @@ std::string ItemFile() {
     // Word 16, the hit chance: the battle items that revive or are thrown never miss.
     const bool bSure = r->type == 19 && (r->effect == 5 || r->effect == 10);
     b.I32(r->hp).I32(r->mp).I32(r->power).I32(0).I32(0).I32(r->defend).I32(r->speed).I32(bSure ? -1 : 0);
-    b.I32(r->price).I32(0).I32(r->useBy).I32(r->effect).I32(r->effectValue).I32(r->usePlace);
+    b.I32(r->price).I32(ItemRecycleValueOf(r->id)).I32(r->useBy).I32(r->effect).I32(r->effectValue).I32(r->usePlace);
     for (int i = 0; i < 5; ++i) b.I32(0);
     b.I32(r->style).I32(r->type == 11 ? 1 : 0).I32(r->cells);
   }

@@ -37,6 +37,7 @@ std::string MainText() {
     else if (const char* shop = SampleTradeMessage(i)) text = shop;
     else if (const char* book = SampleCollectionMessage(i)) text = book;
     else if (const char* soul = SampleSoulStoneMessage(i)) text = soul;
+    else if (const char* workshop = SampleWorkshopMessage(i)) text = workshop;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');
