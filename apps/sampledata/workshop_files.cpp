@@ -106,13 +106,15 @@ LayoutControl& WorkshopButton(LayoutDialog& dialog, std::string_view name, int x
 // A static with the panel picture behind.
 LayoutControl& WorkshopBox(LayoutDialog& dialog, std::string_view name, int x, int y, int w, int h, int group = 1) {
   LayoutControl& s = dialog.Control("Static", name).Position(x, y).Size(w, h).Group(group);
-  s.Element("Back").Image("MG_Panel").Size(w, h).Order(0.9).State(sampledata::kStateNormal).UV(0.0625, 0.125, 0.9375, 0.875);
+  WorkshopPicture(s, "Back", "MG_Panel", 0, 0, 0, w, h).Order(0.05);
   return s;
 }
 
-// The dialog's own panel with its title, faded in and out.
+// The dialog's own panel with its title, faded in and out, behind every other control.
 LayoutControl& WorkshopPanel(LayoutDialog& dialog, int index, int w, int h) {
-  LayoutControl& panel = WorkshopBox(dialog, "Pannel", 0, 0, w, h);
+  // Group 0: sprites lie nearer with a higher group and order, so the panel stays behind.
+  LayoutControl& panel = dialog.Control("Static", "Pannel").Position(0, 0).Size(w, h).Group(0);
+  panel.Element("Back").Image("MG_Panel").Size(w, h).Order(0.1).State(sampledata::kStateNormal).UV(0.0625, 0.125, 0.9375, 0.875);
   WorkshopLabel(panel, "Title", kWorkshopTitles[index], 16, 12);
   WorkshopFades(panel);
   return panel;
@@ -129,7 +131,7 @@ enum WorkshopText {
 LayoutControl& WorkshopList(LayoutDialog& dialog, int x, int y, int w, int h,
                             const std::vector<std::pair<std::string, int>>& columns) {
   LayoutControl& list = dialog.Control("ListBox", "ItemList").Position(x, y).Size(w, h).Group(1);
-  WorkshopPicture(list, "Back", "MG_Panel", 0, 0, 0, w, h).Order(0.9);
+  WorkshopPicture(list, "Back", "MG_Panel", 0, 0, 0, w, h).Order(0.05);
   for (const auto& c : columns) WorkshopLabel(list, c.first, "", c.second, -22);
   LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(w - 28, 24).Group(2);
   LayoutElement& rowBack = row.Element("Row").Image("MG_Grid").Size(w - 28, 22);
@@ -214,6 +216,7 @@ void WorkshopCompoundDialog(LayoutFile& file) {
     LayoutControl& c = d.Control("Static", n.name).Position(540, n.y).Size(120, 24).Group(1);
     WorkshopLabel(c, "Value", "", 4, 4);
   }
+  WorkshopTitle(panel, "RedStoneNeedTitle", kWTRedStone, 404, 202);
   for (int k = 0; k < 3; ++k) {
     LayoutControl& c = d.Control("Static", "Stuff_" + std::to_string(k + 1)).Position(404, 252 + k * 26).Size(280, 24).Group(1);
     WorkshopLabel(c, "Item_Name", "", 4, 4);
@@ -240,7 +243,7 @@ void WorkshopLevelUpDialog(LayoutFile& file) {
     LayoutControl& c = WorkshopBox(d, p + "Pannel", col.x, 80, 452, 400);
     WorkshopTitle(c, "Name", col.name, 16, 12);
     WorkshopLabel(c, "Level", "", 200, 12);
-    WorkshopTitle(c, "ItemNeed", kWTMaterials, 16, 110);
+    WorkshopTitle(c, "ItemNeed", kWTMaterials, 16, 86);
     WorkshopLabel(c, "FuncHelp", "", 16, 220);
     WorkshopTitle(c, "MaxLevel", kWTTopLevel, 16, 60);
     LayoutControl& need = d.Control("Static", p + "NeedActivePoint").Position(col.x + 16, 140).Size(420, 24).Group(1);
@@ -270,13 +273,18 @@ void WorkshopImmortalDialog(LayoutFile& file) {
     WorkshopButton(d, "Role" + std::to_string(n), 24 + (n - 1) * 116, 80, 108, 28, "");
     LayoutControl& data = WorkshopBox(d, "RoleData" + std::to_string(n), 24 + (n - 1) * 116, 112, 108, 52);
     WorkshopPicture(data, "SmallHead", "TM_Head", 9, 6, 10, 32, 32).Order(0.5);
-    WorkshopPicture(data, "SmallHP", "MG_Grid", 0, 44, 16, 56, 6).Order(0.5);
-    WorkshopPicture(data, "SmallMP", "MG_Grid", 0, 44, 30, 56, 6).Order(0.5);
+    // The bars: the gold and the red cell of the button grid.
+    for (int bar = 0; bar < 2; ++bar) {
+      LayoutElement& e = data.Element(bar == 0 ? "SmallHP" : "SmallMP").Image("MG_Grid").Size(56, 6).Order(0.5);
+      for (std::string_view word : kWorkshopStates)
+        e.State(word).Pos(44, 16 + 14 * bar).UV(0.25 * (bar + 1) + 0.02, 0.2, 0.25 * (bar + 2) - 0.02, 0.8);
+    }
   }
   LayoutControl& doll = WorkshopBox(d, "PaperDollPannel", 24, 176, 460, 460);
   LayoutViewPort& view = doll.ViewPort();
   view.Attribute("Name", "CharmDoll");
-  view.Camera(0.0, 0.2, 0.0).Face(-89.0, 0.0, 0.0).Up(0.0, 0.0, 1.0);
+  // The field figure stands about a hundred units tall along z: seen from the front.
+  view.Camera(0.0, -355.0, 35.0).Face(0.0, 0.0, 0.0).Up(0.0, 0.0, 1.0);
   view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0).CharPos(1, 0.0, 0.0, 0.0);
   WorkshopList(d, 500, 100, 452, 380, {{"ItemTitle", 8}, {"ItemCount", 320}});
   LayoutControl& help = WorkshopBox(d, "EquipHelp", 500, 580, 452, 72);
@@ -314,7 +322,8 @@ void WorkshopGetDialog(LayoutFile& file) {
   WorkshopLabel(back, "Title", kWorkshopTitles[6], 16, 12);
   WorkshopFades(back);
   LayoutControl& row = d.Control("Static", "Message").Position(16, 44).Size(368, 30).Group(1);
-  WorkshopPicture(row, "Pannel", "MG_Grid", 0, 0, 0, 368, 28).Order(0.8);
+  LayoutElement& rowBack = row.Element("Pannel").Image("MG_Grid").Size(368, 28).Order(0.3);
+  for (std::string_view word : kWorkshopStates) rowBack.State(word).UV(0.75, 0.0, 1.0, 1.0);
   WorkshopTitle(row, "GetItem", kWTGot, 8, 6);
   WorkshopLabel(row, "ItemName", "", 80, 6);
   WorkshopTitle(row, "ItemCount", kWTCount, 260, 6);

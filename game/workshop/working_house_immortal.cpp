@@ -114,7 +114,7 @@ void CWorkingHouseMenu::FillCharmList() {
   for (int& n : m_nRowLocked) n = 0;
   MenuGUIListBox* pList = WorkingHouseCharmList(m_pDialog);
   if (!pList) return;
-  const int nRemembered = WorkingHouseSelectedRow(pList);
+  const int nRemembered = pList->GetSelectedIndex();
   pList->RemoveAllItems();
   MenuGUIControl* pTemplate = pList->GetRowControl();
   const int nLuckBalls = WHBagCount(WHDefaultValue(kWHDefaultLuckBall));
@@ -151,7 +151,8 @@ void CWorkingHouseMenu::FillCharmList() {
     if (nFlag != 0 && !(g_pGameEvent && g_pGameEvent->CheckEventFlag(nFlag, 0) == 1)) continue;
     addRow(id, WHItemName(id), nCost, nLuckBalls < nCost);
   }
-  if (nRemembered >= 0) pList->SelectItem(nRemembered);
+  // Clamped to the new rows (the first row when none was selected).
+  pList->SelectItem(nRemembered);
 }
 
 void CWorkingHouseMenu::RefreshImmortalRole() {

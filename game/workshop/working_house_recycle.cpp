@@ -98,7 +98,7 @@ void CWorkingHouseMenu::BuildRecycleList(int nTab) {
   for (int& n : m_nRecycleRowStack) n = 0;
   MenuGUIListBox* pList = StationList();
   if (!pList) return;
-  const int nRemembered = WorkingHouseRecycleRow(pList);
+  const int nRemembered = pList->GetSelectedIndex();
   pList->RemoveAllItems();
   MenuGUIControl* pTemplate = pList->GetRowControl();
   for (int t = 0; t < kWHRecycleTabs; ++t)
@@ -122,7 +122,8 @@ void CWorkingHouseMenu::BuildRecycleList(int nTab) {
     WHSetPlain(pRow->GetElement("ItemCount"), szText);
     if (FAILED(pList->AddItem(pRow))) GUIDelete(pRow);
   }
-  if (nRemembered >= 0) pList->SelectItem(nRemembered);
+  // Clamped to the new rows (the first row when none was selected).
+  pList->SelectItem(nRemembered);
 }
 
 void CWorkingHouseMenu::OpenRecycleInput() {

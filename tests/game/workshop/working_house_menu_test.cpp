@@ -26,6 +26,7 @@
 #include "game/gui/menu/menu_gui_element.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "game/workshop/working_house.h"
+#include "game/workshop/working_house_camera.h"
 #include "game/workshop/working_house_data.h"
 #include "game/workshop/working_house_menu.h"
 #include "platform/win32/win_input.h"
@@ -60,11 +61,11 @@ class WorkingHouseMenuFixture : public GameFixture {
     ASSERT_EQ(m_pHouse->GetState(), WHS_IDLE);
     ASSERT_NE(Menu(), nullptr);
     ASSERT_NE(Group(), nullptr);
-    ItemBagClear(Bag());
-    // The lead (role 1) in the party and in the fighting formation.
+    // The lead (role 1) in the party and in the fighting formation; the bag empty.
     if (!Group()->GetRoleMan(1, true)) Group()->JoinRoleMan(1, 0);
     ASSERT_NE(Group()->GetRoleMan(1, true), nullptr);
     Group()->GetRoleMan(1, true)->ClearReserveFlag();
+    ItemBagClear(Bag());
   }
   void TearDown() override { EndGame(); }
 
@@ -89,6 +90,15 @@ class WorkingHouseMenuFixture : public GameFixture {
     Key(vk);
     Run(2);
     ASSERT_EQ(m_pHouse->GetState(), state);
+  }
+  // From a closing state back to idle, the camera move cut short (the fades run on the clock).
+  void BackToIdle() {
+    for (int i = 0; i < 6 && m_pHouse->GetState() != WHS_IDLE; ++i) {
+      if (m_pHouse->GetCameraCtrl()) m_pHouse->GetCameraCtrl()->SetMoveRequest(0);
+      AdvanceTestClock(400);
+      Run();
+    }
+    ASSERT_EQ(m_pHouse->GetState(), WHS_IDLE);
   }
   CWorkingHouseMenu* Menu() const { return m_pHouse->GetMenu(); }
   MenuGUI* Dialog(const char* name) const { return m_pHouse->GetLayoutDialog(name); }
@@ -143,7 +153,8 @@ class WorkingHouseMenuFixture : public GameFixture {
   // Draws the workshop with its open menus (fades run out first) and compares the rectangle
   // with the reference picture.
   void ExpectFrame(const char* name, int x, int y, int w, int h) {
-    Run(15);
+    AdvanceTestClock(400);  // the fades run out
+    Run(2);
     ASSERT_EQ(m_pHouse->RenderScene(), 1);
     UINT width = 0;
     const std::vector<DWORD> screen = ReadScreen(name, &width);
@@ -518,6 +529,12 @@ class WorkingHouseCompoundTest : public WorkingHouseMenuFixture {
 TEST_F(WorkingHouseCompoundTest, ListingRulesByTab) {
   Open(VK_LEFT, WHS_COMPOUND);
   CWorkingHouseMenu* m = Menu();
+  // The lead wears something in every slot (an empty slot would count for a recipe's unused
+  // material on tabs 4 and 6).
+  RoleManClass* lead = Group()->GetRoleMan(1, true);
+  ASSERT_NE(lead, nullptr);
+  const int worn[5] = {kWHMBlade, 24, 29, 26, 31};
+  for (int i = 0; i < 5; ++i) lead->GetRoleData()->Equipment[i].nItemId = worn[i];
   PutStack(kWHMRedStone, 50);
   // Tab 0: recipe 3 needs only red stone: never listed, however many are held.
   m->BuildCompoundList(0);
@@ -530,9 +547,12 @@ TEST_F(WorkingHouseCompoundTest, ListingRulesByTab) {
   ItemBagClear(Bag());
   m->BuildCompoundList(4);
   EXPECT_EQ(RowOf(4), -1);
+  // An empty slot matches the recipe's unused materials (id 0): listed, locked.
+  lead->GetRoleData()->Equipment[4].nItemId = 0;
+  m->BuildCompoundList(4);
+  ASSERT_GE(RowOf(4), 0);
+  EXPECT_EQ(m->m_nRowLocked[RowOf(4)], 1);
   // Tab 2: a material only worn lists its recipe, locked.
-  RoleManClass* lead = Group()->GetRoleMan(1, true);
-  ASSERT_NE(lead, nullptr);
   lead->GetRoleData()->Equipment[2].nItemId = kWHMArmour;
   m->BuildCompoundList(2);
   ASSERT_GE(RowOf(5), 0);
@@ -723,9 +743,10 @@ TEST_F(WorkingHouseRecycleTest, GiveBackSwitchAndTabs) {
 
 // ---- The running game: keys through the workshop, frames against their references ----
 
+class WorkingHouseStationKeysTest : public WorkingHouseMenuFixture {};
 class WorkingHouseStationFrameTest : public WorkingHouseMenuFixture {};
 
-TEST_F(WorkingHouseStationFrameTest, CompoundAndRecycleByKeysAndEachMenuDrawn) {
+TEST_F(WorkingHouseStationKeysTest, CompoundAndRecycleByKeys) {
   Block().nActivePoints = 200;
   PutStack(kWHMHerb, 4);
   PutStack(kWHMSword, 3);
@@ -752,10 +773,12 @@ TEST_F(WorkingHouseStationFrameTest, CompoundAndRecycleByKeysAndEachMenuDrawn) {
   // The get dialog's button closes it; Esc closes the menu.
   Key(VK_RETURN);
   EXPECT_FALSE(Dialog("GetDialog")->IsVisible());
-  Press(VK_ESCAPE);
+  // Esc in the list goes to the tab buttons; Esc there closes.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(m_pHouse->GetState(), WHS_COMPOUND);
+  Key(VK_ESCAPE);
   EXPECT_EQ(m_pHouse->GetState(), WHS_COMPOUND_CLOSE);
-  for (int i = 0; i < 100 && m_pHouse->GetState() != WHS_IDLE; ++i) Run();
-  ASSERT_EQ(m_pHouse->GetState(), WHS_IDLE);
+  BackToIdle();
 
   // Up opens Recycle; a sword recycled raises the points.
   Open(VK_UP, WHS_RECYCLE);
@@ -767,16 +790,19 @@ TEST_F(WorkingHouseStationFrameTest, CompoundAndRecycleByKeysAndEachMenuDrawn) {
   Key(VK_RETURN);
   EXPECT_EQ(Count(kWHMSword), 3);
   EXPECT_EQ(Block().nActivePoints, 150 + 7);  // level 6: 10 percent of 7 is lost to truncation
+  // A herb may have come back (a draw): its get dialog closes first.
+  if (Dialog("GetDialog")->IsVisible()) Key(VK_RETURN);
+  EXPECT_FALSE(Dialog("GetDialog")->IsVisible());
   Press(VK_ESCAPE);
-  for (int i = 0; i < 100 && m_pHouse->GetState() != WHS_IDLE; ++i) Run();
-  ASSERT_EQ(m_pHouse->GetState(), WHS_IDLE);
+  BackToIdle();
+}
 
-  // The LevelUp and Immortal menus drawn.
+TEST_F(WorkingHouseStationFrameTest, LevelUpAndImmortalDrawn) {
+  Block().nActivePoints = 157;
   Open(VK_RIGHT, WHS_LEVELUP);
   ExpectFrame("workshop_levelup.png", 24, 80, 976, 560);
   Press(VK_ESCAPE);
-  for (int i = 0; i < 100 && m_pHouse->GetState() != WHS_IDLE; ++i) Run();
-  ASSERT_EQ(m_pHouse->GetState(), WHS_IDLE);
+  BackToIdle();
   PutStack(kWHMLuckBall, 3);
   Open(VK_DOWN, WHS_IMMORTAL);
   ExpectFrame("workshop_immortal.png", 24, 24, 976, 720);
