@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "game/data/event_class.h"
 #include "game/data/role_man.h"
@@ -59,6 +60,44 @@ int WorkingHouseListRow(const MenuGUIListBox* pList) {
   const int n = pList->GetSelectedIndex();
   return n >= 0 && n < pList->GetSize() ? n : -1;
 }
+
+// Counts by item id taken in one pass (the bag's stacks, or the party's equipment slots), so
+// that a list over many recipes does not scan the bag for each material. Ids outside the item
+// table fall back to the bag's own count (worn counts: a scan of the slots).
+struct WorkingHouseItemCounts {
+  std::vector<long long> Bag;
+  std::vector<int> Worn;
+  const ItemBagStruct* pBag = nullptr;
+  RoleManClass* const* ppRoles = nullptr;
+  int nRoles = 0;
+
+  WorkingHouseItemCounts(const ItemBagStruct* bag, RoleManClass* const* roles, int nRoleCount)
+      : pBag(bag), ppRoles(roles), nRoles(nRoleCount) {
+    const int n = g_pItemClass ? g_pItemClass->GetItemCount() : 0;
+    Bag.assign(static_cast<size_t>(n) + 1, 0);
+    Worn.assign(static_cast<size_t>(n) + 1, 0);
+    // As ItemBagGetItemCount: a bag whose stack count is out of range holds nothing.
+    const int nStacks = bag && bag->nCount >= 0 && bag->nCount <= kItemBagMaxStacks ? bag->nCount : 0;
+    for (int i = 0; i < nStacks; ++i) {
+      const ItemStackStruct& s = bag->Stacks[i];
+      if (s.nItemId >= 0 && s.nItemId <= n) Bag[static_cast<size_t>(s.nItemId)] += s.nCount;
+    }
+    for (int r = 0; r < nRoles; ++r)
+      for (const ItemStackStruct& slot : roles[r]->GetRoleData()->Equipment)
+        if (slot.nItemId >= 0 && slot.nItemId <= n) ++Worn[static_cast<size_t>(slot.nItemId)];
+  }
+  int InBag(int id) const {
+    if (id < 0 || id >= static_cast<int>(Bag.size())) return ItemBagGetItemCount(pBag, id);
+    return static_cast<int>(std::clamp<long long>(Bag[static_cast<size_t>(id)], INT_MIN, INT_MAX));
+  }
+  int WornCount(int id) const {
+    if (id >= 0 && id < static_cast<int>(Worn.size())) return Worn[static_cast<size_t>(id)];
+    int w = 0;
+    for (int r = 0; r < nRoles; ++r)
+      for (const ItemStackStruct& slot : ppRoles[r]->GetRoleData()->Equipment) w += slot.nItemId == id;
+    return w;
+  }
+};
 
 }  // namespace
 
@@ -122,6 +161,15 @@ void CWorkingHouseMenu::InitCompound() {
 void CWorkingHouseMenu::UpdateRecipeStates() {
   if (!m_pSaveBlock || !g_pWorkingHouseProcess) return;
   RoleManGroupClass* pGroup = WHNowGroup();
+  const WorkingHouseItemCounts counts(pGroup ? pGroup->GetPlayerGroupItem() : nullptr, nullptr, 0);
+  // HasCompoundMaterials from the counts: each pair with an id and a count is held in full.
+  auto hasMaterials = [&counts](const std::int32_t* r) {
+    for (int k = 0; k < 3; ++k) {
+      const int nId = WorkingHouseMaterialId(r, k), nNeed = WorkingHouseMaterialCount(r, k);
+      if (nId != 0 && nNeed != 0 && counts.InBag(nId) < nNeed) return false;
+    }
+    return true;
+  };
   const int nCount = std::min(kCompoundRecipeStates, g_pWorkingHouseProcess->GetCompoundCount());
   for (int id = 1; id <= nCount; ++id) {
     const std::int32_t* r = WorkingHouseRecipe(id);
@@ -133,7 +181,7 @@ void CWorkingHouseMenu::UpdateRecipeStates() {
     state.dwMakeable = bAvailable &&
                                g_pWorkingHouseProcess->CheckCompoundCondition(id, m_pSaveBlock->nCompoundLevel,
                                                                               ActivePoints()) &&
-                               g_pWorkingHouseProcess->HasCompoundMaterials(id)
+                               hasMaterials(r)
                            ? 1
                            : 0;
   }
@@ -162,6 +210,7 @@ void CWorkingHouseMenu::BuildCompoundList(int nTab) {
   UpdateRecipeStates();
   if (!g_pWorkingHouseProcess) return;
   const int nRedStone = WHDefaultValue(kWHDefaultRedStone), nRedSand = WHDefaultValue(kWHDefaultRedSand);
+  const WorkingHouseItemCounts counts(pBag, m_pPartyRoles, m_nPartyRoleCount);
   const int nLevel = m_pSaveBlock ? m_pSaveBlock->nCompoundLevel : 0;
   const int nPoints = ActivePoints();
   const int nCount = std::min(kWorkingHouseCompoundRows, g_pWorkingHouseProcess->GetCompoundCount());
@@ -170,12 +219,9 @@ void CWorkingHouseMenu::BuildCompoundList(int nTab) {
     if (!r || r[kWHRcpTab] != nTab + 1) continue;
     int b[3], e[3];
     for (int k = 0; k < 3; ++k) {
-      b[k] = ItemBagGetItemCount(pBag, WorkingHouseMaterialId(r, k));
-      e[k] = 0;
+      b[k] = counts.InBag(WorkingHouseMaterialId(r, k));
       // Worn counts take every material, also one of id 0 (an empty slot matches it).
-      for (int i = 0; i < m_nPartyRoleCount; ++i)
-        for (const ItemStackStruct& slot : m_pPartyRoles[i]->GetRoleData()->Equipment)
-          if (slot.nItemId == WorkingHouseMaterialId(r, k)) ++e[k];
+      e[k] = counts.WornCount(WorkingHouseMaterialId(r, k));
     }
     const bool bFlags = WorkingHouseFlagsAllow(r);
     bool bListed = false, bSelectable = true;
