@@ -2,7 +2,8 @@
 // records after it): story triggers, items and their help, shops, drug recipes and pets.
 // Items 1..11 are the ones the data library's values name (starting items 1 and 2, counted
 // items 3..8, red stone 9, red sand 10, luck ball 11); then a dozen of each kind: weapons
-// 12..23, armour 24..35, soul stones 36..47, battle items 48..59; pet foods are 511..520, as
+// 12..23, armour 24..35, soul stones 36..47, battle items 48..59; the workshop's charms are
+// 400..402 (word 18 holds recycle values and charm costs); pet foods are 511..520, as
 // the pet table requires (the records between them are empty). Triggers use flags 3001..3012
 // and the mission flags 2500..2505 of the data library; heroes are man ids 1 and 2.
 

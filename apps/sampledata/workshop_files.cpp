@@ -216,7 +216,6 @@ void WorkshopCompoundDialog(LayoutFile& file) {
     LayoutControl& c = d.Control("Static", n.name).Position(540, n.y).Size(120, 24).Group(1);
     WorkshopLabel(c, "Value", "", 4, 4);
   }
-  WorkshopTitle(panel, "RedStoneNeedTitle", kWTRedStone, 404, 202);
   for (int k = 0; k < 3; ++k) {
     LayoutControl& c = d.Control("Static", "Stuff_" + std::to_string(k + 1)).Position(404, 252 + k * 26).Size(280, 24).Group(1);
     WorkshopLabel(c, "Item_Name", "", 4, 4);
