@@ -165,6 +165,8 @@ bool SampleMapTextRecord(int n, std::int32_t* pnWords);
 bool WriteSampleDataSet(SampleDataSet& set);
 // The workshop's layout, tables, room scene, cameras, keeper, effect and talk (workshop_files.cpp).
 void WriteWorkshopFiles(SampleDataSet& set);
+// The main texts of the workshop's station menus, or null (workshop_files.cpp).
+const char* SampleWorkshopMessage(int n);
 // The field's person figure (kestrel_rc_files.cpp), also the workshop keeper's character.
 std::string SampleFieldFigureBytes();
 
