@@ -28,7 +28,8 @@
 namespace wq7::test {
 namespace {
 
-// Sample items (spirit yield by type: weapons 9, armour 6, stones 5, types 12..14 2): swords
+// Sample items (spirit values: sword 12 7, 13 8, 14 5, stone 36 6; else by type: weapons 9, armour 6,
+// stones 5, types 12..14 2): swords
 // 12, 13, 14, 16; the socketed sword 300 (cells 1..6), hat 302 (cells 1..2), armour 303 (all
 // cells), boots 304 (cells 1..4), robe 305 (cells 1..6); stones 36 (one cell, max HP 30), 41
 // (two cells), 45 (three cells); 60 a type-14 restore, 2 a type-13 item; 330 type 13 with max HP
@@ -175,7 +176,7 @@ TEST_F(MenuMagicBagTest, RowsListWornItemsFirstThenBagStacksInStoredOrder) {
   EXPECT_EQ(RowText(ItemList(), 0, "ItemUser"), Member(1)->GetName());
   EXPECT_EQ(RowText(ItemList(), 1, "ItemUser"), Member(2)->GetName());
   EXPECT_EQ(RowText(ItemList(), 3, "ItemCount"), "3");
-  EXPECT_EQ(RowText(ItemList(), 3, "Destroy"), "9");
+  EXPECT_EQ(RowText(ItemList(), 3, "Destroy"), "7");
   EXPECT_FALSE(Row(ItemList(), 3)->GetElement("ItemUser")->GetVisible());
   EXPECT_FALSE(Row(ItemList(), 3)->GetElement("Combine")->GetVisible()) << "no recipe";
   EXPECT_TRUE(Button(PageDialog(), "Type_Weapon")->GetLock());
@@ -272,17 +273,17 @@ TEST_F(MenuMagicBagTest, DestroyingBagUnitsPaysTheirYieldAndTakesTheLastStacksFi
   SetBag({{12, 2}, {60, 1}, {12, 2}});
   OpenPage(6);
   Operate(0, 1, 3);
-  EXPECT_EQ(Group().GetSpiritValue(), 32);
+  EXPECT_EQ(Group().GetSpiritValue(), 5 + 3 * 7);
   ASSERT_EQ(Bag().nCount, 2);
   EXPECT_EQ(Bag().Stacks[0].nItemId, 12);
   EXPECT_EQ(Bag().Stacks[0].nCount, 1);
   EXPECT_EQ(Bag().Stacks[1].nItemId, 60);
   EXPECT_FALSE(InputDialog()->IsVisible());
   EXPECT_TRUE(MessageDialog()->IsVisible());
-  EXPECT_EQ(Gain("ItemCount"), "X27");
+  EXPECT_EQ(Gain("ItemCount"), "X21");
   EXPECT_EQ(Gain("Item"), MainText(772));
   EXPECT_EQ(RowItems(), (std::vector<int>{12})) << "the list is rebuilt";
-  EXPECT_EQ(Text(PageDialog(), "MagicSand", MENU_CONTROL_STATIC, "Count"), "32");
+  EXPECT_EQ(Text(PageDialog(), "MagicSand", MENU_CONTROL_STATIC, "Count"), "26");
 }
 
 TEST_F(MenuMagicBagTest, DestroyingAWornItemTakesItsSlotOnlyAndLeavesTheStones) {
@@ -321,7 +322,7 @@ TEST_F(MenuMagicBagTest, DestroyingSetStonesClearsTheHighestCellsOfEverySlotInTu
   MenuMagicBag::OnAnsButton1(WM_KEYUP, VK_RETURN, 0, &Page());
   EXPECT_EQ(Cells(1, 2), (std::vector<int>{36, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(ItemBagGetItemCount(&Bag(), 36), 3) << "the bag keeps its own stones";
-  EXPECT_EQ(Group().GetSpiritValue(), 10);
+  EXPECT_EQ(Group().GetSpiritValue(), 2 * 6);
   EXPECT_EQ(Bonus(1)[0] - bare[0], 40 + 30) << "the armour and the one stone left";
 
   // The same stone in the head and in the boots: a destroy of 2 finds both.
@@ -338,7 +339,7 @@ TEST_F(MenuMagicBagTest, DestroyingSetStonesClearsTheHighestCellsOfEverySlotInTu
   MenuMagicBag::OnAnsButton1(WM_KEYUP, VK_RETURN, 0, &Page());
   EXPECT_EQ(Cells(1, 1), std::vector<int>(8, 0));
   EXPECT_EQ(Cells(1, 3), std::vector<int>(8, 0));
-  EXPECT_EQ(Group().GetSpiritValue(), 10);
+  EXPECT_EQ(Group().GetSpiritValue(), 2 * 6);
   EXPECT_EQ(Page().GetRowCount(), 1) << "only the bag's stones are left";
 }
 
@@ -594,8 +595,8 @@ TEST_F(MenuMagicBagTest, ScriptedDestroyThroughTheCountDialogAndTheGainPanel) {
   EXPECT_FALSE(InputDialog()->IsVisible());
   ASSERT_TRUE(MessageDialog()->IsVisible());
   EXPECT_EQ(ItemBagGetItemCount(&Bag(), 12), 0);
-  EXPECT_EQ(Group().GetSpiritValue(), 20 + 159 * 9);
-  EXPECT_EQ(Gain("ItemCount"), "X1431");
+  EXPECT_EQ(Group().GetSpiritValue(), 20 + 159 * 7);
+  EXPECT_EQ(Gain("ItemCount"), "X1113");
   frame = ReadScreen("magic_bag_gain.png", &width);
   for (DWORD& p : frame) p |= 0xFF000000u;
   ExpectMatchesReference(KSGetWorldDevice(g_WorldID), frame, WQ7_MAINMENU_REFERENCE_DIR "/magic_bag_gain_1024.png",
