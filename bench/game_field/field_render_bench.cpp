@@ -80,14 +80,25 @@ void FieldBenchGiveFourLayers() {
   g_pPeople->MakeCoverBoxes();
 }
 
+// The sample people 30..35 are 3D figures; picture 5001 is the 2D lantern.
+constexpr int kFieldBenchLantern = 5001;
+
+// Person n: one of the sample people 30..35, every third one shown as the lantern.
+void FieldBenchAddPerson(int n, int x, int y) {
+  const int nId = g_pPeople->AddExtraMan(30 + n % 6, x, y, 0, 0x80);
+  if (ManClass* pMan = g_pPeople->GetExtraMan(nId); pMan && n % 3 == 2) pMan->SetDefaultImage(kFieldBenchLantern);
+}
+
 void FieldBenchAddPeople() {
-  // Six people in and beside each of the four cover zones, six in the open.
+  // Six people in and beside each of the four cover zones, six in the open; every third one
+  // a 2D picture, the others 3D figures.
   const int spots[][2] = {{600, 340}, {680, 350}, {620, 380}, {940, 650}, {960, 680}, {930, 700},
                           {360, 600}, {420, 610}, {380, 640}, {800, 300}, {850, 310}, {820, 340}};
   int n = 0;
   for (const auto& s : spots)
-    for (int k = 0; k < 2 && n < 24; ++k, ++n) g_pPeople->AddExtraMan(30 + n % 6, s[0] + 8 * k, s[1] + 4 * k, 0, 0x80);
-  for (int i = 0; i < 6; ++i) g_pPeople->AddExtraMan(30 + i, 250 + 80 * i, 450, 0, 0x80);
+    for (int k = 0; k < 2 && n < 24; ++k, ++n)
+      FieldBenchAddPerson(n, s[0] + 8 * k, s[1] + 4 * k);
+  for (int i = 0; i < 6; ++i, ++n) FieldBenchAddPerson(n, 250 + 80 * i, 450);
 }
 
 double FieldBenchMedian(std::vector<double> v) {
