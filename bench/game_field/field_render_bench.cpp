@@ -1,10 +1,10 @@
 // The field's picture against the map's own: the game started headless at 1024 x 768, 16-bit,
 // on the sample data set with sample map 1 loaded (its grids given cover pixels and zones of all
-// four layers) and 30 people spread over the view so that every draw group holds some. One
-// side draws RenderSmallMap with its interface and flips; the other draws only the map's base
-// (DrawMapBase) and flips. Each frame ends with glFinish. The process CPU time of a frame (the
-// renderer's threads included) is taken, the median of 200 frames a side; the run fails when
-// the field's median passes 8 ms, and prints the ratio and the cover copies' share.
+// four layers) and 30 people (3D figures and 2D pictures) spread over the view so that every
+// draw group holds some. One side draws RenderSmallMap with its interface and flips; the other
+// draws only the map's base (DrawMapBase) and flips. Each frame ends with glFinish. The process
+// CPU time of a frame (the renderer's threads included) is taken, the median of 200 frames a side;
+// the run fails when the field's median passes 8 ms, and prints the ratio and the cover copies' share.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
