@@ -1,10 +1,10 @@
 // The field's picture against the map's own: the game started headless at 1024 x 768, 16-bit,
 // on the sample data set with sample map 1 loaded (its grids given cover pixels and zones of all
-// four layers) and 30 people spread over the view so that every draw group holds some. One
-// side draws RenderSmallMap with its interface and flips; the other draws only the map's base
-// (DrawMapBase) and flips. Each frame ends with glFinish. The process CPU time of a frame (the
-// renderer's threads included) is taken, the median of 200 frames a side; the run fails when
-// the field's median passes 8 ms, and prints the ratio and the cover copies' share.
+// four layers) and 30 people (3D figures and 2D pictures) spread over the view so that every
+// draw group holds some. One side draws RenderSmallMap with its interface and flips; the other
+// draws only the map's base (DrawMapBase) and flips. Each frame ends with glFinish. The process
+// CPU time of a frame (the renderer's threads included) is taken, the median of 200 frames a side;
+// the run fails when the field's median passes 8 ms, and prints the ratio and the cover copies' share.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -67,14 +67,25 @@ void FieldBenchGiveFourLayers() {
   g_pPeople->MakeCoverBoxes();
 }
 
+// The sample people 30..35 are 3D figures; picture 5001 is the 2D lantern.
+constexpr int kFieldBenchLantern = 5001;
+
+// Person n: one of the sample people 30..35, every third one shown as the lantern.
+void FieldBenchAddPerson(int n, int x, int y) {
+  const int nId = g_pPeople->AddExtraMan(30 + n % 6, x, y, 0, 0x80);
+  if (ManClass* pMan = g_pPeople->GetExtraMan(nId); pMan && n % 3 == 2) pMan->SetDefaultImage(kFieldBenchLantern);
+}
+
 void FieldBenchAddPeople() {
-  // Six people in and beside each of the four cover zones, six in the open.
+  // Six people in and beside each of the four cover zones, six in the open; every third one
+  // a 2D picture, the others 3D figures.
   const int spots[][2] = {{600, 340}, {680, 350}, {620, 380}, {940, 650}, {960, 680}, {930, 700},
                           {360, 600}, {420, 610}, {380, 640}, {800, 300}, {850, 310}, {820, 340}};
   int n = 0;
   for (const auto& s : spots)
-    for (int k = 0; k < 2 && n < 24; ++k, ++n) g_pPeople->AddExtraMan(30 + n % 6, s[0] + 8 * k, s[1] + 4 * k, 0, 0x80);
-  for (int i = 0; i < 6; ++i) g_pPeople->AddExtraMan(30 + i, 250 + 80 * i, 450, 0, 0x80);
+    for (int k = 0; k < 2 && n < 24; ++k, ++n)
+      FieldBenchAddPerson(n, s[0] + 8 * k, s[1] + 4 * k);
+  for (int i = 0; i < 6; ++i, ++n) FieldBenchAddPerson(n, 250 + 80 * i, 450);
 }
 
 double FieldBenchMedian(std::vector<double> v) {

@@ -37,6 +37,9 @@ struct GameLinks {
   // The shell: the full-screen fader nKind played over the picture on screen; it returns when
   // the fader has run (the field plays kind 0 at a battle start).
   void (*pfnPlayFullScreenEffect)(int nKind) = nullptr;
+  // The developer tools: their step after the field drew its main layer (draw group 0), run
+  // while debug flag 0x200 is set.
+  void (*pfnFieldDebugStep)() = nullptr;
 };
 
 extern GameLinks g_GameLinks;
