@@ -1,8 +1,10 @@
 // The fuzz program: libFuzzer's entry points forward to the target named in the
 // environment variable WQ7_FUZZ_TARGET.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "fuzz/fuzz_main.h"
 
@@ -20,6 +22,11 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 extern "C" const char* __asan_default_options() { return "leak_check_at_exit=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The game's crash reporter (a static object) takes the fault signals at start-up, and
+  // libFuzzer keeps a handler it finds: a trap, an abort or a fault would then end the run with
+  // the game's report and no saved input. The signals go back to the default here, before
+  // libFuzzer installs its own handlers, so that every finding is saved and reported.
+  for (int nSignal : {SIGABRT, SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGTRAP}) std::signal(nSignal, SIG_DFL);
   const char* name = std::getenv("WQ7_FUZZ_TARGET");
   for (std::size_t i = 0; name != nullptr && i < kFuzzTargetCount; ++i) {
     if (std::strcmp(kFuzzTargets[i].name, name) == 0) g_target = &kFuzzTargets[i];

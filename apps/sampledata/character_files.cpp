@@ -339,4 +339,5 @@ void WriteCharacterFiles(SampleDataSet& set) {
   set.WriteFile("Character\\figure_x.lzc", ExportLzc());
   set.WriteFile("Character\\figure.BFB", FacialFile(1, "face"));
   set.WriteFile("Character\\figure4.BFB", FacialFile(0, "face"));
+  set.WriteFile("Char\\Fighter.BFB", FacialFile(1, "face"));  // the battle fighter's
 }

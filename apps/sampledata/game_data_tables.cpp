@@ -2,7 +2,8 @@
 // records after it): story triggers, items and their help, shops, drug recipes and pets.
 // Items 1..11 are the ones the data library's values name (starting items 1 and 2, counted
 // items 3..8, red stone 9, red sand 10, luck ball 11); then a dozen of each kind: weapons
-// 12..23, armour 24..35, soul stones 36..47, battle items 48..59; pet foods are 511..520, as
+// 12..23, armour 24..35, soul stones 36..47, battle items 48..59; the workshop's charms are
+// 400..402 (word 18 holds recycle values and charm costs); pet foods are 511..520, as
 // the pet table requires (the records between them are empty). Triggers use flags 3001..3012
 // and the mission flags 2500..2505 of the data library; heroes are man ids 1 and 2.
 
@@ -161,6 +162,16 @@ const ItemRow kItems[] = {
     {130, "\xC1\xD9\xBB\xEE\xAD\xBB", 19, 0, 0, 0, 0, 0, 0, 600, kAll, 10, 30, 1, 0, 0},
     {131, "\xC5\x52\xC6\x45\xBC\x75", 19, 0, 200, 0, 0, 0, 0, 150, kAll, 5, 0, 1, 0, 0},
     {123, "\xA4\x6A\xB8\xC9\xA4\x5A", 14, 0, 500, 100, 0, 0, 0, 400, kAll, 6, 0, 3, 0, 0},
+    // item bag page: a type-13 item with a max HP bonus, the same with the percent kind 53, a
+    // weapon with max MP and speed only
+    {330, "\xC5\x40\xA8\xAD\xC3\xC4", 13, 0, 45, 0, 0, 0, 0, 100, kAll, 0, 0, 3, 0, 0},
+    {331, "\xC5\x40\xA8\xAD\xB4\xB2", 13, 0, 45, 0, 0, 0, 0, 100, kAll, 53, 0, 3, 0, 0},
+    {332, "\xAD\xB7\xBC\x43", 1, 1, 0, 10, 0, 0, 3, 300, kAll, 0, 0, 0, 0, 0},
+    // the workshop's charms (type 15): word 17 the story flag that unlocks one (0: always), the
+    // luck-ball cost in word 18 (kItemRecycleValues)
+    {400, "\xA5\xAD\xA6\x77\xB2\xC5", 15, 0, 50, 0, 0, 0, 0, 0, kAll, 0, 0, 0, 0, 0},     // peace charm
+    {401, "\xA4\x4F\xB6\x71\xB2\xC5", 15, 0, 0, 0, 5, 0, 0, 0, kAll, 0, 0, 0, 0, 0},      // strength charm
+    {402, "\xAF\x65\xAD\xB7\xB2\xC5", 15, 0, 0, 0, 0, 0, 4, 3020, kAll, 0, 0, 0, 0, 0},   // wind charm (flag 3020)
     // pet foods
     {511, "\xBD\x5C\xA4\x6C", 15, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0},
     {512, "\xA6\xD7\xB0\xAE", 15, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 2, 0, 0},
@@ -180,6 +191,21 @@ struct ItemBreakRate {
   int id, rate;
 };
 constexpr ItemBreakRate kItemBreakRates[] = {{68, 10}};
+
+// Word 18 of the items that have one: the workshop's recycle value, or a charm's luck-ball cost.
+struct ItemRecycleValue {
+  int id, value;
+};
+constexpr ItemRecycleValue kItemRecycleValues[] = {
+    {1, 2},  {7, 1},   {12, 7},  {13, 8},  {14, 5}, {24, 5}, {25, 10}, {26, 4}, {27, 6}, {36, 6},
+    {48, 3}, {50, 2},  {400, 2}, {401, 5}, {402, 3},
+};
+
+int ItemRecycleValueOf(int id) {
+  for (const ItemRecycleValue& v : kItemRecycleValues)
+    if (v.id == id) return v.value;
+  return 0;
+}
 
 int ItemBreakRateOf(int id) {
   for (const ItemBreakRate& b : kItemBreakRates)
@@ -211,6 +237,22 @@ const EquipSampleRow kEquipSampleItems[] = {
     {312, "Robe Stone", 11, 0, 0, 10, 0, 0, 0, 1, 5, 0x0F},
 };
 
+// Record word 18, the spirit value one destroyed unit gives (item bag page), by item type.
+int ItemSpiritYieldOf(int type) {
+  if (type >= 1 && type <= 6) return 9;
+  if (type >= 7 && type <= 10) return 6;
+  if (type == 11) return 5;
+  if (type >= 12 && type <= 14) return 2;
+  return 0;
+}
+
+// Word 18, the spirit value one unit gives when destroyed or recycled: the workshop's own value
+// where the recycle list names the item, else the yield of its type.
+int ItemSpiritValueOf(int id, int type) {
+  const int value = ItemRecycleValueOf(id);
+  return value ? value : ItemSpiritYieldOf(type);
+}
+
 const EquipSampleRow* FindEquipSampleRow(int id) {
   for (const EquipSampleRow& row : kEquipSampleItems)
     if (row.id == id) return &row;
@@ -226,7 +268,7 @@ std::string ItemFile() {
     if (const EquipSampleRow* e = FindEquipSampleRow(id)) {
       b.Text(e->name, 16).I32(e->type).I32(e->model).I32(0).I32(e->type <= 6 ? e->type : 0).I32(0);
       b.I32(e->hp).I32(e->mp).I32(e->power).I32(0).I32(0).I32(e->defend).I32(e->speed).I32(0);
-      b.I32(100).I32(0).I32(0xFF).I32(0).I32(0).I32(0);
+      b.I32(100).I32(ItemSpiritYieldOf(e->type)).I32(0xFF).I32(0).I32(0).I32(0);
       for (int i = 0; i < 5; ++i) b.I32(0);
       b.I32(e->style).I32(e->soulSlot).I32(e->cells);
       continue;
@@ -239,7 +281,7 @@ std::string ItemFile() {
     // Word 16, the hit chance: the battle items that revive or are thrown never miss.
     const bool bSure = r->type == 19 && (r->effect == 5 || r->effect == 10);
     b.I32(r->hp).I32(r->mp).I32(r->power).I32(0).I32(0).I32(r->defend).I32(r->speed).I32(bSure ? -1 : 0);
-    b.I32(r->price).I32(0).I32(r->useBy).I32(r->effect).I32(r->effectValue).I32(r->usePlace);
+    b.I32(r->price).I32(ItemSpiritValueOf(r->id, r->type)).I32(r->useBy).I32(r->effect).I32(r->effectValue).I32(r->usePlace);
     for (int i = 0; i < 5; ++i) b.I32(0);
     b.I32(r->style).I32(r->type == 11 ? 1 : 0).I32(r->cells);
   }

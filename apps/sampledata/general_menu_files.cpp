@@ -71,6 +71,22 @@ const MenuItem kSoulPageItems[] = {
 };
 constexpr int kSoulPageFrame = kStonePieceFrame + kStonePieceCount;
 
+// The older hero data and pet growth pages' boxes, after the soul stone page's (frames
+// kOldPageFrame + n).
+const MenuItem kOldPageItems[] = {
+    {656, 28, Rgb555(60, 48, 32), Rgb555(232, 200, 120)},     // 0 the status title strip
+    {656, 100, Rgb555(28, 36, 60), Rgb555(120, 130, 170)},    // 1 the description box
+    {320, 176, Rgb555(28, 36, 60), Rgb555(120, 130, 170)},    // 2 the attribute box
+    {304, 26, Rgb555(40, 48, 80), Rgb555(64, 76, 120)},       // 3 an attribute row
+    {680, 440, Rgb555(24, 44, 36), Rgb555(200, 232, 160)},    // 4 the growth panel
+    {400, 60, Rgb555(32, 60, 48), Rgb555(160, 200, 160)},     // 5 the growth title box
+    {656, 120, Rgb555(32, 60, 48), Rgb555(160, 200, 160)},    // 6 the growth text box
+    {96, 96, Rgb555(48, 72, 40), Rgb555(200, 232, 160)},      // 7 a growth card
+    {20, 20, Rgb555(232, 64, 48), Rgb555(255, 232, 160)},     // 8 the card's mark
+    {100, 30, Rgb555(96, 96, 104), Rgb555(200, 200, 208)},    // 9 the growth button
+};
+constexpr int kOldPageFrame = kSoulPageFrame + static_cast<int>(std::size(kSoulPageItems));
+
 std::vector<MenuItem> AllMenuItems() {
   std::vector<MenuItem> items(std::begin(kMenuItems), std::end(kMenuItems));
   items.push_back({12, 12, Rgb555(24, 24, 32), Rgb555(160, 160, 176)});
@@ -80,6 +96,7 @@ std::vector<MenuItem> AllMenuItems() {
     items.push_back({12, 12, Rgb555(r, g, b), Rgb555(255, 255, 255)});
   }
   items.insert(items.end(), std::begin(kSoulPageItems), std::end(kSoulPageItems));
+  items.insert(items.end(), std::begin(kOldPageItems), std::end(kOldPageItems));
   return items;
 }
 
@@ -133,6 +150,16 @@ const Panel kPanels[] = {
     {198, 130, 506, 0, kSoulPageFrame + 14, 0, 0},
     {181, 272, 214, 0, kSoulPageFrame + 15, 0, 0}, {178, 256, 222, 0, kSoulPageFrame + 16, 0, 0},
     {180, 264, 222, 0, kSoulPageFrame + 17, 0, 0}, {179, 264, 222, 0, kSoulPageFrame + 16, 0, 0},
+    // The older hero data page's status panel (places counted from panel 87's): title strip,
+    // description box, attribute box and its five rows (148 counted from 146's place, 30 apart).
+    {818, 12, 12, 0, kOldPageFrame + 0, 0, 0},     {147, 12, 48, 0, kOldPageFrame + 1, 0, 0},
+    {146, 12, 156, 0, kOldPageFrame + 2, 0, 0},    {148, 8, 12, 0, kOldPageFrame + 3, 0, 0},
+    // The older pet growth page: the growth panel in place of panel 87, its boxes (counted from
+    // its place), the growth card, the mark on a card (counted from the card's place) and the
+    // growth button (counted from the status panel's place).
+    {353, 60, 150, 0, kOldPageFrame + 4, 0, 0},    {354, 12, 12, 0, kOldPageFrame + 5, 0, 0},
+    {355, 12, 84, 0, kOldPageFrame + 6, 0, 0},     {352, 16, 40, 0, kOldPageFrame + 7, 0, 0},
+    {351, 70, 6, 0, kOldPageFrame + 8, 0, 0},      {410, 560, 396, 0, kOldPageFrame + 9, 0, 0},
 };
 constexpr int kPanelCount = 900;
 

@@ -3,7 +3,8 @@
 // "Char\Figure.BWC" and the persons' shadow disc "Data\shadow\shadow\shadow.BW3".
 // The person figure is the sample figure's skeleton in the field's axes (z up, facing -y) and
 // at the field's scale (about 82 units tall): a body skin carrying the "PoseFx" and "ShowPart"
-// annotations and a weapon skin shown only in the attack pose.
+// annotations and a weapon skin shown only in the attack pose. The battle's fighter
+// "Char\Fighter.BWC" and its two weapon models "Data\weapon\weapon\AR01_1.BW3", "AL01_1.BW3".
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr float kFieldScale = 40.0f;
+// The scale the figure writers use: the field's, or the battle fighter's while it is written.
+float g_fKestrelFigureScale = kFieldScale;
 constexpr float kFieldPi = 3.14159265f;
 constexpr int kFieldFrames = 110;
 
@@ -47,9 +50,9 @@ constexpr int kWeaponBone = 6;  // the weapon hangs in the right hand
 
 // (x, y, z) with y up and facing +z, to the field's z up and facing -y, scaled.
 void ToField(const float* in, float* out) {
-  out[0] = in[0] * kFieldScale;
-  out[1] = -in[2] * kFieldScale;
-  out[2] = in[1] * kFieldScale;
+  out[0] = in[0] * g_fKestrelFigureScale;
+  out[1] = -in[2] * g_fKestrelFigureScale;
+  out[2] = in[1] * g_fKestrelFigureScale;
 }
 
 // Degrees about x per bone at a frame, and the hips' height change.
@@ -112,7 +115,7 @@ ChunkBytes FieldBoneObject(int bone) {
     // A turn about x is the same turn in both axes.
     const float half = k.rx[bone] * kFieldPi / 360;
     rotation.insert(rotation.end(), {std::cos(half), std::sin(half), 0, 0});
-    position.insert(position.end(), {0, 0, k.hip * kFieldScale});
+    position.insert(position.end(), {0, 0, k.hip * g_fKestrelFigureScale});
   }
   float pivot[3];
   ToField(kFieldBones[bone].pivot, pivot);
@@ -148,7 +151,7 @@ void AddFieldBox(std::vector<FieldVertex>& out, int bone, const float* lo, const
       ToField(c[faces[f][corner]], v.p);
       float n[3];
       ToField(normals[f], n);
-      for (int a = 0; a < 3; ++a) v.n[a] = n[a] / kFieldScale;
+      for (int a = 0; a < 3; ++a) v.n[a] = n[a] / g_fKestrelFigureScale;
       v.bone = bone;
       out.push_back(v);
     }
@@ -231,6 +234,65 @@ std::string SampleStandingFigure(int nPose) { return FieldFigure(nPose); }
 std::string SampleWeaponDoll(int nPose) { return FieldFigure(nPose, true); }
 
 namespace {
+// The battle's fighter "Char\Fighter.BWC": the field figure's skeleton and skin at 120 units
+// tall, without the weapon skin, with the hand attachments "r0003_wepR" (right forearm) and
+// "r0003_wepL" (left forearm) that give it the two-handed weapon kind, and the poses of its
+// actions: 1 stand (0..29; pose 0 undefined), 2 run (30..59), 3 attack (60..79), 4 hit (80..89, nine
+// frames), 5 fall (90..109).
+std::string CombatFighterFigure() {
+  g_fKestrelFigureScale = 120.0f / 2.05f;
+  ChunkBytes file, header, base, poses;
+  header.Name("Fighter").F32(30.0f).U32(kFieldBoneCount).U32(1).U32(0).U32(0);
+  std::vector<float> travel(static_cast<size_t>(kFieldFrames) * 3, 0.0f);
+  base.Chunk(1, 0, ObjectRecordHead("Base", 0)).Chunk(3, 0, FieldMotionHead(1, nullptr)).Chunk(4, 0, FieldTrack(5, travel)).End();
+  std::string out = file.Chunk(5, 0, header).Chunk(6, 0, ChunkBytes()).str() + base.str();
+  for (int b = 0; b < kFieldBoneCount; ++b) {
+    ChunkBytes record, chunk;
+    record.U32(1).U32(1);
+    if (kFieldBones[b].parent < 0) record.U32(0);
+    else record.Name(kFieldBones[kFieldBones[b].parent].name);
+    out += chunk.Chunk(7, 0, record).str() + FieldBoneObject(b).str();
+  }
+  const int ranges[6][2] = {{0, 29}, {0, 29}, {30, 59}, {60, 79}, {80, 89}, {90, 109}};
+  poses.U32(6);
+  // Pose 0 stays undefined: a combat model plays each pose alone and holds its last frame.
+  for (int i = 0; i < 6; ++i)
+    poses.U32(i ? 1 : 0).U32(static_cast<uint32_t>(ranges[i][0])).U32(static_cast<uint32_t>(ranges[i][1])).U32(static_cast<uint32_t>(ranges[i][1]));
+  std::vector<FieldVertex> body;
+  for (int b = 0; b < kFieldBoneCount; ++b) AddFieldBox(body, b, kFieldBones[b].lo, kFieldBones[b].hi);
+  const ChunkBytes bodySkin = FieldSkin("fighter_body", body, FieldMaterial("fighter_cloth", 0.75f, 0.35f, 0.3f), {});
+  ChunkBytes rest;
+  out += rest.Chunk(24, 0, poses).Chunk(10, 0, ChunkBytes()).Chunk(8, 0, ChunkBytes()).str() + bodySkin.str();
+  for (const char* hand : {"r0003_wepR", "r0003_wepL"}) {
+    ChunkBytes bone, object;
+    bone.Name(hand[9] == 'R' ? "forearm_r" : "forearm_l");
+    out += ChunkBytes().Chunk(9, 0, bone).str() + object.Chunk(1, 0, ObjectRecordHead(hand, 0)).End().str();
+  }
+  g_fKestrelFigureScale = kFieldScale;
+  return out + ChunkBytes().End().str();
+}
+
+// A weapon model: a blade box from the hand down its local -z, in the given colour.
+std::string CombatWeaponBlade(const char* name, float r, float g, float b) {
+  static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}};
+  static const float normals[6][3] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
+  const float lo[3] = {-2, -2, -45}, hi[3] = {2, 2, 4};
+  std::vector<float> v;
+  for (int f = 0; f < 6; ++f)
+    for (int corner : {0, 1, 2, 0, 2, 3}) {
+      const int i = faces[f][corner];
+      for (int a = 0; a < 3; ++a) v.push_back((i >> a) & 1 ? hi[a] : lo[a]);
+      v.insert(v.end(), {normals[f][0], normals[f][1], normals[f][2]});
+    }
+  const int count = static_cast<int>(v.size() / 6);
+  ChunkBytes e, o;
+  e.U32(512).U32(1).U32(static_cast<uint32_t>(count)).U32(6).U32(static_cast<uint32_t>(count / 3)).U32(0);
+  e.U32(0).U32(1).Raw(FieldMaterial(name, r, g, b).str());
+  for (float f : v) e.F32(f);
+  e.U32(0);
+  for (int i = 0; i < count; ++i) e.U16(static_cast<uint16_t>(i));
+  return o.Chunk(1, 0, ObjectRecordHead(name, 1)).Chunk(25, 0, e).End().str();
+}
 
 // A dark disc of radius 30 lying on z = 0, drawn half transparent.
 std::string ShadowDisc() {
@@ -303,6 +365,9 @@ void WriteKestrelRcFiles(SampleDataSet& set) {
     return 0xFF000000u | level(255) << 16 | level(150) << 8 | level(40);
   }));
   set.WriteFile("Char\\Figure.BWC", FieldFigure());
+  set.WriteFile("Char\\Fighter.BWC", CombatFighterFigure());
+  set.WriteFile("Data\\weapon\\weapon\\AR01_1.BW3", CombatWeaponBlade("blade_r", 0.9f, 0.9f, 0.3f));
+  set.WriteFile("Data\\weapon\\weapon\\AL01_1.BW3", CombatWeaponBlade("blade_l", 0.3f, 0.9f, 0.9f));
   set.WriteFile("Data\\shadow\\shadow\\shadow.BW3", ShadowDisc());
 }
 

@@ -105,6 +105,14 @@ constexpr MainMenuMessage kMainMenuMessages[] = {
     {631, "MP"},                                   // cost header
     {673, "\xaa\xab\xab\x7e"},                 // item
     {758, "\xb3\x73\xc0\xbb %d"},              // combo %d
+    // The item bag page: the count dialog's title and questions, the result panel's title, the
+    // spirit value's title and the gain panel's text after a destroy.
+    {148, "\xbc\xc6\xb6\x71"},                 // amount
+    {674, "\xa6\x58\xa6\xa8"},                 // compound
+    {748, "\xc6\x46\xac\xe2"},                 // spirit sand
+    {772, "\xa4\xc0\xb8\xd1\xa9\xd2\xb1\x6f"},  // gained by breaking down
+    {773, "\xa4\xc0\xb8\xd1\xbc\xc6\xb6\x71"},  // how many to break down
+    {774, "\xa6\x58\xa6\xa8\xbc\xc6\xb6\x71"},  // how many to compound
 };
 
 }  // namespace

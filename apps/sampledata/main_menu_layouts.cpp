@@ -435,17 +435,6 @@ void EditTeamDialog(LayoutFile& file, int screenWidth) {
   for (int slot = 0; slot < 6; ++slot) view.CharPos(slot + 1, -3.75 + slot * 1.5, 0.0, 0.0);
 }
 
-// A small framed dialog in the middle of the screen: the count input and the message box of the
-// item pages, both kept hidden by the frame until a page shows them.
-void FramedDialog(LayoutFile& file, std::string_view name, int screenWidth) {
-  constexpr int kWidth = 400, kHeight = 160;
-  LayoutDialog& dialog = file.Dialog(name).Area((screenWidth - kWidth) / 2, 304, kWidth, kHeight);
-  LayoutControl& back = dialog.Control("Static", "Pannel").Position(0, 0).Size(kWidth, kHeight);
-  back.Add("Group");
-  MenuPicture(back, "Back", "MG_Panel", 0, 0, 0, kWidth, kHeight);
-  MenuLabel(back, "Text", "", 24, 24);
-}
-
 // The layer in which pages draw what the player carries: the whole screen, no controls of its own.
 void DropDialog(LayoutFile& file, int screenWidth) { file.Dialog("Drop").Area(0, 0, screenWidth, kMenuScreenHeight); }
 
@@ -811,8 +800,9 @@ LayoutFile MainMenuLayout(int screenWidth) {
   MartialUseDialog(file, screenWidth);
   MartialHotKeyDialog(file, screenWidth);
   EquipmentDialog(file, screenWidth);
-  FramedDialog(file, "InputDialog", screenWidth);
-  FramedDialog(file, "MessageDialog", screenWidth);
+  MagicBagDialog(file, screenWidth);
+  CountInputDialog(file, screenWidth);
+  GainMessageDialog(file, screenWidth);
   QuestionDialog(file, screenWidth);
   DropDialog(file, screenWidth);
   return file;

@@ -22,6 +22,7 @@ std::string MainText() {
       SampleTitleTextRecord(i, words);
     SampleEquipmentTextRecord(i, words);
     SampleSoulStoneTextRecord(i, words);
+    SampleOldPageTextRecord(i, words);
     for (int32_t v : words) PutLe32(f, v);
   }
   for (int i = 0; i < kMessageCount; ++i) {
@@ -37,6 +38,8 @@ std::string MainText() {
     else if (const char* shop = SampleTradeMessage(i)) text = shop;
     else if (const char* book = SampleCollectionMessage(i)) text = book;
     else if (const char* soul = SampleSoulStoneMessage(i)) text = soul;
+    else if (const char* old = SampleOldPageMessage(i)) text = old;
+    else if (const char* workshop = SampleWorkshopMessage(i)) text = workshop;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

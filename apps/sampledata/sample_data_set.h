@@ -120,6 +120,10 @@ bool SampleEquipmentTextRecord(int n, std::int32_t* pnWords);
 // The older soul stone page (soul_stone_texts.cpp): slot names, list title and text records.
 const char* SampleSoulStoneMessage(int n);
 bool SampleSoulStoneTextRecord(int n, std::int32_t* pnWords);
+// The older hero data, pet growth and pet upgrade pages (old_page_texts.cpp): labels, titles
+// and text records.
+const char* SampleOldPageMessage(int n);
+bool SampleOldPageTextRecord(int n, std::int32_t* pnWords);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);
@@ -161,6 +165,8 @@ bool SampleMapTextRecord(int n, std::int32_t* pnWords);
 bool WriteSampleDataSet(SampleDataSet& set);
 // The workshop's layout, tables, room scene, cameras, keeper, effect and talk (workshop_files.cpp).
 void WriteWorkshopFiles(SampleDataSet& set);
+// The main texts of the workshop's station menus, or null (workshop_files.cpp).
+const char* SampleWorkshopMessage(int n);
 // The field's person figure (kestrel_rc_files.cpp), also the workshop keeper's character.
 std::string SampleFieldFigureBytes();
 

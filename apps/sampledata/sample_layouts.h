@@ -33,6 +33,11 @@ LayoutFile MainMenuLayout(int screenWidth);
 void ArraySetMenuDialog(LayoutFile& file, int screenWidth);
 // The main menu's equipment page "Equipment" (equipment_layout.cpp), added by MainMenuLayout.
 void EquipmentDialog(LayoutFile& file, int screenWidth);
+// The main menu's item bag page "MagicBag", the count dialog "InputDialog" and the message
+// dialog "MessageDialog" with its gain panel (magic_bag_layout.cpp), added by MainMenuLayout.
+void MagicBagDialog(LayoutFile& file, int screenWidth);
+void CountInputDialog(LayoutFile& file, int screenWidth);
+void GainMessageDialog(LayoutFile& file, int screenWidth);
 // The story selection: "StorySelect" with the portraits "RuZiro", "ZeZur", "RuZiro_Small" and
 // "ZeZur_Small", "Title", the doll view "PaperDollPannel" and the buttons "Name", "LeftArrow",
 // "RightArrow" and "CLOSE"; the plain file and the one read on screens exactly 1280 wide.

@@ -48,11 +48,13 @@ std::vector<DataRow> DefaultDataRows() {
       {282, 2282, 2282},   // difficulty flags 0, 1, 2
       {283, 2283, 2283},
       {284, 2284, 2284},
-      {344, 2, 2},      // number of starting items
+      {344, 3, 3},      // number of starting items
       {345, 1, 1},      // starting item 0: item 1, three of them
       {346, 3, 3},
       {347, 2, 2},      // starting item 1: item 2, one
       {348, 1, 1},
+      {349, 11, 11},    // starting item 2: five luck balls for the workshop's charms
+      {350, 5, 5},
       {383, 1, 1},      // map-event marker kinds
       {384, 2, 2},
       {385, 3, 3},

@@ -1,6 +1,7 @@
 // The workshop's files: its layout "CFG\WorkingHouse.XML" (the four station dialogs, each with
-// a panel and a "CLOSE" button that fades, and the input, question and get dialogs), the
-// compound and recycle tables (levels 6 to 9, two recipes, give-back rows by item and by type),
+// the controls its menu fills and a "CLOSE" button, and the input, question and get dialogs), the
+// compound and recycle tables (levels 6 to 9, recipes on all seven tabs, give-back rows by item
+// and by type), the main texts of the station menus,
 // the room scene (scene list entry 1: floor, walls, three station tables, an animated house
 // model, the six markers) under "Data\Scene\workshop\", its seven cameras (camera list entries
 // 21..27, binary cameras with their moves), the keeper's character (the field figure), the
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "apps/sampledata/chunk_bytes.h"
@@ -24,6 +27,8 @@ using sampledata::LayoutControl;
 using sampledata::LayoutDialog;
 using sampledata::LayoutElement;
 using sampledata::LayoutFile;
+using sampledata::LayoutState;
+using sampledata::LayoutViewPort;
 
 // ---- Layout.
 
@@ -47,13 +52,41 @@ constexpr std::string_view kWorkshopCloseText = "\xC2\xF7\xB6\x7D";  // "leave"
 
 LayoutElement& WorkshopLabel(LayoutControl& control, std::string_view name, std::string_view text, int x, int y) {
   LayoutElement& e = control.Element(name).Text(text).Order(0.1);
-  for (std::string_view word : kWorkshopStates)
-    e.State(word).Pos(x, y).TextAttribute(kWorkshopFont, 1, 0).FGColor(255, 240, 192).BGColor(0, 0, 0);
+  for (std::string_view word : kWorkshopStates) {
+    // A disabled control greys its texts: the need controls show what is short this way.
+    const int level = word == sampledata::kStateDisable ? 120 : 255;
+    e.State(word).Pos(x, y).TextAttribute(kWorkshopFont, 1, 0).FGColor(level, level * 15 / 16, level * 3 / 4).BGColor(0, 0, 0);
+  }
   return e;
 }
 
+// A label whose text is the main text record (the menus set it "with an empty text").
+LayoutElement& WorkshopTitle(LayoutControl& control, std::string_view name, int record, int x, int y) {
+  LayoutElement& e = control.Element(name).Order(0.1);
+  for (std::string_view word : kWorkshopStates) {
+    const int level = word == sampledata::kStateDisable ? 120 : 255;
+    LayoutState& state = e.State(word);
+    state.Pos(x, y).TextID(record);
+    state.TextAttribute(kWorkshopFont, 1, 0).FGColor(level, level, level * 3 / 4).BGColor(0, 0, 0);
+  }
+  return e;
+}
+
+LayoutElement& WorkshopPicture(LayoutControl& control, std::string_view name, std::string_view image, int frames, int x,
+                               int y, int w, int h) {
+  LayoutElement& e = control.Element(name).Image(image, frames).Size(w, h);
+  for (std::string_view word : kWorkshopStates) e.State(word).Pos(x, y).UV(0.0, 0.0, 1.0, 1.0);
+  return e;
+}
+
+void WorkshopFades(LayoutControl& c) {
+  c.FadeIn().Type("Fade").Start(0).End(300);
+  c.FadeOut().Type("Fade").Start(0).End(200);
+}
+
+// A button with a face of MG_Grid and a label: the text given, or with a record the main text.
 LayoutControl& WorkshopButton(LayoutDialog& dialog, std::string_view name, int x, int y, int w, int h,
-                              std::string_view text) {
+                              std::string_view text, std::string_view title = "Title", int record = 0) {
   LayoutControl& b = dialog.Control("Button", name).Position(x, y).Size(w, h).Group(1);
   LayoutElement& face = b.Element("Face").Image("MG_Grid").Size(w, h).Order(0.2);
   const struct {
@@ -62,32 +95,250 @@ LayoutControl& WorkshopButton(LayoutDialog& dialog, std::string_view name, int x
   } kCells[] = {{sampledata::kStateNormal, 0}, {sampledata::kStateOver, 1}, {sampledata::kStatePress, 2},
                 {sampledata::kStateDisable, 3}, {sampledata::kStateLock, 1}};
   for (const auto& c : kCells) face.State(c.word).UV(c.cell * 0.25, 0.0, (c.cell + 1) * 0.25, 1.0);
-  WorkshopLabel(b, "Title", text, 10, (h - 16) / 2);
-  b.FadeIn().Type("Fade").Start(0).End(300);
-  b.FadeOut().Type("Fade").Start(0).End(200);
+  if (record)
+    WorkshopTitle(b, title, record, 10, (h - 16) / 2);
+  else
+    WorkshopLabel(b, title, text, 10, (h - 16) / 2);
+  WorkshopFades(b);
   return b;
 }
 
-// A dialog of a panel with its title, faded in and out, and the named buttons along its foot.
-void WorkshopDialog(LayoutFile& file, int index, int x, int y, int w, int h, const std::vector<std::string>& buttons) {
-  LayoutDialog& dialog = file.Dialog(kWorkshopDialogNames[index]).Area(x, y, w, h);
-  LayoutControl& panel = dialog.Control("Static", "Pannel").Position(0, 0).Size(w, h).Group(1);
-  panel.Element("Back").Image("MG_Panel").Size(w, h).State(sampledata::kStateNormal).UV(0.0625, 0.125, 0.9375, 0.875);
+// A static with the panel picture behind.
+LayoutControl& WorkshopBox(LayoutDialog& dialog, std::string_view name, int x, int y, int w, int h, int group = 1) {
+  LayoutControl& s = dialog.Control("Static", name).Position(x, y).Size(w, h).Group(group);
+  WorkshopPicture(s, "Back", "MG_Panel", 0, 0, 0, w, h).Order(0.05);
+  return s;
+}
+
+// The dialog's own panel with its title, faded in and out, behind every other control.
+LayoutControl& WorkshopPanel(LayoutDialog& dialog, int index, int w, int h) {
+  // Group 0: sprites lie nearer with a higher group and order, so the panel stays behind.
+  LayoutControl& panel = dialog.Control("Static", "Pannel").Position(0, 0).Size(w, h).Group(0);
+  panel.Element("Back").Image("MG_Panel").Size(w, h).Order(0.1).State(sampledata::kStateNormal).UV(0.0625, 0.125, 0.9375, 0.875);
   WorkshopLabel(panel, "Title", kWorkshopTitles[index], 16, 12);
-  panel.FadeIn().Type("Fade").Start(0).End(300);
-  panel.FadeOut().Type("Fade").Start(0).End(200);
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    const int bx = w - 16 - 104 * static_cast<int>(buttons.size() - i);
-    WorkshopButton(dialog, buttons[i], bx, h - 52, 96, 36, buttons[i] == "CLOSE" ? kWorkshopCloseText : "OK");
+  WorkshopFades(panel);
+  return panel;
+}
+
+// Main text records of the layout's titles (workshop_files.cpp's SampleWorkshopMessage).
+enum WorkshopText {
+  kWTLevel = 1040, kWTPoints, kWTRedStone, kWTRedSand, kWTPointsNeeded, kWTLevelNeeded, kWTMaterials, kWTLuckBalls,
+  kWTTopLevel, kWTRecycling, kWTLevelUp, kWTHowMany, kWTValue, kWTMakeIt, kWTGot, kWTCount, kWTUnit, kWTCompounding,
+};
+
+// A list box with its headers, a row template "ItemData" of the named columns, a selection
+// marker and a scroll bar.
+LayoutControl& WorkshopList(LayoutDialog& dialog, int x, int y, int w, int h,
+                            const std::vector<std::pair<std::string, int>>& columns) {
+  LayoutControl& list = dialog.Control("ListBox", "ItemList").Position(x, y).Size(w, h).Group(1);
+  WorkshopPicture(list, "Back", "MG_Panel", 0, 0, 0, w, h).Order(0.05);
+  for (const auto& c : columns) WorkshopLabel(list, c.first, "", c.second, -22);
+  LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(w - 28, 24).Group(2);
+  LayoutElement& rowBack = row.Element("Row").Image("MG_Grid").Size(w - 28, 22);
+  rowBack.State(sampledata::kStateNormal).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 160);
+  rowBack.State(sampledata::kStateDisable).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 60);
+  for (const auto& c : columns) WorkshopLabel(row, c.first, "", c.second, 3);
+  LayoutControl& mark = list.Part("Static", "Select").Position(4, 4).Size(w - 28, 24).Group(3);
+  mark.Element("Mark").Image("MG_Grid").Size(w - 28, 22).State(sampledata::kStateNormal).UV(0.25, 0.0, 0.5, 1.0).Color(
+      255, 255, 255, 110);
+  LayoutControl& bar = list.Part("ScrollBar", "Bar").Position(w - 20, 0).Size(16, h);
+  for (const auto& [part, py, ph] : {std::tuple<const char*, int, int>{"UpArrow", 0, 16}, {"DownArrow", h - 16, 16},
+                                     {"Thumb", 16, 24}}) {
+    LayoutControl& b = bar.Part("Button", part).Position(0, py).Size(16, ph).Group(std::string_view(part) == "Thumb" ? 3 : 2);
+    b.Element("Face").Image("MG_Grid").Size(16, ph).State(sampledata::kStateNormal).UV(0.0, 0.0, 0.25, 1.0);
   }
+  LayoutControl& track = bar.Part("Static", "Track").Position(0, 16).Size(16, h - 32).Group(1);
+  WorkshopPicture(track, "Back", "MG_Panel", 0, 0, 0, 16, h - 32);
+  return list;
+}
+
+// The seven type tabs along a row.
+void WorkshopTabs(LayoutDialog& dialog, int x, int y) {
+  constexpr std::string_view kTabs[7] = {"Type_Weapon", "Type_Head", "Type_Armor", "Type_Boot",
+                                         "Type_Wear",   "Type_Soul", "Type_Other"};
+  for (int t = 0; t < 7; ++t) WorkshopButton(dialog, kTabs[t], x + t * 92, y, 88, 28, "", "Type_Title");
+}
+
+// An item panel (name, broken rate, seven bonus lines, help) and its cell panel (eight cells of
+// a 4 x 2 grid, cell i in row i / 2 and column i % 2).
+void WorkshopItemPanels(LayoutDialog& dialog, std::string_view panel, std::string_view cells, int x, int y, int w,
+                        int h, int cy) {
+  LayoutControl& p = WorkshopBox(dialog, panel, x, y, w, h);
+  WorkshopLabel(p, "ItemName", "", 12, 10);
+  WorkshopLabel(p, "BrokenRate", "", w - 80, 10);
+  for (int l = 1; l <= 7; ++l) {
+    const std::string n = "0" + std::to_string(l);
+    WorkshopLabel(p, "Eff" + n + "_Title", "", 16, 34 + (l - 1) * 18);
+    WorkshopLabel(p, "Eff" + n + "_Value", "", 150, 34 + (l - 1) * 18);
+  }
+  WorkshopLabel(p, "Help", "", 12, h - 26);
+  LayoutControl& c = WorkshopBox(dialog, cells, x, cy, w, 72);
+  for (int i = 0; i < 8; ++i) {
+    LayoutElement& e = c.Element("Image" + std::to_string(i + 1)).Size(14, 14).Order(0.5);
+    e.State(sampledata::kStateNormal).Pos(16 + (i % 2) * 14, 8 + (i / 2) * 14).UV(0.0, 0.0, 1.0, 1.0);
+  }
+}
+
+void WorkshopRecycleDialog(LayoutFile& file) {
+  LayoutDialog& d = file.Dialog("Recycle").Area(24, 24, 976, 720);
+  LayoutControl& panel = WorkshopPanel(d, 0, 976, 720);
+  WorkshopTitle(panel, "LevelTitle", kWTLevel, 24, 46);
+  WorkshopLabel(panel, "Level", "", 110, 46);
+  WorkshopTitle(panel, "ActivePointTitle", kWTPoints, 200, 46);
+  WorkshopLabel(panel, "ActivePoint", "", 320, 46);
+  WorkshopTabs(d, 24, 80);
+  WorkshopList(d, 24, 150, 520, 480, {{"ItemTitle", 8}, {"ItemValue", 300}, {"ItemCount", 420}});
+  WorkshopItemPanels(d, "ItemHelp", "ItemSoul", 568, 150, 384, 210, 370);
+  WorkshopButton(d, "CLOSE", 976 - 120, 720 - 52, 96, 36, kWorkshopCloseText);
+}
+
+void WorkshopCompoundDialog(LayoutFile& file) {
+  LayoutDialog& d = file.Dialog("Compound").Area(24, 24, 976, 720);
+  LayoutControl& panel = WorkshopPanel(d, 1, 976, 720);
+  WorkshopTitle(panel, "LevelTitle", kWTLevel, 24, 46);
+  WorkshopLabel(panel, "Level", "", 110, 46);
+  WorkshopTitle(panel, "ActivePointTitle", kWTPoints, 160, 46);
+  WorkshopLabel(panel, "ActivePoint", "", 280, 46);
+  WorkshopTitle(panel, "RedStoneCountTitle", kWTRedStone, 360, 46);
+  WorkshopLabel(panel, "RedStoneCount", "", 460, 46);
+  WorkshopTitle(panel, "RedSandCountTitle", kWTRedSand, 520, 46);
+  WorkshopLabel(panel, "RedSandCount", "", 620, 46);
+  WorkshopTitle(panel, "ActivePointRequestTitle", kWTPointsNeeded, 404, 150);
+  WorkshopTitle(panel, "LevelRequestTitle", kWTLevelNeeded, 404, 176);
+  WorkshopTitle(panel, "ItemRequestTitle", kWTMaterials, 404, 228);
+  WorkshopTabs(d, 24, 80);
+  WorkshopList(d, 24, 150, 360, 480, {{"ItemTitle", 8}});
+  const struct {
+    const char* name;
+    int y;
+  } kNeeds[] = {{"NeedActivePoint", 146}, {"NeedLevel", 172}, {"NeedRedStone", 198}};
+  for (const auto& n : kNeeds) {
+    LayoutControl& c = d.Control("Static", n.name).Position(540, n.y).Size(120, 24).Group(1);
+    WorkshopLabel(c, "Value", "", 4, 4);
+  }
+  for (int k = 0; k < 3; ++k) {
+    LayoutControl& c = d.Control("Static", "Stuff_" + std::to_string(k + 1)).Position(404, 252 + k * 26).Size(280, 24).Group(1);
+    WorkshopLabel(c, "Item_Name", "", 4, 4);
+    WorkshopLabel(c, "Item_Count", "", 180, 4);
+  }
+  WorkshopItemPanels(d, "NewItem", "NewItemSoul", 404, 340, 272, 210, 560);
+  WorkshopItemPanels(d, "OldItem", "OldItemSoul", 690, 140, 262, 210, 360);
+  WorkshopButton(d, "CLOSE", 976 - 120, 720 - 52, 96, 36, kWorkshopCloseText);
+}
+
+void WorkshopLevelUpDialog(LayoutFile& file) {
+  LayoutDialog& d = file.Dialog("LevelUp").Area(24, 80, 976, 560);
+  LayoutControl& panel = WorkshopPanel(d, 2, 976, 560);
+  WorkshopTitle(panel, "LevelTitle", kWTLevel, 24, 46);
+  WorkshopLabel(panel, "Level", "", 110, 46);
+  WorkshopTitle(panel, "ActivePointTitle", kWTPoints, 24, 46);
+  WorkshopLabel(panel, "ActivePoint", "", 150, 46);
+  const struct {
+    const char* prefix;
+    int x, name;
+  } kColumns[] = {{"Recycle", 24, kWTRecycling}, {"Compound", 500, kWTCompounding}};
+  for (const auto& col : kColumns) {
+    const std::string p = col.prefix;
+    LayoutControl& c = WorkshopBox(d, p + "Pannel", col.x, 80, 452, 400);
+    WorkshopTitle(c, "Name", col.name, 16, 12);
+    WorkshopLabel(c, "Level", "", 200, 12);
+    WorkshopTitle(c, "ItemNeed", kWTMaterials, 16, 86);
+    WorkshopLabel(c, "FuncHelp", "", 16, 220);
+    WorkshopTitle(c, "MaxLevel", kWTTopLevel, 16, 60);
+    LayoutControl& need = d.Control("Static", p + "NeedActivePoint").Position(col.x + 16, 140).Size(420, 24).Group(1);
+    WorkshopTitle(need, "ActivePtNeed", kWTPointsNeeded, 0, 4);
+    WorkshopLabel(need, "ActivePt_V", "", 200, 4);
+    for (int k = 1; k <= 2; ++k) {
+      LayoutControl& slot =
+          d.Control("Static", p + "NeedItem" + std::to_string(k)).Position(col.x + 32, 190 + (k - 1) * 24).Size(400, 24).Group(1);
+      WorkshopLabel(slot, "ItemNeed_Name", "", 0, 4);
+      WorkshopLabel(slot, "ItemNeed_Count", "", 200, 4);
+    }
+    WorkshopButton(d, p + "LVUP", col.x + 16, 340, 200, 36, "", "Title", kWTLevelUp);
+  }
+  WorkshopButton(d, "CLOSE", 976 - 120, 560 - 52, 96, 36, kWorkshopCloseText);
+}
+
+void WorkshopImmortalDialog(LayoutFile& file) {
+  LayoutDialog& d = file.Dialog("Immortal").Area(24, 24, 976, 720);
+  LayoutControl& panel = WorkshopPanel(d, 3, 976, 720);
+  WorkshopTitle(panel, "LevelTitle", kWTLevel, 24, 46);
+  WorkshopLabel(panel, "Level", "", 110, 46);
+  WorkshopTitle(panel, "LuckBallTitle", kWTLuckBalls, 500, 46);
+  WorkshopLabel(panel, "LuckBallCount", "", 620, 46);
+  panel.Element("Icon").Size(48, 48).Order(0.5).State(sampledata::kStateNormal).Pos(500, 500).UV(0.0, 0.0, 1.0, 1.0);
+  WorkshopLabel(panel, "Help", "", 560, 516);
+  for (int n = 1; n <= 4; ++n) {
+    WorkshopButton(d, "Role" + std::to_string(n), 24 + (n - 1) * 116, 80, 108, 28, "");
+    LayoutControl& data = WorkshopBox(d, "RoleData" + std::to_string(n), 24 + (n - 1) * 116, 112, 108, 52);
+    WorkshopPicture(data, "SmallHead", "TM_Head", 9, 6, 10, 32, 32).Order(0.5);
+    // The bars: the gold and the red cell of the button grid.
+    for (int bar = 0; bar < 2; ++bar) {
+      LayoutElement& e = data.Element(bar == 0 ? "SmallHP" : "SmallMP").Image("MG_Grid").Size(56, 6).Order(0.5);
+      for (std::string_view word : kWorkshopStates)
+        e.State(word).Pos(44, 16 + 14 * bar).UV(0.25 * (bar + 1) + 0.02, 0.2, 0.25 * (bar + 2) - 0.02, 0.8);
+    }
+  }
+  LayoutControl& doll = WorkshopBox(d, "PaperDollPannel", 24, 176, 460, 460);
+  LayoutViewPort& view = doll.ViewPort();
+  view.Attribute("Name", "CharmDoll");
+  // The field figure stands about a hundred units tall along z: seen from the front.
+  view.Camera(0.0, -355.0, 35.0).Face(0.0, 0.0, 0.0).Up(0.0, 0.0, 1.0);
+  view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0).CharPos(1, 0.0, 0.0, 0.0);
+  WorkshopList(d, 500, 100, 452, 380, {{"ItemTitle", 8}, {"ItemCount", 320}});
+  LayoutControl& help = WorkshopBox(d, "EquipHelp", 500, 580, 452, 72);
+  WorkshopLabel(help, "YouBorrow", "", 12, 10);
+  WorkshopLabel(help, "ItemHelp", "", 12, 36);
+  WorkshopButton(d, "CLOSE", 976 - 120, 720 - 52, 96, 36, kWorkshopCloseText);
+}
+
+void WorkshopInputDialog(LayoutFile& file) {
+  LayoutDialog& d = file.Dialog("InputDialog").Area(312, 260, 400, 220);
+  LayoutControl& panel = WorkshopPanel(d, 4, 400, 220);
+  WorkshopTitle(panel, "Title", kWTHowMany, 16, 12);
+  WorkshopLabel(panel, "ItemName", "", 24, 48);
+  WorkshopLabel(panel, "ItemCount", "", 250, 84);
+  WorkshopTitle(panel, "ItemValueTitle", kWTValue, 24, 120);
+  WorkshopLabel(panel, "ItemValue", "", 250, 120);
+  WorkshopButton(d, "Minus", 180, 78, 48, 28, "-");
+  WorkshopButton(d, "Plus", 300, 78, 48, 28, "+");
+  WorkshopButton(d, "Sure", 400 - 224, 220 - 52, 96, 36, "");
+  WorkshopButton(d, "Cancel", 400 - 120, 220 - 52, 96, 36, "");
+}
+
+void WorkshopQuestionDialog(LayoutFile& file) {
+  LayoutDialog& d = file.Dialog("QuestionDialog").Area(312, 280, 400, 180);
+  LayoutControl& panel = WorkshopPanel(d, 5, 400, 180);
+  WorkshopTitle(panel, "Question", kWTMakeIt, 24, 48);
+  WorkshopLabel(panel, "ItemName", "", 24, 80);
+  WorkshopButton(d, "Yes", 400 - 224, 180 - 52, 96, 36, "");
+  WorkshopButton(d, "No", 400 - 120, 180 - 52, 96, 36, "");
+}
+
+void WorkshopGetDialog(LayoutFile& file) {
+  LayoutDialog& d = file.Dialog("GetDialog").Area(312, 220, 400, 300);
+  LayoutControl& back = WorkshopBox(d, "Back", 0, 0, 400, 300);
+  WorkshopLabel(back, "Title", kWorkshopTitles[6], 16, 12);
+  WorkshopFades(back);
+  LayoutControl& row = d.Control("Static", "Message").Position(16, 44).Size(368, 30).Group(1);
+  LayoutElement& rowBack = row.Element("Pannel").Image("MG_Grid").Size(368, 28).Order(0.3);
+  for (std::string_view word : kWorkshopStates) rowBack.State(word).UV(0.75, 0.0, 1.0, 1.0);
+  WorkshopTitle(row, "GetItem", kWTGot, 8, 6);
+  WorkshopLabel(row, "ItemName", "", 80, 6);
+  WorkshopTitle(row, "ItemCount", kWTCount, 260, 6);
+  WorkshopTitle(row, "Unit", kWTUnit, 320, 6);
+  WorkshopButton(d, "Pannel", 400 - 120, 300 - 52, 96, 36, "OK");
 }
 
 LayoutFile WorkshopLayout() {
   LayoutFile file("WorkingHouse", 1024, 768);
-  for (int i = 0; i < 4; ++i) WorkshopDialog(file, i, 600, 96, 400, 520, {"CLOSE"});
-  WorkshopDialog(file, 4, 312, 300, 400, 180, {"Sure", "Cancel"});
-  WorkshopDialog(file, 5, 312, 300, 400, 180, {"Yes", "No"});
-  WorkshopDialog(file, 6, 312, 240, 400, 280, {"OK"});
+  WorkshopRecycleDialog(file);
+  WorkshopCompoundDialog(file);
+  WorkshopLevelUpDialog(file);
+  WorkshopImmortalDialog(file);
+  WorkshopInputDialog(file);
+  WorkshopQuestionDialog(file);
+  WorkshopGetDialog(file);
   return file;
 }
 
@@ -125,33 +376,70 @@ std::vector<Words> WorkshopLevels(bool bRecycle) {
   return {{6, 100, kWorkshopHerb, 1, 0, 0, bRecycle ? 10 : 0, bRecycle ? 1 : 0},
           {7, 300, kWorkshopHerb, 2, kWorkshopStone, 1, bRecycle ? 20 : 0, bRecycle ? 1 : 0},
           {8, 900, 0, 0, kWorkshopStone, 2, bRecycle ? 30 : 0, bRecycle ? 1 : 0},
-          {9, 0, 0, 0, 0, 0, bRecycle ? 50 : 0, bRecycle ? 1 : 0}};
+          // The top level: nothing more to pay; recycling there gives nothing back (the switch off).
+          {9, 0, 0, 0, 0, 0, bRecycle ? 50 : 0, 0}};
 }
 
-Words WorkshopRecipe(const char* name, int tab, int material, int count, int cost, int level, int product) {
+// A recipe: name, tab 1..7, up to three (material, count) pairs, cost, level, product; the
+// flag condition (must be set, must be clear) and the flags set and cleared when it is made.
+struct WorkshopRecipeSpec {
+  const char* name;
+  int tab;
+  int materials[3][2];
+  int cost, level, product;
+  int flagSet = 0, flagClear = 0, makeSets = 0, makeClears = 0;
+};
+
+Words WorkshopRecipe(const WorkshopRecipeSpec& r) {
   Words w(29, 0);
-  std::string text(name);
+  std::string text(r.name);
   text.resize(32, '\0');
   for (int i = 0; i < 8; ++i)
     w[1 + i] = static_cast<int32_t>(static_cast<uint8_t>(text[4 * i]) | static_cast<uint8_t>(text[4 * i + 1]) << 8 |
                                     static_cast<uint8_t>(text[4 * i + 2]) << 16 |
                                     static_cast<uint32_t>(static_cast<uint8_t>(text[4 * i + 3])) << 24);
-  w[9] = tab;
+  w[9] = r.tab;
   w[10] = -1;
-  w[11] = material;
-  w[12] = count;
-  w[17] = cost;
-  w[18] = level;
-  w[25] = product;
+  for (int k = 0; k < 3; ++k) {
+    w[11 + 2 * k] = r.materials[k][0];
+    w[12 + 2 * k] = r.materials[k][1];
+  }
+  w[17] = r.cost;
+  w[18] = r.level;
+  w[19] = r.flagSet;
+  w[20] = r.flagClear;
+  w[25] = r.product;
   w[26] = 1;
+  w[27] = r.makeSets;
+  w[28] = r.makeClears;
   return w;
 }
 
+// Red stone 9, red sand 10, jade 6, armour 25 (the only material one can wear), the flags of
+// the flag recipe 3021 (needed) and 3022 (set when made).
+constexpr int kWorkshopRedStone = 9, kWorkshopRedSand = 10, kWorkshopJade = 6, kWorkshopArmour = 25;
+
 std::string CompoundTable() {
-  const std::vector<Words> recipes = {
-      WorkshopRecipe("\xAA\xF8\xBC\x43", 1, kWorkshopHerb, 2, 50, 6, kWorkshopSword),    // "long sword"
-      WorkshopRecipe("\xC5\x4B\xB4\x55", 2, kWorkshopStone, 1, 120, 7, kWorkshopHelmet),  // "iron helmet"
+  const WorkshopRecipeSpec specs[] = {
+      {"\xAA\xF8\xBC\x43", 1, {{kWorkshopHerb, 2}}, 50, 6, kWorkshopSword},      // 1 "long sword"
+      {"\xC5\x4B\xB4\x55", 2, {{kWorkshopStone, 1}}, 120, 7, kWorkshopHelmet},   // 2 "iron helmet"
+      // 3 "red stone blade": red stone only, a weapon tab: never listed
+      {"\xAC\xF5\xA5\xDB\xA4\x4D", 1, {{kWorkshopRedStone, 1}}, 0, 6, 13},
+      // 4 "red stone robe": the same on the wear tab, listed once a red stone is held
+      {"\xAC\xF5\xA5\xDB\xB3\x54", 5, {{kWorkshopRedStone, 1}}, 10, 6, 27},
+      // 5 "old armour recast": an armour one may be wearing
+      {"\xC2\xC2\xA5\xD2\xAD\xAB\xC5\xB1", 3, {{kWorkshopArmour, 1}, {kWorkshopRedSand, 1}}, 30, 6, 29},
+      // 6 "breath pill": one herb, no points
+      {"\xA6\xE6\xAE\xF0\xA4\xA6", 7, {{kWorkshopHerb, 1}}, 0, 6, 48},
+      // 7 "swift boots": behind flag 3021, which making it clears (and sets 3022)
+      {"\xAF\x65\xA6\xE6\xB9\x75", 4, {{kWorkshopHerb, 1}}, 20, 6, 26, 3021, 0, 3022, 3021},
+      // 8 "soul stone": a jade for 25 points
+      {"\xBB\xEE\xA5\xDB", 6, {{kWorkshopJade, 1}}, 25, 6, 37},
+      // 9 "red sand powder": two red sand and a herb
+      {"\xAC\xF5\xAC\xE2\xB4\xB2", 7, {{kWorkshopRedSand, 2}, {kWorkshopHerb, 1}}, 10, 7, 50},
   };
+  std::vector<Words> recipes;
+  for (const WorkshopRecipeSpec& r : specs) recipes.push_back(WorkshopRecipe(r));
   return WorkshopTable("WQ7 Compound", {WorkshopLevels(false), recipes});
 }
 
@@ -308,7 +596,52 @@ constexpr char kWorkshopEffect[] =
     "   Init FaceDirection 0.000 -1.000 0.000\n   Init UpDirection 0.000 0.000 1.000\n   Key 2\n"
     "      Resize 0 0.100 0.100\n      Resize 30 -0.100 -0.100\nEndObject\n";
 
+// Main texts of the station menus: the titles, tab names, bonus formats and the layout's own
+// title records (1040..1057).
+struct WorkshopMessage {
+  int nIndex;
+  const char* pszText;
+};
+constexpr WorkshopMessage kWorkshopMessages[] = {
+    {124, "\xBB\xEE\xA5\xDB"},  // soul stones
+    {125, "\xA8\xE4\xA5\x4C"},  // others
+    {148, "\xBC\xC6\xB6\x71"},  // count
+    {198, "\xAC\x4F"},  // yes
+    {199, "\xA7\x5F"},  // no
+    {474, "\xA8\xF8\xA4\x55\xC5\x40\xA8\xAD\xB2\xC5"},  // take the charm off
+    {748, "\xAC\xA1\xA4\x4F"},  // points
+    {770, "\xBA\xD6\xB2\x79"},  // luck balls
+    {789, "\xC5\x40\xA8\xAD\xB2\xC5"},  // charm
+    {795, "\xA4\x55\xA4\x40\xAF\xC5\xA6\x5E\xA6\xAC\xA5\x5B\xA6\xA8 %d%%"},  // next level's recycle bonus
+    {929, "+%s"},  // a percentage gain
+    {930, "%s"},  // a percentage loss
+    {1040, "\xB5\xA5\xAF\xC5"},  // level
+    {1041, "\xAC\xA1\xA4\x4F\xC2\x49\xBC\xC6"},  // active points
+    {1042, "\xAC\xF5\xA5\xDB"},  // red stones
+    {1043, "\xAC\xF5\xAC\xE2"},  // red sand
+    {1044, "\xBB\xDD\xAD\x6E\xAC\xA1\xA4\x4F"},  // points needed
+    {1045, "\xBB\xDD\xAD\x6E\xB5\xA5\xAF\xC5"},  // level needed
+    {1046, "\xBB\xDD\xAD\x6E\xA7\xF7\xAE\xC6"},  // materials needed
+    {1047, "\xBA\xD6\xB2\x79"},  // luck balls
+    {1048, "\xA4\x77\xB9\x46\xB3\xCC\xB0\xAA\xB5\xA5\xAF\xC5"},  // highest level reached
+    {1049, "\xA6\x5E\xA6\xAC"},  // recycling
+    {1050, "\xA4\xC9\xAF\xC5"},  // level up
+    {1051, "\xAD\x6E\xB0\xB5\xB4\x58\xAD\xD3\xA1\x48"},  // how many?
+    {1052, "\xAC\xA1\xA4\x4F"},  // points
+    {1053, "\xBD\x54\xA9\x77\xAD\x6E\xA6\x58\xA6\xA8\xB6\xDC\xA1\x48"},  // make it?
+    {1054, "\xC0\xF2\xB1\x6F"},  // received
+    {1055, "\xA3\x41%d"},  // times n
+    {1056, "\xAD\xD3"},  // pieces
+    {1057, "\xA6\x58\xA6\xA8"},  // compounding
+};
+
 }  // namespace
+
+const char* SampleWorkshopMessage(int n) {
+  for (const WorkshopMessage& m : kWorkshopMessages)
+    if (m.nIndex == n) return m.pszText;
+  return nullptr;
+}
 
 void WriteWorkshopFiles(SampleDataSet& set) {
   set.WriteFile("CFG\\WorkingHouse.XML", WorkshopLayout().ToXml());
@@ -334,6 +667,10 @@ void WriteWorkshopFiles(SampleDataSet& set) {
     set.WriteFile("Data\\Camera\\workshop_cam" + std::to_string(21 + i) + ".bwm", cameras[i]);
   set.WriteFile("Data\\Characters\\Important_npc\\r0612guwanoldman\\r0612_1_map\\r0612_1_map.BWC",
                 SampleFieldFigureBytes());
+  // The Immortal menu's paper dolls of roles 1..9: the field figure under each role's name.
+  for (const char* role : {"r0501", "r0502", "r0503", "r0504", "r0505", "r0506", "r0507", "r0508", "r0509"})
+    set.WriteFile(std::string("Data\\Characters\\lead_npc\\") + role + "\\map\\" + role + "_map.BWC",
+                  SampleFieldFigureBytes());
   set.WriteFile("Data\\Fx\\Scene_effect\\working_house.cfx", kWorkshopEffect);
   // The effect's texture path is the folder above its file's folder.
   const std::string glow = TgaImage(32, 32, [](int x, int y) {

@@ -36,10 +36,13 @@ bool IsSafeName(const std::string& name) {
   return true;
 }
 
+// The stream's length, told by seeking to its end so that a stream without a descriptor (a
+// memory file) serves as well; -1 when it cannot be told. The position is kept.
 long long FileSize(FILE* file) {
-  struct stat st{};
-  if (fstat(fileno(file), &st) != 0) return -1;
-  return st.st_size;
+  const off_t at = ftello(file);
+  if (at < 0 || fseeko(file, 0, SEEK_END) != 0) return -1;
+  const off_t size = ftello(file);
+  return fseeko(file, at, SEEK_SET) == 0 ? size : -1;
 }
 
 }  // namespace

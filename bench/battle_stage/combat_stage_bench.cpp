@@ -15,6 +15,7 @@
 
 #include "base/gfx/screen_layer.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_object_handle.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+using bench_sample::CpuSeconds;
+
 constexpr int kWidth = 1024, kHeight = 768;
 
 struct Timing {
@@ -40,12 +43,6 @@ struct Timing {
 };
 Timing g_Stage, g_Handles;
 std::filesystem::path g_Folder;
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 template <class H>
 H Handle(KsID id) {
@@ -62,14 +59,7 @@ bool Prepare() {
   g_Folder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "combat_stage_bench");
   if (g_Folder.empty()) return false;
   KSMemCreateDefaultHeaps();
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "Kestrel_V1";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "Kestrel_V1", "stage", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                nullptr, nullptr);
-  g_WorldID = KSCreateWorld(window, 0, 0, kWidth, kHeight, 32, 0, 1);
+  g_WorldID = bench_sample::CreateBenchWorld("stage", kWidth, kHeight);
   if (!g_WorldID) return false;
   SetScreenSize(kWidth, kHeight);
   g_pKsRcManager = new CKsRcManager(g_WorldID);

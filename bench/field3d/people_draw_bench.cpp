@@ -16,6 +16,7 @@
 
 #include "base/gfx/screen_layer.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_animation_handles.h"
 #include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_mem_sys.h"
@@ -30,6 +31,8 @@
 #include "platform/win32/win_window.h"
 
 namespace {
+
+using bench_sample::CpuSeconds;
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kPeople = 30;
@@ -46,12 +49,6 @@ struct Timing {
 Timing g_People, g_Scene;
 std::filesystem::path g_Folder;
 
-double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 POINT Place(int i) { return {60 + (i % 10) * 72, 200 + (i / 10) * 170}; }
 
 // The sample data set as the current folder, a headless world of the screen's size and both
@@ -64,14 +61,7 @@ bool Prepare() {
   g_Folder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "people_draw_bench");
   if (g_Folder.empty()) return false;
   KSMemCreateDefaultHeaps();
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "Kestrel_V1";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "Kestrel_V1", "people", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                nullptr, nullptr);
-  g_WorldID = KSCreateWorld(window, 0, 0, kWidth, kHeight, 32, 0, 1);
+  g_WorldID = bench_sample::CreateBenchWorld("people", kWidth, kHeight);
   if (!g_WorldID) return false;
   SetScreenSize(kWidth, kHeight);
   g_pKsRcManager = new CKsRcManager(g_WorldID);

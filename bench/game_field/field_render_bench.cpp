@@ -1,10 +1,10 @@
 // The field's picture against the map's own: the game started headless at 1024 x 768, 16-bit,
 // on the sample data set with sample map 1 loaded (its grids given cover pixels and zones of all
-// four layers) and 30 people spread over the view so that every draw group holds some. One
-// side draws RenderSmallMap with its interface and flips; the other draws only the map's base
-// (DrawMapBase) and flips. Each frame ends with glFinish. The process CPU time of a frame (the
-// renderer's threads included) is taken, the median of 200 frames a side; the run fails when
-// the field's median passes 8 ms, and prints the ratio and the cover copies' share.
+// four layers) and 30 people (3D figures and 2D pictures) spread over the view so that every
+// draw group holds some. One side draws RenderSmallMap with its interface and flips; the other
+// draws only the map's base (DrawMapBase) and flips. Each frame ends with glFinish. The process
+// CPU time of a frame (the renderer's threads included) is taken, the median of 200 frames a side;
+// the run fails when the field's median passes 8 ms, and prints the ratio and the cover copies' share.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "base/core/memory_tracker.h"
+#include "bench/bench_game.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/render/ks_window.h"
 #include "game/core/all_design_file.h"
@@ -34,29 +36,14 @@ namespace {
 constexpr int kFieldBenchFrames = 200;
 constexpr double kFieldBenchLimitMs = 8.0;
 std::filesystem::path g_FieldBenchFolder;
-int g_nFieldBenchInstance;
 
-double FieldBenchCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+double FieldBenchCpuMs() { return bench_sample::CpuSeconds() * 1e3; }
 
 bool FieldBenchStart() {
-  setenv("WQ7_HEADLESS", "1", 0);
-  g_FieldBenchFolder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "field_render_bench");
-  if (g_FieldBenchFolder.empty()) return false;
-  LoadDesignTable();
-  KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
-  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
-  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-  KSSetGameEntry(nullptr, GameWndProc);
-  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nFieldBenchInstance);
-  KSRegisterWindowClass(g_hInstance, nullptr, nullptr, SW_SHOWNORMAL);
-  InstallExitGameWindowHook();
-  SetTestClock(100000);
-  if (!InitGame(g_hInstance, "MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768") || !g_pPeople || !g_pMapData) return false;
+  if (!bench_sample::StartBenchGame(WQ7_SAMPLEDATA_EXE, "field_render_bench", "MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768",
+                                    &g_FieldBenchFolder) ||
+      !g_pPeople || !g_pMapData)
+    return false;
   return g_pMapData->LoadMap(1) == 1;
 }
 
@@ -80,14 +67,25 @@ void FieldBenchGiveFourLayers() {
   g_pPeople->MakeCoverBoxes();
 }
 
+// The sample people 30..35 are 3D figures; picture 5001 is the 2D lantern.
+constexpr int kFieldBenchLantern = 5001;
+
+// Person n: one of the sample people 30..35, every third one shown as the lantern.
+void FieldBenchAddPerson(int n, int x, int y) {
+  const int nId = g_pPeople->AddExtraMan(30 + n % 6, x, y, 0, 0x80);
+  if (ManClass* pMan = g_pPeople->GetExtraMan(nId); pMan && n % 3 == 2) pMan->SetDefaultImage(kFieldBenchLantern);
+}
+
 void FieldBenchAddPeople() {
-  // Six people in and beside each of the four cover zones, six in the open.
+  // Six people in and beside each of the four cover zones, six in the open; every third one
+  // a 2D picture, the others 3D figures.
   const int spots[][2] = {{600, 340}, {680, 350}, {620, 380}, {940, 650}, {960, 680}, {930, 700},
                           {360, 600}, {420, 610}, {380, 640}, {800, 300}, {850, 310}, {820, 340}};
   int n = 0;
   for (const auto& s : spots)
-    for (int k = 0; k < 2 && n < 24; ++k, ++n) g_pPeople->AddExtraMan(30 + n % 6, s[0] + 8 * k, s[1] + 4 * k, 0, 0x80);
-  for (int i = 0; i < 6; ++i) g_pPeople->AddExtraMan(30 + i, 250 + 80 * i, 450, 0, 0x80);
+    for (int k = 0; k < 2 && n < 24; ++k, ++n)
+      FieldBenchAddPerson(n, s[0] + 8 * k, s[1] + 4 * k);
+  for (int i = 0; i < 6; ++i, ++n) FieldBenchAddPerson(n, 250 + 80 * i, 450);
 }
 
 double FieldBenchMedian(std::vector<double> v) {

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_game.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/render/ks_window.h"
 #include "game/core/all_design_file.h"
@@ -35,6 +37,8 @@
 
 namespace {
 
+using bench_sample::CpuSeconds;
+
 struct Timing {
   double cpuSeconds = 0, threadSeconds = 0, wallSeconds = 0;
   long frames = 0;
@@ -44,33 +48,16 @@ struct Timing {
 };
 Timing g_MenuFrame, g_LoadPageFrame;
 std::filesystem::path g_Folder;
-int g_nInstance;
-
-double CpuSeconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // The sample data set as the current folder and the game started on the sample field; once.
 bool Prepare() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
   ready = 0;
-  setenv("WQ7_HEADLESS", "1", 0);
-  g_Folder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "main_menu_frame_bench");
-  if (g_Folder.empty()) return false;
-  LoadDesignTable();
-  KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
-  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
-  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-  KSSetGameEntry(nullptr, GameWndProc);
-  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nInstance);
-  KSRegisterWindowClass(g_hInstance, nullptr, nullptr, SW_SHOWNORMAL);
-  InstallExitGameWindowHook();
-  SetTestClock(100000);
-  if (!InitGame(g_hInstance, "MAP=1 /w /sWidth=1024 /sHeight=768") || !g_pMainMenuSelect || !g_pPeople) return false;
+  if (!bench_sample::StartBenchGame(WQ7_SAMPLEDATA_EXE, "main_menu_frame_bench", "MAP=1 /w /sWidth=1024 /sHeight=768",
+                                    &g_Folder) ||
+      !g_pMainMenuSelect || !g_pPeople)
+    return false;
   ready = 1;
   return true;
 }

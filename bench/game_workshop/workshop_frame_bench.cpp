@@ -13,7 +13,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "bench/bench_game.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_viewport_handle.h"
 #include "engine/render/ks_window.h"
@@ -39,33 +41,16 @@ struct WorkshopTiming {
 };
 WorkshopTiming g_WorkshopFrame, g_BareFrame;
 std::filesystem::path g_WorkshopFolder;
-int g_nWorkshopInstance;
 CWorkingHouse* g_pBenchHouse = nullptr;
-
-double WorkshopCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 bool PrepareWorkshop() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
   ready = 0;
-  setenv("WQ7_HEADLESS", "1", 0);
-  g_WorkshopFolder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "workshop_frame_bench");
-  if (g_WorkshopFolder.empty()) return false;
-  LoadDesignTable();
-  KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
-  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
-  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-  KSSetGameEntry(nullptr, GameWndProc);
-  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nWorkshopInstance);
-  KSRegisterWindowClass(g_hInstance, nullptr, nullptr, SW_SHOWNORMAL);
-  InstallExitGameWindowHook();
-  SetTestClock(100000);
-  if (!InitGame(g_hInstance, "MAP=1 /w /sWidth=1024 /sHeight=768") || !g_pPeople) return false;
+  if (!bench_sample::StartBenchGame(WQ7_SAMPLEDATA_EXE, "workshop_frame_bench", "MAP=1 /w /sWidth=1024 /sHeight=768",
+                                    &g_WorkshopFolder) ||
+      !g_pPeople)
+    return false;
   g_pBenchHouse = static_cast<CWorkingHouse*>(g_pPeople->GetWorkingHouse());
   if (!g_pBenchHouse) return false;
   // The shell's fade-in waits on the real clock; the benchmark's clock stands still.
@@ -84,17 +69,17 @@ void BM_WorkshopFrameAgainstBareRender(benchmark::State& state) {
   KsViewportHandle viewport;
   viewport.SetID(g_pBenchHouse->GetViewportID());
   for (auto _ : state) {
-    double t = WorkshopCpuSeconds();
+    double t = bench_sample::CpuSeconds();
     AdvanceTestClock(40);
     g_pBenchHouse->ProcessWorkingHouse();
     glFinish();
-    double u = WorkshopCpuSeconds();
+    double u = bench_sample::CpuSeconds();
     g_WorkshopFrame.cpuSeconds += u - t;
     ++g_WorkshopFrame.frames;
     viewport.Render(g_pBenchHouse->GetCameraID(), 1, 1);
     FlipScreen();
     glFinish();
-    g_BareFrame.cpuSeconds += WorkshopCpuSeconds() - u;
+    g_BareFrame.cpuSeconds += bench_sample::CpuSeconds() - u;
     ++g_BareFrame.frames;
   }
   if (g_pBenchHouse->GetState() != WHS_IDLE) state.SkipWithError("the workshop left its idle state");

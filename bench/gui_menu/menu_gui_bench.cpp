@@ -18,6 +18,7 @@
 #include "base/text/fonts.h"
 #include "base/text/text_msg.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_world.h"
 #include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene_handle.h"
@@ -80,14 +81,7 @@ bool Prepare() {
   KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
   KSMemSelectHeap(0);
   KSMemRestoreHeap();
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "Kestrel_V1";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "Kestrel_V1", "menu", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr,
-                                nullptr);
-  g_WorldID = KSCreateWorld(window, 0, 0, kWidth, kHeight, 32, 0, 1);
+  g_WorldID = bench_sample::CreateBenchWorld("menu", kWidth, kHeight);
   if (!g_WorldID) return false;
   SetScreenSize(kWidth, kHeight);
   FontSettings settings{};

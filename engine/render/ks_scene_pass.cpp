@@ -255,7 +255,9 @@ class StandardPass {
       BillboardWorld(*billboard, object->GetWorldViewMatrix(), world);
       m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(world));
       worldIsBillboard = true;
-    } else if (worldIsBillboard) {
+    } else if (worldIsBillboard && !billboard) {
+      // Only a non-billboard entry restores the object's matrix: a billboard with a non-zero
+      // top byte is drawn in the frame of the camera-facing billboard before it.
       m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(object->GetWorldViewMatrix()));
       worldIsBillboard = false;
     }

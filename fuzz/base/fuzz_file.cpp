@@ -5,12 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_memory_file.h"
 
 namespace {
+
 int QuietBox(HWND, const char*, const char*, UINT) { return IDOK; }
+
+// The held copies by name; a name held again reuses its buffer.
+std::map<std::string, std::string>& HeldFuzzFiles() {
+  static std::map<std::string, std::string> files;
+  return files;
+}
+
 }  // namespace
 
 void SetUpFuzzFolder() {
@@ -23,17 +32,33 @@ void SetFuzzMemoryFile(const std::string& name, const std::uint8_t* data, std::s
   SetWin32MemoryFile(name.c_str(), data, size);
 }
 
-void WriteFuzzFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+void HoldFuzzFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::string& held = HeldFuzzFiles()[name];
+  held.assign(reinterpret_cast<const char*>(data), size);
+  SetWin32MemoryFile(name.c_str(), held.data(), held.size());
+}
+
+void HoldFuzzFile(const std::string& name, const std::string& bytes) {
+  HoldFuzzFile(name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+void DropFuzzFile(const std::string& name) {
+  ForgetWin32MemoryFile(name.c_str());
+  HeldFuzzFiles().erase(name);
+}
+
+void HoldFuzzFileWithId(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::string& held = HeldFuzzFiles()[name];
+  held.assign(40, '\0');
+  held[0] = 'I';
+  held[1] = 'D';
+  held.append(reinterpret_cast<const char*>(data), size);
+  SetWin32MemoryFile(name.c_str(), held.data(), held.size());
+}
+
+void WriteFuzzDiskFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
   FILE* file = std::fopen(name.c_str(), "wb");
   if (!file) std::abort();
   if (size) std::fwrite(data, 1, size, file);
   std::fclose(file);
-}
-
-void WriteFuzzFileWithId(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  std::string file(40, '\0');
-  file[0] = 'I';
-  file[1] = 'D';
-  file.append(reinterpret_cast<const char*>(data), size);
-  WriteFuzzFile(name, reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
 }

@@ -59,7 +59,7 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size) {
 
 // Reads bytes as a BMP file through both readers.
 void ReadBmp(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("p.bmp", data, size);
+  HoldFuzzFile("p.bmp", data, size);
   BmpFileHeader fileHeader{};
   BmpInfoHeader infoHeader{};
   DWORD rest = 0;

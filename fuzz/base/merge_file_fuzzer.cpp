@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   data += 2;
   size -= 2;
   if (indexSize > size) indexSize = size;
-  WriteFuzzFile("m.idx", data, indexSize);
-  WriteFuzzFile("m.dat", data + indexSize, size - indexSize);
+  HoldFuzzFile("m.idx", data, indexSize);
+  HoldFuzzFile("m.dat", data + indexSize, size - indexSize);
   const char* names[] = {"m.dat"};
   const char* ids[] = {"DAT"};
   try {

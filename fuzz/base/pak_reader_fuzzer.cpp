@@ -45,9 +45,9 @@ std::vector<std::uint8_t> BuildArchive(const std::uint8_t* data, std::size_t siz
   std::filesystem::remove_all("Data", ec);
   std::filesystem::create_directories("Data/Sub/Deep", ec);
   const std::size_t part = size / 4;
-  WriteFuzzFile("Data/a.txt", data, part);
-  WriteFuzzFile("Data/Sub/b.bin", data + part, part);
-  WriteFuzzFile("Data/Sub/Deep/c.dat", data + 2 * part, part);
+  WriteFuzzDiskFile("Data/a.txt", data, part);
+  WriteFuzzDiskFile("Data/Sub/b.bin", data + part, part);
+  WriteFuzzDiskFile("Data/Sub/Deep/c.dat", data + 2 * part, part);
   XFileSystem writer("w.pak");
   if (!writer.XF_CreateArchive("Data", "w.pak")) return {};
   std::vector<std::uint8_t> archive = ReadAll("w.pak");
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++data;
     --size;
   }
-  WriteFuzzFile("f.pak", data, size);
+  HoldFuzzFile("f.pak", data, size);
   XFileSystem xfs("f.pak");
   const std::string root = Field(data, size, 18);
   std::vector<std::string> paths = {root + "\\a.txt", root + "\\Sub\\b.bin", root + "\\Sub\\Deep\\c.dat", "a.txt"};

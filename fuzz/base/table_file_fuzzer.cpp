@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("t.bin", data, size);
+  HoldFuzzFile("t.bin", data, size);
   for (int k = 0; k < 4; ++k) {
     DWORD recordSize = 0;
     if (BYTE* record = LoadTableRecord("t.bin", k % 2 ? "ITEM" : nullptr, k, &recordSize)) FreeMemory(record);

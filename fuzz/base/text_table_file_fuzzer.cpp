@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("t.txt", data, size);
+  HoldFuzzFile("t.txt", data, size);
   TextTableFile file;
   if (!file.Open("t.txt")) return 0;
   char out[32];

@@ -47,7 +47,7 @@ void ExerciseData(const std::string& iconData) {
   const std::uint32_t header[3] = {size, size, 0};
   file.append(reinterpret_cast<const char*>(header), sizeof(header));
   file.append(iconData);
-  WriteFuzzFile("icon.aic", reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  HoldFuzzFile("icon.aic", reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   Exercise("icon.aic");
 }
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input as a whole icon file (ID text and LZH block), as the icon data, and as the tables
   // of an icon whose small counts come from its first bytes (so that most inputs load and
   // their sequence starts, frame lists and rectangles are run).
-  WriteFuzzFile("raw.aic", data, size);
+  HoldFuzzFile("raw.aic", data, size);
   Exercise("raw.aic");
   ExerciseData(std::string(reinterpret_cast<const char*>(data), size));
   if (size < 5) return 0;

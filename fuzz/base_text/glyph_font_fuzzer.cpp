@@ -1,10 +1,7 @@
 // Feeds glyph font files to the bitmap fonts of FontsClass: the input is split into a code
-// index, a user font index and a smooth font index, written into a private game folder; glyphs
+// index, a user font index and a smooth font index, served from memory as files; glyphs
 // of many Big5 codes are fetched from them, and text is written with every font in every mode
 // onto a small headless back buffer, partly past its edges.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,33 +13,24 @@
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
 #include "base/text/fonts.h"
+#include "fuzz/base/fuzz_file.h"
 #include "platform/d3d9/d3d9.h"
 
 namespace {
 CQKSurface* g_pTarget = nullptr;
 
-void WriteFile(const char* name, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(name, "wb");
-  if (!f) return;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-}
-
 void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  char dir[] = "/tmp/wq7glyphfuzzXXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
-  mkdir("Font", 0700);
-  mkdir("Font/CH", 0700);
+  SetUpFuzzFolder();
   std::string table("FontTypeFile");
   table.resize(40, '\0');
   int32_t header[4] = {100, 0, 0, 0};
   table.append(reinterpret_cast<const char*>(header), sizeof(header));
-  WriteFile("Font/CH/FontType.bin", reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  HoldFuzzFile("Font/CH/FontType.bin", table);
   std::string glyphs(72 * 64, '\x5A');
-  WriteFile("Font/CH/g.fnt", reinterpret_cast<const uint8_t*>(glyphs.data()), glyphs.size());
+  HoldFuzzFile("Font/CH/g.fnt", glyphs);
   // The screen layer on a small headless device, and a 64 x 32 target surface, kept for the life
   // of the process.
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
@@ -70,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Setup();
   SetExitGameThrows(true);
   size_t third = size / 3;
-  WriteFile("Font/CH/chin.ind", data, third);
-  WriteFile("Font/CH/user.ind", data + third, third);
-  WriteFile("Font/CH/smooth.ind", data + 2 * third, size - 2 * third);
+  HoldFuzzFile("Font/CH/chin.ind", data, third);
+  HoldFuzzFile("Font/CH/user.ind", data + third, third);
+  HoldFuzzFile("Font/CH/smooth.ind", data + 2 * third, size - 2 * third);
   static FontFileSource user[5], smooth[5];
   Source(user[0], "Font\\CH\\user.ind");
   Source(smooth[0], "Font\\CH\\smooth.ind");

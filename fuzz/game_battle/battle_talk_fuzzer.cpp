@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (int n = 0; n < 4; ++n) {
     std::uint8_t table[52] = {'I', 'D'};
-    WriteFuzzFile(kTalkFuzzFiles[n], table, n == 3 ? 52 : 44);
+    HoldFuzzFile(kTalkFuzzFiles[n], table, n == 3 ? 52 : 44);
   }
-  WriteFuzzFileWithId(kTalkFuzzFiles[2], data, size);
+  HoldFuzzFileWithId(kTalkFuzzFiles[2], data, size);
   std::unique_ptr<FightAreaDataClass> tables;
   try {
     tables = std::make_unique<FightAreaDataClass>();

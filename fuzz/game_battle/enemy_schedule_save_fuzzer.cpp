@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::strcpy(names[n], files[n]);
     std::strcpy(ids[n], "ID");
     std::uint8_t empty[52] = {'I', 'D'};
-    WriteFuzzFile(files[n], empty, n == 3 ? 52 : 44);
+    HoldFuzzFile(files[n], empty, n == 3 ? 52 : 44);
   }
   // Map 1: none; map 2: four areas.
   std::uint8_t area[44 + 40 + 4 * 136] = {'I', 'D'};
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PutScheduleWord(area + 44 + 20 + 4, 1);
   PutScheduleWord(area + 44 + 20 + 8, 4);
   for (int a = 0; a < 4; ++a) PutScheduleWord(area + 84 + 136 * a + 8, 1 + a % 3);
-  WriteFuzzFile(files[1], area, sizeof area);
+  HoldFuzzFile(files[1], area, sizeof area);
   g_pFightAreaDataClass = new FightAreaDataClass();
   g_pFuzzSchedule = new EnemyScheduleClass();
   g_pFuzzPeople = new PeopleClass();

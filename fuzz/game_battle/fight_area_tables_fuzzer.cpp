@@ -18,9 +18,9 @@ namespace {
 
 const char* const kFightFiles[4] = {"array.bin", "area.bin", "talk.bin", "kindle.bin"};
 
-void WriteEmptyFightTable(int n) {
+void HoldEmptyFightTable(int n) {
   std::uint8_t table[52] = {'I', 'D'};
-  WriteFuzzFile(kFightFiles[n], table, n == 3 ? 52 : 44);
+  HoldFuzzFile(kFightFiles[n], table, n == 3 ? 52 : 44);
 }
 
 // Reads every byte of a record, so that the sanitizer sees one outside the file.
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const int pick = data[0] % 4;
-  for (int n = 0; n < 4; ++n) WriteEmptyFightTable(n);
-  WriteFuzzFileWithId(kFightFiles[pick], data + 1, size - 1);
+  for (int n = 0; n < 4; ++n) HoldEmptyFightTable(n);
+  HoldFuzzFileWithId(kFightFiles[pick], data + 1, size - 1);
   std::unique_ptr<FightAreaDataClass> tables;
   try {
     tables = std::make_unique<FightAreaDataClass>();

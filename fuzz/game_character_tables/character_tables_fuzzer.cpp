@@ -22,10 +22,10 @@ namespace {
 constexpr const char* kCharacterTableNames[5] = {"object.bin", "role.bin", "uplevel.bin", "tree.bin", "fight.bin"};
 constexpr std::size_t kCharacterTableEmptySizes[5] = {4, 44, 48, 44, 48};
 
-void WriteEmptyCharacterTable(int which) {
+void HoldEmptyCharacterTable(int which) {
   std::uint8_t bytes[48] = {'I', 'D'};
   if (which == 0) bytes[0] = bytes[1] = 0;  // the object defaults start with their count
-  WriteFuzzFile(kCharacterTableNames[which], bytes, kCharacterTableEmptySizes[which]);
+  HoldFuzzFile(kCharacterTableNames[which], bytes, kCharacterTableEmptySizes[which]);
 }
 
 void Walk(ManDataClass& data) {
@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const int which = data[0] % 5;
-  for (int f = 0; f < 5; ++f) WriteEmptyCharacterTable(f);
+  for (int f = 0; f < 5; ++f) HoldEmptyCharacterTable(f);
   if (data[1] & 1 || which == 0) {
-    WriteFuzzFile(kCharacterTableNames[which], data + 2, size - 2);
+    HoldFuzzFile(kCharacterTableNames[which], data + 2, size - 2);
   } else {
-    WriteFuzzFileWithId(kCharacterTableNames[which], data + 2, size - 2);
+    HoldFuzzFileWithId(kCharacterTableNames[which], data + 2, size - 2);
   }
   try {
     ManDataClass tables;

@@ -3,13 +3,11 @@
 // shape from -1 to 40 and is destroyed. Refused files end in the fatal exit report, which
 // throws here; a read outside the description or the handle table is a failure.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
 #include "game/gui/input/mouse_cursor.h"
-#include "platform/win32/win_path.h"
 #include "tests/game/screens/cursor_icon_fixture.h"
 #include "tests/support/le_writer.h"
 
@@ -25,16 +23,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   wq7::test::LeWriter file;
   file.U16(0).U16(2).U16(1).U8(1).U8(1).U8(0).U8(0).U16(0).U16(0);
   file.U32(static_cast<std::uint32_t>(image.size())).U32(22).Bytes(image.str());
-  std::filesystem::create_directories("Cfg_ZV");
-  std::filesystem::create_directories("Cursor");
-  WriteFuzzFile("Cursor/a.cur", file.data(), file.size());
-  WriteFuzzFile("outside.cur", file.data(), file.size());
+  HoldFuzzFile("Cursor/a.cur", file.data(), file.size());
+  HoldFuzzFile("outside.cur", file.data(), file.size());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("Cfg_ZV/WinCurIni.xml", data, size);
-  FlushWin32PathCache();
+  HoldFuzzFile("Cfg_ZV/WinCurIni.xml", data, size);
   auto cursor = std::make_unique<MouseCursorClass>(wq7::test::CursorIconBuffer(), "WQ7Cursor", 1);
   cursor->SetWindowCursorMode(1);
   try {

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFileWithId("anim.bin", data, size);
+  HoldFuzzFileWithId("anim.bin", data, size);
   FuzzVideo video;
   try {
     PlayAnimScript player(&video);

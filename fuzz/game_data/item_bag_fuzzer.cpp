@@ -21,15 +21,15 @@ namespace {
 void WriteItemBagLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
 
 // A table of items 1..4 with types 2, 11, 1, 7 and empty help and shop tables.
-void WriteTables() {
+void HoldItemBagTables() {
   std::uint8_t items[44 + 4 * 124] = {'I', 'D'};
   WriteItemBagLe(items + 40, 4);
   const std::int32_t types[4] = {2, 11, 1, 7};
   for (int i = 0; i < 4; ++i) WriteItemBagLe(items + 44 + 124 * i + 16, types[i]);
-  WriteFuzzFile("item.bin", items, sizeof items);
+  HoldFuzzFile("item.bin", items, sizeof items);
   std::uint8_t empty[44] = {'I', 'D'};
-  WriteFuzzFile("help.bin", empty, sizeof empty);
-  WriteFuzzFile("shop.bin", empty, sizeof empty);
+  HoldFuzzFile("help.bin", empty, sizeof empty);
+  HoldFuzzFile("shop.bin", empty, sizeof empty);
 }
 
 std::int32_t Word(const std::uint8_t*& p, const std::uint8_t* end) {
@@ -46,13 +46,13 @@ std::int32_t Word(const std::uint8_t*& p, const std::uint8_t* end) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
-  WriteEmptyStrip(kItemImageDesc);
-  WriteEmptyStrip(kSmallItemImageDesc);
+  HoldEmptyStrip(kItemImageDesc);
+  HoldEmptyStrip(kSmallItemImageDesc);
   std::strcpy(ItemFileName, "item.bin");
   std::strcpy(ItemHelpFileName, "help.bin");
   std::strcpy(ItemBuyFileName, "shop.bin");
   for (char* id : {ItemFileIdStr, ItemHelpFileIdStr, ItemBuyFileIdStr}) std::strcpy(id, "ID");
-  WriteTables();
+  HoldItemBagTables();
   g_pItemClass = new ItemClass();
   return 0;
 }

@@ -33,10 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cursor.pPos != (loaded ? check.pPos : whole.pPos)) std::abort();
     if (loaded) {
       SaveFileDataStruct save;
-      save.pFile = std::tmpfile();
+      char* pWritten = nullptr;
+      std::size_t nWritten = 0;
+      save.pFile = open_memstream(&pWritten, &nWritten);  // written back to memory, not to disk
       if (!save.pFile) std::abort();
       control.SaveFileData(&save);
       std::fclose(save.pFile);
+      std::free(pWritten);
     }
   } catch (const ExitGameException&) {
   }

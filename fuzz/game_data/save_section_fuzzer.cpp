@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   WriteSectionLe(events + 40, 2);
   const std::int32_t triggers[14] = {0, 1, 10, 2, 0, 0, 0, 0, -3, 11, 3, 4, 0, 0};
   for (int i = 0; i < 14; ++i) WriteSectionLe(events + 44 + 4 * i, triggers[i]);
-  WriteFuzzFile("event.bin", events, sizeof events);
+  HoldFuzzFile("event.bin", events, sizeof events);
   std::uint8_t shops[44 + 28 + 24] = {'I', 'D'};
   WriteSectionLe(shops + 40, 1);
   WriteSectionLe(shops + 44 + 20, 2);
   const std::int32_t goods[6] = {1, 100, 5, 2, 100, -1};
   for (int i = 0; i < 6; ++i) WriteSectionLe(shops + 72 + 4 * i, goods[i]);
-  WriteFuzzFile("shop.bin", shops, sizeof shops);
+  HoldFuzzFile("shop.bin", shops, sizeof shops);
   g_pEvent = new EventClass(kGameEventCapacity);
   g_pShops = new ItemBuyClass();
   return 0;

@@ -4,7 +4,6 @@
 // (thrown here); nothing may read outside the file.
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "base/core/error_log.h"
@@ -23,11 +22,11 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 namespace {
 
 // A small valid table of each kind so that ItemClass can be fed one file at a time.
-void WriteValidTable(const char* name, std::int32_t count, std::size_t bodySize) {
+void HoldValidTable(const char* name, std::int32_t count, std::size_t bodySize) {
   std::uint8_t bytes[44 + 256] = {};
   std::memcpy(bytes, "ID", 2);
   std::memcpy(bytes + 40, &count, 4);
-  WriteFuzzFile(name, bytes, 44 + bodySize);
+  HoldFuzzFile(name, bytes, 44 + bodySize);
 }
 
 void Touch(const char* text) {
@@ -40,9 +39,8 @@ void Touch(const char* text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
-  WriteEmptyStrip(kItemImageDesc);
-  WriteEmptyStrip(kSmallItemImageDesc);
-  std::filesystem::create_directory("bin");
+  HoldEmptyStrip(kItemImageDesc);
+  HoldEmptyStrip(kSmallItemImageDesc);
   for (char* id : {EventDataFileIdStr, ItemFileIdStr, ItemHelpFileIdStr, ItemBuyFileIdStr, MakeDrugFileIdStr, PetFileIdStr})
     std::strcpy(id, "ID");
   std::strcpy(EventDataFileName, "event.bin");
@@ -56,18 +54,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  WriteValidTable("item.bin", 0, 0);
-  WriteValidTable("help.bin", 0, 0);
-  WriteValidTable("shop.bin", 0, 0);
+  HoldValidTable("item.bin", 0, 0);
+  HoldValidTable("help.bin", 0, 0);
+  HoldValidTable("shop.bin", 0, 0);
   static const char* const kNames[] = {"event.bin", "item.bin", "help.bin", "shop.bin", "drug.bin", "pet.bin", "bin/RoleInf2.bin"};
   const int which = data[0] % 7;
   if (data[1] & 1) {
-    WriteFuzzFile(kNames[which], data + 2, size - 2);
+    HoldFuzzFile(kNames[which], data + 2, size - 2);
   } else {
     std::string file(40, '\0');
     std::memcpy(file.data(), which == 6 ? "RoleInfo2" : "ID", which == 6 ? 9 : 2);
     file.append(reinterpret_cast<const char*>(data + 2), size - 2);
-    WriteFuzzFile(kNames[which], reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    HoldFuzzFile(kNames[which], reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   }
   try {
     switch (which) {

@@ -2,7 +2,6 @@
 // ends in the fatal exit report (thrown here); from an accepted one every talk of the first
 // tables is started and played with confirm held. No start or line may read outside the file.
 #include <cstdint>
-#include <filesystem>
 #include <cstring>
 
 #include "base/core/error_log.h"
@@ -17,14 +16,13 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
-  std::filesystem::create_directories("Bin/AutoDialog");
   SetExitGameThrows(true);
   std::strcpy(AutoDialogFileIdStr, "ID");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFileWithId("Bin/AutoDialog/Auto001.bin", data, size);
+  HoldFuzzFileWithId("Bin/AutoDialog/Auto001.bin", data, size);
   try {
     AutoDialog dialog(static_cast<TalkOwner*>(nullptr));
     dialog.LoadMapAutoDialog(1);

@@ -3,7 +3,6 @@
 // tables is started and played for a few dozen frames with confirm held, through choices and
 // successors. Nothing may read outside the file, whatever its index, blocks, lines or texts say.
 #include <cstdint>
-#include <filesystem>
 #include <cstring>
 
 #include "base/core/error_log.h"
@@ -17,14 +16,13 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
-  std::filesystem::create_directories("Bin/Dialog");
   SetExitGameThrows(true);
   std::strcpy(DialogFileIdStr, "ID");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFileWithId("Bin/Dialog/Dia001.bin", data, size);
+  HoldFuzzFileWithId("Bin/Dialog/Dia001.bin", data, size);
   try {
     Dialog dialog(static_cast<TalkOwner*>(nullptr));
     dialog.LoadMapDialog(1);

@@ -3,7 +3,6 @@
 // is loaded and unpacked. No index entry or block may be read outside the file, and a head must
 // unpack to exactly its pixels and alpha plane.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "base/core/error_log.h"
@@ -14,7 +13,6 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
-  std::filesystem::create_directories("MergeImage");
   SetExitGameThrows(true);
   return 0;
 }
@@ -23,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file(kDialogHeadIdStr);
   file.resize(40, '\0');
   file.append(reinterpret_cast<const char*>(data), size);
-  WriteFuzzFile("MergeImage/Head.HED", reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  HoldFuzzFile("MergeImage/Head.HED", reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   try {
     DialogHead heads(kDialogHeadFileName, kDialogHeadIdStr);
     for (int n = 0; n <= heads.GetHeadCount() + 1 && n <= 16; ++n) heads.ShowHead(n, -3, -3, nullptr);

@@ -22,7 +22,7 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 
 namespace map_data_fuzz {
 
-void WritePacked(const std::string& bytes) {
+void HoldPacked(const std::string& bytes) {
   uLongf nPacked = compressBound(static_cast<uLong>(bytes.size()));
   std::string block(8 + nPacked, '\0');
   compress2(reinterpret_cast<Bytef*>(block.data() + 8), &nPacked, reinterpret_cast<const Bytef*>(bytes.data()),
@@ -31,7 +31,7 @@ void WritePacked(const std::string& bytes) {
   std::memcpy(block.data(), &nSize, 4);
   std::memcpy(block.data() + 4, &nZip, 4);
   block.resize(8 + nPacked);
-  WriteFuzzFile("Map/Map001.bin", reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
+  HoldFuzzFile("Map/Map001.bin", reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
 }
 
 // A header for a map of 1..64 x 1..64 pixels with the switches of the flag byte, then the
@@ -70,7 +70,7 @@ void Query(MapClass& map) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpMapFuzzFolder();
-  WriteValidMapTables();
+  HoldValidMapTables();
   return 0;
 }
 
@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A picture that fits the header, so that the load goes on to the grids.
   if (ParseMapData(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), &view) == MapDataFault::kNone &&
       view.nBlocksAcross * view.nBlocksDown <= 64 && view.nBlockWidth <= 64 && view.nBlockHeight <= 64)
-    WriteMapFuzzPicture(view.nBlocksAcross * view.nBlocksDown, view.nBlockWidth, view.nBlockHeight);
-  WritePacked(bytes);
+    HoldMapFuzzPicture(view.nBlocksAcross * view.nBlocksDown, view.nBlockWidth, view.nBlockHeight);
+  HoldPacked(bytes);
   ResetRandomSeed();
   MapLinkTable links;
   MapClass map(&links, 0);

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  WriteValidMapTables();
-  WriteMapTableInput("event.bin", data + 1, size - 1, data[0] & 1);
+  HoldValidMapTables();
+  HoldMapTableInput("event.bin", data + 1, size - 1, data[0] & 1);
   try {
     MapEventTable table;
     for (int id = 1; id <= table.GetMapCount() && id <= 64; ++id) {

@@ -1,7 +1,5 @@
 #include "fuzz/game_field/map_fuzz_files.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -24,8 +22,8 @@ void MapFuzzWords(std::string& out, std::initializer_list<std::int32_t> words) {
   for (std::int32_t w : words) out.append(reinterpret_cast<const char*>(&w), 4);
 }
 
-void MapFuzzWrite(const char* pszName, const std::string& bytes) {
-  WriteFuzzFile(pszName, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+void MapFuzzHold(const char* pszName, const std::string& bytes) {
+  HoldFuzzFile(pszName, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
@@ -39,16 +37,14 @@ void SetUpMapFuzzFolder() {
   std::strcpy(MapJumpFileName, "jump.bin");
   for (char* id : {SmallMapLinkFileIdStr, BigMapLinkFileIdStr, MapEventFileIdStr, MapJumpFileIdStr})
     std::strcpy(id, "ID");
-  mkdir("Map", 0755);
-  mkdir("MergeImage", 0755);
   for (const char* pszId : {"WQ7MapBottomLayer", "WQ7PreviewMap"}) {
     std::string header(44, '\0');
     std::memcpy(header.data(), pszId, std::strlen(pszId));
-    MapFuzzWrite(pszId[3] == 'M' ? "MergeImage/BottomLayer.Img" : "MergeImage/PreviewMap.Img", header);
+    MapFuzzHold(pszId[3] == 'M' ? "MergeImage/BottomLayer.Img" : "MergeImage/PreviewMap.Img", header);
   }
 }
 
-void WriteMapFuzzPicture(int nBlocks, int bw, int bh) {
+void HoldMapFuzzPicture(int nBlocks, int bw, int bh) {
   std::vector<BYTE> rgb(static_cast<std::size_t>(bw) * bh * 3, 128);
   BYTE* pJpeg = nullptr;
   const DWORD dwSize = EncodeJpegToMemory(bw, bh, 50, rgb.data(), &pJpeg);
@@ -56,7 +52,7 @@ void WriteMapFuzzPicture(int nBlocks, int bw, int bh) {
   for (int k = 0; k < nBlocks; ++k) MapFuzzWords(out, {0, 0, static_cast<std::int32_t>(dwSize)});
   out.append(reinterpret_cast<const char*>(pJpeg), dwSize);
   std::free(pJpeg);
-  MapFuzzWrite("Map/Map001.img", out);
+  MapFuzzHold("Map/Map001.img", out);
 }
 
 std::string ValidMapLinkTable() {
@@ -93,16 +89,16 @@ std::string ValidMapJumpTable() {
   return out;
 }
 
-void WriteValidMapTables() {
-  MapFuzzWrite("link.bin", ValidMapLinkTable());
-  MapFuzzWrite("world.bin", ValidWorldLinkTable());
-  MapFuzzWrite("event.bin", ValidMapEventTable());
-  MapFuzzWrite("jump.bin", ValidMapJumpTable());
+void HoldValidMapTables() {
+  MapFuzzHold("link.bin", ValidMapLinkTable());
+  MapFuzzHold("world.bin", ValidWorldLinkTable());
+  MapFuzzHold("event.bin", ValidMapEventTable());
+  MapFuzzHold("jump.bin", ValidMapJumpTable());
 }
 
-void WriteMapTableInput(const char* pszName, const std::uint8_t* data, std::size_t size, bool bWithId) {
+void HoldMapTableInput(const char* pszName, const std::uint8_t* data, std::size_t size, bool bWithId) {
   if (bWithId)
-    WriteFuzzFileWithId(pszName, data, size);
+    HoldFuzzFileWithId(pszName, data, size);
   else
-    WriteFuzzFile(pszName, data, size);
+    HoldFuzzFile(pszName, data, size);
 }

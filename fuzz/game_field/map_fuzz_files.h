@@ -1,5 +1,6 @@
 // For the map fuzz targets: a working folder with the design table pointed at the map tables,
-// valid one-map tables to fall back on, and the map data file's folder.
+// valid one-map tables to fall back on; every file is held in memory (fuzz_file.h), none is
+// written to disk per input.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +8,8 @@
 #include <string>
 
 // Moves into a fresh folder, names the four tables ("link.bin", "world.bin", "event.bin",
-// "jump.bin", all with ID "ID"), makes the "Map" folder and writes both merged image files
-// without images (a map object reads their headers); fatal reports throw. Call once.
+// "jump.bin", all with ID "ID") and holds both merged image files without images (a map
+// object reads their headers); fatal reports throw. Call once.
 void SetUpMapFuzzFolder();
 // Valid tables: one map with one link, whose data file is "Map\Map001.bin" (events of map 1:
 // one), two world points, two jumps.
@@ -16,9 +17,9 @@ std::string ValidMapLinkTable();
 std::string ValidMapEventTable();
 std::string ValidWorldLinkTable();
 std::string ValidMapJumpTable();
-// Writes every valid table.
-void WriteValidMapTables();
-// Writes "Map\Map001.img" for nBlocks blocks of bw x bh pixels (one JPEG block repeated).
-void WriteMapFuzzPicture(int nBlocks, int bw, int bh);
-// Writes the input as a table file: the whole file, or behind a matching ID field.
-void WriteMapTableInput(const char* pszName, const std::uint8_t* data, std::size_t size, bool bWithId);
+// Holds every valid table.
+void HoldValidMapTables();
+// Holds "Map\Map001.img" for nBlocks blocks of bw x bh pixels (one JPEG block repeated).
+void HoldMapFuzzPicture(int nBlocks, int bw, int bh);
+// Holds the input as a table file: the whole file, or behind a matching ID field.
+void HoldMapTableInput(const char* pszName, const std::uint8_t* data, std::size_t size, bool bWithId);

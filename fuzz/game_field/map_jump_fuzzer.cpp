@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  WriteValidMapTables();
-  WriteMapTableInput("jump.bin", data + 1, size - 1, data[0] & 1);
+  HoldValidMapTables();
+  HoldMapTableInput("jump.bin", data + 1, size - 1, data[0] & 1);
   try {
     MapJump jumps;
     volatile int sink = 0;

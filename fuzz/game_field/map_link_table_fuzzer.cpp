@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  WriteValidMapTables();
+  HoldValidMapTables();
   const bool bWorld = data[0] & 1;
-  WriteMapTableInput(bWorld ? "world.bin" : "link.bin", data + 2, size - 2, data[1] & 1);
+  HoldMapTableInput(bWorld ? "world.bin" : "link.bin", data + 2, size - 2, data[1] & 1);
   try {
     MapLinkTable table;
     if (bWorld) table.LoadWorldLinkTable();

@@ -33,9 +33,9 @@ std::string LayeredLinkTable() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpMapFuzzFolder();
-  WriteValidMapTables();
+  HoldValidMapTables();
   const std::string table = map_merged_fuzz::LayeredLinkTable();
-  WriteFuzzFile("link.bin", reinterpret_cast<const std::uint8_t*>(table.data()), table.size());
+  HoldFuzzFile("link.bin", reinterpret_cast<const std::uint8_t*>(table.data()), table.size());
   g_GameState.EffectsShown = 1;
   return 0;
 }
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.size() < 40) bytes.resize(40, '\0');
     std::memset(bytes.data(), 0, 40);
     std::memcpy(bytes.data(), pszId, std::strlen(pszId));
-    WriteFuzzFile(pszFile, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    HoldFuzzFile(pszFile, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
   try {
     MapLinkTable links;

@@ -23,7 +23,7 @@ namespace map_picture_fuzz {
 
 // A packed map data file of a map whose blocks are side x side, across x down of them; the
 // map is one pixel narrower and lower than its blocks so that edge blocks are clipped.
-void WriteMapData(int nAcross, int nDown, int nSide) {
+void HoldMapData(int nAcross, int nDown, int nSide) {
   const std::int32_t w = std::max(1, nAcross * nSide - 1), h = std::max(1, nDown * nSide - 1);
   const std::int32_t words[10] = {w, h, nSide, nSide, nAcross, nDown, 0, 0, 0, 0};
   std::string bytes(reinterpret_cast<const char*>(words), sizeof words);
@@ -36,14 +36,14 @@ void WriteMapData(int nAcross, int nDown, int nSide) {
   std::memcpy(block.data(), &nSize, 4);
   std::memcpy(block.data() + 4, &nZip, 4);
   block.resize(8 + nPacked);
-  WriteFuzzFile("Map/Map001.bin", reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
+  HoldFuzzFile("Map/Map001.bin", reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
 }
 
 }  // namespace map_picture_fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpMapFuzzFolder();
-  WriteValidMapTables();
+  HoldValidMapTables();
   g_Game3DConfig.MapMakeAllBock = 1;
   return 0;
 }
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int nAcross = 1 + (data[0] & 3), nDown = 1 + ((data[0] >> 2) & 3), nSide = 8 << ((data[0] >> 4) & 3);
   MapPictureView view{};
   ParseMapPicture(data + 1, size - 1, static_cast<std::size_t>(nAcross) * nDown, &view);
-  WriteMapData(nAcross, nDown, nSide);
-  WriteFuzzFile("Map/Map001.img", data + 1, size - 1);
+  HoldMapData(nAcross, nDown, nSide);
+  HoldFuzzFile("Map/Map001.img", data + 1, size - 1);
   MapLinkTable links;
   MapClass map(&links, 0);
   try {

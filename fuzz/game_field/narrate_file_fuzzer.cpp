@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFileWithId("narrate.bin", data, size);
+  HoldFuzzFileWithId("narrate.bin", data, size);
   try {
     Narrate narrate;
     for (int n = 0; n <= narrate.GetFile().GetCount() + 1 && n <= 8; ++n) {

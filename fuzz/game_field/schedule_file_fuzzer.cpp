@@ -3,7 +3,6 @@
 // and every step of its script read. Nothing may be read outside the file's copy.
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 
 #include "base/core/error_log.h"
 #include "fuzz/base/fuzz_file.h"
@@ -16,12 +15,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
   std::strcpy(ScheduleFileIdStr, "ID");
-  std::filesystem::create_directories("Bin/Schedule");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFileWithId("Bin/Schedule/NPC001.bin", data, size);
+  HoldFuzzFileWithId("Bin/Schedule/NPC001.bin", data, size);
   ScheduleClass schedule;
   try {
     schedule.LoadMapSchedule(1);

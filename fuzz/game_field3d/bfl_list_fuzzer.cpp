@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           __builtin_trap();
       }
   }
-  WriteFuzzFile("MapFx.BFL", data, size);
+  HoldFuzzFile("MapFx.BFL", data, size);
   BflList list;
   try {
     if (ReadBflList("MapFx.BFL", "WQ7MapFx", &list) == BflReadResult::kRead)

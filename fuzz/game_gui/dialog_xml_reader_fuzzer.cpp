@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("Layout.XML", data, size);
+  HoldFuzzFile("Layout.XML", data, size);
   DialogXMLReader reader(nullptr);
   reader.ParseFile("Layout.XML");
   for (MenuGUI* p = reader.GetFirstDialog(); p;) {

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.append(reinterpret_cast<const char*>(words), sizeof words);
     if (size > 4) file.append(reinterpret_cast<const char*>(data + 4), size - 4);
   }
-  WriteFuzzFile("strip.img", reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  HoldFuzzFile("strip.img", reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   Exercise();
   return 0;
 }

@@ -49,10 +49,10 @@ void EquipFuzzTables() {
     EquipFuzzLe(r + 116, rows[i].soulSlot);
     EquipFuzzLe(r + 120, rows[i].cells);
   }
-  WriteFuzzFile("item.bin", items, sizeof items);
+  HoldFuzzFile("item.bin", items, sizeof items);
   std::uint8_t empty[44] = {'I', 'D'};
-  WriteFuzzFile("help.bin", empty, sizeof empty);
-  WriteFuzzFile("shop.bin", empty, sizeof empty);
+  HoldFuzzFile("help.bin", empty, sizeof empty);
+  HoldFuzzFile("shop.bin", empty, sizeof empty);
 }
 
 // A static of the eight cells and eight stones.
@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
   SetGUISoundPlayer([](int, int) {});
-  WriteEmptyStrip(kItemImageDesc);
-  WriteEmptyStrip(kSmallItemImageDesc);
+  HoldEmptyStrip(kItemImageDesc);
+  HoldEmptyStrip(kSmallItemImageDesc);
   std::strcpy(ItemFileName, "item.bin");
   std::strcpy(ItemHelpFileName, "help.bin");
   std::strcpy(ItemBuyFileName, "shop.bin");

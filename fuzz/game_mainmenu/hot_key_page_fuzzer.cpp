@@ -41,7 +41,7 @@ void WriteHotKeyLe(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
 
 // Items 1..4: a consumable of kind 6, dark items of kind 5 (types 13 and 12), a story item;
 // every role may use them.
-void WriteHotKeyTables() {
+void HoldHotKeyTables() {
   std::uint8_t items[44 + 4 * 124] = {'I', 'D'};
   WriteHotKeyLe(items + 40, 4);
   const std::int32_t types[4] = {14, 13, 12, 20}, kinds[4] = {6, 5, 5, 0};
@@ -52,10 +52,10 @@ void WriteHotKeyTables() {
     WriteHotKeyLe(r + 19 * 4, -1);
     WriteHotKeyLe(r + 20 * 4, kinds[i]);
   }
-  WriteFuzzFile("item.bin", items, sizeof items);
+  HoldFuzzFile("item.bin", items, sizeof items);
   std::uint8_t empty[44] = {'I', 'D'};
-  WriteFuzzFile("help.bin", empty, sizeof empty);
-  WriteFuzzFile("shop.bin", empty, sizeof empty);
+  HoldFuzzFile("help.bin", empty, sizeof empty);
+  HoldFuzzFile("shop.bin", empty, sizeof empty);
 }
 
 template <class T>
@@ -126,13 +126,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
   SetUpHotKeyScreen();
-  WriteEmptyStrip(kItemImageDesc);
-  WriteEmptyStrip(kSmallItemImageDesc);
+  HoldEmptyStrip(kItemImageDesc);
+  HoldEmptyStrip(kSmallItemImageDesc);
   std::strcpy(ItemFileName, "item.bin");
   std::strcpy(ItemHelpFileName, "help.bin");
   std::strcpy(ItemBuyFileName, "shop.bin");
   for (char* id : {ItemFileIdStr, ItemHelpFileIdStr, ItemBuyFileIdStr}) std::strcpy(id, "ID");
-  WriteHotKeyTables();
+  HoldHotKeyTables();
   g_pItemClass = new ItemClass();
   g_pHotKeyParty = new RoleManGroupControlClass();
   g_pRoleManGroupControl = g_pHotKeyParty;

@@ -29,7 +29,7 @@ void StudyFuzzEmpty(int which) {
   std::uint8_t bytes[48] = {'I', 'D'};
   if (which == 0) bytes[0] = bytes[1] = 0;
   static constexpr std::size_t kSizes[5] = {4, 44, 48, 44, 48};
-  WriteFuzzFile(kStudyFuzzNames[which], bytes, kSizes[which]);
+  HoldFuzzFile(kStudyFuzzNames[which], bytes, kSizes[which]);
 }
 
 void StudyFuzzPut(std::string& out, std::uint32_t v) {
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StudyFuzzPut(body, static_cast<std::uint32_t>(nRecords));
   StudyFuzzPut(body, 0);
   body.append(reinterpret_cast<const char*>(data + 1), nRecords * sizeof(SkillTreeDataStruct));
-  WriteFuzzFileWithId(kStudyFuzzNames[3], reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+  HoldFuzzFileWithId(kStudyFuzzNames[3], reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
   try {
     ManDataClass tables;
     g_pManDataClass = &tables;

@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   table[40] = 2;
   std::memcpy(table + 44 + 8, "A.BWC", 6);
   std::memcpy(table + 44 + 108 + 8, "B.cfx", 6);
-  WriteFuzzFile("image.bin", table, sizeof table);
+  HoldFuzzFile("image.bin", table, sizeof table);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const int count = GetManEditRecordCount(data, static_cast<DWORD>(size));
-  WriteFuzzFile("edit.bin", data, size);
+  HoldFuzzFile("edit.bin", data, size);
   for (int n = 0; n <= count + 1 && n <= 16; ++n) {
     const BYTE* record = nullptr;
     DWORD recordSize = 0;

@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (std::int32_t w : {16, 16, 16, 16, 1, 8, 1, 0, 0, 0}) PutLe(edit, w);
   for (std::int32_t w : {0, 8, 100, 0, 0, 0}) PutLe(edit, w);
   for (std::int32_t f : {1, 2, 3, 4, 5, 6, 7, 8, 0}) PutLe(edit, f);
-  WriteFuzzFile("edit.bin", edit.data(), edit.size());
+  HoldFuzzFile("edit.bin", edit.data(), edit.size());
   std::uint8_t table[44 + 100] = {'I', 'D'};
   table[40] = 1;
   std::memcpy(table + 44, "obj.img", 8);
-  WriteFuzzFile("image.bin", table, sizeof table);
+  HoldFuzzFile("image.bin", table, sizeof table);
   g_GameDataHooks.pfnMapGetScaleBand = [](MapClass*, int* band) {
     band[0] = 400, band[1] = 100, band[2] = 200, band[3] = 50;
   };
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DWORD packed = static_cast<DWORD>(size);
   BYTE* block = ZipLib_Compress(data, &packed);
   if (!block) return 0;
-  WriteFuzzFile("obj.img", block, sizeof(ZipLibBlockHeader) + packed);
+  HoldFuzzFile("obj.img", block, sizeof(ZipLibBlockHeader) + packed);
   FreeMemory(block);
   // Large frames are left to the checks above.
   for (int f = 0; f < view.nFrameCount && f < 8; ++f) {

@@ -23,9 +23,9 @@ constexpr const char* kMartialTableNames[3] = {"table.bin", "status.bin", "help.
 // The smallest valid file of each: the ID text and zero counts.
 constexpr std::size_t kMartialTableEmptySizes[3] = {72, 44, 52};
 
-void WriteEmptyMartialTable(int which) {
+void HoldEmptyMartialTable(int which) {
   std::uint8_t bytes[72] = {'I', 'D'};
-  WriteFuzzFile(kMartialTableNames[which], bytes, kMartialTableEmptySizes[which]);
+  HoldFuzzFile(kMartialTableNames[which], bytes, kMartialTableEmptySizes[which]);
 }
 
 void Touch(const void* p) {
@@ -66,19 +66,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::strcpy(StatusDataTableFileName, kMartialTableNames[1]);
   std::strcpy(MartialArtHelpFileName, kMartialTableNames[2]);
   for (char* id : {MartialArtTableFileIdStr, StatusDataTableFileIdStr, MartialArtHelpFileIdStr}) std::strcpy(id, "ID");
-  WriteEmptyStrip(*GetMartialArtIconDesc(0));
-  WriteEmptyStrip(*GetMartialArtSmallIconDesc());
+  HoldEmptyStrip(*GetMartialArtIconDesc(0));
+  HoldEmptyStrip(*GetMartialArtSmallIconDesc());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const int which = data[0] % 3;
-  for (int f = 0; f < 3; ++f) WriteEmptyMartialTable(f);
+  for (int f = 0; f < 3; ++f) HoldEmptyMartialTable(f);
   if (data[1] & 1) {
-    WriteFuzzFile(kMartialTableNames[which], data + 2, size - 2);
+    HoldFuzzFile(kMartialTableNames[which], data + 2, size - 2);
   } else {
-    WriteFuzzFileWithId(kMartialTableNames[which], data + 2, size - 2);
+    HoldFuzzFileWithId(kMartialTableNames[which], data + 2, size - 2);
   }
   try {
     MartialArtTableClass table;

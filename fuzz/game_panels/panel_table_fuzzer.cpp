@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
   SetExitGameThrows(true);
   const std::string set = FuzzImageSet();
-  WriteFuzzFile("FuzzSet.dat", reinterpret_cast<const uint8_t*>(set.data()), set.size());
+  HoldFuzzFile("FuzzSet.dat", reinterpret_cast<const uint8_t*>(set.data()), set.size());
   std::strcpy(MenuLoactionFileName, "FuzzPanels.dat");
   std::strcpy(MenuLoactionFileIdStr, "WQ7 MenuLoaction");
   std::strcpy(GeneralMenuFileName, "FuzzSet.dat");
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (count < 0 || 44 + static_cast<size_t>(count) * sizeof(MenuPanelRecord) > size) {
     std::abort();
   }
-  WriteFuzzFile("FuzzPanels.dat", data, size);
+  HoldFuzzFile("FuzzPanels.dat", data, size);
   try {
     GeneralMenu menu;
     if (error != PanelTableError::kNone || menu.GetPanelCount() != count) std::abort();

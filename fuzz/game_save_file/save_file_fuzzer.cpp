@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   WriteSaveFileLe(events + 40, 1);
   const std::int32_t trigger[7] = {0, 1, 10, 2, 0, 0, 0};
   for (int i = 0; i < 7; ++i) WriteSaveFileLe(events + 44 + 4 * i, trigger[i]);
-  WriteFuzzFile("event.bin", events, sizeof events);
+  HoldFuzzFile("event.bin", events, sizeof events);
   g_pGameEvent = new EventClass(kGameEventCapacity);
   g_pGameEvent->InitEventProcessData();
   g_pBubbleManager = new BubbleManager();
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t fontAt = kGameStateSaveOffset + offsetof(GameStateStruct, FontChoice);
   if (size >= editionAt + 4) WriteSaveFileLe(file.data() + editionAt, 0);
   if (size >= fontAt + 4) WriteSaveFileLe(file.data() + fontAt, 0);
-  WriteFuzzFile("fuzz.sav", file.data(), file.size());
+  HoldFuzzFile("fuzz.sav", file.data(), file.size());
 
   g_GameState = GameStateStruct{};
   g_pGameEvent->SetEventFlag(7);

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::strcpy(EventDataFileName, "event.bin");
   std::strcpy(EventDataFileIdStr, "ID");
   std::uint8_t events[44] = {'I', 'D'};
-  WriteFuzzFile("event.bin", events, sizeof events);
+  HoldFuzzFile("event.bin", events, sizeof events);
   g_pGameEvent = new EventClass(kGameEventCapacity);
   g_pGameEvent->InitEventProcessData();
   g_pFuzzParty = new RoleManGroupControlClass();
@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          &content);
   if (bWhole && (content.pBag->nCount < 0 || content.pBag->nCount > kItemBagMaxStacks)) std::abort();
   CreateSaveFolders(pszName);
-  WriteFuzzFile("Save/EndSave/Qk_WQZVEnding.sav", file.data(), bBase ? 0 : file.size());
-  WriteFuzzFile("Save/EndSave/Qk_WQEnding.sav", file.data(), bBase ? file.size() : 0);
+  HoldFuzzFile("Save/EndSave/Qk_WQZVEnding.sav", file.data(), bBase ? 0 : file.size());
+  HoldFuzzFile("Save/EndSave/Qk_WQEnding.sav", file.data(), bBase ? file.size() : 0);
 
   g_pGameEvent->ClearAllEventFlags();
   ItemBagStruct* pBag = g_pFuzzParty->GetNowRoleManGroup()->GetPlayerGroupItem();

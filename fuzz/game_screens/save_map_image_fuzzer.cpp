@@ -8,6 +8,7 @@
 #include "base/core/memory_tracker.h"
 #include "fuzz/base/fuzz_file.h"
 #include "game/screens/save_map_image.h"
+#include "platform/win32/win_path.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("SaveMap.Img", data, size);
-  FILE* pFile = std::fopen("SaveMap.Img", "rb");
+  HoldFuzzFile("SaveMap.Img", data, size);
+  FILE* pFile = Win32Fopen("SaveMap.Img", "rb");
   if (!pFile) std::abort();
   const int nMapId = size > 0 ? static_cast<std::int8_t>(data[size - 1]) : 1;
   SaveMapImage image;

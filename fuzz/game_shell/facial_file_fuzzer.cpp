@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto block = std::make_unique<FacialDataBlock>();
   ParseFacialFile(data, size, block.get());
-  WriteFuzzFile("Hero.BFB", data, size);
+  HoldFuzzFile("Hero.BFB", data, size);
   if (LoadFacialData("Hero.qv4", block.get(), sizeof(FacialDataBlock), 1) == 1 &&
       std::strlen(block->szName) >= kFacialNameSize)
     __builtin_trap();

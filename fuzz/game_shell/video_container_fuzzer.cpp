@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFileWithId("video.vdc", data, size);
+  HoldFuzzFileWithId("video.vdc", data, size);
   std::int32_t count = 0;
   if (size >= 4) std::memcpy(&count, data, 4);
   BinkSdk player(BinkSetupRecord{1, kVideoFuzzNames, kIds});

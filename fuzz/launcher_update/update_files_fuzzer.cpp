@@ -1,39 +1,18 @@
 // Feeds the update's server files to their readers: "update.ini" (with a switch host set),
 // "filelist.ini" for an installed version named by the input, the version file, and the
 // 648-byte "patch.hat" record; then walks every file of the list through its name derivation.
-#include <stdlib.h>
-#include <unistd.h>
-
+// The files are served from memory.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
+#include "fuzz/base/fuzz_file.h"
 #include "launcher/update/game_file.h"
 #include "launcher/update/update_file.h"
 #include "launcher/update/update_log.h"
 
-namespace {
-
-std::string g_strUpdateFolder;
-
-void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
-  FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) abort();
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/update-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) abort();
-  g_strUpdateFolder = folder;
-  std::atexit([] { std::filesystem::remove_all(g_strUpdateFolder); });
+  SetUpFuzzFolder();
   return 0;
 }
 
@@ -45,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GameFile::Reset();
   switch (kind) {
     case 0:
-      WriteFile("update.ini", data, size);
+      HoldFuzzFile("update.ini", data, size);
       GameFile::SetSwitchServer(GF_SWITCH_UPDATE_INI, "10.0.0.1");
       GameFile::ParseUpdateIni("update.ini");
       break;
@@ -53,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // The first line of the input is the installed version file, the rest the list.
       std::size_t split = 0;
       while (split < size && data[split] != '\n') ++split;
-      WriteFile("zvhUpdateVersion.ini", data, split);
+      HoldFuzzFile("zvhUpdateVersion.ini", data, split);
       GameFile::ReadVersionIni();
       const std::size_t rest = split < size ? split + 1 : size;
-      WriteFile("filelist.ini", data + rest, size - rest);
+      HoldFuzzFile("filelist.ini", data + rest, size - rest);
       if (GameFile::InitFileList("filelist.ini", "filelist.ini")) {
         for (int i = 0; i < GameFile::GetFileCount(); ++i) {
           UpdateVerFile* file = GameFile::GetFile(i);
@@ -67,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 2:
-      WriteFile("zvhUpdateVersion.ini", data, size);
+      HoldFuzzFile("zvhUpdateVersion.ini", data, size);
       GameFile::ReadVersionIni();
       break;
     default: {

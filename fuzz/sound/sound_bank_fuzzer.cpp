@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("bank.bin", data, size);
+  HoldFuzzFile("bank.bin", data, size);
   std::uint32_t count = 0;
   if (size >= 4) std::memcpy(&count, data, 4);
   // The first entries, the last one the count names, one past it and an id from the input.

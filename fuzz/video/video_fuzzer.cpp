@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("fuzz.bik", data, size);
+  HoldFuzzFile("fuzz.bik", data, size);
   HBINK bink = BinkOpen("fuzz.bik", BINKPRELOADALL);
   if (!bink) return 0;
   // Keep each run small: pictures up to a quarter million pixels, a few frames.

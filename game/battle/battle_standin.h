@@ -55,6 +55,9 @@ class CCombatMenu {
   int MsgProc(UINT, WPARAM, LPARAM) { return 0; }
   void SetMemberDown(int nMember, int bStanding) { m_MemberShown.push_back({nMember, bStanding}); }
   void ShowCommandPanel(int b) { m_bCommandPanel = b; }
+  // The member's status panel shown as hurt (the grade applying an HP loss).
+  void ShowHurtPanel(int nMember) { m_HurtPanels.push_back(nMember); }
+  std::vector<int> m_HurtPanels;
   void RefreshCommands(int, int) { ++m_nRefreshes; }
   CombatVictory* GetVictoryWindow() { return &m_Victory; }
   void RefreshFormation() { ++m_nFormationRefreshes; }

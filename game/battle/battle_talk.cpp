@@ -509,7 +509,7 @@ void CombatDialog::TransformBoss(int a1, int nEffect) {
   const int nSlot = a1 / 1000, nManId = a1 % 1000;
   CombatCharacterControl* pChars = m_pCombat->GetCharacterControl();
   CombatControlClass* pControl = m_pCombat->GetCombatControl();
-  CombatCharacter* pOld = pChars ? pChars->FindCharacter(1, nSlot) : nullptr;
+  CombatCharacter* pOld = pChars ? pChars->FindCharacter(nSlot, 1) : nullptr;
   if (!pOld || !pControl || !g_pFightAreaDataClass) return;
   if (CombatCameraControl* pCamera = m_pCombat->GetCameraControl()) {
     CameraMoveCommand c;

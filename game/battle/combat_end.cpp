@@ -37,7 +37,7 @@ void CombatSetFlag(int n, bool bSet) {
 
 void CombatClass::CheckDownMembers() {
   auto inAction = [&](int n, int side) {
-    return m_pMartialArtControl && m_pMartialArtControl->IsMemberInAction(n, side);
+    return m_pMartialArtControl && m_pMartialArtControl->IsInAction(n, side);
   };
   for (int n = 1; n <= m_pPlayerTeam->nCount; ++n) {
     FightManStruct& m = m_pPlayerTeam->Man[n - 1];
@@ -102,7 +102,7 @@ int CombatClass::SetMemberDown(int nSide, int n) {
     if (c && m->bDownShown == 0) {
       m->bDownShown = 1;
       c->PlayAction(kCombatActionDown, 1);
-      c->StartFade(1);
+      c->StartFadeOut(1);
     }
     CheckFormation(1);
     if (m->pManInfo && g_GameDataHooks.pfnSetCollected)
@@ -111,7 +111,7 @@ int CombatClass::SetMemberDown(int nSide, int n) {
       m_pCombatMenu->GetVictoryWindow()->AddEnemySpoils(&m_pEnemyTeam->Spoils[n - 1], m);
   } else {
     CheckFormation(0);
-    if (c && !(m->bDownShown == 1 && c->GetCurrentAction() == kCombatActionDown)) {
+    if (c && !(m->bDownShown == 1 && c->GetNowAction() == kCombatActionDown)) {
       m->bDownShown = 1;
       c->PlayAction(kCombatActionDown, 1, 1);
     }
@@ -135,11 +135,11 @@ void CombatClass::ProcessEnemyRespawn() {
     if (m_CombatInfo.nSeconds - m.nDownTime < t.nRespawnDelay) continue;
     CombatCharacter* c = m_pCharacterControl ? m_pCharacterControl->GetCharacter(m.nCharacter) : nullptr;
     if (!c) continue;
-    if (m_pMartialArtControl) m_pMartialArtControl->EndActionsOf(n, 1);
+    if (m_pMartialArtControl) m_pMartialArtControl->EndActorProgress(n, 1), m_pMartialArtControl->EndTargetProgress(n, 1);
     CVector3 from = m_pCombatControl->GetFormationPosition(2, 2, 0);
     from.y = 0;
     c->SetPosition(from, 0, nullptr, 0, 0);
-    static const int kMoveParams[4] = {3, 2, 2, 1};
+    static const int kMoveParams[8] = {3, 2, 2, 1, 0, 0, 0, 0};
     c->SetPosition(m_pCombatControl->GetFormationPosition(1, t.nPosition[n - 1], 0), 3, kMoveParams, 0.1f, 1.0f);
     c->SetState(16);
     c->SetDirection(m_pCombatControl->GetFormationDirection(1, t.nPosition[n - 1], 0),
@@ -248,14 +248,14 @@ int CombatClass::CheckCombatEnd() {
 }
 
 int CombatClass::CheckAllDown(int* pnSide) {
-  if (m_pMartialArtControl && m_pMartialArtControl->IsPerforming(1)) return 0;
+  if (m_pMartialArtControl && m_pMartialArtControl->IsBusy(1)) return 0;
   if (m_CombatInfo.bForceDefeat) return *pnSide = 0, 1;
   int nFallen = 0;
   for (int n = 1; n <= m_pPlayerTeam->nCount; ++n) {
     const FightManStruct& m = m_pPlayerTeam->Man[n - 1];
     CombatCharacter* c = m_pCharacterControl ? m_pCharacterControl->GetCharacter(m.nCharacter) : nullptr;
     if (!c) continue;
-    if ((m.pRoleData && m.pRoleData->nHP <= 0) || c->GetCurrentAction() == kCombatActionDown || m.nState == 2) ++nFallen;
+    if ((m.pRoleData && m.pRoleData->nHP <= 0) || c->GetNowAction() == kCombatActionDown || m.nState == 2) ++nFallen;
   }
   if (nFallen < m_pPlayerTeam->nCount) {
     int nDown = 0;
@@ -265,7 +265,7 @@ int CombatClass::CheckAllDown(int* pnSide) {
     }
     if (nDown < m_pEnemyTeam->nCount) return 0;
     if (m_CombatInfo.bHoldEnd || m_pEnemyTeam->bRespawn) return 0;
-    if (m_pMartialArtControl && m_pMartialArtControl->HasQueued()) m_pMartialArtControl->ClearAllProgress();
+    if (m_pMartialArtControl && m_pMartialArtControl->HasProgress()) m_pMartialArtControl->ClearAllProgress();
     return *pnSide = 1, 1;
   }
   if (m_CombatInfo.bHoldEnd) return 0;

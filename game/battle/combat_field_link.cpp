@@ -49,6 +49,10 @@ class CombatFieldLink : public FieldBattleLink {
   void SetDebugBattle(int b) override { m_pCombat->SetDebugBattle(b); }
   void SetNoCombatants(int b) override { m_pCombat->SetNoCombatants(b); }
   void ResetCombatMenuGUI(MenuKestrel3D* p3D) override { m_pCombat->ResetCombatMenuGUI(p3D); }
+  // Before the first battle the battle object has no teams to look at.
+  int IsStatusOnSide(int nStatus, int nSide) override {
+    return m_pCombat->GetPlayerTeam() && m_pCombat->GetEnemyTeam() ? m_pCombat->IsStatusOnSide(nStatus, nSide) : 0;
+  }
 
  private:
   std::unique_ptr<EnemyScheduleClass> m_pRoster;

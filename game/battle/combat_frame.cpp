@@ -169,7 +169,7 @@ void CombatClass::ProcessFightFrame() {
     const int r = m_pCombatDialog->CheckTalk();
     if (r & 1) {
       if (m_pCombatMenu) m_pCombatMenu->ShowCommandPanel(0);
-      if (!(m_pMartialArtControl && m_pMartialArtControl->IsPerforming(1))) {
+      if (!(m_pMartialArtControl && m_pMartialArtControl->IsBusy(1))) {
         m_CombatInfo.nState = kCombatStateTalk;
         ResetInput(1);
       }

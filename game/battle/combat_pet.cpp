@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kPetActionEnter = 17;
 constexpr int kPetActionExit = 18;
-constexpr int kPetFlagExitEnded = 2;
-constexpr int kPetFlagEnterEnded = 4;
+// The exit holds its last frame; the entrance has played to its end.
+constexpr int kPetFlagExitEnded = kFightManHeld;
+constexpr int kPetFlagEnterEnded = kFightManReachedEnd;
 constexpr int kPetTeamStatus = 44;
 
 int PetRoleId(int n) {
@@ -45,7 +46,7 @@ void CombatClass::ClearPetData() {
 RoleManClass* CombatClass::GetPetRole() { return m_pCombatDataProcess ? m_pCombatDataProcess->GetFightingPet() : nullptr; }
 
 int CombatClass::IsPetActing() {
-  return m_pMartialArtControl && m_pMartialArtControl->IsMemberInAction(kFightPetEntry, kFightSideExtra) ? 1 : 0;
+  return m_pMartialArtControl && m_pMartialArtControl->IsInAction(kFightPetEntry, kFightSideExtra) ? 1 : 0;
 }
 
 void CombatClass::ClampGaugeSpeed(int* pnSpeed, int nAttribute) {
@@ -163,7 +164,7 @@ void CombatClass::ProcessPet() {
       m_nPetEnterStep = 2;
       break;
     case 2:
-      if (c->GetActionFlags() & kPetFlagEnterEnded) m_nPetEnterStep = 3;
+      if (c->GetNowActionFlags() & kPetFlagEnterEnded) m_nPetEnterStep = 3;
       break;
     case 3:
       c->SetRemoved(0);
@@ -189,7 +190,7 @@ void CombatClass::ProcessPet() {
       m_nPetLeaveStep = 2;
       break;
     case 2:
-      if (c->GetActionFlags() & kPetFlagExitEnded) m_nPetLeaveStep = 3;
+      if (c->GetNowActionFlags() & kPetFlagExitEnded) m_nPetLeaveStep = 3;
       break;
     case 3:
       c->Show(1, 0);

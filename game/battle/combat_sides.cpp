@@ -132,7 +132,7 @@ int CombatClass::SummonAct(int nMember, int nArt, int nLevel, int bHidden) {
   c->Show(bHidden ? 1 : 0, 1);
   c->SetFormationSlot(e.nSlot);
   c->SetMemberIndex(nMember);
-  if (!m_pMartialArtControl || m_pMartialArtControl->IsMemberInAction(nMember, 2)) return 1;
+  if (!m_pMartialArtControl || m_pMartialArtControl->IsInAction(nMember, 2)) return 1;
   MartialArtLevelStruct* pArt = g_pMartialArtTableClass ? g_pMartialArtTableClass->GetMartialArtData(nArt, nLevel) : nullptr;
   if (!pArt) return 1;
   auto pRecord = std::make_unique<CombatProgressData>();
@@ -141,7 +141,9 @@ int CombatClass::SummonAct(int nMember, int nArt, int nLevel, int bHidden) {
   pRecord->AttackCount = 1;
   pRecord->AttackIndex[0] = nMember;
   pRecord->AttackMan[0] = e.nSlot;
-  if (!m_pMartialArtControl->ChooseTargets(pRecord.get(), pArt->nCategory)) return 1;
+  // Area patterns answer 0 but write their targets: a record goes out when it has any.
+  m_pMartialArtControl->SelectTargets(pRecord.get(), pArt->nCategory);
+  if (pRecord->TargetCount < 1) return 1;
   pRecord->Kind = kCombatKindMartialArt;
   pRecord->ActionID = nArt;
   pRecord->pMartialArt = pArt;
@@ -257,7 +259,7 @@ int CombatClass::RemoveMemberAt(int nSide, int nSlot) {
   for (int i = 0; i < nCount && k < 0; ++i)
     if (pPositions[i] == nSlot) k = i;
   if (k < 0 || !m_pCharacterControl) return 0;
-  CombatCharacter* c = m_pCharacterControl->FindCharacter(nSide, nSlot);
+  CombatCharacter* c = m_pCharacterControl->FindCharacter(nSlot, nSide);
   if (!c) return 0;
   m_pCharacterControl->DeleteCharacter(pMen[k].nCharacter);
   for (int i = k; i + 1 < nCount; ++i) {

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "game/battle/combo_counter.h"
 #include "game/battle/stage/combat_progress_data.h"
 
 class CombatClass;
 class CombatControlClass;
+class CombatCharacter;
 class CombatCharacterControl;
 class CFloatingNum;
 class CombatDataProcessClass;
@@ -49,6 +51,21 @@ class GradeClass {
   int GetStatusDefenceRate(CombatProgressData* r);
   int GetCounterRate(CombatProgressData* r);
 
+  // The hit display and the results (grade_hits.cpp). ProcessHitTargets shows the pending
+  // hits (with bOneHit only the first of each result) over their characters, plays hurt
+  // reactions, counts combos and lets guards and combo scaling change the hits; 1 when
+  // something was shown. The totals change HP and MP once per action; a fallen enemy goes down
+  // with its rewards, a revival art stands a fallen member up.
+  int ProcessHitTargets(CombatProgressData* r, int bOneHit);
+  void ApplyHpTotals(CombatProgressData* r);
+  void ApplyMpTotals(CombatProgressData* r);
+  static void ClampHpMp(FightManStruct* pMan);
+  // After a player-team action, for each actor: ability, pet and equipment regeneration.
+  void RegenAfterAction(CombatProgressData* r);
+  void PetRegenAfterAction(CombatProgressData* r);
+  void EquipRegenAfterAction(CombatProgressData* r);
+  ComboCounter* GetComboCounter() { return &m_Combo; }
+
   // The percent that a pet skill 1 leaves of an attack's or an item's damage (100 without it).
   int GetPetDamagePercent(CombatProgressData* r);
 
@@ -75,6 +92,15 @@ class GradeClass {
   // The target team's formation modifier of a hit chance (member number n).
   int FormationHitRate(int nSide, int nIndex, int nChance) const;
   int ActorsArePlayers(const CombatProgressData* r) const { return r->AttackSide == 0; }
+  void ShowHit(const CombatProgressData* r, GradeResult& t, GradeHit& h, CombatCharacter* c, const CVector3& pos);
+  void ShowActorHit(const GradeHit& h, const CVector3& pos, int nStyle);
+  void ShowMark(const CVector3& pos, int nStyle);
+  int GuardLevel(const FightManStruct* m) const;
+  int* ActionState(int nSide, int nIndex) const;
+  void MarkStruck(FightManStruct* m) const;
+  void FallEnemy(FightManStruct* m, int nIndex);
+  // Adds a capped gain to the actor's HP and MP and shows each nonzero one over its character.
+  void GiveRegen(int nIndex, int nHp, int nMp);
 
   CombatControlClass* m_pControl;
   CombatClass* m_pCombat = nullptr;
@@ -93,4 +119,5 @@ class GradeClass {
   // bonuses change it, never the table.
   alignas(8) std::int32_t m_ArtWords[26]{};
   MartialArtLevelStruct* m_pArt = nullptr;
+  ComboCounter m_Combo;
 };

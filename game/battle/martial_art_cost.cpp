@@ -1,8 +1,8 @@
 #include "game/battle/martial_art_cost.h"
 
-#include "game/battle/combat_class.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_man.h"
+#include "game/field/people_class.h"
 
 int GetMartialArtUseMP(const RoleManClass* pRole, const MartialArtLevelStruct* pArt) {
   if (!pRole || !pArt) return 0;
@@ -23,8 +23,8 @@ int GetMartialArtUseMP(const RoleManClass* pRole, const MartialArtLevelStruct* p
       (pArt->nMartialArtId == a || pArt->nMartialArtId == b || pArt->nMartialArtId == c))
     nCost = nCost * q / 100;
   int s = 0, p = 0;
-  if (pRole->GetAbilityData119(&s, &p) && p != 100 && g_pCombat && g_pCombat->GetPlayerTeam() &&
-      g_pCombat->IsStatusOnSide(s, 0))
+  // The party side's statuses are asked through the field, which owns the battle object.
+  if (pRole->GetAbilityData119(&s, &p) && p != 100 && g_pPeople && g_pPeople->IsStatusOnSide(s))
     nCost = nCost * p / 100;
   pRole->ScaleByItemEffect30(&nCost);
   return nCost < 1 ? 1 : nCost;

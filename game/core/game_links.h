@@ -45,6 +45,9 @@ struct GameLinks {
   void (*pfnOpenMainMenu)(PeopleClass* pPeople) = nullptr;
   // Autosave slot nSlot (0..3) written for the field (where the main menu's autosave forwards).
   void (*pfnWriteAutoSave)(PeopleClass* pPeople, int nSlot) = nullptr;
+  // The developer tools: their step after the field drew its main layer (draw group 0), run
+  // while debug flag 0x200 is set.
+  void (*pfnFieldDebugStep)() = nullptr;
 };
 
 extern GameLinks g_GameLinks;

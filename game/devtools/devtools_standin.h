@@ -38,3 +38,10 @@ inline void DeveloperPrompt2() {
   LogStandInMade("DeveloperPrompt2");
   ++g_DeveloperPromptsOpened;
 }
+
+// The developer step after the field's main layer (debug flag 0x200): counted.
+inline int g_nFieldDebugSteps = 0;
+inline void FieldDebugStep() {
+  LogStandInMade("FieldDebugStep");
+  ++g_nFieldDebugSteps;
+}

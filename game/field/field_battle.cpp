@@ -4,7 +4,6 @@
 #include "game/field/field_battle.h"
 
 #include "base/core/clock.h"
-#include "base/device/wq_graphics.h"
 #include "base/sound/qk_sound.h"
 #include "engine/core/ks_mem_sys.h"
 #include "game/core/frame_end.h"
@@ -104,8 +103,9 @@ void PeopleClass::StartBattle(MenuKestrel3D* pMenu3D) {
     StopAllSampleSounds();
     KSMemResetHeap(kFieldBattleHeap);
     KSMemResetHeap(kFieldBufferHeap);
-    // The field without its interface (the stand-in's field draws black), under the fader.
-    if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
+    // The field without its interface, under the fader.
+    m_Redraw = 1;
+    RenderSmallMap(0);
     if (g_GameLinks.pfnPlayFullScreenEffect) g_GameLinks.pfnPlayFullScreenEffect(0);
     m_pFieldBattle->StartCombat(pMenu3D);
     m_iFieldMusic = g_GameState.CurrentMusic;
@@ -140,6 +140,7 @@ void PeopleClass::EndBattle() {
   RemoveFightEnemy();
   g_GameState.GameMode = m_iReturnMode;
   ClearInputBlock();
+  RenderSmallMap(1);
   if (m_iFieldMusic > 0) PlayMusicTrack(m_iFieldMusic, -1, 1);
   if (m_pFieldBattle) m_pFieldBattle->AfterBattle();
   RestartIdleTimers();

@@ -40,6 +40,9 @@ class FieldBattleLink {
   virtual void SetDebugBattle(int b) = 0;
   virtual void SetNoCombatants(int b) = 0;
   virtual void ResetCombatMenuGUI(MenuKestrel3D* pMenu3D) = 0;
+  // Side 0 (players) or 1 carries the status (the battle's own statuses included); 0 while
+  // no battle is set up.
+  virtual int IsStatusOnSide(int nStatus, int nSide) = 0;
 };
 
 // Made by the battle layer; null leaves the field without battles.

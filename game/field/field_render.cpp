@@ -13,6 +13,7 @@
 #include "base/text/fonts.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/data_library.h"
+#include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
 #include "game/core/shell_globals.h"
@@ -25,6 +26,7 @@
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/panels/general_menu.h"
 #include "game/gui/windows/bubble_manager.h"
+#include "game/gui/windows/menu_select.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/datalib/default_data_class.h"
 
@@ -33,7 +35,8 @@ namespace {
 constexpr int kNameTagLeftPiece = 72, kNameTagMiddlePiece = 73, kNameTagRightPiece = 74;
 constexpr int kNameTagFont = 13;
 constexpr int kPreviewCornerPiece = 84;
-constexpr DWORD kDebugShowDrawGroups = 0x8000000;
+constexpr DWORD kDebugShowDrawGroups = 0x8000000;  // display switch: the draw-group labels
+constexpr DWORD kDebugStepAfterMainLayer = 0x200;   // debug flag: the developer step after group 0
 constexpr D3DCOLOR kFlashColour = 0x64FFFFFF;
 
 bool FieldPanelSize(int nPanel, int* pnWidth, int* pnHeight) {
@@ -92,7 +95,10 @@ int PeopleClass::RenderSmallMap(int bWithUI) {
   // 5. to 8. Ground objects, the draw groups and the cover copies.
   DrawGroundObjects();
   BuildDrawGroups();
-  if (m_DrawGroup[0].nCount) DrawGroup(0);
+  if (m_DrawGroup[0].nCount) {
+    DrawGroup(0);
+    if ((g_DebugFlags & kDebugStepAfterMainLayer) && g_GameLinks.pfnFieldDebugStep) g_GameLinks.pfnFieldDebugStep();
+  }
   for (int g = 1; g < kDrawGroupCount; ++g)
     if (m_DrawGroup[g].nCount) {
       DrawGroup(g);
@@ -102,9 +108,12 @@ int PeopleClass::RenderSmallMap(int bWithUI) {
   // 9. Top layer, objects, marks, flagged extra people.
   if (m_pMap) m_pMap->DrawTopLayer();
   DrawOverObjects();
-  // 10. and 11.
-  DrawInterface();
-  if (bWithUI) FlashStep();
+  // 10. and 11. The interface and the flash step only when asked for (the picture under the
+  // battle's fader and under a notice has neither).
+  if (bWithUI) {
+    DrawInterface();
+    FlashStep();
+  }
   m_Redraw = 0;
   return 1;
 }
@@ -172,7 +181,7 @@ void PeopleClass::BuildDrawGroups() {
 void PeopleClass::DrawGroup(int g) {
   const DrawGroupStruct& group = m_DrawGroup[g];
   for (int i = 0; i < group.nCount; ++i) group.pMen[i]->Show();
-  if (!(g_DebugFlags & kDebugShowDrawGroups) || !g_pFonts) return;
+  if (!(g_DebugShowFlags & kDebugShowDrawGroups) || !g_pFonts) return;
   static const DWORD kGroupColours[kDrawGroupCount] = {0xFFFFFF, 0xFF4040, 0x40FF40, 0x4080FF, 0xFFFF40};
   int vx = 0, vy = 0;
   if (m_pMap) m_pMap->GetViewOrigin(&vx, &vy);
@@ -243,6 +252,8 @@ void PeopleClass::DrawInterface() {
     if (m_iHoverLinkKind) m_pMap->DrawHoverName(m_iHoverLinkKind, m_iHoverLinkTarget);
   }
   if (m_bFieldInput == 1 && m_iFieldState == 0 && g_pBubbleManager) g_pBubbleManager->Render();
+  // The map toolbar with its tool tip.
+  if (g_pMenuSelect) g_pMenuSelect->GetToolBar().Draw();
   DrawPreviewMap();
 }
 

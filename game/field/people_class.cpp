@@ -271,6 +271,10 @@ void PeopleClass::ResetCombatMenuGUI(MenuKestrel3D* p) {
   if (m_pFieldBattle) m_pFieldBattle->ResetCombatMenuGUI(p);
 }
 
+int PeopleClass::IsStatusOnSide(int nStatus) {
+  return m_pFieldBattle ? m_pFieldBattle->IsStatusOnSide(nStatus, 0) : 0;
+}
+
 // ---- Party forwarders ----
 
 RoleManGroupClass* PeopleClass::PartyGroup() const {
@@ -308,8 +312,17 @@ bool PeopleClass::IsLeadRoleBusy() {
   RoleManGroupClass* g = PartyGroup();
   return g && g->NowRoleIsWalking();
 }
+void PeopleClass::ProcessTeam() {
+  if (RoleManGroupClass* g = PartyGroup()) g->ProcessTeamMan();
+}
 void PeopleClass::RegenerateTeam() {
   if (RoleManGroupClass* g = PartyGroup()) g->RegenerateTeamMan();
+}
+int PeopleClass::ShowTeamNotice() {
+  RoleManGroupClass* g = PartyGroup();
+  const int nShown = g ? g->ShowGetNotice() : 0;
+  if (nShown) m_dwFieldFlags |= kFieldSkipFlash;
+  return nShown;
 }
 
 // ---- Calls later field issues build ----

@@ -126,6 +126,9 @@ class PeopleClass {
   // The schedule entry a scripted walk follows (group, 1-based index), or null.
   const ScheduleDataStruct* GetPathRecord(int nGroup, int nIndex) const;
   void ResetCombatMenuGUI(MenuKestrel3D* p);
+  // The martial-art cost's question: does the party side of the running battle carry the
+  // status (the battle's side test, side 0)? 0 without a battle object or a battle.
+  int IsStatusOnSide(int nStatus);
   Dialog* GetDialog() { return m_pDialog; }
   AutoDialog* GetAutoDialog() { return m_pAutoDialog; }
   Narrate* GetNarrate() { return m_pNarrate; }
@@ -143,7 +146,13 @@ class PeopleClass {
   bool LeadRoleTalkToMan(ManClass* pMan);
   bool LeadRoleWalkToObject(ManClass* pMan);
   bool IsLeadRoleBusy();
+  // The three team updates: the party's update of the men update (every 25 ms step), the
+  // members' HP and MP regeneration, and the kept reward notice drawn again over the field
+  // (its answer; a drawn notice sets bit 0 of m_dwFieldFlags: the field's next flash step is
+  // skipped).
+  void ProcessTeam();
   void RegenerateTeam();
+  int ShowTeamNotice();
 
   // ---- Characters (people_lists.cpp) ----
   // A man for a schedule record: its list position (index + 1), 0 when none was made.

@@ -14,7 +14,7 @@
 #include "engine/render/kestrel_dx.h"
 #include "game/core/game3d_config.h"
 #include "game/data/game_data_hooks.h"
-#include "game/field3d/avatar_standin.h"
+#include "game/field3d/avatar.h"
 #include "game/field3d/field3d_handle.h"
 
 int g_iMapOffsetX = 0;

@@ -15,7 +15,7 @@
 #include "engine/effects/ks_fx_object.h"
 #include "engine/effects/ks_fx_sphere_ext.h"
 #include "engine/effects/ks_fx_sword.h"
-#include "game/field3d/avatar_standin.h"
+#include "game/field3d/avatar.h"
 #include "game/field3d/facial_data.h"
 #include "game/field3d/field3d_handle.h"
 #include "game/field3d/ks_rc_manager.h"

@@ -29,6 +29,7 @@
 #include "game/mainmenu/menu_equipment.h"
 #include "game/mainmenu/menu_hot_key.h"
 #include "game/mainmenu/menu_item_use.h"
+#include "game/mainmenu/menu_magic_bag.h"
 #include "game/mainmenu/menu_mission.h"
 #include "game/mainmenu/menu_pet_data.h"
 #include "game/mainmenu/menu_role_data.h"
@@ -115,7 +116,8 @@ constexpr MainMenuPageGroup kMainMenuPageGroups[] = {
      sizeof(MenuItemUSe)},
     {"Equipment", kMainMenuEquipment, "AllocateClass MenuEquipment Error", MakeMainMenuPage<MenuEquipment>,
      sizeof(MenuEquipment)},
-    {"MagicBag", kMainMenuMagicBag, "AllocateClass MenuMagicBag Error", nullptr, 0},
+    {"MagicBag", kMainMenuMagicBag, "AllocateClass MenuMagicBag Error", MakeMainMenuPage<MenuMagicBag>,
+     sizeof(MenuMagicBag)},
     {"MartialUse", kMainMenuMartialUse, "AllocateClass MenuUseMartial Error", MakeMainMenuPage<MenuUseMartial>,
      sizeof(MenuUseMartial)},
     {"MartialStudy", kMainMenuStudyMartial, "AllocateClass MenuStudyMartial Error",

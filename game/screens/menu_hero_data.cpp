@@ -9,6 +9,7 @@
 #include "game/core/gui_mouse.h"
 #include "game/data/role_man.h"
 #include "game/gui/panels/general_menu.h"
+#include "game/screens/old_page_shade.h"
 #include "platform/datalib/default_message.h"
 
 namespace {
@@ -48,105 +49,90 @@ void MenuHeroData::Open() {
   if (!m_pStatus) ExitGameReport(__FILE__, __LINE__, "MenuHeroData StatusSurface Error", 0);
   const WORD wBlack = 0;
   FillSurfaceColor(m_pStatus, &wBlack);
-  DrawStatus();
 }
 
 void MenuHeroData::Close() {
   if (m_pStatus) ReleaseTrackedSurface(m_pStatus);
   m_pStatus = nullptr;
-  ReleaseCards();
-}
-
-void MenuHeroData::ReleaseCards() {
-  for (HeroDataRecord& r : m_Records) {
-    if (r.pCard) ReleaseTrackedSurface(r.pCard);
-    if (r.pTintedCard) ReleaseTrackedSurface(r.pTintedCard);
-    r.pCard = r.pTintedCard = nullptr;
-  }
+  for (HeroDataRecord& r : m_Records) r.bCard = 0;
 }
 
 void MenuHeroData::Render() {
   CQKSurface* pTarget = m_pTarget ? m_pTarget : GetBackSurface();
   int x = 0, y = 0;
-  if (!m_pStatus || !pTarget || !g_pGeneralMenu || !g_pGeneralMenu->GetPanelPosition(kHeroStatusPanel, &x, &y)) return;
-  BltSurface(m_pStatus, pTarget, x, y, 1);
+  if (!pTarget || !g_pGeneralMenu || !g_pGeneralMenu->GetPanelPosition(kHeroStatusPanel, &x, &y)) return;
+  if (m_pStatus) BltSurface(m_pStatus, pTarget, x, y, 1);
+  DrawStatus(pTarget, x, y);
+  DrawCards(pTarget);
 }
 
 void MenuHeroData::Refresh() {
-  ReleaseCards();
-  for (HeroDataRecord& r : m_Records) r.bRedraw = 1;
-  int w = 0, h = 0;
-  if (g_pGeneralMenu) g_pGeneralMenu->GetPanelSize(kHeroCardPanel, &w, &h);
-  const int n = GetHeroCount();
-  for (int i = 0; i < n; ++i) {
-    if (!m_pHeroes[i] || GetPortraitFrame(m_pHeroes[i]->GetManID()) < 0) continue;
-    HeroDataRecord& r = m_Records[i];
-    r.pCard = w > 0 && h > 0 ? CreateTrackedSurface(w, h, 0, 1, 0, __FILE__, __LINE__) : nullptr;
-    if (!r.pCard) ExitGameReport(__FILE__, __LINE__, "AllocateClass HeroData Surface", 4);
-    r.pTintedCard = CreateTrackedSurface(w, h, 0, 1, 0, __FILE__, __LINE__);
-    if (!r.pTintedCard) ExitGameReport(__FILE__, __LINE__, "AllocateClass HeroData MixSurface", 4);
-  }
-  DrawCardSurfaces();
-  DrawStatus();
+  for (HeroDataRecord& r : m_Records) r = HeroDataRecord{}, r.bRedraw = 1;
+  PlaceCards();
 }
 
-void MenuHeroData::DrawCardSurfaces() {
+void MenuHeroData::PlaceCards() {
   if (!g_pGeneralMenu) return;
-  int nCardX = 0, nCardY = 0, nPortraitW = 0, nPortraitH = 0;
+  int nCardX = 0, nCardY = 0;
   g_pGeneralMenu->GetPanelPosition(kHeroCardPanel, &nCardX, &nCardY);
-  g_pGeneralMenu->GetPanelSize(kHeroPortraitPanel, &nPortraitW, &nPortraitH);
   const int n = GetHeroCount();
   for (int i = 0; i < n; ++i) {
     HeroDataRecord& r = m_Records[i];
     const RoleManClass* pHero = m_pHeroes[i];
-    if (!pHero || !r.pCard || !r.pTintedCard) continue;
+    if (!pHero || GetPortraitFrame(pHero->GetManID()) < 0) continue;
     r.pszName = pHero->GetName();
     r.nManID = pHero->GetManID();
     r.nCardX = nCardX + kHeroDataCardStep * i;
     r.nCardY = nCardY;
-    const WORD wKey = r.pCard->GetColorKey();
-    FillSurfaceColor(r.pCard, &wKey);
-    g_pGeneralMenu->ShowPanelAt(0, 0, kHeroCardPanel, r.pCard);
-    if (g_pMainText) g_pMainText->SetTarget(kHeroTextTargetSurface, r.pCard);
-    g_pGeneralMenu->ShowFrameOffset(0, -nPortraitH, GetPortraitFrame(r.nManID), kHeroPortraitPanel, r.pCard);
-    if (r.pszName && *r.pszName && g_pMainText) g_pMainText->ShowItemMsg(kHeroNameText, r.pszName);
-    BltSurface(r.pCard, r.pTintedCard, 0, 0, 0);
-    MixSurfaceColor(r.pTintedCard, 1, 0, 0, 0, kHeroTintLevel);
+    r.bCard = 1;
     r.bRedraw = 0;
   }
-  if (g_pMainText) g_pMainText->SetTarget(kHeroTextTargetBack, nullptr);
 }
 
-void MenuHeroData::DrawStatus() {
-  if (!m_pStatus || !g_pGeneralMenu) return;
-  g_pGeneralMenu->ShowPanelAt(0, 0, kHeroStatusPanel, m_pStatus);
-  for (int nPanel : {818, 146, 147}) g_pGeneralMenu->ShowMenuPanel(nPanel, m_pStatus);
+void MenuHeroData::DrawStatus(CQKSurface* pTarget, int x, int y) {
+  GeneralMenu& menu = *g_pGeneralMenu;
+  menu.ShowPanelAt(x, y, kHeroStatusPanel, pTarget);
+  for (int nPanel : {818, 146, 147}) menu.ShowPanelOffset(x, y, nPanel, pTarget);
   int x146 = 0, y146 = 0;
-  g_pGeneralMenu->GetPanelPosition(146, &x146, &y146);
-  for (int row = 0; row < 5; ++row) g_pGeneralMenu->ShowPanelOffset(x146, y146 + 30 * row, 148, m_pStatus);
+  menu.GetPanelPosition(146, &x146, &y146);
+  for (int row = 0; row < 5; ++row) menu.ShowPanelOffset(x + x146, y + y146 + 30 * row, 148, pTarget);
   if (!g_pMainText) return;
-  g_pMainText->SetTarget(kHeroTextTargetSurface, m_pStatus);
-  for (int n = 143; n <= 148; ++n) g_pMainText->ShowItemMsg(n);
+  g_pMainText->SetTarget(kHeroTextTargetSurface, pTarget);
+  for (int n = 143; n <= 148; ++n) g_pMainText->ShowItemMsgBy(x, y, n);
   if (m_nSelected >= 0 && m_nSelected < GetHeroCount() && m_pHeroes[m_nSelected]) {
     const RoleManClass* pHero = m_pHeroes[m_nSelected];
     const char* pszText = g_pDefaultMessage ? g_pDefaultMessage->GetString(pHero->GetManID() + kHeroDescriptionBase) : nullptr;
-    if (pszText) g_pMainText->ShowItemMsgInBox(0, 0, 154, 20, 3, pszText);
+    if (pszText) g_pMainText->ShowItemMsgInBox(x, y, 154, 20, 3, pszText);
     if (const RoleDataStruct* pData = pHero->GetRoleData()) {
-      g_pMainText->ShowItemMsg(142, pData->nLevel);
-      for (int a = 0; a < kRoleAttributes; ++a) g_pMainText->ShowItemMsg(149 + a, pData->nAttr[a]);
+      g_pMainText->ShowItemMsgBy(x, y, 142, pData->nLevel);
+      for (int a = 0; a < kRoleAttributes; ++a) g_pMainText->ShowItemMsgBy(x, y, 149 + a, pData->nAttr[a]);
     }
   }
   g_pMainText->SetTarget(kHeroTextTargetBack, nullptr);
 }
 
 void MenuHeroData::DrawCards(CQKSurface* pSurface) {
-  if (!pSurface) return;
+  if (!pSurface || !g_pGeneralMenu) return;
+  GeneralMenu& menu = *g_pGeneralMenu;
+  int nPortraitW = 0, nPortraitH = 0;
+  menu.GetPanelSize(kHeroPortraitPanel, &nPortraitW, &nPortraitH);
+  if (g_pMainText) g_pMainText->SetTarget(kHeroTextTargetSurface, pSurface);
   const int n = GetHeroCount();
   for (int i = 0; i < n; ++i) {
     const HeroDataRecord& r = m_Records[i];
-    CQKSurface* pCard = i == m_nSelected ? r.pCard : r.pTintedCard;
-    if (pCard) BltSurface(pCard, pSurface, r.nCardX, r.nCardY, 1);
+    if (!r.bCard) continue;
+    menu.ShowPanelAt(r.nCardX, r.nCardY, kHeroCardPanel, pSurface);
+    menu.ShowFrameOffset(r.nCardX, r.nCardY - nPortraitH, GetPortraitFrame(r.nManID), kHeroPortraitPanel, pSurface);
+    const bool bTinted = i != m_nSelected;
+    if (bTinted) ShadeOldPagePanel(r.nCardX, r.nCardY, kHeroCardPanel, kHeroTintLevel);
+    if (r.pszName && *r.pszName && g_pMainText) {
+      // Texts are drawn last, over every panel: a tinted card's name is dimmed to match.
+      if (bTinted) TextMsgClass::SetTextAlpha(255 - kHeroTintLevel);
+      g_pMainText->ShowItemMsgBy(r.nCardX, r.nCardY, kHeroNameText, r.pszName);
+      TextMsgClass::ResetTextAlpha();
+    }
   }
+  if (g_pMainText) g_pMainText->SetTarget(kHeroTextTargetBack, nullptr);
 }
 
 void MenuHeroData::PlaceCursorOnCard() {

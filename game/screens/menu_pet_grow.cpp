@@ -10,6 +10,7 @@
 #include "game/data/martial_art_table.h"
 #include "game/data/role_man.h"
 #include "game/gui/panels/general_menu.h"
+#include "game/screens/old_page_shade.h"
 
 namespace {
 
@@ -93,7 +94,6 @@ void MenuPetGrow::Open() {
   const WORD wBlack = 0;
   FillSurfaceColor(m_pStatus, &wBlack);
   FillSurfaceColor(m_pGrowth, &wBlack);
-  if (g_pGeneralMenu) g_pGeneralMenu->ShowPanelAt(0, 0, kPetGrowStatusPanel, m_pStatus);
 }
 
 void MenuPetGrow::Close() {
@@ -101,81 +101,71 @@ void MenuPetGrow::Close() {
   if (m_pStatus) ReleaseTrackedSurface(m_pStatus);
   if (m_pGrowth) ReleaseTrackedSurface(m_pGrowth);
   m_pStatus = m_pGrowth = nullptr;
-  ReleaseCards();
-}
-
-void MenuPetGrow::ReleaseCards() {
-  for (PetGrowRecord& r : m_Records) {
-    if (r.pCard) ReleaseTrackedSurface(r.pCard);
-    if (r.pTintedCard) ReleaseTrackedSurface(r.pTintedCard);
-    r.pCard = r.pTintedCard = nullptr;
-  }
+  for (PetGrowRecord& r : m_Records) r.bCard = 0;
 }
 
 void MenuPetGrow::Refresh(int nMode) {
-  ReleaseCards();
   m_nSkillEntry = 0;
-  for (PetGrowRecord& r : m_Records) r.bRedraw = 1;
-  int x = 0, y = 0, w = 0, h = 0;
-  PetGrowPanelRect(kPetGrowCardPanel, &x, &y, &w, &h);
-  const int n = GetPetCount();
-  for (int i = 0; i < n; ++i) {
-    if (!m_pPets[i] || GetPortraitFrame(m_pPets[i]->GetManID()) < 0) continue;
-    PetGrowRecord& r = m_Records[i];
-    r.pCard = w > 0 && h > 0 ? CreateTrackedSurface(w, h, 0, 1, 0, __FILE__, __LINE__) : nullptr;
-    if (!r.pCard) ExitGameReport(__FILE__, __LINE__, "AllocateClass RoleData Surface", 4);
-    r.pTintedCard = CreateTrackedSurface(w, h, 0, 1, 0, __FILE__, __LINE__);
-    if (!r.pTintedCard) ExitGameReport(__FILE__, __LINE__, "AllocateClass RoleData MixSurface", 4);
-  }
-  m_nMode = static_cast<unsigned char>(nMode ? 1 : 0);
-  DrawCards();
-  if (!m_pStatus || !g_pGeneralMenu) return;
-  if (m_nMode == 0) {
-    g_pGeneralMenu->ShowPanelAt(0, 0, kPetGrowStatusPanel, m_pStatus);
-    return;
-  }
-  // The screen as it is now stays behind the page until the next refresh.
-  if (CQKSurface* pWork = GetWorkSurface(); pWork && m_pGrowth) StretchCopySurface(pWork, m_pGrowth);
-  g_pGeneralMenu->ShowPanelAt(0, 0, kPetGrowGrowthPanel, m_pStatus);
-  g_pGeneralMenu->ShowMenuPanel(354, m_pStatus);
-  g_pGeneralMenu->ShowMenuPanel(355, m_pStatus);
-  if (g_pMainText) {
-    g_pMainText->SetTarget(2, m_pStatus);
-    g_pMainText->ShowItemMsg(368);
-    g_pMainText->ShowItemMsg(369);
-    g_pMainText->SetTarget(1, nullptr);
-  }
-}
-
-void MenuPetGrow::DrawCards() {
-  if (!g_pGeneralMenu) return;
-  int nCardX = 0, nCardY = 0, w = 0, h = 0, nPortraitW = 0, nPortraitH = 0;
+  for (PetGrowRecord& r : m_Records) r = PetGrowRecord{}, r.bRedraw = 1;
+  int nCardX = 0, nCardY = 0, w = 0, h = 0;
   PetGrowPanelRect(kPetGrowCardPanel, &nCardX, &nCardY, &w, &h);
-  g_pGeneralMenu->GetPanelSize(kPetGrowPortraitPanel, &nPortraitW, &nPortraitH);
   const int n = GetPetCount();
   for (int i = 0; i < n; ++i) {
     PetGrowRecord& r = m_Records[i];
     const RoleManClass* pPet = m_pPets[i];
-    if (!pPet || !r.pCard || !r.pTintedCard) continue;
+    if (!pPet || GetPortraitFrame(pPet->GetManID()) < 0) continue;
     r.pszName = pPet->GetName();
     r.nManID = pPet->GetManID();
     r.nCardX = nCardX + kPetGrowCardStep * i;
     r.nCardY = nCardY;
-    const WORD wKey = r.pCard->GetColorKey();
-    FillSurfaceColor(r.pCard, &wKey);
-    g_pGeneralMenu->ShowPanelAt(0, 0, m_nMode ? kPetGrowGrowthCardPanel : kPetGrowCardPanel, r.pCard);
-    g_pGeneralMenu->ShowFrameOffset(0, -nPortraitH, GetPortraitFrame(r.nManID), kPetGrowPortraitPanel, r.pCard);
-    if (g_pMainText && r.pszName && *r.pszName) {
-      g_pMainText->SetTarget(2, r.pCard);
-      g_pMainText->ShowItemMsg(kPetGrowNameText, r.pszName);
-      g_pMainText->SetTarget(1, nullptr);
-    }
-    if (g_pProcessManData && g_pProcessManData->IsEntryMarked(pPet->GetRoleData(), 1))
-      g_pGeneralMenu->ShowMenuPanel(kPetGrowMarkPanel, r.pCard);
-    BltSurface(r.pCard, r.pTintedCard, 0, 0, 0);
-    MixSurfaceColor(r.pTintedCard, 1, 0, 0, 0, kPetGrowTintLevel);
+    r.bMarked = g_pProcessManData && g_pProcessManData->IsEntryMarked(pPet->GetRoleData(), 1) ? 1 : 0;
+    r.bCard = 1;
     r.bRedraw = 0;
   }
+  m_nMode = static_cast<unsigned char>(nMode ? 1 : 0);
+  // The screen as it is now stays behind the page until the next refresh.
+  if (CQKSurface* pWork = GetWorkSurface(); m_nMode == 1 && pWork && m_pGrowth) StretchCopySurface(pWork, m_pGrowth);
+}
+
+void MenuPetGrow::DrawCards(CQKSurface* pTarget) {
+  GeneralMenu& menu = *g_pGeneralMenu;
+  int nPortraitW = 0, nPortraitH = 0;
+  menu.GetPanelSize(kPetGrowPortraitPanel, &nPortraitW, &nPortraitH);
+  if (g_pMainText) g_pMainText->SetTarget(2, pTarget);
+  const int n = GetPetCount();
+  for (int i = 0; i < n; ++i) {
+    const PetGrowRecord& r = m_Records[i];
+    if (!r.bCard) continue;
+    const int nCardPanel = m_nMode ? kPetGrowGrowthCardPanel : kPetGrowCardPanel;
+    menu.ShowPanelAt(r.nCardX, r.nCardY, nCardPanel, pTarget);
+    menu.ShowFrameOffset(r.nCardX, r.nCardY - nPortraitH, GetPortraitFrame(r.nManID), kPetGrowPortraitPanel, pTarget);
+    if (r.bMarked) menu.ShowPanelOffset(r.nCardX, r.nCardY, kPetGrowMarkPanel, pTarget);
+    const bool bTinted = i != m_nSelected;
+    if (bTinted) ShadeOldPagePanel(r.nCardX, r.nCardY, nCardPanel, kPetGrowTintLevel);
+    if (g_pMainText && r.pszName && *r.pszName) {
+      // Texts are drawn last, over every panel: a tinted card's name is dimmed to match.
+      if (bTinted) TextMsgClass::SetTextAlpha(255 - kPetGrowTintLevel);
+      g_pMainText->ShowItemMsgBy(r.nCardX, r.nCardY, kPetGrowNameText, r.pszName);
+      TextMsgClass::ResetTextAlpha();
+    }
+  }
+  if (g_pMainText) g_pMainText->SetTarget(1, nullptr);
+}
+
+void MenuPetGrow::DrawStatus(CQKSurface* pTarget, int x, int y) {
+  GeneralMenu& menu = *g_pGeneralMenu;
+  if (m_nMode == 0) {
+    menu.ShowPanelAt(x, y, kPetGrowStatusPanel, pTarget);
+    return;
+  }
+  menu.ShowPanelAt(x, y, kPetGrowGrowthPanel, pTarget);
+  menu.ShowPanelOffset(x, y, 354, pTarget);
+  menu.ShowPanelOffset(x, y, 355, pTarget);
+  if (!g_pMainText) return;
+  g_pMainText->SetTarget(2, pTarget);
+  g_pMainText->ShowItemMsgBy(x, y, 368);
+  g_pMainText->ShowItemMsgBy(x, y, 369);
+  g_pMainText->SetTarget(1, nullptr);
 }
 
 void MenuPetGrow::Render() {
@@ -185,19 +175,20 @@ void MenuPetGrow::Render() {
   int x = 0, y = 0;
   g_pGeneralMenu->GetPanelPosition(m_nMode ? kPetGrowGrowthPanel : kPetGrowStatusPanel, &x, &y);
   if (m_pStatus) BltSurface(m_pStatus, pTarget, x, y, 1);
+  DrawStatus(pTarget, x, y);
+  DrawCards(pTarget);
   const int n = GetPetCount();
-  for (int i = 0; i < n; ++i) {
-    const PetGrowRecord& r = m_Records[i];
-    if (CQKSurface* pCard = i == m_nSelected ? r.pCard : r.pTintedCard) BltSurface(pCard, pTarget, r.nCardX, r.nCardY, 1);
-  }
   if (!g_pMainText || m_nSelected < 0 || m_nSelected >= n) return;
-  g_pMainText->ShowItemMsgAt(x + (m_nSkillKind >= 1 ? 54 : 0), y, 348, g_pMainText->GetMsgString(459 + m_nSkillKind));
+  g_pMainText->SetTarget(2, pTarget);
+  if (const char* pszTitle = g_pMainText->GetMsgString(459 + m_nSkillKind))
+    g_pMainText->ShowItemMsgBy(x + (m_nSkillKind >= 1 ? 54 : 0), y, 348, pszTitle);
   if (m_nMode == 0) {
-    g_pMainText->ShowItemMsgAt(x, y, 345);
+    g_pMainText->ShowItemMsgBy(x, y, 345);
     // Record 347 takes one number that nothing of the page gives a value.
-    g_pMainText->ShowItemMsgAt(x, y, 347, 0);
-    g_pMainText->ShowItemMsgAt(x, y, 346);
+    g_pMainText->ShowItemMsgBy(x, y, 347, 0);
+    g_pMainText->ShowItemMsgBy(x, y, 346);
   }
+  g_pMainText->SetTarget(1, nullptr);
 }
 
 bool MenuPetGrow::ProcessInput() {

@@ -1,6 +1,6 @@
 // MenuPetGrow: the older 2D pet growth page on the MenuWnd frame: up to five pets as cards
-// (panel 348 in pet-data mode 0, panel 352 in growth mode 1, 132 pixels apart, tinted copies
-// for the pets not selected) with a status panel; mode 1 shows them over a copy of the screen
+// (panel 348 in pet-data mode 0, panel 352 in growth mode 1, 132 pixels apart, darkened for
+// the pets not selected) with a status panel; mode 1 shows them over a copy of the screen
 // frozen at the refresh. Its key and mouse steps and its skill lists are empty, so it shows
 // its cards and reacts to nothing. Also the skill-table questions it offers.
 #pragma once
@@ -13,18 +13,28 @@ struct RoleDataStruct;
 
 constexpr int kPetGrowMaxPets = 5;
 
+// One pet's card: filled by Refresh, drawn each frame. bCard is 0 for a pet the page has no
+// card for (no role, or a man id outside the portrait table); bMarked is the battle data's mark
+// on the pet's first entry, taken at the refresh.
 struct PetGrowRecord {
   const char* pszName = nullptr;
   int bRedraw = 0;
   int nManID = 0;
   int nCardX = 0, nCardY = 0;
-  CQKSurface* pCard = nullptr;
-  CQKSurface* pTintedCard = nullptr;
+  int bCard = 0;
+  int bMarked = 0;
 };
 
 // The count and the role pointers belong to the creator; at most five pets are read and a pet
 // whose man id lies outside the portrait table (21..38) gets no card. Surfaces are tracked and
 // released by Close and the destructor. Main thread.
+//
+// Drawing: the general menu draws its panels through its own scene straight onto the screen
+// whatever surface it is handed, so the render step draws the status panel (panel 87 in mode
+// 0, panel 353 in mode 1) and the cards at their screen places every frame; a panel or text
+// said to lie on the status panel (or on a card) has its stored position counted from the
+// status panel's place (or the card's). The growth surface holds the frozen screen of mode 1;
+// the status surface stays as the page's backing under the status panel.
 class MenuPetGrow : public MenuWnd {
  public:
   MenuPetGrow(int* pnPetCount, RoleManClass* const* ppPets);
@@ -32,12 +42,16 @@ class MenuPetGrow : public MenuWnd {
 
   void Open() override;
   void Close() override;
+  // Mode 1: the frozen screen first. Then the status surface and panel at the status panel's
+  // place, the cards, and the status texts.
   void Render() override;
   // The frame's pass; an activation in page state 0 sets state 1.
   bool ProcessInput() override;
   // The second pass (nothing calls it): an activation in page state 0 sets state 2.
   bool ProcessInput2();
 
+  // Takes the cards afresh for the mode (0 pet data, else growth); mode 1 freezes a copy of the
+  // screen as it is now behind the page.
   void Refresh(int nMode);
   void PlaceCursor() override;
 
@@ -58,10 +72,11 @@ class MenuPetGrow : public MenuWnd {
   void SetSelected(int nPet) { m_nSelected = nPet; }
   void SetGrowthButtonFlag(int bFlag) { m_bGrowthButton = static_cast<unsigned char>(bFlag ? 1 : 0); }
   const PetGrowRecord& GetRecord(int i) const { return m_Records[i]; }
+  CQKSurface* GetGrowthSurface() const { return m_pGrowth; }
 
  private:
-  void ReleaseCards();
-  void DrawCards();
+  void DrawStatus(CQKSurface* pTarget, int x, int y);
+  void DrawCards(CQKSurface* pTarget);
   void Activate() override;
 
   void* m_pDialog = nullptr;  // a field dialog this page would own; never made here

@@ -76,20 +76,25 @@ void MenuPetUpgrade::DrawUpgradePanel() {
   if (!g_pMainText || !m_pRole || !g_pGeneralMenu->GetPanelPosition(kPetUpgradePanel, &x, &y)) return;
   const int nType = m_nIndex >= 0 && m_nIndex < kPetUpgradeEntries ? m_nTypeIds[m_nIndex] : 0;
   const ObjectDefaultDataStruct* pType = g_pManDataClass ? g_pManDataClass->GetObjectDefaultData(nType) : nullptr;
-  g_pMainText->ShowItemMsgAt(x, y, kPetUpgradeText, m_pRole->GetName(), pType ? pType->szName : "");
+  // The record's place is counted from the panel's, as on the other older pages.
+  g_pMainText->ShowItemMsgBy(x, y, kPetUpgradeText, m_pRole->GetName(), pType ? pType->szName : "");
 }
 
 int MenuPetUpgrade::Process() {
   CQKSurface* pWork = GetWorkSurface();
   if (!g_pPetUpgradeSnapshot && GetScreenWidth() > 0 && GetScreenHeight() > 0)
     g_pPetUpgradeSnapshot = CreateTrackedSurface(GetScreenWidth(), GetScreenHeight(), 0, 0, 0, __FILE__, __LINE__);
+  // The general menu draws the panel straight onto the screen (a see-through panel only from
+  // its second draw on) and texts go out at the frame's end, so neither could be kept in the
+  // snapshot: the snapshot freezes the screen as the notice starts, and the notice is drawn
+  // over it every frame.
   if (m_bRedraw) {
-    DrawUpgradePanel();
     m_bRedraw = 0;
     if (pWork && g_pPetUpgradeSnapshot) StretchCopySurface(pWork, g_pPetUpgradeSnapshot);
   } else if (pWork && g_pPetUpgradeSnapshot) {
     StretchCopySurface(g_pPetUpgradeSnapshot, pWork);
   }
+  DrawUpgradePanel();
   if (GetNowTime() - m_dwStart < kPetUpgradeNoticeMs) return 0;
   // A sequence whose start found nothing has no role to change: it is over.
   if (!m_pRole || m_nUpgradeType == 0) return 1;

@@ -1,7 +1,8 @@
 // MenuPetUpgrade: the older pet upgrade sequence. For each listed party member with an upgrade
 // type it freezes the screen with a notice (panel 78 and text record 43) for 8000 ms, then
 // turns the role into the new pet type and moves it in the party's role table. An owner starts
-// it and steps it once a frame until it reports the end.
+// it and steps it once a frame until it reports the end. The frozen screen is a snapshot taken
+// as each notice starts; the notice is drawn over it every frame.
 #pragma once
 
 class CQKSurface;
@@ -23,6 +24,8 @@ class MenuPetUpgrade {
   int NextUpgrade();
   // One frame; 1 when the sequence is over.
   int Process();
+  // Panel 78 onto the work surface, and the notice's text (record 43, its place counted from
+  // the panel's) with the role's name and the new type's name.
   void DrawUpgradePanel();
   // Frees the full-screen snapshot that every sequence shares.
   static void ReleaseSnapshot();

@@ -38,7 +38,7 @@
 #include "game/field/big_map_control.h"
 #include "game/field/map_class.h"
 #include "game/field/map_jump.h"
-#include "game/field3d/avatar_standin.h"
+#include "game/field3d/avatar.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"

@@ -42,6 +42,7 @@ void InstallGameLinks() {
     if (g_pStartMenuSelect) g_pStartMenuSelect->SetSubScreen(nSubScreen);
   };
   links.pfnUpdateDebugOverlay = UpdateDebugOverlay;
+  links.pfnFieldDebugStep = FieldDebugStep;
   links.pfnDeveloperPrompt = [](int nPrompt) { nPrompt == 1 ? DeveloperPrompt1() : DeveloperPrompt2(); };
   links.pfnEnterTitleScreen = [](int bPlayAnim) {
     EnterTitle(0);

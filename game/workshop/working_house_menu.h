@@ -12,9 +12,12 @@
 
 class CWorkingHouseCameraCtrl;
 class MenuGUI;
+class MenuGUIListBox;
 class MenuKestrel3D;
 class RoleManClass;
-struct ItemStackStruct;
+class RoleManGroupClass;
+struct ItemBagStruct;
+struct ItemDataStruct;
 struct WorkingHouseSaveBlock;
 
 constexpr int kWorkingHouseRecycleRows = 800;
@@ -48,16 +51,95 @@ class CWorkingHouseMenu {
   // The "CLOSE" control's callback (user data: the frame).
   static void CloseCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
 
-  // The station menus' openings and closes (working_house_stations.cpp).
-  void OpenRecycle(MenuGUI* pDialog, MenuGUI* pInputDialog, MenuGUI* pGetDialog);
-  void OpenCompound(MenuGUI* pDialog, MenuGUI* pQuestionDialog, MenuGUI* pGetDialog, MenuGUI* pInputDialog);
-  void OpenLevelUp(MenuGUI* pDialog);
-  void OpenImmortal(MenuGUI* pDialog);
+  // The stations' closes: state, camera move and fade-out (working_house_stations.cpp).
   void CloseRecycle();
   void CloseCompound();
   void CloseLevelUp();
   void CloseImmortal();
+
+  // ---- LevelUp (working_house_level_up.cpp): column 0 recycling, 1 compounding.
+  void OpenLevelUp(MenuGUI* pDialog);
+  void FillLevelUp();
+  void FillLevelUpColumn(int nKind, int nLevel);
+  // Pays the level record's points and materials and raises the level; nothing when short.
+  void LevelUpFunction(int nKind);
+  static void LevelUpButtonCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+
+  // ---- Immortal (working_house_immortal.cpp): charms for luck balls.
+  void OpenImmortal(MenuGUI* pDialog);
+  void FillImmortalRoles();
+  void FillCharmList();
+  void RefreshImmortalRole();
+  void ShowRoleCharm();
+  void ShowCharmInfo(int nRow);
+  // 0 no charm, below 0 the role's present charm, else that item's model on the doll.
+  void PreviewCharm(int nItemId);
+  void ApplyCharm();
+  static void RoleButtonCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void CharmListCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+
+  // ---- Item panel, get dialog and count input (working_house_item_panel.cpp).
+  void ShowItemInfo(const char* pszPanel, const char* pszCellPanel, int nItemId);
+  void ShowEquipmentCells(const ItemDataStruct* pItem, const char* pszCellPanel);
+  void ShowSoulStoneShape(const ItemDataStruct* pItem, const char* pszCellPanel);
+  void OpenGetDialog();
+  void FillGetDialog();
   void CloseGetDialog();
+  void SetGetDialogCallbacks();
+  static void GetDialogCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  void CloseInputDialog();
+  // The count scheme of the input dialog's buttons (0 "Plus", 1 "Minus", 2 "Sure", 3
+  // "Cancel"): steps *pCount within 0..nMax; the answer says what the message asks for.
+  enum InputAnswer { kInputNone, kInputStepped, kInputConfirm, kInputCancel };
+  static InputAnswer StepInputCount(int nButton, UINT message, WPARAM wParam, int* pCount, int nMax);
+  // Refreshes "ItemValue" and "ItemCount" of the input dialog's "Pannel".
+  void ShowInputValues(int nCount);
+
+  // ---- Compound (working_house_compound.cpp).
+  void OpenCompound(MenuGUI* pDialog, MenuGUI* pQuestionDialog, MenuGUI* pGetDialog, MenuGUI* pInputDialog);
+  void InitCompound();
+  void UpdateRecipeStates();
+  void BuildCompoundList(int nTab);
+  void ShowRecipeDetail();
+  void ShowRecipeItems(const std::int32_t* pRecipe);
+  void OpenCompoundInput();
+  void InitCompoundInput();
+  void OpenQuestionDialog();
+  void CloseQuestionDialog();
+  void DoCompound();
+  void SetCompoundCallbacks();
+  void SetCompoundInputCallbacks();
+  void SetQuestionCallbacks();
+  // The recipe of the list's selected row (null without one).
+  const std::int32_t* SelectedRecipe() const;
+  // How many times the bag can take the recipe's product (99 when it makes none).
+  int CompoundBagLimit(const std::int32_t* pRecipe) const;
+  static void CompoundTypeCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void CompoundListCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void CompoundInputPlusCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void CompoundInputMinusCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void CompoundInputSureCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void CompoundInputCancelCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void QuestionYesCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void QuestionNoCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+
+  // ---- Recycle (working_house_recycle.cpp).
+  void OpenRecycle(MenuGUI* pDialog, MenuGUI* pInputDialog, MenuGUI* pGetDialog);
+  void InitRecycle();
+  void BuildRecycleList(int nTab);
+  void OpenRecycleInput();
+  void InitRecycleInput();
+  void DoRecycle();
+  void SetRecycleCallbacks();
+  void SetRecycleInputCallbacks();
+  // Active points that n units of a recycle value give at the current recycle level.
+  int RecycleValue(int nValue, int nCount) const;
+  static void RecycleTypeCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void RecycleListCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void RecycleInputPlusCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void RecycleInputMinusCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void RecycleInputSureCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
+  static void RecycleInputCancelCallback(UINT message, WPARAM wParam, LPARAM lParam, void* pUserData);
 
   // Fields in the order of the data model.
   KsID m_nWorldID = 0, m_nSceneID = 0;
@@ -72,7 +154,7 @@ class CWorkingHouseMenu {
   int m_nRecycleRowCount = 0;
   int m_nTypeTab = 0;
   int m_nRecycleCount = 0, m_nRecycleMax = 0, m_nInputValue = 0;
-  ItemStackStruct* m_pInputItem = nullptr;
+  const ItemDataStruct* m_pInputItem = nullptr;
   int m_nInputItemID = 0;
   int m_nResultItemID[6] = {};
   int m_nResultCount[6] = {};
@@ -86,8 +168,20 @@ class CWorkingHouseMenu {
   RoleManClass** m_pShownRoles = nullptr;
   int m_nShownRoleCount = 0;
   WorkingHouseSaveBlock* m_pSaveBlock = nullptr;
+  // The charm list's row last seen by the selection refresh.
+  int m_nLastCharmRow = 0;
+  // The bag stack the Recycle input was opened on (-1 none).
+  int m_nRecycleStack = -1;
 
  private:
+  // Hands the input from the station dialog to a sub-dialog (made visible, shown) and back.
+  void HandInputTo(MenuGUI* pSub);
+  void GiveInputBack(MenuGUI* pSub, bool bInvisible);
+  void SelectImmortalRole(int nStep);
+  void RefreshCharmSelection();
+  MenuGUIListBox* StationList() const;
+  int ActivePoints() const;
+  void SetActivePoints(long long n);
   int State() const { return m_pState ? *m_pState : 0; }
   void SetState(int n) {
     if (m_pState) *m_pState = n;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "launcher/util/local_file.h"
+#include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/win_time.h"
 
@@ -71,6 +72,9 @@ HANDLE OpenExistingFile(const char* path, int mode) {
   std::string local;
   if (!LauncherLocalPath(path, local)) return INVALID_HANDLE_VALUE;
   const int access = (mode & 15) == 1 ? O_WRONLY : (mode & 15) == 2 ? O_RDWR : O_RDONLY;
+  // A read-only open is answered by a memory file of that name first (win_memory_file.h).
+  if (access == O_RDONLY)
+    if (const int fd = OpenWin32MemoryFileDescriptor(path); fd >= 0) return FromFd(fd);
   return FromFd(::open(local.c_str(), access | O_CLOEXEC));
 }
 

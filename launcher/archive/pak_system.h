@@ -17,7 +17,8 @@ constexpr DWORD PAK_ATTR_FOLDER = 0x10;
 constexpr DWORD PAK_ATTR_ARCHIVE = 0x20;
 constexpr DWORD PAK_ATTR_NORMAL = 0x80;
 
-// Opens an existing file: mode & 15 == 1 write, 2 read and write, else read.
+// Opens an existing file: mode & 15 == 1 write, 2 read and write, else read (a memory file of
+// that name first, win_memory_file.h).
 HANDLE OpenExistingFile(const char* path, int mode);
 // Creates the file, replacing an existing one; read-only access when bit 0 or 2 of
 // attributes is set, else read and write; a read-only attribute is kept on the file.

@@ -350,6 +350,24 @@ bool EncodeImage(D3DFORMAT format, const DWORD* argb, UINT width, UINT height, B
       std::memcpy(row, in, width * 4);
       continue;
     }
+    // The back buffers' 16-bit formats in loops of their own (a lock of the screen encodes every
+    // pixel it reads back); the same values as EncodePixel.
+    if (format == D3DFMT_R5G6B5) {
+      for (UINT x = 0; x < width; ++x) {
+        const DWORD c = in[x];
+        const WORD w = static_cast<WORD>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+        std::memcpy(row + 2 * x, &w, 2);
+      }
+      continue;
+    }
+    if (format == D3DFMT_X1R5G5B5) {
+      for (UINT x = 0; x < width; ++x) {
+        const DWORD c = in[x];
+        const WORD w = static_cast<WORD>(0x8000 | ((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x001F));
+        std::memcpy(row + 2 * x, &w, 2);
+      }
+      continue;
+    }
     for (UINT x = 0; x < width; ++x) EncodePixel(format, in[x], row + x * bpp);
   }
   return true;

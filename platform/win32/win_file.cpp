@@ -3,6 +3,7 @@
 #include "platform/win32/win_file.h"
 
 #include "platform/win32/win_file_internal.h"
+#include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 
 #include <fcntl.h>
@@ -208,6 +209,11 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
   struct stat st;
   DWORD successError = ERROR_SUCCESS;
   int fd = -1;
+  // A read-only open of an existing file is answered by a memory file of that name first.
+  if (!(access & kAccessWrite) && (creationDisposition == OPEN_EXISTING || creationDisposition == OPEN_ALWAYS)) {
+    fd = OpenWin32MemoryFileDescriptor(fileName);
+    if (fd >= 0 && creationDisposition == OPEN_ALWAYS) successError = ERROR_ALREADY_EXISTS;
+  }
   // Twice at most: a file that another process creates between the check and the
   // exclusive create is then opened as an existing one.
   for (int attempt = 0; fd < 0; ++attempt) {

@@ -3,6 +3,7 @@
 #include "platform/win32/win_file.h"
 
 #include "platform/win32/win_file_internal.h"
+#include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 
 #include <dirent.h>
@@ -270,6 +271,7 @@ BOOL RemoveDirectoryA(LPCSTR pathName) {
 DWORD GetFileAttributesA(LPCSTR fileName) {
   std::string path;
   if (!ResolveWin32Path(fileName, path)) return INVALID_FILE_ATTRIBUTES;
+  if (FindWin32MemoryFile(fileName, nullptr)) return FILE_ATTRIBUTE_ARCHIVE;  // a plain file, as new files are
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     FailWithErrno(path);

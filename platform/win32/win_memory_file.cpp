@@ -1,11 +1,14 @@
 #include "platform/win32/win_memory_file.h"
 
+#include <sys/mman.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,11 +22,17 @@ struct MemoryFile {
 std::vector<MemoryFile> g_MemoryFiles;
 std::atomic<bool> g_bAnyMemoryFile{false};
 
-// The name as compared: "/" separated, ASCII lower case, "." components and empty ones dropped.
+// The name as compared: "/" separated, ASCII lower case, "." components and empty ones dropped,
+// ".." taking away the component before it (lexically, as the path resolver does).
 std::string MemoryKey(const char* winPath) {
   std::string key, part;
   auto flush = [&] {
-    if (!part.empty() && part != ".") key += (key.empty() ? "" : "/") + part;
+    const std::size_t last = key.rfind('/');
+    const std::string_view tail = std::string_view(key).substr(last == std::string::npos ? 0 : last + 1);
+    if (part == ".." && !key.empty() && tail != "..")
+      key.erase(last == std::string::npos ? 0 : last);
+    else if (!part.empty() && part != ".")
+      key += (key.empty() ? "" : "/") + part;
     part.clear();
   };
   for (const char* p = winPath; *p; ++p) {
@@ -33,6 +42,15 @@ std::string MemoryKey(const char* winPath) {
   }
   flush();
   return key;
+}
+
+// The memory file set under the name, or null.
+const MemoryFile* FindMemoryFile(const char* winPath) {
+  if (!g_bAnyMemoryFile || !winPath) return nullptr;
+  const std::string key = MemoryKey(winPath);
+  for (const MemoryFile& file : g_MemoryFiles)
+    if (file.key == key) return &file;
+  return nullptr;
 }
 
 struct MemoryCookie {
@@ -86,20 +104,50 @@ void SetWin32MemoryFile(const char* winPath, const void* data, std::size_t size)
   g_bAnyMemoryFile = true;
 }
 
+void ForgetWin32MemoryFile(const char* winPath) {
+  if (!winPath) return;
+  const std::string key = MemoryKey(winPath);
+  std::erase_if(g_MemoryFiles, [&key](const MemoryFile& file) { return file.key == key; });
+  g_bAnyMemoryFile = !g_MemoryFiles.empty();
+}
+
 void ClearWin32MemoryFiles() {
   g_MemoryFiles.clear();
   g_bAnyMemoryFile = false;
 }
 
 FILE* OpenWin32MemoryFile(const char* winPath) {
-  if (!g_bAnyMemoryFile || !winPath) return nullptr;
-  const std::string key = MemoryKey(winPath);
-  for (const MemoryFile& file : g_MemoryFiles) {
-    if (file.key != key) continue;
-    auto* cookie = new MemoryCookie{file.data, static_cast<off64_t>(file.size), 0};
-    FILE* stream = fopencookie(cookie, "rb", {MemoryRead, nullptr, MemorySeek, MemoryClose});
-    if (!stream) delete cookie;
-    return stream;
+  const MemoryFile* file = FindMemoryFile(winPath);
+  if (!file) return nullptr;
+  auto* cookie = new MemoryCookie{file->data, static_cast<off64_t>(file->size), 0};
+  FILE* stream = fopencookie(cookie, "rb", {MemoryRead, nullptr, MemorySeek, MemoryClose});
+  if (!stream) delete cookie;
+  return stream;
+}
+
+bool FindWin32MemoryFile(const char* winPath, std::size_t* size) {
+  const MemoryFile* file = FindMemoryFile(winPath);
+  if (file && size) *size = file->size;
+  return file != nullptr;
+}
+
+int OpenWin32MemoryFileDescriptor(const char* winPath) {
+  const MemoryFile* file = FindMemoryFile(winPath);
+  if (!file) return -1;
+  const int fd = memfd_create("wq7-memory-file", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  for (std::size_t done = 0; done < file->size;) {
+    const ssize_t n = write(fd, file->data + done, file->size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
   }
-  return nullptr;
+  if (lseek(fd, 0, SEEK_SET) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }

@@ -10,13 +10,14 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
+#include "engine/core/ks_object_handle.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/stage/combat_fx.h"
-#include "engine/core/ks_object_handle.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/martial_art_table.h"
 #include "game/core/input_state.h"
+#include "game/field3d/ks_rc_manager.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -170,12 +171,16 @@ void CombatControlClass::InitCombatControl() {
   m_pKestrel3D = g_pCombatKestrel3D;
   make(m_pCharacterControl, __LINE__, "Allocate m_pCharacterControl Failed");
   make(m_pCameraControl, __LINE__, "Allocate m_pCameraControl Failed");
-  if (!g_pFloatingNum) make(g_pFloatingNum, __LINE__, "Allocate m_FloatingNum Failed");
+  if (!g_pFloatingNum) {
+    make(g_pFloatingNum, __LINE__, "Allocate m_FloatingNum Failed");
+    // Loaded once, into the resource manager's holding scene; without one (no engine) the
+    // numbers have no billboards and every display is dropped.
+    if (g_pKsRcManager && g_pKsRcManager->GetSceneID()) g_pFloatingNum->Load(g_pKsRcManager->GetSceneID());
+  }
   m_FloatingNum = g_pFloatingNum;
-  make(m_MartialArtControl, __LINE__, "Allocate m_MartialArtControl Failed");
-  m_MartialArtControl->m_OnStart = [this](CombatProgressData* r) { StartPerformance(r); };
-  make(m_pDebugObj, __LINE__, "Allocate m_pDebugObj Failed");
   make(m_Grade, __LINE__, "Allocate m_Grade Failed", this);
+  make(m_MartialArtControl, __LINE__, "Allocate m_MartialArtControl Failed", this);
+  make(m_pDebugObj, __LINE__, "Allocate m_pDebugObj Failed");
 }
 
 void CombatControlClass::ReleaseCombatControl() {
@@ -194,6 +199,7 @@ void CombatControlClass::ReleaseCombatControl() {
   m_pFightManEdit = nullptr;
   m_dwFightManEditSize = 0;
   m_nFightManEditCount = 0;
+  if (g_pFloatingNum && m_FloatingNum && g_pKsRcManager) g_pFloatingNum->ReturnToScene(g_pKsRcManager->GetSceneID());
   m_FloatingNum = nullptr;
 }
 
@@ -227,6 +233,11 @@ void CombatControlClass::LoadFightManEditTable() {
   m_pFightManEdit = pData;
   m_dwFightManEditSize = dwSize;
   m_nFightManEditCount = nCount;
+}
+
+DWORD CombatControlClass::GetFightManEditDataSize(int n) const {
+  if (!m_pFightManEdit || n < 1 || n > m_nFightManEditCount) return 0;
+  return GetFightManEditRecord(m_pFightManEdit, n).dwSize;
 }
 
 void CombatControlClass::GetFightManEditData(int n, BYTE** ppData, DWORD* pFirst, DWORD* pSecond) {
@@ -405,10 +416,6 @@ void CombatControlClass::PlaceSelectDummies() {
     if (const KsID id = place(0, i, static_cast<float>((i / 3) * 20), 0.5f)) m_PlayerDummies[nPlace++] = id;
 }
 
-void CombatControlClass::StartPerformance(CombatProgressData* r) {
-  if (m_Grade && r) m_Grade->ProcessGrade(r);
-}
-
 int CombatControlClass::LoadCombatScene(int nScene) {
   const char* pszName = GetSceneName(nScene);
   if (!pszName || !*pszName || !m_pKestrel3D) return 0;
@@ -416,7 +423,7 @@ int CombatControlClass::LoadCombatScene(int nScene) {
   return 1;
 }
 
-int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSide, FightManStruct*, int nSlot) {
+int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSide, FightManStruct* pExtra, int nSlot) {
   if (!m_pKestrel3D || !m_pCharacterControl) return 0;
   if (n < 1 || n > m_nFightManEditCount) return -1;
   int nShadow = 0;
@@ -424,11 +431,15 @@ int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSid
     nShadow = static_cast<int>(m_pKestrel3D->LoadModel(kCombatControlShadowModel, kCombatControlShadowModelKind));
     KsObjectHandle shadow;
     shadow.SetID(static_cast<KsID>(nShadow));
-    shadow.SetPosition(0, 0, -1000);
+    shadow.SetPosition(0.0f, 0.0f, -1000.0f);
     shadow.SetRenderOption(2, 0);  // no depth writes
   }
-  const int nCharacter = m_pCharacterControl->AddCharacter(nSide, nSlot);
-  if (CombatCharacter* c = m_pCharacterControl->GetCharacter(nCharacter)) c->SetShadow(nShadow);
+  const int nCharacter =
+      m_pCharacterControl->CreateCharacter(n, nSide, static_cast<KsID>(GetSceneID()), pszName, pExtra);
+  if (CombatCharacter* c = m_pCharacterControl->GetCharacter(nCharacter)) {
+    c->SetShadow(static_cast<KsID>(nShadow));
+    if (nSlot) c->SetFormationSlot(nSlot);
+  }
   return nCharacter;
 }
 
@@ -439,7 +450,10 @@ void CombatControlClass::EndCombat() {
   pScene->ReleaseCombatScene();
 }
 
-int CombatControlClass::UpdateMartialArt() { return m_MartialArtControl ? m_MartialArtControl->Update() : 0; }
+int CombatControlClass::UpdateMartialArt() {
+  if (m_MartialArtControl) m_MartialArtControl->Update();
+  return 0;
+}
 
 // ---- Frame ----
 
@@ -455,6 +469,7 @@ void CombatControlClass::UpdateObjects(float fTimeStep) {
   if (m_pCharacterControl) m_pCharacterControl->UpdateAll(fTimeStep);
   if (m_pCameraControl) m_pCameraControl->Update(fTimeStep);
   if (m_FloatingNum) m_FloatingNum->Update(fTimeStep);
+  if (m_Grade) m_Grade->GetComboCounter()->Update();
 }
 
 void CombatControlClass::FrameMove() {

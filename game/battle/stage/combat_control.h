@@ -14,6 +14,7 @@
 #include "game/battle/stage/combat_camera_control.h"
 #include "game/battle/stage/combat_kestrel3d.h"
 #include "game/battle/stage/combat_progress_data.h"
+#include "game/battle/stage/martial_art_control.h"
 #include "game/field3d/ks_object_list.h"
 #include "platform/win32/win_types.h"
 
@@ -106,8 +107,6 @@ class CombatControlClass {
   void FrameMove();
   int MsgProc(UINT message, WPARAM wParam, LPARAM lParam);
   int UpdateMartialArt();
-  // An action's performance starts: it is graded at once.
-  void StartPerformance(CombatProgressData* r);
   // The selection dummies of every used enemy and player slot ("SelDumy.bw3").
   void PlaceSelectDummies();
   // Dummy of slot 1..25 (0 none): player, enemy, and the enemy's flattened copy.
@@ -116,8 +115,9 @@ class CombatControlClass {
   KsID GetEnemyDummyCopy(int nSlot) const {
     return nSlot >= 1 && nSlot <= kFormationSlots ? m_EnemyDummyCopies[nSlot - 1] : 0;
   }
-  // Creates the combatant of edit entry n: 0 without scene object or character control, -1 for
-  // an entry outside the table. nSlot tells the character stand-in its formation slot.
+  // Creates the combatant of edit entry n and gives it its shadow: its index; 0 without scene
+  // object or character control, -1 for an entry outside the table. A non-zero nSlot is set as
+  // the character's formation slot.
   int LoadCombatCharacter(int n, const char* pszName, int nSide, FightManStruct* pExtra, int nSlot = 0);
 
   CombatKestrel3D* GetKestrel3D() { return m_pKestrel3D; }
@@ -136,6 +136,8 @@ class CombatControlClass {
 
   // Lists. The edit data is a tracked copy the caller frees with FreeMemory.
   void GetFightManEditData(int n, BYTE** ppData, DWORD* pFirst, DWORD* pSecond);
+  // The data size of record n, 0 outside the table.
+  DWORD GetFightManEditDataSize(int n) const;
   const char* GetManCombineName(int n) const { return m_ManList.Lookup(n); }
   // With bUseDefault and *pId 0: entry 200 when the list has it and it is not empty (200 is
   // written back), else null.

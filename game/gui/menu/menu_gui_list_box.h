@@ -70,6 +70,7 @@ class MenuGUIListBox : public MenuGUIControl {
   int GetScrollPos() const { return m_pScrollBar ? m_pScrollBar->GetTrackPos() : 0; }
   // The first shown row, -1 without a scroll bar.
   int GetTopIndex() const { return m_pScrollBar ? m_pScrollBar->GetTrackPos() : -1; }
+  int GetTopRow() const { return GetTopIndex(); }
 
   // The key-down and right-button flags shared by every list box.
   static void ResetSharedFlags();

@@ -6,7 +6,7 @@
 
 #include "base/core/clock.h"
 #include "engine/core/ks_extension_handles.h"
-#include "game/field3d/avatar_standin.h"
+#include "game/field3d/avatar.h"
 #include "game/field3d/facial_data.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "game/gui/menu3d/menu_handle.h"

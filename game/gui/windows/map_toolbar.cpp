@@ -298,6 +298,8 @@ void MapToolBarWnd::Draw() {
     m_nPetVariant = field.GetSceneCompanion();
     Layout();
   }
+  // Before its layout the toolbar has no buttons (not even the close/open one) to draw.
+  if (m_nButtonCount <= 0) return;
   const bool bOver = IsMouseOver() != 0;
   const int nLast = m_nButtonCount - 1;
   if (m_bExpanded)

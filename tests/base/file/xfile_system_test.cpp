@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/file/xf_library.h"
+#include "platform/win32/win_memory_file.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,6 +87,22 @@ TEST_F(XFileSystemTest, LookupsIgnoreCaseAndPassOverUnknownFolders) {
       {"\\Data\\a.txt", "<none>"},   {"Data\\.txt", "<none>"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadMember(xfs, c.path), c.expected) << c.path;
+}
+
+TEST_F(XFileSystemTest, AnArchiveHeldInMemoryReadsAsOnDisk) {
+  ASSERT_TRUE(Create());
+  const std::string pak = m_Dir.Read("Data.pak");
+  SetWin32MemoryFile("Memory.pak", pak.data(), pak.size());
+  {
+    XFileSystem xfs("Memory.pak");
+    EXPECT_EQ(ReadMember(xfs, "Data\\a.txt"), "hello");
+    EXPECT_EQ(ReadMember(xfs, "Data\\Sub\\b.bin"), "xyz");
+  }
+  // Cut inside its directory, the archive is refused from memory as it is from the disk.
+  SetWin32MemoryFile("Memory.pak", pak.data(), pak.size() - 1);
+  XFileSystem cut("Memory.pak");
+  EXPECT_EQ(ReadMember(cut, "Data\\a.txt"), "<none>");
+  ClearWin32MemoryFiles();
 }
 
 TEST_F(XFileSystemTest, NestedOffsetsCountFromTheNestedHeader) {

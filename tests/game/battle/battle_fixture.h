@@ -17,6 +17,7 @@
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
 #include "game/data/role_group.h"
+#include "tests/game/battle/floating_num_sample.h"
 #include "tests/game/data/role_fixture.h"
 
 namespace wq7::test {
@@ -137,6 +138,7 @@ class BattleTest : public RoleTest {
     m_Skills = std::make_unique<MartialArtTableClass>();
     g_pMartialArtTableClass = m_Skills.get();
     PutBattleFiles();
+    WriteFloatingNumSampleFiles();
     m_FightArea = std::make_unique<FightAreaDataClass>();
     g_pFightAreaDataClass = m_FightArea.get();
     g_pProcessManData = &m_Process;

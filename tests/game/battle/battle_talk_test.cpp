@@ -171,7 +171,7 @@ TEST_F(TalkTest, CommandsChangeFlagsRespawnsHpAndTheEnd) {
   run(3, 2, 0);
   EXPECT_EQ(e.nActionState[0], 3);
   EXPECT_EQ(e.nActionState[1], 0);  // down: it does not run
-  EXPECT_EQ(Chars().GetCharacter(Enemy(1).nCharacter)->m_Position, CVector3(0, 600, 0));
+  EXPECT_EQ(Chars().GetCharacter(Enemy(1).nCharacter)->GetTargetPosition(), CVector3(0, 600, 0));
   EXPECT_EQ(Info().bForceEnd, 1);
   EXPECT_EQ(m_Roster.GetPlayerTeam()->nActionState[0], 0);
 
@@ -198,7 +198,7 @@ TEST_F(TalkTest, AJoiningEnemyTakesItsKindsAiModeAndWalksToItsSlot) {
   CombatCharacter* c = Chars().GetCharacter(Enemy(2).nCharacter);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetFormationSlot(), 3);
-  EXPECT_EQ(c->m_Position, m_Combat->GetCombatControl()->GetFormationPosition(1, 3, 0));
+  EXPECT_EQ(c->GetTargetPosition(), m_Combat->GetCombatControl()->GetFormationPosition(1, 3, 0));
   // Joining on an occupied slot replaces the one standing there.
   const int nOld = Enemy(2).nCharacter;
   Talk().RunCommand(&row);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/game/battle/martial_art_queue_probe.h"
 #include "base/core/clock.h"
 #include "game/battle/combat_ai_control.h"
 #include "tests/game/battle/combat_sides_fixture.h"
@@ -37,7 +38,8 @@ class AITest : public SidesTest {
   }
   CombatAIControl& AI() { return *m_Combat->GetCombatAI(); }
   void Ready(int n) { Enemy(n).nState = 1, Enemy(n).nGauge = kFightGaugeFull; }
-  int LastClass() { return Arts().m_Pushed.back().pAttackData->nRestricted; }
+  int LastClass() { return Queued().back()->BasicAttack->nRestricted; }
+  std::vector<const CombatProgressData*> Queued() { return QueuedRecords(Arts()); }
 };
 
 TEST(AIModeFile, TheHeaderIsCheckedAgainstTheFile) {
@@ -88,7 +90,7 @@ TEST_F(AITest, TheSequenceCursorIsSharedByAllEnemies) {
     Ready(1), Ready(2);
     m_Combat->GetCombatAI()->ProcessAI();
   }
-  for (const auto& p : Arts().m_Pushed) classes.push_back(p.pAttackData->nRestricted);
+  for (const CombatProgressData* p : Queued()) classes.push_back(p->BasicAttack->nRestricted);
   EXPECT_EQ(classes, (std::vector<int>{3, 4, 6, 3}));
   EXPECT_EQ(Enemy(1).nState, 0);  // charged once queued
   EXPECT_EQ(Enemy(1).nGauge, 0);
@@ -104,7 +106,7 @@ TEST_F(AITest, UndefinedGroupsLetAnyClassCompeteAndAGroupThatDoesNotFireAsksClas
     Ready(1);
     NextRandomModIs(2, 1);
     AI().ProcessAI();
-    ASSERT_EQ(Arts().m_Pushed.size(), 1u) << nMode;
+    ASSERT_EQ(Queued().size(), 1u) << nMode;
     EXPECT_EQ(LastClass(), nWant) << nMode;
     m_Combat.reset();
     m_Players.clear();
@@ -119,16 +121,16 @@ TEST_F(AITest, AnHpConditionOnAnotherMemberAimsTheActionAtIt) {
   Enemy(2).pRoleData->nHP = 40;
   Ready(1);
   AI().ProcessAI();
-  ASSERT_EQ(Arts().m_Pushed.size(), 1u);
+  ASSERT_EQ(Queued().size(), 1u);
   EXPECT_EQ(LastClass(), 2);
-  EXPECT_EQ(Arts().m_Pushed[0].nTargetSide, 1);
-  EXPECT_EQ(Arts().m_Pushed[0].TargetIndex, std::vector<int>{2});
+  EXPECT_EQ(Queued()[0]->TargetSide, 1);
+  EXPECT_EQ(QueuedTargetEntries(Queued()[0]), std::vector<int>{2});
   // At 0 max HP nobody qualifies: the fallback asks class 1 of the players.
   Enemy(2).pRoleData->nMaxHP = 0;
   Ready(1);
   AI().ProcessAI();
   EXPECT_EQ(LastClass(), 1);
-  EXPECT_EQ(Arts().m_Pushed.back().nTargetSide, 0);
+  EXPECT_EQ(Queued().back()->TargetSide, 0);
 }
 
 TEST_F(AITest, ARestrictedEnemyWithoutClassOneDrawsFromItsWholeTable) {
@@ -153,7 +155,7 @@ TEST_F(AITest, ARealTimeEnemyActsAThousandMillisecondsAfterItIsReady) {
   for (auto [t, n] : {std::pair{200000u, 0u}, {200999u, 0u}, {201000u, 1u}}) {
     SetTestClock(t);
     AI().ProcessAI();
-    EXPECT_EQ(Arts().m_Pushed.size(), n) << t;
+    EXPECT_EQ(Queued().size(), n) << t;
   }
 }
 
@@ -161,7 +163,7 @@ TEST_F(AITest, AFullQueueLeavesTheEnemyItsTurn) {
   m_Battle.aimodes = {AIMode({1})};
   m_Battle.metiers = {{AIAttack(1, 1)}};
   StartAI(1, 1, 1);
-  Arts().m_nQueued = 64;
+  FillActionQueue(Arts());
   Ready(1);
   AI().ProcessAI();
   EXPECT_EQ(Enemy(1).nState, 1);
@@ -175,7 +177,7 @@ TEST_F(AITest, NoRecordOrNoReachableTargetLosesTheTurn) {
   StartAI(1, 1, 1);
   Ready(1);
   AI().ProcessAI();
-  EXPECT_TRUE(Arts().m_Pushed.empty());
+  EXPECT_TRUE(Queued().empty());
   EXPECT_EQ(Enemy(1).nState, 0);
   EXPECT_EQ(Enemy(1).nGauge, 0);
   // Without an AI mode record nothing happens and the enemy stays ready.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/game/battle/martial_art_queue_probe.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/fight_data_process.h"
 #include "game/core/shell_options.h"
@@ -347,15 +348,17 @@ TEST_F(CombatTest, APlayerAtZeroHpInsideARunningActionFallsTheFrameAfterIt) {
   CMartialArtControl& mac = *m_Combat->GetMartialArtControl();
   Player(1).pRoleData->nHP = 0;
   SetRoleStatus(Player(1), 5, 0, -1, 0);
-  mac.m_bInAction = 1, mac.m_nActionMember = 1, mac.m_nActionSide = 0;
+  ASSERT_GE(QueueMemberAction(mac, 0, 1), 0);
   m_Combat->CheckDownMembers();
   EXPECT_NE(Player(1).nState, 2);
-  mac.m_bInAction = 0;
+  mac.ClearAllProgress();
   m_Combat->CheckDownMembers();
   EXPECT_EQ(Player(1).nState, 2);
   EXPECT_EQ(RoleStatusActive(Player(1), 1), 1);
   EXPECT_EQ(RoleStatusActive(Player(1), 5), 0);  // a fall ends it
-  EXPECT_EQ(m_Combat->GetCharacterControl()->GetCharacter(Player(1).nCharacter)->GetCurrentAction(), 14);
+  // Its character is told to lie down (the battle here loads no models, so the action itself
+  // cannot play; combat_character_test shows the fall on the real fighter).
+  EXPECT_EQ(Player(1).bDownShown, 1);
 }
 
 TEST_F(CombatTest, AFallenEnemyIsCollectedAndOffersItsSpoils) {

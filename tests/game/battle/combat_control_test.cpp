@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/battle/martial_art_queue_probe.h"
 #include "base/core/memory_tracker.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/core/game_state.h"
@@ -19,6 +20,7 @@
 #include "tests/game/shell/fatal_report.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/game/battle/floating_num_sample.h"
 
 namespace {
 
@@ -77,8 +79,10 @@ class CombatControlTest : public ::testing::Test {
   CombatControlTest() {
     g_GameState = GameStateStruct{};
     CombatControlClass::ResetRunState();
+    CFloatingNum::ResetLayoutState();
     SetTestClock(50000);
     WriteLists("Bin/Combat/", 3);
+    wq7::test::WriteFloatingNumSampleFiles();
     g_nCombatControlBoxes = 0;
     SetMessageBoxPresenter(CombatControlBoxPresenter);
   }
@@ -305,6 +309,7 @@ TEST_F(CombatControlTest, BattleStartMakesTheSceneAndLoadsOnlyNamedScenes) {
   EXPECT_EQ(c.StartCombat(1), 1);
   EXPECT_EQ(g_pCombatKestrel3D->GetCurrentScene(), 1);
   EXPECT_NE(g_pCombatKestrel3D->GetRecord(1), nullptr);
+  EXPECT_EQ(g_pFloatingNum->GetScene(), static_cast<KsID>(g_pCombatKestrel3D->GetSceneID()));
   EXPECT_EQ(c.LoadCombatScene(2), 0);  // an empty name
   EXPECT_EQ(c.LoadCombatScene(3), 0);
   EXPECT_EQ(c.LoadCombatScene(1), 1);
@@ -315,8 +320,9 @@ TEST_F(CombatControlTest, CombatantsNeedAnEditEntry) {
   EXPECT_EQ(c.LoadCombatCharacter(0, "a", 0, nullptr), -1);
   EXPECT_EQ(c.LoadCombatCharacter(3, "a", 0, nullptr), -1);
   const int first = c.LoadCombatCharacter(2, "Hero", 1, nullptr, 4);
-  ASSERT_GT(first, 0);
+  ASSERT_EQ(first, 0) << "indices count from 0";
   EXPECT_EQ(c.GetCharacterControl()->GetCharacter(first)->GetSide(), 1);
+  EXPECT_EQ(c.GetCharacterControl()->GetCharacter(first)->GetFormationSlot(), 4);
 }
 
 // ---- Input and frames ----
@@ -375,30 +381,38 @@ TEST_F(CombatControlTest, ClicksNeedAPressAndFramesKeepHeldButtons) {
 
 TEST_F(CombatControlTest, ObjectsStepEvery30MsWhileTheFrameRunsEveryTime) {
   CombatControlClass& c = Make();
-  const CombatCharacterControl& characters = *c.GetCharacterControl();
-  const CMartialArtControl& arts = *c.GetMartialArtControl();
-  c.FrameMove();  // the first update runs at once
-  EXPECT_EQ(characters.m_nUpdates, 1);
-  EXPECT_EQ(g_pFloatingNum->m_nUpdates, 1);
+  CMartialArtControl& arts = *c.GetMartialArtControl();
+  const int nSlot = wq7::test::QueueMemberAction(arts, 9, 0);
+  ASSERT_GE(nSlot, 0);
+  CombatProgressData& queued = *arts.GetSlot(nSlot);
+  // A performance run copies the record's phase into its watch word.
+  int nRuns = 0;
+  auto frame = [&] {
+    queued.WatchPhase = -1;
+    c.FrameMove();
+    nRuns += queued.WatchPhase == queued.Phase;
+  };
+  frame();  // the first update runs at once
+  EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50000) << "the numbers' update ran the layout clock";
   AdvanceTestClock(29);
-  c.FrameMove();
-  EXPECT_EQ(characters.m_nUpdates, 1);
+  frame();
+  EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50000);
   AdvanceTestClock(1);
-  c.FrameMove();
-  EXPECT_EQ(characters.m_nUpdates, 2);
-  EXPECT_EQ(arts.m_nPerformanceRuns, 3);
+  frame();
+  EXPECT_EQ(CFloatingNum::GetLastLayoutTime(), 50030);
+  EXPECT_EQ(nRuns, 3);
   EXPECT_FLOAT_EQ(c.GetSharedBlock()->fTimeStep, 1.05f);
 
   // With a frame interval the whole frame waits for it.
   c.GetSharedBlock()->nInterval = 100;
-  c.FrameMove();
-  EXPECT_EQ(arts.m_nPerformanceRuns, 4);
+  frame();
+  EXPECT_EQ(nRuns, 4);
   AdvanceTestClock(50);
-  c.FrameMove();
-  EXPECT_EQ(arts.m_nPerformanceRuns, 4);
+  frame();
+  EXPECT_EQ(nRuns, 4);
   AdvanceTestClock(50);
-  c.FrameMove();
-  EXPECT_EQ(arts.m_nPerformanceRuns, 5);
+  frame();
+  EXPECT_EQ(nRuns, 5);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/game/headless_world.h"
 #include "game/field3d/ks_object_list.h"
 #include "tests/support/temp_dir.h"
+#include "tests/game/battle/floating_num_sample.h"
 #include "tests/support/le_writer.h"
 
 namespace wq7::test {
@@ -54,6 +55,7 @@ class CombatFxTest : public ::testing::Test {
     g_WorldID = CreateHeadlessWorld(320, 240);
     ASSERT_NE(g_WorldID, 0u);
     m_pCd = std::make_unique<ScopedCurrentDir>(m_Files.path());
+    WriteFloatingNumSampleFiles();
     for (const char* list : {"KestrelRcModel", "KestrelRcCamera", "KestrelRcScene", "KestrelFxList"})
       m_Files.Write(std::string("Bin/KestrelRc/") + list + ".BFL", CombatFxBfl(list, {}));
     m_Files.Write("Fx/Glide/short.cfx", CombatFxEffectFile(4));

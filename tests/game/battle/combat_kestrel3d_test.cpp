@@ -200,8 +200,8 @@ TEST_F(CombatControlStageTest, DummiesStandOnTheSlotsLoweredByRowWithoutCharacte
 TEST_F(CombatControlStageTest, CombatantsGetAShadowButOne) {
   ASSERT_EQ(m_pControl->StartCombat(1), 1);
   const int first = m_pControl->LoadCombatCharacter(1, "Hero", 0, nullptr, 4);
-  ASSERT_GT(first, 0);
-  const KsID shadow = static_cast<KsID>(m_pControl->GetCharacterControl()->GetCharacter(first)->m_nShadow);
+  ASSERT_GE(first, 0);
+  const KsID shadow = static_cast<KsID>(m_pControl->GetCharacterControl()->GetCharacter(first)->GetShadow());
   ASSERT_NE(shadow, 0u);
   const CombatModelEntry* e = CombatStageEntryNamed(Scene().GetRecord(1), "Data\\shadow\\shadow\\shadow.BW3");
   ASSERT_NE(e, nullptr);
@@ -209,7 +209,7 @@ TEST_F(CombatControlStageTest, CombatantsGetAShadowButOne) {
   EXPECT_EQ(e->nKind, kCombatModelShadow);
   // "容仙" anywhere in the name: no shadow.
   const int second = m_pControl->LoadCombatCharacter(2, "x\xAE\x65\xA5\x50y", 1, nullptr, 2);
-  EXPECT_EQ(m_pControl->GetCharacterControl()->GetCharacter(second)->m_nShadow, 0);
+  EXPECT_EQ(m_pControl->GetCharacterControl()->GetCharacter(second)->GetShadow(), 0u);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ class RulesTest : public BattleTest {
              RulesStatusFile());
     m_Skills = std::make_unique<MartialArtTableClass>();
     g_pMartialArtTableClass = m_Skills.get();
-    PutFile("Cfg_ZV\\Source.txt", "DATA 32 8\nDATA 34 3\nDATA 412 100\nDATA 413 90\nDATA 414 80\n");
+    PutFile("Cfg_ZV\\Source.txt",
+            "DATA 32 8\nDATA 34 3\nDATA 412 100\nDATA 413 90\nDATA 414 80\n" + m_ExtraDefaultData);
     ResetSourceLibrary();
     g_pDefaultData = &m_DefaultData;
     m_Events = std::make_unique<EventClass>(kGameEventCapacity);
@@ -132,6 +133,7 @@ class RulesTest : public BattleTest {
   std::unique_ptr<CombatClass> m_Combat;
   std::unique_ptr<EventClass> m_Events;
   DefaultDataClass m_DefaultData;
+  std::string m_ExtraDefaultData;  // more "DATA n v" lines of the default data
 };
 
 // A martial-art level record: id, effect code, sub-code, V6, V7, V8.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <tuple>
 
+#include "tests/game/battle/martial_art_queue_probe.h"
 #include "game/battle/martial_art_cost.h"
 #include "game/data/role_group_control.h"
 #include "tests/game/battle/combat_sides_fixture.h"
@@ -15,6 +16,7 @@ namespace {
 // ---- Placement and summons ----
 
 TEST_F(SidesTest, PlacementPutsEveryMemberOnItsSlotAndAFallenPlayerDown) {
+  UseFighterModels();
   Start({{100}, {0}}, {{100}});
   for (auto [side, n, slot] : {std::tuple{0, 1, 1}, {0, 2, 2}, {1, 1, 1}}) {
     FightManStruct& m = side == 0 ? Player(n) : Enemy(n);
@@ -22,10 +24,10 @@ TEST_F(SidesTest, PlacementPutsEveryMemberOnItsSlotAndAFallenPlayerDown) {
     ASSERT_NE(c, nullptr) << side << " " << n;
     EXPECT_EQ(c->GetFormationSlot(), slot);
     EXPECT_EQ(c->GetMemberIndex(), n);
-    EXPECT_EQ(c->m_Position, m_Combat->GetCombatControl()->GetFormationPosition(side, slot, 0));
+    EXPECT_EQ(c->GetTargetPosition(), m_Combat->GetCombatControl()->GetFormationPosition(side, slot, 0));
   }
-  EXPECT_EQ(Chars().GetCharacter(Player(2).nCharacter)->GetCurrentAction(), 14);
-  EXPECT_EQ(Chars().GetCharacter(Player(1).nCharacter)->GetCurrentAction(), 0);
+  EXPECT_EQ(Chars().GetCharacter(Player(2).nCharacter)->GetNowAction(), kCombatActionFallen);
+  EXPECT_EQ(Chars().GetCharacter(Player(1).nCharacter)->GetNowAction(), kCombatActionIdle);
 }
 
 TEST_F(SidesTest, AMemberWithoutKindRowOrSlotIsFatal) {
@@ -43,32 +45,36 @@ TEST_F(SidesTest, AMemberWithoutKindRowOrSlotIsFatal) {
 TEST_F(SidesTest, AllySummonsKeepFourSecondsApartAndReuseTheirCharacter) {
   Start({{100}}, {{100}});
   GiveIdentity(1, 1);
-  const std::size_t nCharacters = Chars().m_Characters.size();
+  const int nCharacters = Chars().GetCharacterCount();
   SetTestClock(200000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 1);
-  ASSERT_EQ(Arts().m_Pushed.size(), 1u);
-  EXPECT_EQ(Arts().m_Pushed[0].nAttackSide, 2);
-  EXPECT_EQ(Arts().m_Pushed[0].nAttackIndex, 1);
-  EXPECT_EQ(Arts().m_Pushed[0].nKind, kCombatKindMartialArt);
-  EXPECT_EQ(Arts().m_Pushed[0].nActionID, m_nArt);
+  ASSERT_EQ(QueuedRecords(Arts()).size(), 1u);
+  EXPECT_EQ(QueuedRecords(Arts())[0]->ActorSide, 2);
+  EXPECT_EQ(QueuedRecords(Arts())[0]->ActorEntry[0], 1);
+  EXPECT_EQ(QueuedRecords(Arts())[0]->Kind, kCombatKindMartialArt);
+  EXPECT_EQ(QueuedRecords(Arts())[0]->UseId, m_nArt);
+  EXPECT_EQ(QueuedTargetEntries(QueuedRecords(Arts())[0]), std::vector<int>{1}) << "the art aims at one enemy";
   EXPECT_EQ(m_Combat->m_AllyCache[0][1], 3);
   SetTestClock(203500);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 0);
-  EXPECT_EQ(Arts().m_Pushed.size(), 1u);
+  EXPECT_EQ(QueuedRecords(Arts()).size(), 1u);
+  Arts().ClearAllProgress();  // the first act is over: the member may act again
   SetTestClock(204000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 1);
-  EXPECT_EQ(Arts().m_Pushed.size(), 2u);
-  EXPECT_EQ(Chars().m_Characters.size(), nCharacters + 1);  // one character for both
+  EXPECT_EQ(Arts().GetNextSequence() - 1, 2) << "two records queued";
+  EXPECT_EQ(Chars().GetCharacterCount(), nCharacters + 1);  // one character for both
   // An unknown art does nothing; no targets still counts as a summon.
   SetTestClock(300000);
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, 299, 1, 0), 0);
   SetTestClock(400000);
-  Arts().m_bFindsTargets = 0;
+  Arts().ClearAllProgress();
+  Enemy(1).nState = 2;  // nobody to aim at
   EXPECT_EQ(m_Combat->CallAllyMartialArt(3, m_nArt, 1, 0), 1);
-  EXPECT_EQ(Arts().m_Pushed.size(), 2u);
+  EXPECT_EQ(Arts().GetNextSequence() - 1, 2) << "nothing queued";
 }
 
 TEST_F(SidesTest, ACloneCopiesItsOriginalAndStaysHidden) {
+  UseFighterModels();
   Start({{250}}, {{100}});
   Player(1).nSpeed = 77;
   Player(1).pRoleData->MartialArts[4].nLevel = 3;
@@ -79,7 +85,7 @@ TEST_F(SidesTest, ACloneCopiesItsOriginalAndStaysHidden) {
   EXPECT_EQ(clone.pRoleData->MartialArts[4].nLevel, 3);
   EXPECT_EQ(clone.nSpeed, 77);
   ASSERT_NE(Chars().GetCharacter(clone.nCharacter), nullptr);
-  EXPECT_EQ(Chars().GetCharacter(clone.nCharacter)->m_bHidden, 1);
+  EXPECT_TRUE(ModelHidden(Chars().GetCharacter(clone.nCharacter)));
   EXPECT_EQ(m_Combat->m_AllyCache[4][1], 1);
   EXPECT_EQ(m_Combat->CallCloneMartialArt(1, m_nArt, 1, 3), 0);  // 4..8 only
 }
@@ -185,27 +191,37 @@ TEST_F(SidesTest, FormationDamageScalesUnderTheDifficultyRule) {
   EXPECT_EQ(chance, 10);  // no formation: 0 becomes 10
 }
 
-TEST_F(SidesTest, AFormationLapsesWhenTooFewStandUnlessAnItemKeepsIt) {
+TEST_F(SidesTest, AFormationLapsesWhenTooFewStandUnlessAnItemOrThePetsRollKeepsIt) {
   // Needs 4; power +50 %.
   m_Battle.arrays = {{SidesFormation(4, 2, 150100, 100100100)}};
   ItemDataStruct keep = RoleItem(1);
   keep.nEffectKind = 67;
   keep.nEffectValue = 100;
   const int nKeep = AddItem(keep);
-  for (bool bItem : {false, true}) {
+  // The fighting pet's ability 74 keeps the formation on a percent roll below its chance.
+  const int nSure = AddAbility({RoleAbilityLevel(74, 0, 100)});
+  const int nNever = AddAbility({RoleAbilityLevel(74, 0, 0)});
+  struct Case {
+    bool bItem;
+    int nPetAbility;  // 0: no pet
+    bool bKept;
+  } cases[] = {{false, 0, false}, {true, 0, true}, {false, nSure, true}, {false, nNever, false}};
+  for (const Case& c : cases) {
     m_Roster.GetPlayerTeam()->nFormationID = 1;
     m_Roster.GetPlayerTeam()->bFormationForced = 0;
-    RulesMember p;
-    p.nAttr[0] = 100;
-    Start({p, p, p, p}, {});
+    RulesMember p, pet;
+    p.nAttr[0] = pet.nAttr[0] = 100;
+    pet.nManID = c.nPetAbility ? 21 : 0;
+    Start({p, p, pet, p}, {});
+    if (c.nPetAbility) LearnAbility(PlayerRole(3), c.nPetAbility);
     EXPECT_EQ(Player(1).pRoleData->nBaseAttr[0], 150);
     EXPECT_EQ(Player(1).nFormationMod[0], 50);
     EXPECT_EQ(Player(1).nFormationMod[5], 100);
-    if (bItem) Player(2).pRoleData->Equipment[0].nItemId = nKeep;
+    if (c.bItem) Player(2).pRoleData->Equipment[0].nItemId = nKeep;
     Player(4).pRoleData->nHP = 0;
     m_Combat->CheckFormation(0);
-    EXPECT_EQ(Player(1).pRoleData->nBaseAttr[0], bItem ? 150 : 100) << bItem;
-    EXPECT_EQ(m_Roster.GetPlayerTeam()->bFormationForced, bItem ? 1 : 0);
+    EXPECT_EQ(Player(1).pRoleData->nBaseAttr[0], c.bKept ? 150 : 100) << c.bItem << " " << c.nPetAbility;
+    EXPECT_EQ(m_Roster.GetPlayerTeam()->bFormationForced, c.bKept ? 1 : 0);
     m_Combat->RemoveFormations();
     EXPECT_EQ(Player(1).pRoleData->nBaseAttr[0], 100);
     m_Combat.reset();
@@ -218,6 +234,7 @@ TEST_F(SidesTest, AFormationLapsesWhenTooFewStandUnlessAnItemKeepsIt) {
 class PetTest : public SidesTest {
  protected:
   // A party with role 1 and pets 21 and 25 (pet numbers 1 and 3), started.
+  PetTest() { UseFighterModels(); }
   void StartWithPets() {
     g_pRoleManGroupControl = &m_Control;
     RoleManGroupClass& g = *m_Control.GetNowRoleManGroup();
@@ -234,18 +251,15 @@ class PetTest : public SidesTest {
     Start({{100}, {100}}, {{100}});
   }
   CombatCharacter* PetCharacter() { return Chars().GetCharacter(Extra(3).Man.nCharacter); }
-  // Ends the pet character's entrance and exit actions.
-  void FinishActions() {
-    if (CombatCharacter* c = PetCharacter()) c->m_nActionFlags = 6;
-  }
+  // Plays the pet character's entrance to its end.
+  void FinishEntrance() { ASSERT_TRUE(PlayUntilFlags(PetCharacter(), kFightManReachedEnd)); }
   // Calls pet n and runs its whole entrance.
   void BringOut(int n) {
     m_Combat->CallPet(n);
     for (int i = 0; i < 2; ++i) m_Combat->ProcessPet();
-    FinishActions();
+    FinishEntrance();
     for (int i = 0; i < 2; ++i) m_Combat->ProcessPet();
     ASSERT_EQ(m_Combat->m_nPetEnterStep, 0);
-    PetCharacter()->m_nActionFlags = 0;
   }
   RoleManGroupControlClass m_Control;
   ~PetTest() override { m_Combat.reset(); }
@@ -261,14 +275,14 @@ TEST_F(PetTest, ACalledPetEntersAndItsSummonerOwnsIt) {
   m_Combat->CallPet(1);
   ASSERT_EQ(Extra(3).bPresent, 1);
   ASSERT_NE(PetCharacter(), nullptr);
-  EXPECT_EQ(PetCharacter()->m_bHidden, 1);
+  EXPECT_TRUE(ModelHidden(PetCharacter()));
   EXPECT_EQ(m_Combat->GetCombatMenu()->m_pPetPanel, m_Control.GetNowRoleManGroup()->GetRoleManPtr(21));
   m_Combat->ProcessPet();
-  EXPECT_EQ(PetCharacter()->GetCurrentAction(), 17);
-  EXPECT_EQ(PetCharacter()->m_bHidden, 0);
+  EXPECT_EQ(PetCharacter()->GetNowAction(), 17);
+  EXPECT_FALSE(ModelHidden(PetCharacter()));
   m_Combat->ProcessPet();
   EXPECT_EQ(m_Combat->m_nPetEnterStep, 2);  // waits for the entrance to end
-  FinishActions();
+  FinishEntrance();
   m_Combat->ProcessPet();
   m_Combat->ProcessPet();
   EXPECT_EQ(m_Combat->m_nPetEnterStep, 0);
@@ -291,10 +305,10 @@ TEST_F(PetTest, ThePetLeavesBelowATenthOfItsMpAndWhenItsSummonerFalls) {
   BringOut(1);
   ASSERT_EQ(m_Combat->m_nPetOwner, 1);
   Player(1).pRoleData->nHP = 0;
-  Arts().m_bInAction = 1, Arts().m_nActionMember = 3, Arts().m_nActionSide = 2;
+  ASSERT_GE(QueueMemberAction(Arts(), 2, 3), 0);
   m_Combat->ProcessPet();
   EXPECT_EQ(m_Combat->m_nPetLeaveStep, 0);  // not while the pet acts
-  Arts().m_bInAction = 0;
+  Arts().ClearAllProgress();
   m_Combat->ProcessPet();
   EXPECT_EQ(m_Combat->m_nPetLeaveStep, 1);
   EXPECT_EQ(m_Combat->m_nPetOwner, 0);
@@ -310,13 +324,13 @@ TEST_F(PetTest, CallingAnotherPetPlaysTheExitThenTheNewEntrance) {
   EXPECT_EQ(Extra(3).Man.pManInfo->ManID, 21);  // the first pet is still out
   m_Combat->ProcessPet();                        // dismissed; the exit starts
   m_Combat->ProcessPet();
-  EXPECT_EQ(first->GetCurrentAction(), 18);
-  first->m_nActionFlags = 2;
+  EXPECT_EQ(first->GetNowAction(), 18);
+  ASSERT_TRUE(PlayUntilFlags(first, kFightManHeld));
   for (int i = 0; i < 3; ++i) m_Combat->ProcessPet();
-  EXPECT_EQ(first->m_bHidden, 1);
+  EXPECT_TRUE(ModelHidden(first));
   EXPECT_EQ(Extra(3).Man.pManInfo->ManID, 25);  // then the second is called
   m_Combat->ProcessPet();
-  EXPECT_EQ(PetCharacter()->GetCurrentAction(), 17);
+  EXPECT_EQ(PetCharacter()->GetNowAction(), 17);
   EXPECT_NE(PetCharacter(), first);
 }
 

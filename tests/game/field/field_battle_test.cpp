@@ -21,6 +21,7 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/field/dialog.h"
+#include "game/field/map_class.h"
 #include "game/field/people_class.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -301,6 +302,62 @@ TEST_F(FieldBattleTest, TouchingAnEnemyTalksOrFightsAndTheFieldTidiesUpAfterTheB
   field.m_iNpcCount = nOwnNpcCount;
   field.m_pNpcMan[0] = pOwnNpc[0];
   field.m_pNpcMan[1] = pOwnNpc[1];
+}
+
+// The field under the battle's fader is drawn without its interface (a held white screen does
+// not show), and after the battle with it; the party side's status question goes to the battle.
+class FieldBattleDrawTest : public FieldBattleTest {
+ protected:
+  // The screen's centre (map 2 is smaller than the screen and centred) when the fader starts.
+  static void CaptureFader(int) {
+    UINT w = 0;
+    const std::vector<DWORD> screen = ReadScreen("field_battle_fader.png", &w);
+    s_dwFaderPixel = screen.empty() ? 0 : screen[384 * w + 512];
+    s_dwFaderCorner = screen.empty() ? 1 : screen[755 * w + 970];
+  }
+  static inline DWORD s_dwFaderPixel = 0;
+  // Where the map toolbar stands (bottom right), outside the centred map: black without it.
+  static inline DWORD s_dwFaderCorner = 0;
+};
+
+TEST_F(FieldBattleDrawTest, TheFieldIsDrawnWithoutItsInterfaceUnderTheFaderAndWithItAfterwards) {
+  StartOnMap2();
+  PeopleClass& field = *g_pPeople;
+  ASSERT_NE(field.GetMap(), nullptr);
+  if (field.GetMap()->GetMapID() != 2) ASSERT_EQ(field.GetMap()->LoadMap(2), 1);
+  // Before any battle the battle object has no sides: no status is on the party's.
+  EXPECT_EQ(field.IsStatusOnSide(50), 0);
+
+  WatchFaders();
+  g_GameLinks.pfnPlayFullScreenEffect = CaptureFader;
+  field.m_dwFieldFlags = kFieldHoldWhite;
+  s_dwFaderPixel = 0;
+  field.InitEnterFight(1, 0, 0);
+  ASSERT_EQ(g_GameState.GameMode, 30);
+  field.StartBattle(nullptr);
+  ASSERT_EQ(g_GameState.GameMode, 31);
+  EXPECT_EQ(field.m_Redraw, 0) << "the redraw asked for was drawn";
+  EXPECT_NE(s_dwFaderPixel, 0xFFFFFFu) << "the held white is the interface's: not under the fader";
+  EXPECT_NE(s_dwFaderPixel, 0u) << "the map is drawn under the fader";
+  EXPECT_EQ(s_dwFaderCorner, 0u) << "no map toolbar under the fader";
+
+  // The party side's statuses: the battle's own statuses count for both sides.
+  ASSERT_NE(g_pCombat, nullptr);
+  EXPECT_EQ(field.IsStatusOnSide(50), 0);
+  g_pCombat->GetFieldStatus(50)->bActive = 1;
+  EXPECT_EQ(field.IsStatusOnSide(50), 1);
+  EXPECT_EQ(field.IsStatusOnSide(51), 0);
+  g_pCombat->GetFieldStatus(50)->bActive = 0;
+
+  field.ForceEndBattle();
+  ASSERT_EQ(g_GameState.GameMode, 32);
+  field.EndBattle();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  UINT w = 0;
+  const std::vector<DWORD> screen = ReadScreen("field_battle_end.png", &w);
+  ASSERT_FALSE(screen.empty());
+  EXPECT_EQ(screen[384 * w + 512], 0xFFFFFFu) << "with its interface the held white shows";
+  field.m_dwFieldFlags = 0;
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "platform/d3d9/d3d9_adapter_script.h"
 #include "game/core/game_state.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_group.h"
@@ -16,6 +18,9 @@
 #include "game/field/field_name_tag.h"
 #include "game/field/map_class.h"
 #include "game/field/people_class.h"
+#include "game/core/game_links.h"
+#include "game/core/shell_globals.h"
+#include "game/gui/windows/menu_select.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
@@ -27,8 +32,9 @@ constexpr int kPeopleChest = 40;
 
 class FieldPeopleTest : public GameFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(StartGame("MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768"), 1);
+  void SetUp() override { StartOnMap1("MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768"); }
+  void StartOnMap1(const char* pszCommandLine) {
+    ASSERT_EQ(StartGame(pszCommandLine), 1);
     ASSERT_NE(g_pPeople, nullptr);
     // The direct start placed map 1's people; the tests make their own from empty lists.
     People().ReleaseAllMen();
@@ -200,20 +206,44 @@ TEST_F(FieldPeopleTest, SearchesAndTheLinkTable) {
 
 // ---- Drawing ----
 
-class FieldDrawTest : public FieldPeopleTest {
+// The sample lantern, a 2D picture (16 x 24, its foot 4 pixels above the bottom).
+constexpr int kPeopleLantern = 5001;
+
+// The field drawn on a 5-5-5 screen (full screen on a display that offers only that 16-bit
+// format) and on the 5-6-5 window of the other tests.
+class FieldDrawTest : public FieldPeopleTest, public ::testing::WithParamInterface<int> {
  protected:
-  // The back buffer's pixel (x, y) as a 5-6-5 word.
-  static WORD Screen565(const std::vector<DWORD>& screen, UINT w, int x, int y) {
-    const DWORD c = screen[static_cast<size_t>(y) * w + x];
-    return static_cast<WORD>((((c >> 16) & 0xFF) >> 3) << 11 | (((c >> 8) & 0xFF) >> 2) << 5 | ((c & 0xFF) >> 3));
+  void SetUp() override {
+    if (Is555()) {
+      D3D9ScriptedAdapter adapter;
+      adapter.Desktop = {1024, 768, 60, D3DFMT_X1R5G5B5};
+      adapter.Modes = {{1024, 768, 60, D3DFMT_X1R5G5B5}};
+      m_Display.Adapters = {adapter};
+      D3D9SetAdapterScript(&m_Display);
+      StartOnMap1("MAP=1 ROLE=1 /sWidth=1024 /sHeight=768");
+    } else {
+      StartOnMap1("MAP=1 ROLE=1 /w /sWidth=1024 /sHeight=768");
+    }
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(GetScreenBitDepth(), 16);
+    ASSERT_EQ(GetDisplayPixelMode(), Is555() ? PIXEL_MODE_555 : PIXEL_MODE_565);
   }
-  // Over the man's frame on the screen: the pixels of the map's layer-1 cover (attribute 0x10)
+  static bool Is555() { return GetParam() == 555; }
+  static std::string Png(const char* pszName) { return std::string(pszName) + (Is555() ? "_555.png" : "_565.png"); }
+  // The back buffer's pixel (x, y) as a word of the screen's 16-bit layout.
+  static WORD ScreenWord(const std::vector<DWORD>& screen, UINT w, int x, int y) {
+    const DWORD c = screen[static_cast<size_t>(y) * w + x];
+    const DWORD r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return Is555() ? static_cast<WORD>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))
+                   : static_cast<WORD>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+  }
+  // Over the man's frame on the screen: the pixels of a cover layer (attribute bit nCoverBit)
   // that show the map picture, and those that do not; also the frame's other pixels that differ
   // from the map (the man drawn).
   struct CoverCount {
     int nCoverShown = 0, nCoverHidden = 0, nManShown = 0;
   };
-  static CoverCount CountOverMan(const std::vector<DWORD>& screen, UINT w, ManClass* pMan) {
+  static CoverCount CountOverMan(const std::vector<DWORD>& screen, UINT w, ManClass* pMan, BYTE nCoverBit) {
     CoverCount n;
     int vx = 0, vy = 0;
     g_pMapData->GetViewOrigin(&vx, &vy);
@@ -226,31 +256,34 @@ class FieldDrawTest : public FieldPeopleTest {
         const int sx = x - vx, sy = y - vy;
         if (sx < 0 || sy < 0 || sx >= GetScreenWidth() || sy >= GetScreenHeight()) continue;
         const size_t cell = static_cast<size_t>(y) * mw + x;
-        const bool bSame = Screen565(screen, w, sx, sy) == pPicture[cell];
-        if (pAttr[cell] & 0x10)
+        const bool bSame = ScreenWord(screen, w, sx, sy) == pPicture[cell];
+        if (pAttr[cell] & nCoverBit)
           bSame ? ++n.nCoverShown : ++n.nCoverHidden;
         else if (!bSame)
           ++n.nManShown;
       }
     return n;
   }
-  void Render(const char* pngName, std::vector<DWORD>* pScreen, UINT* pWidth) {
+  void Render(const char* pszName, std::vector<DWORD>* pScreen, UINT* pWidth) {
     People().RenderSmallMap(1);
-    *pScreen = ReadScreen(pngName, pWidth);
+    *pScreen = ReadScreen(Png(pszName).c_str(), pWidth);
   }
+  D3D9AdapterScript m_Display;
 };
 
-// Equal y draws left first; a man near one behind cover layer 1 joins its group and is hidden
-// by the same cover pixels, 61 pixels off he stays in the main layer; nothing is copied while
-// the view lies outside the map.
-TEST_F(FieldDrawTest, DrawGroupsAndCoverCopies) {
+INSTANTIATE_TEST_SUITE_P(PixelModes, FieldDrawTest, ::testing::Values(555, 565));
+
+// Equal y draws left first; a man near one behind a cover layer joins its group and is hidden
+// by the same cover pixels (a 3D person and a 2D picture alike), 61 pixels off he stays in the
+// main layer; nothing is copied while the view lies outside the map.
+TEST_P(FieldDrawTest, DrawGroupsAndCoverCopies) {
   ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 330, 420, 0, 0x80), 1);
   ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 300, 420, 0, 0x80), 2);
   ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 315, 400, 0, 0x80), 3);
   g_pMapData->SetViewOrigin(0, 0);
   std::vector<DWORD> screen;
   UINT w = 0;
-  Render("field_equal_y.png", &screen, &w);
+  Render("field_equal_y", &screen, &w);
   {
     const DrawGroupStruct& main = People().GetDrawGroup(0);
     std::vector<ManClass*> extras;
@@ -261,52 +294,130 @@ TEST_F(FieldDrawTest, DrawGroupsAndCoverCopies) {
   }
   People().ReleaseAllMen();
 
-  // The house's roof: zone 1 is y 300..360, its cover pixels y 300..330 (x 560..720).
-  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 620, 350, 0, 0x80), 1);  // in the zone
-  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 660, 390, 0, 0x80), 2);  // 40 pixels off
-  ManClass* pNear = People().GetExtraMan(2);
+  struct Case {
+    const char* pszPng;
+    int nImage;             // of the man beside the zone (a townsman in another picture)
+    int nZoneX, nZoneY;     // a man inside the layer's zone
+    int nNearX, nNearY;     // the man beside it, outside the zone
+    int nGroup;
+    BYTE nCoverBit;
+  };
+  const Case cases[] = {
+      // The house's roof: zone 1 is y 300..360, its cover pixels y 300..330 (x 560..720).
+      {"field_cover_3d", kPeopleTownsman, 620, 350, 660, 390, 1, 0x10},
+      // The tree's crown: zone 2 is y 600..680, its cover pixels y 600..630 (x 900..980).
+      {"field_cover_2d", kPeopleLantern, 905, 640, 950, 598, 2, 0x40},
+  };
   g_pMapData->SetViewOrigin(256, 100);
-  Render("field_cover_near.png", &screen, &w);
-  EXPECT_EQ(People().GetDrawGroup(1).nCount, 2);
-  const CoverCount near = CountOverMan(screen, w, pNear);
-  ASSERT_GT(near.nCoverShown, 0) << "the man's frame must reach the roof's cover pixels";
-  EXPECT_EQ(near.nCoverHidden, 0);
-  EXPECT_GT(near.nManShown, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszPng);
+    People().ReleaseAllMen();
+    ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, c.nZoneX, c.nZoneY, 0, 0x80), 1);
+    ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, c.nNearX, c.nNearY, 0, 0x80), 2);
+    ManClass* pNear = People().GetExtraMan(2);
+    pNear->SetDefaultImage(c.nImage);
+    ASSERT_EQ(pNear->GetImageMode(), c.nImage == kPeopleLantern ? kManImage2D : kManImage3D);
+    Render(c.pszPng, &screen, &w);
+    EXPECT_EQ(People().GetDrawGroup(c.nGroup).nCount, 2);
+    const CoverCount near = CountOverMan(screen, w, pNear, c.nCoverBit);
+    ASSERT_GT(near.nCoverShown, 0) << "the man's frame must reach the cover pixels";
+    EXPECT_EQ(near.nCoverHidden, 0);
+    EXPECT_GT(near.nManShown, 0);
+  }
 
   // 61 pixels off he stays in the main layer (drawn before the cover layers).
-  pNear->SetPosition(620 + 61, 390);
+  People().ReleaseAllMen();
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 620, 350, 0, 0x80), 1);
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 620 + 61, 390, 0, 0x80), 2);
+  ManClass* pNear = People().GetExtraMan(2);
   People().BuildDrawGroups();
   EXPECT_EQ(People().GetDrawGroup(1).nCount, 1);
   EXPECT_EQ(People().GetDrawGroup(0).pMen[People().GetDrawGroup(0).nCount - 1], pNear);
 
   pNear->SetPosition(660, 390);
   g_pMapData->m_iViewX = 300;  // past the last view origin that keeps the screen on the map
-  Render("field_cover_outside.png", &screen, &w);
+  Render("field_cover_outside", &screen, &w);
   ASSERT_EQ(People().GetDrawGroup(1).nCount, 2);
-  EXPECT_GT(CountOverMan(screen, w, pNear).nCoverHidden, 0);
+  EXPECT_GT(CountOverMan(screen, w, pNear, 0x10).nCoverHidden, 0);
 }
 
 // A name tag near the top is drawn at the top and cleared after the drawing; the flash step
-// gives a flash, a pause of one frame and two flashes.
-TEST_F(FieldDrawTest, NameTagAndFlashes) {
+// gives a flash, a pause of one frame and two flashes, and a set bit 0 skips one step.
+TEST_P(FieldDrawTest, NameTagAndFlashes) {
   ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 400, 60, 0, 0x80), 1);
   g_pMapData->SetViewOrigin(0, 0);
   People().m_bShowNameTag = 1;
   People().m_pNameTagMan = People().GetExtraMan(1);
   std::vector<DWORD> screen;
   UINT w = 0;
-  Render("field_name_tag.png", &screen, &w);
+  Render("field_name_tag", &screen, &w);
   EXPECT_EQ(People().m_pNameTagMan, nullptr);
   EXPECT_EQ(People().m_bShowNameTag, 0);
 
-  People().m_dwFieldFlags = kFieldFlashStep1;
+  People().m_dwFieldFlags = kFieldFlashStep1 | kFieldSkipFlash;
   std::vector<bool> flashed;
-  for (int i = 0; i < 5; ++i) {
-    Render("field_flash.png", &screen, &w);
+  for (int i = 0; i < 6; ++i) {
+    Render("field_flash", &screen, &w);
     flashed.push_back(screen[100 * w + 100] == 0xFFFFFF);
   }
-  EXPECT_EQ(flashed, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_EQ(flashed, (std::vector<bool>{false, true, false, true, true, false}));
   EXPECT_EQ(People().m_dwFieldFlags, 0u);
+}
+
+// The developer step runs after the main layer was drawn, only with debug flag 0x200 and a
+// main layer to draw; the interface draws the map toolbar in its corner; a redrawn team notice
+// skips the next flash step.
+std::vector<int> g_FieldDebugStepGroups;
+TEST_F(FieldPeopleTest, TheDeveloperStepTheToolbarAndTheTeamNotice) {
+  const auto pfnOwnStep = g_GameLinks.pfnFieldDebugStep;
+  g_GameLinks.pfnFieldDebugStep = [] { g_FieldDebugStepGroups.push_back(g_pPeople->GetDrawGroup(0).nCount); };
+  g_FieldDebugStepGroups.clear();
+  RoleManClass* pLead = People().GetLeadRole();
+  ASSERT_NE(pLead, nullptr);
+  pLead->SetPosition(620, 350);  // behind the roof: cover group 1
+  g_pMapData->SetViewOrigin(256, 100);
+  People().RenderSmallMap(1);  // the flag is off
+  g_DebugFlags |= 0x200;
+  People().RenderSmallMap(1);  // no man in the main layer
+  ASSERT_EQ(People().GetDrawGroup(0).nCount, 0);
+  ASSERT_EQ(People().AddExtraMan(kPeopleTownsman, 400, 420, 0, 0x80), 1);
+  People().RenderSmallMap(1);
+  g_DebugFlags &= ~0x200u;
+  g_GameLinks.pfnFieldDebugStep = pfnOwnStep;
+  EXPECT_EQ(g_FieldDebugStepGroups, std::vector<int>{1});
+
+  ASSERT_NE(g_pMenuSelect, nullptr);
+  const MapToolBarWnd& bar = g_pMenuSelect->GetToolBar();
+  People().RenderSmallMap(1);
+  UINT w = 0;
+  const std::vector<DWORD> with = ReadScreen("field_toolbar.png", &w);
+  ASSERT_GT(bar.GetButtonCount(), 0);
+  MenuSelect* pOwnSelect = g_pMenuSelect;
+  g_pMenuSelect = nullptr;
+  People().RenderSmallMap(1);
+  g_pMenuSelect = pOwnSelect;
+  const std::vector<DWORD> without = ReadScreen("field_no_toolbar.png");
+  int nInside = 0, nOutside = 0;
+  for (int y = 0; y < GetScreenHeight(); ++y)
+    for (int x = 0; x < GetScreenWidth(); ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      if (with[i] == without[i]) continue;
+      const bool bInBar = x >= bar.GetX() && x < bar.GetX() + bar.GetWidth() + 8 && y >= bar.GetY() &&
+                          y < bar.GetY() + MapToolBarWnd::kButtonSize + 8;
+      ++(bInBar ? nInside : nOutside);
+    }
+  EXPECT_GT(nInside, 100);
+  EXPECT_EQ(nOutside, 0);
+
+  // The kept reward notice drawn again over the field: the field's next flash step is skipped.
+  People().m_dwFieldFlags = 0;
+  ASSERT_EQ(People().ShowTeamNotice(), 1);
+  EXPECT_EQ(People().m_dwFieldFlags, kFieldSkipFlash);
+  People().m_dwFieldFlags |= kFieldFlashStep1;
+  People().RenderSmallMap(1);
+  EXPECT_NE(ReadScreen("field_notice_skip.png", &w)[100 * w + 100], 0xFFFFFFu);
+  People().RenderSmallMap(1);
+  EXPECT_EQ(ReadScreen("field_notice_flash.png", &w)[100 * w + 100], 0xFFFFFFu);
 }
 
 TEST(FieldNameTagTest, TheFrameStaysOnTheScreen) {

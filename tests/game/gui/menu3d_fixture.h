@@ -12,7 +12,7 @@
 #include "engine/core/ks_extension_handles.h"
 #include "game/core/shell_globals.h"
 #include "game/field/people_class.h"
-#include "game/field3d/avatar_standin.h"
+#include "game/field3d/avatar.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"

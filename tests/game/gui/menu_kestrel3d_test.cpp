@@ -551,6 +551,56 @@ TEST_F(Menu3DTest, AvatarValuesAndEffects) {
   EXPECT_EQ(m_Avatar.weapons, (std::vector<std::pair<DWORD, int>>{{101, 12003}}));
 }
 
+// The battle fighter (two-handed weapon kind) as every doll, for the real avatar system.
+class MenuFighterRcManager : public MenuSampleRcManager {
+ public:
+  explicit MenuFighterRcManager(KsID dwWorldID) : MenuSampleRcManager(dwWorldID) {
+    m_Fighters = MenuHandle<KsSceneExHandle>(MenuHandle<KsWorldHandle>(dwWorldID).CreateScene(1));
+  }
+  DWORD GetCharacter(const char* pszName, DWORD) override {
+    names.push_back(pszName);
+    return m_Fighters.LoadCharacter("Fighter", 0);
+  }
+  // Weapon models by their full names.
+  DWORD GetModel(const char* pszName) override {
+    names.push_back(pszName);
+    const KsObjectExHandle model = MenuHandle<KsObjectExHandle>(m_Fighters.CreateObject(0));
+    if (model.LoadModel(pszName)) return model.GetID();
+    m_Fighters.DeleteObject(model.GetID());
+    return 0;
+  }
+
+ private:
+  KsSceneExHandle m_Fighters;
+};
+
+TEST_F(Menu3DTest, ADollGiven1000ShowsWeapon1OnTheRealAvatar) {
+  MenuHandle<KsWorldHandle>(g_WorldID).SetCharacterPath("Char");
+  MenuHandle<KsWorldHandle>(g_WorldID).SetModelPath(".");
+  MenuFighterRcManager rc(g_WorldID);
+  Avatar avatar;
+  g_pKsRcManager = &rc;
+  g_pAvatar = &avatar;
+  ASSERT_EQ(Load("fighter_bone"), 0);
+  const DWORD id = Doll(0).dwAvatarID;
+  AvatarRecord* r = avatar.GetRecord(id);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->nSlotCount, 0) << "no weapon at the load";
+  m_pMenu->SetDollAvatar(&m_View, 0, 1000);
+  ASSERT_EQ(r->nSlotCount, 1);
+  EXPECT_EQ(r->slots[0].nWeapon, 1);
+  for (int hand = 0; hand < 2; ++hand) {
+    const KsObjectHandle model = MenuHandle<KsObjectHandle>(r->slots[0].models[hand]);
+    ASSERT_NE(model.GetID(), 0u) << hand;
+    EXPECT_EQ(model.IsVisible(), 1) << hand;
+    EXPECT_EQ(model.GetScene(), m_View.dwSceneID) << hand;
+  }
+  m_pMenu->ReleaseDolls(&m_View, 0);
+  EXPECT_EQ(avatar.GetRecord(id), nullptr) << "released with the doll";
+  g_pAvatar = &m_Avatar;
+  g_pKsRcManager = m_pRc;
+}
+
 // ---- Props
 
 TEST_F(Menu3DTest, PropsAreLitWhiteClonesInTheirSlotsPlace) {

@@ -68,7 +68,7 @@ void ExpectLayoutChain(MainMenuSelectClass* pMenu, int width) {
   EXPECT_EQ(DialogNames(pMenu->GetRootDialog()),
             (std::vector<std::string>{"MainMenu", "RoleData", "ArraySet", "PetStatus", "Mission", "EditTeam", "SaveLoad",
                                       "MartialStudy", "SystemSetup", "ItemUse", "MartialUse", "MartialHotKey",
-                                      "Equipment", "InputDialog", "MessageDialog", "Question", "Drop"}));
+                                      "Equipment", "MagicBag", "InputDialog", "MessageDialog", "Question", "Drop"}));
   ASSERT_NE(pMenu->GetRoleDataPage(), nullptr);
   EXPECT_STREQ(pMenu->GetRoleDataPage()->m_pDialog->GetName(), "RoleData");
   for (MenuGUI* pShared : {pMenu->GetInputDialog(), pMenu->GetMessageDialog(), pMenu->GetDropDialog()}) {
@@ -213,6 +213,27 @@ std::vector<LookedUpName> LookedUpNames() {
   names.push_back({"MartialHotKey", "HotKeyHelp", MENU_CONTROL_STATIC,
                    {"Icon", "Title", "MartialHelpTitle", "MartialHelp", "Level", "Combo", "Area", "Cost", "ItemHelpTitle",
                     "ItemHelp"}});
+  // The item bag page, its count dialog and its gain panel.
+  for (const char* button : {"Type_Weapon", "Type_Head", "Type_Armor", "Type_Boot", "Type_Wear", "Type_Soul", "Type_Item"})
+    names.push_back({"MagicBag", button, MENU_CONTROL_BUTTON, {}});
+  for (int k = 1; k <= 9; ++k) {
+    names.push_back({"MagicBag", "Destroy" + std::to_string(k), MENU_CONTROL_BUTTON, {}});
+    names.push_back({"MagicBag", "Compound" + std::to_string(k), MENU_CONTROL_BUTTON, {}});
+  }
+  names.push_back({"MagicBag", "ItemList", MENU_CONTROL_LISTBOX, {}});
+  for (const char* help : {"ItemHelp", "CompoundItemHelp"})
+    names.push_back({"MagicBag", help, MENU_CONTROL_STATIC,
+                     {"Icon", "Title", "Name", "ItemName", "Eff01_Title", "Eff07_Title", "Eff01_Value", "Eff07_Value",
+                      "Help"}});
+  for (const char* soul : {"ItemSoul", "CompoundItemSoul"})
+    names.push_back({"MagicBag", soul, MENU_CONTROL_STATIC, {"Image1", "Image8", "Stone1", "Stone8"}});
+  names.push_back({"MagicBag", "Recipe", MENU_CONTROL_STATIC, {}});
+  names.push_back({"MagicBag", "MagicSand", MENU_CONTROL_STATIC, {"Title", "Count"}});
+  names.push_back({"InputDialog", "Pannel", MENU_CONTROL_STATIC, {"Question", "Title"}});
+  names.push_back({"InputDialog", "Input", MENU_CONTROL_BUTTON, {"Text", "Cursor"}});
+  for (const char* button : {"CountUp", "MAX", "MIN", "CountDown", "AnsButton1", "AnsButton2"})
+    names.push_back({"InputDialog", button, MENU_CONTROL_BUTTON, {}});
+  names.push_back({"MessageDialog", "Message", MENU_CONTROL_STATIC, {"Item", "ItemCount", "Gain"}});
   return names;
 }
 

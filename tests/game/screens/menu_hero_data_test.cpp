@@ -1,6 +1,8 @@
 // The older hero data page run by an OldMenuHost in the headless game on the sample data set:
-// card places 132 pixels apart from panel 348, tinted copies of the cards, the page's empty
-// input steps, the bounds on the hero count and the man ids, and the host's close on request.
+// card places 132 pixels apart from panel 348, the page's frame (status panel and cards, the
+// cards not selected darkened) against a reference image, the pointer on the selected card, the
+// page's empty input steps, the bounds on the hero count and the man ids, and the host's close
+// on request.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,23 +16,15 @@
 #include "game/screens/old_menu_host.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
+#include "game/core/gui_mouse.h"
 #include "platform/win32/win_time.h"
-#include "tests/game/shell/game_fixture.h"
+#include "tests/game/screens/old_page_frame.h"
 
 namespace wq7::test {
 namespace {
 
-class MenuHeroDataTest : public GameFixture {
+class MenuHeroDataTest : public OldPageFixture {
  protected:
-  void SetUp() override {
-    SetTestClock(100000);
-    ASSERT_EQ(StartGame("MAP=1 /w /sWidth=1024 /sHeight=768"), 1);
-    ASSERT_NE(g_pGeneralMenu, nullptr);
-  }
-  void TearDown() override {
-    m_Host.Stop();
-    EndGame();
-  }
   // Roles of the given ids, in order, as the page's hero list.
   void SetHeroes(const std::vector<int>& ids) {
     RoleManGroupClass& group = *g_pRoleManGroupControl->GetNowRoleManGroup();
@@ -45,12 +39,13 @@ class MenuHeroDataTest : public GameFixture {
     return pPage;
   }
 
-  OldMenuHost m_Host;
   int m_nCount = 0;
   RoleManClass* m_pHeroes[9] = {};
 };
 
-TEST_F(MenuHeroDataTest, FourHeroCardsLie132PixelsApart) {
+// Four cards 132 pixels apart from panel 348; the pointer goes to 3/4 of the selected card's
+// size from its corner.
+TEST_F(MenuHeroDataTest, FourHeroCardsLie132PixelsApartAndThePointerGoesOntoTheSelectedOne) {
   SetHeroes({1, 2, 3, 4});
   MenuHeroData* pPage = RunPage();
   int x = 0, y = 0;
@@ -62,11 +57,50 @@ TEST_F(MenuHeroDataTest, FourHeroCardsLie132PixelsApart) {
     EXPECT_EQ(r.nCardX, x + 132 * i);
     EXPECT_EQ(r.nCardY, y);
     EXPECT_EQ(r.nManID, i + 1);
-    ASSERT_NE(r.pCard, nullptr);
-    ASSERT_NE(r.pTintedCard, nullptr);
+    EXPECT_EQ(r.bCard, 1);
+    EXPECT_EQ(r.bRedraw, 0);
   }
-  EXPECT_EQ(pPage->GetRecord(4).pCard, nullptr);
+  EXPECT_EQ(pPage->GetRecord(4).bCard, 0);
   ASSERT_NE(pPage->GetStatusSurface(), nullptr);
+  int w = 0, h = 0;
+  ASSERT_TRUE(g_pGeneralMenu->GetPanelSize(348, &w, &h));
+  pPage->SetSelected(2);
+  pPage->PlaceCursorOnCard();
+  EXPECT_EQ(g_pGuiMouse->GetX(), x + 264 + 3 * w / 4);
+  EXPECT_EQ(g_pGuiMouse->GetY(), y + 3 * h / 4);
+}
+
+// The page's frame: four cards (the first selected, the third without a name), the status panel
+// with the first hero's description, level and attributes; with a selection outside the heroes
+// only the labels. The cards not selected are darker
+// than the selected one at the same place on the card.
+TEST_F(MenuHeroDataTest, FrameMatchesTheReference) {
+  SetHeroes({1, 2, 3, 4});
+  m_pHeroes[2]->GetRoleData()->nLevel = 12;
+  char* pszName = const_cast<char*>(m_pHeroes[2]->GetName());
+  ASSERT_NE(pszName, nullptr);
+  pszName[0] = '\0';
+  m_pHeroes[0]->GetRoleData()->nLevel = 7;
+  MenuHeroData* pPage = RunPage();
+  Frame();
+  ClearOldPageScreen();
+  m_Host.Frame();
+  int x = 0, y = 0;
+  ASSERT_TRUE(g_pGeneralMenu->GetPanelPosition(348, &x, &y));
+  const DWORD plain = OldPagePixel(x + 4, y + 4), tinted = OldPagePixel(x + 132 + 4, y + 4);
+  EXPECT_NE(plain, 0u);
+  for (int shift : {0, 8, 16}) EXPECT_LT((tinted >> shift) & 0xFF, ((plain >> shift) & 0xFF) * 3 / 4 + 2) << shift;
+  EXPECT_NE(tinted, 0u);
+  ASSERT_EQ(pPage->GetHeroCount(), 4);
+  ExpectOldPageFrame("hero_data_page.png", 0, 0, 760, 600);
+  // A selection outside the heroes: the status panel shows only its labels.
+  pPage->SetSelected(4);
+  Frame();
+  ClearOldPageScreen();
+  m_Host.Frame();
+  int w = 0, h = 0;
+  ASSERT_TRUE(MenuPage::GetPanelRect(87, &x, &y, &w, &h));
+  ExpectOldPageFrame("hero_data_labels_only.png", x, y, w, h);
 }
 
 TEST(MenuHeroDataTable, PortraitFramesCoverManIdsZeroToSix) {
@@ -79,8 +113,8 @@ TEST_F(MenuHeroDataTest, CountAboveSevenAndManIdsOutsideThePortraitsAreRefused) 
   SetHeroes({1, 2, 3, 4, 5, 6, 7, 8, 9});
   MenuHeroData* pPage = RunPage();
   EXPECT_EQ(pPage->GetHeroCount(), 7);
-  for (int i = 0; i < 6; ++i) EXPECT_NE(pPage->GetRecord(i).pCard, nullptr) << i;
-  EXPECT_EQ(pPage->GetRecord(6).pCard, nullptr);  // man id 7
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(pPage->GetRecord(i).bCard, 1) << i;
+  EXPECT_EQ(pPage->GetRecord(6).bCard, 0);  // man id 7
 }
 
 // The page's input steps are empty: no key or click is reported as handled.

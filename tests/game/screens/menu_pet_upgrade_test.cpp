@@ -1,6 +1,7 @@
 // The older pet upgrade sequence in the headless game on the sample data set: which listed
-// roles get a notice, the notice held 8000 ms on the test clock, the change of type and the
-// move in the party's role table.
+// roles get a notice, the notice held 8000 ms on the test clock, the notice's frame against a
+// reference image (the same on every frame it is held), the change of type and the move in the
+// party's role table.
 #include <gtest/gtest.h>
 
 #include "game/data/man_data.h"
@@ -8,17 +9,17 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/screens/menu_pet_upgrade.h"
+#include "game/gui/windows/wnd_manager.h"
 #include "platform/win32/win_time.h"
-#include "tests/game/shell/game_fixture.h"
+#include "tests/game/screens/old_page_frame.h"
 
 namespace wq7::test {
 namespace {
 
-class MenuPetUpgradeTest : public GameFixture {
+class MenuPetUpgradeTest : public OldPageFixture {
  protected:
   void SetUp() override {
-    SetTestClock(100000);
-    ASSERT_EQ(StartGame("MAP=1 /w /sWidth=1024 /sHeight=768"), 1);
+    OldPageFixture::SetUp();
     Group().ResetGroup();
     Group().InsertRoleData(1, false, false, false);
     Group().InsertRoleData(21, false, false, true);
@@ -26,7 +27,7 @@ class MenuPetUpgradeTest : public GameFixture {
   }
   void TearDown() override {
     MenuPetUpgrade::ReleaseSnapshot();
-    EndGame();
+    OldPageFixture::TearDown();
   }
   static RoleManGroupClass& Group() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
   // Role numbers are role id + 1; the notices name type ids 25 and 27.
@@ -67,6 +68,28 @@ TEST_F(MenuPetUpgradeTest, OnlyTheSecondRoleShowsOneNoticeHeld8000MsThenMoves) {
   EXPECT_EQ(Group().GetRoleManPtr(25), pPet);
   EXPECT_EQ(Group().GetRoleManPtr(23), nullptr);
   EXPECT_NE(Group().GetRoleManPtr(21), nullptr);
+}
+
+// The notice (panel 78 with the role's and the new type's names) over the screen frozen as it
+// started: the same on every frame it is held, whatever the game drew meanwhile. (The general
+// menu shows a see-through panel from its second draw on, so the first frame is not compared.)
+TEST_F(MenuPetUpgradeTest, NoticeFrameMatchesTheReferenceWhileHeld) {
+  Group().GetRoleManPtr(21)->SetUpgradeType(25);
+  const int kNamed[kPetUpgradeListWords] = {22, 0, 0, 0, 0, 23, 0, 0, 0, 0, 1, 0};  // type 23 has a name
+  MenuPetUpgrade upgrade;
+  Frame();
+  ClearOldPageScreen();
+  ASSERT_EQ(upgrade.Start(kNamed), 1);
+  EXPECT_EQ(upgrade.Process(), 0);
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(MenuPage::GetPanelRect(78, &x, &y, &w, &h));
+  for (int nFrame = 1; nFrame <= 2; ++nFrame) {
+    SCOPED_TRACE(nFrame);
+    Frame();
+    AdvanceTestClock(1000);
+    EXPECT_EQ(upgrade.Process(), 0);
+    ExpectOldPageFrame("pet_upgrade_notice.png", x, y, w + 40, h + 40);
+  }
 }
 
 // A count above five reads five entries; a type outside 1..100 changes nothing and moves

@@ -20,7 +20,7 @@
 #include "game/data/item_bag.h"
 #include "game/data/role_group_control.h"
 #include "game/field/people_class.h"
-#include "game/field3d/avatar_standin.h"
+#include "game/field3d/avatar.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/layout/dialog_layout.h"

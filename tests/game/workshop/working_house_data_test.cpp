@@ -139,7 +139,7 @@ class WorkingHouseDataTest : public GameFixture {
 
 TEST_F(WorkingHouseDataTest, RecipeLookupsAnswerInsideTheTableOnly) {
   const int n = m_pData->GetCompoundCount();
-  ASSERT_EQ(n, 2);
+  ASSERT_EQ(n, 9);
   for (int id : {0, n + 1, -3}) {
     EXPECT_EQ(m_pData->GetCompoundData(id), nullptr) << id;
     EXPECT_EQ(m_pData->GetCompoundSpiritCost(id), 0) << id;
@@ -149,7 +149,8 @@ TEST_F(WorkingHouseDataTest, RecipeLookupsAnswerInsideTheTableOnly) {
   ASSERT_NE(m_pData->GetCompoundData(1), nullptr);
   ASSERT_NE(m_pData->GetCompoundData(n), nullptr);
   EXPECT_EQ(m_pData->GetCompoundData(1)[25], kWHTestSword);
-  EXPECT_EQ(m_pData->GetCompoundData(n)[25], kWHTestHelmet);
+  EXPECT_EQ(m_pData->GetCompoundData(2)[25], kWHTestHelmet);
+  EXPECT_EQ(m_pData->GetCompoundData(n)[9], 7);  // the last recipe lies on the last tab
   // Recipe 2: level 7, 120 points.
   EXPECT_EQ(m_pData->CheckCompoundLevel(2, 6), 0);
   EXPECT_EQ(m_pData->CheckCompoundLevel(2, 7), 1);

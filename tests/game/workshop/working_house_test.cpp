@@ -78,6 +78,12 @@ class WorkingHouseTest : public GameFixture {
     m_pHouse->MsgProc(WM_KEYDOWN, vk, 0);
     m_pHouse->MsgProc(WM_KEYUP, vk, 0);
   }
+  // The key pressed, a frame, the key released.
+  void Press(WPARAM vk) {
+    m_pHouse->MsgProc(WM_KEYDOWN, vk, 0);
+    Run();
+    m_pHouse->MsgProc(WM_KEYUP, vk, 0);
+  }
   void Click(UINT down, UINT up) {
     m_pHouse->MsgProc(down, 0, 0);
     m_pHouse->MsgProc(up, 0, 0);
@@ -271,8 +277,9 @@ TEST_F(WorkingHouseTest, RoomStatesMenusAndCameras) {
   m_pHouse->GetMenu()->MsgProc(nullptr, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
   EXPECT_FALSE(pGet->IsVisible());
   EXPECT_TRUE(pRecycle->IsKeyboardInputEnabled());
-  Key(VK_ESCAPE);
-  Run();
+  // A frame runs between the key's press and release, as in play: the menu's list takes
+  // the release itself.
+  Press(VK_ESCAPE);
   EXPECT_EQ(m_pHouse->GetState(), WHS_RECYCLE_CLOSE);
   // Request 8 was taken by the same frame's scene update: camera 4 plays, its end awaited.
   EXPECT_EQ(m_pHouse->GetCameraCtrl()->GetCurrentIndex(), 4);
@@ -424,8 +431,9 @@ TEST_F(WorkingHouseTest, TalkAndKeeper) {
   Run();
   EXPECT_EQ(m_pHouse->GetState(), WHS_IMMORTAL);
   EXPECT_EQ(m_pHouse->GetMenu()->GetDialog(), m_pHouse->GetLayoutDialog("Immortal"));
-  Key(VK_ESCAPE);
-  Run();
+  // A frame runs between the key's press and release, as in play: the menu's list takes
+  // the release itself.
+  Press(VK_ESCAPE);
   EXPECT_EQ(m_pHouse->GetState(), WHS_IMMORTAL_CLOSE);
   EXPECT_GT(RunUntil(WHS_IDLE), 0);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win_memory_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace wq7::test {
@@ -102,6 +103,28 @@ TEST(PakSystemFiles, FileOperationsReportWithSimpleResults) {
   EXPECT_EQ(std::string(scratch).rfind("tmp_", 0), 0u);
   CloseFile(s1);
   CloseFile(s2);
+}
+
+TEST(PakSystemFiles, ReadOnlyOpensServeAMemoryFileAndWritingOpensTheDisk) {
+  TempDir dir;
+  ScopedCurrentDir cd(dir.path());
+  dir.Write("a.pak", "disk");
+  static const char kBytes[] = "memory";
+  SetWin32MemoryFile("A.PAK", kBytes, 6);
+  char buffer[8] = {};
+  HANDLE in = OpenExistingFile("a.pak", 0);
+  ASSERT_NE(in, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetSizeOfFile(in), 6u);
+  EXPECT_EQ(ReadBytes(in, buffer, 7), 6);
+  EXPECT_STREQ(buffer, "memory");
+  CloseFile(in);
+  HANDLE both = OpenExistingFile("a.pak", 2);
+  ASSERT_NE(both, INVALID_HANDLE_VALUE);
+  std::memset(buffer, 0, sizeof buffer);
+  EXPECT_EQ(ReadBytes(both, buffer, 7), 4);
+  EXPECT_STREQ(buffer, "disk");
+  CloseFile(both);
+  ClearWin32MemoryFiles();
 }
 
 TEST(PakSystemFiles, FolderSearchMatchesPatternAndAttributes) {

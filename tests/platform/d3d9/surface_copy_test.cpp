@@ -265,3 +265,28 @@ TEST(D3D9SurfaceUpload, LockedPixelsReachGlAsTheFormatDecodesThem) {
     EXPECT_EQ(off, 0u) << "texture " << f << ": first " << std::hex << got[1] << " for " << expected[1];
   }
 }
+
+namespace {
+
+// The 16-bit formats that the back buffer locks encode in loops of their own: the same words as
+// the per-pixel encoder, rows kept apart by the pitch.
+TEST(D3D9PixelEncode, SixteenBitImagesMatchThePixelEncoder) {
+  std::vector<DWORD> argb;
+  for (DWORD i = 0; i < 3 * 257; ++i) argb.push_back(0x01000193u * i ^ (i << 13) ^ 0x80FF00FFu * (i & 1));
+  for (D3DFORMAT f : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5}) {
+    const UINT w = 257, h = 3;
+    const INT pitch = 2 * w + 6;
+    std::vector<BYTE> image(static_cast<size_t>(pitch) * h, 0xAB);
+    ASSERT_TRUE(EncodeImage(f, argb.data(), w, h, image.data(), pitch));
+    for (UINT y = 0; y < h; ++y) {
+      for (UINT x = 0; x < w; ++x) {
+        BYTE want[2];
+        EncodePixel(f, argb[y * w + x], want);
+        ASSERT_EQ(std::memcmp(&image[y * pitch + 2 * x], want, 2), 0) << f << " " << x << " " << y;
+      }
+      for (INT k = 2 * w; k < pitch; ++k) EXPECT_EQ(image[y * pitch + k], 0xAB) << "the pitch's tail stays";
+    }
+  }
+}
+
+}  // namespace

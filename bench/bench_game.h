@@ -1,0 +1,42 @@
+// The whole game started headless for the benchmarks that time game frames: a fresh sample data
+// set as the current folder, the engine heaps, the game's window class and InitGame with a
+// command line, as the game's own start-up does them.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/bench_sample_data.h"
+#include "engine/core/ks_mem_sys.h"
+#include "engine/render/ks_window.h"
+#include "game/core/all_design_file.h"
+#include "game/core/shell_globals.h"
+#include "game/shell/game_init.h"
+#include "game/shell/game_window.h"
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
+
+namespace bench_sample {
+
+// True when the set was made and entered (its folder in *pFolder) and InitGame succeeded; the
+// test clock then stands at 100000 ms.
+inline bool StartBenchGame(const char* pszSampledataExe, const char* pszName, const char* pszCommandLine,
+                           std::filesystem::path* pFolder) {
+  static int instance;
+  setenv("WQ7_HEADLESS", "1", 0);
+  *pFolder = EnterFreshSampleDataSet(pszSampledataExe, pszName);
+  if (pFolder->empty()) return false;
+  LoadDesignTable();
+  KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
+  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
+  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
+  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
+  KSSetGameEntry(nullptr, GameWndProc);
+  g_hInstance = reinterpret_cast<HINSTANCE>(&instance);
+  KSRegisterWindowClass(g_hInstance, nullptr, nullptr, SW_SHOWNORMAL);
+  InstallExitGameWindowHook();
+  SetTestClock(100000);
+  return InitGame(g_hInstance, pszCommandLine) != 0;
+}
+
+}  // namespace bench_sample
