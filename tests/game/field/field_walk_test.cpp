@@ -247,9 +247,11 @@ TEST_F(FieldMapChangeTest, LinkEntersMapTwo) {
   const std::vector<DWORD> screen = ReadScreen("field_map_two.png", &w);
   ASSERT_FALSE(screen.empty());
   const int h = static_cast<int>(screen.size() / w);
-  // A 640 x 480 map is centred on the 1024 x 768 screen: black around it, the picture inside.
+  // A 640 x 480 map is centred on the 1024 x 768 screen: black around it (the map toolbar sits in
+  // the bottom right corner), the picture inside.
   EXPECT_EQ(screen[5 * w + 5] & 0xFFFFFF, 0u);
-  EXPECT_EQ(screen[static_cast<size_t>(h - 5) * w + w - 5] & 0xFFFFFF, 0u);
+  EXPECT_EQ(screen[static_cast<size_t>(h - 5) * w + 5] & 0xFFFFFF, 0u);
+  EXPECT_EQ(screen[static_cast<size_t>(h / 2) * w + w - 5] & 0xFFFFFF, 0u);
   EXPECT_NE(screen[static_cast<size_t>(h / 2 + 150) * w + w / 2 + 200] & 0xFFFFFF, 0u);
 
   // Standing on the arrival link: nothing fires, the flag stays until the lead leaves.

@@ -546,9 +546,8 @@ TEST_F(MainMenuSelectJoystickTest, PadButtonIsOneKeyPressOnTheTabBar) {
 }
 
 // The joystick-Esc guard: until a reset of the pending input has once found no pad Esc press,
-// a pad Esc is dropped. With the guard still clear, Esc held on the pad (mapped to Esc in the
-// walking set too) while the field opens the menu is dropped, and only a new press closes; once
-// the guard is set, the same held Esc closes the menu at the first frame.
+// a pad Esc is dropped. With the guard cleared while the menu is open, a pad Esc press is dropped
+// and only a press after the next reset closes; with the guard set, the first press closes.
 TEST_F(MainMenuSelectJoystickTest, PadEscIsDroppedUntilTheGuardIsSet) {
   static const JoyButtonEntry kWalkButtons[2] = {{0, 1}, {0, 28}};
   g_pDxJoyProcess->SetMappingTable(1, 2, kWalkButtons);
@@ -557,10 +556,10 @@ TEST_F(MainMenuSelectJoystickTest, PadEscIsDroppedUntilTheGuardIsSet) {
     AdvanceTestClock(1000);  // past the pad's 750 ms repeat of the same button
     g_GameState.GameMode = 2;
     g_pDxJoyProcess->SetButtonMapping(1, 1);
+    OpenFromField();
+    ASSERT_EQ(g_GameState.GameMode, 46);
     if (bGuardClear) ResetMainMenuGlobals();
     PadButton(0, true);
-    Frame();
-    OpenFromField();
     Frame();
     EXPECT_EQ(g_GameState.GameMode, bGuardClear ? 46 : 2);
     PadButton(0, false);
@@ -572,6 +571,29 @@ TEST_F(MainMenuSelectJoystickTest, PadEscIsDroppedUntilTheGuardIsSet) {
     PadButton(0, false);
     Frame();
   }
+}
+
+// On the walking field the pad's Esc (mapped to Esc in the walking set) opens the menu, and the
+// field takes that press: held on, it does not close the menu; a new press does.
+TEST_F(MainMenuSelectJoystickTest, ThePadEscThatOpensTheMenuFromTheFieldDoesNotCloseIt) {
+  static const JoyButtonEntry kWalkButtons[2] = {{0, 1}, {0, 28}};
+  g_pDxJoyProcess->SetMappingTable(1, 2, kWalkButtons);
+  AdvanceTestClock(1000);
+  g_GameState.GameMode = 2;
+  g_pDxJoyProcess->SetButtonMapping(1, 1);
+  PadButton(0, true);
+  Frame();
+  ASSERT_EQ(g_GameState.GameMode, 46);
+  Frame();
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 46) << "the held Esc that opened the menu";
+  PadButton(0, false);
+  Frame();
+  PadButton(0, true);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2) << "a new press";
+  PadButton(0, false);
+  Frame();
 }
 
 // ---- Save hand-over and autosave ----
