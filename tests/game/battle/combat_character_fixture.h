@@ -129,7 +129,6 @@ class CombatStageTest : public BattleTest {
     m_pRc = std::make_unique<CKsRcManager>(g_WorldID);
     m_pRc->CreateScene();
     g_pKsRcManager = m_pRc.get();
-    const KsWorldHandle world = Field3DHandle<KsWorldHandle>(g_WorldID);
     g_pCombatKestrel3D = new CombatKestrel3D(g_WorldID);
     ASSERT_EQ(g_pCombatKestrel3D->CreateCombatScene(1), 1);
     m_Scene = g_pCombatKestrel3D->GetSceneID();
