@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +28,21 @@ struct RunTiming {
   double seconds = 0;
   long runs = 0;
   double PerRun() const { return runs ? seconds / static_cast<double>(runs) : 0; }
+  // Runs `body` once on the steady clock and books it.
+  template <class Body>
+  void Time(Body&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++runs;
+  }
 };
+
+// Prints "<label>: <ratio> (<a> ms / <b> ms)<suffix>" once both sides ran.
+inline void PrintRatio(const char* pszLabel, const RunTiming& a, const RunTiming& b, const char* pszSuffix = "") {
+  if (!a.runs || !b.runs) return;
+  std::printf("%s: %.2f (%.3f ms / %.3f ms)%s\n", pszLabel, a.PerRun() / b.PerRun(), a.PerRun() * 1e3,
+              b.PerRun() * 1e3, pszSuffix);
+}
 
 }  // namespace bench_sample

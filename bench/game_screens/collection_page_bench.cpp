@@ -79,15 +79,8 @@ void AddBookRowsDirectly() {
 void BM_EnemyPageAgainstDirectRows(benchmark::State& state) {
   if (!PrepareBook()) return state.SkipWithError("no sample data set or no enemy rows");
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    g_pBenchBook->ShowPage(COLLECTION_PAGE_ENEMY);
-    auto middle = std::chrono::steady_clock::now();
-    AddBookRowsDirectly();
-    auto end = std::chrono::steady_clock::now();
-    g_ShowPage.seconds += std::chrono::duration<double>(middle - start).count();
-    g_DirectBookRows.seconds += std::chrono::duration<double>(end - middle).count();
-    ++g_ShowPage.runs;
-    ++g_DirectBookRows.runs;
+    g_ShowPage.Time([] { g_pBenchBook->ShowPage(COLLECTION_PAGE_ENEMY); });
+    g_DirectBookRows.Time(AddBookRowsDirectly);
   }
 }
 

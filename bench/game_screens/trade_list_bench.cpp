@@ -81,15 +81,8 @@ void AddRowsDirectly() {
 void BM_SellListAgainstDirectRows(benchmark::State& state) {
   if (!PrepareShop()) return state.SkipWithError("no sample data set");
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    g_pBenchShop->MakeSellList();
-    auto middle = std::chrono::steady_clock::now();
-    AddRowsDirectly();
-    auto end = std::chrono::steady_clock::now();
-    g_SellList.seconds += std::chrono::duration<double>(middle - start).count();
-    g_DirectRows.seconds += std::chrono::duration<double>(end - middle).count();
-    ++g_SellList.runs;
-    ++g_DirectRows.runs;
+    g_SellList.Time([] { g_pBenchShop->MakeSellList(); });
+    g_DirectRows.Time(AddRowsDirectly);
   }
   if (g_pBenchShop->m_nListCount != kItemBagMaxStacks) state.SkipWithError("the list is not 800 rows");
 }
@@ -103,8 +96,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_SellList.runs && g_DirectRows.runs)
-    std::printf("MakeSellList / direct rows: %.2f (%.3f ms / %.3f ms), goal under 1.5\n",
-                g_SellList.PerRun() / g_DirectRows.PerRun(), g_SellList.PerRun() * 1e3, g_DirectRows.PerRun() * 1e3);
+  bench_sample::PrintRatio("MakeSellList / direct rows", g_SellList, g_DirectRows, ", goal under 1.5");
   return 0;
 }

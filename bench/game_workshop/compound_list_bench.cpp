@@ -138,13 +138,9 @@ void BM_BuildCompoundListAgainstCountsAlone(benchmark::State& state) {
   ItemBagStruct* pBag = g_pRoleManGroupControl->GetNowRoleManGroup()->GetPlayerGroupItem();
   int nTab = 0;
   for (auto _ : state) {
-    auto t = std::chrono::steady_clock::now();
-    pMenu->BuildCompoundList(nTab);
-    auto u = std::chrono::steady_clock::now();
-    g_nCountSink += CompoundCountsAlone(nTab, pBag, pMenu->m_pPartyRoles, pMenu->m_nPartyRoleCount);
-    auto v = std::chrono::steady_clock::now();
-    g_BuildTiming.seconds += std::chrono::duration<double>(u - t).count(), ++g_BuildTiming.runs;
-    g_CountTiming.seconds += std::chrono::duration<double>(v - u).count(), ++g_CountTiming.runs;
+    g_BuildTiming.Time([&] { pMenu->BuildCompoundList(nTab); });
+    g_CountTiming.Time(
+        [&] { g_nCountSink += CompoundCountsAlone(nTab, pBag, pMenu->m_pPartyRoles, pMenu->m_nPartyRoleCount); });
     nTab = (nTab + 1) % 7;
   }
   if (pMenu->m_nPartyRoleCount != 9) state.SkipWithError("the party is not nine roles");
@@ -161,9 +157,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   if (!g_CompoundFolder.empty()) std::filesystem::remove_all(g_CompoundFolder);
-  if (g_BuildTiming.runs && g_CountTiming.runs)
-    std::printf("BuildCompoundList / its counts alone: %.2f (%.3f ms / %.3f ms a tab), goal under 8 ms\n",
-                g_BuildTiming.PerRun() / g_CountTiming.PerRun(), g_BuildTiming.PerRun() * 1e3,
-                g_CountTiming.PerRun() * 1e3);
+  bench_sample::PrintRatio("BuildCompoundList / its counts alone", g_BuildTiming, g_CountTiming,
+                           " a tab, goal under 8 ms");
   return 0;
 }

@@ -87,17 +87,9 @@ void BM_FillEquipListBesideBagSort(benchmark::State& state) {
   if (!PrepareEquipPage()) return state.SkipWithError("no sample data set");
   for (auto _ : state) {
     ShuffleEquipBag();
-    auto start = std::chrono::steady_clock::now();
-    FillEquipListWithoutDevice(g_pEquipPage);
-    auto middle = std::chrono::steady_clock::now();
+    g_EquipList.Time([] { FillEquipListWithoutDevice(g_pEquipPage); });
     ShuffleEquipBag();
-    auto sortStart = std::chrono::steady_clock::now();
-    ItemBagSort(g_pEquipBag);
-    auto end = std::chrono::steady_clock::now();
-    g_EquipList.seconds += std::chrono::duration<double>(middle - start).count();
-    g_BagSort.seconds += std::chrono::duration<double>(end - sortStart).count();
-    ++g_EquipList.runs;
-    ++g_BagSort.runs;
+    g_BagSort.Time([] { ItemBagSort(g_pEquipBag); });
   }
   if (g_pEquipPage->m_nEquipListCount != kItemBagMaxStacks + 1) state.SkipWithError("the list is not 801 rows");
 }

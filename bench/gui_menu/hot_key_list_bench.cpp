@@ -102,17 +102,9 @@ void BM_HotKeyItemListBesideBagSort(benchmark::State& state) {
   if (!PrepareHotKeyPage()) return state.SkipWithError("no sample data set, usable item or hot-key page");
   for (auto _ : state) {
     ShuffleHotKeyBag();
-    auto start = std::chrono::steady_clock::now();
-    RunWithoutDevice([] { g_pHotKeyPage->RefreshSelection(); });
-    auto middle = std::chrono::steady_clock::now();
+    g_HotKeyList.Time([] { RunWithoutDevice([] { g_pHotKeyPage->RefreshSelection(); }); });
     ShuffleHotKeyBag();
-    auto sortStart = std::chrono::steady_clock::now();
-    ItemBagSort(g_pHotKeyBag);
-    auto end = std::chrono::steady_clock::now();
-    g_HotKeyList.seconds += std::chrono::duration<double>(middle - start).count();
-    g_HotKeyBagSort.seconds += std::chrono::duration<double>(end - sortStart).count();
-    ++g_HotKeyList.runs;
-    ++g_HotKeyBagSort.runs;
+    g_HotKeyBagSort.Time([] { ItemBagSort(g_pHotKeyBag); });
   }
   if (g_pHotKeyPage->GetListCount() != kItemBagMaxStacks) state.SkipWithError("the list is not 800 rows");
 }

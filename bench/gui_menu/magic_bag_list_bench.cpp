@@ -105,17 +105,9 @@ void BM_MagicBagListWithRecipesBesideWithout(benchmark::State& state) {
   if (!PrepareMagicBagPage()) return state.SkipWithError("no sample data set or item bag page");
   for (auto _ : state) {
     g_pWorkingHouseProcess = g_pMagicBagRecipes.get();
-    auto start = std::chrono::steady_clock::now();
-    g_pMagicBagPage->RefreshItemList();
-    auto middle = std::chrono::steady_clock::now();
+    g_MagicBagWithRecipes.Time([] { g_pMagicBagPage->RefreshItemList(); });
     g_pWorkingHouseProcess = nullptr;
-    auto withoutStart = std::chrono::steady_clock::now();
-    g_pMagicBagPage->RefreshItemList();
-    auto end = std::chrono::steady_clock::now();
-    g_MagicBagWithRecipes.seconds += std::chrono::duration<double>(middle - start).count();
-    g_MagicBagWithout.seconds += std::chrono::duration<double>(end - withoutStart).count();
-    ++g_MagicBagWithRecipes.runs;
-    ++g_MagicBagWithout.runs;
+    g_MagicBagWithout.Time([] { g_pMagicBagPage->RefreshItemList(); });
   }
   g_pWorkingHouseProcess = g_pMagicBagRecipes.get();
   g_pMagicBagPage->RefreshItemList();

@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kTalkSource = "7RCombatDialog";
 constexpr int kTalkDialogFileDatum = 90;
-constexpr int kTalkMaxEnemies = 25;
+constexpr int kTalkMaxEnemies = kFightTeamEntries;
 
 int TalkFlag(int n) { return g_pGameEvent && n > 0 && g_pGameEvent->GetEventFlag(n) ? 1 : 0; }
 void TalkSetFlag(int n) {
@@ -437,6 +437,8 @@ void CombatDialog::RunCommand(const CombatTalkLineStruct* pRow) {
 int CombatDialog::ReplaceOrAppendEnemy(int nSlot) {
   EnemyTeamStruct* e = m_pCombat->GetEnemyTeam();
   CombatCharacterControl* pChars = m_pCombat->GetCharacterControl();
+  // The count is kept within the block; a count outside it appends nowhere.
+  if (e->nCount < 0 || e->nCount > kTalkMaxEnemies) return -1;
   for (int k = 0; k < e->nCount; ++k) {
     if (e->nPosition[k] != nSlot) continue;
     if (pChars) pChars->DeleteCharacter(e->Man[k].nCharacter);
@@ -470,7 +472,7 @@ void CombatDialog::RecountEnemyRows() {
 void CombatDialog::JoinEnemy(int nSlot, int nManId) {
   if (nSlot < 1 || nSlot > 20 || !g_pFightAreaDataClass) return;
   const int k = ReplaceOrAppendEnemy(nSlot);
-  if (k < 0) return;
+  if (k < 0 || k >= kTalkMaxEnemies) return;
   EnemyTeamStruct* e = m_pCombat->GetEnemyTeam();
   FightManDataClass* pRoster = m_pCombat->GetFightManData();
   FightManStruct& m = e->Man[k];
@@ -527,7 +529,7 @@ void CombatDialog::TransformBoss(int a1, int nEffect) {
   pOld->GetNowPosition(&oldPosition);
   EnemyTeamStruct* e = m_pCombat->GetEnemyTeam();
   const int k = ReplaceOrAppendEnemy(nSlot);
-  if (k < 0) return;
+  if (k < 0 || k >= kTalkMaxEnemies) return;
   FightManDataClass* pRoster = m_pCombat->GetFightManData();
   FightManStruct& m = e->Man[k];
   m.pManInfo = pRoster->GetEnemyInfo(k);

@@ -194,10 +194,10 @@ int CombatClass::CallCloneMartialArt(int nManId, int nArt, int nLevel, int k) {
 int CombatClass::JoinMember(int nSide, int nSlot, int nId, int bModel) {
   if (nSlot < 1 || nSlot > 25 || !m_pCombatControl || !m_pFightManData) return 0;
   const int nCount = nSide == 0 ? m_pPlayerTeam->nCount : m_pEnemyTeam->nCount;
+  if (nCount < 0 || nCount >= kFightTeamEntries) return 0;  // the block holds 25
   std::int32_t* pPositions = nSide == 0 ? m_pPlayerTeam->nPosition : m_pEnemyTeam->nPosition;
   for (int i = 0; i < nCount; ++i)
     if (pPositions[i] == nSlot) return 0;
-  if (nCount >= kFightTeamEntries) return 0;  // the block holds 25
   if (bModel && (nId < 1 || nId > m_pCombatControl->GetFightManEditCount())) return 0;
   RoleManGroupClass* pGroup = g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
   FightManStruct* m = nullptr;

@@ -1,6 +1,9 @@
 #include "game/mainmenu/carry_page_helpers.h"
 
+#include <cstdio>
+
 #include "base/core/memory_tracker.h"
+#include "game/data/item_class.h"
 #include "game/data/role_man.h"
 #include "game/gui/menu/menu_gui_button.h"
 #include "game/gui/menu/menu_gui_static.h"
@@ -84,6 +87,51 @@ void CarryShowMemberBars(MenuGUI* pDialog, int nRow, RoleManClass* pMember) {
   const RoleDataStruct& d = *pMember->GetRoleData();
   if (MenuGUIElement* e = CarryButtonElement(pDialog, nRow, "SmallHP")) e->SetScale(CarryBarPercent(d.nHP, d.nMaxHP), 100.0f);
   if (MenuGUIElement* e = CarryButtonElement(pDialog, nRow, "SmallMP")) e->SetScale(CarryBarPercent(d.nMP, d.nMaxMP), 100.0f);
+}
+
+void CarryShowItemEffects(MenuGUIControl* pPanel, int nItemId, const ItemDataStruct* pItem, int nFirstTitle) {
+  constexpr int kLines = 7;
+  constexpr int kPercentKind = 53;
+  constexpr const char* kFullWidthPercent = "\xA2\x48";  // the Big5 full-width percent sign
+  struct Line {
+    int nValue;
+    bool bApplies;
+  };
+  const Line lines[kLines] = {
+      {pItem->nMaxHP, pItem->nMaxHP != 0},
+      {pItem->nMaxMP, pItem->nMaxMP != 0},
+      {pItem->nPower, pItem->nPower != 0 && !g_pItemClass->PowerFieldIsEffect(nItemId)},
+      {pItem->nIForce, pItem->nIForce != 0},
+      {pItem->nStrong, pItem->nStrong != 0},
+      {pItem->nDefend, pItem->nDefend != 0 && !g_pItemClass->DefendFieldIsEffect(nItemId)},
+      {pItem->nSpeed, pItem->nSpeed != 0 && !g_pItemClass->SpeedFieldIsEffect(nItemId)},
+  };
+  char szTitle[24], szValueName[24];
+  const auto lineNames = [&](int nLine) {
+    std::snprintf(szTitle, sizeof szTitle, "Eff%02d_Title", nLine + 1);
+    std::snprintf(szValueName, sizeof szValueName, "Eff%02d_Value", nLine + 1);
+  };
+  int nLine = 0;
+  for (int order = 0; order < kLines; ++order) {
+    if (!lines[order].bApplies) continue;
+    const bool bPool = order < 2;  // max HP and max MP
+    int nValue = lines[order].nValue;
+    if (bPool && pItem->nType == 13) nValue = -nValue;
+    const char* pszUnit = bPool && pItem->nEffectKind == kPercentKind ? kFullWidthPercent : "";
+    char szValue[32];
+    if (nValue > 0)
+      std::snprintf(szValue, sizeof szValue, "+%d%s", nValue, pszUnit);
+    else
+      std::snprintf(szValue, sizeof szValue, "%d%s", nValue, pszUnit);
+    lineNames(nLine++);
+    CarrySetShownText(pPanel->GetElement(szTitle), CarryMainText(nFirstTitle + order));
+    CarrySetShownText(pPanel->GetElement(szValueName), szValue);
+  }
+  for (; nLine < kLines; ++nLine) {
+    lineNames(nLine);
+    CarryShowElement(pPanel->GetElement(szTitle), 0);
+    CarryShowElement(pPanel->GetElement(szValueName), 0);
+  }
 }
 
 }  // namespace carry_page

@@ -11,6 +11,7 @@
 #include "platform/win32/win_message.h"
 
 class RoleManClass;
+struct ItemDataStruct;
 
 namespace carry_page {
 
@@ -85,5 +86,11 @@ int CarryFillMemberPanel(MenuGUI* pDialog, RoleManClass** ppRoles, int nRoles, R
                     RoleManClass** ppShown);
 // The HP and MP bars of one member button from the member's present values.
 void CarryShowMemberBars(MenuGUI* pDialog, int nRow, RoleManClass* pMember);
+
+// The item help panel's seven effect lines ("Eff01_Title"/"Eff01_Value" .. "Eff07_..."): the
+// record's non-zero max HP, max MP, power, inner force, strength, defence and speed in that
+// order (fields that hold an effect left out), titled by main texts nFirstTitle + field; the
+// rows left over are hidden. Max HP and MP show negated for type 13, in percent for kind 53.
+void CarryShowItemEffects(MenuGUIControl* pPanel, int nItemId, const ItemDataStruct* pItem, int nFirstTitle);
 
 }  // namespace carry_page

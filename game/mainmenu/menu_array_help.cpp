@@ -86,7 +86,6 @@ int MenuArraySet::MakeEffectLine(char* pszLine, int nValue, int nMessageId) {
 
 void MenuArraySet::MakeArrayEffectText(char* pszText, int nKind, int nA, int nB) {
   char szLine[kArraySetHelpBytes];
-  char szInner[kArraySetHelpBytes];
   switch (nKind) {
     case 1:
     case 2: {
@@ -110,9 +109,8 @@ void MenuArraySet::MakeArrayEffectText(char* pszText, int nKind, int nA, int nB)
     }
     case 4:
       if (nA <= 0) break;
-      std::snprintf(szInner, sizeof szInner, "%s%d%s%s", ArrayHelpMainText(kArrayKind4Before), nA,
+      std::snprintf(szLine, sizeof szLine, "@@W(6)@@%s%d%s%s@@RW@@", ArrayHelpMainText(kArrayKind4Before), nA,
                     ArrayDefaultText(kArrayUnitMessage), ArrayHelpMainText(kArrayKind4After));
-      std::snprintf(szLine, sizeof szLine, "@@W(6)@@%s@@RW@@", szInner);
       AppendArrayLine(pszText, szLine, true);
       break;
     case 5: {

@@ -27,7 +27,6 @@ constexpr int kItemUseEmptySocketPanel = 163;
 constexpr int kItemUseStonePiecePanel = 199;
 constexpr int kItemUseStoryFilter = 8;
 constexpr int kItemUseFilters = 9;
-constexpr const char* kItemUseFullWidthPercent = "\xA2\x48";  // the Big5 full-width percent sign
 
 // The page's name list: the tabs of filters 0 and 8, then the seven bonus line titles.
 constexpr const char* kItemUseNames[kItemUseFilters] = {"Type_Use",    "Type_Story",  "Eff01_Title",
@@ -297,46 +296,7 @@ void MenuItemUSe::ShowItemHelp(const ItemStackStruct* pStack, int nMode) {
   CarrySetShownText(pData->GetElement("Title"), CarryMainText(kItemUseDataTitle));
   CarrySetShownText(pData->GetElement("Name"), pszName);
 
-  struct Line {
-    int nValue;
-    bool bApplies;
-  };
-  const Line lines[7] = {
-      {pItem->nMaxHP, pItem->nMaxHP != 0},
-      {pItem->nMaxMP, pItem->nMaxMP != 0},
-      {pItem->nPower, pItem->nPower != 0 && !g_pItemClass->PowerFieldIsEffect(nItemId)},
-      {pItem->nIForce, pItem->nIForce != 0},
-      {pItem->nStrong, pItem->nStrong != 0},
-      {pItem->nDefend, pItem->nDefend != 0 && !g_pItemClass->DefendFieldIsEffect(nItemId)},
-      {pItem->nSpeed, pItem->nSpeed != 0 && !g_pItemClass->SpeedFieldIsEffect(nItemId)},
-  };
-  const bool bPercent = pItem->nEffectKind == 53;
-  int nLine = 0;
-  for (int order = 0; order < 7; ++order) {
-    if (!lines[order].bApplies) continue;
-    int nValue = lines[order].nValue;
-    const bool bFirstTwo = order < 2;
-    if (bFirstTwo && pItem->nType == 13) nValue = -nValue;
-    char szValue[32];
-    const char* pszUnit = bFirstTwo && bPercent ? kItemUseFullWidthPercent : "";
-    if (nValue > 0)
-      std::snprintf(szValue, sizeof szValue, "%c%d%s", '+', nValue, pszUnit);
-    else
-      std::snprintf(szValue, sizeof szValue, "%d%s", nValue, pszUnit);
-    char szTitle[16], szValueName[16];
-    std::snprintf(szTitle, sizeof szTitle, "Eff%02d_Title", nLine + 1);
-    std::snprintf(szValueName, sizeof szValueName, "Eff%02d_Value", nLine + 1);
-    CarrySetShownText(pData->GetElement(szTitle), CarryMainText(kItemUseEffTitles + order));
-    CarrySetShownText(pData->GetElement(szValueName), szValue);
-    ++nLine;
-  }
-  for (; nLine < 7; ++nLine) {
-    char szTitle[16], szValueName[16];
-    std::snprintf(szTitle, sizeof szTitle, "Eff%02d_Title", nLine + 1);
-    std::snprintf(szValueName, sizeof szValueName, "Eff%02d_Value", nLine + 1);
-    CarryShowElement(pData->GetElement(szTitle), 0);
-    CarryShowElement(pData->GetElement(szValueName), 0);
-  }
+  CarryShowItemEffects(pData, nItemId, pItem, kItemUseEffTitles);
   const char* pszHelp = g_pItemClass->GetItemHelp(nItemId);
   if (pszHelp)
     CarrySetShownText(pHelp->GetElement("Help"), pszHelp);

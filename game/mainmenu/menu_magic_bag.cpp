@@ -362,23 +362,33 @@ void MenuMagicBag::OnList(UINT uMsg, WPARAM wParam) {
   }
 }
 
-void MenuMagicBag::OnDestroyButton(int i, UINT uMsg, WPARAM wParam) {
-  MenuGUIListBox* pList = ItemList();
-  if (!pList) return;
-  const int nTop = TopRow();
-  const int r = nTop + i;
+bool MenuMagicBag::OnRowButtonCommon(int nMode, int nTop, int r, UINT uMsg, WPARAM wParam) {
   if (uMsg == WM_MOUSEMOVE) {
     if (RowExists(nTop, r) && m_pItemBag) ShowBothHelp(r);
   } else if (CarryIsConfirmKey(uMsg, wParam) || uMsg == WM_LBUTTONUP) {
     // A button whose row does not exist (hidden, or a list without a scroll bar) opens nothing.
-    if (!RowExists(nTop, r)) return;
-    m_nMode = 0;
+    if (!RowExists(nTop, r)) return true;
+    m_nMode = nMode;
     m_nOpRow = r;
     OpenCountInput();
   } else if (CarryIsKey(uMsg, wParam, VK_ESCAPE)) {
     if (m_nFilter >= 0 && m_nFilter < kMagicBagFilters)
       m_pDialog->SetFocusWithCursor(kMagicBagTypeNames[m_nFilter], MENU_CONTROL_BUTTON);
-  } else if (CarryIsKey(uMsg, wParam, VK_LEFT)) {
+  } else if (uMsg == WM_RBUTTONUP) {
+    Close(1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MenuMagicBag::OnDestroyButton(int i, UINT uMsg, WPARAM wParam) {
+  MenuGUIListBox* pList = ItemList();
+  if (!pList) return;
+  const int nTop = TopRow();
+  const int r = nTop + i;
+  if (OnRowButtonCommon(0, nTop, r, uMsg, wParam)) return;
+  if (CarryIsKey(uMsg, wParam, VK_LEFT)) {
     pList->SelectItem(r);
     m_pDialog->SetFocusWithCursor("ItemList", MENU_CONTROL_LISTBOX);
   } else if (CarryIsKey(uMsg, wParam, VK_RIGHT)) {
@@ -395,8 +405,6 @@ void MenuMagicBag::OnDestroyButton(int i, UINT uMsg, WPARAM wParam) {
     if (!RowExists(nTop, nTop + j)) return;
     m_pDialog->SetFocusWithCursor(kMagicBagDestroyNames[j], MENU_CONTROL_BUTTON);
     ShowBothHelp(nTop + j);
-  } else if (uMsg == WM_RBUTTONUP) {
-    Close(1);
   }
 }
 
@@ -405,17 +413,8 @@ void MenuMagicBag::OnCompoundButton(int i, UINT uMsg, WPARAM wParam) {
   if (!pList) return;
   const int nTop = TopRow();
   const int r = nTop + i;
-  if (uMsg == WM_MOUSEMOVE) {
-    if (RowExists(nTop, r) && m_pItemBag) ShowBothHelp(r);
-  } else if (CarryIsConfirmKey(uMsg, wParam) || uMsg == WM_LBUTTONUP) {
-    if (!RowExists(nTop, r)) return;
-    m_nMode = 1;
-    m_nOpRow = r;
-    OpenCountInput();
-  } else if (CarryIsKey(uMsg, wParam, VK_ESCAPE)) {
-    if (m_nFilter >= 0 && m_nFilter < kMagicBagFilters)
-      m_pDialog->SetFocusWithCursor(kMagicBagTypeNames[m_nFilter], MENU_CONTROL_BUTTON);
-  } else if (CarryIsKey(uMsg, wParam, VK_LEFT)) {
+  if (OnRowButtonCommon(1, nTop, r, uMsg, wParam)) return;
+  if (CarryIsKey(uMsg, wParam, VK_LEFT)) {
     m_pDialog->SetFocusWithCursor(kMagicBagDestroyNames[i], MENU_CONTROL_BUTTON);
   } else if (CarryIsKey(uMsg, wParam, VK_RIGHT)) {
     pList->SelectItem(r);
@@ -431,8 +430,6 @@ void MenuMagicBag::OnCompoundButton(int i, UINT uMsg, WPARAM wParam) {
     if (!RowExists(nTop, nTop + j)) return;
     m_pDialog->SetFocusWithCursor(kMagicBagCompoundNames[j], MENU_CONTROL_BUTTON);
     ShowBothHelp(nTop + j);
-  } else if (uMsg == WM_RBUTTONUP) {
-    Close(1);
   }
 }
 

@@ -148,6 +148,9 @@ class MenuMagicBag : public SubMenuPage {
   // menu_magic_bag.cpp
   void OnType(int nFilter, UINT uMsg, WPARAM wParam);
   void OnList(UINT uMsg, WPARAM wParam);
+  // What both row buttons do alike (hover, confirm with mode nMode, Escape, right click);
+  // false for a message left to the button.
+  bool OnRowButtonCommon(int nMode, int nTop, int r, UINT uMsg, WPARAM wParam);
   void OnDestroyButton(int i, UINT uMsg, WPARAM wParam);
   void OnCompoundButton(int i, UINT uMsg, WPARAM wParam);
   void ChangeFilter(int nFilter);

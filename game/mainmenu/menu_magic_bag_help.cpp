@@ -21,13 +21,7 @@ constexpr int kMagicBagHelpTitle = 673;
 constexpr int kMagicBagCompoundHelpTitle = 674;
 constexpr int kMagicBagEffTitles = 609;  // 609..615
 constexpr int kMagicBagHelpResult = 25;  // recipe word: the result item
-constexpr int kMagicBagPercentKind = 53;
-constexpr const char* kMagicBagFullWidthPercent = "\xA2\x48";  // the Big5 full-width percent sign
 
-void MagicBagLineNames(int nLine, char* pszTitle, char* pszValue) {
-  std::snprintf(pszTitle, 16, "Eff%02d_Title", nLine + 1);
-  std::snprintf(pszValue, 16, "Eff%02d_Value", nLine + 1);
-}
 
 }  // namespace
 
@@ -87,42 +81,7 @@ void MenuMagicBag::FillHelpPanel(const char* pszPanel, const char* pszSoul, int 
   CarrySetShownText(pHelp->GetElement("Title"), CarryMainText(nTitleText));
   CarrySetShownText(pHelp->GetElement("Name"), pszName);
 
-  struct Line {
-    int nValue;
-    bool bApplies;
-  };
-  const Line lines[7] = {
-      {pItem->nMaxHP, pItem->nMaxHP != 0},
-      {pItem->nMaxMP, pItem->nMaxMP != 0},
-      {pItem->nPower, pItem->nPower != 0 && !g_pItemClass->PowerFieldIsEffect(nItemId)},
-      {pItem->nIForce, pItem->nIForce != 0},
-      {pItem->nStrong, pItem->nStrong != 0},
-      {pItem->nDefend, pItem->nDefend != 0 && !g_pItemClass->DefendFieldIsEffect(nItemId)},
-      {pItem->nSpeed, pItem->nSpeed != 0 && !g_pItemClass->SpeedFieldIsEffect(nItemId)},
-  };
-  int nLine = 0;
-  char szTitle[16], szValueName[16];
-  for (int order = 0; order < 7; ++order) {
-    if (!lines[order].bApplies) continue;
-    const bool bPool = order < 2;  // max HP and max MP
-    int nValue = lines[order].nValue;
-    if (bPool && pItem->nType == 13) nValue = -nValue;
-    const char* pszUnit = bPool && pItem->nEffectKind == kMagicBagPercentKind ? kMagicBagFullWidthPercent : "";
-    char szValue[32];
-    if (nValue > 0)
-      std::snprintf(szValue, sizeof szValue, "%c%d%s", '+', nValue, pszUnit);
-    else
-      std::snprintf(szValue, sizeof szValue, "%d%s", nValue, pszUnit);
-    MagicBagLineNames(nLine, szTitle, szValueName);
-    CarrySetShownText(pHelp->GetElement(szTitle), CarryMainText(kMagicBagEffTitles + order));
-    CarrySetShownText(pHelp->GetElement(szValueName), szValue);
-    ++nLine;
-  }
-  for (; nLine < 7; ++nLine) {
-    MagicBagLineNames(nLine, szTitle, szValueName);
-    CarryShowElement(pHelp->GetElement(szTitle), 0);
-    CarryShowElement(pHelp->GetElement(szValueName), 0);
-  }
+  CarryShowItemEffects(pHelp, nItemId, pItem, kMagicBagEffTitles);
   if (const char* pszHelp = g_pItemClass->GetItemHelp(nItemId))
     CarrySetShownText(pHelp->GetElement("Help"), pszHelp);
   else

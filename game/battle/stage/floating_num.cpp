@@ -113,7 +113,9 @@ void CFloatingNum::Load(KsID scene) {
   const KsSceneHandle s = FloatingNumHandle<KsSceneHandle>(scene);
   const KsWorldHandle world = FloatingNumHandle<KsWorldHandle>(g_WorldID);
   const BillboardDefinition* d = g_BillboardDefinitions;
-  char name[80];
+  // Names are read up to their field's end (a full field has no terminator).
+  constexpr int kFloatingNumNameBytes = static_cast<int>(sizeof d->szTextureName);
+  char name[kFloatingNumNameBytes + 16];
   for (int kind = 0; kind < kFloatingNumKinds; ++kind) {
     int n = d[kind].nTextureCount;
     if (n == 1) n = 0;
@@ -122,11 +124,11 @@ void CFloatingNum::Load(KsID scene) {
       const KsID id = s.CreateObject(0);
       m_DigitTemplates[kind][j] = id;
       world.SetTexturePath(d[kind].szTexturePath);
-      std::snprintf(name, sizeof name, "%s%02d", d[kind].szTextureName, j);
+      std::snprintf(name, sizeof name, "%.*s%02d", kFloatingNumNameBytes, d[kind].szTextureName, j);
       FloatingNumHandle<KsObjectHandle>(id).AddBillboard(0, 0, -100, 1, 1, name, 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 2);
     }
   }
-  std::snprintf(name, sizeof name, "%s%02d", d[0].szTextureName, 0);
+  std::snprintf(name, sizeof name, "%.*s%02d", kFloatingNumNameBytes, d[0].szTextureName, 0);
   for (int n = 1; n <= kFloatingNumMaxDigits; ++n) {
     const KsID id = s.CreateObject(0);
     m_NumberTemplates[n - 1] = id;
