@@ -682,6 +682,12 @@ class ShopJoystickTest : public ShopTest {
     m_nStick = ScriptAddJoystick("Pad", 2, 8, 0);
     ShopTest::SetUp();
   }
+  // The pad goes with the game: left attached, with a button held, it would be the first pad of
+  // the next suite's game.
+  void TearDown() override {
+    ShopTest::TearDown();
+    ResetWin32ForTests();
+  }
   int m_nStick = 0;
 };
 
