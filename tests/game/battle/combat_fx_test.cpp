@@ -15,6 +15,7 @@
 #include "game/core/shell_globals.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "platform/win32/win_time.h"
+#include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/shell/fatal_report.h"
 #include "tests/game/headless_world.h"
 #include "game/field3d/ks_object_list.h"
@@ -68,6 +69,7 @@ class CombatFxTest : public ::testing::Test {
     g_pKsRcManager = m_pRc.get();
     m_Scene = m_pRc->GetSceneID();
     CombatControlClass::ResetRunState();
+    wq7::test::WriteMartialArtEditFile();
     m_pControl = std::make_unique<CombatControlClass>(nullptr);
   }
   void TearDown() override {
