@@ -307,5 +307,92 @@ TEST_F(MartialArtTest, OverlayColoursByCode) {
   }
 }
 
+// ---- Soak ----
+
+// 500 random attacks, arts, items and escapes, one pushed every 300 ms (ten 30 ms frames), with
+// deaths: the watchdog ends none, every record applies its results at most once, and at the end
+// the queue is empty and everybody stands free.
+TEST_F(MartialArtTest, FiveHundredRandomActionsWithDeathsEndCleanly) {
+  Begin(3, 5, 150);
+  for (int n = 1; n <= 3; ++n) Player(n).pRoleData->nHP = Player(n).pRoleData->nMaxHP = 300;
+  ResetRandomSeed(20261215);
+  MartialArtLevelStruct art = RulesArt(m_nArt, 0);
+  art.nBattle17[1] = 3;
+  auto alive = [&](int nSide, int n) {
+    const FightManStruct& m = nSide == 0 ? Player(n) : Enemy(n);
+    const int st = State(nSide, n);
+    return m.pRoleData->nHP > 0 && m.nState != 2 && st != 3 && st != 4;
+  };
+  auto pick = [&](int nSide) {
+    std::vector<int> v;
+    for (int n = 1; n <= (nSide == 0 ? 3 : 5); ++n)
+      if (alive(nSide, n)) v.push_back(n);
+    return v.empty() ? 0 : v[GetRandom(static_cast<int>(v.size()))];
+  };
+  std::vector<int> hitGiven(1 << 12, 0), applied(1 << 12, 0);
+  int nPushed = 0, nStarted = 0;
+  auto watch = [&] {
+    for (int i = 0; i < CMartialArtControl::kSlots; ++i) {
+      CombatProgressData& r = Slot(i);
+      if (!r.Busy || !r.Started || r.Sequence <= 0 || r.Sequence >= (1 << 12)) continue;
+      if (!hitGiven[r.Sequence] && r.Phase < 7 && r.TargetCount > 0 && r.Kind != kCombatKindEscape) {
+        hitGiven[r.Sequence] = 1, ++nStarted;
+        const int d = r.Kind == kCombatKindItem ? 20 + GetRandom(20) : r.TargetSide == 1 && GetRandom(100) < 5 ? -200 : -(5 + GetRandom(20));
+        OneHit(i, d);
+      }
+      if (r.StageFlags[kArtResultsApplied]) applied[r.Sequence] = 1;
+    }
+  };
+  for (int f = 0; nPushed < 500 && f < 20000; ++f) {
+    if (f % 10 == 0) {
+      int nSide = GetRandom(2), nActor = pick(nSide);
+      if (!nActor) nSide = 1 - nSide, nActor = pick(nSide);
+      if (!nActor) break;
+      const int roll = GetRandom(100);
+      std::unique_ptr<CombatProgressData> r;
+      if (roll < 1 && nSide == 1) {
+        r = Action(kCombatKindEscape, nSide, nActor, nSide, {});
+      } else if (roll < 35) {
+        const int t = pick(nSide);
+        r = Action(kCombatKindItem, nSide, nActor, nSide, {t ? t : nActor});
+      } else {
+        const int t = pick(1 - nSide);
+        if (!t) {
+          r = Action(kCombatKindItem, nSide, nActor, nSide, {nActor});
+        } else {
+          r = Action(roll < 60 ? kCombatKindMartialArt : kCombatKindAttack, nSide, nActor, 1 - nSide, {t});
+          if (r->Kind == kCombatKindMartialArt) r->MartialArt = &art;
+        }
+      }
+      if (Arts().PushProgressData(r.get())) ++nPushed;
+    }
+    Frame();
+    watch();
+    AdvanceTestClock(30);
+  }
+  EXPECT_EQ(nPushed, 500);
+  for (int f = 0; f < 3000 && Arts().HasProgress(); ++f) {
+    Frame();
+    watch();
+    AdvanceTestClock(30);
+  }
+  EXPECT_FALSE(Arts().HasProgress());
+  EXPECT_EQ(Performer().GetWatchdogEnds(), 0);
+  int nSeenApplied = 0;
+  for (int a : applied) nSeenApplied += a;
+  EXPECT_EQ(Performer().GetResultsApplied(), nSeenApplied) << "no record applies twice";
+  EXPECT_GT(nStarted, 100);
+  int nDown = 0;
+  for (int side : {0, 1})
+    for (int n = 1; n <= (side == 0 ? 3 : 5); ++n) {
+      const FightManStruct& m = side == 0 ? Player(n) : Enemy(n);
+      EXPECT_LE(m.nSequence, 0) << side << " " << n;
+      EXPECT_NE(State(side, n), 1) << side << " " << n;
+      EXPECT_NE(State(side, n), 2) << side << " " << n;
+      nDown += m.pRoleData->nHP <= 0;
+    }
+  EXPECT_GT(nDown, 0) << "the run had deaths";
+}
+
 }  // namespace
 }  // namespace wq7::test
