@@ -81,6 +81,9 @@ bool PrepareQueue() {
   r->UseId = 1;
   r->ActorSide = 0, r->ActorCount = 1, r->ActorEntry[0] = 1, r->ActorSlot[0] = 1;
   r->TargetSide = 1, r->TargetCount = 1, r->TargetEntry[0] = 1, r->TargetSlot[0] = 1;
+  // Sequence 1 goes to a record cleared at once: every queued one comes after the enemy's stamp.
+  queue->PushProgressData(r.get());
+  queue->ClearAllProgress();
   while (queue->PushProgressData(r.get())) {
   }
   g_pQueueEnemies->Man[0].nSequence = 1;
