@@ -22,12 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(file, data, size);
   }
   const int count = ParseMartialArtEditFile(file, total);
-  volatile std::int32_t sum = 0;
+  // Unsigned: the words are the input's own and may add past the int range.
+  volatile std::uint32_t sum = 0;
   for (int n = 0; n < count; ++n) {
     MartialArtEditRecord r;
     std::memcpy(&r, file + kMartialArtEditHeader + static_cast<std::size_t>(n) * sizeof r, sizeof r);
-    sum = sum + r.nMode + r.nAction + r.nFlyEffect + r.nTargetEffect + r.nTargetHitFrame;
-    for (const auto& c : r.EffectConnect) sum = sum + c[0] + c[1] + c[2];
+    for (std::int32_t v : {r.nMode, r.nAction, r.nFlyEffect, r.nTargetEffect, r.nTargetHitFrame})
+      sum = sum + static_cast<std::uint32_t>(v);
+    for (const auto& c : r.EffectConnect)
+      sum = sum + static_cast<std::uint32_t>(c[0]) + static_cast<std::uint32_t>(c[1]) + static_cast<std::uint32_t>(c[2]);
   }
   std::free(file);
   return 0;
