@@ -5,6 +5,7 @@
 
 #include "apps/sampledata/character_files.h"
 #include "apps/sampledata/floating_num_files.h"
+#include "apps/sampledata/martial_art_edit_file.h"
 #include "apps/sampledata/model_files.h"
 #include "apps/sampledata/texture_files.h"
 #include "apps/sampledata/man_tables.h"
@@ -76,6 +77,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteCollectionFiles(set);
   WriteWorkshopFiles(set);
   for (const auto& [path, bytes] : sampledata::FloatingNumFiles()) set.WriteFile(path, bytes);
+  set.WriteFile("Bin\\Combat\\MartialArtEdit.bin", sampledata::MartialArtEditFile());
   // The start-up check only tests that the base edition's program file is present.
   set.WriteFile("WQ7", "WQ7 program marker of the sample data set\n");
   // The one ZIP archive the start-up requires; every sample file is loose, so it is empty

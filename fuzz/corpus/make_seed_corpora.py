@@ -362,6 +362,13 @@ def battle_seeds():
     write("game_enemy_schedule_save_fuzzer", "three_rows", b"\1" + words(3) + row * 3)
     write("game_enemy_schedule_save_fuzzer", "five_rows", b"\1" + words(5) + row * 5)
     write("game_enemy_schedule_save_fuzzer", "rows_past_end", b"\1" + words(4) + row * 2)
+    # Martial-art edit records (776 bytes: 34 words, 32 connection triples, 256 spare bytes);
+    # the target writes the identifier in front of an even first byte.
+    strike = words(0, 0, 0, 0, 0, 16, 0, *([0] * 20), -1, *([0] * 6)) + bytes(384) + bytes(256)
+    run_up = (words(1, 0, 0, 0, 0, 16, 0, 6, *([0] * 17), 188, 1, 8, *([0] * 6)) + words(3, 4, 3)
+              + bytes(372) + bytes(256))
+    write("game_martial_art_edit_fuzzer", "two_records", words(2) + strike + run_up)
+    write("game_martial_art_edit_fuzzer", "count_past_end", words(4) + strike + run_up)
 def talk_seeds(folder):
     """The field's talk files of the sample set, without the 40-byte ID field that the targets
     put in front (the head target writes the head file's own ID)."""

@@ -83,6 +83,9 @@ class CombatDataProcessClass {
   void SetSpecialKind();
   void SetActionKind(int nKind) { m_Context.nActionKind = nKind; }
   CombatActionContext& Context() { return m_Context; }
+  // The flag word: bits ORed in by the battle's other parts (4 and 2: a guard could not take a hit).
+  void SetFlags(int nBits) { m_nFlags |= nBits; }
+  int GetFlags() const { return m_nFlags; }
 
   // ---- Status and pet queries ----
   int HasStatus(const FightManStruct* pMan, int id) const;
@@ -172,6 +175,7 @@ class CombatDataProcessClass {
   EnemyTeamStruct* m_pEnemyTeam;
   ExtraManStruct* m_pExtraTeam;
   CombatActionContext m_Context;
+  int m_nFlags = 0;
 
   static int s_nWager;
 };

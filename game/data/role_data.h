@@ -104,7 +104,13 @@ struct RoleDataStruct {
   std::int32_t nStudyLevelBonus;               // 39012
   std::int32_t nSoulItemId;                    // 39016
   std::int32_t nTempBonus[kRoleStatWords];     // 39020
-  std::int32_t nReserved39048[10];
+  // The guard link: while on, the player entry nGuardEntry (1-based) takes nGuardShare percent
+  // of this role's damage; either blocking flag of the guard's own role stops it guarding.
+  std::int32_t bGuardLink;                     // 39048
+  std::int32_t nGuardEntry;
+  std::int32_t nGuardShare;
+  std::int32_t bGuardBlocked[2];
+  std::int32_t nReserved39068[5];
 };
 static_assert(sizeof(RoleDataStruct) == 39088, "role data block is 39088 bytes");
 static_assert(offsetof(RoleDataStruct, nRoleFlags) == 36);

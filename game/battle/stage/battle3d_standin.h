@@ -1,5 +1,5 @@
-// Stand-ins for the parts of the battle's 3D side that have not landed: the martial-art
-// performer and the combat debug object. The 3D battle control (combat_control.h) and its
+// Stand-ins for the parts of the battle's 3D side that have not landed: the battle HUD's yells,
+// the battle menu's third-block words and the combat debug object. The 3D battle control (combat_control.h) and its
 // action queue make and call them; they keep just enough state for the battle to run and for
 // tests to see what it asked.
 #pragma once
@@ -23,41 +23,15 @@
 #include "game/field3d/ks_rc_manager.h"
 #include "platform/win32/win_types.h"
 
-class CombatClass;
-class CombatControlClass;
-class CMartialArtControl;
-struct FightManStruct;
 
-// The martial-art performer: the queue (martial_art_control.h) starts actions; this plays each
-// started one without a stage: after m_nActionFrames frames its hits show over the targets and
-// its HP and MP changes apply once, then it ends. It keeps the watchdog (15 s without a phase
-// change ends a record, its results applied first). Edit records 1..m_nEditCount exist, all
-// zero (a strike in place).
-class CMartialArt {
- public:
-  CMartialArt(CombatControlClass* pOwner, CMartialArtControl* pControl);
-  const MartialArtEditRecord* GetEdit(int n) const {
-    return n >= 1 && n <= m_nEditCount && n <= static_cast<int>(m_Edits.size()) ? &m_Edits[n - 1] : nullptr;
-  }
-  void Update();
-  void EndActorProgress(int nEntry, int nSide);
-  void EndTargetProgress(int nEntry, int nSide);
-  // Phase 12: the actors stand idle; the control frees the slot on its next Update.
-  void Finish(CombatProgressData* r);
-  // Shows every pending hit and applies the HP and MP changes once.
-  void ShowAndApply(CombatProgressData* r);
-
-  int m_nEditCount = 8;
-  int m_nActionFrames = 1;
-  int m_nApplied = 0;  // results applied, over the battle
-  int m_nWatchdogEnds = 0;
-
- private:
-  CombatControlClass* m_pOwner;
-  CMartialArtControl* m_pControl;
-  std::vector<MartialArtEditRecord> m_Edits;
-  int m_nFrames[64] = {};
-};
+// The battle HUD's yells (a caption over the stage): a caption ends at once. The handle of a
+// shown caption is 1; the counter lets tests see captions shown.
+inline int g_nCombatYellsShown = 0;
+inline int CombatYellAdd(const char*, const CVector3&) { return ++g_nCombatYellsShown, 1; }
+inline int CombatYellUpdate(int) { return 0; }
+inline void CombatYellRemove(int) {}
+// The battle menu's words that allow the third block's entries 5, 6, 7 and 9 to act: allowed.
+inline int CombatMenuAllowsExtraEntry(int) { return 1; }
 
 // The shared scene statistics switch that '+' flips.
 inline int g_bShowSceneStatistics = 0;

@@ -15,6 +15,7 @@
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_fx.h"
+#include "game/battle/stage/martial_art.h"
 #include "game/battle/stage/martial_art_edit.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_data.h"
@@ -637,6 +638,14 @@ void CMartialArtControl::ReleaseEffects(CombatProgressData* r) {
       break;
     }
   }
+  // A battle-wide status keeps a borrowed pointer to the fly effect of the art that gave it:
+  // it must not outlive the effect.
+  if (CombatClass* pCombat = m_pOwner ? m_pOwner->GetCombat() : nullptr)
+    for (int s = 45; s <= 66; ++s) {
+      CombatFieldStatus* f = pCombat->GetFieldStatus(s);
+      for (int i = 0; f && f->pFlyEffect && i < kCombatFlyEffects; ++i)
+        if (r->FlyEffects[i] == f->pFlyEffect) f->pFlyEffect = nullptr, f->bFlyShown = 1;
+    }
   auto release = [](CombatEffect** list, std::int32_t& count, int cap) {
     for (int i = 0; i < cap; ++i) {
       delete list[i];

@@ -18,6 +18,7 @@
 #include "game/core/game_state.h"
 #include "game/data/role_group.h"
 #include "tests/game/battle/floating_num_sample.h"
+#include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/data/role_fixture.h"
 
 namespace wq7::test {
@@ -139,6 +140,7 @@ class BattleTest : public RoleTest {
     g_pMartialArtTableClass = m_Skills.get();
     PutBattleFiles();
     WriteFloatingNumSampleFiles();
+    WriteMartialArtEditFile();
     m_FightArea = std::make_unique<FightAreaDataClass>();
     g_pFightAreaDataClass = m_FightArea.get();
     g_pProcessManData = &m_Process;

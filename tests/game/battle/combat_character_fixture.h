@@ -33,6 +33,7 @@
 #include "game/field3d/ks_object_list.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "platform/d3d9/d3dx9.h"
+#include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/battle/battle_fixture.h"
 #include "tests/game/headless_world.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
@@ -135,6 +136,7 @@ class CombatStageTest : public BattleTest {
     m_pAvatar = std::make_unique<Avatar>();
     g_pAvatar = m_pAvatar.get();
     CombatControlClass::ResetRunState();
+    wq7::test::WriteMartialArtEditFile();
     m_pControl = std::make_unique<CombatControlClass>(nullptr);
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/battle/martial_art_queue_probe.h"
 #include "base/core/memory_tracker.h"
 #include "game/battle/stage/combat_control.h"
@@ -111,6 +112,7 @@ class CombatControlTest : public ::testing::Test {
   }
   CombatControlClass& Make() {
     m_Control.reset();
+    wq7::test::WriteMartialArtEditFile();
     m_Control = std::make_unique<CombatControlClass>(nullptr);
     return *m_Control;
   }

@@ -12,9 +12,14 @@
 #include "engine/effects/ks_fx_object.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_fx.h"
+#include "game/battle/stage/martial_art.h"
+#include "game/battle/stage/martial_art_control.h"
+#include "game/battle/stage/combat_character_control.h"
+#include <algorithm>
 #include "game/core/shell_globals.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "platform/win32/win_time.h"
+#include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/shell/fatal_report.h"
 #include "tests/game/headless_world.h"
 #include "game/field3d/ks_object_list.h"
@@ -68,6 +73,7 @@ class CombatFxTest : public ::testing::Test {
     g_pKsRcManager = m_pRc.get();
     m_Scene = m_pRc->GetSceneID();
     CombatControlClass::ResetRunState();
+    wq7::test::WriteMartialArtEditFile();
     m_pControl = std::make_unique<CombatControlClass>(nullptr);
   }
   void TearDown() override {
@@ -180,6 +186,65 @@ TEST_F(CombatFxTest, PlacedEffectKeepsAdvancingOnlyWhileItLives) {
   CVector3 at;
   e.GetPosition(&at);
   EXPECT_EQ(at, CVector3(5, 6, 7));
+}
+
+
+// ---- The performance's effect stages on these effects ----
+
+class MartialArtStageTest : public CombatFxTest {};
+
+// One actor and three targets (bare characters: every action frame counts as reached); fly
+// placement 0 of the four-frame effect tinted red at 40 %, then the same effect on each target.
+TEST_F(MartialArtStageTest, AFlyToEachTargetThenAnEffectOnEachOfThemThenTheRecordEnds) {
+  CombatCharacterControl* chars = m_pControl->GetCharacterControl();
+  CMartialArtControl* queue = m_pControl->GetMartialArtControl();
+  MartialArtEditRecord e{};
+  e.nFlyEffect = 1;
+  e.nFlyEffectType = 0;
+  e.nFlyEffectMix = 1;
+  e.nFlyEffectMixColor = 2;
+  e.nFlyEffectMixRate = 40;
+  e.nFlyEffectNext = 3;
+  e.nTargetEffect = 1;
+  e.nTargetHitFrame = -1;
+  auto r = std::make_unique<CombatProgressData>();
+  ClearCombatProgressData(r.get());
+  r->Kind = kCombatKindItem;
+  r->ActorSide = 0, r->ActorCount = 1, r->ActorEntry[0] = 1, r->ActorSlot[0] = 1;
+  r->TargetSide = 1;
+  ASSERT_EQ(queue->PushProgressData(r.get()), 1);
+  CombatProgressData& slot = *queue->GetSlot(0);
+  slot.Started = 1;
+  slot.Edit = &e;
+  slot.ActorChars[slot.ActorCharCount++] = chars->GetCharacter(chars->AddCharacter(0, 1));
+  for (int t = 1; t <= 3; ++t) {
+    slot.TargetEntry[slot.TargetCount] = t;
+    slot.TargetSlot[slot.TargetCount++] = t;
+    slot.TargetChars[slot.TargetCharCount++] = chars->GetCharacter(chars->AddCharacter(1, t));
+  }
+  int nFlyMax = 0, nTargetMax = 0, bTinted = 0, nFlyDoneFrame = -1, nTargetsFrame = -1;
+  for (int f = 0; f < 60 && slot.Busy; ++f) {
+    AdvanceTestClock(30);
+    queue->UpdatePerformances();
+    nFlyMax = std::max(nFlyMax, static_cast<int>(slot.FlyEffectCount));
+    nTargetMax = std::max(nTargetMax, static_cast<int>(slot.TargetEffectCount));
+    if (slot.MixOverlay[1]) bTinted = 1;
+    if (nFlyDoneFrame < 0 && slot.StageFlags[kArtFlyDone]) {
+      nFlyDoneFrame = f;
+      EXPECT_EQ(slot.MixOverlay[1], 0) << "the tint goes with its stage";
+    }
+    if (nTargetsFrame < 0 && slot.TargetEffectCount) {
+      nTargetsFrame = f;
+      EXPECT_GE(slot.FlyEffects[0]->GetPhase(3), 1) << "the targets' effects wait for fly frame 3";
+    }
+    queue->Update();
+  }
+  EXPECT_FALSE(slot.Busy);
+  EXPECT_EQ(nFlyMax, 3) << "one fly effect to each target";
+  EXPECT_EQ(nTargetMax, 3);
+  EXPECT_EQ(bTinted, 1);
+  EXPECT_GE(nTargetsFrame, 0);
+  EXPECT_GT(nFlyDoneFrame, 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_object.h"
 #include "game/battle/stage/combat_fx.h"
+#include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/battle/combat_stage_fixture.h"
 #include "tests/game/gui/reference_image.h"
 
@@ -137,6 +138,7 @@ TEST_F(CombatKestrel3DTest, SceneZeroIsFatalAndAReleasedRecordTakesItsEffectsAlo
   EXPECT_EQ(scene->GetSceneFxCount(), 0);
   EXPECT_EQ(scene->ReleaseCombatScene(), 0);
   // The next battle takes the same object and loads the scene again.
+  wq7::test::WriteMartialArtEditFile();
   m_pControl = std::make_unique<CombatControlClass>(nullptr);
   EXPECT_EQ(g_pCombatKestrel3D, scene);
   StartStage();
@@ -193,6 +195,7 @@ TEST_F(CombatControlStageTest, DummiesStandOnTheSlotsLoweredByRowWithoutCharacte
     EXPECT_NEAR(face[0], -0.263f, 1e-3f);
     EXPECT_NEAR(face[1], -0.965f, 1e-3f);
     m_pControl->EndCombat();
+    wq7::test::WriteMartialArtEditFile();
     m_pControl = std::make_unique<CombatControlClass>(nullptr);
   }
 }

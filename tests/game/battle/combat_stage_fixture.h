@@ -21,6 +21,7 @@
 #include "game/field3d/ks_object_list.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "platform/d3d9/d3dx9.h"
+#include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/headless_world.h"
 #include "tests/game/shell/fatal_report.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
@@ -52,6 +53,7 @@ class CombatStageFixture : public ::testing::Test {
     g_pKsRcManager = m_pRc.get();
     CombatControlClass::ResetRunState();
     ResetCombatCameraPersist();
+    wq7::test::WriteMartialArtEditFile();
     m_pControl = std::make_unique<CombatControlClass>(nullptr);
   }
   void TearDown() override {

@@ -18,79 +18,13 @@
 #include "tests/game/battle/battle_fixture.h"
 #include "tests/game/battle/combat_rules_fixture.h"
 #include "tests/game/battle/combat_sides_fixture.h"
+#include "tests/game/battle/martial_art_fixture.h"
 #include "tests/game/battle/martial_art_queue_probe.h"
 
 namespace wq7::test {
 namespace {
 
-class MartialArtControlTest : public SidesTest {
- protected:
-  ~MartialArtControlTest() override { CombatTurnBalance::Get() = CombatTurnBalance{}; }
-  // bModels: the sample fighter's actions (idle poses, knock-back) on a headless world.
-  void Begin(int nPlayers, int nEnemies, int nHp = 100, bool bModels = false) {
-    CombatTurnBalance::Get() = CombatTurnBalance{};
-    if (bModels && !m_pRc) UseFighterModels();
-    Start(std::vector<RulesMember>(nPlayers, RulesMember{nHp}), std::vector<RulesMember>(nEnemies, RulesMember{nHp}));
-    m_Combat->GetCombatInfo()->nState = kCombatStateFight;
-    for (int n = 1; n <= nPlayers; ++n) Bind(0, n);
-    for (int n = 1; n <= nEnemies; ++n) Bind(1, n);
-    m_Attack.nEditNumber = 2;
-  }
-  // Gives entry n of a side a character of its own on its slot.
-  void Bind(int nSide, int n) {
-    FightManStruct& m = nSide == 0 ? Player(n) : Enemy(n);
-    const int slot = (nSide == 0 ? m_Roster.GetPlayerTeam()->nPosition : m_Roster.GetEnemyTeam()->nPosition)[n - 1];
-    CombatCharacterControl& cc = Chars();
-    CombatCharacter* c = cc.FindCharacter(slot, nSide);
-    if (!c) c = cc.GetCharacter(cc.AddCharacter(nSide, slot));
-    for (int i = 0; i < cc.GetCharacterCount(); ++i)
-      if (cc.GetCharacter(i) == c) m.nCharacter = i;
-  }
-  CMartialArt& Performer() { return *Arts().GetMartialArt(); }
-  CombatCharacter* CharOf(int nSide, int n) {
-    return Chars().GetCharacter((nSide == 0 ? Player(n) : Enemy(n)).nCharacter);
-  }
-  int& State(int nSide, int n) {
-    return (nSide == 0 ? m_Roster.GetPlayerTeam()->nActionState : m_Roster.GetEnemyTeam()->nActionState)[n - 1];
-  }
-  int SlotOf(int nSide, int n) {
-    return (nSide == 0 ? m_Roster.GetPlayerTeam()->nPosition : m_Roster.GetEnemyTeam()->nPosition)[n - 1];
-  }
-  // A record of one actor on targets (entries of the target side).
-  std::unique_ptr<CombatProgressData> Action(int nKind, int nActorSide, int nActor, int nTargetSide,
-                                             std::vector<int> targets) {
-    auto r = std::make_unique<CombatProgressData>();
-    ClearCombatProgressData(r.get());
-    r->Kind = nKind;
-    r->ActorSide = nActorSide;
-    r->ActorCount = 1;
-    r->ActorEntry[0] = nActor;
-    r->ActorSlot[0] = SlotOf(nActorSide, nActor);
-    r->TargetSide = nTargetSide;
-    for (int e : targets) {
-      r->TargetEntry[r->TargetCount] = e;
-      r->TargetSlot[r->TargetCount++] = SlotOf(nTargetSide, e);
-    }
-    if (nKind == kCombatKindAttack) r->BasicAttack = &m_Attack;
-    if (nKind == kCombatKindItem) r->UseId = 3;
-    return r;
-  }
-  // Queues the record: its slot.
-  int Push(const std::unique_ptr<CombatProgressData>& r) {
-    EXPECT_EQ(Arts().PushProgressData(r.get()), 1);
-    for (int i = 0; i < CMartialArtControl::kSlots; ++i)
-      if (Arts().GetSlot(i)->Busy && Arts().GetSlot(i)->Sequence == Arts().GetNextSequence() - 1) return i;
-    return -1;
-  }
-  CombatProgressData& Slot(int i) { return *Arts().GetSlot(i); }
-  // One battle frame of the queue: performances, then scheduling.
-  void Frame() {
-    Arts().UpdatePerformances();
-    Arts().Update();
-  }
-
-  MetierRecordStruct m_Attack{};
-};
+class MartialArtControlTest : public MartialArtFixture {};
 
 // ---- Queue ----
 
@@ -139,7 +73,6 @@ TEST_F(MartialArtControlTest, ClearAllProgressPutsActorsHomeAndFreesEverySlot) {
   Begin(2, 2);
   const int s = Push(Action(kCombatKindAttack, 0, 1, 1, {1}));
   Push(Action(kCombatKindAttack, 1, 2, 0, {2}));
-  Performer().m_nActionFrames = 100;
   Arts().Update();
   ASSERT_EQ(Slot(s).Started, 1);
   CombatCharacter* c = CharOf(0, 1);
@@ -201,7 +134,7 @@ TEST_F(MartialArtControlTest, AnEnemyAttackQueuedAfterItsTargetsOwnActionWaitsUn
   CharOf(1, 2)->SetState(0);
   Arts().Update();
   EXPECT_EQ(Slot(own).Started, 1);
-  for (int i = 0; i < 10 && Slot(own).Busy; ++i) Frame();
+  for (int i = 0; i < 60 && Slot(own).Busy; ++i) Frame();
   EXPECT_FALSE(Slot(own).Busy);
   EXPECT_EQ(Player(1).nSequence, -1);
   EXPECT_EQ(Slot(enemy).Started, 1) << "the player's action ended: the enemy goes";
@@ -324,7 +257,6 @@ TEST_F(MartialArtControlTest, AnEscapeWaitsWhileAnActorIsHitThenRollsSixtyNineTo
 
 TEST_F(MartialArtControlTest, APlayerAttackOnADoomedEnemyTurnsToALivingOne) {
   Begin(2, 3);
-  Performer().m_nActionFrames = 1000;
   const int first = Push(Action(kCombatKindItem, 0, 2, 1, {1}));
   Arts().Update();
   ASSERT_EQ(Slot(first).Started, 1);
@@ -345,7 +277,8 @@ TEST_F(MartialArtControlTest, AnUnknownEditNumberPlaysRecordOneAndWithoutRecordO
   Arts().Update();
   EXPECT_EQ(Slot(s).EditNumber, 1);
   EXPECT_EQ(Slot(s).Edit, Performer().GetEdit(1));
-  Performer().m_nEditCount = 0;
+  WriteMartialArtEditFile(MartialArtEditBytes({}));
+  Performer().LoadEditFile();
   Push(Action(kCombatKindItem, 1, 1, 1, {1}));
   State(1, 1) = 0;
   // "取得招式編輯 編號1 錯誤"
@@ -355,7 +288,6 @@ TEST_F(MartialArtControlTest, AnUnknownEditNumberPlaysRecordOneAndWithoutRecordO
 
 TEST_F(MartialArtControlTest, HitCountersCapAtFifteenForPlayersAndSixForEnemies) {
   Begin(2, 2);
-  Performer().m_nActionFrames = 1000;
   for (int i = 0; i < 16; ++i) Push(Action(kCombatKindItem, 0, 1, 1, {1}));
   for (int i = 0; i < 16; ++i) Push(Action(kCombatKindItem, 1, 2, 0, {2}));
   // An acting actor waits: one record of each actor starts per frame.
@@ -376,29 +308,12 @@ TEST_F(MartialArtControlTest, AnActorBelowAThirdOfItsHpIdlesWithActionFifteen) {
     const int s = Push(Action(kCombatKindItem, 0, 1, 1, {1}));
     Frame();
     ASSERT_EQ(Slot(s).Started, 1);
-    for (int i = 0; i < 5 && Slot(s).Busy; ++i) Frame();
+    for (int i = 0; i < 60 && Slot(s).Busy; ++i) Frame();
     EXPECT_FALSE(Slot(s).Busy);
     EXPECT_EQ(CharOf(0, 1)->GetIdleAction(), nIdle) << nHp;
     m_Combat.reset();
     m_Players.clear();
   }
-}
-
-// ---- Performance (stand-in performer) ----
-
-TEST_F(MartialArtControlTest, ARecordQueuedFifteenSecondsIsEndedOnceWithoutItsHitsTwice) {
-  Begin(1, 1);
-  State(0, 1) = 1;  // never starts
-  const int s = Push(Action(kCombatKindItem, 0, 1, 1, {1}));
-  AdvanceTestClock(15000);
-  Frame();
-  EXPECT_TRUE(Slot(s).Busy);
-  AdvanceTestClock(1);
-  Frame();
-  EXPECT_EQ(Performer().m_nWatchdogEnds, 1);
-  Frame();
-  EXPECT_FALSE(Slot(s).Busy);
-  EXPECT_EQ(Performer().m_nWatchdogEnds, 1);
 }
 
 // ---- Target areas ----
