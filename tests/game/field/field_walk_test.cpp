@@ -276,6 +276,44 @@ TEST_F(FieldMapChangeTest, LinkEntersMapTwo) {
   EXPECT_EQ(Lead()->m_PosY, 700);
 }
 
+// Map 2's three event areas of kinds 1, 2 and 3 (the heroes' events) get markers 343, 344 and
+// 345 on entry: extra people at the areas' centres with bit 1 and kinds 0x2880, drawn as the
+// yellow, green and red diamonds above those centres.
+TEST_F(FieldMapChangeTest, EnteringAMapPlacesItsEventMarkers) {
+  g_GameLinks.pfnFullScreenFadeOut = g_GameLinks.pfnFullScreenFadeIn = nullptr;
+  Frames(2);
+  P().RoleEnterOtherSmallMap(2, 450, 250);
+  ASSERT_EQ(P().GetMapID(), 2);
+  ASSERT_EQ(P().m_iExtraCount, 3);
+  struct Marker {
+    int nId, nImage, x, y;
+    DWORD dwColour;  // of the diamond's middle, as the 16-bit screen shows it
+  };
+  const Marker markers[] = {{343, 5002, 120, 440, 0xF8DC28}, {344, 5003, 180, 440, 0x28C83C}, {345, 5004, 240, 440, 0xE82828}};
+  Frame();
+  UINT w = 0;
+  const std::vector<DWORD> screen = ReadScreen("field_event_markers.png", &w);
+  int vx = 0, vy = 0;
+  g_pMapData->GetViewOrigin(&vx, &vy);
+  for (int k = 0; k < 3; ++k) {
+    const Marker& m = markers[k];
+    SCOPED_TRACE(m.nId);
+    ManClass* pMan = P().GetExtraMan(k + 1);
+    ASSERT_NE(pMan, nullptr);
+    EXPECT_EQ(pMan->GetManID(), m.nId);
+    EXPECT_EQ(pMan->GetManInfo()->DefaultImageID, m.nImage);
+    EXPECT_EQ(pMan->m_PosX, m.x);
+    EXPECT_EQ(pMan->m_PosY, m.y);
+    EXPECT_EQ(pMan->GetKindFlag(), 0x2880u);
+    EXPECT_NE(pMan->TestStatusFlag(1), 0u);
+    // The diamond's middle, 32 pixels above the foot; channels to the screen's 5 or 6 bits.
+    const int sx = m.x - vx + g_iMapOffsetX, sy = m.y - 32 - vy + g_iMapOffsetY;
+    const DWORD c = screen[static_cast<size_t>(sy) * w + sx] & 0xFFFFFF;
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(static_cast<int>((c >> shift) & 0xFF), static_cast<int>((m.dwColour >> shift) & 0xFF), 8) << shift;
+  }
+}
+
 }  // namespace
 }  // namespace wq7::test
 
