@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/core/clock.h"
+#include "base/gfx/screen_layer.h"
 #include "game/core/data_library.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
@@ -19,7 +20,9 @@
 #include "game/data/role_man.h"
 #include "game/field/map_class.h"
 #include "game/field/people_class.h"
+#include "game/field/schedule_class.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/gui/panels/general_menu.h"
 #include "game/gui/windows/menu_select.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/input_script.h"
@@ -404,8 +407,32 @@ TEST_F(FieldServicesTest, ChestsOpenWhenTheBagHasRoom) {
   EXPECT_EQ(pBag->nCount, 797) << "item 1 joined its stack, item 9 a new one";
   Frames(3);
   EXPECT_EQ(g_GameState.GameMode, 20) << "the window waits";
-  ReadScreen("field_treasure_window.png", &w);
-  g_GameState.GameMode = 2;
+  const std::vector<DWORD> window = ReadScreen("field_treasure_window.png", &w);
+  // The window (the notice panel) stands in the middle of the screen over the map: its inside
+  // is one fill but for the texts, and the map shows again once it is closed.
+  int pw = 0, ph = 0;
+  ASSERT_TRUE(g_pGeneralMenu && g_pGeneralMenu->GetPanelSize(76, &pw, &ph));
+  const int left = (GetScreenWidth() - pw) / 2, top = (GetScreenHeight() - ph) / 2;
+  const DWORD fill = window[static_cast<size_t>(top + ph - 8) * w + left + pw / 2];
+  int nFill = 0;
+  for (int y = top + 4; y < top + ph - 4; ++y)
+    for (int x = left + 4; x < left + pw - 4; ++x) nFill += window[static_cast<size_t>(y) * w + x] == fill;
+  EXPECT_GT(nFill, (pw - 8) * (ph - 8) * 8 / 10);
+  EXPECT_NE(window[static_cast<size_t>(top - 20) * w + left + pw / 2], fill) << "the map around it";
+
+  // Each confirm (800 ms apart) turns a page: the money, item 1, item 9, then the window closes.
+  int nConfirms = 0;
+  while (g_GameState.GameMode == 20 && nConfirms < 6) {
+    P().ProcessMessage(WM_KEYDOWN, VK_RETURN, 0, 20);
+    AdvanceTestClock(900);
+    Frame();
+    ++nConfirms;
+  }
+  EXPECT_EQ(nConfirms, 3);
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  Frame();
+  const std::vector<DWORD> closed = ReadScreen("field_treasure_closed.png", &w);
+  EXPECT_NE(closed[static_cast<size_t>(top + ph - 8) * w + left + pw / 2], fill);
 
   // A hidden chest: the opening ends at the next step.
   ManClass* pOre = FindMan(kWalkOreChest);
@@ -413,6 +440,30 @@ TEST_F(FieldServicesTest, ChestsOpenWhenTheBagHasRoom) {
   P().StartTreasure(pOre);
   EXPECT_EQ(g_GameState.GameMode, 19);
   EXPECT_EQ(GetNowTime() - P().m_dwTreasureTime, 5000u);
+  g_GameState.GameMode = 2;
+
+  // The herb (object 43, 30 minutes): picking it starts its regrowth timer at this minute; an
+  // ordinary chest starts none.
+  ScheduleClass& schedule = *P().GetSchedule();
+  const int nTimers = schedule.GetObjectTimerCount();
+  pBag->nCount = 10;
+  P().StartTreasure(pChest);
+  EXPECT_EQ(g_GameState.GameMode, 19);
+  EXPECT_EQ(schedule.GetObjectTimerCount(), nTimers);
+  g_GameState.GameMode = 2;
+  // The herb shows through its variant: found by its schedule entry.
+  ManClass* pHerb = nullptr;
+  for (int i = 0; i < P().m_iObjectCount; ++i)
+    if (ManClass* p = P().m_pObjectMan[i]; p && p->m_pSchedule && p->m_pSchedule->nId == 43) pHerb = p;
+  ASSERT_NE(pHerb, nullptr);
+  P().StartTreasure(pHerb);
+  EXPECT_EQ(g_GameState.GameMode, 19);
+  ASSERT_EQ(schedule.GetObjectTimerCount(), nTimers + 1);
+  const ObjectTimerStruct* pTimer = schedule.GetObjectTimer(nTimers);
+  ASSERT_NE(pTimer, nullptr);
+  EXPECT_EQ(pTimer->nFlag, pHerb->m_pSchedule->nWord2);
+  EXPECT_EQ(pTimer->nPeriod, 30);
+  EXPECT_EQ(pTimer->nStartMinute, GetPlayTimeMinute());
 }
 
 }  // namespace
