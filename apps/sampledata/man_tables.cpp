@@ -33,6 +33,8 @@ constexpr const char* kImageId = "WQ7 ManImage";  // the design value ManImageFi
 
 // Sample heroes, pets and people share the jointed figure: 8 standing actions (engine action
 // 1) and 8 walking actions (engine action 2, 6-pixel steps); running uses the walking ones.
+// Actions 17..24 are spare standing ones and 25..32 the idle actions of the standing ones
+// (action + 24: the figure stands on, a slower beat).
 std::string FigureRecord() {
   ManImageRecordSpec spec;
   spec.nBoxWidth = 48;
@@ -42,6 +44,8 @@ std::string FigureRecord() {
   spec.nWalkDirs = 8;
   for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 100, 0, d, 1});
   for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 80, 6, d, 2});
+  for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 100, 0, d, 1});
+  for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 200, 0, d, 1});
   spec.sequence = {1, 0};
   return MakeManImageRecord(spec);
 }

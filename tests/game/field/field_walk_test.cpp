@@ -374,6 +374,46 @@ TEST_F(FieldServicesTest, AutoSaveTimers) {
   EXPECT_TRUE(AutoSaved(1));
 }
 
+// A still lead starts timing with a delay of 20000 ms plus a seeded random number below 10000;
+// once it passed it plays its action + 24 (the sample figure's idle actions); a click (when its second-click window is over)
+// stops it and the lead returns to its own action.
+TEST_F(FieldServicesTest, IdleActionPlaysAfterTheDelayAndAClickStopsIt) {
+  Frames(2);
+  RoleManClass* pLead = Lead();
+  ASSERT_NE(pLead, nullptr);
+  ASSERT_FALSE(pLead->IsWalking());
+  g_GameState.FieldTimers = 1;  // as the title's start of a game sets it
+  FieldIdleActionStruct& idle = P().m_IdleAction;
+  idle.bTiming = 0;
+  // The frame's only random number is the delay's (the men wait for the clock).
+  constexpr DWORD kSeed = 4242;
+  ResetRandomSeed(kSeed);
+  const DWORD dwNext = kSeed * 214013u + 2531011u;
+  const DWORD dwDelay = static_cast<DWORD>((dwNext >> 16) & 0x7FFF) % 10000 + 20000;
+  Frame();
+  ASSERT_EQ(idle.bTiming, 1);
+  EXPECT_EQ(idle.dwDelay, dwDelay);
+  const int nAction = pLead->GetNowAction();
+  EXPECT_EQ(idle.nAction, nAction);
+
+  // Each frame moves the test clock on by 33 ms before it runs.
+  AdvanceTestClock(dwDelay - 1 - 33);
+  Frame();
+  EXPECT_EQ(idle.bPlaying, 0) << "a millisecond early";
+  Frame();
+  EXPECT_EQ(idle.bPlaying, 1);
+  EXPECT_EQ(pLead->GetNowAction(), nAction + 24);
+
+  PointAt(300, 600);
+  Press();
+  Release();
+  EXPECT_EQ(idle.bPlaying, 1) << "the click's second-click window is open";
+  AdvanceTestClock(300);
+  Frame();
+  EXPECT_EQ(idle.bPlaying, 0);
+  EXPECT_NE(pLead->GetNowAction(), nAction + 24);
+}
+
 // A 3-item chest with 797 stacks in the bag stays shut and shows text 52, back to walking after
 // a confirm; with 796 it opens, gives its contents after 5000 ms and the treasure window over
 // the map waits for a confirm; a hidden chest skips the 5000 ms; a herb starts its timer.
