@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
@@ -28,6 +31,7 @@
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+#include "apps/sampledata/schedule_file_writer.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
@@ -322,6 +326,84 @@ TEST_F(FieldMapChangeTest, EnteringAMapPlacesItsEventMarkers) {
 
 namespace wq7::test {
 namespace {
+
+// The schedule pass on the started game, with schedule files of maps 97..99 written beside the
+// sample ones (the lists emptied first).
+class FieldSchedulePassTest : public FieldWalkFixture {
+ protected:
+  void TearDown() override {
+    for (const std::string& f : m_Files) std::filesystem::remove(f);
+  }
+  void WriteSchedule(int nMap, const std::vector<std::vector<sampledata::ScheduleEntrySpec>>& groups) {
+    const std::string bytes = sampledata::ScheduleFileBytes("WQ7 Schedule", groups);
+    for (const char* folder : {"Bin/Schedule/", "ZV/Bin/Schedule/"}) {
+      char sz[64];
+      std::snprintf(sz, sizeof sz, "%sNPC%03d.bin", folder, nMap);
+      std::ofstream(sz, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      m_Files.push_back(sz);
+    }
+  }
+  static sampledata::ScheduleEntrySpec Entry(int nId, int nKind, int x, int y) {
+    sampledata::ScheduleEntrySpec e;
+    e.nId = nId, e.nKind = nKind;
+    e.steps = {sampledata::ScheduleStepAt(x, y)};
+    return e;
+  }
+  std::vector<std::string> m_Files;
+};
+
+// A made entry whose list is full stops the pass: the rest of its group and the later groups
+// are not made.
+TEST_F(FieldSchedulePassTest, AFullListStopsThePass) {
+  std::vector<sampledata::ScheduleEntrySpec> chests;
+  for (int i = 0; i <= kFieldObjectMax; ++i)
+    chests.push_back(Entry(40, kScheduleKindChest | kScheduleKindObject, 100 + 10 * i, 700));
+  WriteSchedule(97, {chests, {Entry(kWalkTownsman, kScheduleKindPerson, 300, 300)}});
+  P().ReleaseAllMen();
+  EXPECT_FALSE(P().EnterSchedule(97));
+  EXPECT_EQ(P().m_iObjectCount, kFieldObjectMax);
+  EXPECT_EQ(P().m_iNpcCount, 0) << "the next group is not reached";
+  int nPosition = -1, nKind = -1;
+  P().GetSchedule()->GetEntrySlot(0, kFieldObjectMax + 1, &nPosition, &nKind);
+  EXPECT_EQ(nPosition, 0);
+}
+
+// A party member outside the team shows once, as a map person with its role's look; the
+// controlled role's entry starts its scripted walk, takes slot 1 of the people and sets field
+// state 1.
+TEST_F(FieldSchedulePassTest, PartyMembersOnTheSchedule) {
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  // The battle's helper (role 19), a member of the party who has left the team.
+  constexpr int kHelper = 19;
+  RoleManClass* pHelper = pGroup->InsertRoleData(kHelper, true, true, false);
+  ASSERT_NE(pHelper, nullptr);
+  ASSERT_EQ(pGroup->GetRoleManPtr(kHelper), pHelper);
+  ASSERT_FALSE(pGroup->IsRoleManInTeam(kHelper));
+  WriteSchedule(98, {{Entry(kHelper, kScheduleKindPerson, 500, 500)}});
+  P().ReleaseAllMen();
+  EXPECT_TRUE(P().EnterSchedule(98));
+  ASSERT_EQ(P().m_iNpcCount, 1);
+  ManClass* pShown = P().m_pNpcMan[0];
+  EXPECT_EQ(pShown->GetManID(), kHelper);
+  EXPECT_EQ(pShown->GetManInfo()->DefaultImageID, pHelper->GetManInfo()->DefaultImageID);
+  EXPECT_NE(pShown, static_cast<ManClass*>(pHelper));
+  EXPECT_TRUE(P().UpdateSchedules());
+  EXPECT_EQ(P().m_iNpcCount, 1) << "shown once";
+
+  const int nLead = g_pRoleManGroupControl->GetNowRoleIndex();
+  WriteSchedule(99, {{Entry(nLead, kScheduleKindPerson, 600, 500)}});
+  P().ReleaseAllMen();
+  P().SetFieldState(0);
+  EXPECT_TRUE(P().EnterSchedule(99));
+  EXPECT_EQ(P().m_iNpcCount, 0) << "the lead is not made again";
+  EXPECT_EQ(P().GetFieldState(), 1);
+  int nPosition = -1, nKind = -1;
+  P().GetSchedule()->GetEntrySlot(0, 1, &nPosition, &nKind);
+  EXPECT_EQ(nPosition, 1);
+  EXPECT_EQ(nKind, kScheduleListPeople);
+  EXPECT_EQ(P().GetSchedule()->GetEntryPresent(0, 1), 1);
+}
 
 class FieldServicesTest : public FieldWalkFixture {
  protected:
