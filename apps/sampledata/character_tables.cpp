@@ -1,6 +1,6 @@
 // The character tables of the sample set, for both editions: object defaults (heroes 1 and 2,
 // the battle's helper 19 and enemy-side special 20, pets 21..23, people 30..35, chests 40..42, a herb at 43,
-// a lamp post with three looks at 45, the talk box's speakers 901..909), role defaults
+// a lamp post with three looks at 45, the map-event markers 343..345, the talk box's speakers 901..909), role defaults
 // (starting items, money and skills of the heroes, 19, 20 and the pets), the up-level table
 // (23 roles of 60 levels), the skill trees of the heroes and the first pet, and the role fight
 // defaults. Item ids are the sample item table's; skills are the sample skill tables'.
@@ -51,6 +51,10 @@ const ObjectRow kObjects[] = {
     {42, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 500, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 10}},         // chest: key item 10
     {43, "\xC3\xC4\xAF\xF3", {0, 0, 30, 40}},                                                              // herb: grows back after 30 minutes
     {45, "\xB8\xF4\xBF\x4F", {0, 0, 0, 33, 34, 35}},                                                       // lamp post: three looks
+    // The map-event markers of event kinds 1..3 (images 5002..5004: yellow, green, red).
+    {343, "\xBC\xD0\xB0\x4F", {0, 0, 0, 5002}},  // "標記" marker
+    {344, "\xBC\xD0\xB0\x4F", {0, 0, 0, 5003}},
+    {345, "\xBC\xD0\xB0\x4F", {0, 0, 0, 5004}},
     // The talk box's speakers 1..9 (records 901..909): name and head number (word A).
     {901, "\xA7\xF5\xAD\xB7", {1}},          // hero A
     {902, "\xB3\xAF\xB6\xB3", {2}},          // hero B

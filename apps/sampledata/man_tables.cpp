@@ -33,6 +33,8 @@ constexpr const char* kImageId = "WQ7 ManImage";  // the design value ManImageFi
 
 // Sample heroes, pets and people share the jointed figure: 8 standing actions (engine action
 // 1) and 8 walking actions (engine action 2, 6-pixel steps); running uses the walking ones.
+// Actions 17..24 are spare standing ones and 25..32 the idle actions of the standing ones
+// (action + 24: the figure stands on, a slower beat).
 std::string FigureRecord() {
   ManImageRecordSpec spec;
   spec.nBoxWidth = 48;
@@ -42,6 +44,8 @@ std::string FigureRecord() {
   spec.nWalkDirs = 8;
   for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 100, 0, d, 1});
   for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 80, 6, d, 2});
+  for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 100, 0, d, 1});
+  for (int d = 0; d < 8; ++d) spec.actions.push_back({0, 1, 200, 0, d, 1});
   spec.sequence = {1, 0};
   return MakeManImageRecord(spec);
 }
@@ -64,6 +68,17 @@ std::string LanternRecord() {
   spec.nImageFileIndex = 1;
   spec.actions = {{0, 4, 120, 0, 0, 0}};
   spec.sequence = {1, 2, 3, 4, 0};
+  return MakeManImageRecord(spec);
+}
+
+// Map-event marker k (1..3): one still frame, frame k of the marker picture.
+std::string MarkerRecord(int k) {
+  ManImageRecordSpec spec;
+  spec.nBoxWidth = 16;
+  spec.nBoxHeight = 8;
+  spec.nImageFileIndex = 2;
+  spec.actions = {{0, 1, 200, 0, 0, 0}};
+  spec.sequence = {k, 0};
   return MakeManImageRecord(spec);
 }
 
@@ -189,13 +204,43 @@ std::vector<Man2DFrameSpec> SampleLanternFrames() {
   return frames;
 }
 
+std::vector<Man2DFrameSpec> SampleMarkerFrames() {
+  constexpr int w = 16, h = 16;
+  // Yellow, green and red diamonds (B, G, R), their rims darker, floating 24 pixels above the foot.
+  const std::uint8_t colours[3][3] = {{40, 220, 250}, {60, 200, 40}, {40, 40, 230}};
+  std::vector<Man2DFrameSpec> frames;
+  for (int f = 0; f < 3; ++f) {
+    Man2DFrameSpec frame;
+    frame.nOffsetX = -w / 2;
+    frame.nOffsetY = -h - 24;
+    frame.nWidth = w;
+    frame.nHeight = h;
+    frame.index.assign(w * h, 0);
+    frame.alpha.assign(w * h, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int d = std::abs(2 * x + 1 - w) + std::abs(2 * y + 1 - h);  // twice the distance from the centre
+        if (d > w) continue;
+        frame.index[y * w + x] = d > w - 4 ? 2 : 1;
+        frame.alpha[y * w + x] = 255;
+      }
+    frame.palette.assign(768, 0);
+    for (int k = 0; k < 3; ++k) {
+      frame.palette[3 + k] = colours[f][k];
+      frame.palette[6 + k] = static_cast<std::uint8_t>(colours[f][k] / 2);
+    }
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
 std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
   std::vector<std::string> records3D(kFigureRecords, FigureRecord());
   records3D.push_back(EffectRecord());
   const std::string edit3D = MakeManEditTable(records3D);
   const std::string image3D = MakeManImageTable(kImageId, {"Char\\Figure.BWC", "Effect\\Torch.cfx"}, 108);
-  const std::string edit2D = MakeManEditTable({LanternRecord()});
-  const std::string image2D = MakeManImageTable(kImageId, {"Object\\Lantern.img"}, 100);
+  const std::string edit2D = MakeManEditTable({LanternRecord(), MarkerRecord(1), MarkerRecord(2), MarkerRecord(3)});
+  const std::string image2D = MakeManImageTable(kImageId, {"Object\\Lantern.img", "Object\\Marker.img"}, 100);
   std::vector<std::pair<std::string, std::string>> files;
   for (const char* folder : {"Data\\", "ZV\\Data\\"}) {
     files.emplace_back(std::string(folder) + "ManEdit.dat", edit3D);
@@ -204,6 +249,7 @@ std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
     files.emplace_back(std::string(folder) + "ManImage2D.dat", image2D);
   }
   files.emplace_back("Object\\Lantern.img", PackManImageBlock(MakeMan2DImageData(SampleLanternFrames())));
+  files.emplace_back("Object\\Marker.img", PackManImageBlock(MakeMan2DImageData(SampleMarkerFrames())));
   return files;
 }
 

@@ -1,7 +1,8 @@
 // The field characters' image files: writers of the man edit tables (image records with their
 // actions and frame sequences), the man image tables and the zlib-packed 2D image data (frame
 // table, palettes, RLX pixel and alpha streams), and the sample set's files: 3D records of the
-// sample heroes, pets and people, a 3D effect record, and a 2D animated lantern (image 5001).
+// sample heroes, pets and people, a 3D effect record, and a 2D animated lantern (image 5001)
+// and three map-event markers (images 5002..5004).
 // The game data tests build their fixtures with the same writers.
 #pragma once
 
@@ -50,6 +51,8 @@ std::string PackManImageBlock(const std::string& data);
 std::vector<std::pair<std::string, std::string>> ManSampleFiles();
 // The sample lantern's frames (image 5001, 2D record 1).
 std::vector<Man2DFrameSpec> SampleLanternFrames();
+// The map-event markers' frames (images 5002..5004, 2D records 2..4: frame 1, 2 or 3).
+std::vector<Man2DFrameSpec> SampleMarkerFrames();
 
 }  // namespace sampledata
 

@@ -3,7 +3,7 @@
 // the screen, with enemy appear cells and a sight-blocking wall), the small-map link table
 // (1 and 2 linked both ways, a third link of map 1 closed until story flag 302; map 1 has top
 // layer image 1), the map event
-// table (an area of map 1 that sets story flag 301 once), the world-map link table and the map
+// table (an area of map 1 that sets story flag 301 once; three marked areas of map 2), the world-map link table and the map
 // jump table.
 #include <cstdint>
 #include <cstring>
@@ -25,6 +25,7 @@ constexpr std::uint8_t kSight = 0x01, kAppear = 0x02;
 constexpr std::int32_t kEventFlag = 301;       // set by the event of map 1
 constexpr std::int32_t kClosedLinkFlag = 302;  // opens the third link of map 1
 constexpr std::int32_t kJumpFlag = 303;
+constexpr std::int32_t kMarkerEventFlag = 304;  // set by the marked events of map 2
 
 std::string Header(const char* id, std::int32_t count) {
   std::string out(40, '\0');
@@ -99,9 +100,13 @@ std::string SmallMapLinkFile() {
 std::string MapEventFile() {
   std::string out = Header("WQ7 MapEvent", 2);
   const std::uint32_t dwFirst = 44 + 2 * 12;
-  PutWords(out, {1, static_cast<std::int32_t>(dwFirst), 0, 0, static_cast<std::int32_t>(dwFirst + 36), 0});
+  PutWords(out, {1, static_cast<std::int32_t>(dwFirst), 0, 3, static_cast<std::int32_t>(dwFirst + 36), 0});
   // Walking onto the square path of map 1 sets the story flag once.
   PutWords(out, {300, 300, 400, 400, 0, 0, kEventFlag, kEventFlag, 0});
+  // Three areas of map 2 for heroes 1, 2 and 3 (the marker kinds): entering the map shows their
+  // markers; the hero's walk-in sets a story flag once.
+  for (std::int32_t k = 1; k <= 3; ++k)
+    PutWords(out, {40 + 60 * k, 420, 80 + 60 * k, 460, k, 0, kMarkerEventFlag, kMarkerEventFlag, 0});
   return out;
 }
 

@@ -23,6 +23,7 @@ std::string MainText() {
     SampleEquipmentTextRecord(i, words);
     SampleSoulStoneTextRecord(i, words);
     SampleOldPageTextRecord(i, words);
+    SampleNoticeTextRecord(i, words);
     for (int32_t v : words) PutLe32(f, v);
   }
   for (int i = 0; i < kMessageCount; ++i) {
@@ -40,6 +41,7 @@ std::string MainText() {
     else if (const char* soul = SampleSoulStoneMessage(i)) text = soul;
     else if (const char* old = SampleOldPageMessage(i)) text = old;
     else if (const char* workshop = SampleWorkshopMessage(i)) text = workshop;
+    else if (const char* notice = SampleNoticeMessage(i)) text = notice;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

@@ -124,6 +124,9 @@ bool SampleSoulStoneTextRecord(int n, std::int32_t* pnWords);
 // and text records.
 const char* SampleOldPageMessage(int n);
 bool SampleOldPageTextRecord(int n, std::int32_t* pnWords);
+// The item notices' texts (notice_texts.cpp): an item gained, the chest's money page.
+const char* SampleNoticeMessage(int n);
+bool SampleNoticeTextRecord(int n, std::int32_t* pnWords);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);

@@ -111,6 +111,10 @@ void KsViewport::RenderCamera(KsObject* camera, int clearColor, int clearDepth) 
                    n ? targets : nullptr, n);
 }
 
+void KsViewport::SetClearBox(const int* box) {
+  if (m_nRenderTarget >= 0) KSSetViewportClearBox(m_nRenderTarget, box);
+}
+
 void KsViewport::Render(KsID camera, int clearColor, int clearDepth) {
   if (m_nRenderTarget < 0) return;
   KsObject* object = KsGetObject(camera);

@@ -54,6 +54,9 @@ class KsViewport {
   // frame < 0: every slot of the material is emptied; else only the exact (material, frame, stage).
   void RemoveRenderTarget(const KsMaterial* material, int frame, int stage);
 
+  // Limits the clears of the render calls to a box of render-target pixels (left, top, right,
+  // bottom), drawing still reaching the whole viewport; null clears the whole viewport again.
+  void SetClearBox(const int* box);
   void Render(KsID camera, int clearColor, int clearDepth);
   // Renders the scene through its screen camera; that camera's ID, 0 without a scene.
   KsID RenderScene(KsID scene, int clearColor, int clearDepth);

@@ -19,6 +19,10 @@ void KsViewportHandle::Render(KsID camera, int clearColor, int clearDepth) const
   KS_VIEWPORT_OR();
   viewport->Render(camera, clearColor, clearDepth);
 }
+void KsViewportHandle::SetClearBox(const int* box) const {
+  KS_VIEWPORT_OR();
+  viewport->SetClearBox(box);
+}
 KsID KsViewportHandle::RenderScene(KsID scene, int clearColor, int clearDepth) const {
   KS_VIEWPORT_OR(0);
   return viewport->RenderScene(scene, clearColor, clearDepth);

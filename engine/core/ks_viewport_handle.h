@@ -10,6 +10,9 @@ class KsViewportHandle : public KsHandle {
   void SetSize(int width, int height) const;
   void GetSize(int* width, int* height) const;
   void Render(KsID camera, int clearColor, int clearDepth) const;
+  // Clears of the render calls reach only this box (left, top, right, bottom in render-target
+  // pixels); null gives back clears of the whole viewport.
+  void SetClearBox(const int* box) const;
   // The camera used; 0 (nothing drawn) for a bad viewport or scene.
   KsID RenderScene(KsID scene, int clearColor, int clearDepth) const;
   void RenderObjects(KsID camera, const KsID* objects, int count, int material, int clearColor) const;

@@ -33,6 +33,8 @@ struct KSViewportRecord {
   D3DVIEWPORT9 Viewport;
   D3DCOLOR ClearColor;
   int Changed;  // 1 after the rectangle changed; the render pass sends it and clears this
+  int HasClearBox;     // 1: clears reach only ClearBox (within the viewport), not the whole rectangle
+  D3DRECT ClearBox;    // render-target pixels
 };
 
 // One device. Allocated zero-filled in the Static heap; the "cache" fields hold the value last

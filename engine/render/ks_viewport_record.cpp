@@ -43,7 +43,17 @@ void KSSetViewportSize(int slot, int width, int height) {
 void KSClearViewportRecord(KSViewportRecord* r, int clearTarget, int clearDepth, int useColor, D3DCOLOR color) {
   DWORD flags = (clearTarget ? D3DCLEAR_TARGET : 0) | (clearDepth ? D3DCLEAR_ZBUFFER : 0);
   if (!flags) return;
-  r->pDevice->pDevice->Clear(0, nullptr, flags, useColor ? color : r->ClearColor, 1.0f, 0);
+  // The device clips a box to the viewport; an empty box clears nothing.
+  if (r->HasClearBox && (r->ClearBox.x2 <= r->ClearBox.x1 || r->ClearBox.y2 <= r->ClearBox.y1)) return;
+  r->pDevice->pDevice->Clear(r->HasClearBox ? 1 : 0, r->HasClearBox ? &r->ClearBox : nullptr, flags,
+                             useColor ? color : r->ClearColor, 1.0f, 0);
+}
+
+void KSSetViewportClearBox(int slot, const int* box) {
+  KSViewportRecord* r = KSGetViewportRecord(slot);
+  if (!r) return;
+  r->HasClearBox = box != nullptr;
+  r->ClearBox = box ? D3DRECT{box[0], box[1], box[2], box[3]} : D3DRECT{};
 }
 
 void KSRestoreBackBufferTarget(KSDeviceRecord* r, IDirect3DSurface9** targets) {

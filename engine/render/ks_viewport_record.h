@@ -13,10 +13,13 @@ int KSCreateViewportRecord(KsWorld* world, int x, int y, int width, int height);
 void KSReleaseViewportRecord(int slot);
 // Sets the rectangle and the Direct3D block (depth 0..1) and marks the record changed.
 void KSSetViewportRect(KSViewportRecord* record, int x, int y, int width, int height);
+// Limits the record's clears to a box of render-target pixels (left, top, right, bottom); a null
+// box gives back clears of the whole rectangle. Nothing for a missing record.
+void KSSetViewportClearBox(int slot, const int* box);
 // Resizes a record keeping its left and top; nothing for a missing record.
 void KSSetViewportSize(int slot, int width, int height);
-// Clears target and/or depth (Z 1.0, stencil 0) with the given colour or the record's own;
-// nothing when both flags are 0.
+// Clears target and/or depth (Z 1.0, stencil 0) with the given colour or the record's own, over
+// the record's clear box when it has one, else its whole rectangle; nothing when both flags are 0.
 void KSClearViewportRecord(KSViewportRecord* record, int clearTarget, int clearDepth, int useColor, D3DCOLOR color);
 // Render target 0 = the back buffer, the further simultaneous targets none, then the current
 // depth-stencil surface. targets (may be null) gets the same entries.

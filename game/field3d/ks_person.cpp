@@ -513,6 +513,56 @@ void KsPerson::Play(float step, int endFlag) {
   if (g_pAvatar && m_dwAvatarID) g_pAvatar->UpdateAvatar(m_dwAvatarID, 1.0f);
 }
 
+bool KsPerson::ScreenBox(int* box) const {
+  // Effects and avatar pieces have no bounds to go by.
+  if ((m_pCurrentPoseFx && m_pCurrentPoseFx->pEffect) || (g_pAvatar && m_dwAvatarID)) return false;
+  const KsViewportHandle view = Field3DHandle<KsViewportHandle>(m_dwViewport);
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  bool any = false;
+  auto take = [&](const float* point) {
+    float screen[3] = {NAN, NAN, 0.0f};
+    view.ProjectPoint(m_dwCamera, point, screen, 2, 0);  // also gives points off the screen
+    if (!std::isfinite(screen[0]) || !std::isfinite(screen[1])) return false;
+    left = any ? std::fmin(left, screen[0]) : screen[0];
+    right = any ? std::fmax(right, screen[0]) : screen[0];
+    top = any ? std::fmin(top, screen[1]) : screen[1];
+    bottom = any ? std::fmax(bottom, screen[1]) : screen[1];
+    any = true;
+    return true;
+  };
+  for (const KsPersonPart& part : m_Parts) {
+    const KsObjectHandle object = Field3DHandle<KsObjectHandle>(part.dwObject);
+    if (object.GetGeometryCount() > 0) {
+      // The bounds are those of the mesh as made (a skin's rest pose); the bones below cover
+      // where an action moves it.
+      float b[6] = {};
+      object.GetBoundingBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+      const float* m = object.GetMatrix(1);
+      if (!m) return false;
+      for (int c = 0; c < 8; ++c) {
+        const float p[3] = {b[(c & 1) ? 1 : 0], b[(c & 2) ? 3 : 2], b[(c & 4) ? 5 : 4]};
+        float w[3];
+        for (int a = 0; a < 3; ++a) w[a] = p[0] * m[a] + p[1] * m[4 + a] + p[2] * m[8 + a] + m[12 + a];
+        if (!take(w)) return false;
+      }
+    } else {
+      float w[3] = {};
+      object.GetWorldPosition(&w[0], &w[1], &w[2]);
+      if (!take(w)) return false;
+    }
+  }
+  if (!any) return false;
+  // Skin reaches past its bones and a moved limb past the rest pose's box: a quarter of the
+  // box's larger side and 8 pixels more on every side.
+  const float margin = 0.25f * std::fmax(right - left, bottom - top) + 8.0f;
+  const float limit = 1e6f;
+  box[0] = static_cast<int>(std::floor(std::fmax(left - margin, -limit)));
+  box[1] = static_cast<int>(std::floor(std::fmax(top - margin, -limit)));
+  box[2] = static_cast<int>(std::ceil(std::fmin(right + margin, limit)));
+  box[3] = static_cast<int>(std::ceil(std::fmin(bottom + margin, limit)));
+  return true;
+}
+
 void KsPerson::Draw(int x, int y, float size) {
   PlacePersonCamera(m_dwCamera, m_dwViewport, x, y, size);
   const KsSceneHandle scene = Field3DHandle<KsSceneHandle>(m_dwSceneID);
@@ -528,6 +578,10 @@ void KsPerson::Draw(int x, int y, float size) {
     for (float& v : c) v = std::fmin(intensity * v * kAmbientShare, 1.0f);
     scene.SetAmbientLight(c[0], c[1], c[2]);
   }
+  // A full-screen depth clear for every person cost more than the rest of the field's frame.
+  const KsViewportHandle view = Field3DHandle<KsViewportHandle>(m_dwViewport);
+  int box[4];
+  view.SetClearBox(ScreenBox(box) ? box : nullptr);
   RenderPersonView(m_dwViewport, m_dwCamera);
 }
 

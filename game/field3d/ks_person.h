@@ -102,7 +102,14 @@ class KsPerson {
   // Nothing when k is the current or the pending action, or the character has no pose k.
   void SetAction(int action, int chain, int crossFade);
   void Play(float step, int endFlag);
+  // Draws over the screen with the camera placed for (x, y) and size; the depth clear before it
+  // reaches only the person's screen box (ScreenBox), not the whole screen.
   void Draw(int x, int y, float size);
+  // The screen box (left, top, right, bottom; may reach past the screen) that holds every pixel
+  // the person can draw with the camera as last placed: the projected boxes of its parts with
+  // geometry and the positions of its bones, widened by a margin for skin around the bones. False
+  // when no box can be had (an effect or avatar on the person): the whole screen is cleared then.
+  bool ScreenBox(int* box) const;
   void SetDirection(int preset);
   // Integers 0..255; negative keeps a value; intensity, green and blue all negative: defaults.
   void SetLight(int intensity, int red, int green, int blue);

@@ -49,6 +49,7 @@
 #include "game/gui/windows/menu_select.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/shop/menu_trade.h"
+#include "game/shell/item_notice_view.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "game/workshop/working_house_data.h"
@@ -193,7 +194,10 @@ void CreatePeople() {
 }
 void CreateGameEvent() { CREATE_MANAGER(g_pGameEvent, "Init GameEvent error", 0, 9999); }
 void CreatePet() { CREATE_MANAGER(g_pPetClass, "Init Pet error", 0); }
-void CreateItem() { CREATE_MANAGER(g_pItemClass, "Init Item error", 0); }
+void CreateItem() {
+  CREATE_MANAGER(g_pItemClass, "Init Item error", 0);
+  InstallItemNoticeView();
+}
 void CreateDrug() { CREATE_MANAGER(g_pDrugClass, "Init drug error", 0); }
 void CreateMenuSelectAndTrade() {
   CREATE_MANAGER(g_pMenuSelect, "Init MenuSelect error", 0);
@@ -275,7 +279,10 @@ const Step kReleaseSteps[] = {
     [] { RELEASE_MANAGER(g_pMapData); },
     [] { RELEASE_MANAGER(g_pPeople); },
     [] { RELEASE_MANAGER(g_pMainMenuSelect); },
-    [] { RELEASE_MANAGER(g_pItemClass); },
+    [] {
+      RemoveItemNoticeView();
+      RELEASE_MANAGER(g_pItemClass);
+    },
     [] { RELEASE_MANAGER(g_pMapLink); },
     [] { RELEASE_MANAGER(g_pMartialArtTableClass); },
     [] { RELEASE_MANAGER(g_pFightAreaDataClass); },

@@ -278,7 +278,9 @@ class RecordingDevice final : public IDirect3DDevice9 {
   HRESULT BeginScene() override { Rec("BeginScene"); return m_pInner->BeginScene(); }
   HRESULT EndScene() override { Rec("EndScene"); return m_pInner->EndScene(); }
   HRESULT Clear(DWORD n, const D3DRECT* r, DWORD f, D3DCOLOR c, float z, DWORD s) override {
-    Rec("Clear", n, f, c, z, s);
+    // A clear of rectangles also records the first one.
+    if (n && r) Rec("Clear", n, f, c, z, s, r[0].x1, r[0].y1, r[0].x2, r[0].y2);
+    else Rec("Clear", n, f, c, z, s);
     return m_pInner->Clear(n, r, f, c, z, s);
   }
   HRESULT SetTransform(D3DTRANSFORMSTATETYPE t, const D3DMATRIX* m) override { Rec("SetTransform", t, m); return m_pInner->SetTransform(t, m); }

@@ -422,7 +422,8 @@ void GeneralMenu::RenderSprite(KsID id, int left, int top, int nAlpha, float fSc
   // The engine's screen y runs upward from the bottom edge.
   sprite.SetPosition(left, GetScreenHeight() - top, kSpriteDepth);
   if (matrix) sprite.Scale(fScaleX, fScaleY, 1.0f, 1);
-  GeneralMenuHandle<KsViewportHandle>(m_MenuViewport).RenderScene(m_MenuScene, 0, 1);
+  // The menu's sprites neither test nor write depth: no depth clear (over the whole screen).
+  GeneralMenuHandle<KsViewportHandle>(m_MenuViewport).RenderScene(m_MenuScene, 0, 0);
   if (matrix) sprite.SetMatrix(saved, 0);
   sprite.Show(0);
 }

@@ -129,7 +129,8 @@ void CMenuClassEx::DrawSprite(KsID id, int x, int y) {
   const KsSpriteHandle sprite = RegionMenuHandle<KsSpriteHandle>(id);
   sprite.Show(1);
   sprite.SetPosition(x, GetScreenHeight() - y, kRegionDepth);
-  RegionMenuHandle<KsViewportHandle>(m_Viewport).RenderScene(m_Scene, 0, 1);
+  // The region sprites neither test nor write depth: no depth clear (over the whole screen).
+  RegionMenuHandle<KsViewportHandle>(m_Viewport).RenderScene(m_Scene, 0, 0);
   sprite.Show(0);
 }
 

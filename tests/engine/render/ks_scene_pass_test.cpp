@@ -249,6 +249,22 @@ TEST_F(ScenePassTest, NullCameraOnlyClearsAsAsked) {
   EXPECT_EQ(CountCalls("DrawIndexedPrimitive", from), 0);
 }
 
+// A clear box limits the pass's clears to it (an empty one clears nothing); a null box gives
+// back the clear of the whole viewport.
+TEST_F(ScenePassTest, ClearBoxLimitsTheClears) {
+  const int box[4] = {10, 20, 110, 220};
+  const int empty[4] = {50, 50, 50, 90};
+  const size_t from = m_Log.Calls.size();
+  viewport->SetClearBox(box);
+  KSRenderViewport(world->GetGraphicsSystemID(), viewport, nullptr, 0, 1, nullptr, 0);
+  viewport->SetClearBox(empty);
+  KSRenderViewport(world->GetGraphicsSystemID(), viewport, nullptr, 1, 1, nullptr, 0);
+  viewport->SetClearBox(nullptr);
+  KSRenderViewport(world->GetGraphicsSystemID(), viewport, nullptr, 0, 1, nullptr, 0);
+  EXPECT_EQ(CallsNamed("Clear", from), (std::vector<std::string>{"Clear(1, 2, 4278190080, 1, 0, 10, 20, 110, 220)",
+                                                                 "Clear(0, 2, 4278190080, 1, 0)"}));
+}
+
 // An alpha list with these depths from head to tail is drawn in this order of list positions.
 struct AlphaSortCase {
   std::vector<float> Depths;

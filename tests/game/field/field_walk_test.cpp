@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/core/clock.h"
+#include "base/gfx/screen_layer.h"
 #include "game/core/data_library.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
@@ -19,12 +23,15 @@
 #include "game/data/role_man.h"
 #include "game/field/map_class.h"
 #include "game/field/people_class.h"
+#include "game/field/schedule_class.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/gui/panels/general_menu.h"
 #include "game/gui/windows/menu_select.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+#include "apps/sampledata/schedule_file_writer.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
@@ -276,11 +283,127 @@ TEST_F(FieldMapChangeTest, LinkEntersMapTwo) {
   EXPECT_EQ(Lead()->m_PosY, 700);
 }
 
+// Map 2's three event areas of kinds 1, 2 and 3 (the heroes' events) get markers 343, 344 and
+// 345 on entry: extra people at the areas' centres with bit 1 and kinds 0x2880, drawn as the
+// yellow, green and red diamonds above those centres.
+TEST_F(FieldMapChangeTest, EnteringAMapPlacesItsEventMarkers) {
+  g_GameLinks.pfnFullScreenFadeOut = g_GameLinks.pfnFullScreenFadeIn = nullptr;
+  Frames(2);
+  P().RoleEnterOtherSmallMap(2, 450, 250);
+  ASSERT_EQ(P().GetMapID(), 2);
+  ASSERT_EQ(P().m_iExtraCount, 3);
+  struct Marker {
+    int nId, nImage, x, y;
+    DWORD dwColour;  // of the diamond's middle, as the 16-bit screen shows it
+  };
+  const Marker markers[] = {{343, 5002, 120, 440, 0xF8DC28}, {344, 5003, 180, 440, 0x28C83C}, {345, 5004, 240, 440, 0xE82828}};
+  Frame();
+  UINT w = 0;
+  const std::vector<DWORD> screen = ReadScreen("field_event_markers.png", &w);
+  int vx = 0, vy = 0;
+  g_pMapData->GetViewOrigin(&vx, &vy);
+  for (int k = 0; k < 3; ++k) {
+    const Marker& m = markers[k];
+    SCOPED_TRACE(m.nId);
+    ManClass* pMan = P().GetExtraMan(k + 1);
+    ASSERT_NE(pMan, nullptr);
+    EXPECT_EQ(pMan->GetManID(), m.nId);
+    EXPECT_EQ(pMan->GetManInfo()->DefaultImageID, m.nImage);
+    EXPECT_EQ(pMan->m_PosX, m.x);
+    EXPECT_EQ(pMan->m_PosY, m.y);
+    EXPECT_EQ(pMan->GetKindFlag(), 0x2880u);
+    EXPECT_NE(pMan->TestStatusFlag(1), 0u);
+    // The diamond's middle, 32 pixels above the foot; channels to the screen's 5 or 6 bits.
+    const int sx = m.x - vx + g_iMapOffsetX, sy = m.y - 32 - vy + g_iMapOffsetY;
+    const DWORD c = screen[static_cast<size_t>(sy) * w + sx] & 0xFFFFFF;
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(static_cast<int>((c >> shift) & 0xFF), static_cast<int>((m.dwColour >> shift) & 0xFF), 8) << shift;
+  }
+}
+
 }  // namespace
 }  // namespace wq7::test
 
 namespace wq7::test {
 namespace {
+
+// The schedule pass on the started game, with schedule files of maps 97..99 written beside the
+// sample ones (the lists emptied first).
+class FieldSchedulePassTest : public FieldWalkFixture {
+ protected:
+  void TearDown() override {
+    for (const std::string& f : m_Files) std::filesystem::remove(f);
+  }
+  void WriteSchedule(int nMap, const std::vector<std::vector<sampledata::ScheduleEntrySpec>>& groups) {
+    const std::string bytes = sampledata::ScheduleFileBytes("WQ7 Schedule", groups);
+    for (const char* folder : {"Bin/Schedule/", "ZV/Bin/Schedule/"}) {
+      char sz[64];
+      std::snprintf(sz, sizeof sz, "%sNPC%03d.bin", folder, nMap);
+      std::ofstream(sz, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      m_Files.push_back(sz);
+    }
+  }
+  static sampledata::ScheduleEntrySpec Entry(int nId, int nKind, int x, int y) {
+    sampledata::ScheduleEntrySpec e;
+    e.nId = nId, e.nKind = nKind;
+    e.steps = {sampledata::ScheduleStepAt(x, y)};
+    return e;
+  }
+  std::vector<std::string> m_Files;
+};
+
+// A made entry whose list is full stops the pass: the rest of its group and the later groups
+// are not made.
+TEST_F(FieldSchedulePassTest, AFullListStopsThePass) {
+  std::vector<sampledata::ScheduleEntrySpec> chests;
+  for (int i = 0; i <= kFieldObjectMax; ++i)
+    chests.push_back(Entry(40, kScheduleKindChest | kScheduleKindObject, 100 + 10 * i, 700));
+  WriteSchedule(97, {chests, {Entry(kWalkTownsman, kScheduleKindPerson, 300, 300)}});
+  P().ReleaseAllMen();
+  EXPECT_FALSE(P().EnterSchedule(97));
+  EXPECT_EQ(P().m_iObjectCount, kFieldObjectMax);
+  EXPECT_EQ(P().m_iNpcCount, 0) << "the next group is not reached";
+  int nPosition = -1, nKind = -1;
+  P().GetSchedule()->GetEntrySlot(0, kFieldObjectMax + 1, &nPosition, &nKind);
+  EXPECT_EQ(nPosition, 0);
+}
+
+// A party member outside the team shows once, as a map person with its role's look; the
+// controlled role's entry starts its scripted walk, takes slot 1 of the people and sets field
+// state 1.
+TEST_F(FieldSchedulePassTest, PartyMembersOnTheSchedule) {
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  // The battle's helper (role 19), a member of the party who has left the team.
+  constexpr int kHelper = 19;
+  RoleManClass* pHelper = pGroup->InsertRoleData(kHelper, true, true, false);
+  ASSERT_NE(pHelper, nullptr);
+  ASSERT_EQ(pGroup->GetRoleManPtr(kHelper), pHelper);
+  ASSERT_FALSE(pGroup->IsRoleManInTeam(kHelper));
+  WriteSchedule(98, {{Entry(kHelper, kScheduleKindPerson, 500, 500)}});
+  P().ReleaseAllMen();
+  EXPECT_TRUE(P().EnterSchedule(98));
+  ASSERT_EQ(P().m_iNpcCount, 1);
+  ManClass* pShown = P().m_pNpcMan[0];
+  EXPECT_EQ(pShown->GetManID(), kHelper);
+  EXPECT_EQ(pShown->GetManInfo()->DefaultImageID, pHelper->GetManInfo()->DefaultImageID);
+  EXPECT_NE(pShown, static_cast<ManClass*>(pHelper));
+  EXPECT_TRUE(P().UpdateSchedules());
+  EXPECT_EQ(P().m_iNpcCount, 1) << "shown once";
+
+  const int nLead = g_pRoleManGroupControl->GetNowRoleIndex();
+  WriteSchedule(99, {{Entry(nLead, kScheduleKindPerson, 600, 500)}});
+  P().ReleaseAllMen();
+  P().SetFieldState(0);
+  EXPECT_TRUE(P().EnterSchedule(99));
+  EXPECT_EQ(P().m_iNpcCount, 0) << "the lead is not made again";
+  EXPECT_EQ(P().GetFieldState(), 1);
+  int nPosition = -1, nKind = -1;
+  P().GetSchedule()->GetEntrySlot(0, 1, &nPosition, &nKind);
+  EXPECT_EQ(nPosition, 1);
+  EXPECT_EQ(nKind, kScheduleListPeople);
+  EXPECT_EQ(P().GetSchedule()->GetEntryPresent(0, 1), 1);
+}
 
 class FieldServicesTest : public FieldWalkFixture {
  protected:
@@ -333,6 +456,46 @@ TEST_F(FieldServicesTest, AutoSaveTimers) {
   EXPECT_TRUE(AutoSaved(1));
 }
 
+// A still lead starts timing with a delay of 20000 ms plus a seeded random number below 10000;
+// once it passed it plays its action + 24 (the sample figure's idle actions); a click (when its second-click window is over)
+// stops it and the lead returns to its own action.
+TEST_F(FieldServicesTest, IdleActionPlaysAfterTheDelayAndAClickStopsIt) {
+  Frames(2);
+  RoleManClass* pLead = Lead();
+  ASSERT_NE(pLead, nullptr);
+  ASSERT_FALSE(pLead->IsWalking());
+  g_GameState.FieldTimers = 1;  // as the title's start of a game sets it
+  FieldIdleActionStruct& idle = P().m_IdleAction;
+  idle.bTiming = 0;
+  // The frame's only random number is the delay's (the men wait for the clock).
+  constexpr DWORD kSeed = 4242;
+  ResetRandomSeed(kSeed);
+  const DWORD dwNext = kSeed * 214013u + 2531011u;
+  const DWORD dwDelay = static_cast<DWORD>((dwNext >> 16) & 0x7FFF) % 10000 + 20000;
+  Frame();
+  ASSERT_EQ(idle.bTiming, 1);
+  EXPECT_EQ(idle.dwDelay, dwDelay);
+  const int nAction = pLead->GetNowAction();
+  EXPECT_EQ(idle.nAction, nAction);
+
+  // Each frame moves the test clock on by 33 ms before it runs.
+  AdvanceTestClock(dwDelay - 1 - 33);
+  Frame();
+  EXPECT_EQ(idle.bPlaying, 0) << "a millisecond early";
+  Frame();
+  EXPECT_EQ(idle.bPlaying, 1);
+  EXPECT_EQ(pLead->GetNowAction(), nAction + 24);
+
+  PointAt(300, 600);
+  Press();
+  Release();
+  EXPECT_EQ(idle.bPlaying, 1) << "the click's second-click window is open";
+  AdvanceTestClock(300);
+  Frame();
+  EXPECT_EQ(idle.bPlaying, 0);
+  EXPECT_NE(pLead->GetNowAction(), nAction + 24);
+}
+
 // A 3-item chest with 797 stacks in the bag stays shut and shows text 52, back to walking after
 // a confirm; with 796 it opens, gives its contents after 5000 ms and the treasure window over
 // the map waits for a confirm; a hidden chest skips the 5000 ms; a herb starts its timer.
@@ -366,8 +529,32 @@ TEST_F(FieldServicesTest, ChestsOpenWhenTheBagHasRoom) {
   EXPECT_EQ(pBag->nCount, 797) << "item 1 joined its stack, item 9 a new one";
   Frames(3);
   EXPECT_EQ(g_GameState.GameMode, 20) << "the window waits";
-  ReadScreen("field_treasure_window.png", &w);
-  g_GameState.GameMode = 2;
+  const std::vector<DWORD> window = ReadScreen("field_treasure_window.png", &w);
+  // The window (the notice panel) stands in the middle of the screen over the map: its inside
+  // is one fill but for the texts, and the map shows again once it is closed.
+  int pw = 0, ph = 0;
+  ASSERT_TRUE(g_pGeneralMenu && g_pGeneralMenu->GetPanelSize(76, &pw, &ph));
+  const int left = (GetScreenWidth() - pw) / 2, top = (GetScreenHeight() - ph) / 2;
+  const DWORD fill = window[static_cast<size_t>(top + ph - 8) * w + left + pw / 2];
+  int nFill = 0;
+  for (int y = top + 4; y < top + ph - 4; ++y)
+    for (int x = left + 4; x < left + pw - 4; ++x) nFill += window[static_cast<size_t>(y) * w + x] == fill;
+  EXPECT_GT(nFill, (pw - 8) * (ph - 8) * 8 / 10);
+  EXPECT_NE(window[static_cast<size_t>(top - 20) * w + left + pw / 2], fill) << "the map around it";
+
+  // Each confirm (800 ms apart) turns a page: the money, item 1, item 9, then the window closes.
+  int nConfirms = 0;
+  while (g_GameState.GameMode == 20 && nConfirms < 6) {
+    P().ProcessMessage(WM_KEYDOWN, VK_RETURN, 0, 20);
+    AdvanceTestClock(900);
+    Frame();
+    ++nConfirms;
+  }
+  EXPECT_EQ(nConfirms, 3);
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  Frame();
+  const std::vector<DWORD> closed = ReadScreen("field_treasure_closed.png", &w);
+  EXPECT_NE(closed[static_cast<size_t>(top + ph - 8) * w + left + pw / 2], fill);
 
   // A hidden chest: the opening ends at the next step.
   ManClass* pOre = FindMan(kWalkOreChest);
@@ -375,6 +562,30 @@ TEST_F(FieldServicesTest, ChestsOpenWhenTheBagHasRoom) {
   P().StartTreasure(pOre);
   EXPECT_EQ(g_GameState.GameMode, 19);
   EXPECT_EQ(GetNowTime() - P().m_dwTreasureTime, 5000u);
+  g_GameState.GameMode = 2;
+
+  // The herb (object 43, 30 minutes): picking it starts its regrowth timer at this minute; an
+  // ordinary chest starts none.
+  ScheduleClass& schedule = *P().GetSchedule();
+  const int nTimers = schedule.GetObjectTimerCount();
+  pBag->nCount = 10;
+  P().StartTreasure(pChest);
+  EXPECT_EQ(g_GameState.GameMode, 19);
+  EXPECT_EQ(schedule.GetObjectTimerCount(), nTimers);
+  g_GameState.GameMode = 2;
+  // The herb shows through its variant: found by its schedule entry.
+  ManClass* pHerb = nullptr;
+  for (int i = 0; i < P().m_iObjectCount; ++i)
+    if (ManClass* p = P().m_pObjectMan[i]; p && p->m_pSchedule && p->m_pSchedule->nId == 43) pHerb = p;
+  ASSERT_NE(pHerb, nullptr);
+  P().StartTreasure(pHerb);
+  EXPECT_EQ(g_GameState.GameMode, 19);
+  ASSERT_EQ(schedule.GetObjectTimerCount(), nTimers + 1);
+  const ObjectTimerStruct* pTimer = schedule.GetObjectTimer(nTimers);
+  ASSERT_NE(pTimer, nullptr);
+  EXPECT_EQ(pTimer->nFlag, pHerb->m_pSchedule->nWord2);
+  EXPECT_EQ(pTimer->nPeriod, 30);
+  EXPECT_EQ(pTimer->nStartMinute, GetPlayTimeMinute());
 }
 
 }  // namespace

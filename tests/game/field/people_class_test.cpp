@@ -18,6 +18,8 @@
 #include "game/field/field_name_tag.h"
 #include "game/field/map_class.h"
 #include "game/field/people_class.h"
+#include "game/field3d/ks_people_manager.h"
+#include "game/field3d/ks_person.h"
 #include "game/core/game_links.h"
 #include "game/core/shell_globals.h"
 #include "game/gui/windows/menu_select.h"
@@ -339,6 +341,66 @@ TEST_P(FieldDrawTest, DrawGroupsAndCoverCopies) {
   Render("field_cover_outside", &screen, &w);
   ASSERT_EQ(People().GetDrawGroup(1).nCount, 2);
   EXPECT_GT(CountOverMan(screen, w, pNear, 0x10).nCoverHidden, 0);
+}
+
+// A 3D person's depth clear reaches only its screen box, so everything it draws must lie in that
+// box: each sample figure, facing several ways, in the middle, at the edges and near the top (a
+// smaller scale) changes no pixel outside it. A later person over an earlier one shows whole.
+TEST_P(FieldDrawTest, ThreeDPeopleDrawOnlyInsideTheirClearBoxes) {
+  g_pMapData->SetViewOrigin(256, 100);
+  if (ManClass* pLead = People().GetLeadRole()) pLead->SetPosition(20, 20);  // off the view
+  std::vector<DWORD> base, screen;
+  UINT w = 0;
+  Render("field_box_base", &base, &w);
+  struct Case {
+    int nId, nX, nY, nFaceX, nFaceY;  // the figure, its place, a point it faces
+  };
+  const Case cases[] = {
+      {30, 700, 500, 0, 500},    {31, 700, 500, 700, 2000}, {32, 300, 160, 2000, 2000},
+      {33, 1240, 840, 0, 0},     {34, 560, 130, 700, 0},    {35, 900, 700, 2000, 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nId);
+    People().ReleaseAllMen();
+    ASSERT_EQ(People().AddExtraMan(c.nId, c.nX, c.nY, 0, 0x80), 1);
+    ManClass* pMan = People().GetExtraMan(1);
+    ASSERT_EQ(pMan->GetImageMode(), kManImage3D);
+    pMan->FacePoint(c.nFaceX, c.nFaceY);
+    Render("field_box_person", &screen, &w);
+    const KsPerson* pPerson = g_pKsPeopleManager->GetPerson(pMan->Get3DHandle());
+    ASSERT_NE(pPerson, nullptr);
+    int box[4] = {};
+    ASSERT_TRUE(pPerson->ScreenBox(box));
+    int nInside = 0, nOutside = 0;
+    for (int y = 0; y < GetScreenHeight(); ++y)
+      for (int x = 0; x < GetScreenWidth(); ++x) {
+        const size_t i = static_cast<size_t>(y) * w + x;
+        if (screen[i] == base[i]) continue;
+        ++(x >= box[0] && x < box[2] && y >= box[1] && y < box[3] ? nInside : nOutside);
+      }
+    EXPECT_GT(nInside, 200) << "the figure must be drawn";
+    EXPECT_EQ(nOutside, 0) << "box " << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
+  }
+
+  // Two figures 20 pixels apart: the nearer (drawn later) is not cut by the other's depth.
+  People().ReleaseAllMen();
+  ASSERT_EQ(People().AddExtraMan(33, 640, 520, 0, 0x80), 1);
+  Render("field_box_alone", &screen, &w);
+  std::vector<DWORD> alone = screen;
+  ASSERT_EQ(People().AddExtraMan(30, 630, 500, 0, 0x80), 2);
+  Render("field_box_pair", &screen, &w);
+  int nSame = 0, nCut = 0;
+  const KsPerson* pNear = g_pKsPeopleManager->GetPerson(People().GetExtraMan(1)->Get3DHandle());
+  int box[4] = {};
+  ASSERT_TRUE(pNear && pNear->ScreenBox(box));
+  for (int y = std::max(0, box[1]); y < std::min(GetScreenHeight(), box[3]); ++y)
+    for (int x = std::max(0, box[0]); x < std::min(GetScreenWidth(), box[2]); ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      if (alone[i] == base[i]) continue;  // not the nearer figure's pixel
+      ++(screen[i] == alone[i] ? nSame : nCut);
+    }
+  EXPECT_GT(nSame, 200);
+  EXPECT_LT(nCut, nSame / 20) << "only edge pixels blended over the other figure may differ";
 }
 
 // A name tag near the top is drawn at the top and cleared after the drawing; the flash step
