@@ -126,7 +126,7 @@ function(wq7_sample_data_fixture program)
 endfunction()
 
 # Fuzz targets: wq7_add_fuzzer(name SOURCES entry.cpp helper.cpp... LIBS base
-#                              [DEFINITIONS NAME=value...] [SECONDS 3]).
+#                              [DEFINITIONS NAME=value...] [SECONDS 2]).
 # Every target lives in one libFuzzer program, wq7_fuzz, which runs the target named in
 # WQ7_FUZZ_TARGET: the libraries and the fuzzer runtime are linked once instead of once
 # a target. A target's first source holds its libFuzzer entry points, written as for a
@@ -135,7 +135,8 @@ endfunction()
 # The generated files hold eight targets each (parsing the headers is most of a target's
 # compile time), so names at file scope must be unique across entry sources; targets of one
 # entry source land in different files. Helper sources are compiled once, however many
-# targets list them. Each target is also a CTest test that runs it for SECONDS (3), starting
+# targets list them. Each target is also a CTest test that runs it for SECONDS (2: its seeds,
+# then about a second of mutations; each further second costs a hundred targets as much), starting
 # from the seed corpus fuzz/corpus/<name>/ when there is one (read only: new inputs go to the
 # build folder). A fixed seed makes the short runs repeat: a run that passed here passes in
 # CI; longer fuzzing is run by hand, with a scratch folder first (the fuzzer writes the inputs it
@@ -146,7 +147,7 @@ set(WQ7_FUZZ_PROGRAM_DIR ${PROJECT_BINARY_DIR}/fuzz)
 function(wq7_add_fuzzer name)
   cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   if(NOT F_SECONDS)
-    set(F_SECONDS 3)
+    set(F_SECONDS 2)
   endif()
   # libFuzzer stops once more than -max_total_time whole seconds have passed since the
   # program started, so a run lasts about one second longer than the figure it is given.
