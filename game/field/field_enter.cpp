@@ -64,19 +64,6 @@ void EnterJoystickMapping1() {
 
 }  // namespace
 
-void PeopleClass::SetGameDifficulty(int n) {
-  if (n < 0 || n > 2) return;
-  g_GameState.Difficulty = n;
-  if (!g_pGameEvent || !g_pDefaultData) return;
-  for (int d = 0; d < 3; ++d) {
-    const int nFlag = g_pDefaultData->GetDefaultData(282 + d);
-    if (d == n)
-      g_pGameEvent->SetEventFlag(nFlag);
-    else
-      g_pGameEvent->ClearEventFlag(nFlag);
-  }
-}
-
 void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   // 1. The old map once more, then the fade-out unless the screen is held.
   RenderSmallMap(1);
