@@ -94,7 +94,7 @@ void PeopleClass::TalkStep(bool bAuto) {
     }
     // 5. The marker over a speaker whose line shows in the box.
     if (pMan && !pPlayer->IsSpeakerOnMap()) {
-      if (!(m_dwFieldFlags & kFieldHoldBlack) && g_pGeneralMenu) {
+      if (!(m_dwFieldFlags & kFieldHoldBlack)) {
         int vx = 0, vy = 0;
         if (m_pMap) m_pMap->GetViewOrigin(&vx, &vy);
         const int x = pMan->m_PosX - vx + kSpeakerMarkerDx + g_iMapOffsetX;
@@ -102,7 +102,7 @@ void PeopleClass::TalkStep(bool bAuto) {
         RECT rc{x, y, x + kSpeakerMarkerSize, y + kSpeakerMarkerSize};
         char szName[64];
         std::snprintf(szName, sizeof szName, "%s\\Map\\DialogBubble", "UI");
-        g_pGeneralMenu->ShowImageFile(&rc, szName, 255, 1.0f, 1.0f);
+        if (g_pGeneralMenu) g_pGeneralMenu->ShowImageFile(&rc, szName, 255, 1.0f, 1.0f);
         ++m_nSpeakerMarkers;
       }
       if (!bAuto)
