@@ -209,9 +209,9 @@ void PeopleClass::InitStartNewGame(MapClass* pMap, int nRole, char*) {
   // 9. The screen held black, the field drawn.
   m_dwFieldFlags |= kFieldHoldBlack;
   RenderSmallMap(1);
-  // Stand-in until the field commands land: the start story's fade-in command (code 41, kind
-  // 4) releases the hold; no command runs yet, so the hold ends with this first frame.
-  m_dwFieldFlags &= ~kFieldHoldBlack;
+  // The start story's fade-in command (code 41, kind 4) releases the hold; the sample story has
+  // no script step of its own for it, so the new game issues it after this first frame.
+  RunEventCommand(41, 4, 0, 0);
   // 10. The map's music, looped.
   EnterPlayMapMusic(m_pMap, false);
   // 11. Walking, nothing armed.
