@@ -282,8 +282,9 @@ class PeopleClass {
   void RenameRole(const char* pszText, int nRole);
   // The substitute of code 48 undone: the lead shown, another man hidden and forgotten.
   void RestoreSubstitute();
-  // The dialog set that the next video of field command 63 uses for its spoken lines.
-  void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = nDialogSet; }
+  // The dialog set that the next video of field command 63 uses for its spoken lines (the
+  // command group the video command hands to the script player).
+  void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = m_iCommandGroup = nDialogSet; }
   CQKSurface* GetVideoSurface() { return nullptr; }
 
   // ---- Battles (field_battle.cpp) ----
