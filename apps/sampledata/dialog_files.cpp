@@ -64,7 +64,10 @@ std::string MapOneDialogs() {
 }
 
 std::string MapTwoDialogs() {
-  const TalkDialogSpec guard{kTalkGuardMan, {TalkLine(kTalkGuardMan, 3, kTalkGuard, {2}), TalkLine(0, 0, kTalkOkay)}};
+  // The answer gives the party an item (field command 21, confirmed by the player).
+  TalkLineSpec okay = TalkLine(0, 0, kTalkOkay);
+  okay.nCommand = 21, okay.nArg1 = 1, okay.nArg2 = 1;
+  const TalkDialogSpec guard{kTalkGuardMan, {TalkLine(kTalkGuardMan, 3, kTalkGuard, {2}), okay}};
   return DialogFileBytes("WQ7 Dialog", {{guard}});
 }
 
@@ -145,8 +148,12 @@ bool SampleTalkTextRecord(int n, std::int32_t* pnWords) {
 const char* SampleTalkMessage(int n) { return n == kTalkChoiceMessage ? "%d. %s" : nullptr; }
 
 void WriteTalkFiles(SampleDataSet& set) {
+  // Dialog 2 of map 1: the child's story talk; its closing command moves the camera (code 42).
+  AutoDialogSpec childTalk = AutoTalk({{35, 0, 0, kTalkLetsGo}}, 3010);
+  childTalk.nCommand = 42, childTalk.nArg1 = 700, childTalk.nArg2 = 600;
   const std::string autoOne = AutoDialogFileBytes(
-      "WQ7 AutoDialog", {{AutoTalk({{kTalkSpeakerStoryteller, 0, 0, kTalkLongAgo}, {0, 0, 0, kTalkLetsGo}}, 61)}});
+      "WQ7 AutoDialog",
+      {{AutoTalk({{kTalkSpeakerStoryteller, 0, 0, kTalkLongAgo}, {0, 0, 0, kTalkLetsGo}}, 61), childTalk}});
   const std::string autoTwo =
       AutoDialogFileBytes("WQ7 AutoDialog", {{AutoTalk({{kTalkGuardMan, 3, 0, kTalkGuard}})}});
   const std::string autoVideo = AutoDialogFileBytes(

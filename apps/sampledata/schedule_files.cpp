@@ -1,7 +1,8 @@
 // The NPC schedule files of the sample set, for both editions: on map 1 a townsman walking two
 // steps and back (to talk to), chest 40, a herb that grows again (object 43), a child who
-// appears once the map event's story flag 301 is set and ore chest 41 (lock level 2); on map 2
-// the guard and chest 41.
+// appears once the map event's story flag 301 is set and runs a short story (auto dialog, camera
+// move, a gift to confirm, darkness) and ore chest 41 (lock level 2); on map 2 the guard and
+// chest 41.
 #include <string>
 
 #include "apps/sampledata/sample_data_set.h"
@@ -11,12 +12,24 @@ namespace {
 
 using sampledata::ScheduleEntrySpec;
 using sampledata::ScheduleStepAt;
+using sampledata::ScheduleStepSpec;
 
 constexpr std::int32_t kSchedulePerson = 0x80, kScheduleObject = 0x100;
 constexpr std::int32_t kScheduleChest = 0x4, kScheduleHerb = 0x8000, kScheduleOre = 0x80000;
 constexpr std::int32_t kScheduleTalk = 0x1;
 constexpr std::int32_t kScheduleLoop = 0x1;
 constexpr std::int32_t kScheduleEventFlag = 301;  // set by the event of map 1
+// The child's story steps: step words 11 (flag set), 13 (command), 14 and 15 (its arguments).
+constexpr int kStoryAutoDialog = 2;     // auto dialog 2 of map 1's table
+constexpr int kStoryGiftItem = 1, kStoryGiftCount = 2;
+constexpr int kStoryDarkness = 2;
+constexpr std::int32_t kStoryDoneFlag = 3011;
+
+ScheduleStepSpec ScheduleStoryStep(int nWaitMs, int nCommand, int a1, int a2, int nSetFlag = 0) {
+  ScheduleStepSpec s = ScheduleStepAt(400, 700, nWaitMs);
+  s[11] = nSetFlag, s[13] = nCommand, s[14] = a1, s[15] = a2;
+  return s;
+}
 
 ScheduleEntrySpec ScheduleSampleEntry(int id, int kind, int x, int y, int onFlag = 0, int offFlag = 0) {
   ScheduleEntrySpec e;
@@ -31,10 +44,15 @@ void WriteScheduleFiles(SampleDataSet& set) {
   ScheduleEntrySpec walker = ScheduleSampleEntry(33, kSchedulePerson | kScheduleTalk, 300, 300);
   walker.nScriptFlags = kScheduleLoop;
   walker.steps = {ScheduleStepAt(300, 300, 2000), ScheduleStepAt(420, 300, 2000)};
+  // The child runs the story once it appears: an auto dialog (whose closing command moves the
+  // camera), a gift confirmed by the player, then the map darkens with a fade.
+  ScheduleEntrySpec child = ScheduleSampleEntry(35, kSchedulePerson, 400, 700, kScheduleEventFlag);
+  child.steps = {ScheduleStoryStep(300, 1, kStoryAutoDialog, 0), ScheduleStoryStep(300, 21, kStoryGiftItem, kStoryGiftCount),
+                 ScheduleStoryStep(300, 402, kStoryDarkness, 1, kStoryDoneFlag)};
   const std::string mapOne = sampledata::ScheduleFileBytes(
       "WQ7 Schedule", {{walker, ScheduleSampleEntry(40, kScheduleChest | kScheduleObject, 200, 200, 0, 310),
                         ScheduleSampleEntry(43, kScheduleHerb | kScheduleObject, 250, 200, 0, 311),
-                        ScheduleSampleEntry(35, kSchedulePerson, 400, 700, kScheduleEventFlag),
+                        child,
                         // An ore chest whose lock needs ability level 2.
                         ScheduleSampleEntry(41, kScheduleChest | kScheduleObject | kScheduleOre, 200, 400, 0, 313)}});
   const std::string mapTwo = sampledata::ScheduleFileBytes(

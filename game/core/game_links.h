@@ -45,6 +45,19 @@ struct GameLinks {
   void (*pfnOpenMainMenu)(PeopleClass* pPeople) = nullptr;
   // Autosave slot nSlot (0..3) written for the field (where the main menu's autosave forwards).
   void (*pfnWriteAutoSave)(PeopleClass* pPeople, int nSlot) = nullptr;
+  // ---- The field commands' ways up ----
+  // The ending save (SaveEndingFile); 1 when written.
+  int (*pfnSaveEndingFile)() = nullptr;
+  // The shop screen on a shop's goods and record (MenuTradeClass::OpenTradeMenu, game mode 47).
+  void (*pfnOpenShop)(void* pGoods, const void* pShop) = nullptr;
+  // The story selection opened from the field with the mode to return to (game mode 64).
+  void (*pfnOpenStorySelect)(int nFlag1, int nFlag2, int nReturnMode) = nullptr;
+  // The in-game main menu (field command 512): the XML menus rebuilt first when they were
+  // built for the other edition, the save/load page prepared with 1, the menu opened.
+  void (*pfnOpenGameMenu)(PeopleClass* pPeople) = nullptr;
+  // The main menu on its save/load page (field command 600; fatal "SaveLoadMenu NULL"
+  // without the page).
+  void (*pfnReturnToMainMenu)(PeopleClass* pPeople) = nullptr;
   // The developer tools: their step after the field drew its main layer (draw group 0), run
   // while debug flag 0x200 is set.
   void (*pfnFieldDebugStep)() = nullptr;

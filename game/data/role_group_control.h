@@ -25,6 +25,9 @@ class RoleManGroupControlClass {
   RoleManHeadClass* GetHead() { return m_pHead; }
   int GetNowRoleIndex() const { return m_nNowRole; }
   void SetNowRoleIndex(int nId) { m_nNowRole = nId; }
+  // The second control value (saved with the role section; field command 306).
+  void SetSecondControlValue(int n) { m_nPartySwitch = n; }
+  int GetSecondControlValue() const { return m_nPartySwitch; }
   int GetOldRoleIndex() const { return m_nOldRole; }
   const std::int32_t* GetLevelUpList() const { return m_nLevelUpList; }
   void SetMapAndPeople(MapClass* pMap, PeopleClass* pPeople);

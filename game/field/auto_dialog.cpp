@@ -112,6 +112,11 @@ int AutoDialog::GetNowSpeaker() const {
   return line && line->nSpeaker != 0 ? line->nSpeaker : GetControlledRoleId();
 }
 
+int AutoDialog::GetNowTalkLength() const {
+  const char* text = CurrentText();
+  return text ? static_cast<int>(std::strlen(text)) : -1;
+}
+
 void AutoDialog::GetNowTalkMan(int* pbHead, ManClass** ppMan, CQKSurface* pBubble) {
   const AutoDialogLine* line = CurrentLine();
   int bOnMap = line ? line->nOnMap : 0;

@@ -17,7 +17,6 @@ class ManClass;
 class PeopleClass;
 class PlayAnimScript;
 class TalkOwner;
-struct EventCommand;
 
 class AutoDialog : public DialogBase {
  public:
@@ -34,6 +33,8 @@ class AutoDialog : public DialogBase {
   // 1 while running, 0 when over.
   int ProcessAutoDialog(CQKSurface* pWords, CQKSurface* pBubble);
   int GetNowSpeaker() const;
+  // -1 without a current line, else its text's length.
+  int GetNowTalkLength() const;
   void GetNowTalkMan(int* pbHead, ManClass** ppMan, CQKSurface* pBubble);
   void DrawNowTalk(int bHead, CQKSurface* pTarget, int bPlaceText);
   // The end command code and arguments into words 1..3 of a field command record.

@@ -89,7 +89,7 @@ void PeopleClass::InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyIni
   m_iFightArea = nArea;
   m_iFightPlayerInitiative = nPlayerInitiative;
   m_iFightEnemyInitiative = nEnemyInitiative;
-  m_iReturnMode = g_GameState.GameMode;
+  m_PendingCommand.nReturnMode = g_GameState.GameMode;
   g_GameState.GameMode = 30;
   ClearInputBlock();
 }
@@ -138,7 +138,7 @@ void PeopleClass::EndBattle() {
   StopAllSampleSounds();
   if (m_pFieldBattle) m_pFieldBattle->ReleaseCombat();
   RemoveFightEnemy();
-  g_GameState.GameMode = m_iReturnMode;
+  g_GameState.GameMode = m_PendingCommand.nReturnMode;
   ClearInputBlock();
   RenderSmallMap(1);
   if (m_iFieldMusic > 0) PlayMusicTrack(m_iFieldMusic, -1, 1);

@@ -64,19 +64,6 @@ void EnterJoystickMapping1() {
 
 }  // namespace
 
-void PeopleClass::SetGameDifficulty(int n) {
-  if (n < 0 || n > 2) return;
-  g_GameState.Difficulty = n;
-  if (!g_pGameEvent || !g_pDefaultData) return;
-  for (int d = 0; d < 3; ++d) {
-    const int nFlag = g_pDefaultData->GetDefaultData(282 + d);
-    if (d == n)
-      g_pGameEvent->SetEventFlag(nFlag);
-    else
-      g_pGameEvent->ClearEventFlag(nFlag);
-  }
-}
-
 void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   // 1. The old map once more, then the fade-out unless the screen is held.
   RenderSmallMap(1);
@@ -222,9 +209,9 @@ void PeopleClass::InitStartNewGame(MapClass* pMap, int nRole, char*) {
   // 9. The screen held black, the field drawn.
   m_dwFieldFlags |= kFieldHoldBlack;
   RenderSmallMap(1);
-  // Stand-in until the field commands land: the start story's fade-in command (code 41, kind
-  // 4) releases the hold; no command runs yet, so the hold ends with this first frame.
-  m_dwFieldFlags &= ~kFieldHoldBlack;
+  // The start story's fade-in command (code 41, kind 4) releases the hold; the sample story has
+  // no script step of its own for it, so the new game issues it after this first frame.
+  RunEventCommand(41, 4, 0, 0);
   // 10. The map's music, looped.
   EnterPlayMapMusic(m_pMap, false);
   // 11. Walking, nothing armed.

@@ -222,8 +222,9 @@ void PeopleClass::FramePrologue(int nMode) {
     }
   // 2, 3. The toolbar counts the party's pets itself; its workshop switch follows flag 301.
   if (MapToolBarWnd* pBar = FrameToolBar()) pBar->SetWorkshopButton(FrameFlag(301) ? 1 : 0);
-  // 4. The quake, then the command handlers' timers (their own issue).
+  // 4. The quake, then the count-down's expiry.
   QuakeStep();
+  CountDownExpiryStep();
 }
 
 bool PeopleClass::ProcessFrame(int nMode) {
@@ -238,7 +239,7 @@ bool PeopleClass::ProcessFrame(int nMode) {
     case 3:
       if (m_FieldInput[kInputConfirm] ||
           (g_pDxJoyProcess && (g_pDxJoyProcess->IsButtonClicked(57) || g_pDxJoyProcess->IsButtonClicked(1)))) {
-        FrameSetMode(m_iReturnMode);
+        FrameSetMode(m_PendingCommand.nReturnMode);
         ClearInputState(1);
       } else {
         FlipScreen();
@@ -247,10 +248,20 @@ bool PeopleClass::ProcessFrame(int nMode) {
     case 4:
       TalkStart();
       break;
-    case 5: case 6: case 7: case 8: case 9:
-      // Talk and auto-dialog frames: their own issue builds them.
-      NamedStep();
-      FlipScreen();
+    case 5:
+      TalkFrame();
+      break;
+    case 6:
+      EndTalk();
+      break;
+    case 7:
+      BeginAutoDialog();
+      break;
+    case 8:
+      AutoDialogFrame();
+      break;
+    case 9:
+      EndAutoDialog();
       break;
     case 10:
       RenderSmallMap(1);
@@ -277,6 +288,8 @@ bool PeopleClass::ProcessFrame(int nMode) {
       NamedStep();
       break;
     case 14:
+      // Nothing handles the selection mode; the remembered mode comes back.
+      FrameSetMode(m_PendingCommand.nReturnMode);
       break;
     case 15:
       if (m_FieldInput[kInputConfirm] || (g_pDxJoyProcess && g_pDxJoyProcess->GetReleasedButton() != -1) ||
@@ -289,13 +302,13 @@ bool PeopleClass::ProcessFrame(int nMode) {
     case 16:
       FrameClearTalkText();
       FrameSetCursor(17);
-      FrameSetMode(m_iReturnMode);
+      FrameSetMode(m_PendingCommand.nReturnMode);
       ClearInputState(1);
       break;
     case 17:
       // The bag is full: main text 52, then back to walking after a confirm.
       if (g_GameLinks.pfnShowMessagePanel && g_pMainText) g_GameLinks.pfnShowMessagePanel(g_pMainText->GetMsgString(52));
-      m_iReturnMode = 2;
+      m_PendingCommand.nReturnMode = 2;
       FrameSetMode(3);
       ClearInputState(1);
       break;
@@ -309,13 +322,24 @@ bool PeopleClass::ProcessFrame(int nMode) {
     case 20:
       TreasureWindowStep();
       break;
-    case 22: case 41:
-      FrameClearTalkText();
-      NamedStep();  // command states: the command handlers' issue builds them
+    case 22:
+      ConfirmPrepareFrame();
+      return true;
+    case 23:
+      ConfirmFrame();
+      return true;
+    case 24:
+      WorldMapFrame();
       break;
-    case 23: case 24: case 25: case 26:
-      NamedStep();
+    case 25:
+      MapChangeFrame();
+      return true;
+    case 26:
+      CameraMoveFrame();
       break;
+    case 41:
+      ReturnFrame();
+      return true;
     case 30:
       StartBattle(m_pMenu3D);
       return true;
@@ -443,6 +467,7 @@ void PeopleClass::WalkingFrame() {
 
 void PeopleClass::MenUpdate() {
   if (RoleManGroupClass* pGroup = PartyGroup()) pGroup->ProcessTeamMan();
+  if (m_bPartyScattered) CheckPartyGathered();
   if (g_GameState.SkipFrame) return;
   for (int i = 0; i < m_iNpcCount; ++i) {
     ManClass* p = m_pNpcMan[i];

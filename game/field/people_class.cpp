@@ -102,6 +102,7 @@ void InstallPeopleHooks() {
     if (p) p->RegenerateTeam();
   };
   m.pfnGetMapID = [](PeopleClass* p) { return p ? p->GetMapID() : 0; };
+  InstallFieldCommandHooks();
 }
 
 void RemovePeopleHooks() {
@@ -120,6 +121,7 @@ void RemovePeopleHooks() {
   m.pfnStartManTalk = nullptr;
   m.pfnRegenerateTeam = nullptr;
   m.pfnGetMapID = nullptr;
+  RemoveFieldCommandHooks();
 }
 
 }  // namespace
@@ -323,15 +325,6 @@ int PeopleClass::ShowTeamNotice() {
   const int nShown = g ? g->ShowGetNotice() : 0;
   if (nShown) m_dwFieldFlags |= kFieldSkipFlash;
   return nShown;
-}
-
-// ---- Calls later field issues build ----
-
-// Field commands belong to the command dispatcher (not built yet): nothing happens.
-void PeopleClass::RunEventCommand(int, int, int, int) {}
-
-void PeopleClass::StopCountDown() {
-  g_GameState.CountDownRunning = g_GameState.CountDownExpired = g_GameState.CountDownSeconds = 0;
 }
 
 void PeopleClass::SetQuake(int nMode, int nCode) { SetFieldQuake(&m_Quake, m_pMap, nMode, nCode); }

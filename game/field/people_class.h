@@ -15,6 +15,7 @@
 #include "game/data/man_class.h"
 #include "game/data/role_group.h"
 #include "game/field/field_battle.h"
+#include "game/field/field_commands.h"
 #include "game/field/field_draw_groups.h"
 #include "game/field/field_quake.h"
 #include "game/field/field_workshop.h"
@@ -252,15 +253,38 @@ class PeopleClass {
   // when it is enabled.
   void RestartIdleTimers();
 
-  // ---- Calls later field issues build ----
-  // Field commands belong to the command dispatcher (not built yet): recorded, nothing runs.
+  // ---- Field commands (field_commands.cpp and one file per group) ----
+  // A command from a schedule step or a dialog line: the record built (the fourth value is
+  // ignored) and dispatched.
   void RunEventCommand(int nCode, int nArg1, int nArg2, int nReturnMode);
+  // Runs one command to completion or starts the field state (game mode) that completes it.
+  // Unlisted codes and group commands without a current party group change nothing.
+  void ProcessEventCommand(const EventCommand* pCommand);
+  // The schedule step's own operations (step codes 1, 100, 101, 102, 110, 111, 112).
+  void RunStepHelper(ManClass* pMan, int nCode, int a1, int a2);
+  // Does nothing (the title and the save/load code call it).
   int ResetGameState() { return 0; }
   void PlaceNewGameObjects() {}
   void PlaceNewGameItems() {}
+  // The count-down stopped: all six words 0.
   void StopCountDown();
-  // The dialog set that the next video of field command 63 uses for its spoken lines.
-  void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = nDialogSet; }
+  // The count-down's expiry, every frame of the field's modes before the mode's own work.
+  void CountDownExpiryStep();
+  // Auto dialog n of the command group's table (group + 1), else of the map's; game mode 7.
+  void StartAutoDialog(int n);
+  // The schedule step's party operations.
+  void GatherParty();
+  void CheckPartyGathered();
+  int JoinManToParty(ManClass* pMan, const char* pszText, int nFrom);
+  int LeaveRoleToMap(ManClass* pMan, int bReturnGear);
+  int LeaveRoleToMapKeepPosition(ManClass* pMan, int bReturnGear);
+  int JoinPetToParty(ManClass* pMan, const char* pszText, int nPet);
+  void RenameRole(const char* pszText, int nRole);
+  // The substitute of code 48 undone: the lead shown, another man hidden and forgotten.
+  void RestoreSubstitute();
+  // The dialog set that the next video of field command 63 uses for its spoken lines (the
+  // command group the video command hands to the script player).
+  void SetVideoDialogSet(int nDialogSet) { m_nVideoDialogSet = m_iCommandGroup = nDialogSet; }
   CQKSurface* GetVideoSurface() { return nullptr; }
 
   // ---- Battles (field_battle.cpp) ----
@@ -323,8 +347,8 @@ class PeopleClass {
   int m_iFightPlayerInitiative = 0;
   int m_iFightEnemyInitiative = 0;
   int m_iFieldMusic = 0;
-  int m_iReturnMode = 0;
-  std::int32_t m_PendingArgs[3] = {};
+  // The command a command state still works on; its first word is the mode to return to.
+  EventCommand m_PendingCommand = {};
   int m_bOnJumpArea = 1;
   int m_bFieldInput = 1;
   int m_bScriptLock = 0;
@@ -341,7 +365,8 @@ class PeopleClass {
   ManClass* m_pNameTagMan = nullptr;
   FieldWorkshopLink* m_pWorkingHouse = nullptr;
   CQKSurface* m_pDDSurf_DialogWords = nullptr;
-  int m_iCommandGroup = 0;
+  // The schedule group of the man whose step issued the running command; -1 none.
+  int m_iCommandGroup = -1;
   int m_bFollowMode = 0;
   // 1 from the first map entry on (the men's display asks).
   int m_bMapStarted = 0;
@@ -393,6 +418,20 @@ class PeopleClass {
   int m_nMapBinksClosed = 0;
   int m_nLastFrameMode = -1;
   std::vector<std::pair<int, const AreaRecordStruct*>> m_LinkedAreaEnemies;
+  // The talk bubble record (left, top, width, height, tail column, tail row, lift, spare).
+  std::int32_t m_TalkInfo[8] = {};
+  // The marks' records (marked man's id, repeat count, mark id, direction), by list position.
+  FieldMarkStruct m_MarkInfo[kFieldMarkMax] = {};
+  // 1 while party members walk back to the controlled role.
+  int m_bPartyScattered = 0;
+  // 1 forbids the lead role's jump action.
+  int m_bJumpLocked = 0;
+  // The confirmation modes' 30 ms pacing (start time; 0 before the first pass).
+  DWORD m_dwConfirmTimer = 0;
+  // Speaker markers drawn by the talk modes, and the darkening of each intermediate frame of
+  // a darkness fade (tests).
+  int m_nSpeakerMarkers = 0;
+  std::vector<int> m_DarknessSteps;
 
  private:
   void CreateJumpControl();
@@ -426,6 +465,38 @@ class PeopleClass {
   // field_enter.cpp
   bool PartyMemberRule(int nSlot, int nIndex, const ScheduleDataStruct* pRecord);
   ManClass* EntryMan(int nSlot, int nIndex);
+  // field_commands_party.cpp
+  bool RunPartyCommand(const EventCommand& c, RoleManGroupClass* pGroup);
+  void StartConfirmation(const EventCommand& c);
+  void ConfirmPrepareFrame();
+  void ConfirmFrame();
+  void DamageCommand(RoleManGroupClass* pGroup, int nRole, int nAmount);
+  void ItemCountCommand(const EventCommand& c, RoleManGroupClass* pGroup);
+  // field_commands_scene.cpp
+  bool RunSceneCommand(const EventCommand& c, RoleManGroupClass* pGroup);
+  void FadeCommand(int nKind, int nValue);
+  void MusicCommand(int nTrack, int nWay);
+  void VideoCommand(int nVideo);
+  void DarknessCommand(int nLevel, int nFade);
+  void SubstituteCommand(int nOn, int nMan);
+  void ShopCommand(int nShop);
+  void EndPendingEncounter();
+  // field_command_states.cpp
+  bool RunStateCommand(const EventCommand& c, RoleManGroupClass* pGroup);
+  void CameraMoveCommand(int nKind, int a1, int a2);
+  void CameraMoveFrame();
+  void AddMark(int nCode, int nMan, int nPacked);
+  void StartMapChange(const EventCommand& c);
+  void MapChangeFrame();
+  void WorldMapFrame();
+  void ReturnFrame();
+  // field_dialog_modes.cpp
+  void TalkStep(bool bAuto);
+  void TalkFrame();
+  void EndTalk();
+  void BeginAutoDialog();
+  void AutoDialogFrame();
+  void EndAutoDialog();
   // field_services.cpp
   void ChestOpeningStep();
   void TakeTreasure();

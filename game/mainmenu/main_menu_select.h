@@ -158,6 +158,8 @@ class MainMenuSelectClass {
   static int ProcessAutoSave(PeopleClass* pPeople, int nSlot);
 
   int GetPageID() const { return m_nPageID; }
+  // The edition (game-state word) the menu layouts were built for.
+  int GetLayoutEdition() const { return m_nLayoutEdition; }
   MenuGUI* GetRootDialog() const { return m_pRootDialog; }
   MenuGUI* GetQuestionDialog() const { return m_pQuestionDialog; }
   MenuGUI* GetInputDialog() const { return m_pInputDialog; }

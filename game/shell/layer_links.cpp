@@ -21,7 +21,13 @@
 #include "game/shell/shell_panels.h"
 #include "game/shell/system_config.h"
 #include "game/shell/full_screen_effect.h"
+#include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
+#include "game/shop/menu_trade.h"
+#include "game/screens/ending_save.h"
+#include "game/core/game_state.h"
+#include "game/data/item_buy_class.h"
+#include "base/core/error_log.h"
 
 void InstallGameLinks() {
   GameLinks& links = g_GameLinks;
@@ -87,4 +93,31 @@ void InstallGameLinks() {
     if (g_pMainMenuSelect) g_pMainMenuSelect->OpenMainMenu(pPeople);
   };
   links.pfnWriteAutoSave = [](PeopleClass* pPeople, int nSlot) { MenuSaveLoadFileClass::WriteAutoSave(pPeople, nSlot); };
+  InstallFieldCommandLinks();
+}
+
+// The field commands' ways up: the ending save, the shop, the story selection, the in-game
+// main menu and its save/load page.
+void InstallFieldCommandLinks() {
+  GameLinks& links = g_GameLinks;
+  links.pfnSaveEndingFile = SaveEndingFile;
+  links.pfnOpenShop = [](void* pGoods, const void* pShop) {
+    if (!g_pMenuTradeClass) return;
+    g_pMenuTradeClass->OpenTradeMenu(static_cast<GoodsDataStruct*>(pGoods), static_cast<const ShopDataStruct*>(pShop));
+    g_GameState.GameMode = 47;
+  };
+  links.pfnOpenStorySelect = [](int nFlag1, int nFlag2, int nReturnMode) {
+    if (g_pMenuStorySelect) g_pMenuStorySelect->OpenFromField(nFlag1, nFlag2, nReturnMode);
+  };
+  links.pfnOpenGameMenu = [](PeopleClass* pPeople) {
+    if (g_pMainMenuSelect && g_pMainMenuSelect->GetLayoutEdition() != g_GameState.Edition) ReloadMenuXML();
+    if (!g_pMainMenuSelect) return;
+    g_pMainMenuSelect->SetStayAfterSave(1);
+    g_pMainMenuSelect->OpenMainMenu(pPeople);
+  };
+  links.pfnReturnToMainMenu = [](PeopleClass* pPeople) {
+    if (!g_pMainMenuSelect) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);
+    g_pMainMenuSelect->ReturnToMainMenu(0, pPeople);
+    g_GameState.GameMode = 46;
+  };
 }
