@@ -104,7 +104,16 @@ struct RoleDataStruct {
   std::int32_t nStudyLevelBonus;               // 39012
   std::int32_t nSoulItemId;                    // 39016
   std::int32_t nTempBonus[kRoleStatWords];     // 39020
-  std::int32_t nReserved39048[10];
+  // The battle menu's words: the martial-art seal, two requirement words and a mode word read
+  // against the art flags 0x1000, 0x2000 and 0x8000, and the two pattern overrides.
+  std::int32_t nMartialArtSeal;                // 39048
+  std::int32_t nArtRequirement[2];             // 39052
+  std::int32_t nArtMode;                       // 39060
+  std::int32_t ForcedPatternOn;                // 39064
+  std::int32_t ForcedPattern;
+  std::int32_t KindPatternOn;                  // 39072
+  std::int32_t KindPattern;
+  std::int32_t nReserved39080[2];
 };
 static_assert(sizeof(RoleDataStruct) == 39088, "role data block is 39088 bytes");
 static_assert(offsetof(RoleDataStruct, nRoleFlags) == 36);
