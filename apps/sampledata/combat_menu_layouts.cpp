@@ -73,7 +73,7 @@ LayoutFile CombatMenuLayout() {
   CombatLayoutPanel(list, "Back", listW, listH);
   CombatLayoutLabel(list, "ItemTitle", 8, -22);
   CombatLayoutLabel(list, "ItemCount", 260, -22);
-  LayoutControl& row = list.Part("Static", "Row").Position(4, 4).Size(listW - 28, 24).Group(2);
+  LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(listW - 28, 24).Group(2);
   LayoutElement& line = row.Element("Line").Image("MG_Grid").Size(listW - 28, 22);
   line.State(kStateNormal).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 150);
   line.State(kStateDisable).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 60);

@@ -411,9 +411,14 @@ void CCombatMenu::ShowMenu(int nFlags, int bShow) {
   };
   if (nFlags & 1) {
     show("ControlPannel", MENU_CONTROL_STATIC);
-    // The sixth control has no name: none of the layout answers to it.
-    for (const char* pszName : kCombatMenuCommandNames)
-      if (*pszName) show(pszName, MENU_CONTROL_ANY);
+    // The sixth control has no name: none of the layout answers to it. A command the acting
+    // role's record hides stays hidden, so the focus rules below see it as hidden.
+    const RoleCommandState* pRecord = m_NowRole >= 1 && m_NowRole <= 15 ? &m_RoleCommand[m_NowRole - 1] : nullptr;
+    for (int k = 0; k < kCmdCount; ++k) {
+      if (!*kCombatMenuCommandNames[k]) continue;
+      if (MenuGUIControl* p = gui.FindControl(kCombatMenuCommandNames[k], MENU_CONTROL_ANY))
+        p->SetVisible(bShow != 0 && (!pRecord || pRecord->nVisible[k] != 0));
+    }
     if (bShow) {
       auto focusOrAttack = [&](const char* pszName) {
         MenuGUIControl* p = gui.FindControl(pszName, MENU_CONTROL_BUTTON);
@@ -452,6 +457,7 @@ void CCombatMenu::ShowMenu(int nFlags, int bShow) {
     if (bShow) {
       SetFocusByMouse("CombatList", MENU_CONTROL_LISTBOX);
       gui.SetElementText("Help", MENU_CONTROL_STATIC, "Title", "");
+      m_nHelpPanelPercent = 100;
       if (MenuGUIElement* e = gui.GetElement("Help", MENU_CONTROL_STATIC, "Pannel")) e->SetScale(100.0f, 100.0f);
     }
   }

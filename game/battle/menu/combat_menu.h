@@ -319,6 +319,8 @@ class CCombatMenu {
   MenuKestrel3D* m_pMenuKestrel3D = nullptr;
   int m_HoverRole = 0;
   int m_ListKind = 0;
+  // The help panel's last width in per cent (two bytes of text are one hundred).
+  int m_nHelpPanelPercent = 100;
   CombatStatusPanelRecord m_StatusPanels;
 };
 

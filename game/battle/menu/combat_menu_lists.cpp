@@ -99,8 +99,9 @@ void CCombatMenu::SetHelpText(const char* pszText) {
   if (!pTitle) return;
   pTitle->SetText(pszText);
   // One hundred per cent is one double-byte character of the panel picture.
+  m_nHelpPanelPercent = (static_cast<int>(std::strlen(pszText)) / 2 + 2) * 100;
   if (MenuGUIElement* pPanel = m_pMenuGUI->GetElement("Help", MENU_CONTROL_STATIC, "Pannel"))
-    pPanel->SetScale(static_cast<float>((static_cast<int>(std::strlen(pszText)) / 2 + 2) * 100), 100.0f);
+    pPanel->SetScale(static_cast<float>(m_nHelpPanelPercent), 100.0f);
 }
 
 // ---- Martial arts ----
