@@ -21,8 +21,9 @@ LayoutElement& CombatLayoutLabel(LayoutControl& control, std::string_view name, 
   return e;
 }
 
+// A panel picture; it lies under the faces of the same group (a higher order is drawn on top).
 LayoutElement& CombatLayoutPanel(LayoutControl& control, std::string_view name, int width, int height) {
-  LayoutElement& e = control.Element(name).Image("MG_Panel").Size(width, height).Order(0.9);
+  LayoutElement& e = control.Element(name).Image("MG_Panel").Size(width, height).Order(0.05);
   for (std::string_view word : kCombatLayoutStates) e.State(word).Pos(0, 0).UV(0.0, 0.0, 1.0, 1.0);
   return e;
 }
@@ -51,7 +52,7 @@ LayoutFile CombatMenuLayout() {
   LayoutDialog& dialog = file.Dialog("CombatMenu").Area(0, 0, 1024, 768);
 
   // The command cross, centred on Attack, over its panel.
-  const int cx = 150, cy = 650, w = 96, h = 32;
+  const int cx = 170, cy = 650, w = 96, h = 32;
   LayoutControl& panel = dialog.Control("Static", "ControlPannel").Position(cx - 160, cy - 60).Size(320, 120).Group(1);
   CombatLayoutPanel(panel, "Back", 320, 120);
   CombatLayoutButton(dialog, "Attack", cx - w / 2, cy - h / 2, w, h).Default(1);
