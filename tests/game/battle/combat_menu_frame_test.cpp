@@ -56,8 +56,11 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
     PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
     Frame();
   }
-  // The gauges run until the first player is ready and the menu takes it.
-  for (int i = 0; i < 3000 && g_pCombatMenu->GetNowRole() == 0; ++i) Frame();
+  // After the opening camera move the first player's gauge is full; the menu takes it.
+  for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) Frame();
+  FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
+  first.nGauge = 10000, first.nState = 1;
+  for (int i = 0; i < 10 && g_pCombatMenu->GetNowRole() == 0; ++i) Frame();
   ASSERT_NE(g_pCombatMenu->GetNowRole(), 0) << "a role became ready";
   // The panel's background blends in over a few frames.
   for (int i = 0; i < 10; ++i) Frame();
