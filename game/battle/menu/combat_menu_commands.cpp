@@ -1,6 +1,7 @@
 // The battle menu's command side: the command buttons and their arrow cross, command codes and
 // the command memory, role panels, a role's command state, Escape and Auto, the command page's
 // forced actions and auto battle, and the list box's confirmations.
+#include <cstdio>
 #include <cstring>
 
 #include "base/core/error_log.h"

@@ -1,6 +1,7 @@
 // The battle menu on a started battle with the sample layout: input turned into key codes,
 // the pages of the lists and their cancel, the command cross and command memory, auto battle,
 // the list filters and help box, the attack and martial-art patterns, and the ready roles.
+#include <cstdio>
 #include <string>
 #include <vector>
 
