@@ -3,6 +3,7 @@
 // martial art's target pattern with its overrides, and an item's composed action.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/core/error_log.h"
 #include "base/text/message_format.h"
@@ -31,7 +32,7 @@ constexpr const char* kCombatListSource = "7RCombatMenu_5";
 constexpr const char* kCombatItemListFull =
     "\xAA\xAB\xAB\x7E\xBC\xC6\xB6\x71\xB6\x57\xB9\x4C\xBE\xD4\xB0\xAB\xA6\xEA\xA6\x43\xB3\xCC\xA4\x6A\xBC\xC6\xB6\x71";
 // A full-width comma between the pattern line and the help text.
-constexpr const char* kCombatHelpJoin = "%s\xA1\x41%s";
+constexpr const char* kCombatHelpComma = "\xA1\x41";
 
 // Art flags.
 constexpr int kArtBattleUse = 0x10, kArtNeeds29 = 0x1000, kArtNeeds30 = 0x2000, kArtNot36 = 0x4000, kArtOnly36 = 0x8000;
@@ -214,12 +215,9 @@ void CCombatMenu::ShowMartialArtHelp() {
     char szLine[MSG_FORMAT_BUFFER];
     FormatMessageText(szLine, sizeof szLine, CombatListMainText(628), {MsgArg(pszPattern)});
     const char* pszHelp = g_pMartialArtTableClass->GetMartialArtHelp(id);
-    char szText[MSG_FORMAT_BUFFER];
-    if (!pszHelp || !*pszHelp)
-      std::snprintf(szText, sizeof szText, "%s", szLine);
-    else
-      std::snprintf(szText, sizeof szText, kCombatHelpJoin, szLine, pszHelp);
-    SetHelpText(szText);
+    std::string text = szLine;
+    if (pszHelp && *pszHelp) text = text + kCombatHelpComma + pszHelp;
+    SetHelpText(text.c_str());
     bVisible = true;
   }
   pHelp->SetVisible(bVisible);
