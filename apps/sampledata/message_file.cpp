@@ -42,6 +42,7 @@ std::string MainText() {
     else if (const char* old = SampleOldPageMessage(i)) text = old;
     else if (const char* workshop = SampleWorkshopMessage(i)) text = workshop;
     else if (const char* notice = SampleNoticeMessage(i)) text = notice;
+    else if (const char* combat = SampleCombatMenuMessage(i)) text = combat;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

@@ -133,6 +133,8 @@ void WriteStorySelectFiles(SampleDataSet& set);
 // The shop's pictures under UI\ZVMenu\ (TM_*) and the main texts its screen names.
 void WriteTradeMenuFiles(SampleDataSet& set);
 const char* SampleTradeMessage(int n);
+// The battle menu's button captions and list header (combat_menu_texts.cpp).
+const char* SampleCombatMenuMessage(int n);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".

@@ -289,6 +289,7 @@ std::vector<SampleLayout> SampleLayouts() {
   layouts.push_back({std::string(kTradeMenuLayoutFile1280), TradeMenuLayout(1280)});
   layouts.push_back({std::string(kCollectionMenuLayoutFile), CollectionMenuLayout(1024)});
   layouts.push_back({std::string(kCollectionMenuLayoutFile1280), CollectionMenuLayout(1280)});
+  layouts.push_back({std::string(kCombatMenuLayoutFile), CombatMenuLayout()});
   return layouts;
 }
 

@@ -57,6 +57,11 @@ inline constexpr std::string_view kCollectionMenuLayoutFile = "CollectionMenu.XM
 inline constexpr std::string_view kCollectionMenuLayoutFile1280 = "CollectionMenu1280.XML";
 LayoutFile CollectionMenuLayout(int screenWidth);
 
+// The battle menu (combat_menu_layouts.cpp): the command cross, role panels, the list page, its
+// help box and the energy ball; one file for every screen width.
+inline constexpr std::string_view kCombatMenuLayoutFile = "CombatMenu.XML";
+LayoutFile CombatMenuLayout();
+
 struct SampleLayout {
   std::string fileName;  // in the CFG folder
   LayoutFile layout;

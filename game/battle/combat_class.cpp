@@ -1,6 +1,7 @@
 // The battle object itself: construction, the per-battle sub-objects, the battle start and
 // its music.
 #include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
 
 #include <cstring>
 #include <new>
@@ -91,7 +92,7 @@ void CombatClass::ReleaseCombat() {
   CombatDelete(m_pCombatControl);
   CombatDelete(m_pCombatAI);
   CombatDelete(m_pCombatDataProcess);
-  if (m_pCombatMenu && g_pCombatMenu) m_pCombatMenu->Reset();
+  if (m_pCombatMenu && g_pCombatMenu) m_pCombatMenu->ReleaseCombat();
   m_pCombatMenu = nullptr;
   CombatDelete(m_pCombatDialog);
   m_pMartialArtControl = nullptr;
@@ -134,7 +135,6 @@ void CombatClass::StartCombat(FightManDataClass* pRoster, MenuKestrel3D* pMenu3D
     const RoleDataStruct* r = m_pEnemyTeam->Man[n - 1].pRoleData;
     if (r && (r->nFighterHeader[2] == 2 || r->nFighterHeader[2] == 3)) m_CombatInfo.bBossCamera = 1;
   }
-  if (m_pCombatMenu) m_pCombatMenu->StartCombat(this, &m_CombatInfo);
   if (m_bDebugBattle) {
     m_CombatInfo.nState = kCombatStateScene;
     CombatDebugObj* d = m_pCombatControl->GetDebugObj();
@@ -161,6 +161,7 @@ void CombatClass::StartCombat(FightManDataClass* pRoster, MenuKestrel3D* pMenu3D
   ClearPetData();
   StartOpeningCamera();
   if (m_pCombatDialog) m_pCombatDialog->SetTalkScript(m_pEnemyTeam->nTalkScript);
+  if (m_pCombatMenu) m_pCombatMenu->InitCombat(this);
 }
 
 void CombatClass::StartOpeningCamera() {
@@ -189,7 +190,7 @@ void CombatClass::PlayCombatMusic() {
 }
 
 void CombatClass::ResetCombatMenuGUI(MenuKestrel3D* pMenu3D) {
-  if (g_pCombatMenu) g_pCombatMenu->RebuildGUI(pMenu3D);
+  if (g_pCombatMenu) g_pCombatMenu->ResetMenuGUI(pMenu3D);
 }
 
 FightManStruct* CombatClass::GetMember(int nSide, int n) {
@@ -198,11 +199,4 @@ FightManStruct* CombatClass::GetMember(int nSide, int n) {
   if (nSide == 1 && m_pEnemyTeam && n <= m_pEnemyTeam->nCount) return &m_pEnemyTeam->Man[n - 1];
   if (nSide == 2 && m_pExtraTeam && n <= kFightExtraEntries) return &m_pExtraTeam[n - 1].Man;
   return nullptr;
-}
-
-void CCombatMenu::Process() {
-  if (!m_pInfo || !m_pInfo->bDecided || m_pInfo->bExit) return;
-  // The result windows are not built: a decided battle closes at once.
-  if (m_pInfo->nState == kCombatStateVictory) m_pInfo->nState = kCombatStateAfterVictory;
-  m_pInfo->bExit = 1;
 }

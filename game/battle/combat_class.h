@@ -16,6 +16,7 @@
 #include "game/battle/stage/combat_control.h"
 #include "platform/win32/win_types.h"
 
+class CCombatMenu;
 class FightDataProcess;
 class CombatEffect;
 class CombatSpecialGetItem;
@@ -185,6 +186,8 @@ class CombatClass {
   void SetForceVictory() { m_CombatInfo.bForceVictory = 1; }
   void DownAllEnemies();
   int GetStandingPlayerCount();
+  // Player entries less those on a slot 1..25 that are down (status 1) or have no HP; at least 0.
+  int GetAblePlayerCount();
   int GetStandingEnemyCount();
 
   // ---- The sides (placement, formations, allies, the pet) ----

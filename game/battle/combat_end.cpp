@@ -6,6 +6,7 @@
 #include "base/core/clock.h"
 #include "base/text/fonts.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/battle/fight_data_process.h"
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
@@ -345,6 +346,18 @@ int CombatClass::GetStandingPlayerCount() {
   int k = 0;
   for (int n = 1; n <= m_pPlayerTeam->nCount; ++n) k += m_pPlayerTeam->Man[n - 1].nState != 2;
   return k;
+}
+
+int CombatClass::GetAblePlayerCount() {
+  if (!m_pPlayerTeam) return 0;
+  int k = m_pPlayerTeam->nCount;
+  for (int n = 1; n <= m_pPlayerTeam->nCount && n <= kFightTeamEntries; ++n) {
+    const int nSlot = m_pPlayerTeam->nPosition[n - 1];
+    const RoleDataStruct* r = m_pPlayerTeam->Man[n - 1].pRoleData;
+    if (nSlot < 1 || nSlot > 25) continue;
+    if ((r && r->Status[0].nWords[0] != 0) || !r || r->nHP <= 0) --k;
+  }
+  return k < 0 ? 0 : k;
 }
 
 int CombatClass::GetStandingEnemyCount() {

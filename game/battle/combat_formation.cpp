@@ -7,6 +7,7 @@
 
 #include "base/core/clock.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/fight_data_process.h"
 #include "game/core/game_state.h"

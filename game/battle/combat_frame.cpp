@@ -6,6 +6,7 @@
 #include "base/text/message_format.h"
 #include "base/text/text_msg.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
@@ -59,8 +60,10 @@ void CombatClass::ProcessCombat() {
     if (m_nKey != -1) SendJoystickKey();
   }
   if (m_pCombatControl) m_pCombatControl->FrameMove();
+  // The 3D control draws the scene every frame (its interval is never set); the menu goes on top.
+  if (m_pCombatMenu) m_pCombatMenu->Render();
   const int nMove = m_pCameraControl ? m_pCameraControl->GetMoveCommand()->nKind : 0;
-  if ((nMove == 0 || nMove == 19 || nMove == 20 || nMove == 21) && m_pCombatMenu) m_pCombatMenu->Process();
+  if ((nMove == 0 || nMove == 19 || nMove == 20 || nMove == 21) && m_pCombatMenu) m_pCombatMenu->Update();
   switch (m_CombatInfo.nState) {
     case kCombatStateScene:
       if (m_pCombatControl) {
@@ -150,10 +153,7 @@ void CombatClass::ProcessFightFrame() {
     return;
   }
   CameraKeys();
-  if (CheckCombatEnd()) {
-    if (m_pCombatMenu) m_pCombatMenu->ProcessCommand();
-    return;
-  }
+  if (CheckCombatEnd()) return;
   if (g_DebugFlags & (kDebugLevelOne | kDebugDeveloper)) {
     if (m_nKey == kCombatKeyY) {
       for (int n = 1; n <= m_pPlayerTeam->nCount; ++n)
@@ -168,7 +168,7 @@ void CombatClass::ProcessFightFrame() {
   if (m_pCombatDialog) {
     const int r = m_pCombatDialog->CheckTalk();
     if (r & 1) {
-      if (m_pCombatMenu) m_pCombatMenu->ShowCommandPanel(0);
+      if (m_pCombatMenu) m_pCombatMenu->SetEnable(0);
       if (!(m_pMartialArtControl && m_pMartialArtControl->IsBusy(1))) {
         m_CombatInfo.nState = kCombatStateTalk;
         ResetInput(1);
@@ -185,20 +185,17 @@ void CombatClass::ProcessFightFrame() {
   }
   if (m_pCombatControl) m_pCombatControl->UpdateMartialArt();
   CheckDownMembers();
-  const int nMove = m_pCameraControl ? m_pCameraControl->GetMoveCommand()->nKind : 0;
-  if (!(nMove != 0 && nMove != 19 && nMove != 20 && nMove != 21) && m_pCombatMenu) m_pCombatMenu->ProcessCommand();
   ProcessPet();
   if (pDebug) pDebug->Process();
 }
 
 void CombatClass::ProcessTalkFrame() {
   if (m_pCombatControl) m_pCombatControl->UpdateMartialArt();
-  if (m_pCombatMenu) m_pCombatMenu->ProcessCommand();
   if (!m_pCombatDialog || !m_pCombatDialog->ProcessTalk()) {
     m_CombatInfo.bTalkHold = 0;
     m_CombatInfo.nState = kCombatStateFight;
     ResetInput(1);
-    if (m_pCombatMenu) m_pCombatMenu->ShowCommandPanel(1);
+    if (m_pCombatMenu) m_pCombatMenu->SetEnable(1);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/core/clock.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/fight_data_process.h"
 #include "game/core/game_state.h"
@@ -364,7 +365,7 @@ void CombatClass::RestoreFieldStatus(int id, int bTimerEnd) {
       }
       break;
     case 59:
-      if (bTimerEnd && m_pCombatMenu) m_pCombatMenu->RefreshCommands(0, 0);
+      if (bTimerEnd && m_pCombatMenu) m_pCombatMenu->ShowRoleCommand(0, 0);
       break;
     default:
       break;

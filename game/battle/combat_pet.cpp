@@ -6,6 +6,7 @@
 
 #include "base/core/error_log.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/fight_data_process.h"
 #include "game/data/role_group.h"

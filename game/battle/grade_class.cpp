@@ -1,6 +1,7 @@
 // The grading of one battle action: hit counts, hit checks, the damage of attacks, martial
 // arts and items per target and hit, what the actors drain or take back, and the totals.
 #include "game/battle/grade_class.h"
+#include "game/battle/menu/combat_menu.h"
 
 #include <algorithm>
 #include <cmath>

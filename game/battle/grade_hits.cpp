@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/battle/combat_data_process.h"
 #include "game/battle/combat_data_words.h"
 #include "game/battle/grade_class.h"

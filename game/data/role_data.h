@@ -95,7 +95,13 @@ struct RoleDataStruct {
   std::int32_t nDrugSlotCount;                 // 38672
   std::int32_t nArrayPosition;                 // 38676
   std::int32_t nDrugLevel;                     // 38680
-  std::int32_t nReserved38684[6];
+  // The guard link: while on, the player entry nGuardEntry (1-based) takes nGuardShare percent
+  // of this role's damage; either blocking flag of the guard's own role stops it guarding.
+  std::int32_t bGuardLink;                     // 38684
+  std::int32_t nGuardEntry;
+  std::int32_t nGuardShare;
+  std::int32_t bGuardBlocked[2];
+  std::int32_t nReserved38704;
   std::int32_t nRoleFlagMask;                  // 38708
   std::int32_t nMapMarkerFlag;                 // 38712
   std::int32_t nFieldWord38716;
@@ -104,13 +110,16 @@ struct RoleDataStruct {
   std::int32_t nStudyLevelBonus;               // 39012
   std::int32_t nSoulItemId;                    // 39016
   std::int32_t nTempBonus[kRoleStatWords];     // 39020
-  // The guard link: while on, the player entry nGuardEntry (1-based) takes nGuardShare percent
-  // of this role's damage; either blocking flag of the guard's own role stops it guarding.
-  std::int32_t bGuardLink;                     // 39048
-  std::int32_t nGuardEntry;
-  std::int32_t nGuardShare;
-  std::int32_t bGuardBlocked[2];
-  std::int32_t nReserved39068[5];
+  // The battle menu's words: the martial-art seal, two requirement words and a mode word read
+  // against the art flags 0x1000, 0x2000 and 0x8000, and the two pattern overrides.
+  std::int32_t nMartialArtSeal;                // 39048
+  std::int32_t nArtRequirement[2];             // 39052
+  std::int32_t nArtMode;                       // 39060
+  std::int32_t ForcedPatternOn;                // 39064
+  std::int32_t ForcedPattern;
+  std::int32_t KindPatternOn;                  // 39072
+  std::int32_t KindPattern;
+  std::int32_t nReserved39080[2];
 };
 static_assert(sizeof(RoleDataStruct) == 39088, "role data block is 39088 bytes");
 static_assert(offsetof(RoleDataStruct, nRoleFlags) == 36);

@@ -17,6 +17,10 @@
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
 #include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/gui/layout/dialog_layout.h"
+#include "apps/sampledata/sample_layouts.h"
+#include "platform/win32/win_path.h"
 #include "tests/game/battle/floating_num_sample.h"
 #include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/data/role_fixture.h"
@@ -125,6 +129,8 @@ class BattleTest : public RoleTest {
  protected:
   BattleTest() { g_GameState = GameStateStruct{}; }
   ~BattleTest() override {
+    if (g_pRoleManGroupControl == m_pMenuParty.get()) g_pRoleManGroupControl = nullptr;
+    m_pMenuParty.reset();
     m_Group.reset();
     g_pFightAreaDataClass = nullptr;
     g_pProcessManData = nullptr;
@@ -144,6 +150,20 @@ class BattleTest : public RoleTest {
     m_FightArea = std::make_unique<FightAreaDataClass>();
     g_pFightAreaDataClass = m_FightArea.get();
     g_pProcessManData = &m_Process;
+    PutBattleMenu();
+  }
+  // What the battle menu needs to start: its layout and a party (the data hooks the party would
+  // answer stay the fixture's own).
+  void PutBattleMenu() {
+    char szPath[kLayoutPathLength];
+    MakeLayoutPath(szPath, "CombatMenu.XML");
+    PutFile(szPath, sampledata::CombatMenuLayout().ToXml());
+    FlushWin32PathCache();
+    if (g_pRoleManGroupControl) return;
+    const GameDataHooks hooks = g_GameDataHooks;
+    m_pMenuParty = std::make_unique<RoleManGroupControlClass>();
+    g_GameDataHooks = hooks;
+    g_pRoleManGroupControl = m_pMenuParty.get();
   }
   void PutBattleFiles() {
     PutTable(ArrayFileName, ArrayFileIdStr, "Data\\Array.dat", "WQ7 Array", m_Battle.ArrayFile());
@@ -172,6 +192,7 @@ class BattleTest : public RoleTest {
   RoleManClass* m_Roles[kRoleSlotCount] = {};
   std::int32_t m_LevelUps[kRoleSlotCount + 1] = {};
   std::unique_ptr<RoleManGroupClass> m_Group;
+  std::unique_ptr<RoleManGroupControlClass> m_pMenuParty;
 };
 
 }  // namespace wq7::test

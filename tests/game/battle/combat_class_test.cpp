@@ -7,6 +7,7 @@
 
 #include "tests/game/battle/martial_art_queue_probe.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/battle/fight_data_process.h"
 #include "game/core/shell_options.h"
 #include "game/core/data_library.h"
@@ -444,14 +445,15 @@ TEST_F(CombatTest, ReleasingTwiceAndARosterWithoutASceneChangeNothing) {
   m_Combat->ReleaseCombat();
   EXPECT_EQ(m_Combat->GetCombatControl(), nullptr);
   EXPECT_EQ(g_pCombatMenu, pMenu);
-  EXPECT_EQ(pMenu->m_nResets, 1);
+  EXPECT_EQ(pMenu->GetCombatInfo(), nullptr);  // released with the battle
   m_Roster.SetScene(0);
   m_Combat->StartCombat(&m_Roster, nullptr);
   EXPECT_EQ(m_Combat->GetCombatControl(), nullptr);
   m_Roster.SetScene(1);
   m_Combat->StartCombat(&m_Roster, nullptr);
   EXPECT_EQ(g_pCombatMenu, pMenu);  // the second battle borrows the same menu
-  EXPECT_EQ(pMenu->m_nStarts, 2);
+  EXPECT_EQ(pMenu->GetCombat(), m_Combat.get());
+  EXPECT_EQ(pMenu->GetCombatInfo(), m_Combat->GetCombatInfo());
   m_Combat.reset();
   EXPECT_EQ(g_pCombatMenu, nullptr);
   EXPECT_EQ(g_CombatMenuRcManage, nullptr);

@@ -7,6 +7,7 @@
 
 #include "tests/game/battle/martial_art_queue_probe.h"
 #include "game/battle/martial_art_cost.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/data/role_group_control.h"
 #include "tests/game/battle/combat_sides_fixture.h"
 
@@ -276,7 +277,7 @@ TEST_F(PetTest, ACalledPetEntersAndItsSummonerOwnsIt) {
   ASSERT_EQ(Extra(3).bPresent, 1);
   ASSERT_NE(PetCharacter(), nullptr);
   EXPECT_TRUE(ModelHidden(PetCharacter()));
-  EXPECT_EQ(m_Combat->GetCombatMenu()->m_pPetPanel, m_Control.GetNowRoleManGroup()->GetRoleManPtr(21));
+  EXPECT_EQ(m_Combat->GetCombatMenu()->GetStatusPanels()->m_pPetPanel, m_Control.GetNowRoleManGroup()->GetRoleManPtr(21));
   m_Combat->ProcessPet();
   EXPECT_EQ(PetCharacter()->GetNowAction(), 17);
   EXPECT_FALSE(ModelHidden(PetCharacter()));

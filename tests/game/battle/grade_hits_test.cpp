@@ -9,6 +9,7 @@
 
 #include "base/core/memory_tracker.h"
 #include "game/battle/combo_counter.h"
+#include "game/battle/menu/combat_menu.h"
 #include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
 #include "platform/win32/win_time.h"
@@ -288,7 +289,7 @@ TEST_F(GradeClassHitTest, PlayerTotalsClampShowTheHurtPanelAndTheDebugBitKeepsFu
   EXPECT_EQ(Player(2).pRoleData->nHP, 0);
   EXPECT_EQ(Player(1).pRoleData->nMP, 40);
   EXPECT_EQ(Player(1).pRoleData->Status[30].nWords[12], 1) << "status 31 notes the blow";
-  EXPECT_EQ(m_Combat->GetCombatMenu()->m_HurtPanels, (std::vector<int>{1, 2}));
+  EXPECT_EQ(m_Combat->GetCombatMenu()->GetStatusPanels()->m_HurtPanels, (std::vector<int>{1, 2}));
   g_DebugFlags = 8;
   Grade().ApplyHpTotals(&r);
   EXPECT_EQ(Player(1).pRoleData->nHP, 100);

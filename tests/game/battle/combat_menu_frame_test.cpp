@@ -1,0 +1,89 @@
+// The battle menu in the running game: a test battle on the sample data set, headless, until the
+// first role is ready; the command panel is drawn over the stage with "Attack" focused, and the
+// panel's corner of the frame matches the reference picture. WQ7_SAVE_FRAMES_DIR=<folder> saves
+// the frame; WQ7_UPDATE_REFERENCES=1 rewrites the reference (look at it before checking it in).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/kestrel_dx.h"
+#include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
+#include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
+#include "game/gui/menu/menu_gui.h"
+#include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
+#include "tests/game/gui/reference_image.h"
+#include "tests/game/shell/game_fixture.h"
+
+#ifdef WQ7_BATTLE_REFERENCE_DIR
+namespace wq7::test {
+namespace {
+
+class CombatMenuFrameTest : public GameFixture {
+ protected:
+  CombatMenuFrameTest() {
+    CombatClass::ResetRunState();
+    CCombatMenu::ResetRunState();
+    SetTestClock(500000);
+  }
+  ~CombatMenuFrameTest() override {
+    g_DebugFlags = 0;
+    ClearTestClock();
+  }
+};
+
+std::string CombatMenuFrameFocus() {
+  MenuGUI* gui = g_pCombatMenu ? g_pCombatMenu->GetMenuGUI() : nullptr;
+  MenuGUIControl* p = gui ? gui->GetFocusControl() : nullptr;
+  return p ? p->GetName() : "";
+}
+
+TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
+  ASSERT_EQ(StartGame("MAP=2 /w"), 1);
+  g_GameState.BattleMode = 1;
+  g_GameState.BattleSpeed = 100;
+  g_DebugFlags = kDebugDeveloper;
+  SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F8, 0);
+  Frame();
+  ASSERT_EQ(g_GameState.GameMode, 31);
+  for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
+    PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
+    Frame();
+  }
+  // After the opening camera move the first player's gauge is full; the menu takes it.
+  for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) Frame();
+  FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
+  first.nGauge = 10000, first.nState = 1;
+  for (int i = 0; i < 10 && g_pCombatMenu->GetNowRole() == 0; ++i) Frame();
+  ASSERT_NE(g_pCombatMenu->GetNowRole(), 0) << "a role became ready";
+  // The panel's background blends in over a few frames.
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(g_pCombat->GetCombatInfo()->nMenuStep, kPageCommand);
+  EXPECT_EQ(CombatMenuFrameFocus(), "Attack");
+  MenuGUIControl* pPanel = g_pCombatMenu->GetMenuGUI()->FindControl("ControlPannel", MENU_CONTROL_STATIC);
+  ASSERT_NE(pPanel, nullptr);
+  EXPECT_TRUE(pPanel->GetVisible());
+
+  UINT width = 0;
+  const std::vector<DWORD> frame = ReadScreen("combat_menu_panel.png", &width);
+  ASSERT_FALSE(frame.empty());
+  const UINT height = static_cast<UINT>(frame.size() / width);
+  // The command cross in the bottom left corner.
+  const UINT cropX = 0, cropW = 320 * width / 1024, cropH = 130 * height / 768, cropY = height - cropH - 50 * height / 768;
+  std::vector<DWORD> crop;
+  for (UINT y = cropY; y < cropY + cropH; ++y)
+    for (UINT x = cropX; x < cropX + cropW; ++x) crop.push_back(frame[y * width + x] | 0xFF000000u);
+  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
+  ExpectMatchesReference(device, crop, WQ7_BATTLE_REFERENCE_DIR "/combat_menu_panel.png", std::filesystem::current_path(),
+                         cropW, cropH);
+}
+
+}  // namespace
+}  // namespace wq7::test
+#endif
