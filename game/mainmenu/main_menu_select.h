@@ -158,6 +158,9 @@ class MainMenuSelectClass {
   static int ProcessAutoSave(PeopleClass* pPeople, int nSlot);
 
   int GetPageID() const { return m_nPageID; }
+  // The data edition the XML menus were built for (the developer F7 key rebuilds them first when
+  // it differs from the game state's).
+  int GetLayoutEdition() const { return m_nLayoutEdition; }
   MenuGUI* GetRootDialog() const { return m_pRootDialog; }
   MenuGUI* GetQuestionDialog() const { return m_pQuestionDialog; }
   MenuGUI* GetInputDialog() const { return m_pInputDialog; }
