@@ -137,3 +137,7 @@ int DebugInputTextWithList(const char* pszPrompt, char* pszText, int nMax, int n
 }
 
 void SetDebugConsoleIdleHook(void (*pfnIdle)()) { s_pfnDebugConsoleIdle = pfnIdle; }
+
+void DebugConsoleIdle() {
+  if (s_pfnDebugConsoleIdle) s_pfnDebugConsoleIdle();
+}

@@ -31,3 +31,5 @@ int DebugInputTextWithList(const char* pszPrompt, char* pszText, int nMax, int n
 
 // For tests: called each time a page finds no message waiting (null: the page just loops).
 void SetDebugConsoleIdleHook(void (*pfnIdle)());
+// A page with a loop of its own calls this when it finds no message waiting.
+void DebugConsoleIdle();

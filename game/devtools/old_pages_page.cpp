@@ -70,6 +70,7 @@ void RunOldPage(int nPage) {
     host.Frame();
     EndDebugPage();
     MSG msg{};
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) DebugConsoleIdle();
     while (host.GetPage() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
