@@ -12,6 +12,7 @@
 
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
+#include "game/core/game_links.h"
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
@@ -60,7 +61,7 @@ std::function<void()> DevKeys(const char* pszKeys) {
   };
 }
 
-class DebugPagesTest : public GameFixture {
+class DebugPagesFixture : public GameFixture {
  protected:
   void SetUp() override {
     SetTestClock(100000);
@@ -72,6 +73,10 @@ class DebugPagesTest : public GameFixture {
     g_nDevPageStep = 0;
     g_nDevPageEscapes = 0;
     SetDebugConsoleIdleHook(DevPageIdle);
+    // The map entries' fades wait on the clock, which stands still here.
+    g_GameLinks.pfnFullScreenFadeOut = nullptr;
+    g_GameLinks.pfnFullScreenFadeIn = nullptr;
+    g_GameLinks.pfnPlayFullScreenEffect = nullptr;
   }
   void TearDown() override {
     SetDebugConsoleIdleHook(nullptr);
@@ -102,7 +107,11 @@ class DebugPagesTest : public GameFixture {
   }
 };
 
-TEST_F(DebugPagesTest, DisplayPageTogglesItsLinesAndTheMessageListComesAndGoes) {
+class DebugOptionPagesTest : public DebugPagesFixture {};
+class DebugEditorsTest : public DebugPagesFixture {};
+class DebugRunTestsTest : public DebugPagesFixture {};
+
+TEST_F(DebugOptionPagesTest, DisplayPageTogglesItsLinesAndTheMessageListComesAndGoes) {
   const std::uint32_t dwShow = g_DebugShowFlags;
   PressFieldKey(VK_F11, {
       DevKey('A'),
@@ -119,7 +128,7 @@ TEST_F(DebugPagesTest, DisplayPageTogglesItsLinesAndTheMessageListComesAndGoes) 
   EXPECT_EQ(g_DebugShowFlags, dwShow ^ 0x8u) << "A on; E twice; bit 0 given back";
 }
 
-TEST_F(DebugPagesTest, GamePageStaysOrClosesByItsLinesAndTResetsTheDebugState) {
+TEST_F(DebugOptionPagesTest, GamePageStaysOrClosesByItsLinesAndTResetsTheDebugState) {
   // D outside the walking mode stays; E and S toggle; T resets everything; the page stays.
   PressFieldKey(VK_F10, {
       DevExpectPage("game_page.png"),
@@ -149,14 +158,14 @@ TEST_F(DebugPagesTest, GamePageStaysOrClosesByItsLinesAndTResetsTheDebugState) {
   EXPECT_EQ(g_nDevPageEscapes, 1);
 }
 
-TEST_F(DebugPagesTest, GamePageDInTheWalkingModeClosesEvenWhenCancelled) {
+TEST_F(DebugEditorsTest, GamePageDInTheWalkingModeClosesEvenWhenCancelled) {
   PressFieldKey(VK_F10, {DevKey('D')});
   // The map prompt took the Esc; the page closed with it.
   EXPECT_EQ(g_nDevPageEscapes, 1);
   EXPECT_EQ(g_pMapData->GetMapID(), 1);
 }
 
-TEST_F(DebugPagesTest, OldPagesRunOverTheFieldFromTheGamePage) {
+TEST_F(DebugOptionPagesTest, OldPagesRunOverTheFieldFromTheGamePage) {
   PressFieldKey(VK_F10, {
       DevKey('X'),
       DevKey('1'),
@@ -165,7 +174,7 @@ TEST_F(DebugPagesTest, OldPagesRunOverTheFieldFromTheGamePage) {
   EXPECT_EQ(g_nDevPageEscapes, 3) << "the hero page, the list and the game page each took one Esc";
 }
 
-TEST_F(DebugPagesTest, PartyEditorAddsMoneyUpToTheCapAndLevelOneModeHidesItsKeys) {
+TEST_F(DebugEditorsTest, PartyEditorAddsMoneyUpToTheCapAndLevelOneModeHidesItsKeys) {
   RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
   ASSERT_NE(pGroup, nullptr);
   pGroup->GetPlayerMoney() = 700000;
@@ -183,17 +192,20 @@ TEST_F(DebugPagesTest, PartyEditorAddsMoneyUpToTheCapAndLevelOneModeHidesItsKeys
   EXPECT_EQ(roles[0]->GetRoleData()->nHP, 9999);
 }
 
-TEST_F(DebugPagesTest, MapTestChangesMapEveryFrameWithNoDelayAndStopsAfterTheLast) {
+TEST_F(DebugRunTestsTest, MapTestChangesMapEveryFrameWithNoDelayAndStopsAfterTheLast) {
+  // The frame that started the test already entered the first map.
   PressFieldKey(VK_F2, {DevKeys("1"), DevKey(VK_RETURN), DevKeys("0"), DevKey(VK_RETURN)});
   ASSERT_EQ(IsMapTestRunning(), 1);
-  Frame();
   EXPECT_EQ(g_pMapData->GetMapID(), 1);
   Frame();
   EXPECT_EQ(g_pMapData->GetMapID(), 2);
   EXPECT_EQ(IsMapTestRunning(), 0) << "map 2 is the last";
+  // A first map past the map count starts nothing.
+  PressFieldKey(VK_F2, {DevKeys("3"), DevKey(VK_RETURN)});
+  EXPECT_EQ(IsMapTestRunning(), 0);
 }
 
-TEST_F(DebugPagesTest, MapTestWaitsItsDelayAndF4MakesTheNextChangeDue) {
+TEST_F(DebugRunTestsTest, MapTestWaitsItsDelayAndF4MakesTheNextChangeDue) {
   PressFieldKey(VK_F2, {DevKeys("1"), DevKey(VK_RETURN), DevKeys("9"), DevKey(VK_RETURN)});
   Frame();  // the first map at once
   for (int i = 0; i < 3; ++i) Frame();
@@ -203,7 +215,7 @@ TEST_F(DebugPagesTest, MapTestWaitsItsDelayAndF4MakesTheNextChangeDue) {
   EXPECT_EQ(g_pMapData->GetMapID(), 2);
 }
 
-TEST_F(DebugPagesTest, VideoTestOutsideTheContainersChangesNoMode) {
+TEST_F(DebugEditorsTest, VideoTestOutsideTheContainersChangesNoMode) {
   PressFieldKey(VK_F3, {DevKeys("4"), DevKey(VK_RETURN)});
   EXPECT_EQ(g_GameState.GameMode, GAME_MODE_FIELD);
   PressFieldKey(VK_F3, {DevKeys("2"), DevKey(VK_RETURN), DevKeys("5"), DevKey(VK_RETURN)});
@@ -213,7 +225,11 @@ TEST_F(DebugPagesTest, VideoTestOutsideTheContainersChangesNoMode) {
   EXPECT_EQ(g_GameState.GameMode, GAME_MODE_VIDEO_TEST);
 }
 
-TEST_F(DebugPagesTest, F1StartsAnEmptyDebugBattle) {
+TEST_F(DebugRunTestsTest, F1StartsAnEmptyDebugBattleOnAMapWithFightAreas) {
+  PressFieldKey(VK_F1, {});
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_FIELD) << "map 1 has no fight area";
+  g_pPeople->RoleDirectEnterOtherSmallMap(2);
+  ASSERT_GT(g_pPeople->GetEnemyAreaCount(), 0);
   PressFieldKey(VK_F1, {});
   EXPECT_EQ(g_GameState.GameMode, GAME_MODE_BATTLE_START);
 }
