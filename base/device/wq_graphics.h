@@ -18,6 +18,10 @@ class CWQGraphics : public CGraphics {
   CWQGraphics(HWND window, int fullScreen, int width, int height, IDirect3D9* direct3d, IDirect3DDevice9* device);
   ~CWQGraphics() override;
 
+  // The map-mask switch (1 when the layer is made); the developer game page toggles and shows it.
+  void SetMapMask(int n) { m_nMapMask = n; }
+  int GetMapMask() const { return m_nMapMask; }
+
   int OnRestore() override;
   int SaveRenderStates() override { return 1; }
   // The fixed 2D state set.
@@ -81,6 +85,7 @@ class CWQGraphics : public CGraphics {
   IDirect3DStateBlock9* m_pStateBlock = nullptr;
   IDirect3DVertexBuffer9* m_pVBQuadSetUse = nullptr;
   ID3DXSprite* m_pSprite = nullptr;
+  int m_nMapMask = 1;
 };
 
 // 1 when every blend capability the 2D code needs is present (BOTHSRCALPHA is not needed).

@@ -5,6 +5,8 @@
 // layer runs and is tested alone. Main thread only. Tests reset it with ResetGameLinks.
 #pragma once
 
+#include "platform/win32/win_types.h"
+
 class PeopleClass;
 
 struct GameLinks {
@@ -61,6 +63,17 @@ struct GameLinks {
   // The developer tools: their step after the field drew its main layer (draw group 0), run
   // while debug flag 0x200 is set.
   void (*pfnFieldDebugStep)() = nullptr;
+  // The developer tools' key hooks of the field: every message the field's handler gets goes to
+  // TranslateDebugKey first (1: the field stops there); the walking input step asks
+  // ProcessDebugKey once a pass (1: it acted, the field skips its own input and clears the key).
+  int (*pfnTranslateDebugKey)(UINT message, WPARAM wParam) = nullptr;
+  int (*pfnProcessDebugKey)() = nullptr;
+  void (*pfnClearDebugKey)() = nullptr;
+  // The shell's reloads and reset the developer pages call: the main text table from its
+  // design-table file, every XML-built menu, and the whole debug state (both flag words).
+  void (*pfnReloadMainText)() = nullptr;
+  void (*pfnReloadMenuXML)() = nullptr;
+  void (*pfnResetDebugState)() = nullptr;
 };
 
 extern GameLinks g_GameLinks;

@@ -14,7 +14,6 @@ std::uint32_t g_DebugFlags;
 std::uint32_t g_DebugShowFlags;
 int g_FrameRateSum;
 int g_FrameRateSamples;
-int g_MapAutoTestRunning;
 
 void ResetShellGlobals() {
   g_hInstance = nullptr;
@@ -31,6 +30,5 @@ void ResetShellGlobals() {
   g_DebugShowFlags = 0;
   g_FrameRateSum = 0;
   g_FrameRateSamples = 0;
-  g_MapAutoTestRunning = 0;
   g_bLoading = 0;
 }

@@ -30,7 +30,6 @@ extern std::uint32_t g_DebugFlags;
 extern std::uint32_t g_DebugShowFlags;  // the developer console's display switches
 extern int g_FrameRateSum;              // frames per second added once a second
 extern int g_FrameRateSamples;
-extern int g_MapAutoTestRunning;        // the developer console's map auto-test
 // 1 while the field hides the mouse cursor (the field sets it; wait states and menus read it).
 inline int g_CursorHidden = 0;
 // The shell's loading flag: 1 while the field's battle-start and battle-end steps run.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
@@ -312,4 +313,37 @@ bool EventClass::LoadEventFlagImage(const char* pszPath) {
   while (read < m_nCapacity && std::fread(word, 1, 4, file) == 4) m_pFlags[read++] = static_cast<DWORD>(ReadTableInt(word));
   std::fclose(file);
   return read == m_nCapacity;
+}
+
+bool EventClass::ReadFlagImage(const BYTE* pBytes, std::size_t nSize) {
+  const std::size_t nCapacity = static_cast<std::size_t>(m_nCapacity);
+  if (!pBytes || nCapacity == 0) return false;
+  if (nSize == nCapacity * 4) {
+    for (std::size_t i = 0; i < nCapacity; ++i) m_pFlags[i] = static_cast<DWORD>(ReadTableInt(pBytes + 4 * i));
+    return true;
+  }
+  // The listing: "Event%4d: d\r\n" for flags 1..capacity, each line checked before any flag moves.
+  constexpr std::size_t kLine = 14;
+  if (nSize != nCapacity * kLine) return false;
+  for (std::size_t i = 0; i < nCapacity; ++i) {
+    char szExpected[32];
+    std::snprintf(szExpected, sizeof szExpected, "Event%4d: ", static_cast<int>(i + 1));
+    const BYTE* pLine = pBytes + i * kLine;
+    if (std::memcmp(pLine, szExpected, 11) != 0 || (pLine[11] != '0' && pLine[11] != '1') || pLine[12] != '\r' ||
+        pLine[13] != '\n')
+      return false;
+  }
+  for (std::size_t i = 0; i < nCapacity; ++i) m_pFlags[i] = pBytes[i * kLine + 11] == '1' ? 1 : 0;
+  return true;
+}
+
+bool EventClass::LoadFlagImage(const char* pszPath) {
+  FILE* file = ShellOpenFile(pszPath, "rb");
+  if (!file) return false;
+  // At most one byte more than the larger form is read: a longer file is refused by its size.
+  const std::size_t nMax = static_cast<std::size_t>(m_nCapacity) * 14 + 1;
+  std::vector<BYTE> bytes(nMax);
+  const std::size_t nRead = std::fread(bytes.data(), 1, nMax, file);
+  std::fclose(file);
+  return ReadFlagImage(bytes.data(), nRead);
 }

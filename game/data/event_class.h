@@ -5,6 +5,7 @@
 // holds one object, g_pGameEvent, with 9999 flags; flags 1..50 belong to the current map.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/data/save_section.h"
@@ -84,6 +85,14 @@ class EventClass {
   // Developer files: one "Event%4d: %s\r\n" line per flag; a raw image of the flag words.
   int DumpEventFlagText(const char* pszPath) const;
   bool LoadEventFlagImage(const char* pszPath);
+  // The developer pages' pair: SaveFlagList writes the 14-byte listing lines (a file that cannot
+  // be opened is skipped; a short write closes it and stops); LoadFlagImage reads back either
+  // that listing (capacity lines exactly) or a raw image of exactly capacity x 4 bytes, and
+  // changes no flag for any other file. Neither reports a debug message nor runs the triggers.
+  int SaveFlagList(const char* pszPath) const { return DumpEventFlagText(pszPath); }
+  bool LoadFlagImage(const char* pszPath);
+  // The core of LoadFlagImage over a file's bytes.
+  bool ReadFlagImage(const BYTE* pBytes, std::size_t nSize);
 
  private:
   bool IsValid(int n) const { return n >= 1 && n <= m_nCapacity; }

@@ -373,6 +373,8 @@ bool PeopleClass::ProcessFrame(int nMode) {
 int PeopleClass::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, int nMode) {
   switch (nMode) {
     case 2:
+      // The developer tools' key hook sees the message first; what it takes stops here.
+      if (g_GameLinks.pfnTranslateDebugKey && g_GameLinks.pfnTranslateDebugKey(message, wParam)) return 1;
       WalkingMessage(message, wParam);
       return 0;
     case 3: case 15: case 20: case 23:
@@ -644,6 +646,11 @@ void PeopleClass::WalkingUpdate() {
     else if (nButton != -1)
       in[kInputKey] = nButton;
     if (!in[kInputControl]) in[kInputControl] = g_pDxJoyProcess->IsButtonPressed(29);
+  }
+  // 2. A developer key that acted takes this pass; the key is then cleared.
+  if (g_GameLinks.pfnProcessDebugKey && g_GameLinks.pfnProcessDebugKey()) {
+    if (g_GameLinks.pfnClearDebugKey) g_GameLinks.pfnClearDebugKey();
+    return;
   }
   // 3. The mouse relative to the map's centring.
   const int mx = (g_pGuiMouse ? g_pGuiMouse->GetX() : 0) - g_iMapOffsetX;

@@ -20,7 +20,8 @@
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
 #include "game/data/event_class.h"
-#include "game/devtools/devtools_standin.h"
+#include "game/devtools/debug_messages.h"
+#include "game/devtools/debug_tests.h"
 #include "game/field/people_class.h"
 #include "game/core/frame_end.h"
 #include "game/gui/combat/combat_resources.h"
@@ -152,7 +153,7 @@ void UpdateMusicFade() {
 }
 
 void ProcessCountDown() {
-  if (g_MapAutoTestRunning || !g_GameState.CountDownRunning || g_GameState.CountDownExpired) return;
+  if (IsMapTestRunning() || !g_GameState.CountDownRunning || g_GameState.CountDownExpired) return;
   const int nSeconds = g_GameState.CountDownSeconds;
   if (g_pGeneralMenu) g_pGeneralMenu->ShowMenuPanel(41, GetWorkSurface());
   if (g_pMainText) g_pMainText->ShowItemMsgBy(0, 0, 21, nSeconds / 60, nSeconds % 60);
@@ -251,19 +252,19 @@ void ReturnToTitle() {
 
 void ProcessVideoTest() {
   if (!g_pBinkSdk || !g_pPeople) {
-    g_GameState.GameMode = g_VideoTestReturnMode;
+    g_GameState.GameMode = g_DebugVideoTest.nReturnMode;
     return;
   }
-  if (g_VideoTestKind < 1 || g_VideoTestKind > 3) return;
+  if (g_DebugVideoTest.nContainer < 1 || g_DebugVideoTest.nContainer > 3) return;
   BinkPlayRecord record{};
   record.nSourceKind = 0;
-  record.nVideoNumber = g_VideoTestNext;
+  record.nVideoNumber = g_DebugVideoTest.nNextVideo;
   record.dwFlags = 0x21;
   record.pTargetSurface = g_pPeople->GetVideoSurface();
   record.nReturnMode = GAME_MODE_VIDEO_TEST;
   record.nPlayMode = GAME_MODE_VIDEO;
-  g_GameState.GameMode = g_pBinkSdk->Open(&record) ? GAME_MODE_VIDEO : g_VideoTestReturnMode;
-  ++g_VideoTestNext;
+  g_GameState.GameMode = g_pBinkSdk->Open(&record) ? GAME_MODE_VIDEO : g_DebugVideoTest.nReturnMode;
+  ++g_DebugVideoTest.nNextVideo;
 }
 
 void ProcessTitleSubState() {
@@ -276,14 +277,13 @@ void ResetDebugState() {
   ClearMemoryTrackerCounters();
   g_FrameRateSum = 0;
   g_FrameRateSamples = 0;
-  g_MapAutoTestRunning = 0;
-  g_VideoTestKind = g_VideoTestNext = g_VideoTestReturnMode = 0;
+  ResetDebugTestState();
   g_MemoryCheck = 1;
 }
 
 void InitDebugServices() {
   if (g_MemoryCheck) ResetMemoryCount();
-  if (g_DebugShowFlags & 0x80) CreateDebugMessageList();
+  InitDebugMessageList();
 }
 
 void ReleaseDebugServices() {

@@ -20,7 +20,6 @@
 #include "game/core/gui_mouse.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
-#include "game/devtools/devtools_standin.h"
 #include "game/field/people_class.h"
 #include "game/field/route_finder.h"
 #include "game/field3d/facial_data.h"
@@ -202,11 +201,6 @@ void ReleaseGameObjects() {
   ReleaseBaseGameClass();
   TraceStep("PATH_ReleaseGrid");
   PATH_ReleaseGrid();
-  if (g_pDevConsole) {
-    UntrackMemory(g_pDevConsole);
-    delete g_pDevConsole;
-    g_pDevConsole = nullptr;
-  }
   TraceStep("ShutdownEngineLayer");
   ShutdownEngineLayer();
 }

@@ -7,7 +7,7 @@
 #include "game/collection/collection_class.h"
 #include "game/core/game_links.h"
 #include "game/data/game_data_hooks.h"
-#include "game/devtools/devtools_standin.h"
+#include "game/devtools/debug_keys.h"
 #include "game/field/auto_dialog_links.h"
 #include "game/field/people_class.h"
 #include "game/field/map_class.h"
@@ -47,9 +47,10 @@ void InstallGameLinks() {
   links.pfnSetTitleSubScreen = [](int nSubScreen) {
     if (g_pStartMenuSelect) g_pStartMenuSelect->SetSubScreen(nSubScreen);
   };
-  links.pfnUpdateDebugOverlay = UpdateDebugOverlay;
-  links.pfnFieldDebugStep = FieldDebugStep;
-  links.pfnDeveloperPrompt = [](int nPrompt) { nPrompt == 1 ? DeveloperPrompt1() : DeveloperPrompt2(); };
+  InstallDevtoolsLinks();
+  links.pfnReloadMainText = ReloadMainText;
+  links.pfnReloadMenuXML = ReloadMenuXML;
+  links.pfnResetDebugState = ResetDebugState;
   links.pfnEnterTitleScreen = [](int bPlayAnim) {
     EnterTitle(0);
     if (bPlayAnim && g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();

@@ -13,7 +13,7 @@
 #include "game/core/play_time.h"
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
-#include "game/devtools/devtools_standin.h"
+#include "game/devtools/debug_tests.h"
 #include "game/field/people_class.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
@@ -59,7 +59,7 @@ class GameFrameTest : public ::testing::Test {
     ResetFrameServiceTimers();
     SetLocalClockHook(nullptr);
     ClearTestClock();
-    g_VideoTestKind = g_VideoTestNext = g_VideoTestReturnMode = 0;
+    g_DebugVideoTest = {};
   }
   // The title screen needs the 2D layer; its frames are the title tests' own.
   void MakeScreens() {
@@ -236,19 +236,19 @@ TEST_F(GameFrameTest, ScreenshotKeysAskForJpegBeforeBmp) {
 }
 
 TEST_F(GameFrameTest, VideoTestAsksForTheNextVideoAndFallsBackToItsMode) {
-  g_VideoTestReturnMode = 2;
+  g_DebugVideoTest.nReturnMode = 2;
   // Without the player (or the field) the test ends at once.
   EXPECT_EQ(RunFrameIn(59), 2);
   MakeScreens();
   g_pBinkSdk = new BinkSdk(BinkSetupRecord{0, nullptr, nullptr});
-  g_VideoTestKind = 4;  // only kinds 1..3 play
+  g_DebugVideoTest.nContainer = 4;  // only kinds 1..3 play
   EXPECT_EQ(RunFrameIn(59), 59);
-  EXPECT_EQ(g_VideoTestNext, 0);
-  g_VideoTestKind = 2;
-  g_VideoTestNext = 7;
+  EXPECT_EQ(g_DebugVideoTest.nNextVideo, 0);
+  g_DebugVideoTest.nContainer = 2;
+  g_DebugVideoTest.nNextVideo = 7;
   EXPECT_EQ(RunFrameIn(59), 2);  // no container serves video 7 here (the video tests play one)
   EXPECT_EQ(g_pBinkSdk->GetBink(), nullptr);
-  EXPECT_EQ(g_VideoTestNext, 8);
+  EXPECT_EQ(g_DebugVideoTest.nNextVideo, 8);
 }
 
 TEST_F(GameFrameTest, MusicFadeEndsOneRequestAtATime) {

@@ -21,7 +21,7 @@
 #include "game/core/gui_keyboard.h"
 #include "game/core/gui_mouse.h"
 #include "game/core/key_bindings.h"
-#include "game/devtools/devtools_standin.h"
+#include "game/devtools/debug_tests.h"
 #include "game/field/people_class.h"
 #include "game/field/map_class.h"
 #include "game/gui/combat/combat_resources.h"
@@ -332,11 +332,11 @@ TEST_F(VideoPlayer, VideoTestPlaysTheNextVideoFullScreen) {
   m_Dir.Write("Video/Stage1.vdc", container);
   g_pBinkSdk = Player();
   g_pPeople = new PeopleClass;
-  g_VideoTestKind = 2;
-  g_VideoTestNext = 7;
+  g_DebugVideoTest.nContainer = 2;
+  g_DebugVideoTest.nNextVideo = 7;
   ProcessVideoTest();
   EXPECT_EQ(g_GameState.GameMode, 39);
-  EXPECT_EQ(g_VideoTestNext, 8);
+  EXPECT_EQ(g_DebugVideoTest.nNextVideo, 8);
   EXPECT_EQ(g_pBinkSdk->GetState() & 0xFFF, 0x21u) << "preloaded, into the back surface";
   EXPECT_EQ(g_pBinkSdk->GetTarget(), GetBackSurface());
   EXPECT_EQ(g_pBinkSdk->ProcessVideoMode(1), 39);
@@ -344,7 +344,7 @@ TEST_F(VideoPlayer, VideoTestPlaysTheNextVideoFullScreen) {
   EXPECT_EQ(g_pBinkSdk->Finish(), 59) << "back to the video test";
   delete g_pPeople, g_pPeople = nullptr;
   g_pBinkSdk = nullptr;
-  g_VideoTestKind = g_VideoTestNext = 0;
+  g_DebugVideoTest = {};
 }
 
 // A 1280 x 768 video on an 800 x 600 screen: the middle, columns 240..1039 and rows 84..683.

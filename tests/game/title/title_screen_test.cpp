@@ -23,7 +23,7 @@
 #include "game/data/event_class.h"
 #include "game/data/item_bag.h"
 #include "game/data/role_group_control.h"
-#include "game/devtools/devtools_standin.h"
+#include "game/core/game_links.h"
 #include "game/field/people_class.h"
 #include "game/core/data_library.h"
 #include "game/title/menu_story_select.h"
@@ -166,22 +166,27 @@ TEST_F(TitleScreenTest, ArrowKeysWrapAroundTheSevenChoices) {
   const POINT p = ChoiceCentre(2);
   EXPECT_EQ(g_pGuiMouse->GetX(), p.x);
   EXPECT_EQ(g_pGuiMouse->GetY(), p.y);
-  // Ctrl with W and Q held opens the first developer prompt; Ctrl with one letter nothing.
-  const int nOpened = g_DeveloperPromptsOpened;
+  // Ctrl with W and Q held opens the first developer prompt; Ctrl with one letter nothing. (The
+  // prompts' own input is the developer tools' test; here the link records which one opened.)
+  static std::vector<int> s_TitlePromptsOpened;
+  s_TitlePromptsOpened.clear();
+  g_GameLinks.pfnDeveloperPrompt = [](int nPrompt) { s_TitlePromptsOpened.push_back(nPrompt); };
   ScriptKey(VK_CONTROL, true);
   ScriptKey('W', true);
   Frame();
-  EXPECT_EQ(g_DeveloperPromptsOpened, nOpened);
+  EXPECT_TRUE(s_TitlePromptsOpened.empty());
   ScriptKey('Q', true);
   Frame();
-  EXPECT_GT(g_DeveloperPromptsOpened, nOpened);
+  ASSERT_FALSE(s_TitlePromptsOpened.empty());
+  EXPECT_EQ(s_TitlePromptsOpened.back(), 1);
   for (int vk : {int{'Q'}, int{'W'}, VK_CONTROL}) ScriptKey(vk, false);
   Frame();
   // Ctrl with W and Z opens the second.
-  const int nOpenedFirst = g_DeveloperPromptsOpened;
+  s_TitlePromptsOpened.clear();
   for (int vk : {VK_CONTROL, int{'W'}, int{'Z'}}) ScriptKey(vk, true);
   Frame();
-  EXPECT_GT(g_DeveloperPromptsOpened, nOpenedFirst);
+  ASSERT_FALSE(s_TitlePromptsOpened.empty());
+  EXPECT_EQ(s_TitlePromptsOpened.back(), 2);
   for (int vk : {int{'Z'}, int{'W'}, VK_CONTROL}) ScriptKey(vk, false);
   Frame();
 }

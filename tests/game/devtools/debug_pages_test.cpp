@@ -1,0 +1,238 @@
+// The developer tools in the headless game on the sample data set, debug mode on by the command
+// line's access code: the field's keys open the pages, whose nested loops take keys the test
+// feeds one at a time (a step per empty queue); pictures of the pages against references.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/render/kestrel_dx.h"
+#include "engine/render/ks_window.h"
+#include "game/core/game_links.h"
+#include "game/core/game_modes.h"
+#include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
+#include "game/data/event_class.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_man.h"
+#include "game/devtools/debug_console.h"
+#include "game/devtools/debug_keys.h"
+#include "game/devtools/debug_messages.h"
+#include "game/devtools/debug_tests.h"
+#include "game/devtools/party_editor.h"
+#include "game/field/map_class.h"
+#include "game/field/people_class.h"
+#include "platform/win32/input_script.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
+#include "tests/game/gui/reference_image.h"
+#include "tests/game/shell/game_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+// The steps the pages' loops run when they find the queue empty; past the last one Esc.
+std::vector<std::function<void()>> g_DevPageSteps;
+size_t g_nDevPageStep = 0;
+int g_nDevPageEscapes = 0;
+
+void DevPageIdle() {
+  if (g_nDevPageStep < g_DevPageSteps.size()) {
+    g_DevPageSteps[g_nDevPageStep++]();
+    return;
+  }
+  ++g_nDevPageEscapes;
+  PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// A step that posts one key-down.
+std::function<void()> DevKey(WPARAM vk) {
+  return [vk] { PostMessageA(nullptr, WM_KEYDOWN, vk, 0); };
+}
+std::function<void()> DevKeys(const char* pszKeys) {
+  return [pszKeys] {
+    for (const char* p = pszKeys; *p; ++p) PostMessageA(nullptr, WM_KEYDOWN, static_cast<WPARAM>(*p), 0);
+  };
+}
+
+class DebugPagesFixture : public GameFixture {
+ protected:
+  void SetUp() override {
+    SetTestClock(100000);
+    ASSERT_EQ(StartGame("MAP=1 /w TinCanWest5 /sWidth=1024 /sHeight=768"), 1);
+    ASSERT_EQ(g_DebugFlags & (kDebugLevelOne | kDebugDeveloper), kDebugLevelOne | kDebugDeveloper);
+    ASSERT_NE(g_pPeople, nullptr);
+    g_GameState.GameMode = GAME_MODE_FIELD;
+    g_DevPageSteps.clear();
+    g_nDevPageStep = 0;
+    g_nDevPageEscapes = 0;
+    SetDebugConsoleIdleHook(DevPageIdle);
+    // The map entries' fades wait on the clock, which stands still here.
+    g_GameLinks.pfnFullScreenFadeOut = nullptr;
+    g_GameLinks.pfnFullScreenFadeIn = nullptr;
+    g_GameLinks.pfnPlayFullScreenEffect = nullptr;
+  }
+  void TearDown() override {
+    SetDebugConsoleIdleHook(nullptr);
+    EndGame();
+    ResetDevtoolsState();
+  }
+  // The field key, then one frame: the field takes the key and its input step runs the page.
+  static void PressFieldKey(int vk, std::vector<std::function<void()>> steps) {
+    g_DevPageSteps = std::move(steps);
+    g_nDevPageStep = 0;
+    ScriptKeyPress(vk);
+    Frame();
+  }
+  // The page on screen compared with its reference (after the frame's texts went out).
+  static std::function<void()> DevExpectPage(const char* pszName) {
+    return [pszName] {
+      DrawGlobalFontText();
+      UINT width = 0;
+      const std::vector<DWORD> screen = ReadScreen(pszName, &width);
+      ASSERT_FALSE(screen.empty());
+      std::vector<DWORD> cut;
+      for (int row = 0; row < 500; ++row)
+        for (int col = 0; col < 400; ++col) cut.push_back(screen[static_cast<size_t>(row) * width + col] | 0xFF000000u);
+      ExpectMatchesReference(KSGetWorldDevice(g_WorldID), cut,
+                             (std::string(WQ7_DEVTOOLS_REFERENCE_DIR "/") + pszName).c_str(),
+                             std::filesystem::current_path(), 400, 500);
+    };
+  }
+};
+
+class DebugOptionPagesTest : public DebugPagesFixture {};
+class DebugEditorsTest : public DebugPagesFixture {};
+class DebugRunTestsTest : public DebugPagesFixture {};
+
+TEST_F(DebugOptionPagesTest, DisplayPageTogglesItsLinesAndTheMessageListComesAndGoes) {
+  const std::uint32_t dwShow = g_DebugShowFlags;
+  PressFieldKey(VK_F11, {
+      DevKey('A'),
+      DevExpectPage("display_page.png"),
+      [] { EXPECT_TRUE(g_DebugShowFlags & kShowDebugPageOpen) << "the page holds display bit 0"; },
+      DevKey('E'),
+      [] {
+        EXPECT_TRUE(HasDebugMessageList());
+        PostMessageA(nullptr, WM_KEYDOWN, 'E', 0);
+      },
+      [] { EXPECT_FALSE(HasDebugMessageList()); },
+  });
+  EXPECT_EQ(g_nDevPageStep, 6u);
+  EXPECT_EQ(g_DebugShowFlags, dwShow ^ 0x8u) << "A on; E twice; bit 0 given back";
+}
+
+TEST_F(DebugOptionPagesTest, GamePageStaysOrClosesByItsLinesAndTResetsTheDebugState) {
+  // D outside the walking mode stays; E and S toggle; T resets everything; the page stays.
+  PressFieldKey(VK_F10, {
+      DevExpectPage("game_page.png"),
+      [] {
+        g_GameState.GameMode = GAME_MODE_FIELD_QUIT_READY;
+        PostMessageA(nullptr, WM_KEYDOWN, 'D', 0);
+      },
+      [] {
+        EXPECT_EQ(g_nDevPageEscapes, 0);
+        g_GameState.GameMode = GAME_MODE_FIELD;
+        PostMessageA(nullptr, WM_KEYDOWN, 'E', 0);
+        PostMessageA(nullptr, WM_KEYDOWN, 'S', 0);
+      },
+      [] {
+        EXPECT_EQ(g_DebugFlags & (kDebugNoRandomBattles | kDebugFastWalk), kDebugNoRandomBattles | kDebugFastWalk);
+        PostMessageA(nullptr, WM_KEYDOWN, 'T', 0);
+      },
+      [] {
+        EXPECT_EQ(g_DebugFlags, 0u);
+        EXPECT_EQ(g_DebugShowFlags, 0u);
+      },
+  });
+  EXPECT_EQ(g_nDevPageStep, 5u);
+  EXPECT_EQ(g_nDevPageEscapes, 1);
+  // Debug mode is off now: F10 is taken from the field but opens nothing.
+  PressFieldKey(VK_F10, {});
+  EXPECT_EQ(g_nDevPageEscapes, 1);
+}
+
+TEST_F(DebugEditorsTest, GamePageDInTheWalkingModeClosesEvenWhenCancelled) {
+  PressFieldKey(VK_F10, {DevKey('D')});
+  // The map prompt took the Esc; the page closed with it.
+  EXPECT_EQ(g_nDevPageEscapes, 1);
+  EXPECT_EQ(g_pMapData->GetMapID(), 1);
+}
+
+TEST_F(DebugOptionPagesTest, OldPagesRunOverTheFieldFromTheGamePage) {
+  PressFieldKey(VK_F10, {
+      DevKey('X'),
+      DevKey('1'),
+      DevExpectPage("old_pages_hero.png"),
+  });
+  EXPECT_EQ(g_nDevPageEscapes, 3) << "the hero page, the list and the game page each took one Esc";
+}
+
+TEST_F(DebugEditorsTest, PartyEditorAddsMoneyUpToTheCapAndLevelOneModeHidesItsKeys) {
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  pGroup->GetPlayerMoney() = 700000;
+  PressFieldKey(VK_F9, {DevKey('B'), DevKeys("400000"), DevKey(VK_RETURN)});
+  EXPECT_EQ(pGroup->GetPlayerMoney(), 999999);
+  // Level one: B does nothing; a role's value line still works (B caps at 9999).
+  g_DebugFlags = kDebugLevelOne;
+  const std::vector<RoleManClass*> roles = BuildDebugRoleList();
+  ASSERT_FALSE(roles.empty());
+  pGroup->GetPlayerMoney() = 5;
+  PressFieldKey(VK_F9, {DevKey('B'), DevKeys("7"), DevKey(VK_RETURN), DevKey('H'), DevKey('B'), DevKeys("12345"),
+                        DevKey(VK_RETURN)});
+  EXPECT_EQ(pGroup->GetPlayerMoney(), 5);
+  EXPECT_EQ(roles[0]->GetRoleData()->nMaxHP, 9999);
+  EXPECT_EQ(roles[0]->GetRoleData()->nHP, 9999);
+}
+
+TEST_F(DebugRunTestsTest, MapTestChangesMapEveryFrameWithNoDelayAndStopsAfterTheLast) {
+  // The frame that started the test already entered the first map.
+  PressFieldKey(VK_F2, {DevKeys("1"), DevKey(VK_RETURN), DevKeys("0"), DevKey(VK_RETURN)});
+  ASSERT_EQ(IsMapTestRunning(), 1);
+  EXPECT_EQ(g_pMapData->GetMapID(), 1);
+  Frame();
+  EXPECT_EQ(g_pMapData->GetMapID(), 2);
+  EXPECT_EQ(IsMapTestRunning(), 0) << "map 2 is the last";
+  // A first map past the map count starts nothing.
+  PressFieldKey(VK_F2, {DevKeys("3"), DevKey(VK_RETURN)});
+  EXPECT_EQ(IsMapTestRunning(), 0);
+}
+
+TEST_F(DebugRunTestsTest, MapTestWaitsItsDelayAndF4MakesTheNextChangeDue) {
+  PressFieldKey(VK_F2, {DevKeys("1"), DevKey(VK_RETURN), DevKeys("9"), DevKey(VK_RETURN)});
+  Frame();  // the first map at once
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(g_pMapData->GetMapID(), 1);
+  PressFieldKey(VK_F4, {});
+  Frame();
+  EXPECT_EQ(g_pMapData->GetMapID(), 2);
+}
+
+TEST_F(DebugEditorsTest, VideoTestOutsideTheContainersChangesNoMode) {
+  PressFieldKey(VK_F3, {DevKeys("4"), DevKey(VK_RETURN)});
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_FIELD);
+  PressFieldKey(VK_F3, {DevKeys("2"), DevKey(VK_RETURN), DevKeys("5"), DevKey(VK_RETURN)});
+  EXPECT_EQ(g_DebugVideoTest.nContainer, 2);
+  EXPECT_EQ(g_DebugVideoTest.nNextVideo, 5);
+  EXPECT_EQ(g_DebugVideoTest.nReturnMode, GAME_MODE_FIELD);
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_VIDEO_TEST);
+}
+
+TEST_F(DebugRunTestsTest, F1StartsAnEmptyDebugBattleOnAMapWithFightAreas) {
+  PressFieldKey(VK_F1, {});
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_FIELD) << "map 1 has no fight area";
+  g_pPeople->RoleDirectEnterOtherSmallMap(2);
+  ASSERT_GT(g_pPeople->GetEnemyAreaCount(), 0);
+  PressFieldKey(VK_F1, {});
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_BATTLE_START);
+}
+
+}  // namespace
+}  // namespace wq7::test
