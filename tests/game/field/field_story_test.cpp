@@ -19,6 +19,7 @@
 #include "game/field/people_class.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/input_script.h"
+#include "platform/win32/win_input.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/shell/game_fixture.h"
 

@@ -11,6 +11,7 @@
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/core/gui_mouse.h"
+#include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/item_bag.h"
 #include "game/data/role_group.h"
