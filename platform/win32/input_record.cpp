@@ -60,15 +60,15 @@ class ReplayCursor {
   std::size_t m_nLeft;
 };
 
-void PutU16(std::vector<std::uint8_t>& out, unsigned v) {
+void ReplayPutU16(std::vector<std::uint8_t>& out, unsigned v) {
   out.push_back(static_cast<std::uint8_t>(v));
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void ReplayPutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-WORD* DateWords(SYSTEMTIME& t) {
+WORD* ReplayDateWords(SYSTEMTIME& t) {
   static_assert(sizeof(SYSTEMTIME) == 8 * sizeof(WORD));
   return &t.wYear;
 }
@@ -120,13 +120,13 @@ void WriteReplayEvent(std::vector<std::uint8_t>& out, const ReplayEvent& ev) {
       for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(ev.n[i]));
       break;
     case ReplayEventKind::kText:
-      PutU16(out, static_cast<unsigned>(ev.text.size()));
+      ReplayPutU16(out, static_cast<unsigned>(ev.text.size()));
       out.insert(out.end(), ev.text.begin(), ev.text.end());
       break;
     case ReplayEventKind::kMouseMove:
-      for (int i = 0; i < 4; ++i) PutU32(out, static_cast<std::uint32_t>(ev.n[i]));
+      for (int i = 0; i < 4; ++i) ReplayPutU32(out, static_cast<std::uint32_t>(ev.n[i]));
       break;
-    case ReplayEventKind::kMouseWheel: PutU32(out, static_cast<std::uint32_t>(ev.n[0])); break;
+    case ReplayEventKind::kMouseWheel: ReplayPutU32(out, static_cast<std::uint32_t>(ev.n[0])); break;
     case ReplayEventKind::kMouseButton:
     case ReplayEventKind::kLockKeys:
       out.push_back(static_cast<std::uint8_t>(ev.n[0]));
@@ -182,7 +182,7 @@ ReplayReadError ParseReplay(const std::uint8_t* data, std::size_t size, ReplayFi
   if (in.U16() != kReplayVersion) return ReplayReadError::kBadVersion;
   file = ReplayFile{};
   file.dwSeed = in.U32();
-  WORD* date = DateWords(file.StartDate);
+  WORD* date = ReplayDateWords(file.StartDate);
   for (int i = 0; i < 8; ++i) date[i] = in.U16();
   FILETIME check;
   if (!SystemTimeToFileTime(&file.StartDate, &check) || file.StartDate.wDayOfWeek > 6)
@@ -224,14 +224,14 @@ const char* DescribeReplayError(ReplayReadError error) {
 
 std::vector<std::uint8_t> SerializeReplay(const ReplayFile& file) {
   std::vector<std::uint8_t> out(kReplayMagic, kReplayMagic + 4);
-  PutU16(out, kReplayVersion);
-  PutU32(out, file.dwSeed);
+  ReplayPutU16(out, kReplayVersion);
+  ReplayPutU32(out, file.dwSeed);
   SYSTEMTIME date = file.StartDate;
-  const WORD* words = DateWords(date);
-  for (int i = 0; i < 8; ++i) PutU16(out, words[i]);
-  PutU32(out, static_cast<std::uint32_t>(file.Frames.size()));
+  const WORD* words = ReplayDateWords(date);
+  for (int i = 0; i < 8; ++i) ReplayPutU16(out, words[i]);
+  ReplayPutU32(out, static_cast<std::uint32_t>(file.Frames.size()));
   for (const auto& frame : file.Frames) {
-    PutU32(out, static_cast<std::uint32_t>(frame.size()));
+    ReplayPutU32(out, static_cast<std::uint32_t>(frame.size()));
     for (const auto& ev : frame) WriteReplayEvent(out, ev);
   }
   return out;
