@@ -1,21 +1,76 @@
 // WQ7Zv: the game. Joins the arguments into the game's command line, takes the run settings
 // from the environment (WQ7_FRAME_LIMIT, WQ7_DEBUG_ACCESS_CODE and the title prompts' codes
-// WQ7_DEBUG_LEVEL_CODE, WQ7_DEBUG_DEVELOPER_CODE), lets Ctrl+C and SIGTERM end the game as the
-// player's quit does, gives the engine the game's main function and window
+// WQ7_DEBUG_LEVEL_CODE, WQ7_DEBUG_DEVELOPER_CODE; WQ7_REPLAY and WQ7_RECORD, a replay file to
+// play or write; WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT, frames to save as PNG), refuses a
+// bad replay file or frame list with status 1 before the game starts, lets Ctrl+C and SIGTERM
+// end the game as the player's quit does, gives the engine the game's main function and window
 // procedure and enters the engine's entry, which runs the game main.
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
+#include "base/core/clock.h"
 #include "engine/render/ks_window.h"
 #include "game/core/shell_services.h"
 #include "game/devtools/debug_keys.h"
 #include "game/shell/command_line.h"
+#include "game/shell/frame_capture.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_window.h"
+#include "platform/win32/input_record.h"
 #include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+
+namespace {
+
+const char* NonEmptyEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+// Record, replay and frame switches; false (after a message) when one cannot be used.
+bool TakeRunSwitches() {
+  const char* replayPath = NonEmptyEnv("WQ7_REPLAY");
+  const char* recordPath = NonEmptyEnv("WQ7_RECORD");
+  ReplayFile replay;
+  DWORD seed = 0;
+  SYSTEMTIME date{};
+  if (replayPath) {
+    std::string message;
+    if (!LoadReplayFile(replayPath, replay, &message)) {
+      std::fprintf(stderr, "WQ7_REPLAY: %s\n", message.c_str());
+      return false;
+    }
+    seed = replay.dwSeed;
+    date = replay.StartDate;
+  } else {
+    seed = static_cast<DWORD>(std::time(nullptr));
+    GetLocalTime(&date);
+  }
+  if (recordPath && !StartInputRecording(recordPath, seed, date)) {
+    std::fprintf(stderr, "WQ7_RECORD: replay file %s cannot be written\n", recordPath);
+    return false;
+  }
+  if (replayPath) StartInputReplay(replay);
+  if (replayPath || recordPath) FixRandomSeed(seed);
+  if (const char* folder = NonEmptyEnv("WQ7_SAVE_FRAMES_DIR")) {
+    std::vector<int> frames;
+    const char* list = NonEmptyEnv("WQ7_SAVE_FRAMES_AT");
+    if (list && !ParseFrameList(list, frames)) {
+      std::fprintf(stderr, "WQ7_SAVE_FRAMES_AT: \"%s\" is not a list of frame numbers (1,2,...)\n", list);
+      return false;
+    }
+    SetFramesToSave(folder, std::move(frames));
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string commandLine;
@@ -27,6 +82,7 @@ int main(int argc, char** argv) {
   }
   if (const char* code = std::getenv("WQ7_DEBUG_ACCESS_CODE")) SetDebugAccessCode(code);
   SetDebugPromptCodes(std::getenv("WQ7_DEBUG_LEVEL_CODE"), std::getenv("WQ7_DEBUG_DEVELOPER_CODE"));
+  if (!TakeRunSwitches()) return 1;
   // Handled in the message loop: the logs are written and the status is the quit's, 0.
   SetStopRequestHandler([](int) { ExitGameByPlayer(); });
   static int instance;  // the program's one module

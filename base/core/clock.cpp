@@ -34,10 +34,22 @@ int GetRandom(int n) {
 
 int GetRandomPercent() { return NextRandom() % 100; }
 
+namespace {
+bool g_bFixedRandomSeed = false;
+DWORD g_dwFixedRandomSeed = 0;
+}  // namespace
+
 DWORD SeedRandom() {
-  g_dwRandomSeed = static_cast<DWORD>(std::time(nullptr));
+  g_dwRandomSeed = g_bFixedRandomSeed ? g_dwFixedRandomSeed : static_cast<DWORD>(std::time(nullptr));
   return g_dwRandomSeed;
 }
+
+void FixRandomSeed(DWORD seed) {
+  g_bFixedRandomSeed = true;
+  g_dwFixedRandomSeed = seed;
+}
+
+void ClearFixedRandomSeed() { g_bFixedRandomSeed = false; }
 
 void ResetRandomSeed(DWORD seed) { g_dwRandomSeed = seed; }
 

@@ -20,8 +20,12 @@ int NextRandom();
 int GetRandom(int n);
 // NextRandom() % 100.
 int GetRandomPercent();
-// Seeds with the calendar time in seconds since 1970 and returns it.
+// Seeds with the calendar time in seconds since 1970 and returns it; while a replay's seed is
+// fixed (FixRandomSeed), seeds with that seed instead, so a replayed run draws what it drew.
 DWORD SeedRandom();
+// Fixes the seed SeedRandom takes (a recorded or replayed run's); ClearFixedRandomSeed undoes it.
+void FixRandomSeed(DWORD seed);
+void ClearFixedRandomSeed();
 
 // The seed before any seeding.
 constexpr DWORD kUnseededRandomSeed = 214013;

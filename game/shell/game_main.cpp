@@ -15,6 +15,7 @@
 #include "game/core/shell_options.h"
 #include "game/core/shell_services.h"
 #include "game/core/shell_utility.h"
+#include "game/shell/frame_capture.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
 #include "game/shell/game_window.h"
@@ -22,6 +23,7 @@
 #include "game/shell/system_config.h"
 #include "game/shell/system_info_report.h"
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/input_record.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_message.h"
 
@@ -95,13 +97,17 @@ int GameMain(HINSTANCE hInstance, LPSTR pszCommandLine, int) {
   g_nExitStatus = 0;
   int nFrames = 0;
   while (g_hMainWnd) {
+    // A replayed frame's device events go in before the pass takes its message.
+    BeginInputFrame();
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
     ProcessGameFrame();
-    if (g_nFrameLimit > 0 && ++nFrames >= g_nFrameLimit) ExitGameByPlayer();
+    ++nFrames;
+    if (g_hMainWnd) SaveFrameIfAsked(nFrames);
+    if ((g_nFrameLimit > 0 && nFrames >= g_nFrameLimit) || IsInputReplayOver()) ExitGameByPlayer();
   }
   return 0;
 }

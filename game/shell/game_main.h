@@ -15,5 +15,7 @@ int IsBaseGameInstalled();
 int GameExitStatus();
 
 // Frames after which the player's quit ends the run (0: no limit); the program sets it from
-// WQ7_FRAME_LIMIT.
+// WQ7_FRAME_LIMIT. Each pass of the loop first begins an input frame (a replay's events go in,
+// a recording opens its next frame), and after the frame offers it to the frame saves; the run
+// ends as the player's quit after a replay's last frame too.
 extern int g_nFrameLimit;

@@ -2,6 +2,7 @@
 #include "platform/win32/win_input.h"
 
 #include "platform/win32/cursor_file.h"
+#include "platform/win32/input_record.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/win_time.h"
@@ -10,6 +11,7 @@
 #include <SDL.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -604,6 +606,13 @@ bool KeyInfoFromSdlScancode(int scancode, KeyInfo& info) {
 void ApplySyncKey(int vk, bool down) { SetDownWithGeneric(g_sync, vk, down); }
 
 void DeviceKey(const KeyInfo& key, bool down, bool repeat) {
+  ReplayEvent event;
+  event.kind = ReplayEventKind::kKey;
+  event.n[0] = key.vk & 0xFF;
+  event.n[1] = key.vkSided & 0xFF;
+  event.n[2] = key.dik & 0xFF;
+  event.n[3] = (down ? 1 : 0) | (repeat ? 2 : 0);
+  if (!PassDeviceEvent(event)) return;
   // Two keys share Enter (and Ctrl, Alt, Shift): a repeat is the same physical key again.
   const bool wasDown = key.dik ? g_physical[key.dik & 0xFF] != 0 : AsyncDown(key.vk);
   if (key.dik) g_physical[key.dik & 0xFF] = down ? 1 : 0;
@@ -636,7 +645,22 @@ void DeviceKey(const KeyInfo& key, bool down, bool repeat) {
 void GetAsyncKeyboardState(BYTE* keyState) { std::memcpy(keyState, g_async, sizeof(g_async)); }
 
 void DeviceText(const char* utf8) {
-  if (!utf8) return;
+  if (!utf8 || !*utf8) return;
+  ReplayEvent event;
+  event.kind = ReplayEventKind::kText;
+  event.text = utf8;
+  // Longer text (never an input method's) goes on unrecorded in pieces a replay file holds.
+  if (event.text.size() > kReplayMaxText) {
+    std::string rest = event.text;
+    while (!rest.empty()) {
+      size_t cut = std::min(rest.size(), kReplayMaxText);
+      while (cut < rest.size() && cut > 1 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) --cut;
+      DeviceText(rest.substr(0, cut).c_str());
+      rest.erase(0, cut);
+    }
+    return;
+  }
+  if (!PassDeviceEvent(event)) return;
   const std::string big5 = Big5FromUtf8Text(utf8);
   // In the input stream, so that typed text keeps its place among the key messages.
   for (unsigned char byte : big5) PostInputMessage(GetFocus(), WM_CHAR, byte, 1, {});
@@ -647,6 +671,10 @@ void DeviceMouseMove(int x, int y, int dx, int dy) {
     g_warpPending = false;
     if (x == g_warp.x && y == g_warp.y) return;
   }
+  ReplayEvent event;
+  event.kind = ReplayEventKind::kMouseMove;
+  event.n[0] = x, event.n[1] = y, event.n[2] = dx, event.n[3] = dy;
+  if (!PassDeviceEvent(event)) return;
   SetCursorPoint(POINT{x, y});
   if (g_listener && (dx || dy)) g_listener->OnMouseMotion(dx, dy);
   if (HWND target = MouseTarget()) PostInputMessage(target, WM_MOUSEMOVE, MouseKeyFlags(), ClientPoint(target), {});
@@ -654,6 +682,10 @@ void DeviceMouseMove(int x, int y, int dx, int dy) {
 
 void DeviceMouseButton(int button, bool down) {
   if (button < 0 || button > 4) return;
+  ReplayEvent event;
+  event.kind = ReplayEventKind::kMouseButton;
+  event.n[0] = button, event.n[1] = down ? 1 : 0;
+  if (!PassDeviceEvent(event)) return;
   SetDown(g_async, kButtonVk[button], down);
   if (down) g_pressedSince[kButtonVk[button]] = 1;
   if (g_listener) g_listener->OnMouseButton(button, down);
@@ -682,6 +714,10 @@ void DeviceMouseButton(int button, bool down) {
 }
 
 void DeviceMouseWheel(int delta) {
+  ReplayEvent event;
+  event.kind = ReplayEventKind::kMouseWheel;
+  event.n[0] = delta;
+  if (!PassDeviceEvent(event)) return;
   if (g_listener) g_listener->OnMouseWheel(delta);
   HWND target = GetFocus();
   if (!target) return;
@@ -756,6 +792,10 @@ bool KeyFromChar(char ch, int& vk, bool& shift) {
 }
 
 void SetLockKeys(bool capsLock, bool numLock) {
+  ReplayEvent event;
+  event.kind = ReplayEventKind::kLockKeys;
+  event.n[0] = capsLock ? 1 : 0, event.n[1] = numLock ? 1 : 0;
+  if (!PassDeviceEvent(event)) return;
   for (BYTE* state : {g_sync, g_async}) {
     state[VK_CAPITAL] = static_cast<BYTE>((state[VK_CAPITAL] & ~1) | (capsLock ? 1 : 0));
     state[VK_NUMLOCK] = static_cast<BYTE>((state[VK_NUMLOCK] & ~1) | (numLock ? 1 : 0));

@@ -183,7 +183,9 @@ HANDLE SetClipboardData(UINT format, HANDLE mem);
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 
-// Stand-in internals: device events and the translation tables.
+// Stand-in internals: device events and the translation tables. Every device event (and the
+// lock keys SDL reports at start) passes the record and replay session first (input_record.h):
+// it is recorded, and while a replay runs only the replay's own events get through.
 namespace win32_detail {
 // One key of the keyboard: its virtual key (generic and left/right form) and its DirectInput
 // scan code (whose low 7 bits and bit 7 are the scan code and extended flag of lParam).

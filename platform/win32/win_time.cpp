@@ -20,6 +20,11 @@ constexpr std::int64_t kCounterFrequency = 1'000'000'000;
 constexpr std::uint64_t kNoTestClock = ~std::uint64_t{0};
 std::atomic<std::uint64_t> g_testClockMs{kNoTestClock};
 
+// The test date: a local FILETIME and the clock reading when it was set.
+bool g_bTestDate = false;
+std::int64_t g_testDateTicks = 0;
+std::uint64_t g_testDateClockMs = 0;
+
 std::int64_t MonotonicNanoseconds() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -131,8 +136,20 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
   return TRUE;
 }
 
+// The test date now, as a local FILETIME.
+static FILETIME TestDateNow() {
+  const std::int64_t ticks =
+      g_testDateTicks + static_cast<std::int64_t>(NowMilliseconds() - g_testDateClockMs) * (kTicksPerSecond / 1000);
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32)};
+}
+
 void GetLocalTime(LPSYSTEMTIME time) {
   if (!time) return;
+  if (g_bTestDate) {
+    const FILETIME local = TestDateNow();
+    FileTimeToSystemTime(&local, time);
+    return;
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -142,6 +159,12 @@ void GetLocalTime(LPSYSTEMTIME time) {
 
 void GetSystemTime(LPSYSTEMTIME time) {
   if (!time) return;
+  if (g_bTestDate) {
+    FILETIME utc;
+    GetSystemTimeAsFileTime(&utc);
+    FileTimeToSystemTime(&utc, time);
+    return;
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm utc{};
@@ -151,6 +174,11 @@ void GetSystemTime(LPSYSTEMTIME time) {
 
 void GetSystemTimeAsFileTime(LPFILETIME time) {
   if (!time) return;
+  if (g_bTestDate) {
+    const FILETIME local = TestDateNow();
+    LocalFileTimeToFileTime(&local, time);
+    return;
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   *time = FileTimeFromUnixTime(now.tv_sec, now.tv_nsec);
@@ -234,3 +262,13 @@ void AdvanceTestClock(DWORD ms) {
 }
 
 void ClearTestClock() { g_testClockMs.store(kNoTestClock); }
+
+void SetTestDate(const SYSTEMTIME& localDate) {
+  FILETIME local;
+  if (!SystemTimeToFileTime(&localDate, &local)) return;
+  g_testDateTicks = static_cast<std::int64_t>((static_cast<std::uint64_t>(local.dwHighDateTime) << 32) | local.dwLowDateTime);
+  g_testDateClockMs = NowMilliseconds();
+  g_bTestDate = true;
+}
+
+void ClearTestDate() { g_bTestDate = false; }

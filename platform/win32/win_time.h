@@ -6,7 +6,10 @@
 // GetTickCount at ms; AdvanceTestClock(ms) moves it on; ClearTestClock() returns to the real
 // clock. While it is set, QueryPerformanceCounter follows it too (ms * frequency / 1000), and
 // Sleep(ms) advances it by ms and returns at once instead of waiting, so a loop that sleeps
-// until enough time has passed finishes. Dates (GetLocalTime, GetSystemTime) stay real.
+// until enough time has passed finishes. Dates (GetLocalTime, GetSystemTime) stay real unless
+// a test date is set: SetTestDate(local date) makes GetLocalTime answer that date plus the
+// time the clock has run since (GetSystemTime and GetSystemTimeAsFileTime its UTC form), so a
+// replayed run sees the date it was recorded on.
 #pragma once
 
 #include "platform/win32/win_types.h"
@@ -66,3 +69,5 @@ FILETIME FileTimeFromUnixTime(std::int64_t seconds, std::int64_t nanoseconds);
 void SetTestClock(DWORD ms);
 void AdvanceTestClock(DWORD ms);
 void ClearTestClock();
+void SetTestDate(const SYSTEMTIME& localDate);
+void ClearTestDate();

@@ -50,6 +50,17 @@ TEST_F(RandomTest, SeedRandomUsesCalendarSeconds) {
   EXPECT_EQ(GetRandomSeed(), seed);
 }
 
+TEST_F(RandomTest, AFixedSeedReplacesTheCalendarUntilCleared) {
+  FixRandomSeed(12345);
+  for (int i = 0; i < 2; ++i) {  // every seeding (the game's and the engine's) lands on it
+    NextRandom();
+    EXPECT_EQ(SeedRandom(), 12345u);
+    EXPECT_EQ(GetRandomSeed(), 12345u);
+  }
+  ClearFixedRandomSeed();
+  EXPECT_GE(SeedRandom(), static_cast<DWORD>(std::time(nullptr)) - 2);
+}
+
 class ClockTest : public ::testing::Test {
  protected:
   void SetUp() override { SetTestClock(100000); }

@@ -24,6 +24,7 @@
 #include "game/field/people_class.h"
 #include "game/field/route_finder.h"
 #include "game/shell/command_line.h"
+#include "game/shell/frame_capture.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
 #include "game/shell/game_managers.h"
@@ -166,29 +167,9 @@ void GameFixture::Frame() {
 }
 
 std::vector<DWORD> GameFixture::ReadScreen(const char* pngName, UINT* pWidth) {
-  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
-  IDirect3DSurface9* back = KSGetWorldBackBuffer(g_WorldID);
-  D3DSURFACE_DESC desc{};
-  back->GetDesc(&desc);
-  if (pWidth) *pWidth = desc.Width;
-  IDirect3DSurface9* copy = nullptr;
-  device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-  if (!copy) return {};
-  device->GetRenderTargetData(back, copy);
-  std::vector<DWORD> pixels(static_cast<size_t>(desc.Width) * desc.Height);
-  D3DLOCKED_RECT locked{};
-  if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-    for (UINT y = 0; y < desc.Height; ++y) {
-      const auto* row =
-          static_cast<const DWORD*>(static_cast<const void*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch));
-      for (UINT x = 0; x < desc.Width; ++x) pixels[y * desc.Width + x] = row[x] & 0xFFFFFF;
-    }
-    copy->UnlockRect();
-  }
-  if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder)
-    D3DXSaveSurfaceToFileA((std::string(folder) + "/" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
-  copy->Release();
-  return pixels;
+  std::string png;
+  if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder) png = std::string(folder) + "/" + pngName;
+  return ReadBackBuffer(pWidth, nullptr, png.empty() ? nullptr : png.c_str());
 }
 
 }  // namespace wq7::test
