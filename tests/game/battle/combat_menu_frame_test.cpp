@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/clock.h"
 #include "engine/render/kestrel_dx.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
@@ -31,11 +32,15 @@ class CombatMenuFrameTest : public GameFixture {
     CombatClass::ResetRunState();
     CCombatMenu::ResetRunState();
     SetTestClock(500000);
+    // The battle's draws (the first ready role among them) come from a fixed seed.
+    FixRandomSeed(kCombatMenuFrameSeed);
   }
   ~CombatMenuFrameTest() override {
     g_DebugFlags = 0;
+    ClearFixedRandomSeed();
     ClearTestClock();
   }
+  static constexpr DWORD kCombatMenuFrameSeed = 2;
 };
 
 std::string CombatMenuFrameFocus() {
