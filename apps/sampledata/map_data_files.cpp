@@ -26,6 +26,7 @@ constexpr std::int32_t kEventFlag = 301;       // set by the event of map 1
 constexpr std::int32_t kClosedLinkFlag = 302;  // opens the third link of map 1
 constexpr std::int32_t kJumpFlag = 303;
 constexpr std::int32_t kMarkerEventFlag = 304;  // set by the marked events of map 2
+constexpr std::int32_t kStoryEventFlag = 305;   // set by the story event of map 1 (the child appears)
 
 std::string Header(const char* id, std::int32_t count) {
   std::string out(40, '\0');
@@ -100,9 +101,11 @@ std::string SmallMapLinkFile() {
 std::string MapEventFile() {
   std::string out = Header("WQ7 MapEvent", 2);
   const std::uint32_t dwFirst = 44 + 2 * 12;
-  PutWords(out, {1, static_cast<std::int32_t>(dwFirst), 0, 3, static_cast<std::int32_t>(dwFirst + 36), 0});
-  // Walking onto the square path of map 1 sets the story flag once.
+  PutWords(out, {2, static_cast<std::int32_t>(dwFirst), 0, 3, static_cast<std::int32_t>(dwFirst + 2 * 36), 0});
+  // Walking onto the square path of map 1 sets its event flag once; a corner away from the
+  // paths, the story's flag (the child appears and runs its story).
   PutWords(out, {300, 300, 400, 400, 0, 0, kEventFlag, kEventFlag, 0});
+  PutWords(out, {700, 100, 760, 160, 0, 0, kStoryEventFlag, kStoryEventFlag, 0});
   // Three areas of map 2 for heroes 1, 2 and 3 (the marker kinds): entering the map shows their
   // markers; the hero's walk-in sets a story flag once.
   for (std::int32_t k = 1; k <= 3; ++k)

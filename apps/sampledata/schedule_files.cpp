@@ -1,6 +1,6 @@
 // The NPC schedule files of the sample set, for both editions: on map 1 a townsman walking two
 // steps and back (to talk to), chest 40, a herb that grows again (object 43), a child who
-// appears once the map event's story flag 301 is set and runs a short story (auto dialog, camera
+// appears once the story event's flag 305 is set and runs a short story (auto dialog, camera
 // move, a gift to confirm, darkness) and ore chest 41 (lock level 2); on map 2 the guard and
 // chest 41.
 #include <string>
@@ -18,7 +18,7 @@ constexpr std::int32_t kSchedulePerson = 0x80, kScheduleObject = 0x100;
 constexpr std::int32_t kScheduleChest = 0x4, kScheduleHerb = 0x8000, kScheduleOre = 0x80000;
 constexpr std::int32_t kScheduleTalk = 0x1;
 constexpr std::int32_t kScheduleLoop = 0x1;
-constexpr std::int32_t kScheduleEventFlag = 301;  // set by the event of map 1
+constexpr std::int32_t kScheduleEventFlag = 305;  // set by the story event of map 1
 // The child's story steps: step words 11 (flag set), 13 (command), 14 and 15 (its arguments).
 constexpr int kStoryAutoDialog = 2;     // auto dialog 2 of map 1's table
 constexpr int kStoryGiftItem = 1, kStoryGiftCount = 2;

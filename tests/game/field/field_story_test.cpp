@@ -1,5 +1,5 @@
 // The field commands in the real game on the sample set: a new game shows the map once the
-// start's fade-in command released the black hold; the lead steps on map 1's event area, the
+// start's fade-in command released the black hold; the lead steps on map 1's story event area, the
 // child who then appears runs its story (auto dialog, the camera move of its closing command,
 // a gift confirmed with Enter in mode 23, darkness with a fade) and the field walks again with
 // the story's flags, the gift in the bag and the map darkened.
@@ -27,7 +27,7 @@ namespace wq7::test {
 namespace {
 
 constexpr int kStoryChild = 35;
-constexpr int kStoryTalkFlag = 3010, kStoryDoneFlag = 3011, kStoryEventFlag = 301;
+constexpr int kStoryTalkFlag = 3010, kStoryDoneFlag = 3011, kStoryEventFlag = 305;
 constexpr int kStoryGiftItem = 1;
 
 class FieldStoryTest : public GameFixture {};
@@ -43,8 +43,8 @@ TEST_F(FieldStoryTest, TheChildsStoryRunsThroughItsCommandStatesAndTheFieldWalks
   ASSERT_NE(pGroup, nullptr);
   const int nGiftsBefore = ItemBagGetItemCount(pGroup->GetPlayerGroupItem(), kStoryGiftItem);
 
-  // The lead on the event area.
-  p.GetLeadRole()->SetPosition(340, 340);
+  // The lead on the story event area.
+  p.GetLeadRole()->SetPosition(730, 130);
   for (int i = 0; i < 10 && !g_pGameEvent->GetEventFlag(kStoryEventFlag); ++i) Frame();
   ASSERT_EQ(g_pGameEvent->GetEventFlag(kStoryEventFlag), 1u);
 

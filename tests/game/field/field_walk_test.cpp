@@ -107,7 +107,7 @@ TEST_F(FieldWalkTest, NewGameThenClickAndHoldWalkTheLead) {
   ASSERT_NE(FindMan(40), nullptr);
   EXPECT_EQ(FindMan(40)->m_PosX, 200);
   EXPECT_EQ(FindMan(kWalkOreChest)->m_PosY, 400);
-  EXPECT_EQ(FindMan(35), nullptr) << "the child waits for story flag 301";
+  EXPECT_EQ(FindMan(35), nullptr) << "the child waits for story flag 305";
   PointAt(900, 700);
   Frames(2);
   UINT w = 0;

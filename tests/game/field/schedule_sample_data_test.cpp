@@ -50,7 +50,7 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
     EXPECT_EQ(schedule.GetEntry(0, 2)->nId, 40);
     EXPECT_TRUE(schedule.GetEntry(0, 2)->nKindBits & kScheduleKindChest);
     EXPECT_TRUE(schedule.GetEntry(0, 3)->nKindBits & kScheduleKindHerb);
-    EXPECT_EQ(schedule.GetEntry(0, 4)->nWord1, 301) << "the child waits for the map event's flag";
+    EXPECT_EQ(schedule.GetEntry(0, 4)->nWord1, 305) << "the child waits for the story event's flag";
     EXPECT_EQ(schedule.GetEntry(0, 5)->nId, 41);
     EXPECT_TRUE(schedule.GetEntry(0, 5)->nKindBits & kScheduleKindOre) << "an ore chest";
     schedule.LoadMapSchedule(2);
