@@ -13,6 +13,7 @@
 #include "game/battle/combat_ai_control.h"
 #include "game/battle/combat_data_process.h"
 #include "game/battle/fight_man_data.h"
+#include "game/battle/mouse_clicks.h"
 #include "game/battle/stage/combat_control.h"
 #include "platform/win32/win_types.h"
 
@@ -275,10 +276,7 @@ class CombatClass {
   int m_nKey = -1;
   int m_nInputWord1 = 0;
   int m_nInputWord2 = 0;
-  int m_bLButtonDown = 0;
-  int m_bLButtonClick = 0;
-  int m_bRButtonDown = 0;
-  int m_bRButtonClick = 0;
+  MouseClicks m_Clicks;
   FightDataProcess* m_pFightDataProcess = nullptr;
   CombatControlClass* m_pCombatControl = nullptr;
   CombatAIControl* m_pCombatAI = nullptr;

@@ -48,8 +48,8 @@ void CombatResetFrameKeys() {
 void CombatClass::ResetInput(int bFull) {
   m_nKey = -1;
   m_nInputWord1 = 0;
-  m_bLButtonClick = m_bRButtonClick = 0;
-  if (bFull) m_bLButtonDown = m_bRButtonDown = m_nInputWord2 = 0;
+  m_Clicks.Reset(bFull);
+  if (bFull) m_nInputWord2 = 0;
 }
 
 void CombatClass::ProcessCombat() {
@@ -210,19 +210,8 @@ int CombatClass::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
   } else if (m_CombatInfo.nState != 0 && m_pCombatMenu) {
     nKept = m_pCombatMenu->MsgProc(message, wParam, lParam);
   }
+  if (m_Clicks.Take(message)) return 1;
   switch (message) {
-    case WM_LBUTTONDOWN:
-      m_bLButtonDown = 1;
-      return 1;
-    case WM_LBUTTONUP:
-      if (m_bLButtonDown == 1) m_bLButtonClick = 1, m_bLButtonDown = 0;
-      return 1;
-    case WM_RBUTTONDOWN:
-      m_bRButtonDown = 1;
-      return 1;
-    case WM_RBUTTONUP:
-      if (m_bRButtonDown == 1) m_bRButtonClick = 1, m_bRButtonDown = 0;
-      return 1;
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_RETURN: m_nKey = kCombatKeyEnter; break;

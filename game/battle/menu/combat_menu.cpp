@@ -243,8 +243,8 @@ void CCombatMenu::ReleaseCombat() {
 }
 
 void CCombatMenu::ResetInput(int bFull) {
-  if (bFull) m_bLButtonDown = m_bRButtonDown = 0;
-  m_bConfirmInput = m_bLButtonClick = m_bRButtonClick = m_bCtrlDown = 0;
+  m_Clicks.Reset(bFull);
+  m_bConfirmInput = m_bCtrlDown = 0;
   m_KeyCode = -1;
 }
 
@@ -260,19 +260,8 @@ int CCombatMenu::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsConfirmMessage(message, wParam)) m_bConfirmInput = 1, handled = 1;
   m_bCtrlDown = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
   // The victory and level-up windows take their messages here once they are built.
+  if (m_Clicks.Take(message)) return 1;
   switch (message) {
-    case WM_LBUTTONDOWN:
-      m_bLButtonDown = 1;
-      return 1;
-    case WM_LBUTTONUP:
-      if (m_bLButtonDown == 1) m_bLButtonClick = 1, m_bLButtonDown = 0;
-      return 1;
-    case WM_RBUTTONDOWN:
-      m_bRButtonDown = 1;
-      return 1;
-    case WM_RBUTTONUP:
-      if (m_bRButtonDown == 1) m_bRButtonClick = 1, m_bRButtonDown = 0;
-      return 1;
     case WM_MOUSEWHEEL:
       m_KeyCode = static_cast<short>(HIWORD(wParam)) >= 0 ? -100 : -101;
       return handled;

@@ -13,6 +13,7 @@
 
 #include "game/battle/battle_standin.h"
 #include "game/battle/fight_man_data.h"
+#include "game/battle/mouse_clicks.h"
 #include "game/gui/combat/combat_dialog.h"
 #include "game/gui/toolkit/gui_dialog.h"
 #include "platform/win32/win_types.h"
@@ -256,10 +257,7 @@ class CCombatMenu {
   int m_bMouseSelect = 1;
   int m_KeyCode = -1;
   int m_bConfirmInput = 0;
-  int m_bLButtonDown = 0;
-  int m_bLButtonClick = 0;
-  int m_bRButtonDown = 0;
-  int m_bRButtonClick = 0;
+  MouseClicks m_Clicks;
   int m_bCtrlDown = 0;
   RoleManGroupClass* m_pRoleManGroup = nullptr;
   FightManDataClass* m_pFightManData = nullptr;

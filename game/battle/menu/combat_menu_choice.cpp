@@ -183,7 +183,7 @@ void CCombatMenu::StartTargetChoice(int) { SetPage(kPageTarget); }
 void CCombatMenu::ProcessTargetChoice(int, int) {
   // Until the target choice is built it only knows its cancel: Esc or a right click goes back
   // to the page the action came from.
-  if (m_KeyCode != 1 && !m_bRButtonClick) return;
+  if (m_KeyCode != 1 && !m_Clicks.bRButtonClick) return;
   const int nBack = m_ReturnPage == kPageMartialOpen || m_ReturnPage == kPageItemOpen ? m_ReturnPage : kPageCommand;
   m_bReturnPage = 0;
   SelectMenuMode = 0;

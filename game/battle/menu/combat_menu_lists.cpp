@@ -153,7 +153,7 @@ void CCombatMenu::OpenMartialArtList() {
 
 int CCombatMenu::CheckMartialArtPage() {
   if (m_MartialPage.Confirmed) return 1;
-  if (m_bRButtonClick) {
+  if (m_Clicks.bRButtonClick) {
     m_bMouseSelect = 1;
     return 2;
   }
@@ -296,7 +296,7 @@ void CCombatMenu::OpenItemList() {
 
 int CCombatMenu::CheckItemPage() {
   if (m_ItemPage.Confirmed) return 1;
-  if (m_bRButtonClick) {
+  if (m_Clicks.bRButtonClick) {
     m_bMouseSelect = 1;
     return 2;
   }

@@ -106,7 +106,7 @@ int CCombatMenu::NextReadyRole(int* pnRole, int* pnSide) {
 
 void CCombatMenu::ProcessRoleSwitch() {
   if (!FindReadyRole() || m_NowRole == 0) return;
-  if (ProcessHotKeys() || !m_bRButtonClick) return;
+  if (ProcessHotKeys() || !m_Clicks.bRButtonClick) return;
   int nRole = m_NowRole, nSide = m_NowSide;
   if (!NextReadyRole(&nRole, &nSide)) return;
   m_NowRole = nRole, m_NowSide = nSide;
@@ -164,7 +164,7 @@ void CCombatMenu::ChooseRandomAction() {
 }
 
 int CCombatMenu::ProcessShortcutKeys() {
-  if (m_bLButtonClick || m_bRButtonClick) {
+  if (m_Clicks.bLButtonClick || m_Clicks.bRButtonClick) {
     m_bKeyCursor = 0;
     return 0;
   }
