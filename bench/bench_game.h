@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "bench/bench_sample_data.h"
 #include "engine/core/ks_mem_sys.h"
@@ -19,13 +20,15 @@
 namespace bench_sample {
 
 // True when the set was made and entered (its folder in *pFolder) and InitGame succeeded; the
-// test clock then stands at 100000 ms.
+// test clock then stands at 100000 ms. `adjustSet`, when given, changes the set's files first.
 inline bool StartBenchGame(const char* pszSampledataExe, const char* pszName, const char* pszCommandLine,
-                           std::filesystem::path* pFolder) {
+                           std::filesystem::path* pFolder,
+                           const std::function<void(const std::filesystem::path&)>& adjustSet = {}) {
   static int instance;
   setenv("WQ7_HEADLESS", "1", 0);
   *pFolder = EnterFreshSampleDataSet(pszSampledataExe, pszName);
   if (pFolder->empty()) return false;
+  if (adjustSet) adjustSet(*pFolder);
   LoadDesignTable();
   KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
   KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");

@@ -14,10 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench/bench_sample_data.h"
-#include "engine/core/ks_mem_sys.h"
-#include "engine/render/ks_window.h"
-#include "game/core/all_design_file.h"
+#include "bench/bench_game.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
@@ -26,19 +23,15 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/field/people_class.h"
-#include "game/shell/game_init.h"
-#include "game/shell/game_window.h"
 #include "game/workshop/working_house.h"
 #include "game/workshop/working_house_data.h"
 #include "game/workshop/working_house_menu.h"
 #include "platform/win32/win_time.h"
-#include "platform/win32/win_window.h"
 
 namespace {
 
 constexpr int kCompoundBenchRecipes = 2048;
 std::filesystem::path g_CompoundFolder;
-int g_nCompoundInstance;
 CWorkingHouse* g_pCompoundHouse = nullptr;
 bench_sample::RunTiming g_BuildTiming, g_CountTiming;
 long g_nCountSink = 0;
@@ -75,21 +68,13 @@ bool PrepareCompound() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
   ready = 0;
-  setenv("WQ7_HEADLESS", "1", 0);
-  g_CompoundFolder = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "compound_list_bench");
-  if (g_CompoundFolder.empty()) return false;
-  std::ofstream(g_CompoundFolder / "Data" / "Compound.dat", std::ios::binary) << CompoundBenchTable();
-  LoadDesignTable();
-  KSMemCreateHeap(KS_HEAP_STATIC, 16 << 20, 65536, "Static Heap");
-  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
-  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-  KSSetGameEntry(nullptr, GameWndProc);
-  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nCompoundInstance);
-  KSRegisterWindowClass(g_hInstance, nullptr, nullptr, SW_SHOWNORMAL);
-  InstallExitGameWindowHook();
-  SetTestClock(100000);
-  if (!InitGame(g_hInstance, "MAP=1 /w /sWidth=1024 /sHeight=768") || !g_pPeople) return false;
+  const auto writeRecipes = [](const std::filesystem::path& set) {
+    std::ofstream(set / "Data" / "Compound.dat", std::ios::binary) << CompoundBenchTable();
+  };
+  if (!bench_sample::StartBenchGame(WQ7_SAMPLEDATA_EXE, "compound_list_bench", "MAP=1 /w /sWidth=1024 /sHeight=768",
+                                    &g_CompoundFolder, writeRecipes) ||
+      !g_pPeople)
+    return false;
   if (!g_pWorkingHouseProcess || g_pWorkingHouseProcess->GetCompoundCount() != kCompoundBenchRecipes) return false;
   g_pCompoundHouse = static_cast<CWorkingHouse*>(g_pPeople->GetWorkingHouse());
   RoleManGroupClass* pGroup = g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
