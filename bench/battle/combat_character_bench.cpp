@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_world.h"
 #include "engine/core/ks_animation_handles.h"
@@ -98,10 +99,7 @@ BENCHMARK(BM_EngineCharacters)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   delete g_pBenchControl;
   delete g_pCombatKestrel3D;
   g_pCombatKestrel3D = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_world.h"
 #include "engine/core/ks_kind_handles.h"
@@ -141,10 +142,7 @@ BENCHMARK(BM_Handles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   delete g_pKsRcManager;
   g_pKsRcManager = nullptr;
   if (g_WorldID) KSDeleteWorld(g_WorldID);

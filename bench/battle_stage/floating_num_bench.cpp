@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "apps/sampledata/floating_num_files.h"
+#include "bench/bench_main.h"
 #include "bench/bench_world.h"
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_handle.h"
@@ -129,10 +130,7 @@ BENCHMARK(BM_HandlesAlone)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   g_pNumbers.reset();
   if (g_WorldID) KSDeleteWorld(g_WorldID);
   if (!g_Folder.empty()) std::filesystem::remove_all(g_Folder);

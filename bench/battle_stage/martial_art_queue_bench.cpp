@@ -16,6 +16,7 @@
 
 #include "apps/sampledata/floating_num_files.h"
 #include "apps/sampledata/martial_art_edit_file.h"
+#include "bench/bench_main.h"
 #include "bench/bench_world.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/stage/combat_character_control.h"
@@ -133,10 +134,7 @@ BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_pQueueControl) g_pQueueControl->GetMartialArtControl()->ClearAllProgress();
   g_pQueueControl.reset();
   if (!g_QueueFolder.empty()) std::filesystem::remove_all(g_QueueFolder);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "apps/sampledata/collection_table_writer.h"
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "game/battle/fight_area_data.h"
 #include "game/collection/collection_class.h"
@@ -89,10 +90,7 @@ BENCHMARK(BM_EnemyPageAgainstDirectRows)->Unit(benchmark::kMillisecond)->MinTime
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_ShowPage.runs && g_DirectBookRows.runs)
     std::printf("ShowPage (enemies, %d rows) / direct rows: %.2f (%.3f ms / %.3f ms), goal under 1.5\n", g_nBenchRows,
                 g_ShowPage.PerRun() / g_DirectBookRows.PerRun(), g_ShowPage.PerRun() * 1e3,

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/bench_game.h"
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_world.h"
 #include "engine/core/ks_mem_sys.h"
@@ -119,10 +120,7 @@ BENCHMARK(BM_TitleLoadPage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   if (!g_Folder.empty()) std::filesystem::remove_all(g_Folder);
   if (g_MenuFrame.frames && g_LoadPageFrame.frames) {

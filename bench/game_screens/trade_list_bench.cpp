@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "game/core/all_design_file.h"
 #include "game/data/item_bag.h"
@@ -92,10 +93,7 @@ BENCHMARK(BM_SellListAgainstDirectRows)->Unit(benchmark::kMillisecond)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   bench_sample::PrintRatio("MakeSellList / direct rows", g_SellList, g_DirectRows, ", goal under 1.5");
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/bench_game.h"
+#include "bench/bench_main.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
@@ -136,10 +137,7 @@ BENCHMARK(BM_BuildCompoundListAgainstCountsAlone)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   if (!g_CompoundFolder.empty()) std::filesystem::remove_all(g_CompoundFolder);
   bench_sample::PrintRatio("BuildCompoundList / its counts alone", g_BuildTiming, g_CountTiming,

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "bench/bench_game.h"
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_world.h"
 #include "engine/core/ks_mem_sys.h"
@@ -90,10 +91,7 @@ BENCHMARK(BM_WorkshopFrameAgainstBareRender)->Unit(benchmark::kMillisecond)->Min
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   if (!g_WorkshopFolder.empty()) std::filesystem::remove_all(g_WorkshopFolder);
   if (g_WorkshopFrame.frames && g_BareFrame.frames)

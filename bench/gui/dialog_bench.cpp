@@ -12,6 +12,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/bench_main.h"
 #include "game/gui/toolkit/gui_dialog.h"
 #include "platform/d3d9/gl_context.h"  // glFinish
 
@@ -188,10 +189,7 @@ BENCHMARK(BM_Direct)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (!g_Folder.empty()) std::filesystem::remove_all(g_Folder);
   if (g_Dialog.frames && g_Direct.frames)
     std::printf("dialog / direct frame time: %.2f (%.3f ms / %.3f ms)\n", g_Dialog.PerFrame() / g_Direct.PerFrame(),

@@ -17,6 +17,7 @@
 
 #include "apps/sampledata/layout_writer.h"
 #include "base/gfx/screen_layer.h"
+#include "bench/bench_main.h"
 #include "game/gui/layout/dialog_xml_reader.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/toolkit/gui_alloc.h"
@@ -153,10 +154,7 @@ BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (!g_Folder.empty()) std::filesystem::remove_all(g_Folder);
   if (g_Read.reads && g_Parse.reads)
     std::printf("layout of %d controls, %d elements: read %.3f ms, parse alone %.3f ms (walk and build %.0f%%)\n",

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/core/error_log.h"
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "game/core/all_design_file.h"
 #include "game/data/item_bag.h"
@@ -99,10 +100,7 @@ BENCHMARK(BM_FillEquipListBesideBagSort)->Unit(benchmark::kMillisecond)->MinTime
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_EquipList.runs && g_BagSort.runs)
     std::printf("FillEquipList %.3f ms (ItemBagSort alone %.3f ms), goal under 16 ms\n", g_EquipList.PerRun() * 1e3,
                 g_BagSort.PerRun() * 1e3);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/core/error_log.h"
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "game/core/all_design_file.h"
 #include "game/data/item_bag.h"
@@ -114,10 +115,7 @@ BENCHMARK(BM_HotKeyItemListBesideBagSort)->Unit(benchmark::kMillisecond)->MinTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_HotKeyList.runs && g_HotKeyBagSort.runs)
     std::printf("hot-key item list %.3f ms (ItemBagSort alone %.3f ms), goal under 8 ms\n",
                 g_HotKeyList.PerRun() * 1e3, g_HotKeyBagSort.PerRun() * 1e3);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/core/error_log.h"
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "game/core/all_design_file.h"
 #include "game/data/item_bag.h"
@@ -120,10 +121,7 @@ BENCHMARK(BM_MagicBagListWithRecipesBesideWithout)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_MagicBagWithRecipes.runs && g_MagicBagWithout.runs)
     std::printf("item bag list with 2048 recipes %.3f ms (without recipes %.3f ms), goal under 8 ms\n",
                 g_MagicBagWithRecipes.PerRun() * 1e3, g_MagicBagWithout.PerRun() * 1e3);

@@ -17,6 +17,7 @@
 #include "base/gfx/screen_layer.h"
 #include "base/text/fonts.h"
 #include "base/text/text_msg.h"
+#include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_world.h"
 #include "engine/core/ks_kind_handles.h"
@@ -224,10 +225,7 @@ BENCHMARK(BM_Direct)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   g_Menu3D.reset();
   g_pMainText = nullptr;
   g_Text.reset();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/bench_main.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "game/gui/toolkit/gui_alloc.h"
@@ -68,10 +69,7 @@ BENCHMARK(BM_ListOfAPage)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->UseRealT
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
   if (g_Long.frames && g_Page.frames)
     std::printf("1,000 rows / one page frame time: %.1f (%.2f us / %.2f us)\n", g_Long.PerFrame() / g_Page.PerFrame(),
                 g_Long.PerFrame() * 1e6, g_Page.PerFrame() * 1e6);
