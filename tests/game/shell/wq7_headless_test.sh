@@ -2,24 +2,12 @@
 # Runs the game program headless on a copy of the sample data set (WQ7_SAMPLE_DATA_DIR),
 # or on a fresh one when no set is given.
 # Usage: wq7_headless_test.sh <WQ7Zv> <sampledata>
-set -u
-game=$1
-sampledata=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/wq7_sample_game.sh"
 
-if [ -n "${WQ7_SAMPLE_DATA_DIR:-}" ]; then
-  cp -r "$WQ7_SAMPLE_DATA_DIR" "$dir/sample" || fail "no sample data set"
-else
-  "$sampledata" "$dir/sample" >/dev/null || fail "sampledata"
-fi
 # The static objects that exist before the game main are part of the program.
 for object in g_CrashReporter g_CombatDebugTrace g_CombatDebugDialog g_CombatMenuTextStyle g_GuiWindowList; do
   nm -C "$game" | grep -q " $object\$" || fail "no static object $object"
 done
-cp "$game" "$dir/sample/WQ7Zv"
-cd "$dir/sample"
 # Memory tracking on, so that the exit report says whether every tracked block was freed.
 sed -i 's/^MemoryCheck=.*//' Cfg_ZV/System.cfg
 echo "MemoryCheck=ON" >>Cfg_ZV/System.cfg

@@ -4,20 +4,7 @@
 # back byte for byte; a second replay saves the same frames; a bad replay file or frame list
 # is refused with status 1 before the game starts.
 # Usage: wq7_replay_test.sh <WQ7Zv> <sampledata>
-set -u
-game=$1
-sampledata=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-if [ -n "${WQ7_SAMPLE_DATA_DIR:-}" ]; then
-  cp -r "$WQ7_SAMPLE_DATA_DIR" "$dir/sample" || fail "no sample data set"
-else
-  "$sampledata" "$dir/sample" >/dev/null || fail "sampledata"
-fi
-cp "$game" "$dir/sample/WQ7Zv"
-cd "$dir/sample"
+. "$(dirname "$0")/wq7_sample_game.sh"
 
 # 48 frames: Down pressed at frames 30 and 36, Enter held at 42 (the title's menu moves), a
 # mouse move and Caps Lock as the desktop reports them at frame 1.
