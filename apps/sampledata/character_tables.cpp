@@ -46,6 +46,7 @@ const ObjectRow kObjects[] = {
     {33, "\xAB\xB0\xA5\xC1", {10, 3, 0, 33}},                                                              // townsman
     {34, "\xAC\x44\xA4\xF4\xAA\xBA", {10, 4, 0, 34}},                                                      // water carrier
     {35, "\xA4\x70\xAB\xC4", {10, 5, 0, 35}},                                                              // child
+    {36, "\xA4\x75\xA7\x7B\xA4\xA7\xAA\xF9", {10, 6, 0, 36}},                                              // the workshop's door ("工坊之門")
     {40, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 200, 1, 1, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},           // chest: money, salves, red stone
     {41, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 0, 12, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}},           // chest: lock level 2
     {42, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 500, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 10}},         // chest: key item 10

@@ -31,11 +31,13 @@ constexpr char kTalkHm[] = "\xB6\xE2\xA1\x43";  // Hm.
 // The boss fight's talks (the battle dialog file is map 1's, default data 90).
 constexpr char kTalkBossOpening[] = "\xAC\xDD\xA7\xDA\xAA\xBA\xBC\x46\xAE\x60\xA1\x49";  // See how strong I am!
 constexpr char kTalkBossCalls[] = "\xA8\xD3\xA4\x48\xB0\xDA\xA1\x49";                 // Guards, to me!
+constexpr char kTalkWorkshopDoor[] = "\xB1\xC0\xAA\xF9\xB6\x69\xA4\x4A\xA4\x75\xA7\x7B\xA7\x61\xA1\x43";  // Push the door, into the workshop.
 constexpr char kNarrateChapter[] = "\xB2\xC4\xA4\x40\xB3\xB9";                             // Chapter one
 constexpr char kNarrateStorm[] = "\xAD\xB7\xB0\x5F\xB6\xB3\xB4\xE9*\xA6\xBF\xB4\xF2\xA6\x41\xB0\x5F";  // Wind rises * the world stirs again
 
 constexpr int kTalkSpeakerStoryteller = 4;  // object default record 904
 constexpr int kTalkShopBoy = 30, kTalkDoctorMan = 31, kTalkGuardMan = 32;
+constexpr int kTalkWorkshopDoorMan = 36;
 constexpr int kTalkSound = 5;
 
 TalkLineSpec TalkLine(int speaker, int head, const char* text, std::vector<int> next = {}) {
@@ -60,7 +62,11 @@ std::string MapOneDialogs() {
   // Dialogs 3 and 4: the boss fight's talks (its talk script names them).
   const TalkDialogSpec bossOpening{0, {TalkLine(0, 0, kTalkBossOpening)}};
   const TalkDialogSpec bossCalls{0, {TalkLine(0, 0, kTalkBossCalls)}};
-  return DialogFileBytes("WQ7 Dialog", {{shop, doctor, bossOpening, bossCalls}});
+  // Dialog 5: the workshop's door, whose line enters the workshop (field command 951).
+  TalkLineSpec enter = TalkLine(0, 0, kTalkWorkshopDoor);
+  enter.nCommand = 951;
+  const TalkDialogSpec door{kTalkWorkshopDoorMan, {enter}};
+  return DialogFileBytes("WQ7 Dialog", {{shop, doctor, bossOpening, bossCalls, door}});
 }
 
 std::string MapTwoDialogs() {

@@ -1,7 +1,8 @@
 // The NPC schedule files of the sample set, for both editions: on map 1 a townsman walking two
 // steps and back (to talk to), chest 40, a herb that grows again (object 43), a child who
 // appears once the story event's flag 305 is set and runs a short story (auto dialog, camera
-// move, a gift to confirm, darkness) and ore chest 41 (lock level 2); on map 2 the guard and
+// move, a gift to confirm, darkness), ore chest 41 (lock level 2) and the workshop's door
+// (man 36, whose talk enters the workshop); on map 2 the guard and
 // chest 41.
 #include <string>
 
@@ -54,7 +55,9 @@ void WriteScheduleFiles(SampleDataSet& set) {
                         ScheduleSampleEntry(43, kScheduleHerb | kScheduleObject, 250, 200, 0, 311),
                         child,
                         // An ore chest whose lock needs ability level 2.
-                        ScheduleSampleEntry(41, kScheduleChest | kScheduleObject | kScheduleOre, 200, 400, 0, 313)}});
+                        ScheduleSampleEntry(41, kScheduleChest | kScheduleObject | kScheduleOre, 200, 400, 0, 313),
+                        // The workshop's door: its talk enters the workshop.
+                        ScheduleSampleEntry(36, kSchedulePerson | kScheduleTalk, 1100, 200)}});
   const std::string mapTwo = sampledata::ScheduleFileBytes(
       "WQ7 Schedule", {{ScheduleSampleEntry(32, kSchedulePerson, 200, 240),
                         ScheduleSampleEntry(41, kScheduleChest | kScheduleObject, 500, 100, 0, 312)}});

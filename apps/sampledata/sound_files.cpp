@@ -1,5 +1,5 @@
 // The sound bank (every sound id 1..3000 names one of eight short generated tones), the music
-// list and three music tracks (one WAV, two MP3 encoded with LAME), all generated here.
+// list and four music tracks (two WAV, two MP3 encoded with LAME), all generated here.
 #include <lame/lame.h>
 
 #include <cmath>
@@ -95,11 +95,15 @@ std::string SoundBank() {
 void WriteSoundFiles(SampleDataSet& set) {
   set.WriteFile("Sound\\Sound.bin", SoundBank());
 
-  // Music list: 40-byte ID text, track count, then the names one after another.
-  const char* const names[] = {"Title.wav", "Field.mp3", "Battle.mp3"};
+  // Music list: 40-byte ID text, track count, then the names one after another. Tracks 1..3
+  // are the title's, the field's and the battle's; 4..16 play the field's piece again; 17 is
+  // the workshop's.
+  std::vector<const char*> names = {"Title.wav", "Field.mp3", "Battle.mp3"};
+  names.resize(16, "Field.mp3");
+  names.push_back("Workshop.wav");
   std::string list(kMusicListIdSize, '\0');
   list.replace(0, kSampleMusicListId.size(), kSampleMusicListId);
-  PutLe32(list, 3);
+  PutLe32(list, static_cast<std::uint32_t>(names.size()));
   for (const char* name : names) {
     list += name;
     list.push_back('\0');
@@ -109,4 +113,5 @@ void WriteSoundFiles(SampleDataSet& set) {
   set.WriteFile("Music\\Title.wav", MonoWav(Tone(kRate * 2, {261.63, 329.63, 392.0}, 8000)));
   set.WriteFile("Music\\Field.mp3", Mp3(Tone(kRate * 3, {293.66, 440.0}, 8000)));
   set.WriteFile("Music\\Battle.mp3", Mp3(Tone(kRate * 2, {196.0, 233.08, 293.66}, 10000)));
+  set.WriteFile("Music\\Workshop.wav", MonoWav(Tone(kRate, {349.23, 440.0, 523.25}, 6000)));
 }

@@ -672,21 +672,23 @@ void WriteWorkshopFiles(SampleDataSet& set) {
     set.WriteFile(std::string("Data\\Characters\\lead_npc\\") + role + "\\map\\" + role + "_map.BWC",
                   SampleFieldFigureBytes());
   set.WriteFile("Data\\Fx\\Scene_effect\\working_house.cfx", kWorkshopEffect);
-  // The effect's texture path is the folder above its file's folder.
+  // The effect names its texture alone: it is found in the scene's texture folder.
   const std::string glow = TgaImage(32, 32, [](int x, int y) {
     const float dx = (static_cast<float>(x) - 15.5f) / 16, dy = (static_cast<float>(y) - 15.5f) / 16;
     const float d = std::fmin(1.0f, std::sqrt(dx * dx + dy * dy));
     const auto level = [&](float peak) { return static_cast<uint32_t>(peak * (1 - d)) & 0xFF; };
     return 0xFF000000u | level(255) << 16 | level(220) << 8 | level(120);
   });
-  set.WriteFile("Data\\Fx\\wh_glow.tga", glow);
+  set.WriteFile("Data\\Scene\\wh_glow.tga", glow);
   // Dialog table 52: the keeper's greeting, then a line that opens the Immortal menu (950).
+  // The speaker is named by its record (the storyteller's): the workshop's talk places its text
+  // by the speaker's own record, without the field's mapping of speakers 1..9.
   TalkLineSpec greet;
-  greet.nSpeaker = 4;
+  greet.nSpeaker = 904;
   greet.text = "\xC5\x77\xAA\xEF\xA5\xFA\xC1\x7B\xA4\x75\xA7\x40\xA9\xD0\xA1\x43";  // Welcome to the workshop.
   greet.nNext[0] = 2;
   TalkLineSpec charm;
-  charm.nSpeaker = 4;
+  charm.nSpeaker = 904;
   charm.text = "\xA8\xD3\xAC\xDD\xAC\xDD\xA5\xAE\xC5\x40\xA8\xAD\xA7\x61\xA1\x43";  // Come and see the charms.
   charm.nCommand = 950;
   const std::string talk = DialogFileBytes("WQ7 Dialog", {{TalkDialogSpec{1, {greet, charm}}}});

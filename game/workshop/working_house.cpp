@@ -176,6 +176,9 @@ void CWorkingHouse::EnterWorkingHouse(int nHow) {
 
 void CWorkingHouse::EndTalkToImmortal() {
   if (m_pDialog) m_pDialog->End();
+  // The talk is over as when it ends by itself: entered by the door's command, the idle state
+  // would otherwise start it again after every visit of the menu, and the player never leaves.
+  m_nHow = 0;
   WorkingHouseJoystick(kWHJoySetMenu);
   m_nState = WHS_IMMORTAL_OPEN;
   ResetInput(1);

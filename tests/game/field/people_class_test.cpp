@@ -44,7 +44,7 @@ class FieldPeopleTest : public GameFixture {
     // The lead stands where a man is made (the tests' boxes keep clear of it).
     if (ManClass* pLead = People().GetLeadRole()) pLead->SetPosition(400, 300);
     People().GetSchedule()->LoadMapSchedule(1);
-    ASSERT_EQ(People().GetSchedule()->GetEntryCount(0), 5);
+    ASSERT_EQ(People().GetSchedule()->GetEntryCount(0), 6);  // five people and objects, then the workshop door
   }
   static PeopleClass& People() { return *g_pPeople; }
   // A record of the id and kind bits with one step at (x, y).

@@ -1,5 +1,6 @@
 // The sample data set's schedule files read through the schedule: both editions hold map 1's
-// walker, chest 40, the herb and the child behind the map event's flag, and map 2's guard and
+// walker, chest 40, the herb, the child behind the map event's flag, the ore chest and the
+// workshop's door, and map 2's guard and
 // chest 41.
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
     ScheduleClass schedule;
     schedule.LoadMapSchedule(1);
     ASSERT_EQ(schedule.GetMapId(), 1);
-    ASSERT_EQ(schedule.GetEntryCount(0), 5);
+    ASSERT_EQ(schedule.GetEntryCount(0), 6);
     const ScheduleDataStruct* walker = schedule.GetEntry(0, 1);
     EXPECT_EQ(walker->nKindBits & kScheduleKindPerson, kScheduleKindPerson);
     ASSERT_EQ(walker->nStepCount, 2);
@@ -53,6 +54,7 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
     EXPECT_EQ(schedule.GetEntry(0, 4)->nWord1, 305) << "the child waits for the story event's flag";
     EXPECT_EQ(schedule.GetEntry(0, 5)->nId, 41);
     EXPECT_TRUE(schedule.GetEntry(0, 5)->nKindBits & kScheduleKindOre) << "an ore chest";
+    EXPECT_EQ(schedule.GetEntry(0, 6)->nId, 36) << "the workshop's door";
     schedule.LoadMapSchedule(2);
     ASSERT_EQ(schedule.GetEntryCount(0), 2);
     EXPECT_EQ(schedule.GetEntry(0, 1)->nId, 32);
