@@ -111,12 +111,7 @@ void StartVideoTest() {
 
 void ToggleTestManMode() {
   if (g_DebugFlags & kDebugTestMan) {
-    if (g_DebugTestMan.pMan) {
-      UntrackMemory(g_DebugTestMan.pMan);
-      delete g_DebugTestMan.pMan;
-      g_DebugTestMan.pMan = nullptr;
-    }
-    g_DebugFlags &= ~kDebugTestMan;
+    ReleaseTestMan();
     return;
   }
   int nStart = 0, nDelay = 0;
@@ -138,9 +133,15 @@ void ProcessTestMan() {
   if (!(g_DebugFlags & kDebugTestMan) || !g_DebugTestMan.pMan) return;
   if (g_DebugTestMan.pMan->RunImageTest(&g_DebugTestMan.Test)) return;
   // Past the last image: the step cleared bit 9; the character goes.
-  UntrackMemory(g_DebugTestMan.pMan);
-  delete g_DebugTestMan.pMan;
-  g_DebugTestMan.pMan = nullptr;
+  ReleaseTestMan();
+}
+
+void ReleaseTestMan() {
+  if (g_DebugTestMan.pMan) {
+    UntrackMemory(g_DebugTestMan.pMan);
+    delete g_DebugTestMan.pMan;
+    g_DebugTestMan.pMan = nullptr;
+  }
   g_DebugFlags &= ~kDebugTestMan;
 }
 

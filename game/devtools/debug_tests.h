@@ -44,6 +44,8 @@ void StartVideoTest();
 void ToggleTestManMode();
 // The test character's frame step (the field's step after its main layer while bit 9 is set).
 void ProcessTestMan();
+// The test character deleted and its bit cleared (also at the game's end, before the field goes).
+void ReleaseTestMan();
 // The video and test-character words back to 0; the character is forgotten, not deleted (it
 // belongs to the debug-state reset, as the shell's reset does).
 void ResetDebugTestState();

@@ -20,6 +20,7 @@
 #include "game/core/gui_mouse.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
+#include "game/devtools/debug_tests.h"
 #include "game/field/people_class.h"
 #include "game/field/route_finder.h"
 #include "game/field3d/facial_data.h"
@@ -179,6 +180,7 @@ void OnDestroy() {
   CombatMenuRcOnDestroyDevice();
   if (g_pFullScreenEffect) g_pFullScreenEffect->OnLostDevice();
   if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->Release2DObjects();
+  ReleaseTestMan();  // it stands on the field's map
   ReleaseGameObjects();
   TraceStep("KSDeleteAllWorldWindows");
   KSDeleteAllWorldWindows();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text/fonts.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/core/game_links.h"
@@ -17,6 +18,7 @@
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/event_class.h"
+#include "game/data/man_data.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
@@ -190,6 +192,50 @@ TEST_F(DebugEditorsTest, PartyEditorAddsMoneyUpToTheCapAndLevelOneModeHidesItsKe
   EXPECT_EQ(pGroup->GetPlayerMoney(), 5);
   EXPECT_EQ(roles[0]->GetRoleData()->nMaxHP, 9999);
   EXPECT_EQ(roles[0]->GetRoleData()->nHP, 9999);
+}
+
+TEST_F(DebugEditorsTest, RoleLevelStopsAtTheTablesTopLevel) {
+  const std::vector<RoleManClass*> roles = BuildDebugRoleList();
+  ASSERT_FALSE(roles.empty());
+  ASSERT_NE(g_pManDataClass, nullptr);
+  const int nTop = g_pManDataClass->GetMaxLevel();
+  ASSERT_GT(nTop, 1);
+  ASSERT_LT(nTop, 99);
+  ASSERT_LT(roles[0]->GetRoleData()->nLevel, nTop);
+  PressFieldKey(VK_F9, {DevKey('H'), DevKey('Q'), DevKeys("99"), DevKey(VK_RETURN)});
+  EXPECT_EQ(roles[0]->GetRoleData()->nLevel, nTop);
+}
+
+TEST_F(DebugOptionPagesTest, FontChooserChangesTheDialogSlotsFaceAndRefusesAFaceOutsideTheList) {
+  ASSERT_NE(g_pFonts, nullptr);
+  const int nFaces = g_pFonts->GetFaceCount();
+  ASSERT_EQ(nFaces, 16) << "the sample set's last face differs from the others";
+  auto face = [] {
+    D3DXFONT_DESCA desc{};
+    ID3DXFont* pFont = g_pFonts->GetSlotFont(4);
+    return pFont && SUCCEEDED(pFont->GetDescA(&desc)) ? std::string(desc.FaceName) : std::string();
+  };
+  const std::string before = face();
+  const std::string last = g_pFonts->GetFaceName(16);
+  ASSERT_NE(before, last);
+  // A face past the list changes nothing; face 16 is taken; the page stays open for both.
+  PressFieldKey(VK_F10, {DevKey('V'), DevKeys("17"), DevKey(VK_RETURN), [&] { EXPECT_EQ(face(), before); },
+                         DevKey('V'), DevKeys("16"), DevKey(VK_RETURN)});
+  EXPECT_EQ(face(), last);
+  EXPECT_EQ(g_nDevPageEscapes, 1) << "only the page's own Esc";
+}
+
+TEST_F(DebugRunTestsTest, TheTestCharacterTurnedOffAndOnAgainStartsAtItsFirstImage) {
+  PressFieldKey(VK_F10, {DevKey('N'), DevKeys("2"), DevKey(VK_RETURN), DevKeys("1"), DevKey(VK_RETURN)});
+  ASSERT_TRUE(g_DebugFlags & kDebugTestMan);
+  EXPECT_EQ(g_DebugTestMan.Test.nImageID, 2);
+  g_DebugTestMan.Test.nImageID = 5;  // as after three images shown
+  PressFieldKey(VK_F10, {DevKey('N')});
+  EXPECT_FALSE(g_DebugFlags & kDebugTestMan);
+  EXPECT_EQ(g_DebugTestMan.pMan, nullptr);
+  PressFieldKey(VK_F10, {DevKey('N'), DevKeys("2"), DevKey(VK_RETURN), DevKeys("1"), DevKey(VK_RETURN)});
+  ASSERT_TRUE(g_DebugFlags & kDebugTestMan);
+  EXPECT_EQ(g_DebugTestMan.Test.nImageID, 2) << "the first image again";
 }
 
 TEST_F(DebugRunTestsTest, MapTestChangesMapEveryFrameWithNoDelayAndStopsAfterTheLast) {
