@@ -12,8 +12,11 @@
 #include "engine/render/ks_window.h"
 #include "game/core/all_design_file.h"
 #include "game/core/shell_globals.h"
+#include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
 #include "game/shell/game_window.h"
+#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
@@ -40,6 +43,16 @@ inline bool StartBenchGame(const char* pszSampledataExe, const char* pszName, co
   InstallExitGameWindowHook();
   SetTestClock(100000);
   return InitGame(g_hInstance, pszCommandLine) != 0;
+}
+
+// One game frame as the main loop runs it (queued messages, then the frame) 33 ms of test clock
+// after the last, so that every paced frame draws; glFinish makes the drawing count.
+inline void RunBenchGameFrame() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  AdvanceTestClock(33);
+  ProcessGameFrame();
+  glFinish();
 }
 
 }  // namespace bench_sample

@@ -19,8 +19,6 @@
 #include "game/devtools/debug_messages.h"
 #include "game/field/people_class.h"
 #include "game/shell/game_frame.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
-#include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
@@ -48,14 +46,6 @@ bool PrepareOverlayGame() {
   return true;
 }
 
-void OverlayGameFrame() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  AdvanceTestClock(33);
-  ProcessGameFrame();
-  glFinish();
-}
-
 void RunFrames(benchmark::State& state, RunTiming& timing, std::uint32_t dwShowFlags) {
   if (!PrepareOverlayGame()) {
     state.SkipWithError("the game did not start headless on the sample data");
@@ -70,7 +60,7 @@ void RunFrames(benchmark::State& state, RunTiming& timing, std::uint32_t dwShowF
   }
   for (auto _ : state) {
     const double cpu = CpuSeconds();
-    OverlayGameFrame();
+    bench_sample::RunBenchGameFrame();
     timing.seconds += CpuSeconds() - cpu;
     ++timing.runs;
   }

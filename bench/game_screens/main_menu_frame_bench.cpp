@@ -29,10 +29,8 @@
 #include "game/shell/game_init.h"
 #include "game/shell/game_window.h"
 #include "game/title/start_menu_select.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
-#include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
@@ -63,21 +61,11 @@ bool Prepare() {
   return true;
 }
 
-// One game frame as the main loop runs it (queued messages, then the frame), 33 ms of test
-// clock after the last, so that the title's 30 ms pacing lets every frame draw.
-void GameFrame() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  AdvanceTestClock(33);
-  ProcessGameFrame();
-  glFinish();
-}
-
 void Run(benchmark::State& state, Timing& timing) {
   for (auto _ : state) {
     const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
-    GameFrame();
+    bench_sample::RunBenchGameFrame();
     timing.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     timing.cpuSeconds += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
     timing.threadSeconds += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
@@ -104,9 +92,9 @@ void BM_TitleLoadPage(benchmark::State& state) {
   }
   // The title's choices (a key skips its attract video), then its load page.
   EnterTitle(0);
-  GameFrame();
+  bench_sample::RunBenchGameFrame();
   ScriptKeyPress(VK_SHIFT);
-  for (int i = 0; i < 3; ++i) GameFrame();
+  for (int i = 0; i < 3; ++i) bench_sample::RunBenchGameFrame();
   if (g_pStartMenuSelect->IsAttractVideo()) state.SkipWithError("the title stays in its attract video");
   g_pMainMenuSelect->OpenTitleLoad(0, 0, 0, 0);
   g_pStartMenuSelect->SetSubScreen(kTitleLoad);
