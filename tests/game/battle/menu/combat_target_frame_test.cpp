@@ -16,7 +16,10 @@
 #include "game/battle/stage/combat_character.h"
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/martial_art_control.h"
+#include "engine/core/ks_viewport_handle.h"
+#include "game/battle/stage/combat_kestrel3d.h"
 #include "game/core/game_state.h"
+#include "game/core/gui_mouse.h"
 #include "game/core/shell_globals.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
@@ -62,6 +65,18 @@ class TargetChoiceFrameTest : public GameFixture {
     for (int i = 0; i < 10 && g_pCombatMenu->GetNowRole() == 0; ++i) Frame();
     ASSERT_EQ(g_pCombatMenu->GetNowRole(), 1);
     for (int i = 0; i < 10; ++i) Frame();
+  }
+  // Puts the mouse over the middle of the enemy's model on slot s and runs a picking cycle.
+  void HoverOver(int nSlot) {
+    CVector3 at;
+    ASSERT_NE(EnemyOn(nSlot), nullptr);
+    ASSERT_TRUE(EnemyOn(nSlot)->GetCentrePosition(&at, 0));
+    KsViewportHandle viewport;
+    viewport.SetID(g_pCombatKestrel3D->GetViewportID());
+    float screen[3] = {};
+    viewport.ProjectPoint(g_pCombatKestrel3D->GetCameraID(), &at.x, screen, 2, 0);
+    g_pGuiMouse->SetCursorPos(static_cast<int>(screen[0]), static_cast<int>(screen[1]));
+    for (int i = 0; i < 6; ++i) Frame();
   }
   static int MenuPage() { return g_pCombat->GetCombatInfo()->nMenuStep; }
   static CombatCharacter* EnemyOn(int nSlot) { return g_pCombat->GetCharacterControl()->FindCharacter(nSlot, 1); }
@@ -111,6 +126,42 @@ TEST_F(TargetChoiceFrameTest, ArrowsWalkTheGlowOverTheFrontEnemiesAndEnterQueues
   EXPECT_EQ(EnemyOn(7)->IsGlowing(), 0);
   EXPECT_EQ(MenuPage(), kPageCommandBegin);
   EXPECT_EQ(g_pCombat->GetPlayerTeam()->Man[0].nState, 0);
+}
+
+TEST_F(TargetChoiceFrameTest, TheMouseOverAnEnemysModelMovesTheCursorAndAPressConfirms) {
+  StartBattleWithReadyHero();
+  ASSERT_NE(g_pGuiMouse, nullptr);
+  g_GameState.BattleCameraSwitch = 1;  // picking by the models' skins
+  PostMessageA(g_hMainWnd, WM_CHAR, 'a', 0);
+  Frame();
+  Frame();
+  ASSERT_EQ(MenuPage(), kPageTarget);
+  ASSERT_EQ(g_pCombatMenu->m_TargetSlot, 6);
+  HoverOver(8);
+  EXPECT_EQ(g_pCombatMenu->m_TargetSlot, 8);
+  EXPECT_EQ(g_pCombatMenu->m_bMouseSelect, 1) << "no key touched the choice";
+  EXPECT_EQ(EnemyOn(8)->IsGlowing(), 1);
+  EXPECT_EQ(EnemyOn(6)->IsGlowing(), 0);
+  ExpectStage("target_mouse_slot8.png");
+  // An enemy out of the battle stands on a slot that cannot be chosen: the cursor stays.
+  FightManStruct* pOut = nullptr;
+  for (int i = 0; i < g_pCombat->GetFightManData()->GetEnemyTeam()->nCount; ++i)
+    if (g_pCombat->GetFightManData()->GetEnemyTeam()->nPosition[i] == 7) pOut = &g_pCombat->GetFightManData()->GetEnemyTeam()->Man[i];
+  ASSERT_NE(pOut, nullptr);
+  pOut->nState = 2;
+  HoverOver(7);
+  EXPECT_EQ(g_pCombatMenu->m_TargetSlot, 8);
+  EXPECT_EQ(EnemyOn(7)->IsGlowing(), 0);
+  EXPECT_EQ(MenuPage(), kPageTarget);
+  pOut->nState = 0;
+  HoverOver(6);
+  ASSERT_EQ(g_pCombatMenu->m_TargetSlot, 6);
+  const int nBusy = g_pCombat->GetMartialArtControl()->GetBusyCount();
+  PostMessageA(g_hMainWnd, WM_LBUTTONDOWN, 0, 0);
+  Frame();
+  EXPECT_EQ(g_pCombat->GetMartialArtControl()->GetBusyCount(), nBusy + 1) << "the press confirmed";
+  EXPECT_EQ(MenuPage(), kPageCommandBegin);
+  EXPECT_EQ(EnemyOn(6)->IsGlowing(), 0);
 }
 
 }  // namespace
