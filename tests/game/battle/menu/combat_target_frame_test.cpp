@@ -31,15 +31,15 @@
 namespace wq7::test {
 namespace {
 
-class TargetChoiceFrameTest : public GameFixture {
+class TargetChoiceTestOnStage : public GameFixture {
  protected:
-  TargetChoiceFrameTest() {
+  TargetChoiceTestOnStage() {
     CombatClass::ResetRunState();
     CCombatMenu::ResetRunState();
     SetTestClock(500000);
     FixRandomSeed(kTargetFrameSeed);
   }
-  ~TargetChoiceFrameTest() override {
+  ~TargetChoiceTestOnStage() override {
     g_DebugFlags = 0;
     ClearFixedRandomSeed();
     ClearTestClock();
@@ -97,7 +97,7 @@ class TargetChoiceFrameTest : public GameFixture {
   }
 };
 
-TEST_F(TargetChoiceFrameTest, ArrowsWalkTheGlowOverTheFrontEnemiesAndEnterQueuesTheAttack) {
+TEST_F(TargetChoiceTestOnStage, ArrowsWalkTheGlowOverTheFrontEnemiesAndEnterQueuesTheAttack) {
   StartBattleWithReadyHero();
   ASSERT_EQ(MenuPage(), kPageCommand);
   PostMessageA(g_hMainWnd, WM_CHAR, 'a', 0);
@@ -128,7 +128,7 @@ TEST_F(TargetChoiceFrameTest, ArrowsWalkTheGlowOverTheFrontEnemiesAndEnterQueues
   EXPECT_EQ(g_pCombat->GetPlayerTeam()->Man[0].nState, 0);
 }
 
-TEST_F(TargetChoiceFrameTest, TheMouseOverAnEnemysModelMovesTheCursorAndAPressConfirms) {
+TEST_F(TargetChoiceTestOnStage, TheMouseOverAnEnemysModelMovesTheCursorAndAPressConfirms) {
   StartBattleWithReadyHero();
   ASSERT_NE(g_pGuiMouse, nullptr);
   g_GameState.BattleCameraSwitch = 1;  // picking by the models' skins
