@@ -186,6 +186,22 @@ const ItemRow kItems[] = {
 };
 constexpr int kItemCount = 520;
 
+// Words 22 and 23 of the battle items that have them: the performance played and the target
+// pattern (the others act on their user, pattern 0): a salve for one standing player in front,
+// a bomb for a 3 x 2 block, the revive incense for one fallen player, the thunder bomb for one
+// enemy anywhere, the two party-wide restores, and a smoke that lands on a random side.
+struct ItemBattleUse {
+  int id, performance, pattern;
+};
+constexpr ItemBattleUse kItemBattleUses[] = {{1, 1, 34},   {52, 3, 8},   {130, 1, 50}, {131, 3, 17},
+                                             {56, 1, 66},  {57, 1, 66},  {58, 1, 67}};
+
+const ItemBattleUse* FindItemBattleUse(int id) {
+  for (const ItemBattleUse& u : kItemBattleUses)
+    if (u.id == id) return &u;
+  return nullptr;
+}
+
 // Break rates (record word 6) of the items that have one.
 struct ItemBreakRate {
   int id, rate;
@@ -282,7 +298,8 @@ std::string ItemFile() {
     const bool bSure = r->type == 19 && (r->effect == 5 || r->effect == 10);
     b.I32(r->hp).I32(r->mp).I32(r->power).I32(0).I32(0).I32(r->defend).I32(r->speed).I32(bSure ? -1 : 0);
     b.I32(r->price).I32(ItemSpiritValueOf(r->id, r->type)).I32(r->useBy).I32(r->effect).I32(r->effectValue).I32(r->usePlace);
-    for (int i = 0; i < 5; ++i) b.I32(0);
+    const ItemBattleUse* use = FindItemBattleUse(r->id);
+    b.I32(0).I32(use ? use->performance : 0).I32(use ? use->pattern : 0).I32(0).I32(0);
     b.I32(r->style).I32(r->type == 11 ? 1 : 0).I32(r->cells);
   }
   return b.str();

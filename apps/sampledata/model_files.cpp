@@ -122,6 +122,17 @@ ChunkBytes HouseChunksPlaced(const float* q, const float* p0, const float* p1) {
   return file.End();
 }
 
+// The battle's selection dummy: a still box about a combatant's size (it has no motion, so it
+// stays where the battle puts it); the mouse picks the formation slots by it.
+ChunkBytes SelectionDummyChunks() {
+  ChunkBytes matrix, file;
+  for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f}) matrix.F32(v);
+  file.Chunk(1, 0, ObjectRecordHead("seldumy", 1));
+  file.Chunk(25, 0, Element(Box(-30, -30, 0, 30, 30, 100), "dummy", "stone"));
+  file.Chunk(22, 0, matrix);
+  return file.End();
+}
+
 ChunkBytes HouseChunks() {
   const float q[4] = {1, 0, 0, 0}, p0[3] = {0, 0, 0}, p1[3] = {0, 0.2f, 0};
   return HouseChunksPlaced(q, p0, p1);
@@ -268,8 +279,7 @@ void WriteStageModels(SampleDataSet& set, const std::string& folder, float scale
 
 void WriteModelFiles(SampleDataSet& set) {
   set.WriteFile("Model\\house.qv4", HouseChunks().str());
-  // The battle's selection dummy: any binary model serves, the battle keeps it hidden.
-  set.WriteFile("Data\\Combat\\SelDumy\\SelDumy.bw3", HouseChunks().str());
+  set.WriteFile("Data\\Combat\\SelDumy\\SelDumy.bw3", SelectionDummyChunks().str());
   // The combatants' shadow: placed out of sight until a combatant takes it.
   set.WriteFile("Data\\shadow\\shadow\\shadow.BW3", HouseChunks().str());
   set.WriteFile("Model\\crate.qv3", Crate());

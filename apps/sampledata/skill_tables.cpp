@@ -117,6 +117,9 @@ const ArtRow kArts[] = {
     {"\xA7\x6C\xAC\x50\xA4\x6A\xAA\x6B", 1, 0, 0, 9, 2, 20, 0, 300, 0, 50, 0, 90},   // star-absorbing art
     {"\xA4\xAD\xAC\x72\xB4\x78", 2, 0, 0, 9, 2, 12, 0, 5, 60, 20, 3, 90},              // five-poison palm
     {"\xA7\xAE\xA4\xE2\xAA\xC5\xAA\xC5", 74, 0, 0, 0, 7, 10, 0, 0, 0, 10, 0, -1},     // empty hands
+    // A charged art: it waits two full gauges (word 6) in its user's slot, then strikes one
+    // front enemy at 150 % a level (word 8).
+    {"\xBB\x57\xAB\x6C\xA4\x40\xC0\xBB", 51, 150, 0, 0, 1, 15, 16, 2, 0, 100},  // charged blow
 };
 
 const std::vector<const char*> kMasters = {"\xA4\xD6\xAA\x4C", "\xAA\x5A\xB7\xED", "\xAE\x6F\xD8\xDD"};

@@ -237,7 +237,9 @@ void CCombatMenu::InitCombat(CombatClass* pCombat) {
 
 void CCombatMenu::ReleaseCombat() {
   // The hot-key bar, status panels, level-up window, yells and markers release here once
-  // they are built; the battle's pointers are forgotten with the battle.
+  // they are built; the battle's pointers are forgotten with the battle, and so is the
+  // highlighted character, which goes with the battle's characters.
+  ForgetHighlightedCharacter();
   m_pCombatInfo = nullptr;
   m_NowSide = m_NowRole = 0;
 }

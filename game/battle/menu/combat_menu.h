@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "platform/win32/win_types.h"
 
 class CombatClass;
+class CombatCharacter;
 class CombatControlClass;
+class CombatMarker;
 class CombatKestrel3D;
 class CombatCharacterControl;
 class CombatCameraControl;
@@ -39,6 +42,21 @@ struct MetierRecordStruct;
 struct RoleDataStruct;
 
 constexpr int kCombatMenuListMax = 800;
+
+// The marks of a target choice handed to the marker object: four lists, each a count and 25
+// formation slots (player-side covered slots, player-side choices, enemy-side covered slots,
+// enemy-side choices).
+struct TargetMarkList {
+  std::int32_t nPlayerAreaCount;
+  std::int32_t PlayerArea[25];
+  std::int32_t nPlayerChoiceCount;
+  std::int32_t PlayerChoice[25];
+  std::int32_t nEnemyAreaCount;
+  std::int32_t EnemyArea[25];
+  std::int32_t nEnemyChoiceCount;
+  std::int32_t EnemyChoice[25];
+};
+static_assert(sizeof(TargetMarkList) == 4 * 26 * 4);
 
 // One list of the menu (the acting role's martial arts, or the party's battle items).
 struct CombatMenuList {
@@ -183,13 +201,68 @@ class CCombatMenu {
   void ChooseItem(int nItemID);
   void ApplyItemPatternOverride(int* pnPattern);
 
-  // ---- Steps of parts built later (target choice, submission, hot keys, status panels, the
-  // end pages): each is a named step; those that decide nothing do nothing yet. ----
+  // ---- Steps of parts built later (hot keys, status panels, the end pages): each is a named
+  // step; those that decide nothing do nothing yet. The target choice and the submission
+  // (pages 13 and 14) are below. ----
   void ClearAction();
   void SetProgressData(int bKeepGauge, int nOwnerActor);
   void SubmitAction();
   void StartTargetChoice(int bAuto);
   void ProcessTargetChoice(int bAuto, int nMode);
+
+  // ---- Target areas and anchors (combat_target_areas.cpp) ----
+  // Side 1 enemies, 0 players (the area operations' coding); slot 1-based.
+  int IsSlotTaken(int nSlot, int nSide);
+  int IsEnemyChoosable(int nSlot);
+  int IsPlayerChoosable(int nSlot);
+  // Side 1 enemies (5 columns), 0 players (3 columns); any other side answers 0.
+  int IsFrontSlot(int nSlot, int nSide, int w, int h);
+  void SetTargetArea(int w, int h, int nSide);
+  void InitTargetChoice();
+  void ChooseAnyEnemy();
+  void ChooseFrontEnemyArea(int w, int h);
+  void ChooseEnemyArea(int w, int h);
+  void ChooseAnyPlayer();
+  void ChooseFrontPlayerArea(int w, int h);
+  void ChoosePlayerArea(int w, int h);
+  static void SortTargetChoice(int* pList, int nCount);
+
+  // ---- Target choice (combat_target_choice.cpp) ----
+  void RunTargetChoice(int bAuto, int bConfused);
+  int StepTargetChoice(int bAuto, int bConfused);
+  void AutoChooseTarget(int* pChosen, int bAuto, int bConfused);
+  int TargetChoiceByKey(int* pMoved, int* pChosen);
+  bool PrevTargetSlot();
+  bool NextTargetSlot();
+  int TargetChoiceByMouse(int* pChosen);
+  int IsTargetChoosable(int nPattern, int nSlot);
+  void BuildTargetArea();
+  void ShowTargetMarks();
+  void ClearCharacterHighlights();
+  int MoveCursorToTarget();
+  // The pick frame counter and the last highlighted character are kept for the whole run.
+  static void ResetTargetRunState();
+  static CombatCharacter* GetHighlightedCharacter();
+  static void ForgetHighlightedCharacter();
+  // The marker object's calls; nothing happens while m_pMarker is null.
+  void ShowMarkerMarks(const TargetMarkList& marks);
+  void HideMarkerMarks();
+  // The marker's slot dummy (side in the menu's coding); 0 without a marker.
+  DWORD GetMarkerSlotDummy(int nSide, int nSlot);
+
+  // ---- Submission (combat_submit.cpp) ----
+  void SetProgressActor(CombatProgressData* p);
+  void SetProgressTarget(CombatProgressData* p);
+  void SetOneTarget(CombatProgressData* p, int nSide);
+  void SetAreaTarget(CombatProgressData* p, int nSide, int w, int h);
+  void SetAllTarget(CombatProgressData* p, int nSide);
+  void PayProgressCost(CombatProgressData* p, int bKeepGauge);
+  int GetUseGauge(const CombatProgressData* p, int nEntry);
+  int GetUseMP(const CombatProgressData* p, int nEntry);
+  int GetUseMoney(const CombatProgressData* p);
+  void UseProgressItem(CombatProgressData* p);
+  // The record the menu builds in (kept for the whole menu; null before the first build).
+  const CombatProgressData* GetProgressBlock() const { return m_pProgressBlock.get(); }
   void InitHotKeyBar() {}
   void ShowHotKeys(int, int) {}
   int ProcessHotKeys() { return 0; }
@@ -320,6 +393,10 @@ class CCombatMenu {
   // The help panel's last width in per cent (two bytes of text are one hundred).
   int m_nHelpPanelPercent = 100;
   CombatStatusPanelRecord m_StatusPanels;
+  // The marker object of the battle HUD; null until it is built (no marks then).
+  CombatMarker* m_pMarker = nullptr;
+  // The one action record the submission builds in (some 236 KB: never on the stack).
+  std::unique_ptr<CombatProgressData> m_pProgressBlock;
 };
 
 extern CCombatMenu* g_pCombatMenu;

@@ -1,7 +1,6 @@
 // The battle menu's attack and martial-art choice: the basic attack with its equipment and
 // forced pattern overrides, a martial art with its cost check and pattern overrides, and the
-// usability answers for the command panel and the list; plus the steps of the action submission
-// and the target choice that are built later.
+// usability answers for the command panel and the list.
 #include "base/core/error_log.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/fight_area_data.h"
@@ -159,33 +158,4 @@ int CCombatMenu::IsMartialArtUsable(int n, int id, int nSide) {
     if (!f || !m_pCombat || m_pCombat->GetAblePlayerCount() < f->nEffect % 100) return 0;
   }
   return 1;
-}
-
-// ---- Steps of the parts built later ----
-
-void CCombatMenu::ClearAction() {
-  m_ActionID = m_ActionItemID = m_bActionSpecial = m_ActionKind = 0;
-  m_ActionParam = nullptr;
-  m_pActionMartialArt = nullptr;
-  m_ActionDelay = 0;
-}
-
-void CCombatMenu::SetProgressData(int, int) {
-  // The action record is built and queued once the submission is built; until then the choice
-  // ends here and the command phase begins again.
-  SetPage(kPageCommandBegin);
-}
-
-void CCombatMenu::SubmitAction() { SetProgressData(0, 0); }
-
-void CCombatMenu::StartTargetChoice(int) { SetPage(kPageTarget); }
-
-void CCombatMenu::ProcessTargetChoice(int, int) {
-  // Until the target choice is built it only knows its cancel: Esc or a right click goes back
-  // to the page the action came from.
-  if (m_KeyCode != 1 && !m_Clicks.bRButtonClick) return;
-  const int nBack = m_ReturnPage == kPageMartialOpen || m_ReturnPage == kPageItemOpen ? m_ReturnPage : kPageCommand;
-  m_bReturnPage = 0;
-  SelectMenuMode = 0;
-  SetPage(nBack);
 }

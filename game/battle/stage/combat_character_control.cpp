@@ -94,7 +94,11 @@ int CombatCharacterControl::DeleteCharacter(int nIndex) {
 
 void CombatCharacterControl::UpdateAll(float fStep) {
   for (int i = 0; i < m_nCount; ++i)
-    if (m_pCharacters[i]) m_pCharacters[i]->Update(fStep);
+    if (m_pCharacters[i]) {
+      m_pCharacters[i]->Update(fStep);
+      // The red glow of the battle menu's target pulses with every update while it is on.
+      m_pCharacters[i]->StepGlow(fStep);
+    }
 }
 
 void CombatCharacterControl::ShowSide(int nSide, int bHidden) {

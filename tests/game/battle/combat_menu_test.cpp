@@ -281,7 +281,9 @@ TEST_F(CombatMenuTest, TheFirstAutomaticActionComes700MsAfterTheTimersFirstUse) 
   SetTestClock(200700);
   Frame();
   EXPECT_NE(Menu().m_ActionParam, nullptr);
-  EXPECT_EQ(Page(), kPageTarget) << "the attack's target choice started";
+  // The automatic choice takes its target in the same frame and queues the attack.
+  EXPECT_EQ(Page(), kPageCommandBegin) << "the attack's target was chosen and the attack queued";
+  EXPECT_EQ(m_Combat->GetMartialArtControl()->GetBusyCount(), 1);
 }
 
 // ---- Lists ----

@@ -13,6 +13,8 @@
 
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
+#include "game/core/shell_globals.h"
+#include "platform/win32/win_input.h"
 #include "game/core/data_library.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
