@@ -34,6 +34,7 @@ class CombatFieldLink : public FieldBattleLink {
   }
   int GetAppearAction(int nArea) override { return m_pRoster->GetAppearAction(nArea); }
   void SetAreaState(int nArea, int nState) override { m_pRoster->SetAreaState(nArea, nState); }
+  int GetAreaState(int nArea) override { return m_pRoster->GetAreaState(nArea); }
   const std::int32_t* GetAreaRecord(int nArea) override {
     int nCount = 0;
     const AreaRecordStruct* pAreas = m_pRoster->GetAreaTable(&nCount);

@@ -35,6 +35,7 @@ class FieldBattleLink {
   // hide it; and the area's state word set (0 none, 1 hidden, 2 shown, 3 defeated).
   virtual int GetAppearAction(int) { return 0; }
   virtual void SetAreaState(int, int) {}
+  virtual int GetAreaState(int) { return 0; }
   // Area n's record as the words its map enemy walks by (word 1 the man id); null outside.
   virtual const std::int32_t* GetAreaRecord(int) { return nullptr; }
   // The enemy schedule's save section: written (1, 0 on a short write) and read (1, 0 when

@@ -436,9 +436,9 @@ class PeopleClass {
   int m_iPetSeqStart[2] = {};
   int m_iPetSmokeMan = 0;
   int m_bPetImageTaken = 0;
+  int m_iPetSmokeLastFrame = -1, m_iPetSmokeStill = 0;
   int m_iPetStoredImage = 0;
   int m_iPetJumpDir = 0;
-  int m_iPetJumpStep[2] = {};
   DWORD m_dwPetSavedKinds = 0;
   int m_iPetSavedWord = 0;
   int m_iDetectionMan = 0;

@@ -38,6 +38,9 @@ constexpr int kPetIndexCount = 5;
 // The sequences' constants.
 constexpr int kPetSmokeMan = 222;
 constexpr int kPetSmokeLift = 20;
+// Drawn with the field's characters (extra men need this kind bit to be drawn).
+constexpr DWORD kPetSmokeKinds = 0x80;
+constexpr int kPetSmokeStillSteps = 8;
 constexpr int kPetSmokeFrame = 3;
 constexpr int kPetCallSound = 904;
 constexpr int kPetJumpSteps = 15;
@@ -79,6 +82,17 @@ struct PetFormImage {
 };
 constexpr PetFormImage kPetFormImagesA[4] = {{386, 3}, {387, 1}, {388, 2}, {389, 2}};
 constexpr PetFormImage kPetFormImagesB[4] = {{390, 3}, {391, 1}, {392, 2}, {393, 2}};
+
+// The image a sequence gives the lead at the smoke's third frame: a ride image, the lead's own
+// (kPetOwnImage), or none (a lead that is no rider has no ride image: -1).
+constexpr int kPetOwnImage = -2;
+void PetTakeImage(ManClass* pLead, int nImage, int n3D) {
+  if (nImage == kPetOwnImage)
+    pLead->ChangeManImage(-1);
+  else if (nImage > 0)
+    pLead->ChangeManImage(nImage);
+  pLead->Set3DPeopleValue(n3D);
+}
 
 // The map toolbar's view of the field (installed while a field object lives).
 class PetToolBarField : public MapToolBarField {
@@ -183,6 +197,18 @@ int GetLeadPetForm(const ManClass* pMan) {
   for (int i = 0; i < 4; ++i)
     if (nImage == PetDatum(pImages[i].nImage)) return pImages[i].nForm;
   return 0;
+}
+
+int GetPetJumpPosition(int x0, int y0, int tx, int ty, int nFrame, int* px, int* py) {
+  if (nFrame > 0 && nFrame < kPetJumpSteps) {
+    *px = x0 + nFrame * ((tx - x0) / kPetJumpSteps);
+    *py = y0 + nFrame * ((ty - y0) / kPetJumpSteps);
+    return 1;
+  }
+  if (nFrame <= kPetJumpSteps) return 0;
+  *px = tx;
+  *py = ty;
+  return 1;
 }
 
 // ---- Links ----
@@ -297,6 +323,8 @@ bool PeopleClass::PetSmokeStep(int& nState, int nImage, int n3D) {
     m_bFieldInput = 0;
     m_iPetSmokeMan = 0;
     m_bPetImageTaken = 0;
+    m_iPetSmokeLastFrame = -1;
+    m_iPetSmokeStill = 0;
     nState = 2;
     return false;
   }
@@ -304,11 +332,10 @@ bool PeopleClass::PetSmokeStep(int& nState, int nImage, int n3D) {
   if (!m_iPetSmokeMan) {
     int x = 0, y = 0;
     pLead->GetPosition(&x, &y);
-    m_iPetSmokeMan = AddExtraMan(kPetSmokeMan, x, y - kPetSmokeLift, 0, 0);
+    m_iPetSmokeMan = AddExtraMan(kPetSmokeMan, x, y - kPetSmokeLift, 0, kPetSmokeKinds);
     // Without its picture there is no smoke to wait for: the change happens at once.
     if (!m_iPetSmokeMan) {
-      if (nImage > 0) pLead->ChangeManImage(nImage);
-      pLead->Set3DPeopleValue(n3D);
+      PetTakeImage(pLead, nImage, n3D);
       nState = 3;
       return true;
     }
@@ -318,12 +345,20 @@ bool PeopleClass::PetSmokeStep(int& nState, int nImage, int n3D) {
     nState = 3;
     return true;
   }
-  if (!m_bPetImageTaken && pSmoke->GetFrameNumber() >= kPetSmokeFrame) {
-    if (nImage > 0) pLead->ChangeManImage(nImage);
-    pLead->Set3DPeopleValue(n3D);
+  // The smoke plays once; its effect frame moves on as it is drawn.
+  pSmoke->Set3DLoop(0);
+  const int nFrame = pSmoke->GetImageMode() == kManImage2D ? pSmoke->GetFrameNumber() : static_cast<int>(pSmoke->m_3DFrame);
+  // An effect that stops on its last frame never reports an end: a smoke whose frame stands
+  // still for kPetSmokeStillSteps steps counts as ended (the field would wait in mode 13 forever).
+  m_iPetSmokeStill = nFrame == m_iPetSmokeLastFrame ? m_iPetSmokeStill + 1 : 0;
+  m_iPetSmokeLastFrame = nFrame;
+  const bool bEnded = !pSmoke->CheckActionValid() || (nFrame > 0 && m_iPetSmokeStill >= kPetSmokeStillSteps);
+  // A smoke shorter than three frames still changes the lead (else the sequence would wait on).
+  if (!m_bPetImageTaken && (nFrame >= kPetSmokeFrame || bEnded)) {
+    PetTakeImage(pLead, nImage, n3D);
     m_bPetImageTaken = 1;
   }
-  if (m_bPetImageTaken && !pSmoke->CheckActionValid()) nState = 3;
+  if (bEnded) nState = 3;
   return nState == 3;
 }
 
@@ -345,8 +380,7 @@ bool PeopleClass::PetMountStep() {
 
 bool PeopleClass::PetDismountStep() {
   std::int32_t& nState = m_FollowPet[kFollowPetDismountSeq];
-  // -1: the lead's own image again.
-  if (nState != 3 && !PetSmokeStep(nState, -1, 0)) return false;
+  if (nState != 3 && !PetSmokeStep(nState, kPetOwnImage, 0)) return false;
   if (m_iFieldState == 0) m_bFieldInput = 1;
   PetSmokeEnd();
   ClearPetState();
@@ -394,19 +428,15 @@ bool PeopleClass::PetJumpStep() {
     pLead->SetActionIndex(pLead->GetNowAction() + kPetJumpActionOffset, 0);
     pLead->ClearStatusFlag(kPetJumpClearedControl);
     pLead->m_3DFrame = 0.0f;
-    m_iPetJumpStep[0] = (tx - m_iPetSeqStart[0]) / kPetJumpSteps;
-    m_iPetJumpStep[1] = (ty - m_iPetSeqStart[1]) / kPetJumpSteps;
     m_iPetSavedWord = pLead->m_FieldWord;
     pLead->m_FieldWord = 0;
     nState = 2;
     return false;
   }
   if (nState == 2) {
-    const int nFrame = static_cast<int>(pLead->m_3DFrame);
-    if (nFrame > 0 && nFrame < kPetJumpSteps)
-      pLead->SetPosition(m_iPetSeqStart[0] + nFrame * m_iPetJumpStep[0], m_iPetSeqStart[1] + nFrame * m_iPetJumpStep[1]);
-    else if (nFrame > kPetJumpSteps)
-      pLead->SetPosition(tx, ty);
+    int x = 0, y = 0;
+    if (GetPetJumpPosition(m_iPetSeqStart[0], m_iPetSeqStart[1], tx, ty, static_cast<int>(pLead->m_3DFrame), &x, &y))
+      pLead->SetPosition(x, y);
     if (pLead->CheckActionValid()) return false;
     pLead->SetManAction(m_iPetJumpDir, 0);
     pLead->SetKindFlag(m_dwPetSavedKinds);

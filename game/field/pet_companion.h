@@ -51,6 +51,11 @@ int GetPetRideImage(int nKind);
 // The ride form a rider shows now: 3, 1 or 2 by its image; 0 for another man or image.
 int GetLeadPetForm(const ManClass* pMan);
 
+// The riding lead's jump of 15 steps from (x0, y0) to (tx, ty) at animation frame nFrame: on
+// frames 1..14 at the start plus frame x the step ((target - start) / 15, truncated), from
+// frame 16 on the target (1, *px and *py set); at frames 0 and 15 it stays where it is (0).
+int GetPetJumpPosition(int x0, int y0, int tx, int ty, int nFrame, int* px, int* py);
+
 // The pet entries of the game data's link table and the map toolbar's field, answered by the
 // field object while it lives (PeopleClass's constructor and destructor).
 void InstallPetCompanionLinks(PeopleClass* pPeople);

@@ -57,22 +57,24 @@ void PeopleClass::ReleaseJumpControl() {
   m_pJumpControl = nullptr;
 }
 
-void PeopleClass::BuildJumpBaseList() {
-  JumpControlStruct* c = m_pJumpControl;
-  if (!c || !m_pMap) return;
+void CollectJumpBases(const MapEventRecordStruct* pEvents, int nEvents, int nFlag, JumpControlStruct* c) {
   c->nBrowseState = 0;
   c->nUnderArea = -1;
   c->nSelected = -1;
   c->nCount = 0;
-  const MapEventTable* pEvents = m_pMap->GetMapEvents();
-  if (!pEvents || !pEvents->GetEvents()) return;
-  const int nFlag = g_pDefaultData ? g_pDefaultData->GetDefaultData(kJumpBaseFlagDatum) : 0;
-  for (int i = 0; i < pEvents->GetEventCount() && c->nCount < kJumpBaseMax; ++i) {
-    const MapEventRecordStruct& e = pEvents->GetEvents()[i];
+  for (int i = 0; pEvents && i < nEvents && c->nCount < kJumpBaseMax; ++i) {
+    const MapEventRecordStruct& e = pEvents[i];
     if (e.nFlagA != nFlag) continue;
     std::int32_t* a = c->Areas[c->nCount++];
     a[0] = e.nLeft, a[1] = e.nTop, a[2] = e.nRight, a[3] = e.nBottom;
   }
+}
+
+void PeopleClass::BuildJumpBaseList() {
+  if (!m_pJumpControl || !m_pMap) return;
+  const MapEventTable* pEvents = m_pMap->GetMapEvents();
+  const int nFlag = g_pDefaultData ? g_pDefaultData->GetDefaultData(kJumpBaseFlagDatum) : 0;
+  CollectJumpBases(pEvents ? pEvents->GetEvents() : nullptr, pEvents ? pEvents->GetEventCount() : 0, nFlag, m_pJumpControl);
 }
 
 void PeopleClass::DrawJumpBasePanel() {

@@ -22,6 +22,12 @@ struct JumpControlStruct {
 };
 static_assert(sizeof(JumpControlStruct) == 1132, "the map-jump control record is 1132 bytes");
 
+struct MapEventRecordStruct;
+
+// The jump-base list from a map's event areas: every area whose flag A is nFlag, in order, at
+// most 64; the record's browse state, area under the lead, selection and count start again.
+void CollectJumpBases(const MapEventRecordStruct* pEvents, int nEvents, int nFlag, JumpControlStruct* pControl);
+
 // Words of a healing marker in the lead's role data.
 enum HealMarkerWord { kHealMap = 0, kHealX, kHealY, kHealTicks, kHealPercent, kHealMan };
 

@@ -8,6 +8,8 @@
 #include "game/data/event_class.h"
 #include "game/field/people_class.h"
 #include "platform/win32/input_script.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
 
 namespace wq7::test {
 namespace {
