@@ -56,6 +56,11 @@ const ObjectRow kObjects[] = {
     {343, "\xBC\xD0\xB0\x4F", {0, 0, 0, 5002}},  // "標記" marker
     {344, "\xBC\xD0\xB0\x4F", {0, 0, 0, 5003}},
     {345, "\xBC\xD0\xB0\x4F", {0, 0, 0, 5004}},
+    // The pet's smoke (222, the torch effect: the sample's one effect), the warding light (303)
+    // and the healing marker (304).
+    {222, "\xB7\xD0", {0, 0, 0, 40}},            // "煙" smoke
+    {303, "\xA5\xFA", {0, 0, 0, 5005}},          // "光" light
+    {304, "\xC2\xE5\xBC\xD0", {0, 0, 0, 5006}},  // "醫標" healing mark
     // The talk box's speakers 1..9 (records 901..909): name and head number (word A).
     {901, "\xA7\xF5\xAD\xB7", {1}},          // hero A
     {902, "\xB3\xAF\xB6\xB3", {2}},          // hero B

@@ -82,6 +82,19 @@ std::string MarkerRecord(int k) {
   return MakeManImageRecord(spec);
 }
 
+// The role marks (picture file 3): the warding light (image 5005) and the healing marker
+// (5006), one still frame each. The pet's smoke is the torch effect (image 40).
+std::string RoleMarkRecord(int nFirst, int nFrames, int nFrameTime) {
+  ManImageRecordSpec spec;
+  spec.nBoxWidth = 16;
+  spec.nBoxHeight = 8;
+  spec.nImageFileIndex = 3;
+  spec.actions = {{0, nFrames, nFrameTime, 0, 0, 0}};
+  for (int f = 0; f < nFrames; ++f) spec.sequence.push_back(nFirst + f);
+  spec.sequence.push_back(0);
+  return MakeManImageRecord(spec);
+}
+
 constexpr int kFigureRecords = 39;  // image ids 1..39; 40 is the torch
 
 }  // namespace
@@ -234,13 +247,54 @@ std::vector<Man2DFrameSpec> SampleMarkerFrames() {
   return frames;
 }
 
+std::vector<Man2DFrameSpec> SampleRoleMarkFrames() {
+  constexpr int w = 32, h = 32;
+  std::vector<Man2DFrameSpec> frames;
+  auto Frame = [&](auto paint) {
+    Man2DFrameSpec frame;
+    frame.nOffsetX = -w / 2;
+    frame.nOffsetY = -h;
+    frame.nWidth = w;
+    frame.nHeight = h;
+    frame.index.assign(w * h, 0);
+    frame.alpha.assign(w * h, 0);
+    frame.palette.assign(768, 0);
+    paint(frame);
+    frames.push_back(std::move(frame));
+  };
+  // The warding light: a pale yellow glow.
+  Frame([&](Man2DFrameSpec& frame) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int dx = 2 * x + 1 - w, dy = 2 * y + 1 - h;
+        if (dx * dx + dy * dy > 20 * 20) continue;
+        frame.index[y * w + x] = 1;
+        frame.alpha[y * w + x] = 180;
+      }
+    frame.palette[3] = 120, frame.palette[4] = 240, frame.palette[5] = 250;
+  });
+  // The healing marker: a green cross.
+  Frame([&](Man2DFrameSpec& frame) {
+    for (int y = 4; y < h - 4; ++y)
+      for (int x = 4; x < w - 4; ++x) {
+        if (!(x >= 12 && x < 20) && !(y >= 12 && y < 20)) continue;
+        frame.index[y * w + x] = 1;
+        frame.alpha[y * w + x] = 255;
+      }
+    frame.palette[3] = 60, frame.palette[4] = 200, frame.palette[5] = 40;
+  });
+  return frames;
+}
+
 std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
   std::vector<std::string> records3D(kFigureRecords, FigureRecord());
   records3D.push_back(EffectRecord());
   const std::string edit3D = MakeManEditTable(records3D);
   const std::string image3D = MakeManImageTable(kImageId, {"Char\\Figure.BWC", "Effect\\Torch.cfx"}, 108);
-  const std::string edit2D = MakeManEditTable({LanternRecord(), MarkerRecord(1), MarkerRecord(2), MarkerRecord(3)});
-  const std::string image2D = MakeManImageTable(kImageId, {"Object\\Lantern.img", "Object\\Marker.img"}, 100);
+  const std::string edit2D = MakeManEditTable({LanternRecord(), MarkerRecord(1), MarkerRecord(2), MarkerRecord(3),
+                                                RoleMarkRecord(1, 1, 200), RoleMarkRecord(2, 1, 200)});
+  const std::string image2D =
+      MakeManImageTable(kImageId, {"Object\\Lantern.img", "Object\\Marker.img", "Object\\RoleMarks.img"}, 100);
   std::vector<std::pair<std::string, std::string>> files;
   for (const char* folder : {"Data\\", "ZV\\Data\\"}) {
     files.emplace_back(std::string(folder) + "ManEdit.dat", edit3D);
@@ -250,6 +304,7 @@ std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
   }
   files.emplace_back("Object\\Lantern.img", PackManImageBlock(MakeMan2DImageData(SampleLanternFrames())));
   files.emplace_back("Object\\Marker.img", PackManImageBlock(MakeMan2DImageData(SampleMarkerFrames())));
+  files.emplace_back("Object\\RoleMarks.img", PackManImageBlock(MakeMan2DImageData(SampleRoleMarkFrames())));
   return files;
 }
 

@@ -53,6 +53,8 @@ std::vector<std::pair<std::string, std::string>> ManSampleFiles();
 std::vector<Man2DFrameSpec> SampleLanternFrames();
 // The map-event markers' frames (images 5002..5004, 2D records 2..4: frame 1, 2 or 3).
 std::vector<Man2DFrameSpec> SampleMarkerFrames();
+// The warding light (frame 1) and the healing marker (frame 2).
+std::vector<Man2DFrameSpec> SampleRoleMarkFrames();
 
 }  // namespace sampledata
 

@@ -57,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(save, data + 1, size - 1);
   SaveReadCursor cursor{save, save + (size - 1)};
   g_pFuzzSchedule->SetNowMap(data[0] & 1 ? 2 : 1);
-  g_pFuzzPeople->m_LinkedAreaEnemies.clear();
   g_pFuzzSchedule->LoadFileData(&cursor, g_pFuzzPeople);
   if (cursor.pPos > save + (size - 1)) std::abort();
   for (int n = 0; n <= 5; ++n) g_pFuzzSchedule->GetAppearAction(n);

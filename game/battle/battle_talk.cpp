@@ -17,7 +17,7 @@
 #include "game/data/event_class.h"
 #include "game/data/role_man.h"
 #include "game/field/dialog.h"
-#include "game/field/field_standin.h"
+#include "game/field/pet_companion.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"

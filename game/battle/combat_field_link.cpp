@@ -32,6 +32,18 @@ class CombatFieldLink : public FieldBattleLink {
     const AreaRecordStruct* pAreas = m_pRoster->GetAreaTable(&nCount);
     return pAreas && nArea >= 1 && nArea <= nCount ? pAreas[nArea - 1].nKind : 0;
   }
+  int GetAppearAction(int nArea) override { return m_pRoster->GetAppearAction(nArea); }
+  void SetAreaState(int nArea, int nState) override { m_pRoster->SetAreaState(nArea, nState); }
+  int GetAreaState(int nArea) override { return m_pRoster->GetAreaState(nArea); }
+  const std::int32_t* GetAreaRecord(int nArea) override {
+    int nCount = 0;
+    const AreaRecordStruct* pAreas = m_pRoster->GetAreaTable(&nCount);
+    return pAreas && nArea >= 1 && nArea <= nCount ? &pAreas[nArea - 1].nWord0 : nullptr;
+  }
+  int SaveEnemySchedule(SaveFileDataStruct* pSave) override { return m_pRoster->SaveFileData(pSave); }
+  int LoadEnemySchedule(SaveReadCursor* pCursor, PeopleClass* pPeople) override {
+    return m_pRoster->LoadFileData(pCursor, pPeople);
+  }
   void InitCombatData() override { m_pCombat->InitCombatData(); }
   void ReleaseCombat() override { m_pCombat->ReleaseCombat(); }
   void StartCombat(MenuKestrel3D* p3D) override { m_pCombat->StartCombat(m_pRoster.get(), p3D); }
@@ -63,5 +75,8 @@ class CombatFieldLink : public FieldBattleLink {
 
 void InstallCombatFieldLink() {
   g_pfnMakeFieldBattle = [](PeopleClass* pPeople) -> FieldBattleLink* { return new CombatFieldLink(pPeople); };
+  g_pfnCheckEnemySchedule = [](SaveReadCursor* pCursor) {
+    return EnemyScheduleClass::CheckFileData(pCursor) == EnemyScheduleSaveError::kNone ? 1 : 0;
+  };
   InstallFieldBattleLinks();
 }

@@ -189,6 +189,6 @@ int EnemyScheduleClass::LoadFileData(SaveReadCursor* pCursor, PeopleClass* pPeop
     m_pAppearState[i] = {ReadLe(p), ReadLe(p + 4), ReadLe(p + 8)};
   }
   for (int i = 1; i <= m; ++i)
-    if (m_pAppearState[i - 1].nState != 0 && pPeople) pPeople->LinkAreaEnemy(m_pAppearState[i - 1].nManIndex, AreaOfMap(i));
+    if (m_pAppearState[i - 1].nState != 0 && pPeople) pPeople->SetEnemyAreaRecord(m_pAppearState[i - 1].nManIndex, AreaOfMap(i));
   return 1;
 }

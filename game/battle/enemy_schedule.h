@@ -67,7 +67,7 @@ class EnemyScheduleClass : public FightManDataClass {
   int SaveFileData(SaveFileDataStruct* pSave) const;
   // Checks the section first: on a refusal nothing changes, the cursor stays and the answer
   // is 0. Else min(n, m) rows are copied into the current map's m rows, the field relinks the
-  // map enemy of each restored row (PeopleClass::LinkAreaEnemy), the cursor moves past all n
+  // map enemy of each restored row (PeopleClass::SetEnemyAreaRecord), the cursor moves past all n
   // rows and the answer is 1. SetNowMap with the saved map comes first.
   int LoadFileData(SaveReadCursor* pCursor, PeopleClass* pPeople);
   // The same check alone; the cursor moves past the section only when it checks out.

@@ -16,7 +16,7 @@ void HideMoveMarker() {
   if (MovementHooks().pfnHideMoveMarker) MovementHooks().pfnHideMoveMarker();
 }
 
-int GetPetState() { return g_GameDataHooks.pfnGetPetState ? g_GameDataHooks.pfnGetPetState() : -1; }
+int ManLinkPetState() { return g_GameDataHooks.pfnGetPetState ? g_GameDataHooks.pfnGetPetState() : -1; }
 
 // Default-data numbers of the two riders and of their riding images by form 0..3.
 constexpr int kRiderA = 394, kRiderB = 395;
@@ -123,7 +123,7 @@ int ManClass::CheckRideArea(int x, int y) {
     if (GetRideImage(1) == 0 || GetRideImage(0) == 0 || GetRideImage(3) == 0) return 1;
     bCanRide = true;
   }
-  const int s = GetPetState();
+  const int s = ManLinkPetState();
   switch (g) {
     case 2:
       if ((s == 0 || s == 1 || s == 3) && m_ManInfo.SavedImageID != 0) {

@@ -1,5 +1,8 @@
 #include "game/data/save_section.h"
 
+#include <cstring>
+
+#include "base/core/error_log.h"
 #include "game/data/data_table.h"
 
 DWORD GetSaveLength(const SaveFileDataStruct* pSave) { return static_cast<DWORD>(pSave->Header.nLength); }
@@ -45,5 +48,22 @@ int SaveReadInt(SaveReadCursor* pCursor, std::int32_t* pValue) {
   if (SaveBytesLeft(pCursor) < 4) return 0;
   *pValue = ReadTableInt(pCursor->pPos);
   pCursor->pPos += 4;
+  return 1;
+}
+
+void SaveWriteCheckKey(SaveFileDataStruct* pSave, double dKey) {
+  BYTE bytes[8];
+  std::memcpy(bytes, &dKey, sizeof bytes);
+  if (!pSave || !pSave->pFile || std::fwrite(bytes, 1, sizeof bytes, pSave->pFile) != sizeof bytes)
+    ExitGameReport(__FILE__, __LINE__, "Save File Check Key Error", 0);
+  AddSaveLength(pSave, sizeof bytes);
+}
+
+int SaveSkipCheckKey(SaveReadCursor* pCursor, double dKey) {
+  if (SaveBytesLeft(pCursor) < 8) return 0;
+  BYTE bytes[8];
+  std::memcpy(bytes, &dKey, sizeof bytes);
+  if (std::memcmp(pCursor->pPos, bytes, sizeof bytes) != 0) return 0;
+  pCursor->pPos += 8;
   return 1;
 }

@@ -18,7 +18,6 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/field/dialog.h"
-#include "game/field/field_standin.h"
 #include "game/field/people_class.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "platform/win32/win_input.h"
@@ -37,11 +36,6 @@ RoleManGroupClass* FieldBattleGroup() {
   return g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
 }
 
-RoleManClass* FieldBattleLead() {
-  RoleManGroupClass* pGroup = FieldBattleGroup();
-  return pGroup ? pGroup->GetNowRoleMan() : nullptr;
-}
-
 // The shell's loading flag, set while a battle-start or battle-end step runs.
 class FieldBattleLoadingScope {
  public:
@@ -50,20 +44,6 @@ class FieldBattleLoadingScope {
   FieldBattleLoadingScope(const FieldBattleLoadingScope&) = delete;
   FieldBattleLoadingScope& operator=(const FieldBattleLoadingScope&) = delete;
 };
-
-// The centre of a man's picture rectangle (centred on its position).
-void FieldBattleManCentre(const ManClass* pMan, int* pnX, int* pnY) {
-  int x = 0, y = 0;
-  pMan->GetPosition(&x, &y);
-  RECT rc = {x, y, x, y};
-  pMan->GetRect(&rc);
-  *pnX = (rc.left + rc.right) / 2;
-  *pnY = (rc.top + rc.bottom) / 2;
-}
-
-// Player initiative by how the lead faces the enemy (row) and the enemy the lead (column):
-// 0 in front, 1 beside, 2 behind. The enemy's initiative is the negative.
-constexpr int kFieldApproachInitiative[3][3] = {{0, 10, 20}, {-10, 5, 10}, {-20, -10, 0}};
 
 }  // namespace
 
@@ -164,59 +144,6 @@ bool PeopleClass::CheckEncounter(int nWalked) {
   // The walking frame skips its drawing from here on.
   g_GameState.SkipFrame = 1;
   return true;
-}
-
-ManClass* PeopleClass::GetAreaEnemy(int nArea) {
-  const int nSlot = m_pFieldBattle ? m_pFieldBattle->GetAreaMan(nArea) : 0;
-  return nSlot >= 1 && nSlot <= m_iNpcCount && nSlot <= kFieldNpcMax ? m_pNpcMan[nSlot - 1] : nullptr;
-}
-
-int PeopleClass::RemoveFightEnemy() {
-  ManClass* pMan = GetAreaEnemy(m_iFightArea);
-  if (!pMan) return 0;
-  pMan->AddStatusFlag(kManStatusHidden);
-  m_pFieldBattle->SetAreaDefeated(m_iFightArea);
-  m_iFightArea = 0;
-  return 1;
-}
-
-void PeopleClass::SetApproachValues(ManClass* pLead, ManClass* pEnemy) {
-  m_iFightPlayerInitiative = m_iFightEnemyInitiative = 0;
-  if (!pLead || !pEnemy) return;
-  int nLeadX = 0, nLeadY = 0, nEnemyX = 0, nEnemyY = 0;
-  FieldBattleManCentre(pLead, &nLeadX, &nLeadY);
-  FieldBattleManCentre(pEnemy, &nEnemyX, &nEnemyY);
-  const int L = pLead->GetFacingSide(nEnemyX, nEnemyY);
-  const int E = pEnemy->GetFacingSide(nLeadX, nLeadY);
-  if (L < 0 || L > 2 || E < 0 || E > 2) return;
-  m_iFightPlayerInitiative = kFieldApproachInitiative[L][E];
-  m_iFightEnemyInitiative = -kFieldApproachInitiative[L][E];
-}
-
-int PeopleClass::TouchEnemy(int nArea, int bForce) {
-  m_iFightArea = nArea;
-  ManClass* pEnemy = GetAreaEnemy(nArea);
-  ManClass* pLead = FieldBattleLead();
-  if (!pEnemy || !pLead) return 0;
-  // An enemy with a talk of its own on this map talks instead of fighting; the area stays
-  // pending for the talk's end.
-  if (m_pDialog && GetMapID() >= 1) {
-    m_pDialog->LoadMapDialog(GetMapID());
-    if (m_pDialog->StartTalkWithMan(pEnemy->GetManID(), 0)) {
-      g_GameState.GameMode = 4;
-      pLead->FaceMan(pEnemy);
-      pEnemy->FaceMan(pLead);
-      m_iTalkSpeaker = 0;
-      ClearInputBlock();
-      return 1;
-    }
-  }
-  SetApproachValues(pLead, pEnemy);
-  const int nKind = m_pFieldBattle ? m_pFieldBattle->GetAreaKind(nArea) : 0;
-  if (!nKind) return 0;
-  if (nKind == 3 && !bForce) return 2;
-  InitEnterFight(nArea, m_iFightPlayerInitiative, m_iFightEnemyInitiative);
-  return nKind == 3 ? 2 : 1;
 }
 
 void PeopleClass::StartTestBattle() {

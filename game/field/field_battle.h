@@ -4,11 +4,15 @@
 // 30 (start), 31 (frames, one per 16 ms) and 32 (end) through it (field_battle.cpp).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win32/win_types.h"
 
 class MenuKestrel3D;
 class PeopleClass;
 class RoleManGroupClass;
+struct SaveFileDataStruct;
+struct SaveReadCursor;
 
 class FieldBattleLink {
  public:
@@ -27,6 +31,17 @@ class FieldBattleLink {
   virtual int GetAreaMan(int nArea) = 0;
   virtual void SetAreaMan(int nArea, int nSlot) = 0;
   virtual int GetAreaKind(int nArea) = 0;
+  // The area pass's question for area n: 0 nothing, 1 make its map enemy, 2 show it again, 3
+  // hide it; and the area's state word set (0 none, 1 hidden, 2 shown, 3 defeated).
+  virtual int GetAppearAction(int) { return 0; }
+  virtual void SetAreaState(int, int) {}
+  virtual int GetAreaState(int) { return 0; }
+  // Area n's record as the words its map enemy walks by (word 1 the man id); null outside.
+  virtual const std::int32_t* GetAreaRecord(int) { return nullptr; }
+  // The enemy schedule's save section: written (1, 0 on a short write) and read (1, 0 when
+  // refused: nothing changed); the reader relinks the map enemies of the field it is given.
+  virtual int SaveEnemySchedule(SaveFileDataStruct*) { return 0; }
+  virtual int LoadEnemySchedule(SaveReadCursor*, PeopleClass*) { return 0; }
   // The battle object.
   virtual void InitCombatData() = 0;
   virtual void ReleaseCombat() = 0;
@@ -47,6 +62,9 @@ class FieldBattleLink {
 
 // Made by the battle layer; null leaves the field without battles.
 inline FieldBattleLink* (*g_pfnMakeFieldBattle)(PeopleClass* pPeople) = nullptr;
+// The enemy schedule section's check (battle layer): 1 and the cursor past the section when it
+// is whole, else 0 with the cursor unchanged. Null: only an empty section (a zero count) passes.
+inline int (*g_pfnCheckEnemySchedule)(SaveReadCursor* pCursor) = nullptr;
 
 // Sets the lead role's encounter test and a map enemy's touch (the game data's movement links)
 // to the field's CheckEncounter and TouchEnemy.

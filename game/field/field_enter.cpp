@@ -73,7 +73,7 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   m_bShowNameTag = 0;
   m_pNameTagMan = nullptr;
   if (g_pBubbleManager) g_pBubbleManager->ClearAll();
-  m_iDetectionMan = 0;
+  ClearRoleMarkerMen();
   m_FollowPet[kFollowPetJumpDisabled] = 0;
   if (m_dwFieldFlags & kFieldClearAtMapChange) m_dwFieldFlags &= ~(kFieldSkipFlash | kFieldClearAtMapChange);
   // 3. Nothing more without a party and its lead.
@@ -107,6 +107,7 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   }
   m_nMap = nMap;
   // 7. Enemy areas; the lead's size follows the half-speed maps.
+  BuildAppearAreas();
   const int bNewHalfSpeed = IsHalfSpeedMap();
   if (bOldHalfSpeed && !bNewHalfSpeed) pLead->SetDoubleSize(1);
   if (!bOldHalfSpeed && bNewHalfSpeed) pLead->SetDoubleSize(0);
@@ -136,9 +137,11 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   // 14. The map's talks.
   if (m_pDialog) m_pDialog->LoadMapDialog(nMap);
   if (m_pAutoDialog) m_pAutoDialog->LoadMapAutoDialog(nMap);
-  // 15. Video, input, markers.
+  // 15. Video, input, markers, the jump bases, the role markers' men.
   RestartMapVideo();
   PlaceMapEventMarkers();
+  BuildJumpBaseList();
+  PlaceRoleMarkerMen();
   // 16. The map's music.
   EnterPlayMapMusic(m_pMap, true);
   // 17. The viewport back to the whole screen.
@@ -184,6 +187,7 @@ void PeopleClass::InitStartNewGame(MapClass* pMap, int nRole, char*) {
   if (m_pFieldBattle) m_pFieldBattle->SetNowMap(nStartMap);
   if (!m_pMap || !m_pMap->LoadMap(nStartMap)) ExitGameReport(kFieldEnterSource, __LINE__, "", FILE_ERROR_TEXT);
   m_nMap = nStartMap;
+  BuildAppearAreas();
   // 4, 5. The story set-up of a plain new game, the party made around the lead.
   if (!g_pRoleManGroupControl) ExitGameReport(kFieldEnterSource, __LINE__, "", FILE_ERROR_TEXT);
   RoleManGroupControlClass& party = *g_pRoleManGroupControl;
@@ -202,6 +206,7 @@ void PeopleClass::InitStartNewGame(MapClass* pMap, int nRole, char*) {
   // 7. The schedule; failure is fatal.
   if (!EnterSchedule(nStartMap)) ExitGameReport(kFieldEnterSource, __LINE__, "", FILE_ERROR_TEXT);
   pLead->SetSceneStamp(m_iDrawSurfaceMode);
+  BuildJumpBaseList();
   m_bMapStarted = 1;
   // 8. The map's talks.
   if (m_pDialog) m_pDialog->LoadMapDialog(nStartMap);
@@ -236,6 +241,7 @@ bool PeopleClass::DirectStart(MapClass* pMap, int nMap) {
   if (m_pFieldBattle) m_pFieldBattle->SetNowMap(nMap);
   if (!m_pMap || !m_pMap->LoadMap(nMap)) return false;
   m_nMap = nMap;
+  BuildAppearAreas();
   if (RoleManGroupClass* pGroup = PartyGroup()) pGroup->SetSmallMapFlag(nMap);
   if (!EnterSchedule(nMap)) return false;
   m_bMapStarted = 1;
@@ -258,7 +264,8 @@ bool PeopleClass::EnterSchedule(int nMap) {
 }
 
 bool PeopleClass::UpdateSchedules() {
-  // The enemy areas' pass belongs to the encounters; its result is not used.
+  // The enemy areas' pass comes first; its result is not used.
+  UpdateEnemyAreas();
   return SchedulePass();
 }
 

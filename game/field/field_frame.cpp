@@ -284,8 +284,7 @@ bool PeopleClass::ProcessFrame(int nMode) {
       ClearInputState(1);
       break;
     case 13:
-      // The pet's sequences: the pet companion's issue builds them.
-      NamedStep();
+      PetStep();
       break;
     case 14:
       // Nothing handles the selection mode; the remembered mode comes back.
@@ -451,7 +450,8 @@ void PeopleClass::WalkingFrame() {
     UpdateSchedules();
     MenUpdate();
   }
-  // 2. Role markers (their own issue), then the player's input.
+  // 2. Role markers, then the player's input.
+  UpdateRoleMarkers();
   WalkingUpdate();
   // 3, 4. Unless an encounter started: draw, the timed services, the link check, the flip.
   if (!g_GameState.SkipFrame) {
@@ -692,8 +692,11 @@ void PeopleClass::WalkingUpdate() {
   if (in[kInputControl] && (in[kInputKey] == 57 || in[kInputKey] == 28) &&
       FrameTimerDue(&m_dwActTimer, dwNow, kActMs, kActMs))
     m_bActRequest = 1;
-  // 8c. Q: the pet call (the pet companion's issue).
-  if (in[kInputKey] == 16 && FrameTimerDue(&m_dwKeyQTimer, dwNow, kKeyQMs, 2000)) NamedStep();
+  // 8c. Q: the pet call; the toolbar takes the riding word again.
+  if (in[kInputKey] == 16 && FrameTimerDue(&m_dwKeyQTimer, dwNow, kKeyQMs, 2000)) {
+    PetCall();
+    if (MapToolBarWnd* pBar = FrameToolBar()) pBar->RefreshPetVariant();
+  }
   // 8d. The keyboard every 25 ms.
   if (FrameTimerDue(&m_dwKeyTimer, dwNow, kKeyboardMs, 100) && KeyboardHandling()) {
     HoldEnd();

@@ -252,6 +252,7 @@ void PeopleClass::DrawInterface() {
     if (m_iHoverLinkKind) m_pMap->DrawHoverName(m_iHoverLinkKind, m_iHoverLinkTarget);
   }
   if (m_bFieldInput == 1 && m_iFieldState == 0 && g_pBubbleManager) g_pBubbleManager->Render();
+  DrawJumpBasePanel();
   // The map toolbar with its tool tip.
   if (g_pMenuSelect) g_pMenuSelect->GetToolBar().Draw();
   DrawPreviewMap();

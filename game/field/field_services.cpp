@@ -187,6 +187,7 @@ void PeopleClass::ChestOpeningStep() {
 }
 
 void PeopleClass::TreasureWindowStep() {
+  UpdateRoleMarkers();
   const DWORD dwNow = GetNowTime();
   if (m_dwTreasureTimer == 0) m_dwTreasureTimer = (dwNow - kTreasureFirstEarlyMs) | 1u;
   if (dwNow - m_dwTreasureTimer < kChestStepMs) return;

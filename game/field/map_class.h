@@ -173,6 +173,8 @@ class MapClass : public MapBaseClass {
   void ReleaseMap();
   int GetMapID() const { return m_iMapId; }
   int GetPrevMapID() const { return m_iPrevMapId; }
+  // A loaded save names the map the party came from.
+  void SetPrevMapID(int nMap) { m_iPrevMapId = nMap; }
   const char* GetNowMapName() const;
   int GetMapMusic() const;
   int IsHalfSpeedMap() const;

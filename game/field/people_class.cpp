@@ -1,6 +1,7 @@
 // The field object's lifetime, its sub-objects, accessors and forwarders, its answers in the
 // game data's link table, and the calls later field issues build.
 #include "game/field/people_class.h"
+#include "game/field/pet_companion.h"
 
 #include <cstring>
 #include <new>
@@ -43,9 +44,6 @@ int g_nPeopleAlive = 0;
 namespace {
 
 constexpr const char kPeopleSource[] = ".\\Src\\6RPeople";
-// Words of the map-jump control record.
-constexpr int kJumpControlWords = 16;
-
 // A sub-object made and registered with the memory tracker; null ends the program.
 template <class T, class... A>
 T* MakePeoplePart(const char* pszFailure, int nLine, A&&... args) {
@@ -153,6 +151,7 @@ PeopleClass::PeopleClass() {
   }
   CreateJumpControl();
   InstallPeopleHooks();
+  InstallPetCompanionLinks(this);
   ++g_nPeopleAlive;
   g_pPeopleSelf = this;
 }
@@ -173,19 +172,9 @@ PeopleClass::~PeopleClass() {
   m_pWorkingHouse = nullptr;
   PeopleReleaseSurface(m_pBinkSurface);
   ReleaseJumpControl();
+  RemovePetCompanionLinks(this);
   if (g_pPeopleSelf == this) g_pPeopleSelf = nullptr;
   if (--g_nPeopleAlive == 0) RemovePeopleHooks();
-}
-
-void PeopleClass::CreateJumpControl() {
-  m_pJumpControl = new (std::nothrow) std::int32_t[kJumpControlWords]();
-  m_iDetectionMan = 0;
-  std::memset(m_DetectionMarks, 0, sizeof m_DetectionMarks);
-}
-
-void PeopleClass::ReleaseJumpControl() {
-  delete[] m_pJumpControl;
-  m_pJumpControl = nullptr;
 }
 
 void PeopleClass::ResetField() {

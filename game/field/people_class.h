@@ -19,6 +19,8 @@
 #include "game/field/field_draw_groups.h"
 #include "game/field/field_quake.h"
 #include "game/field/field_workshop.h"
+#include "game/field/pet_companion.h"
+#include "game/field/role_markers.h"
 #include "game/field/schedule_class.h"
 #include "platform/win32/win_types.h"
 
@@ -33,6 +35,8 @@ class RoleManClass;
 class RoleManGroupClass;
 struct AreaRecordStruct;
 struct MapRecordStruct;
+struct SaveFileDataStruct;
+struct SaveReadCursor;
 
 // An idle-action timer of the lead role (seven words): enabled, noted action number, noted
 // picture, start time, delay, timing, playing.
@@ -308,8 +312,52 @@ class PeopleClass {
   int TouchEnemy(int nArea, int bForce);
   void SetApproachValues(ManClass* pLead, ManClass* pEnemy);
   ManClass* GetAreaEnemy(int nArea);
-  // A map enemy linked with its area record again after a save is loaded (recorded).
-  void LinkAreaEnemy(int nManIndex, const AreaRecordStruct* pArea) { m_LinkedAreaEnemies.emplace_back(nManIndex, pArea); }
+  // The map enemy in people slot n (1-based) takes its area record again (the enemy
+  // schedule's save section after a load); a slot without a man is ignored.
+  void SetEnemyAreaRecord(int nSlot, const AreaRecordStruct* pArea);
+  // Enemies (field_enemies.cpp): the map's appear table built when the map has enemy areas;
+  // the area pass (0 when an enemy man could not be made: the pass stopped there, else 1); the
+  // map enemy of area n made and placed (0 without a map, with 100 people, or when its picture
+  // fails).
+  void BuildAppearAreas();
+  int UpdateEnemyAreas();
+  int CreateAreaEnemy(int nArea);
+
+  // ---- The field's part of a save file (field_save.cpp) ----
+  // Writes the part in file order (the summary's map name and id first); false when a
+  // section could not be written. A short write of a check marker ends the program.
+  bool SaveFileData(SaveFileDataStruct* pSave);
+  // Reads a part that passed CheckFieldSaveData (field_save.h) and rebuilds the field on the
+  // saved map; a map that cannot be loaded ends the program.
+  void LoadFileData(SaveReadCursor* pCursor);
+
+  // ---- Map-jump control and role markers (role_markers.cpp) ----
+  // The jump-base areas of the current map (event areas whose flag A is default datum 385),
+  // at most 64, in event order; browse state, selections and count start again.
+  void BuildJumpBaseList();
+  void DrawJumpBasePanel();
+  // Before a map's men are rebuilt: the detection marks and the markers' man ids forgotten;
+  // after: the light's and this map's healing markers' men made again.
+  void ClearRoleMarkerMen();
+  void PlaceRoleMarkerMen();
+  // Every walking frame and treasure-window frame: the one-second tick of the markers.
+  void UpdateRoleMarkers();
+  const JumpControlStruct* GetJumpControl() const { return m_pJumpControl; }
+
+  // ---- The pet companion (pet_companion.cpp) ----
+  // A pet joins or leaves the party: its joined flags (form 0 for a base pet; cleared).
+  void JoinPet(int nPetId);
+  void LeavePet(int nPetId);
+  // The call key: mounts or dismounts (game mode 13, sound 904); 0 when nothing started.
+  int PetCall();
+  // One frame of game mode 13: the first active sequence steps; mode 2 when it ends.
+  void PetStep();
+  // No pet man walks the map in this game.
+  ManClass* GetPetMan() { return nullptr; }
+  void PetMenuNotify(int) {}
+  // A pet man in the people list (replacing the first follower, else appended); its list
+  // position, 0 without a map, with 100 people or when its picture fails.
+  int CreatePetNpc(int nManId, int nValue);
 
   // ---- The lists ----
   int m_iNpcCount = 0;
@@ -375,7 +423,24 @@ class PeopleClass {
   // The preview map's corner: x, y and side.
   int m_iPreviewX = 0, m_iPreviewY = 0, m_iPreviewSide = 1;
   // The map-jump control record and the detection block.
-  std::int32_t* m_pJumpControl = nullptr;
+  JumpControlStruct* m_pJumpControl = nullptr;
+  // The markers' tick clock and the healing count of ticks.
+  DWORD m_dwMarkerTick = 0;
+  int m_bMarkerClockStarted = 0;
+  int m_iHealTickCount = 0;
+  // The last loading progress handed on while the people of a save are read (700..980).
+  int m_iLoadProgress = 0;
+  // Mode 13: the men's timer, the lead's start, the smoke man, the jump's steps and what the
+  // sequences keep of the lead.
+  DWORD m_dwPetMenTimer = 0;
+  int m_iPetSeqStart[2] = {};
+  int m_iPetSmokeMan = 0;
+  int m_bPetImageTaken = 0;
+  int m_iPetSmokeLastFrame = -1, m_iPetSmokeStill = 0;
+  int m_iPetStoredImage = 0;
+  int m_iPetJumpDir = 0;
+  DWORD m_dwPetSavedKinds = 0;
+  int m_iPetSavedWord = 0;
   int m_iDetectionMan = 0;
   std::int32_t m_DetectionMarks[64][2] = {};
 
@@ -417,7 +482,6 @@ class PeopleClass {
   int m_nSessionsCleared = 0;
   int m_nMapBinksClosed = 0;
   int m_nLastFrameMode = -1;
-  std::vector<std::pair<int, const AreaRecordStruct*>> m_LinkedAreaEnemies;
   // The talk bubble record (left, top, width, height, tail column, tail row, lift, spare).
   std::int32_t m_TalkInfo[8] = {};
   // The marks' records (marked man's id, repeat count, mark id, direction), by list position.
@@ -497,6 +561,16 @@ class PeopleClass {
   void BeginAutoDialog();
   void AutoDialogFrame();
   void EndAutoDialog();
+  // field_save.cpp
+  bool SavePeopleSection(SaveFileDataStruct* pSave);
+  void LoadPeopleSection(SaveReadCursor* pCursor);
+  // pet_companion.cpp
+  bool PetSmokeStep(int& nState, int nImage, int n3D);
+  void PetSmokeEnd();
+  bool PetMountStep();
+  bool PetDismountStep();
+  bool PetChangeStep();
+  bool PetJumpStep();
   // field_services.cpp
   void ChestOpeningStep();
   void TakeTreasure();

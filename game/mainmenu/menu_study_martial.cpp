@@ -13,7 +13,7 @@
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
-#include "game/field/field_standin.h"
+#include "game/field/pet_companion.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_tree.h"
 #include "game/gui/toolkit/gui_alloc.h"
@@ -519,10 +519,10 @@ void MenuStudyMartial::EvolvePet() {
   RoleManClass* pPet = SelectedMember();
   if (!pGroup || !pPet) return;
   const int nOld = pPet->GetManID();
-  if (IsBasePetID(nOld) != 0) return;
+  if (IsBasePetId(nOld) != 0) return;
   const int nNew = nOld + 1;
   pPet->ChangePetType(nNew);
-  SetPetFormFlags(GetPetFormIndex(nOld), 1);
+  SetPetJoined(PetIdToIndex(nOld), 1);
   if (!pGroup->IsRoleManInTeam(nNew) && nOld < 101 && nNew < 101) {
     RoleManClass** ppRoles = pGroup->GetRoleManArray();
     if (ppRoles && ppRoles[nOld - 1] == pPet) {

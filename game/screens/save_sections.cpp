@@ -4,6 +4,7 @@
 
 #include "base/core/error_log.h"
 #include "game/data/item_class.h"
+#include "game/field/field_save.h"
 #include "game/gui/windows/bubble_manager.h"
 
 namespace {
@@ -53,7 +54,7 @@ void ReadNoticeLog(SaveReadCursor* pCursor) {
 }
 
 constexpr SaveSectionHooks kStartHooks[SAVE_SECTION_COUNT] = {
-    {"field", nullptr, nullptr, nullptr},
+    {"field", WriteFieldSaveSection, CheckFieldSaveSection, ReadFieldSaveSection},
     {"shop stock", WriteShopStock, CheckShopStock, ReadShopStock},
     {"notice log", WriteNoticeLog, CheckNoticeLog, ReadNoticeLog},
 };
@@ -109,21 +110,4 @@ void ReadSaveSections(SaveReadCursor* pCursor) {
     if (section.pfnRead) section.pfnRead(&read);
     pCursor->pPos = section.pfnCheck ? end.pPos : read.pPos;
   }
-}
-
-void SaveWriteCheckKey(SaveFileDataStruct* pSave, double dKey) {
-  BYTE bytes[8];
-  std::memcpy(bytes, &dKey, sizeof bytes);
-  if (!pSave || !pSave->pFile || std::fwrite(bytes, 1, sizeof bytes, pSave->pFile) != sizeof bytes)
-    ExitGameReport(__FILE__, __LINE__, "Save File Check Key Error", 0);
-  AddSaveLength(pSave, sizeof bytes);
-}
-
-int SaveSkipCheckKey(SaveReadCursor* pCursor, double dKey) {
-  if (SaveBytesLeft(pCursor) < 8) return 0;
-  BYTE bytes[8];
-  std::memcpy(bytes, &dKey, sizeof bytes);
-  if (std::memcmp(pCursor->pPos, bytes, sizeof bytes) != 0) return 0;
-  pCursor->pPos += 8;
-  return 1;
 }

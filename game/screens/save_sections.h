@@ -45,11 +45,4 @@ int CheckSaveSections(const SaveReadCursor* pCursor, const char** ppszRefused);
 // section's check ended, so a reader that stops short cannot move the ones after it.
 void ReadSaveSections(SaveReadCursor* pCursor);
 
-// The check markers the field writes between its sections, in file order.
-constexpr double kSaveCheckKeys[5] = {1111111.111, 1111122.112, 1111133.113, 1111144.114, 1111155.115};
-// Writes a marker as an 8-byte double; a short write ends the game through the fatal exit
-// report ("Save File Check Key Error").
-void SaveWriteCheckKey(SaveFileDataStruct* pSave, double dKey);
-// 1 and the cursor past the marker when the next 8 bytes hold it; 0, cursor unchanged, when
-// they do not (a load refuses the file; it never ends the game over a marker).
-int SaveSkipCheckKey(SaveReadCursor* pCursor, double dKey);
+// The check markers of the field's part and their helpers are in game/data/save_section.h.

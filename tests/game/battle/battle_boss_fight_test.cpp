@@ -4,7 +4,7 @@
 
 #include "game/battle/combat_class.h"
 #include "game/core/game_state.h"
-#include "game/field/field_standin.h"
+#include "game/field/pet_companion.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"

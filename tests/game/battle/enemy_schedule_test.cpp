@@ -193,6 +193,18 @@ SaveReadCursor CursorOf(const std::string& bytes) {
 
 TEST_F(ScheduleTest, LoadingTakesTheRowsTheMapHasAndRelinksItsEnemies) {
   PeopleClass people;
+  // Map enemies in people slots 7 and 8 (borrowed: taken out again before the field goes).
+  ManClass enemy7, enemy8;
+  people.m_pNpcMan[6] = &enemy7;
+  people.m_pNpcMan[7] = &enemy8;
+  people.m_iNpcCount = 8;
+  struct Unlist {
+    PeopleClass& p;
+    ~Unlist() {
+      p.m_pNpcMan[6] = p.m_pNpcMan[7] = nullptr;
+      p.m_iNpcCount = 0;
+    }
+  } unlist{people};
   m_Schedule->SetNowMap(2);
   const std::string two = Section({{2, 0, 7}, {3, 590, 8}});
   SaveReadCursor cursor = CursorOf(two);
@@ -202,9 +214,8 @@ TEST_F(ScheduleTest, LoadingTakesTheRowsTheMapHasAndRelinksItsEnemies) {
   EXPECT_EQ(m_Schedule->GetAreaMan(2), 8);
   EXPECT_EQ(m_Schedule->GetAreaState(3), 0);
   EXPECT_EQ(m_Schedule->GetAreaState(4), 0);
-  ASSERT_EQ(people.m_LinkedAreaEnemies.size(), 2u);
-  EXPECT_EQ(people.m_LinkedAreaEnemies[0].first, 7);
-  EXPECT_EQ(people.m_LinkedAreaEnemies[1].second, g_pFightAreaDataClass->GetAreaRecord(2));
+  EXPECT_EQ(enemy7.m_pWander, reinterpret_cast<const std::int32_t*>(g_pFightAreaDataClass->GetAreaRecord(1)));
+  EXPECT_EQ(enemy8.m_pWander, reinterpret_cast<const std::int32_t*>(g_pFightAreaDataClass->GetAreaRecord(2)));
 
   // More rows than the map has: the first three are taken, the cursor passes all five.
   m_Schedule->SetNowMap(3);

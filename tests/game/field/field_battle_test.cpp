@@ -141,9 +141,11 @@ TEST_F(FieldBattleTest, ReturnModeFailuresFirstFrameExitAndTheNoBattleSwitch) {
   EXPECT_EQ(g_GameState.GameMode, 32);
   Frame();
   EXPECT_EQ(g_GameState.GameMode, 7);
-  // The area had no map enemy on the field: it is not marked defeated.
+  // The area's map enemy stood on the field: it is hidden and the area marked defeated.
   ASSERT_NE(Roster(), nullptr);
-  EXPECT_NE(Roster()->GetAreaState(1), kAreaStateDefeated);
+  EXPECT_EQ(Roster()->GetAreaState(1), kAreaStateDefeated);
+  ASSERT_NE(g_pPeople->GetAreaEnemy(1), nullptr);
+  EXPECT_TRUE(g_pPeople->GetAreaEnemy(1)->TestStatusFlag(kManStatusHidden));
 
   // An area that cannot be built leaves the mode alone.
   g_GameState.GameMode = 2;

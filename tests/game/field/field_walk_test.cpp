@@ -18,6 +18,7 @@
 #include "game/core/data_library.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
 #include "game/data/event_class.h"
 #include "game/data/item_bag.h"
 #include "game/data/role_group.h"
