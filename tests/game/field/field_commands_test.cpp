@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
@@ -23,12 +24,14 @@
 #include "game/data/role_man.h"
 #include "game/field/map_class.h"
 #include "game/field/people_class.h"
+#include "game/field/schedule_class.h"
 #include "game/shell/game_frame.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/data/role_fixture.h"
 #include "tests/support/le_writer.h"
+#include "apps/sampledata/schedule_file_writer.h"
 
 namespace wq7::test {
 namespace {
@@ -37,6 +40,7 @@ namespace {
 constexpr int kCmdDifficultyFlag = 500;   // values 282..284 -> flags 500..502
 constexpr int kCmdCount520Flag = 601;     // values 328, 329 -> 601, 602
 constexpr int kCmdCount521Flag = 610;     // values 330..341 -> 610..621
+constexpr int kCmdGatherFlag = 700;     // value 208: role index i's arrival flag is 700 + i
 constexpr int kCmdItemA = 1, kCmdItemB = 2, kCmdItemC = 3, kCmdItemD = 4;  // values 345, 347, 349, 351
 
 struct FieldCmdRecords {
@@ -71,6 +75,7 @@ class FieldCommandTest : public RoleTest {
     datum(328, kCmdCount520Flag), datum(329, kCmdCount520Flag + 1);
     for (int d = 0; d < 12; ++d) datum(330 + d, kCmdCount521Flag + d);
     datum(345, kCmdItemA), datum(347, kCmdItemB), datum(349, kCmdItemC), datum(351, kCmdItemD);
+    datum(208, kCmdGatherFlag);
     PutFile("Cfg_ZV\\Source.txt", text);
     ResetSourceLibrary();
     g_pDefaultData = &m_DefaultData;
@@ -375,6 +380,143 @@ TEST_F(FieldCommandTest, ANameIsCutToTheFieldAtAWholeCharacter) {
     EXPECT_EQ(std::string(G().GetRoleManPtr(7)->GetManInfo()->Name), c.expected);
   }
   P().RenameRole("x", 9);  // no such role: nothing
+}
+
+
+// ---- The schedule step's party operations and the walking style ----
+
+TEST_F(FieldCommandTest, WalkingStyleFollowsTheFirstArgument) {
+  const struct {
+    int a1, runMode;
+  } cases[] = {{5, 1}, {0, 0}, {-1, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    Run(240, c.a1, 0);
+    EXPECT_EQ(G().GetRoleManPtr(4)->GetRunMode(), c.runMode) << c.a1;
+  }
+  EXPECT_EQ(G().GetRoleManPtr(2)->GetRunMode(), 0) << "only the controlled role";
+  g_pRoleManGroupControl = nullptr;
+  Run(240, 1, 0);
+  EXPECT_EQ(G().GetRoleManPtr(4)->GetRunMode(), 0) << "no group, no change";
+}
+
+TEST_F(FieldCommandTest, GatheringSendsMarkedMembersBackAndEndsWhenNoneIsStillOnTheWay) {
+  for (int id : {2, 4, 7}) G().GetRoleManPtr(id)->SetPresent(1);
+  RoleManClass* pAway = G().InsertRoleData(9, false, true, false);  // not a party member
+  pAway->SetPresent(1);
+  // Without a map no walk starts: each member arrives at once and sets the flag of its index.
+  P().RunStepHelper(nullptr, 100, 0, 0);
+  EXPECT_EQ(P().m_bPartyScattered, 1);
+  for (int id : {2, 7}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(G().GetRoleManPtr(id)->IsPresent(), 0);
+    EXPECT_TRUE(Flag(kCmdGatherFlag + id - 1));
+  }
+  EXPECT_EQ(G().GetRoleManPtr(4)->IsPresent(), 1) << "the controlled role stays";
+  EXPECT_FALSE(Flag(kCmdGatherFlag + 3));
+  EXPECT_FALSE(Flag(kCmdGatherFlag + 8)) << "a role outside the party is not called";
+  EXPECT_EQ(pAway->IsPresent(), 1);
+
+  // Role 7 still walking back keeps the party scattered; its arrival ends the gathering.
+  G().GetRoleManPtr(7)->m_ExtraFlag |= 1;
+  P().CheckPartyGathered();
+  EXPECT_EQ(P().m_bPartyScattered, 1);
+  EXPECT_FALSE(Flag(7100));
+  G().GetRoleManPtr(7)->m_ExtraFlag &= ~1;
+  P().CheckPartyGathered();
+  EXPECT_EQ(P().m_bPartyScattered, 0);
+  EXPECT_TRUE(Flag(7100));
+  EXPECT_FALSE(Flag(kCmdGatherFlag + 1)) << "the arrival flags are cleared together";
+}
+
+TEST_F(FieldCommandTest, AJoiningManTakesLevelUpsFromTheFirstArgumentAndCopiesTheRoleOfTheSecond) {
+  G().GetRoleManPtr(7)->GetRoleData()->nMaxHP = 333;
+  ManClass man(nullptr, &P());
+  man.GetManInfo()->ManID = 5;
+  P().RunStepHelper(&man, 101, 0, 7);
+  RoleManClass* pNew = G().GetRoleMan(5, true);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->GetRoleData()->nMaxHP, 333) << "role 7's data";
+  EXPECT_EQ(pNew->GetRoleData()->nHP, 333);
+  EXPECT_EQ(g_GameState.SkipFrame, 1);
+  // Two level-ups for the next.
+  ManClass second(nullptr, &P());
+  second.GetManInfo()->ManID = 6;
+  G().InsertRoleData(6, false, true, false)->GetRoleData()->nLevel = 3;
+  P().RunStepHelper(&second, 101, 2, 0);
+  ASSERT_NE(G().GetRoleMan(6, true), nullptr);
+  EXPECT_EQ(G().GetRoleMan(6, true)->GetRoleData()->nLevel, 5);
+}
+
+class FieldLeaveToMapTest : public FieldCommandTest {
+ protected:
+  FieldLeaveToMapTest() {
+    // Group 1 of map 5's schedule holds role 7's entry (its second).
+    sampledata::ScheduleEntrySpec other, seven;
+    other.nId = 33, seven.nId = 7;
+    other.nKind = seven.nKind = kScheduleKindPerson;
+    other.steps = seven.steps = {sampledata::ScheduleStepAt(100, 100)};
+    PutFile("Bin\\Schedule\\NPC005.bin", sampledata::ScheduleFileBytes("WQ7 Schedule", {{}, {other, seven}}));
+    std::strcpy(ScheduleFileIdStr, "WQ7 Schedule");
+    m_Schedule.LoadMapSchedule(5);
+    ScheduleFileIdStr[0] = 0;
+    P().m_pSchedule = &m_Schedule;
+    RoleManClass* p = G().GetRoleManPtr(7);
+    p->m_CommandContext = 1;
+    p->m_ScheduleIndex = 2;
+    p->SetPosition(320, 240);
+    p->SetArrayPosition(3);
+  }
+  ~FieldLeaveToMapTest() override { P().m_pSchedule = nullptr; }
+
+  ScheduleClass m_Schedule;
+};
+
+TEST_F(FieldLeaveToMapTest, TheRoleStaysOnTheMapAsAManItsScheduleEntryPointsAt) {
+  for (int code : {102, 112}) {
+    SCOPED_TRACE(code);
+    if (code == 112) {
+      G().JoinRoleMan(7, 0);
+      G().GetRoleManPtr(7)->m_CommandContext = 1, G().GetRoleManPtr(7)->m_ScheduleIndex = 2;
+      m_Schedule.SetEntrySlot(1, 2, 0, 0);
+      m_Schedule.SetEntryPresent(1, 2, 0);
+    }
+    g_GameState.SkipFrame = 0;
+    const int nBefore = P().m_iNpcCount;
+    ManClass stepMan(nullptr, &P());
+    stepMan.GetManInfo()->ManID = 7;
+    P().RunStepHelper(&stepMan, code, 0, 0);
+    EXPECT_EQ(G().GetRoleMan(7, true), nullptr) << "out of the party";
+    ASSERT_EQ(P().m_iNpcCount, nBefore + 1);
+    ManClass* pMan = P().m_pNpcMan[nBefore];
+    EXPECT_EQ(pMan->GetManID(), 7);
+    int x = 0, y = 0;
+    pMan->GetPosition(&x, &y);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 240);
+    EXPECT_EQ(pMan->m_StatusFlag & kManStatusHidden, 0u) << "shown";
+    int nPosition = 0, nKind = 0;
+    m_Schedule.GetEntrySlot(1, 2, &nPosition, &nKind);
+    EXPECT_EQ(nPosition, nBefore + 1);
+    EXPECT_EQ(nKind, kScheduleListPeople);
+    EXPECT_EQ(m_Schedule.GetEntryPresent(1, 2), 1);
+    EXPECT_EQ(g_GameState.SkipFrame, 1);
+  }
+  // A man whose id is no party role changes nothing.
+  ManClass stranger(nullptr, &P());
+  stranger.GetManInfo()->ManID = 9;
+  const int nBefore = P().m_iNpcCount;
+  P().RunStepHelper(&stranger, 102, 0, 0);
+  EXPECT_EQ(P().m_iNpcCount, nBefore);
+}
+
+TEST_F(FieldLeaveToMapTest, LeavingWithCode102HandsTheFormationPositionOn) {
+  G().GetRoleManPtr(2)->SetArrayPosition(0);
+  G().GetRoleManPtr(2)->SetReserveFlag();
+  ManClass stepMan(nullptr, &P());
+  stepMan.GetManInfo()->ManID = 7;
+  P().RunStepHelper(&stepMan, 102, 0, 0);
+  EXPECT_EQ(G().GetRoleManPtr(7)->GetArrayPosition(), 0);
+  EXPECT_EQ(G().GetRoleManPtr(2)->GetArrayPosition(), 3) << "the first reserve takes position 3";
 }
 
 // ---- Scene ----
