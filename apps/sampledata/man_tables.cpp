@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "apps/sampledata/le_append.h"
+#include "apps/sampledata/mark_images.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/zlib_block.h"
 #include "base/gfx/rlx_codec.h"
@@ -239,8 +240,11 @@ std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
   records3D.push_back(EffectRecord());
   const std::string edit3D = MakeManEditTable(records3D);
   const std::string image3D = MakeManImageTable(kImageId, {"Char\\Figure.BWC", "Effect\\Torch.cfx"}, 108);
-  const std::string edit2D = MakeManEditTable({LanternRecord(), MarkerRecord(1), MarkerRecord(2), MarkerRecord(3)});
-  const std::string image2D = MakeManImageTable(kImageId, {"Object\\Lantern.img", "Object\\Marker.img"}, 100);
+  std::vector<std::string> records2D = {LanternRecord(), MarkerRecord(1), MarkerRecord(2), MarkerRecord(3)};
+  for (std::string& r : SampleMarkRecords()) records2D.push_back(std::move(r));
+  const std::string edit2D = MakeManEditTable(records2D);
+  const std::string image2D =
+      MakeManImageTable(kImageId, {"Object\\Lantern.img", "Object\\Marker.img", "Object\\Mark.img"}, 100);
   std::vector<std::pair<std::string, std::string>> files;
   for (const char* folder : {"Data\\", "ZV\\Data\\"}) {
     files.emplace_back(std::string(folder) + "ManEdit.dat", edit3D);
@@ -250,6 +254,7 @@ std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
   }
   files.emplace_back("Object\\Lantern.img", PackManImageBlock(MakeMan2DImageData(SampleLanternFrames())));
   files.emplace_back("Object\\Marker.img", PackManImageBlock(MakeMan2DImageData(SampleMarkerFrames())));
+  files.emplace_back("Object\\Mark.img", PackManImageBlock(MakeMan2DImageData(SampleMarkFrames())));
   return files;
 }
 
