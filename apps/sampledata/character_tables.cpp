@@ -59,8 +59,8 @@ const ObjectRow kObjects[] = {
     // The pet's smoke (222, the torch effect: the sample's one effect), the warding light (303)
     // and the healing marker (304).
     {222, "\xB7\xD0", {0, 0, 0, 40}},            // "煙" smoke
-    {303, "\xA5\xFA", {0, 0, 0, 5005}},          // "光" light
-    {304, "\xC2\xE5\xBC\xD0", {0, 0, 0, 5006}},  // "醫標" healing mark
+    {303, "\xA5\xFA", {0, 0, 0, 5031}},          // "光" light
+    {304, "\xC2\xE5\xBC\xD0", {0, 0, 0, 5032}},  // "醫標" healing mark
     // The talk box's speakers 1..9 (records 901..909): name and head number (word A).
     {901, "\xA7\xF5\xAD\xB7", {1}},          // hero A
     {902, "\xB3\xAF\xB6\xB3", {2}},          // hero B

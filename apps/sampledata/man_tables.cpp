@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "apps/sampledata/le_append.h"
+#include "apps/sampledata/mark_images.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/zlib_block.h"
 #include "base/gfx/rlx_codec.h"
@@ -82,13 +83,14 @@ std::string MarkerRecord(int k) {
   return MakeManImageRecord(spec);
 }
 
-// The role marks (picture file 3): the warding light (image 5005) and the healing marker
-// (5006), one still frame each. The pet's smoke is the torch effect (image 40).
+// The role marks (picture file 4): the warding light (image 5031) and the healing marker
+// (5032), one still frame each, after the marks over people (5005..5030). The pet's smoke is
+// the torch effect (image 40).
 std::string RoleMarkRecord(int nFirst, int nFrames, int nFrameTime) {
   ManImageRecordSpec spec;
   spec.nBoxWidth = 16;
   spec.nBoxHeight = 8;
-  spec.nImageFileIndex = 3;
+  spec.nImageFileIndex = 4;
   spec.actions = {{0, nFrames, nFrameTime, 0, 0, 0}};
   for (int f = 0; f < nFrames; ++f) spec.sequence.push_back(nFirst + f);
   spec.sequence.push_back(0);
@@ -291,10 +293,13 @@ std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
   records3D.push_back(EffectRecord());
   const std::string edit3D = MakeManEditTable(records3D);
   const std::string image3D = MakeManImageTable(kImageId, {"Char\\Figure.BWC", "Effect\\Torch.cfx"}, 108);
-  const std::string edit2D = MakeManEditTable({LanternRecord(), MarkerRecord(1), MarkerRecord(2), MarkerRecord(3),
-                                                RoleMarkRecord(1, 1, 200), RoleMarkRecord(2, 1, 200)});
-  const std::string image2D =
-      MakeManImageTable(kImageId, {"Object\\Lantern.img", "Object\\Marker.img", "Object\\RoleMarks.img"}, 100);
+  std::vector<std::string> records2D = {LanternRecord(), MarkerRecord(1), MarkerRecord(2), MarkerRecord(3)};
+  for (std::string& r : SampleMarkRecords()) records2D.push_back(std::move(r));
+  records2D.push_back(RoleMarkRecord(1, 1, 200));
+  records2D.push_back(RoleMarkRecord(2, 1, 200));
+  const std::string edit2D = MakeManEditTable(records2D);
+  const std::string image2D = MakeManImageTable(
+      kImageId, {"Object\\Lantern.img", "Object\\Marker.img", "Object\\Mark.img", "Object\\RoleMarks.img"}, 100);
   std::vector<std::pair<std::string, std::string>> files;
   for (const char* folder : {"Data\\", "ZV\\Data\\"}) {
     files.emplace_back(std::string(folder) + "ManEdit.dat", edit3D);
@@ -304,6 +309,7 @@ std::vector<std::pair<std::string, std::string>> ManSampleFiles() {
   }
   files.emplace_back("Object\\Lantern.img", PackManImageBlock(MakeMan2DImageData(SampleLanternFrames())));
   files.emplace_back("Object\\Marker.img", PackManImageBlock(MakeMan2DImageData(SampleMarkerFrames())));
+  files.emplace_back("Object\\Mark.img", PackManImageBlock(MakeMan2DImageData(SampleMarkFrames())));
   files.emplace_back("Object\\RoleMarks.img", PackManImageBlock(MakeMan2DImageData(SampleRoleMarkFrames())));
   return files;
 }

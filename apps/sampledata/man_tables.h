@@ -2,7 +2,8 @@
 // actions and frame sequences), the man image tables and the zlib-packed 2D image data (frame
 // table, palettes, RLX pixel and alpha streams), and the sample set's files: 3D records of the
 // sample heroes, pets and people, a 3D effect record, and a 2D animated lantern (image 5001)
-// and three map-event markers (images 5002..5004).
+// and three map-event markers (images 5002..5004); the marks over people (5005..5030) come from
+// mark_images.cpp; the role marks (light and healing marker, 5031 and 5032) follow them.
 // The game data tests build their fixtures with the same writers.
 #pragma once
 

@@ -17,8 +17,12 @@ int IsTimeInInterval(DWORD start, int interval) {
   return distance < interval ? 1 : 0;
 }
 
+// Sleeps through the rest of the interval instead of spinning on the clock: a test or replay
+// clock moves only when someone sleeps, so a spin on it never ended.
 void WaitInterval(DWORD start, int interval) {
   while (IsTimeInInterval(start, interval)) {
+    const auto d = static_cast<std::int32_t>(GetNowTime() - start);
+    Sleep(d >= 0 && d < interval ? static_cast<DWORD>(interval - d) : 1u);
   }
 }
 

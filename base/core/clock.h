@@ -10,7 +10,7 @@ DWORD GetNowTime();
 // 1 while |now - start| < interval (32-bit difference read as signed), else 0. A start in
 // the future counts as inside; an interval of 0 or less is never inside.
 int IsTimeInInterval(DWORD start, int interval);
-// Busy-waits while IsTimeInInterval(start, interval) is 1.
+// Waits (sleeping, so a test clock moves too) while IsTimeInInterval(start, interval) is 1.
 void WaitInterval(DWORD start, int interval);
 
 // The next value 0..32767 of the linear congruential generator seed*214013+2531011 (the

@@ -5,6 +5,7 @@
 
 #include "game/collection/collection_menu_helpers.h"
 #include "game/collection/menu_collection.h"
+#include "game/core/game_modes.h"
 #include "game/core/gui_mouse.h"
 #include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui_scroll_bar.h"
@@ -215,7 +216,11 @@ void MenuCollection::ReplayEntry(int nIndex, bool bNeighbourDialogSet) {
     if (pEntry->nId == kVideoTakesPreviousDialogSet) pNeighbour = g_pCollectionClass->GetBinkData(nIndex - 1);
     if (pNeighbour) nDialogSet = pNeighbour->nDialogSet;
   }
-  if (g_pPeople) g_pPeople->SetVideoDialogSet(nDialogSet);
+  if (!g_pPeople) return;
+  g_pPeople->SetVideoDialogSet(nDialogSet);
+  // The field's video command plays it (and marks it again); the book's mode comes back after.
+  const EventCommand replay{GAME_MODE_COLLECTION, 63, pEntry->nId, 0};
+  g_pPeople->ProcessEventCommand(&replay);
 }
 
 void MenuCollection::OnPreviewCell(UINT uMsg, WPARAM wParam, LPARAM, void* pUserData) {

@@ -4,7 +4,10 @@
 // marks (151..180), role stat tests (221..231) and map changes (1001 up). Also the field's
 // entries of the schedule step's link table and the step helpers that join and name roles.
 #include <cstring>
+#include <new>
 
+#include "base/core/error_log.h"
+#include "base/core/memory_tracker.h"
 #include "game/core/data_library.h"
 #include "game/core/game_state.h"
 #include "game/data/event_class.h"
@@ -14,9 +17,13 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/field/people_class.h"
+#include "game/field/schedule_class.h"
 #include "platform/datalib/default_data_class.h"
 
 namespace {
+
+// The man's extra-flag bit of a walk back to the controlled role.
+constexpr int kCommandsWalkingBack = 1;
 
 // The skip-frame word: the walking field skips the rest of this frame.
 void CommandsSkipFrame() { g_GameState.SkipFrame = 1; }
@@ -52,7 +59,7 @@ void PeopleClass::RunStepHelper(ManClass* pMan, int nCode, int a1, int a2) {
       GatherParty();
       break;
     case 101:
-      JoinManToParty(pMan, nullptr, a1);
+      JoinManToParty(pMan, a1, a2);
       break;
     case 102:
       LeaveRoleToMap(pMan, a1 == 0 ? 1 : 0);
@@ -64,54 +71,107 @@ void PeopleClass::RunStepHelper(ManClass* pMan, int nCode, int a1, int a2) {
       RenameRole(pMan ? pMan->GetName() : nullptr, a1);
       break;
     case 111:
-      JoinPetToParty(pMan, nullptr, a2);
+      JoinPetToParty(pMan, a1, a2);
       break;
     default:
       break;
   }
 }
 
-int PeopleClass::JoinManToParty(ManClass* pMan, const char*, int nFrom) {
+// The step's first argument (the group's "text" word) is the level-ups of the join; the second
+// names a role whose data the newcomer copies.
+int PeopleClass::JoinManToParty(ManClass* pMan, int nText, int nFrom) {
   RoleManGroupClass* pGroup = PartyGroup();
-  if (!pGroup || !pMan || !pGroup->JoinRoleManFromMan(pMan, nFrom, 0)) return 0;
+  if (!pGroup || !pMan || !pGroup->JoinRoleManFromMan(pMan, nText, nFrom)) return 0;
   pGroup->SetFirstFreeArrayPosition(pMan->GetManID());
   CommandsSkipFrame();
   return 1;
 }
 
-int PeopleClass::JoinPetToParty(ManClass*, const char*, int nPet) {
+int PeopleClass::JoinPetToParty(ManClass*, int nText, int nPet) {
   RoleManGroupClass* pGroup = PartyGroup();
-  if (!pGroup || !pGroup->JoinPetMan(nPet, 0)) return 0;
+  if (!pGroup || !pGroup->JoinPetMan(nPet, nText)) return 0;
   CommandsSkipFrame();
   return 1;
 }
 
-int PeopleClass::LeaveRoleToMap(ManClass* pMan, int bReturnGear) {
+int PeopleClass::LeaveRoleToMap(ManClass* pMan, int bReturnGear) { return LeaveRoleToMapWith(pMan, bReturnGear, true); }
+
+int PeopleClass::LeaveRoleToMapKeepPosition(ManClass* pMan, int bReturnGear) {
+  return LeaveRoleToMapWith(pMan, bReturnGear, false);
+}
+
+int PeopleClass::LeaveRoleToMapWith(ManClass* pMan, int bReturnGear, bool bMovePosition) {
   RoleManGroupClass* pGroup = PartyGroup();
   if (!pGroup || !pMan) return 0;
   const int nId = pMan->GetManID();
   RoleManClass* pRole = pGroup->GetRoleMan(nId, true);
   if (!pRole) return 0;
-  pRole->SetArrayPosition(0);
+  const int nPosition = pRole->GetArrayPosition();
+  if (bMovePosition) pRole->SetArrayPosition(0);
   if (!pGroup->LeaveRoleMan(nId, bReturnGear != 0)) return 0;
+  if (bMovePosition && nPosition != 0 && g_pRoleManGroupControl) {
+    // The control hands the position the role held to the next role.
+    pRole->SetArrayPosition(nPosition);
+    g_pRoleManGroupControl->ReleaseArrayPosition(nId);
+  }
   CommandsSkipFrame();
+  PlaceLeftRoleOnMap(pRole);
   return 1;
 }
 
-int PeopleClass::LeaveRoleToMapKeepPosition(ManClass* pMan, int bReturnGear) {
-  RoleManGroupClass* pGroup = PartyGroup();
-  if (!pGroup || !pMan || !pGroup->GetRoleMan(pMan->GetManID(), true)) return 0;
-  if (!pGroup->LeaveRoleMan(pMan->GetManID(), bReturnGear != 0)) return 0;
-  CommandsSkipFrame();
-  return 1;
+// The role stays on the map as a man of the people list with its figure and identity, and its
+// schedule entry points at that man, so the schedule keeps it there.
+void PeopleClass::PlaceLeftRoleOnMap(RoleManClass* pRole) {
+  // A full list takes no man: the slot past its end does not exist.
+  if (m_iNpcCount >= kFieldNpcMax) return;
+  ManClass* pMan = new (std::nothrow) ManClass(m_pMap, this);
+  if (!pMan) ExitGameReport(__FILE__, __LINE__, "Init NPC Man error", 0);
+  TrackMemory(pMan, static_cast<int>(sizeof(ManClass)), __FILE__, __LINE__);
+  m_pNpcMan[m_iNpcCount++] = pMan;
+  pMan->CopyManFrom(pRole, 1);
+  // Leaving the party hid the role and let its picture go: the man shows and loads its own.
+  pMan->m_StatusFlag &= ~kManStatusHidden;
+  if (!pMan->m_pImageData && pMan->GetManInfo()->NowImageID > 0) pMan->ReloadManImage();
+  pMan->m_CommandContext = pRole->m_CommandContext;
+  if (m_pSchedule) {
+    const int nGroup = pRole->m_CommandContext, nEntry = pRole->GetScheduleIndex();
+    m_pSchedule->SetEntrySlot(nGroup, nEntry, m_iNpcCount, kScheduleListPeople);
+    m_pSchedule->SetEntryPresent(nGroup, nEntry, 1);
+  }
 }
 
-// The roles keep no gather word here, so no member is sent walking: the party counts as
-// scattered until the next check finds everyone gathered.
-void PeopleClass::GatherParty() { m_bPartyScattered = 1; }
+// Every party member standing on the map (its present mark set), other than the controlled
+// role, walks back to the controlled role; its arrival sets its own story flag.
+void PeopleClass::GatherParty() {
+  if (RoleManGroupClass* pGroup = PartyGroup()) {
+    const int nFirstFlag = g_pDefaultData ? g_pDefaultData->GetDefaultData(208) : 0;
+    const RoleManClass* pNow = pGroup->GetNowRoleMan();
+    RoleManClass** ppRoles = pGroup->GetRoleManArray();
+    for (int i = 0; ppRoles && i < kRoleSlotCount; ++i) {
+      RoleManClass* p = ppRoles[i];
+      if (!p || p == pNow || !pGroup->IsRoleManInTeam(i + 1) || !p->IsPresent()) continue;
+      p->SetEventPoint(nFirstFlag + i, 0);
+      p->SetPresent(0);
+      p->WalkBackToLeader();
+    }
+  }
+  m_bPartyScattered = 1;
+}
 
+// Gathered once no member other than the controlled role stands marked or still walks back:
+// the members' own arrival flags are set before the shared ones are cleared.
 void PeopleClass::CheckPartyGathered() {
   if (!m_bPartyScattered) return;
+  if (RoleManGroupClass* pGroup = PartyGroup()) {
+    const RoleManClass* pNow = pGroup->GetNowRoleMan();
+    RoleManClass** ppRoles = pGroup->GetRoleManArray();
+    for (int i = 0; ppRoles && i < kRoleSlotCount; ++i) {
+      const RoleManClass* p = ppRoles[i];
+      if (!p || p == pNow || !pGroup->IsRoleManInTeam(i + 1)) continue;
+      if (p->IsPresent() || (p->m_ExtraFlag & kCommandsWalkingBack)) return;
+    }
+  }
   if (g_pGameEvent) {
     const int nFirst = g_pDefaultData ? g_pDefaultData->GetDefaultData(208) : 0;
     for (int i = 0; i < 100; ++i) g_pGameEvent->ClearEventFlag(nFirst + i);

@@ -175,6 +175,10 @@ bool PeopleClass::RunPartyCommand(const EventCommand& c, RoleManGroupClass* pGro
     case 219:
       if (pGroup) pGroup->CheckTeamItemCount(a1, a2);
       return true;
+    case 240:
+      // The controlled role runs (a1 != 0) or walks; a walk under way restarts towards its target.
+      if (pGroup) pGroup->NowRoleSetRunMode(a1 == 0 ? 1 : 0);
+      return true;
     case 294:
       if (pGroup) pGroup->MergeTeamBackground();
       return true;

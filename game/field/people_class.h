@@ -276,13 +276,15 @@ class PeopleClass {
   void CountDownExpiryStep();
   // Auto dialog n of the command group's table (group + 1), else of the map's; game mode 7.
   void StartAutoDialog(int n);
-  // The schedule step's party operations.
+  // The schedule step's party operations. Joins take the step's first argument as the group's
+  // level-ups word. A role leaving to the map stays there as a new man of the people list that
+  // its schedule entry points at (102 hands its formation position on, 112 keeps it).
   void GatherParty();
   void CheckPartyGathered();
-  int JoinManToParty(ManClass* pMan, const char* pszText, int nFrom);
+  int JoinManToParty(ManClass* pMan, int nText, int nFrom);
   int LeaveRoleToMap(ManClass* pMan, int bReturnGear);
   int LeaveRoleToMapKeepPosition(ManClass* pMan, int bReturnGear);
-  int JoinPetToParty(ManClass* pMan, const char* pszText, int nPet);
+  int JoinPetToParty(ManClass* pMan, int nText, int nPet);
   void RenameRole(const char* pszText, int nRole);
   // The substitute of code 48 undone: the lead shown, another man hidden and forgotten.
   void RestoreSubstitute();
@@ -536,6 +538,8 @@ class PeopleClass {
   void ConfirmFrame();
   void DamageCommand(RoleManGroupClass* pGroup, int nRole, int nAmount);
   void ItemCountCommand(const EventCommand& c, RoleManGroupClass* pGroup);
+  int LeaveRoleToMapWith(ManClass* pMan, int bReturnGear, bool bMovePosition);
+  void PlaceLeftRoleOnMap(RoleManClass* pRole);
   // field_commands_scene.cpp
   bool RunSceneCommand(const EventCommand& c, RoleManGroupClass* pGroup);
   void FadeCommand(int nKind, int nValue);

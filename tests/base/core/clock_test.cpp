@@ -95,4 +95,26 @@ TEST_F(ClockTest, IntervalSurvivesTheTimerWrap) {
   EXPECT_EQ(IsTimeInInterval(0xFFFFFFF0u, 36), 0);
 }
 
+
+// Under a test clock, which moves only when the program sleeps, the wait ends where the
+// interval does (it spun for ever before); a start in the future waits until it is that far past.
+TEST_F(ClockTest, WaitIntervalEndsUnderATestClock) {
+  struct Case {
+    DWORD start;
+    int interval;
+    DWORD end;
+  } cases[] = {
+      {100000, 25, 100025},
+      {99990, 25, 100015},
+      {99900, 25, 100000},   // already past: no wait
+      {100010, 25, 100035},  // 10 ms ahead: until 25 ms after it
+      {100000, 0, 100000},
+  };
+  for (const Case& c : cases) {
+    SetTestClock(100000);
+    WaitInterval(c.start, c.interval);
+    EXPECT_EQ(GetNowTime(), c.end) << c.start << " " << c.interval;
+  }
+}
+
 }  // namespace

@@ -493,6 +493,20 @@ TEST_F(MenuCollectionTitleTest, TheTitleOpensTheBookAndClosingShowsTheTitle) {
   for (DWORD& c : px) c |= 0xFF000000;
   ExpectMatchesReference(KSGetWorldDevice(g_WorldID), px, WQ7_COLLECTION_REFERENCE_DIR "/collection_book.png",
                          std::filesystem::current_path(), width, static_cast<UINT>(px.size() / width));
+  // Enter on collected video 1 plays it through the field's video command (mode 43); at its end
+  // the book's mode comes back.
+  m_pBook->m_nGridCursor = 0;
+  MenuCollection::OnPreviewCell(WM_KEYUP, VK_RETURN, 0, m_pBook);
+  EXPECT_EQ(g_GameState.GameMode, 43);
+  int nFrames = 0;
+  for (; nFrames < 300 && g_GameState.GameMode == 43; ++nFrames) {
+    if (nFrames == 20) ReadScreen("collection_replay.png");
+    Frame();
+  }
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_COLLECTION);
+  EXPECT_GT(nFrames, 20) << "the video ran";
+  EXPECT_EQ(Collected(0, 0), 1);
+  Frame();
   Press(VK_ESCAPE);
   EXPECT_EQ(g_GameState.GameMode, GAME_MODE_COLLECTION);
   Press(VK_ESCAPE);

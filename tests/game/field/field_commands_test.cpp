@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"
 #include "game/core/data_library.h"
 #include "game/core/game_links.h"
@@ -22,14 +23,21 @@
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
+#include "game/data/item_buy_class.h"
+#include "game/field/auto_dialog.h"
+#include "game/field/dialog.h"
+#include "game/field/field_workshop.h"
 #include "game/field/map_class.h"
+#include "game/gui/windows/bubble_manager.h"
 #include "game/field/people_class.h"
+#include "game/field/schedule_class.h"
 #include "game/shell/game_frame.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/data/role_fixture.h"
 #include "tests/support/le_writer.h"
+#include "apps/sampledata/schedule_file_writer.h"
 
 namespace wq7::test {
 namespace {
@@ -38,6 +46,8 @@ namespace {
 constexpr int kCmdDifficultyFlag = 500;   // values 282..284 -> flags 500..502
 constexpr int kCmdCount520Flag = 601;     // values 328, 329 -> 601, 602
 constexpr int kCmdCount521Flag = 610;     // values 330..341 -> 610..621
+constexpr int kCmdGatherFlag = 700;     // value 208: role index i's arrival flag is 700 + i
+constexpr int kCmdPetFlag = 810;        // value 271
 constexpr int kCmdItemA = 1, kCmdItemB = 2, kCmdItemC = 3, kCmdItemD = 4;  // values 345, 347, 349, 351
 
 struct FieldCmdRecords {
@@ -72,6 +82,7 @@ class FieldCommandTest : public RoleTest {
     datum(328, kCmdCount520Flag), datum(329, kCmdCount520Flag + 1);
     for (int d = 0; d < 12; ++d) datum(330 + d, kCmdCount521Flag + d);
     datum(345, kCmdItemA), datum(347, kCmdItemB), datum(349, kCmdItemC), datum(351, kCmdItemD);
+    datum(208, kCmdGatherFlag), datum(271, kCmdPetFlag);
     PutFile("Cfg_ZV\\Source.txt", text);
     ResetSourceLibrary();
     g_pDefaultData = &m_DefaultData;
@@ -376,6 +387,339 @@ TEST_F(FieldCommandTest, ANameIsCutToTheFieldAtAWholeCharacter) {
     EXPECT_EQ(std::string(G().GetRoleManPtr(7)->GetManInfo()->Name), c.expected);
   }
   P().RenameRole("x", 9);  // no such role: nothing
+}
+
+
+// ---- The schedule step's party operations and the walking style ----
+
+TEST_F(FieldCommandTest, WalkingStyleFollowsTheFirstArgument) {
+  const struct {
+    int a1, runMode;
+  } cases[] = {{5, 1}, {0, 0}, {-1, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    Run(240, c.a1, 0);
+    EXPECT_EQ(G().GetRoleManPtr(4)->GetRunMode(), c.runMode) << c.a1;
+  }
+  EXPECT_EQ(G().GetRoleManPtr(2)->GetRunMode(), 0) << "only the controlled role";
+  g_pRoleManGroupControl = nullptr;
+  Run(240, 1, 0);
+  EXPECT_EQ(G().GetRoleManPtr(4)->GetRunMode(), 0) << "no group, no change";
+}
+
+TEST_F(FieldCommandTest, GatheringSendsMarkedMembersBackAndEndsWhenNoneIsStillOnTheWay) {
+  for (int id : {2, 4, 7}) G().GetRoleManPtr(id)->SetPresent(1);
+  RoleManClass* pAway = G().InsertRoleData(9, false, true, false);  // not a party member
+  pAway->SetPresent(1);
+  // Without a map no walk starts: each member arrives at once and sets the flag of its index.
+  P().RunStepHelper(nullptr, 100, 0, 0);
+  EXPECT_EQ(P().m_bPartyScattered, 1);
+  for (int id : {2, 7}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(G().GetRoleManPtr(id)->IsPresent(), 0);
+    EXPECT_TRUE(Flag(kCmdGatherFlag + id - 1));
+  }
+  EXPECT_EQ(G().GetRoleManPtr(4)->IsPresent(), 1) << "the controlled role stays";
+  EXPECT_FALSE(Flag(kCmdGatherFlag + 3));
+  EXPECT_FALSE(Flag(kCmdGatherFlag + 8)) << "a role outside the party is not called";
+  EXPECT_EQ(pAway->IsPresent(), 1);
+
+  // Role 7 still walking back keeps the party scattered; its arrival ends the gathering.
+  G().GetRoleManPtr(7)->m_ExtraFlag |= 1;
+  P().CheckPartyGathered();
+  EXPECT_EQ(P().m_bPartyScattered, 1);
+  EXPECT_FALSE(Flag(7100));
+  G().GetRoleManPtr(7)->m_ExtraFlag &= ~1;
+  P().CheckPartyGathered();
+  EXPECT_EQ(P().m_bPartyScattered, 0);
+  EXPECT_TRUE(Flag(7100));
+  EXPECT_FALSE(Flag(kCmdGatherFlag + 1)) << "the arrival flags are cleared together";
+}
+
+TEST_F(FieldCommandTest, AJoiningManTakesLevelUpsFromTheFirstArgumentAndCopiesTheRoleOfTheSecond) {
+  G().GetRoleManPtr(7)->GetRoleData()->nMaxHP = 333;
+  ManClass man(nullptr, &P());
+  man.GetManInfo()->ManID = 5;
+  P().RunStepHelper(&man, 101, 0, 7);
+  RoleManClass* pNew = G().GetRoleMan(5, true);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->GetRoleData()->nMaxHP, 333) << "role 7's data";
+  EXPECT_EQ(pNew->GetRoleData()->nHP, 333);
+  EXPECT_EQ(g_GameState.SkipFrame, 1);
+  // Two level-ups for the next.
+  ManClass second(nullptr, &P());
+  second.GetManInfo()->ManID = 6;
+  G().InsertRoleData(6, false, true, false)->GetRoleData()->nLevel = 3;
+  P().RunStepHelper(&second, 101, 2, 0);
+  ASSERT_NE(G().GetRoleMan(6, true), nullptr);
+  EXPECT_EQ(G().GetRoleMan(6, true)->GetRoleData()->nLevel, 5);
+}
+
+class FieldLeaveToMapTest : public FieldCommandTest {
+ protected:
+  FieldLeaveToMapTest() {
+    // Group 1 of map 5's schedule holds role 7's entry (its second).
+    sampledata::ScheduleEntrySpec other, seven;
+    other.nId = 33, seven.nId = 7;
+    other.nKind = seven.nKind = kScheduleKindPerson;
+    other.steps = seven.steps = {sampledata::ScheduleStepAt(100, 100)};
+    PutFile("Bin\\Schedule\\NPC005.bin", sampledata::ScheduleFileBytes("WQ7 Schedule", {{}, {other, seven}}));
+    std::strcpy(ScheduleFileIdStr, "WQ7 Schedule");
+    P().m_pSchedule->LoadMapSchedule(5);
+    ScheduleFileIdStr[0] = 0;
+    RoleManClass* p = G().GetRoleManPtr(7);
+    p->m_CommandContext = 1;
+    p->m_ScheduleIndex = 2;
+    p->SetPosition(320, 240);
+    p->SetArrayPosition(3);
+  }
+  ScheduleClass& Schedule() { return *P().m_pSchedule; }
+};
+
+TEST_F(FieldLeaveToMapTest, TheRoleStaysOnTheMapAsAManItsScheduleEntryPointsAt) {
+  for (int code : {102, 112}) {
+    SCOPED_TRACE(code);
+    if (code == 112) {
+      G().JoinRoleMan(7, 0);
+      G().GetRoleManPtr(7)->m_CommandContext = 1, G().GetRoleManPtr(7)->m_ScheduleIndex = 2;
+      Schedule().SetEntrySlot(1, 2, 0, 0);
+      Schedule().SetEntryPresent(1, 2, 0);
+    }
+    g_GameState.SkipFrame = 0;
+    const int nBefore = P().m_iNpcCount;
+    ManClass stepMan(nullptr, &P());
+    stepMan.GetManInfo()->ManID = 7;
+    P().RunStepHelper(&stepMan, code, 0, 0);
+    EXPECT_EQ(G().GetRoleMan(7, true), nullptr) << "out of the party";
+    ASSERT_EQ(P().m_iNpcCount, nBefore + 1);
+    ManClass* pMan = P().m_pNpcMan[nBefore];
+    EXPECT_EQ(pMan->GetManID(), 7);
+    int x = 0, y = 0;
+    pMan->GetPosition(&x, &y);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 240);
+    EXPECT_EQ(pMan->m_StatusFlag & kManStatusHidden, 0u) << "shown";
+    int nPosition = 0, nKind = 0;
+    Schedule().GetEntrySlot(1, 2, &nPosition, &nKind);
+    EXPECT_EQ(nPosition, nBefore + 1);
+    EXPECT_EQ(nKind, kScheduleListPeople);
+    EXPECT_EQ(Schedule().GetEntryPresent(1, 2), 1);
+    EXPECT_EQ(g_GameState.SkipFrame, 1);
+  }
+  // A man whose id is no party role changes nothing.
+  ManClass stranger(nullptr, &P());
+  stranger.GetManInfo()->ManID = 9;
+  const int nBefore = P().m_iNpcCount;
+  P().RunStepHelper(&stranger, 102, 0, 0);
+  EXPECT_EQ(P().m_iNpcCount, nBefore);
+}
+
+TEST_F(FieldLeaveToMapTest, LeavingWithCode102HandsTheFormationPositionOn) {
+  G().GetRoleManPtr(2)->SetArrayPosition(0);
+  G().GetRoleManPtr(2)->SetReserveFlag();
+  ManClass stepMan(nullptr, &P());
+  stepMan.GetManInfo()->ManID = 7;
+  P().RunStepHelper(&stepMan, 102, 0, 0);
+  EXPECT_EQ(G().GetRoleManPtr(7)->GetArrayPosition(), 0);
+  EXPECT_EQ(G().GetRoleManPtr(2)->GetArrayPosition(), 3) << "the first reserve takes position 3";
+}
+
+
+// ---- Menus, bubbles, workshop, roles' looks and gear ----
+
+struct FieldCmdLinkCalls {
+  std::vector<std::string> calls;
+};
+FieldCmdLinkCalls* g_pFieldCmdLinks = nullptr;
+
+struct FieldCmdWorkshop : FieldWorkshopLink {
+  void EnterWorkingHouse(int nHow) override { g_pFieldCmdLinks->calls.push_back("enter " + std::to_string(nHow)); }
+  void EndTalkToImmortal() override { g_pFieldCmdLinks->calls.push_back("immortal"); }
+  void ProcessWorkingHouse() override {}
+  int MsgProc(UINT, WPARAM, LPARAM) override { return 0; }
+  void InitWorkingHouseData() override {}
+  int SaveWorkingHouseData(SaveFileDataStruct&) override { return 1; }
+  int LoadWorkingHouseData(SaveReadCursor&) override { return 1; }
+};
+
+class FieldMenuCommandTest : public FieldCommandTest {
+ protected:
+  FieldMenuCommandTest() {
+    g_pFieldCmdLinks = &m_Links;
+    g_GameLinks.pfnOpenStorySelect = [](int a, int b, int nMode) {
+      g_pFieldCmdLinks->calls.push_back("story " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(nMode));
+    };
+    g_GameLinks.pfnOpenGameMenu = [](PeopleClass*) {
+      g_pFieldCmdLinks->calls.push_back("menu");
+      g_GameState.GameMode = 46;
+    };
+    g_GameLinks.pfnReturnToMainMenu = [](PeopleClass*) { g_pFieldCmdLinks->calls.push_back("save page"); };
+    g_GameLinks.pfnSaveEndingFile = [] {
+      g_pFieldCmdLinks->calls.push_back("ending save");
+      return 1;
+    };
+    g_GameLinks.pfnOpenShop = [](void*, const void* pShop) {
+      g_pFieldCmdLinks->calls.push_back("shop " + std::to_string(static_cast<const ShopDataStruct*>(pShop)->nGoodsCount));
+    };
+  }
+  ~FieldMenuCommandTest() override {
+    P().m_pWorkingHouse = nullptr;
+    g_pBubbleManager = nullptr;
+    g_pFieldCmdLinks = nullptr;
+  }
+  FieldCmdLinkCalls m_Links;
+  FieldCmdWorkshop m_Workshop;
+};
+
+TEST_F(FieldMenuCommandTest, MenuCommandsOpenTheirScreenWithTheModeToComeBackTo) {
+  const struct {
+    int code, a1, a2;
+    const char* call;
+    int mode;
+  } cases[] = {{510, 3, 4, "story 3 4 2", 64}, {512, 0, 0, "menu", 46}, {600, 0, 0, "save page", 46},
+               {951, 0, 0, "enter 1", 60},     {950, 0, 0, "immortal", 2}};
+  P().m_pWorkingHouse = &m_Workshop;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    m_Links.calls.clear();
+    g_GameState.GameMode = 2;
+    Run(c.code, c.a1, c.a2);
+    EXPECT_EQ(m_Links.calls, (std::vector<std::string>{c.call}));
+    EXPECT_EQ(g_GameState.GameMode, c.mode);
+  }
+  // Shops 1 and 2 of the table open with their goods; shop 3 does not exist.
+  m_Links.calls.clear();
+  for (int nShop : {1, 2, 3}) Run(52, nShop, 0);
+  EXPECT_EQ(m_Links.calls, (std::vector<std::string>{"shop 3", "shop 1"}));
+  // Without a workshop 950 and 951 do nothing.
+  P().m_pWorkingHouse = nullptr;
+  m_Links.calls.clear();
+  Run(951, 0, 0);
+  Run(950, 0, 0);
+  EXPECT_TRUE(m_Links.calls.empty());
+  EXPECT_EQ(g_GameState.GameMode, 2);
+}
+
+TEST_F(FieldMenuCommandTest, TheEndingSaveComesAfterTheGearIsBackInTheBag) {
+  RoleManClass* p = G().GetRoleManPtr(7);
+  p->GetRoleData()->Equipment[0].nItemId = kCmdItemB;
+  bool bGearInBag = false;
+  static bool* s_pGearInBag = nullptr;
+  s_pGearInBag = &bGearInBag;
+  static RoleManGroupClass* s_pGroup = nullptr;
+  s_pGroup = &G();
+  g_GameLinks.pfnSaveEndingFile = [] {
+    *s_pGearInBag = ItemBagGetItemCount(s_pGroup->GetPlayerGroupItem(), kCmdItemB) == 1;
+    return 1;
+  };
+  Run(524, 0, 0);
+  EXPECT_TRUE(bGearInBag);
+  EXPECT_EQ(p->GetRoleData()->Equipment[0].nItemId, 0);
+  // Without a group nothing is saved.
+  g_GameLinks.pfnSaveEndingFile = [] {
+    *s_pGearInBag = false;
+    return 1;
+  };
+  g_pRoleManGroupControl = nullptr;
+  Run(524, 0, 0);
+  EXPECT_TRUE(bGearInBag);
+}
+
+TEST_F(FieldMenuCommandTest, BubblesTalkBoxSwitchesAndTheQuake) {
+  BubbleManager bubbles;
+  g_pBubbleManager = &bubbles;
+  auto count = [&bubbles] {
+    int n = 0;
+    for (int i = 0; i < kBubbleCount; ++i) n += bubbles.GetBubble(i).bActive ? 1 : 0;
+    return n;
+  };
+  Run(557, 1, 9);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(bubbles.GetBubble(0).dwOwner, 9u);
+  EXPECT_EQ(bubbles.GetDuration("a long text of many bytes"), 30000u) << "the display switch for 30 s";
+  Run(555, 5, 1);
+  EXPECT_EQ(bubbles.GetDuration("a long text of many bytes"), 4000u);
+  EXPECT_EQ(count(), 1) << "555 shows nothing";
+  Run(556, 5, 1);
+  EXPECT_EQ(count(), 1);
+  Run(558, 0, 0);
+  EXPECT_EQ(count(), 0);
+  g_pBubbleManager = nullptr;
+  Run(557, 1, 9);  // no manager: nothing
+
+  for (int code : {312, 313}) {
+    SCOPED_TRACE(code);
+    Run(code, 0, 0);
+    auto shown = [code](DialogBase* d) { return code == 312 ? d->GetFrameShown() : d->GetHeadShown(); };
+    EXPECT_EQ(shown(P().m_pDialog), 0);
+    EXPECT_EQ(shown(P().m_pAutoDialog), 0);
+    Run(code, 1, 0);
+    EXPECT_EQ(shown(P().m_pDialog), 1);
+    EXPECT_EQ(shown(P().m_pAutoDialog), 1);
+  }
+  EXPECT_EQ(P().m_pDialog->GetHeadShown(), 1);
+
+  Run(404, 2, 30405);
+  EXPECT_EQ(P().m_Quake.nMode, 2);
+  EXPECT_EQ(P().m_Quake.nStepX, 4);
+  EXPECT_EQ(P().m_Quake.nStepY, 5);
+  EXPECT_EQ(P().m_Quake.nLength, 3);
+  Run(404, 0, 0);
+  EXPECT_EQ(P().m_Quake.nMode, 0);
+}
+
+TEST_F(FieldMenuCommandTest, PetRecallAndPartyControl) {
+  m_Events.ClearEventFlag(kCmdPetFlag);
+  Run(250, 0, 0);
+  EXPECT_TRUE(Flag(kCmdPetFlag));
+  EXPECT_EQ(g_GameState.GameMode, 2) << "no follow pet shown";
+  P().m_FollowPet[0] = 1;
+  Run(250, 0, 0);
+  EXPECT_EQ(g_GameState.GameMode, 13) << "the shown pet is called back";
+  Run(250, 1, 0);
+  EXPECT_FALSE(Flag(kCmdPetFlag));
+
+  g_GameState.GameMode = 2;
+  P().m_FollowPet[0] = 0;
+  P().m_bFieldInput = 0;
+  Run(252, 0, 0);
+  EXPECT_EQ(P().m_bScriptLock, 1) << "the script takes the party";
+  Run(252, 1, 0);
+  EXPECT_EQ(P().m_bScriptLock, 0);
+  EXPECT_EQ(P().m_bFieldInput, 1) << "given back with the player's input";
+  Run(252, 0, 1);
+  EXPECT_EQ(P().m_bFollowMode, 1) << "follow mode";
+}
+
+TEST_F(FieldMenuCommandTest, RoleLooksAndTheExtraItem) {
+  ManInfoStruct& info = *G().GetRoleManPtr(7)->GetManInfo();
+  info.NowImageID = info.DefaultImageID = 12;
+  Run(105, 7, 12);  // the same image: nothing to reload
+  EXPECT_EQ(info.DefaultImageID, 12);
+  Run(105, 7, -3);
+  EXPECT_EQ(info.NowImageID, 12) << "a negative id is refused";
+  const FatalOutcome out = RunFatal([&] { Run(105, 7, 14); });
+  EXPECT_EQ(info.NowImageID, 14) << "the new id is kept, then the figure reloads";
+  EXPECT_NE(out.code, -1) << "the fixture has no image tables: the reload is tried and fails";
+  const struct {
+    int code;
+    std::int32_t ManInfoStruct::*word;
+  } looks[] = {{106, &ManInfoStruct::InfoValueA}, {107, &ManInfoStruct::InfoValueB}, {108, &ManInfoStruct::InfoValueC}};
+  for (const auto& l : looks) {
+    SCOPED_TRACE(l.code);
+    Run(l.code, 7, 30 + l.code);
+    EXPECT_EQ(info.*l.word, 30 + l.code);
+    Run(l.code, 7, -1);
+    EXPECT_EQ(info.*l.word, 30 + l.code) << "negative: unchanged";
+    Run(l.code, 9, 5);  // no such role
+  }
+
+  RoleDataStruct& d = *G().GetRoleManPtr(7)->GetRoleData();
+  const RoleDataStruct before = d;
+  Run(34, 7, kCmdItemA);
+  EXPECT_EQ(d.nSoulItemId, kCmdItemA);
+  Run(34, 7, -1);
+  EXPECT_EQ(d.nSoulItemId, 0);
+  EXPECT_EQ(std::memcmp(&d, &before, sizeof d), 0) << "the item's bonuses came off again";
 }
 
 // ---- Scene ----

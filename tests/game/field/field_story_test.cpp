@@ -2,7 +2,9 @@
 // start's fade-in command released the black hold; the lead steps on map 1's story event area, the
 // child who then appears runs its story (auto dialog, the camera move of its closing command,
 // a gift confirmed with Enter in mode 23, darkness with a fade) and the field walks again with
-// the story's flags, the gift in the bag and the map darkened.
+// the story's flags, the gift in the bag and the map darkened. Then, still dark, a map change by
+// command 1002 fades out and enters map 2 (the fade once spun for ever on the test clock), and the
+// guard's talk runs its chosen answer's command: a gift confirmed in mode 23.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -29,10 +31,11 @@ namespace {
 constexpr int kStoryChild = 35;
 constexpr int kStoryTalkFlag = 3010, kStoryDoneFlag = 3011, kStoryEventFlag = 305;
 constexpr int kStoryGiftItem = 1;
+constexpr int kStoryGuard = 32;
 
 class FieldStoryTest : public GameFixture {};
 
-TEST_F(FieldStoryTest, TheChildsStoryRunsThroughItsCommandStatesAndTheFieldWalksAgain) {
+TEST_F(FieldStoryTest, TheChildsStoryRunsThroughItsCommandStatesThenMap2sGuardTalks) {
   SetTestClock(100000);
   ASSERT_EQ(StartGame("MAP=1 /w"), 1);
   PeopleClass& p = *g_pPeople;
@@ -69,6 +72,30 @@ TEST_F(FieldStoryTest, TheChildsStoryRunsThroughItsCommandStatesAndTheFieldWalks
   bool bChildFound = false;
   for (int i = 0; i < p.m_iNpcCount; ++i) bChildFound |= p.m_pNpcMan[i] && p.m_pNpcMan[i]->GetManID() == kStoryChild;
   EXPECT_TRUE(bChildFound);
+
+  // Map 2 by command, the darkness kept; the guard's talk: Enter on its lines and the notice.
+  p.RunEventCommand(1002, 200, 320, 0);
+  EXPECT_EQ(g_GameState.GameMode, 25);
+  for (int i = 0; i < 5 && g_GameState.GameMode != 2; ++i) Frame();
+  ASSERT_EQ(g_GameState.GameMode, 2);
+  ASSERT_EQ(p.GetMapID(), 2);
+  EXPECT_EQ(g_GameState.FieldFlags & 0x7C, 1 << 3) << "the darkness survives the map change";
+  ManClass* pGuard = nullptr;
+  for (int i = 0; i < p.m_iNpcCount; ++i)
+    if (p.m_pNpcMan[i] && p.m_pNpcMan[i]->GetManID() == kStoryGuard) pGuard = p.m_pNpcMan[i];
+  ASSERT_NE(pGuard, nullptr);
+  const int nGiftsBeforeTalk = ItemBagGetItemCount(pGroup->GetPlayerGroupItem(), kStoryGiftItem);
+  p.StartTalkWith(pGuard);
+  ASSERT_EQ(g_GameState.GameMode, 4);
+  modes.clear();
+  for (int i = 0; i < 100 && !(g_GameState.GameMode == 2 && modes.count(23)); ++i) {
+    modes.insert(g_GameState.GameMode);
+    if (g_GameState.GameMode == 5 || g_GameState.GameMode == 23) ScriptKeyPress(VK_RETURN);
+    Frame();
+  }
+  for (int m : {4, 5, 6, 22, 23}) EXPECT_EQ(modes.count(m), 1u) << "mode " << m;
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(ItemBagGetItemCount(pGroup->GetPlayerGroupItem(), kStoryGiftItem), nGiftsBeforeTalk + 1);
 }
 
 }  // namespace
