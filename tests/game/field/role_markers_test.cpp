@@ -15,6 +15,7 @@
 #include "game/field/map_event_table.h"
 #include "game/field/people_class.h"
 #include "game/field/role_markers.h"
+#include "platform/win32/win_time.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
