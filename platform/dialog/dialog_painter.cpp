@@ -19,7 +19,7 @@ static_assert(sizeof(ImDrawIdx) == 2, "indices go to the device as 16-bit");
 namespace {
 
 constexpr float kDialogFontSize = 16.0f;
-constexpr int kDialogTitleHeight = 24;
+constexpr int kDialogTitleHeight = DialogPainter::kTitleHeight;
 int g_nDialogScreenWidth = 1024;
 int g_nDialogScreenHeight = 768;
 
@@ -31,6 +31,12 @@ struct DialogFontFile {
 const DialogFontFile& DialogFont() {
   static const DialogFontFile font = [] {
     DialogFontFile f;
+    // The font the setup installs is taken as it is; fontconfig looks for another one.
+    std::ifstream known("/usr/share/fonts/truetype/arphic/uming.ttc", std::ios::binary);
+    if (known) {
+      f.bytes.assign(std::istreambuf_iterator<char>(known), std::istreambuf_iterator<char>());
+      if (!f.bytes.empty()) return f;
+    }
     if (!FcInit()) return f;
     std::atexit(FcFini);  // frees fontconfig's caches (leak checkers count them otherwise)
     FcPattern* pat = FcPatternCreate();
@@ -121,6 +127,12 @@ DialogPainter::DialogPainter(IDirect3DDevice9* pDevice) : m_pDevice(pDevice) {
   style.WindowRounding = 0;
   style.WindowPadding = ImVec2(0, 0);
   style.WindowBorderSize = 1;
+  // Opaque, so the dialog's pixels do not depend on the frame under it.
+  style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+  for (ImGuiCol c : {ImGuiCol_TitleBg, ImGuiCol_TitleBgActive, ImGuiCol_TitleBgCollapsed, ImGuiCol_Border})
+    style.Colors[c].w = 1.0f;
+  style.WindowBorderSize = 0;
   io.MousePos = ImVec2(-1, -1);
   if (!m_pDevice) return;
   IDirect3DSurface9* back = nullptr;

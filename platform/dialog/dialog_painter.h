@@ -51,6 +51,7 @@ class DialogPainter {
   void Frame(DialogWindow* d, std::vector<std::pair<int, int>>* pCommands);
   void Present();
 
+  static constexpr int kTitleHeight = 24;
   // The top left of the dialog's client area on the screen (below its title bar).
   static POINT ClientOrigin(const DialogWindow* d);
 

@@ -97,12 +97,13 @@ INT_PTR DialogBoxParamA(HINSTANCE, int nResource, HWND hParent, DLGPROC pProc, L
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) pending.push_back(msg);
     bool bQuit = false;
-    // At most one mouse button change a pass, so a press and its release land in two frames.
+    // A button change ends the pass's mouse input, so a press, its release and the next move
+    // each land in a frame of their own (a click counts where the button went up).
     bool bButtonChanged = false;
     while (!pending.empty() && !d->bEnded) {
       const MSG m = pending.front();
       const bool bButton = m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP;
-      if (bButton && bButtonChanged) break;
+      if (bButtonChanged && m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) break;
       pending.pop_front();
       if (m.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(m.wParam));
@@ -273,6 +274,14 @@ BOOL GetDlgItemCentre(HWND hDlg, int nId, int* px, int* py) {
   const POINT origin = DialogPainter::ClientOrigin(d);
   if (px) *px = origin.x + (c->rc.left + c->rc.right) / 2;
   if (py) *py = origin.y + (c->rc.top + c->rc.bottom) / 2;
+  return TRUE;
+}
+
+BOOL GetDialogRect(HWND hDlg, RECT* pRect) {
+  DialogWindow* d = FindDialogWindow(hDlg);
+  if (!d || !pRect) return FALSE;
+  const POINT origin = DialogPainter::ClientOrigin(d);
+  *pRect = {origin.x, origin.y - DialogPainter::kTitleHeight, origin.x + d->pResource->cx, origin.y + d->pResource->cy};
   return TRUE;
 }
 

@@ -84,6 +84,8 @@ int ClickDlgItem(HWND hDlg, int nId);
 int SelectDlgItem(HWND hDlg, int nId, int nIndex);
 // Where a control lies on the screen (its centre), for tests that click with the mouse.
 BOOL GetDlgItemCentre(HWND hDlg, int nId, int* px, int* py);
+// The dialog's whole window on the screen, title bar included.
+BOOL GetDialogRect(HWND hDlg, RECT* pRect);
 
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
-#include "game/core/bink_sdk.h"
+#include "game/core/data_library.h"
+#include "game//core/bink_sdk.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/data/anim_script.h"
