@@ -293,7 +293,13 @@ void SetOpenFileAnswer(const char* pszPath) {
 BOOL GetOpenFileNameA(OPENFILENAMEA* pOfn) {
   if (!pOfn || !pOfn->lpstrFile || pOfn->nMaxFile == 0) return FALSE;
   const bool bAnswered = g_bOpenFileAnswered;
-  const std::string answer = g_OpenFileAnswer;
+  std::string answer = g_OpenFileAnswer;
+  // The dialog gives a full path, as the system's does.
+  if (!answer.empty() && answer[0] != '/') {
+    char szFolder[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof szFolder, szFolder);
+    answer = std::string(szFolder) + "\\" + answer;
+  }
   g_bOpenFileAnswered = false;
   g_OpenFileAnswer.clear();
   if (!bAnswered || answer.empty() || answer.size() + 1 > pOfn->nMaxFile) return FALSE;

@@ -103,7 +103,8 @@ BOOL GetDialogRect(HWND hDlg, RECT* pRect);
 #define WM_COMMAND 0x0111
 
 // The open-file dialog. The pass hook answers it in tests (SetOpenFileAnswer); without an
-// answer it is cancelled. A chosen file sets the current folder to its folder.
+// answer it is cancelled. The answer comes back as a full path (a relative one is taken from
+// the current folder), and the current folder becomes the chosen file's folder.
 struct OPENFILENAMEA {
   DWORD lStructSize;
   HWND hwndOwner;

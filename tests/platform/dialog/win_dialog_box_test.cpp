@@ -204,7 +204,7 @@ TEST_F(DialogToolkitTest, OpenFileAnswersOnceAndMovesTheCurrentFolder) {
   GetCurrentDirectoryA(sizeof szBefore, szBefore);
   SetOpenFileAnswer("a.fmp");
   EXPECT_TRUE(GetOpenFileNameA(&ofn));
-  EXPECT_STREQ(szFile, "a.fmp");
+  EXPECT_EQ(std::string(szFile), std::string(szBefore) + "\\a.fmp");
   EXPECT_FALSE(GetOpenFileNameA(&ofn)) << "once";
   char szLong[200];
   std::memset(szLong, 'x', sizeof szLong - 1);
