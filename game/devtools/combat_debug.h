@@ -172,6 +172,11 @@ class CombatDebugClass : public CombatDebugLink {
   FightDataProcess* m_pFightDataProcess = nullptr;
 };
 
+// The status tables' labels (Big5), null for a value without one.
+const char* CombatActionRoleLabel(int nValue);
+const char* CombatActionStateLabel(int nValue);
+const char* CombatCharacterStateLabel(int nValue);
+
 // The story-flag operations' trace (g_GameDataHooks.pfnTraceEventFlag): nLast -1 for one flag.
 void TraceEventFlag(int bOn, int nFirst, int nLast);
 // The link the developer tools install: a new debug object for the control.

@@ -420,5 +420,87 @@ TEST_F(CombatDebugTest, F11RunsTheSystemDialogOncePerPress) {
   EXPECT_EQ(d.GetInputRecord()[0], -1) << "the key code was reset after the frame";
 }
 
+// ---- Status tables ----
+
+TEST(CombatDebugLabelTest, LabelsCoverTheirValuesAndNothingElse) {
+  const struct {
+    const char* (*label)(int);
+    int value;
+    const char* text;
+  } cases[] = {
+      {CombatActionRoleLabel, 4, "Dead"},
+      {CombatActionRoleLabel, 5, nullptr},
+      {CombatActionStateLabel, 2, "\xa4\xa3\xa5\x69\xa6\xe6\xb0\xca"},  // 不可行動
+      {CombatActionStateLabel, -1, nullptr},
+      {CombatCharacterStateLabel, 0, "\xab\xdd\xbe\xf7"},  // 待機
+      {CombatCharacterStateLabel, 7, "\xba\x4d\xc2\xf7\xbe\xd4\xb3\xf5\xb0\xca\xa7\x40\xb5\xb2\xa7\xf4"},
+      {CombatCharacterStateLabel, 14, nullptr},
+      {CombatCharacterStateLabel, 15, nullptr},
+      {CombatCharacterStateLabel, 16, "\xa4\xe4\xb4\xa9\xa5\x58\xb3\xf5"},  // 支援出場
+      {CombatCharacterStateLabel, 17, nullptr},
+      {CombatCharacterStateLabel, -2, nullptr},
+  };
+  for (const auto& t : cases) {
+    const char* p = t.label(t.value);
+    if (!t.text) EXPECT_EQ(p, nullptr) << t.value;
+    else EXPECT_STREQ(p, t.text) << t.value;
+  }
+}
+
+TEST_F(CombatDebugTest, TheQueuePageWinsOverTheValuesPageAndAnEmptyQueueShowsItsCountAlone) {
+  CombatDebugClass& d = StartBattle();
+  d.GetDebugState()->dwDisplayFlags = kCombatShowTeamValues | kCombatShowActionQueue;
+  std::vector<CombatDebugText> texts = d.GetStatusTableTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], (CombatDebugText{0, 16, "\xa6\xee\xa6\x43\xa9\xdb\xa6\xa1\xad\xd3\xbc\xc6 0", 0xFFFFFF00}));
+
+  d.ExecuteCommand("P1U150K2");
+  texts = d.GetStatusTableTexts();
+  ASSERT_EQ(texts.size(), 1u + 1 + 1 + 2 + 2);
+  EXPECT_EQ(texts[2].y, 48);
+  EXPECT_EQ(texts[2].colour, 0xFF0000FFu);
+  EXPECT_EQ(texts[2].text.rfind("  1.      ", 0), 0u) << texts[2].text;
+  EXPECT_EQ(texts[4], (CombatDebugText{54, 64, "1", 0xFFFFFF00}));
+  EXPECT_EQ(texts[6], (CombatDebugText{54, 80, "2", 0xFFFFFF00}));
+
+  d.GetDebugState()->dwDisplayFlags = kCombatShowTeamValues;
+  Player(2).pRoleData->nHP = 77;
+  texts = d.GetStatusTableTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0].y, 16) << "the header on the first line";
+  bool bFound = false;
+  for (const CombatDebugText& t : texts) bFound = bFound || (t == CombatDebugText{144, 48, "77", 0xFF0000FF});
+  EXPECT_TRUE(bFound) << "player 2's HP in its column on the third line";
+}
+
+TEST_F(CombatDebugTest, TheStatusPageNumbersThirdTeamEntriesByTheirPlace) {
+  CombatDebugClass& d = StartBattle();
+  SetStatus(Player(1), 9, 1);
+  ExtraManStruct* extra = m_Combat->GetExtraTeam();
+  ASSERT_NE(extra, nullptr);
+  ManInfoStruct info{};
+  std::strcpy(info.Name, "Pet");
+  RoleDataStruct role{};
+  extra[4].bPresent = 1;
+  extra[4].Man.pManInfo = &info;
+  extra[4].Man.pRoleData = &role;
+  d.GetDebugState()->dwDisplayFlags = kCombatShowStatuses;
+  const std::vector<CombatDebugText> texts = d.GetStatusTableTexts();
+  auto at = [&](int x, int y) -> std::string {
+    for (const CombatDebugText& t : texts)
+      if (t.x == x && t.y == y) return t.text;
+    return "<none>";
+  };
+  EXPECT_EQ(at(0, 16), "   \xa6\x57\xba\xd9      Status");
+  EXPECT_EQ(at(74, 32), "st") << "player 1's status by its name";
+  EXPECT_EQ(at(74, 48), "<none>") << "a combatant without statuses: number and name only";
+  // Players on lines 2 and 3, a gap, enemies on 5 and 6, a gap, then the third team's entry 5.
+  EXPECT_EQ(at(0, 128), "5.");
+  EXPECT_EQ(at(14, 128), "Pet");
+  EXPECT_EQ(at(0, 144), "\xbe\xd4\xb0\xab\xab\xac\xba\x41= 0") << "no lines for the empty entries";
+  EXPECT_EQ(texts.back().y, 144 + 7 * 16) << "eight lines of the battle's switches";
+  extra[4] = ExtraManStruct{};
+}
+
 }  // namespace
 }  // namespace wq7::test
