@@ -73,8 +73,11 @@ MartialArtXmlError ReadMartialArtEditDocument(const KeyValueReader& doc, Martial
     const std::string record = "MartialArtEdit:INDEX=" + std::to_string(i) + ":";
     for (const MartialArtXmlField& f : kMartialArtXmlFields) doc.GetInt((record + f.pszKey).c_str(), &w[f.nWord], 0);
     for (int j = 1; j <= 32; ++j) {
+      // The reader's attribute names cannot hold "=": the document writes "EffectConnect_key<j>".
       std::string text;
-      if (!doc.GetString((record + "EffectConnect_key=" + std::to_string(j)).c_str(), &text, "")) continue;
+      if (!doc.GetString((record + "EffectConnect_key=" + std::to_string(j)).c_str(), &text, "") &&
+          !doc.GetString((record + "EffectConnect_key" + std::to_string(j)).c_str(), &text, ""))
+        continue;
       int s = 0, fr = 0, e = 0;
       if (std::sscanf(text.c_str(), "%d,%d,%d", &s, &fr, &e) == 3) {
         w[34 + 3 * (j - 1)] = s, w[35 + 3 * (j - 1)] = fr, w[36 + 3 * (j - 1)] = e;

@@ -1,7 +1,8 @@
 // The martial-art edit table file's writer, and the converter that builds the table from the
 // key/value document "Bin\Combat\MartialArtEdit.xml" (keys "MartialArtEdit:FILEKEY",
 // "MartialArtEdit:OutputFile", "MartialArtEdit:COUNT", and per record i
-// "MartialArtEdit:INDEX=<i>:<field>", connections "...:EffectConnect_key=<j>" as "stage,frame,effect").
+// "MartialArtEdit:INDEX=<i>:<field>", connections "...:EffectConnect_key<j>" as "stage,frame,effect":
+// an attribute name cannot hold the "=" of "EffectConnect_key=<j>").
 // The dialog's export and the converter call them; the document reader is fuzzed alone.
 #pragma once
 
