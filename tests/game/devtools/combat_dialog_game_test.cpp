@@ -5,6 +5,7 @@
 // The dialog's pixels are compared with a reference picture.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/battle/combat_class.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
+#include "game/devtools/art_preview_settings.h"
 #include "game/devtools/combat_debug.h"
 #include "game/field/people_class.h"
 #include "platform/dialog/win_dialog_box.h"
@@ -123,6 +125,19 @@ TEST_F(CombatDialogGameTest, F11OpensTheSystemDialogOverTheBattleAndEscLetsTheBa
   SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F11, 0);
   Frame();
   EXPECT_EQ(g_CombatDebugDialog[0].nRuns, nRuns + 2);
+
+  // The sample set's tool files: the 52 boxes load, the converter's document makes a table,
+  // the art preview file reads.
+  d->ExecuteCommand("coord on");
+  EXPECT_STREQ(d->GetMessageText(), "\xb8\xfc\xa4\x4a\xbe\xd4\xb0\xab\xb9\xef\xa6\xec Box \xa6\xa8\xa5\x5c");
+  EXPECT_NE(d->GetBoxID(52), 0u);
+  ASSERT_EQ(d->ConvertMartialArtEditXml(), 1);
+  EXPECT_EQ(std::filesystem::file_size("Bin/Combat/MartialArtEditXml.bin"), 44u + 2 * 776u);
+  FILE* f = std::fopen("Data/Characters/Figure.fmp", "rb");
+  ASSERT_NE(f, nullptr);
+  const ArtPreviewSettings fmp = ReadArtPreviewSettings(f);
+  std::fclose(f);
+  EXPECT_EQ(fmp.Ints.size(), 8u);
 }
 
 }  // namespace
