@@ -157,6 +157,7 @@ DialogPainter::DialogPainter(IDirect3DDevice9* pDevice) : m_pDevice(pDevice) {
 DialogPainter::~DialogPainter() {
   if (m_pFontTexture) m_pFontTexture->Release();
   if (m_pBackground) m_pBackground->Release();
+  if (m_pSavedStates) m_pSavedStates->Release();
   ImGui::DestroyContext();
 }
 
@@ -174,12 +175,26 @@ void DialogPainter::MouseMessage(UINT message, LPARAM lParam) {
   else if (message == WM_LBUTTONUP) io.MouseDown[0] = false;
 }
 
+const std::string& DialogPainter::Utf8(const std::string& big5) {
+  auto it = m_Utf8.find(big5);
+  if (it == m_Utf8.end()) it = m_Utf8.emplace(big5, DialogUtf8(big5)).first;
+  return it->second;
+}
+
 void DialogPainter::EnsureFont(const DialogWindow* d) {
-  std::string glyphs = m_Glyphs;
-  DialogAddGlyphs(&glyphs, DialogUtf8(d->pResource->pszTitle ? d->pResource->pszTitle : ""));
+  // The texts of this frame, joined: the glyph set is looked at again only when they change.
+  std::string texts = d->pResource->pszTitle ? d->pResource->pszTitle : "";
   for (const DialogControl& c : d->Controls) {
-    DialogAddGlyphs(&glyphs, DialogUtf8(c.Text));
-    for (const std::string& item : c.Items) DialogAddGlyphs(&glyphs, DialogUtf8(item));
+    texts += '\n' + c.Text;
+    for (const std::string& item : c.Items) texts += '\t' + item;
+  }
+  if (m_bFontBuilt && texts == m_Texts) return;
+  m_Texts = texts;
+  std::string glyphs = m_Glyphs;
+  DialogAddGlyphs(&glyphs, Utf8(d->pResource->pszTitle ? d->pResource->pszTitle : ""));
+  for (const DialogControl& c : d->Controls) {
+    DialogAddGlyphs(&glyphs, Utf8(c.Text));
+    for (const std::string& item : c.Items) DialogAddGlyphs(&glyphs, Utf8(item));
   }
   if (m_bFontBuilt && glyphs == m_Glyphs) return;
   m_Glyphs = glyphs;
@@ -233,7 +248,7 @@ void DialogPainter::Frame(DialogWindow* d, std::vector<std::pair<int, int>>* pCo
   const POINT origin = ClientOrigin(d);
   ImGui::SetNextWindowPos(ImVec2(static_cast<float>(origin.x), static_cast<float>(origin.y - kDialogTitleHeight)));
   ImGui::SetNextWindowSize(ImVec2(static_cast<float>(r.cx), static_cast<float>(r.cy + kDialogTitleHeight)));
-  const std::string title = DialogUtf8(r.pszTitle ? r.pszTitle : "") + "###dialog";
+  const std::string title = Utf8(r.pszTitle ? r.pszTitle : "") + "###dialog";
   ImGui::Begin(title.c_str(), nullptr,
                ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar);
@@ -242,7 +257,7 @@ void DialogPainter::Frame(DialogWindow* d, std::vector<std::pair<int, int>>* pCo
   for (std::size_t i = 0; i < d->Controls.size(); ++i) {
     DialogControl& c = d->Controls[i];
     if (c.dwState & kDialogHidden) continue;
-    const std::string label = DialogUtf8(c.Text);
+    const std::string& label = Utf8(c.Text);
     const std::string id = "##" + std::to_string(i);
     const float w = static_cast<float>(c.rc.right - c.rc.left);
     const float h = static_cast<float>(c.rc.bottom - c.rc.top);
@@ -279,10 +294,10 @@ void DialogPainter::Frame(DialogWindow* d, std::vector<std::pair<int, int>>* pCo
       case kDialogDropList: {
         ImGui::SetNextItemWidth(w);
         const std::string preview =
-            c.nSelection >= 0 && c.nSelection < static_cast<int>(c.Items.size()) ? DialogUtf8(c.Items[c.nSelection]) : "";
+            c.nSelection >= 0 && c.nSelection < static_cast<int>(c.Items.size()) ? Utf8(c.Items[c.nSelection]) : "";
         if (ImGui::BeginCombo(id.c_str(), preview.c_str())) {
           for (int k = 0; k < static_cast<int>(c.Items.size()); ++k) {
-            const std::string item = DialogUtf8(c.Items[k]) + "##" + std::to_string(k);
+            const std::string item = Utf8(c.Items[k]) + "##" + std::to_string(k);
             if (ImGui::Selectable(item.c_str(), k == c.nSelection) && k != c.nSelection) {
               c.nSelection = k;
               pCommands->emplace_back(static_cast<int>(i), CBN_SELCHANGE);
@@ -305,10 +320,11 @@ void DialogPainter::Frame(DialogWindow* d, std::vector<std::pair<int, int>>* pCo
 void DialogPainter::Render() {
   if (!m_pDevice) return;
   IDirect3DDevice9* dev = m_pDevice;
-  IDirect3DStateBlock9* saved = nullptr;
-  dev->CreateStateBlock(D3DSBT_ALL, &saved);
+  // The game's states are kept in one state block made once and captured every frame.
+  if (!m_pSavedStates) dev->CreateStateBlock(D3DSBT_ALL, &m_pSavedStates);
+  else m_pSavedStates->Capture();
   dev->BeginScene();
-  if (m_pBackground) {
+  if (m_pBackground && m_bRestoreBackground) {
     IDirect3DSurface9* back = nullptr;
     IDirect3DSurface9* copy = nullptr;
     if (dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) == D3D_OK && m_pBackground->GetSurfaceLevel(0, &copy) == D3D_OK)
@@ -365,10 +381,7 @@ void DialogPainter::Render() {
   }
   dev->SetTexture(0, nullptr);
   dev->EndScene();
-  if (saved) {
-    saved->Apply();
-    saved->Release();
-  }
+  if (m_pSavedStates) m_pSavedStates->Apply();
 }
 
 void DialogPainter::Present() {

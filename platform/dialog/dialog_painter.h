@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 struct IDirect3DDevice9;
 struct IDirect3DTexture9;
+struct IDirect3DStateBlock9;
 
 struct DialogControl {
   int nId = 0;
@@ -45,6 +47,9 @@ class DialogPainter {
   DialogPainter(const DialogPainter&) = delete;
   DialogPainter& operator=(const DialogPainter&) = delete;
 
+  // Off: the dialog is drawn over whatever the back buffer holds (a frame drawn just before),
+  // instead of over the frame kept when it opened.
+  void SetRestoreBackground(bool bRestore) { m_bRestoreBackground = bRestore; }
   void KeyMessage(UINT message, WPARAM wParam);
   void MouseMessage(UINT message, LPARAM lParam);
   // Builds and draws the dialog's frame; the controls changed go to *pCommands.
@@ -57,13 +62,19 @@ class DialogPainter {
 
  private:
   void EnsureFont(const DialogWindow* d);
+  // A Big5 text as UTF-8, converted once.
+  const std::string& Utf8(const std::string& big5);
   void Render();
 
   IDirect3DDevice9* m_pDevice = nullptr;
   IDirect3DTexture9* m_pFontTexture = nullptr;
   IDirect3DTexture9* m_pBackground = nullptr;
+  IDirect3DStateBlock9* m_pSavedStates = nullptr;
   int m_nWidth = 1024;
   int m_nHeight = 768;
   std::string m_Glyphs;  // UTF-8 of every character the atlas holds
+  std::string m_Texts;   // the texts the glyphs were last gathered from
+  std::unordered_map<std::string, std::string> m_Utf8;
   bool m_bFontBuilt = false;
+  bool m_bRestoreBackground = true;
 };
