@@ -17,7 +17,7 @@
 
 namespace {
 
-// "\xb6\x7d\xb1\xd2" (open) as a Big5 label.
+// Button 103 has a Big5 label ("open").
 const DialogControlResource kToolkitControls[] = {
     {0, kDialogGroupBox, "Group", 4, 4, 292, 150, 0},
     {101, kDialogCheckBox, "Check", 16, 24, 120, 20, 0},
@@ -30,7 +30,6 @@ const DialogControlResource kToolkitControls[] = {
 const DialogResource kToolkitDialog = {900, "Toolkit", 300, 160, kToolkitControls, 7};
 
 std::vector<std::pair<UINT, WPARAM>> g_ToolkitCalls;
-void (*g_pfnToolkitPass)(HWND, int) = nullptr;
 
 INT_PTR ToolkitProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
   g_ToolkitCalls.emplace_back(message, wParam);
