@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/device/graphics.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/fight_data_process.h"
 #include "game/battle/stage/combat_character.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::uint32_t kCombatTableBlue = 0xFF0000FF;
 constexpr std::uint32_t kCombatTableYellow = 0xFFFFFF00;
-constexpr int kCombatTableLine = 16;  // line height of debug text size kind 1
+const int kCombatTableLine = CGraphics::GetDebugTextHeight(1);
 
 const char* const kCombatActionRoleTexts[] = {"\xb5\x4c", "\xa7\xf0\xc0\xbb\xa4\xe8", "\xa5\xd8\xbc\xd0\xa4\xe8", "\xba\x4d\xb0\x68", "Dead"};
 const char* const kCombatActionStateTexts[] = {"\xa4\x40\xaf\xeb", "\xa5\x69\xa6\xe6\xb0\xca", "\xa4\xa3\xa5\x69\xa6\xe6\xb0\xca"};
