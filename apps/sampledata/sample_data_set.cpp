@@ -55,6 +55,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteEffectFiles(set);
   WriteKestrelRcFiles(set);
   WriteCombatListFiles(set);
+  WriteCombatDebugFiles(set);
   WriteCombatSceneFiles(set);
   WriteMapImages(set);
   WriteMapDataFiles(set);

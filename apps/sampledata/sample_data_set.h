@@ -97,6 +97,8 @@ std::string SampleStandingFigure(int nPose);
 std::string SampleWeaponDoll(int nPose);
 // combat_list_files.cpp: the battle's combatant edit table and its three BFL lists.
 void WriteCombatListFiles(SampleDataSet& set);
+// The battle developer tools' box model, art preview settings file and converter document.
+void WriteCombatDebugFiles(SampleDataSet& set);
 // The sample battle stage: scene 1, its scene effect and the battle cameras.
 void WriteCombatSceneFiles(SampleDataSet& set);
 // The battle cameras by camera list entry (entry 3 has none, an empty name).

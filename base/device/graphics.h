@@ -150,6 +150,10 @@ class CGraphics {
   int AddDebugTextInRect(const char* text, const RECT* rect, DWORD format, D3DCOLOR colour);
   static int GetDebugCharWidth(int sizeKind);
   static int GetDebugCharHeight(int sizeKind);
+  // The line height of debug text: 24, 16 and 8 for size kinds 0, 1 and 2, else 0.
+  static int GetDebugTextHeight(int sizeKind) {
+    return sizeKind == 0 ? 24 : sizeKind == 1 ? 16 : sizeKind == 2 ? 8 : 0;
+  }
   DebugTextTable* GetDebugTextTable() const { return m_pDebugTexts; }
   // Draws every queued text once and empties the queue.
   void DrawDebugTextPass();

@@ -137,12 +137,12 @@ void CombatClass::StartCombat(FightManDataClass* pRoster, MenuKestrel3D* pMenu3D
   }
   if (m_bDebugBattle) {
     m_CombatInfo.nState = kCombatStateScene;
-    CombatDebugObj* d = m_pCombatControl->GetDebugObj();
-    d->LayoutSlots(0);
-    d->LayoutSlots(1);
-    d->BuildAxes();
-    d->m_bShow = 1;
-    d->m_bSecond = 0;
+    if (CombatDebugLink* d = m_pCombatControl->GetDebugObj()) {
+      d->ShowCoordinatesBoxes();
+      d->CreateAxisLines();
+      d->SetCameraPositionMode(1);
+      d->OpenConsole(0);
+    }
   }
   if (m_bNoCombatants) m_pPlayerTeam->nCount = m_pEnemyTeam->nCount = 0;
   m_pCombatControl->LoadCombatScene(m_nSceneIndex);

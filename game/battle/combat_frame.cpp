@@ -68,7 +68,7 @@ void CombatClass::ProcessCombat() {
     case kCombatStateScene:
       if (m_pCombatControl) {
         m_pCombatControl->UpdateMartialArt();
-        if (CombatDebugObj* d = m_pCombatControl->GetDebugObj()) d->Process();
+        if (CombatDebugLink* d = m_pCombatControl->GetDebugObj()) d->Draw();
       }
       break;
     case kCombatStateFight:
@@ -147,11 +147,10 @@ void CombatClass::CameraKeys() {
 }
 
 void CombatClass::ProcessFightFrame() {
-  CombatDebugObj* pDebug = m_pCombatControl ? m_pCombatControl->GetDebugObj() : nullptr;
-  if (!m_bDebugBattle && pDebug && pDebug->m_bHold) {
-    pDebug->Process();
-    return;
-  }
+  CombatDebugLink* pDebug = m_pCombatControl ? m_pCombatControl->GetDebugObj() : nullptr;
+  if (pDebug) pDebug->Draw();
+  // An open console stops the fight, except in a battle-debug battle.
+  if (!m_bDebugBattle && pDebug && pDebug->IsConsoleOpen()) return;
   CameraKeys();
   if (CheckCombatEnd()) return;
   if (g_DebugFlags & (kDebugLevelOne | kDebugDeveloper)) {

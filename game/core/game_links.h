@@ -8,6 +8,8 @@
 #include "platform/win32/win_types.h"
 
 class PeopleClass;
+class CombatControlClass;
+class CombatDebugLink;
 
 struct GameLinks {
   // The field: the current map's size in pixels. 0 without a map (the sizes are left alone).
@@ -74,6 +76,9 @@ struct GameLinks {
   void (*pfnReloadMainText)() = nullptr;
   void (*pfnReloadMenuXML)() = nullptr;
   void (*pfnResetDebugState)() = nullptr;
+  // The developer tools: the battle control's debug object, made at its initialisation (the
+  // control owns and deletes it); null: the battle runs without one.
+  CombatDebugLink* (*pfnCreateCombatDebug)(CombatControlClass* pOwner) = nullptr;
 };
 
 extern GameLinks g_GameLinks;

@@ -17,6 +17,7 @@
 #include "game/data/item_class.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
+#include "game/devtools/combat_debug.h"
 #include "game/devtools/debug_console.h"
 #include "game/devtools/debug_messages.h"
 #include "game/devtools/debug_option_pages.h"
@@ -267,6 +268,8 @@ void InstallDevtoolsLinks() {
   g_GameDataHooks.pfnAddDebugMessage = [](int nKind, int a, int b, int c, int) {
     AddDebugMessage(nKind, a, b, c, nullptr);
   };
+  g_GameLinks.pfnCreateCombatDebug = CreateCombatDebug;
+  g_GameDataHooks.pfnTraceEventFlag = TraceEventFlag;
 }
 
 void ResetDevtoolsState() {

@@ -1,5 +1,7 @@
 #include "game/shell/static_objects.h"
 
+#include "game/devtools/combat_debug_statics.h"
+
 namespace {
 std::vector<std::string>& Order() {
   static std::vector<std::string> order;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/text/fonts.h"
-#include "game/devtools/devtools_standin.h"
+#include "game/devtools/combat_debug_statics.h"
 #include "game/shell/crash_reporter.h"
 
 // Does nothing: the game main calls it so that the program links this unit, and so

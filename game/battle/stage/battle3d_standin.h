@@ -1,5 +1,5 @@
 // Stand-ins for the parts of the battle's 3D side that have not landed: the battle HUD's yells,
-// the battle menu's third-block words and the combat debug object. The 3D battle control (combat_control.h) and its
+// the battle menu's third-block words. The 3D battle control (combat_control.h) and its
 // action queue make and call them; they keep just enough state for the battle to run and for
 // tests to see what it asked.
 #pragma once
@@ -36,17 +36,3 @@ inline int CombatMenuAllowsExtraEntry(int) { return 1; }
 // The shared scene statistics switch that '+' flips.
 inline int g_bShowSceneStatistics = 0;
 
-// The combat debug object: slot markers and axes; its hold flag stops the fight.
-class CombatDebugObj {
- public:
-  void Process() { ++m_nFrames; }
-  // Tests set m_nEatMessages to have the console take every message.
-  int MsgProc(UINT, WPARAM, LPARAM) { return m_nEatMessages; }
-  void LayoutSlots(int) {}
-  void BuildAxes() {}
-  int m_bHold = 0;
-  int m_bShow = 0;
-  int m_bSecond = 1;
-  int m_nFrames = 0;
-  int m_nEatMessages = 0;
-};

@@ -175,8 +175,17 @@ void CombatCamera::ApplyDebugValue(int nControl) {
     case kNearPlane: h.SetNearPlane(m_fNear += d); break;
     case kFarPlane: h.SetFarPlane(m_fFar += d); break;
     case kLens: h.SetLens(m_fLens += d); break;
+    case kPanX: h.Translate(d, 0, 0, 1); break;
+    case kPanY: h.Translate(0, d, 0, 1); break;
+    case kDollyZ: h.Translate(0, 0, d, 1); break;
     default: break;
   }
+}
+
+void CombatCamera::DragDebugValue(int nControl, float fAmount) {
+  if (nControl < 0 || nControl >= kDebugControls) return;
+  SetDebugValue(nControl, m_fDebug[nControl][0] + fAmount);
+  ApplyDebugValue(nControl);
 }
 
 // ---- CombatCameraControl ----

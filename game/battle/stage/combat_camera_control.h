@@ -69,10 +69,16 @@ class CombatCamera {
   void RequestTurn(const float* face, const float* up);
 
   // Debug controls: a setter stores the value, the applier moves the camera by the change.
-  enum DebugControl { kRotateZ, kRotateX, kZoom, kNearPlane, kFarPlane, kLens, kDebugControls };
+  enum DebugControl { kRotateZ, kRotateX, kZoom, kNearPlane, kFarPlane, kLens, kPanX, kPanY, kDollyZ, kDebugControls };
   void SetDebugValue(int nControl, float fValue);
   void ApplyDebugValue(int nControl);
   void SetDebugRate(float f) { m_fDebugRate = f; }
+  // The mouse editing of the developer tools: the control's value grows by fAmount and the
+  // camera moves by that times the drag factor (the debug rate, 1.0 unless set).
+  void DragDebugValue(int nControl, float fAmount);
+  float GetNearPlane() const { return m_fNear; }
+  float GetFarPlane() const { return m_fFar; }
+  float GetLens() const { return m_fLens; }
 
   const char* GetName() const { return m_szName; }
   KsID GetCameraID() const { return m_dwCamera; }

@@ -13,6 +13,7 @@
 #include "engine/core/ks_object_handle.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/stage/combat_fx.h"
+#include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/martial_art_table.h"
@@ -180,7 +181,14 @@ void CombatControlClass::InitCombatControl() {
   m_FloatingNum = g_pFloatingNum;
   make(m_Grade, __LINE__, "Allocate m_Grade Failed", this);
   make(m_MartialArtControl, __LINE__, "Allocate m_MartialArtControl Failed", this);
-  make(m_pDebugObj, __LINE__, "Allocate m_pDebugObj Failed");
+  if (g_GameLinks.pfnCreateCombatDebug) {
+    m_pDebugObj = g_GameLinks.pfnCreateCombatDebug(this);
+    if (!m_pDebugObj) {
+      std::strncpy(m_szFailure, "Allocate m_pDebugObj Failed", sizeof m_szFailure - 1);
+      ExitGameReport(kCombatControlSource, __LINE__, m_szFailure, 4);
+    }
+    TrackMemory(m_pDebugObj, static_cast<int>(sizeof(CombatDebugLink)), kCombatControlSource, __LINE__);
+  }
 }
 
 void CombatControlClass::ReleaseCombatControl() {
@@ -550,8 +558,10 @@ void CombatControlClass::ClearInput(int bFull) {
 }
 
 int CombatControlClass::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const int nDebug = m_pDebugObj ? m_pDebugObj->MsgProc(message, wParam, lParam) : 0;
-  if (nDebug == 1) return 1;
+  if (m_pDebugObj) {
+    m_pDebugObj->ProcessCameraMouse(message, wParam, lParam);
+    if (m_pDebugObj->ProcessMessage(message, wParam, lParam) == 1) return 1;
+  }
   if (IsConfirmMessage(message, wParam)) m_Input.bConfirm = 1;
   m_Input.bCtrl = GetKeyState(VK_CONTROL) < 0 ? 1 : 0;
   int nKey = -1;
@@ -603,7 +613,7 @@ int CombatControlClass::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     default: break;
   }
-  if (nKey == -1) return nDebug;
+  if (nKey == -1) return 0;
   m_Input.nKey = nKey;
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "game/battle/grade_class.h"
 #include "game/battle/stage/battle3d_standin.h"
 #include "game/battle/stage/combat_camera_control.h"
+#include "game/battle/stage/combat_debug_link.h"
 #include "game/battle/stage/combat_kestrel3d.h"
 #include "game/battle/stage/combat_progress_data.h"
 #include "game/battle/stage/martial_art_control.h"
@@ -125,7 +126,7 @@ class CombatControlClass {
   CombatCharacterControl* GetCharacterControl() { return m_pCharacterControl; }
   CombatCameraControl* GetCameraControl() { return m_pCameraControl; }
   CMartialArtControl* GetMartialArtControl() { return m_MartialArtControl; }
-  CombatDebugObj* GetDebugObj() { return m_pDebugObj; }
+  CombatDebugLink* GetDebugObj() { return m_pDebugObj; }
   CFloatingNum* GetFloatingNum() { return m_FloatingNum; }
   GradeClass* GetGrade() { return m_Grade; }
   CombatClass* GetCombat() { return m_Owner.pCombat; }
@@ -186,7 +187,7 @@ class CombatControlClass {
   CombatCharacterControl* m_pCharacterControl = nullptr;
   CombatCameraControl* m_pCameraControl = nullptr;
   CombatInputBlock m_Input;
-  CombatDebugObj* m_pDebugObj = nullptr;
+  CombatDebugLink* m_pDebugObj = nullptr;  // null without the developer tools' link
   CombatTimingBlock m_Timing;
   BYTE* m_pFightManEdit = nullptr;
   DWORD m_dwFightManEditSize = 0;

@@ -100,6 +100,17 @@ class CombatKestrel3D {
   void SetDebugOverlays(int bBones, int bAttachments);
   void SetDebugCharacters(const KsID* pIDs, int n);
 
+  // The solo display of the developer tools: up to 50 character IDs and three switches
+  // ((1, 1, 1) on, (0, 0, 0) off); kept for the scene's drawing.
+  void SetSoloCharacters(const KsID* pIDs, int n) {
+    m_nSolo = 0;
+    for (int i = 0; pIDs && i < n && i < kCombatOverlayCharacters; ++i) m_Solo[m_nSolo++] = pIDs[i];
+  }
+  void SetSoloMode(int a, int b, int c) { m_nSoloMode[0] = a, m_nSoloMode[1] = b, m_nSoloMode[2] = c; }
+  int GetSoloMode(int n) const { return n >= 0 && n < 3 ? m_nSoloMode[n] : 0; }
+  int GetSoloCount() const { return m_nSolo; }
+  KsID GetSoloCharacter(int n) const { return n >= 0 && n < m_nSolo ? m_Solo[n] : 0; }
+
   int GetSceneFxCount() const { return m_nSceneFx; }
   CombatFx* GetSceneFx(int n) const { return n >= 0 && n < m_nSceneFx ? m_pSceneFx[n] : nullptr; }
   int GetCurrentScene() const { return m_nCurrent; }
@@ -142,6 +153,9 @@ class CombatKestrel3D {
   int m_nSceneFx = 0;
   KsID m_dwPortraitViewport = 0;
   KsID m_dwPortraitCamera = 0;
+  KsID m_Solo[kCombatOverlayCharacters] = {};
+  int m_nSolo = 0;
+  int m_nSoloMode[3] = {};
 };
 
 extern CombatKestrel3D* g_pCombatKestrel3D;

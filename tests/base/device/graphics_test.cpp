@@ -277,6 +277,9 @@ TEST_F(GraphicsTest, DebugTextRectanglesFollowTheCellOfTheSizeKind) {
   EXPECT_STREQ(t->szText[1], "abc");
   EXPECT_EQ(CGraphics::GetDebugCharWidth(3), 0);
   EXPECT_EQ(CGraphics::GetDebugCharHeight(2), 8);
+  // Line heights of the kinds, 0 for any other kind.
+  const int heights[][2] = {{0, 24}, {1, 16}, {2, 8}, {3, 0}, {-1, 0}};
+  for (const auto& h : heights) EXPECT_EQ(CGraphics::GetDebugTextHeight(h[0]), h[1]) << h[0];
 }
 
 TEST_F(GraphicsTest, DebugTextPassDrawsOnceAndEmptiesTheQueue) {

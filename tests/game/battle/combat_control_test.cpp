@@ -13,6 +13,7 @@
 #include "tests/game/battle/martial_art_queue_probe.h"
 #include "base/core/memory_tracker.h"
 #include "game/battle/stage/combat_control.h"
+#include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_input.h"
@@ -74,6 +75,21 @@ int CombatControlBoxPresenter(HWND, const char*, const char* caption, UINT) {
   g_CombatControlBoxCaption = caption ? caption : "<null>";
   return IDOK;
 }
+
+// A debug object that takes every message and notes the order of the calls.
+std::vector<std::string> g_CombatControlDebugCalls;
+class CombatControlEatingDebug : public CombatDebugLink {
+ public:
+  void Process() override {}
+  void Draw() override {}
+  int ProcessCameraMouse(UINT, WPARAM, LPARAM) override { return g_CombatControlDebugCalls.push_back("mouse"), 0; }
+  int ProcessMessage(UINT, WPARAM, LPARAM) override { return g_CombatControlDebugCalls.push_back("message"), 1; }
+  void ShowCoordinatesBoxes() override {}
+  void CreateAxisLines() override {}
+  void SetCameraPositionMode(int) override {}
+  void OpenConsole(int) override {}
+  int IsConsoleOpen() const override { return 0; }
+};
 
 class CombatControlTest : public ::testing::Test {
  protected:
@@ -355,12 +371,17 @@ TEST_F(CombatControlTest, MessagesRecordTheirKeyCodes) {
   c.MsgProc(WM_CHAR, 'b', 0);
   c.MsgProc(WM_KEYDOWN, VK_F8, 0);
   EXPECT_EQ(c.GetInput()->nKey, -1);
-  // A message the console takes records nothing.
-  c.GetDebugObj()->m_nEatMessages = 1;
-  EXPECT_EQ(c.MsgProc(WM_KEYDOWN, VK_TAB, 0), 1);
-  EXPECT_EQ(c.MsgProc(WM_LBUTTONDOWN, 0, 0), 1);
-  EXPECT_EQ(c.GetInput()->nKey, -1);
-  EXPECT_EQ(c.GetInput()->bLeftHeld, 0);
+  // A message the console takes records nothing; the camera mouse sees it first.
+  g_CombatControlDebugCalls.clear();
+  g_GameLinks.pfnCreateCombatDebug = [](CombatControlClass*) -> CombatDebugLink* { return new CombatControlEatingDebug; };
+  CombatControlClass& eaten = Make();
+  g_GameLinks.pfnCreateCombatDebug = nullptr;
+  ASSERT_NE(eaten.GetDebugObj(), nullptr);
+  EXPECT_EQ(eaten.MsgProc(WM_KEYDOWN, VK_TAB, 0), 1);
+  EXPECT_EQ(eaten.MsgProc(WM_LBUTTONDOWN, 0, 0), 1);
+  EXPECT_EQ(eaten.GetInput()->nKey, -1);
+  EXPECT_EQ(eaten.GetInput()->bLeftHeld, 0);
+  EXPECT_EQ(g_CombatControlDebugCalls, (std::vector<std::string>{"mouse", "message", "mouse", "message"}));
 }
 
 TEST_F(CombatControlTest, ClicksNeedAPressAndFramesKeepHeldButtons) {
