@@ -113,10 +113,13 @@ CCombatMenu::CCombatMenu(CombatClass* pCombat, MenuKestrel3D* pMenuKestrel3D) {
   m_pVictory = CombatMenuAllocate<CombatVictory>(__LINE__);
   m_pUpLv = CombatMenuAllocate<CCombatUpLv>(__LINE__);
   LoadMenuXML(pMenuKestrel3D);
+  CreateRolePanels();
+  CreateArrayPanel();
 }
 
 CCombatMenu::~CCombatMenu() {
   ReleaseMenuGUI();
+  DeleteRolePanels();
   CombatMenuFree(m_pVictory);
   CombatMenuFree(m_pUpLv);
   m_StatusDialog.RemoveAllControls();
@@ -231,6 +234,9 @@ void CCombatMenu::InitCombat(CombatClass* pCombat) {
   }
   InitCommandPanel();
   InitHotKeyBar();
+  InitRolePanels();
+  InitArrayPanel();
+  InitTipBox();
   // The status panels, victory and level-up windows, yells, markers and spoils start here
   // once they are built.
 }
@@ -238,6 +244,8 @@ void CCombatMenu::InitCombat(CombatClass* pCombat) {
 void CCombatMenu::ReleaseCombat() {
   // The hot-key bar, status panels, level-up window, yells and markers release here once
   // they are built; the battle's pointers are forgotten with the battle.
+  ReleaseRolePanels();
+  ClearTextGroups();
   m_pCombatInfo = nullptr;
   m_NowSide = m_NowRole = 0;
 }
@@ -305,7 +313,9 @@ void CCombatMenu::Update() {
       ShowMenu(1, 0);
     m_StatusDialog.SetVisible(true);
     info.bPauseTime = nPage >= kPageMartialOpen && nPage <= kPageItem ? 1 : 0;
+    UpdateRolePanels();
     DispatchPage();
+    UpdateArrayPanel();
     if (ProcessShortcutKeys()) ClearFrameInput();
   }
   ResetInput(0);
@@ -381,6 +391,9 @@ void CCombatMenu::Render() {
     m_BaseDialog.OnRender(0.01f);
     g->EndScene();
   }
+  ShowTipBox(0, 0);
+  ShowComboCount(0, 60);
+  ShowCountdown();
   // The status panels, combo display, hot-key bar, yells and markers draw here once built.
 }
 

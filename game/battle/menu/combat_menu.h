@@ -13,6 +13,7 @@
 
 #include "game/battle/battle_standin.h"
 #include "game/battle/fight_man_data.h"
+#include "game/battle/menu/combat_hud_types.h"
 #include "game/battle/mouse_clicks.h"
 #include "game/gui/combat/combat_dialog.h"
 #include "game/gui/toolkit/gui_dialog.h"
@@ -195,12 +196,55 @@ class CCombatMenu {
   int ProcessHotKeys() { return 0; }
   void RunEndPage();
   // The battle object's calls into the status panels, the formation map and the pet panel.
-  void SetMemberDown(int nMember, int bStanding) { m_StatusPanels.m_MemberShown.push_back({nMember, bStanding}); }
-  void ShowHurtPanel(int nMember) { m_StatusPanels.m_HurtPanels.push_back(nMember); }
-  void RefreshFormation() { ++m_StatusPanels.m_nFormationRefreshes; }
+  void SetMemberDown(int nMember, int bStanding) {
+    m_StatusPanels.m_MemberShown.push_back({nMember, bStanding});
+    EnableRolePanel(nMember, bStanding);
+  }
+  // nMember is the 1-based player entry that was hurt: its panel shakes.
+  void ShowHurtPanel(int nMember) {
+    m_StatusPanels.m_HurtPanels.push_back(nMember);
+    ShakeRolePanel(nMember - 1, 1, kCombatHurtShakeLength, 1, 0, 0);
+  }
+  void RefreshFormation() {
+    ++m_StatusPanels.m_nFormationRefreshes;
+    InitArrayPanel();
+  }
   void AddPetPanel(RoleManClass* pPet) { m_StatusPanels.m_pPetPanel = pPet; }
   CombatStatusPanelRecord* GetStatusPanels() { return &m_StatusPanels; }
   CombatVictory* GetVictoryWindow() { return m_pVictory; }
+
+  // ---- Battle HUD: role panels, energy ball, formation panel, count-down, tip and
+  // reinforcement boxes (combat_role_panels.cpp, combat_hud_boxes.cpp) ----
+  void CreateRolePanels();
+  void DeleteRolePanels();
+  void CreateArrayPanel();
+  void InitRolePanels();
+  void BindRolePanels();
+  void InitArrayPanel();
+  void InitTipBox();
+  void ReleaseRolePanels();
+  void ClearTextGroups();
+  void UpdateRolePanels();
+  void UpdateArrayPanel();
+  void ShowRolePanels(int bInit);
+  void ShowEnergyBall();
+  void ShowTipBox(int x, int y);
+  void ShowComboCount(int x, int y);
+  void ShowCountdown();
+  void ShakeRolePanel(int nPanel, int nMode, int nLength, int nKind, int x, int y);
+  void EnableRolePanel(int nPanel, int bEnable);
+  // Dialog pixels of formation slot 1..9 (side 0 players) or 1..15 (side 1 enemies); false else.
+  static bool GetArraySlotXY(int nSide, int nSlot, int* px, int* py);
+  RoleGaugeNumbers* GetRolePanel(int i) { return m_pRolePanels && i >= 0 && i < kCombatRolePanelCount ? &m_pRolePanels[i] : nullptr; }
+  // The drawn boxes keep their state for the program's run; tests start it afresh.
+  static void ResetHudRunState();
+
+  // ---- Combo counters (combat_combo_panel.cpp) ----
+  void InitComboDisplay();
+  void ReleaseComboDisplay();
+  void UpdateComboDisplay(float fStep);
+  void RenderComboDisplay();
+  static void ResetComboRunState();
 
   // ---- Accessors ----
   CombatInfoStruct* GetCombatInfo() { return m_pCombatInfo; }
@@ -320,6 +364,11 @@ class CCombatMenu {
   // The help panel's last width in per cent (two bytes of text are one hundred).
   int m_nHelpPanelPercent = 100;
   CombatStatusPanelRecord m_StatusPanels;
+  // The battle HUD.
+  RoleGaugeNumbers* m_pRolePanels = nullptr;
+  DWORD m_ComboScene = 0;
+  DWORD m_ComboViewport = 0;
+  CombatComboPanel m_ComboPanel[2] = {};
 };
 
 extern CCombatMenu* g_pCombatMenu;

@@ -43,7 +43,10 @@ bool CombatIsReleaseMessage(UINT message) {
 
 }  // namespace
 
-void CCombatMenu::ResetRunState() { g_dwCombatAutoLast = 0, g_bCombatAutoStarted = 0; }
+void CCombatMenu::ResetRunState() {
+  g_dwCombatAutoLast = 0, g_bCombatAutoStarted = 0;
+  ResetHudRunState();
+}
 
 FightManStruct* CCombatMenu::NowEntry() {
   if (m_NowSide == 0 && m_pPlayerTeam && m_NowRole >= 1 && m_NowRole <= m_pPlayerTeam->nCount &&

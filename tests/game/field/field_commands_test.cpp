@@ -12,6 +12,7 @@
 
 #include "base/gfx/screen_layer.h"
 #include "game/core/bink_sdk.h"
+#include "game/core/data_library.h"
 #include "game/core/game_links.h"
 #include "game/core/game_state.h"
 #include "game/data/anim_script.h"
