@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "base/core/clock.h"
+#include "base/core/error_log.h"
+#include "base/sound/qk_sound.h"
 #include "base/text/fonts.h"
 #include "game/core/data_library.h"
 #include "game/core/frame_end.h"

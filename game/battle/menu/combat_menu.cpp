@@ -115,11 +115,13 @@ CCombatMenu::CCombatMenu(CombatClass* pCombat, MenuKestrel3D* pMenuKestrel3D) {
   LoadMenuXML(pMenuKestrel3D);
   CreateRolePanels();
   CreateArrayPanel();
+  InitComboDisplay();
 }
 
 CCombatMenu::~CCombatMenu() {
   ReleaseMenuGUI();
   DeleteRolePanels();
+  ReleaseComboDisplay();
   CombatMenuFree(m_pVictory);
   CombatMenuFree(m_pUpLv);
   m_StatusDialog.RemoveAllControls();
@@ -394,6 +396,10 @@ void CCombatMenu::Render() {
   ShowTipBox(0, 0);
   ShowComboCount(0, 60);
   ShowCountdown();
+  if (m_pCombatInfo && m_pCombatInfo->nState == kCombatStateFight) {
+    UpdateComboDisplay(1.0f);
+    RenderComboDisplay();
+  }
   // The status panels, combo display, hot-key bar, yells and markers draw here once built.
 }
 

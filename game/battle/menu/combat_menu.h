@@ -244,6 +244,9 @@ class CCombatMenu {
   void ReleaseComboDisplay();
   void UpdateComboDisplay(float fStep);
   void RenderComboDisplay();
+  // One frame of panel k (0 or 1) with its side's best combo count c.
+  void StepComboPanel(int k, int c);
+  static int GetComboShown(int k);
   static void ResetComboRunState();
 
   // ---- Accessors ----
@@ -369,6 +372,7 @@ class CCombatMenu {
   DWORD m_ComboScene = 0;
   DWORD m_ComboViewport = 0;
   CombatComboPanel m_ComboPanel[2] = {};
+  int m_nComboLineData = 0;  // the default datum of panel 1's last line
 };
 
 extern CCombatMenu* g_pCombatMenu;

@@ -46,6 +46,7 @@ bool CombatIsReleaseMessage(UINT message) {
 void CCombatMenu::ResetRunState() {
   g_dwCombatAutoLast = 0, g_bCombatAutoStarted = 0;
   ResetHudRunState();
+  ResetComboRunState();
 }
 
 FightManStruct* CCombatMenu::NowEntry() {
