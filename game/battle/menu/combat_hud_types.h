@@ -1,8 +1,12 @@
 // Small records of the battle HUD that the battle menu (combat_menu.h) holds: the role panels'
-// rolling numbers and the combo counter panels' sprites. Their operations live in
-// combat_role_panels.cpp, combat_hud_boxes.cpp and combat_combo_panel.cpp.
+// rolling numbers, the combo counter panels' sprites, the yells and the spoils. Their operations
+// live in combat_role_panels.cpp, combat_hud_boxes.cpp, combat_combo_panel.cpp, combat_yells.cpp
+// and combat_spoils.cpp.
 #pragma once
 
+#include <cstdint>
+
+#include "base/text/fonts.h"
 #include "game/battle/menu/rolling_number.h"
 #include "platform/win32/win_types.h"
 
@@ -20,4 +24,27 @@ struct CombatComboPanel {
   DWORD DoubleHit;
   DWORD Spare[2];
   int bShown;
+};
+
+constexpr int kCombatYellCount = 50;
+constexpr int kCombatYellTextSize = 64;
+
+// One yell slot: a bubble sprite (made once) and the text shown under it once its animation ended.
+struct YellRecord {
+  int Used;
+  DWORD SpriteID;
+  char Text[kCombatYellTextSize];
+  DWORD StartTime;  // the last animation step
+  DWORD EndTime;    // when the animation ended; 0 while it runs
+  int X, Y;         // client point the yell is centred on
+};
+
+constexpr int kCombatSpoilMax = 32;
+
+// One spoiled item: the 0-based player entry, the item, 0 worn or 1 socketed, the equipment slot.
+struct SpoilRecord {
+  std::int32_t Role;
+  std::int32_t ItemID;
+  std::int32_t Kind;
+  std::int32_t Slot;
 };

@@ -116,12 +116,15 @@ CCombatMenu::CCombatMenu(CombatClass* pCombat, MenuKestrel3D* pMenuKestrel3D) {
   CreateRolePanels();
   CreateArrayPanel();
   InitComboDisplay();
+  InitYell();
+  InitSpoil();
 }
 
 CCombatMenu::~CCombatMenu() {
   ReleaseMenuGUI();
   DeleteRolePanels();
   ReleaseComboDisplay();
+  DeleteYellScene();
   CombatMenuFree(m_pVictory);
   CombatMenuFree(m_pUpLv);
   m_StatusDialog.RemoveAllControls();
@@ -239,6 +242,8 @@ void CCombatMenu::InitCombat(CombatClass* pCombat) {
   InitRolePanels();
   InitArrayPanel();
   InitTipBox();
+  ResetYell();
+  ResetSpoil();
   // The status panels, victory and level-up windows, yells, markers and spoils start here
   // once they are built.
 }
@@ -248,6 +253,7 @@ void CCombatMenu::ReleaseCombat() {
   // they are built; the battle's pointers are forgotten with the battle.
   ReleaseRolePanels();
   ClearTextGroups();
+  ReleaseYell();
   m_pCombatInfo = nullptr;
   m_NowSide = m_NowRole = 0;
 }
@@ -400,6 +406,7 @@ void CCombatMenu::Render() {
     UpdateComboDisplay(1.0f);
     RenderComboDisplay();
   }
+  RenderYells();
   // The status panels, combo display, hot-key bar, yells and markers draw here once built.
 }
 

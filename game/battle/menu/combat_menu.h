@@ -249,6 +249,28 @@ class CCombatMenu {
   static int GetComboShown(int k);
   static void ResetComboRunState();
 
+  // ---- Yells (combat_yells.cpp) ----
+  void InitYell();
+  void DeleteYellScene();
+  void ResetYell();
+  void ReleaseYell();
+  // The text (cut to 63 bytes) centred on client point (x, y); the slot, or -1 for an empty text
+  // or when all 50 slots are busy.
+  int AddYell(const char* pszText, int x, int y);
+  // 1 while the yell runs; 0 once its text has shown for 1200 ms after the bubble (and for a
+  // free slot or -1).
+  int UpdateYell(int nSlot);
+  void RemoveYell(int nSlot);
+  void RenderYells();
+
+  // ---- Spoiled equipment (combat_spoils.cpp) ----
+  void InitSpoil();
+  void ResetSpoil();
+  void RollSpoils();
+  // The item id put into the bag for spoil n, or 0.
+  int ApplySpoil(int n);
+  void DrawSpoil();
+
   // ---- Accessors ----
   CombatInfoStruct* GetCombatInfo() { return m_pCombatInfo; }
   PlayerTeamStruct* GetPlayerTeam() { return m_pPlayerTeam; }
@@ -373,6 +395,18 @@ class CCombatMenu {
   DWORD m_ComboViewport = 0;
   CombatComboPanel m_ComboPanel[2] = {};
   int m_nComboLineData = 0;  // the default datum of panel 1's last line
+  DWORD m_YellSceneID = 0;
+  DWORD m_YellViewportID = 0;
+  int m_YellCount = 0;
+  YellRecord m_Yell[kCombatYellCount] = {};
+  TextStyleRecord m_YellStyle;
+  int m_SpoilCount = 0;
+  SpoilRecord m_Spoil[kCombatSpoilMax] = {};
+  TextStyleRecord m_SpoilStyle;
+  TextStyleRecord m_SpoilItemStyle;
+  int m_SpoilShown = 0;
+  int m_bSpoilNext = 0;
+  int m_SpoilResultItem = 0;
 };
 
 extern CCombatMenu* g_pCombatMenu;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ks_kind_handles.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
 #include "game/gui/combat/combat_resources.h"
