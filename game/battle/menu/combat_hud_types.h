@@ -48,3 +48,17 @@ struct SpoilRecord {
   std::int32_t Kind;
   std::int32_t Slot;
 };
+
+constexpr int kCombatHotKeys = 8;
+constexpr int kCombatHotKeyCaption = 128;
+// Player-team entries 1..15, then the third team's.
+constexpr int kCombatHotKeyRecords = 16;
+
+// The hot-key bar's record of one role: its man id, each key's caption and icon sprite.
+struct HotKeyRecord {
+  std::int32_t ManID;
+  std::int32_t Spare;
+  char Captions[kCombatHotKeys][kCombatHotKeyCaption];
+  DWORD Icons[kCombatHotKeys];
+  DWORD SpareSprites[kCombatHotKeys];
+};

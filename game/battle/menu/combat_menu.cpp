@@ -254,6 +254,7 @@ void CCombatMenu::ReleaseCombat() {
   ReleaseRolePanels();
   ClearTextGroups();
   ReleaseYell();
+  ReleaseHotKeyBar();
   m_pCombatInfo = nullptr;
   m_NowSide = m_NowRole = 0;
 }
@@ -407,6 +408,9 @@ void CCombatMenu::Render() {
     RenderComboDisplay();
   }
   RenderYells();
+  if (m_pCombatInfo && m_pCombatInfo->nState == kCombatStateFight &&
+      (m_pCombatInfo->nMenuStep == kPageCommandBegin || m_pCombatInfo->nMenuStep == kPageCommand))
+    RenderHotKeyBar();
   // The status panels, combo display, hot-key bar, yells and markers draw here once built.
 }
 

@@ -191,9 +191,20 @@ class CCombatMenu {
   void SubmitAction();
   void StartTargetChoice(int bAuto);
   void ProcessTargetChoice(int bAuto, int nMode);
-  void InitHotKeyBar() {}
-  void ShowHotKeys(int, int) {}
-  int ProcessHotKeys() { return 0; }
+  // ---- Hot-key bar (combat_hot_keys.cpp) ----
+  void InitHotKeyBar();
+  void ReleaseHotKeyBar();
+  void CreateHotKeyBar();
+  void BuildHotKeyRecord(HotKeyRecord* pRecord, RoleManClass* pRole);
+  void RefreshExtraHotKeys(RoleManClass* pRole);
+  void ShowHotKeys(int nEntry, int nSide);
+  // 1 when the bar took the frame's input.
+  int ProcessHotKeys();
+  void ReadHotKeyKey(int* pnKey, int* pnClicked);
+  void PickHotKeyByMouse(int* pnClicked);
+  void UseHotKey();
+  void UpdateHotKeyBar(float) {}
+  void RenderHotKeyBar();
   void RunEndPage();
   // The battle object's calls into the status panels, the formation map and the pet panel.
   void SetMemberDown(int nMember, int bStanding) {
@@ -209,7 +220,11 @@ class CCombatMenu {
     ++m_StatusPanels.m_nFormationRefreshes;
     InitArrayPanel();
   }
-  void AddPetPanel(RoleManClass* pPet) { m_StatusPanels.m_pPetPanel = pPet; }
+  // The third team's role changed: its hot keys are rebuilt.
+  void AddPetPanel(RoleManClass* pPet) {
+    m_StatusPanels.m_pPetPanel = pPet;
+    RefreshExtraHotKeys(pPet);
+  }
   CombatStatusPanelRecord* GetStatusPanels() { return &m_StatusPanels; }
   CombatVictory* GetVictoryWindow() { return m_pVictory; }
 
@@ -407,6 +422,24 @@ class CCombatMenu {
   int m_SpoilShown = 0;
   int m_bSpoilNext = 0;
   int m_SpoilResultItem = 0;
+  DWORD m_HotKeyScene = 0;
+  DWORD m_HotKeyViewport = 0;
+  DWORD m_HotKeyBase = 0;
+  DWORD m_HotKeyTip = 0;
+  DWORD m_HotKeyPromptSprite = 0;
+  float m_HotKeyPromptMatrix[16] = {};
+  float m_fHotKeyPromptScale = 1.0f;  // the prompt's last horizontal scale
+  struct {
+    char Text[kCombatHotKeyCaption];
+    TextStyleRecord Style;
+  } m_HotKeyPrompt{};
+  HotKeyRecord m_HotKeyRecord[kCombatHotKeyRecords] = {};
+  int m_HotKeyNow = 0;
+  struct {
+    RoleManClass* Role;
+    HotKeyRecord* Record;
+    int Usable[kCombatHotKeys];
+  } m_HotKeyRole{};
 };
 
 extern CCombatMenu* g_pCombatMenu;
