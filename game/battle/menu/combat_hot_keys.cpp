@@ -30,7 +30,6 @@
 #include "game/data/role_data.h"
 #include "game/data/role_group.h"
 #include "game/data/role_man.h"
-#include "game/gui/input/mouse_cursor.h"
 #include "game/gui/windows/window_services.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_window.h"
@@ -287,7 +286,8 @@ void CCombatMenu::ReadHotKeyKey(int* pnKey, int* pnClicked) {
 }
 
 void CCombatMenu::PickHotKeyByMouse(int* pnClicked) {
-  if (!g_pMouseCursor || !m_HotKeyRole.Role || !m_HotKeyRole.Record) return;
+  // The cursor comes from the platform, so no mouse object is needed to read it.
+  if (!m_HotKeyRole.Role || !m_HotKeyRole.Record) return;
   m_HotKeyPrompt.Text[0] = '\0';
   POINT pt{};
   GetCursorPos(&pt);
