@@ -118,6 +118,7 @@ CCombatMenu::CCombatMenu(CombatClass* pCombat, MenuKestrel3D* pMenuKestrel3D) {
   InitComboDisplay();
   InitYell();
   InitSpoil();
+  CreateMarker();
 }
 
 CCombatMenu::~CCombatMenu() {
@@ -125,6 +126,7 @@ CCombatMenu::~CCombatMenu() {
   DeleteRolePanels();
   ReleaseComboDisplay();
   DeleteYellScene();
+  DeleteMarker();
   CombatMenuFree(m_pVictory);
   CombatMenuFree(m_pUpLv);
   m_StatusDialog.RemoveAllControls();
@@ -244,6 +246,7 @@ void CCombatMenu::InitCombat(CombatClass* pCombat) {
   InitTipBox();
   ResetYell();
   ResetSpoil();
+  if (m_pMarker) m_pMarker->Init(this);
   // The status panels, victory and level-up windows, yells, markers and spoils start here
   // once they are built.
 }
@@ -255,9 +258,16 @@ void CCombatMenu::ReleaseCombat() {
   ClearTextGroups();
   ReleaseYell();
   ReleaseHotKeyBar();
+  if (m_pMarker) m_pMarker->Release();
   m_pCombatInfo = nullptr;
   m_NowSide = m_NowRole = 0;
 }
+
+void CCombatMenu::CreateMarker() {
+  if (!m_pMarker) m_pMarker = CombatMenuAllocate<CombatMarker>(__LINE__);
+}
+
+void CCombatMenu::DeleteMarker() { CombatMenuFree(m_pMarker); }
 
 void CCombatMenu::ResetInput(int bFull) {
   m_Clicks.Reset(bFull);
@@ -406,6 +416,10 @@ void CCombatMenu::Render() {
   if (m_pCombatInfo && m_pCombatInfo->nState == kCombatStateFight) {
     UpdateComboDisplay(1.0f);
     RenderComboDisplay();
+  }
+  if (m_pMarker) {
+    m_pMarker->UpdateMarks(1.0f);
+    m_pMarker->UpdateFormationFx(1.0f);
   }
   RenderYells();
   if (m_pCombatInfo && m_pCombatInfo->nState == kCombatStateFight &&

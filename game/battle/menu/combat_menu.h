@@ -14,6 +14,7 @@
 #include "game/battle/battle_standin.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/menu/combat_hud_types.h"
+#include "game/battle/menu/combat_marker.h"
 #include "game/battle/mouse_clicks.h"
 #include "game/gui/combat/combat_dialog.h"
 #include "game/gui/toolkit/gui_dialog.h"
@@ -286,6 +287,11 @@ class CCombatMenu {
   int ApplySpoil(int n);
   void DrawSpoil();
 
+  // ---- Target markers (combat_marker.cpp) ----
+  void CreateMarker();
+  void DeleteMarker();
+  CombatMarker* GetMarker() { return m_pMarker; }
+
   // ---- Accessors ----
   CombatInfoStruct* GetCombatInfo() { return m_pCombatInfo; }
   PlayerTeamStruct* GetPlayerTeam() { return m_pPlayerTeam; }
@@ -440,6 +446,7 @@ class CCombatMenu {
     HotKeyRecord* Record;
     int Usable[kCombatHotKeys];
   } m_HotKeyRole{};
+  CombatMarker* m_pMarker = nullptr;
 };
 
 extern CCombatMenu* g_pCombatMenu;
