@@ -25,15 +25,15 @@ LayoutElement& CombatHudPicture(LayoutControl& control, std::string_view name, s
 
 void CombatHudRolePanelElements(LayoutControl& role) {
   // Heads: frame n is party man n (1..20), pets two ids a frame (1..40).
-  CombatHudPicture(role, "Head", "Combat\\RoleHead", 20, 4, 4, 52, 52);
-  CombatHudPicture(role, "PetHead", "Combat\\PetHead", 40, 4, 4, 52, 52);
+  CombatHudPicture(role, "Head", "CB_RoleHead", 20, 4, 4, 52, 52);
+  CombatHudPicture(role, "PetHead", "CB_PetHead", 40, 4, 4, 52, 52);
   CombatHudLabel(role, "Name", 62, 2);
   CombatHudLabel(role, "Hp", 62, 20);
   CombatHudLabel(role, "Mp", 62, 38);
-  CombatHudPicture(role, "HPBar", "Combat\\HPBar", 0, 126, 26, 60, 6);
-  CombatHudPicture(role, "MPBar", "Combat\\MPBar", 0, 126, 44, 60, 6);
+  CombatHudPicture(role, "HPBar", "CB_HPBar", 0, 126, 26, 60, 6);
+  CombatHudPicture(role, "MPBar", "CB_MPBar", 0, 126, 44, 60, 6);
   // The layout files spell the gauge element this way.
-  CombatHudPicture(role, "Engery", "Combat\\Engery", 13, 126, 4, 60, 12);
+  CombatHudPicture(role, "Engery", "CB_Engery", 13, 126, 4, 60, 12);
 }
 
 void CombatHudEnergyBallElements(LayoutControl& ball) { CombatHudLabel(ball, "Count", 14, 22); }

@@ -270,6 +270,8 @@ void WriteModelFiles(SampleDataSet& set) {
   set.WriteFile("Model\\house.qv4", HouseChunks().str());
   // The battle's selection dummy: any binary model serves, the battle keeps it hidden.
   set.WriteFile("Data\\Combat\\SelDumy\\SelDumy.bw3", HouseChunks().str());
+  // The battle menu's slot dummy for mouse picking: likewise any model, always hidden.
+  set.WriteFile("Data\\Combat\\SelDummy.BW3", HouseChunks().str());
   // The combatants' shadow: placed out of sight until a combatant takes it.
   set.WriteFile("Data\\shadow\\shadow\\shadow.BW3", HouseChunks().str());
   set.WriteFile("Model\\crate.qv3", Crate());
