@@ -81,7 +81,7 @@ void CCombatMenu::InitHotKeyBar() {
   m_HotKeyScene = m_HotKeyViewport = 0;
   m_HotKeyBase = m_HotKeyTip = m_HotKeyPromptSprite = 0;
   std::memset(m_HotKeyPromptMatrix, 0, sizeof m_HotKeyPromptMatrix);
-  std::memset(&m_HotKeyPrompt, 0, sizeof m_HotKeyPrompt);
+  m_HotKeyPrompt = {};
   std::memset(m_HotKeyRecord, 0, sizeof m_HotKeyRecord);
   m_HotKeyNow = 0;
   m_HotKeyRole = {};
