@@ -76,9 +76,8 @@ void KsSprite::AddQuad(int material, const float corners[4][2], const float uv[4
   static constexpr WORD kImage[6] = {3, 0, 1, 3, 1, 2};
   static constexpr WORD kLarge[6] = {0, 1, 2, 0, 2, 3};
   static constexpr int kSets[1] = {2};
-  // No set flags: the mesh default flips v into the device buffer, so v 0 at the quad's bottom edge
-  // samples the picture's bottom row and pictures stand upright.
-  AddMeshElement(KS_LAYOUT_COLOR, material, 1, 4, 1, kSets, vertices, 2, fanOrder ? kLarge : kImage, 1, nullptr, 0, 1);
+  static constexpr DWORD kFlags[1] = {0};
+  AddMeshElement(KS_LAYOUT_COLOR, material, 1, 4, 1, kSets, vertices, 2, fanOrder ? kLarge : kImage, 1, kFlags, 0, 1);
 }
 
 void KsSprite::AddWholeQuad(int material, const float* color, bool large) {

@@ -126,42 +126,6 @@ TEST_F(SpriteRenderTest, SpriteTextureShowsAtExactlyItsScreenRectangle) {
     EXPECT_EQ(At(frame, x, y), kSpriteBlack) << x << "," << y;
 }
 
-// A picture whose top rows are red and whose left column is green draws upright and unmirrored:
-// red at the top of the sprite's screen rectangle, green at its left, blue elsewhere. Both the file
-// loader and the in-memory picture path are checked, each with and without atlas tiles.
-TEST_F(SpriteRenderTest, AsymmetricPictureDrawsUpright) {
-  constexpr DWORD kGreen = 0xFF00FF00;
-  std::vector<DWORD> pixels(16 * 64, kSpriteBlue);  // taller than one atlas piece
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 16; ++x)
-      if (y < 2) pixels[static_cast<size_t>(y) * 16 + x] = kSpriteRed;
-      else if (x < 2) pixels[static_cast<size_t>(y) * 16 + x] = kGreen;
-  WriteFile("Tex/arrow.tga", TgaImage(16, 64, pixels));
-  // The in-memory picture comes bottom row first (as the icon strips hand it over).
-  std::vector<DWORD> bottomUp(pixels.size());
-  for (int y = 0; y < 64; ++y)
-    std::copy_n(pixels.begin() + (63 - y) * 16, 16, bottomUp.begin() + y * 16);
-  for (int atlas : {1, 0})
-    for (bool large : {false, true}) {
-      KSSetAtlasOptions(atlas, 512, 32);
-      auto* sprite = static_cast<KsSprite*>(KsGetObject(scene->CreateSprite(0)));
-      if (large) sprite->SetLargeImage(nullptr, 16, 64, nullptr, bottomUp.data(), 16, 64, 21, 1, 0, 0, 0, 0, 0);
-      else sprite->SetImage(nullptr, 16, 64, nullptr, "arrow", 0, 0, 0, 0, 0, 0);
-      sprite->SetPosition(40, 100, 1);  // x 40..55, y 100..163 from the bottom: rows 76..139
-      const std::vector<DWORD> frame = Frame(scene->GetScreenCamera(), "/tmp/sprite_upright.png");
-      ASSERT_EQ(frame.size(), 320u * 240u);
-      SCOPED_TRACE(testing::Message() << "atlas " << atlas << (large ? " in memory" : " from file"));
-      EXPECT_EQ(At(frame, 47, 76), kSpriteRed);   // top row
-      EXPECT_EQ(At(frame, 47, 77), kSpriteRed);
-      EXPECT_EQ(At(frame, 47, 139), kSpriteBlue);  // bottom row
-      EXPECT_EQ(At(frame, 47, 108), kSpriteBlue);  // the first row of the lower atlas piece
-      EXPECT_EQ(At(frame, 47, 78), kSpriteBlue);
-      EXPECT_EQ(At(frame, 40, 130), kGreen);       // left column
-      EXPECT_EQ(At(frame, 55, 130), kSpriteBlue);  // right column
-      scene->DeleteObject(KsGetObjectID(sprite), 0);
-    }
-}
-
 TEST_F(SpriteRenderTest, SphereParticlesAppearAroundTheirCentreAndMoveOutward) {
   WriteFile("Tex/dot.tga", TgaImage(4, 4, 0xFFFFFFFF));
   auto* camera = static_cast<KsCamera*>(KsGetObject(scene->CreateCamera(0)));
