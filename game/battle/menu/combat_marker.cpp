@@ -1,5 +1,6 @@
 #include "game/battle/menu/combat_marker.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_fx.h"
 #include "game/battle/stage/combat_kestrel3d.h"
+#include "platform/win32/win_path.h"
 
 namespace {
 
@@ -117,7 +119,11 @@ void CombatMarker::CreateMarks() {
   };
   make(m_EnemyChoice, m_EnemyArea, 1, 15);
   make(m_PlayerChoice, m_PlayerArea, 0, 9);
-  if (m_pKestrel3D)
+  // A data set without the dummy model keeps the marks and has no dummies to pick (loading a
+  // missing model would end the game).
+  std::FILE* dummyFile = Win32Fopen(kMarkDummyModel, "rb");
+  if (dummyFile) std::fclose(dummyFile);
+  if (m_pKestrel3D && dummyFile)
     for (int s = 1; s <= 25; ++s) {
       for (const auto& [dummy, side] : {std::pair{&m_EnemyDummy[s - 1], 1}, std::pair{&m_PlayerDummy[s - 1], 0}}) {
         *dummy = m_pKestrel3D->LoadModel(kMarkDummyModel, 6);
