@@ -66,6 +66,7 @@ LayoutFile CombatMenuLayout() {
     const std::string name = "Role_0" + std::to_string(i + 1);
     LayoutControl& role = dialog.Control("Button", name).Position(340 + (i % 3) * 200, 610 + (i / 3) * 70).Size(190, 60).Group(1);
     CombatLayoutFace(role, 190, 60);
+    CombatHudRolePanelElements(role);
   }
 
   // The list page: headers above, rows of the template below each other.
@@ -95,6 +96,7 @@ LayoutFile CombatMenuLayout() {
 
   LayoutControl& ball = dialog.Control("Static", "EnergyBall").Position(940, 20).Size(64, 64).Group(1);
   CombatLayoutPanel(ball, "Ball", 64, 64);
+  CombatHudEnergyBallElements(ball);
   return file;
 }
 

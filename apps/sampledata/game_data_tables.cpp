@@ -117,8 +117,8 @@ const ItemRow kItems[] = {
     {30, "\xA5\xD6\xB9\x75", 8, 0, 30, 0, 0, 5, 4, 260, kAll, 0, 0, 0, 2, 0},
     {31, "\xA5\xC9\xAF\x5C", 9, 0, 0, 50, 0, 3, 0, 350, kAll, 0, 0, 0, 2, 0},
     {32, "\xB5\xB5\xAA\xF7\xAB\x61", 10, 0, 120, 0, 0, 15, 0, 1200, kAll, 0, 0, 0, 3, 0},
-    {33, "\xB3\x6E\xE7\xB3\xA5\xD2", 7, 0, 200, 0, 0, 25, 0, 1500, kAll, 0, 0, 0, 3, 0},
-    {34, "\xBD\xF1\xB6\xB3\xB9\x75", 8, 0, 60, 0, 0, 8, 8, 1100, kAll, 5, 10, 0, 3, 0},  // speed effect: kind 5
+    {33, "\xB3\x6E\xE7\xB3\xA5\xD2", 7, 25, 200, 0, 0, 25, 0, 1500, kAll, 0, 0, 0, 3, 0},
+    {34, "\xBD\xF1\xB6\xB3\xB9\x75", 8, 26, 60, 0, 0, 8, 8, 1100, kAll, 5, 10, 0, 3, 0},  // speed effect: kind 5
     {35, "\xC5\x40\xA8\xAD\xB2\xC5", 9, 0, 0, 100, 0, 6, 0, 1300, kAll, 0, 0, 0, 3, 0},
     // soul stones, each with a small shape in the 4 x 2 grid
     {36, "\xA8\xAA\xBB\xEE\xA5\xDB", 11, 0, 30, 0, 0, 0, 0, 150, 0, 0, 0, 0, 0, 0x01},
@@ -206,7 +206,9 @@ const ItemBattleUse* FindItemBattleUse(int id) {
 struct ItemBreakRate {
   int id, rate;
 };
-constexpr ItemBreakRate kItemBreakRates[] = {{68, 10}};
+// Armour 33 and boots 34 may be spoiled after a won battle (5 per cent); their spoiled forms
+// (word 7, the rows' kind) are armour 25 and boots 26.
+constexpr ItemBreakRate kItemBreakRates[] = {{68, 10}, {33, 5}, {34, 5}};
 
 // Word 18 of the items that have one: the workshop's recycle value, or a charm's luck-ball cost.
 struct ItemRecycleValue {

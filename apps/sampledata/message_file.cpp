@@ -24,6 +24,7 @@ std::string MainText() {
     SampleSoulStoneTextRecord(i, words);
     SampleOldPageTextRecord(i, words);
     SampleNoticeTextRecord(i, words);
+    SampleCombatHudTextRecord(i, words);
     for (int32_t v : words) PutLe32(f, v);
   }
   for (int i = 0; i < kMessageCount; ++i) {
@@ -31,7 +32,8 @@ std::string MainText() {
     std::snprintf(number, sizeof(number), "%d", i);
     // "\xB0\x54\xAE\xA7" is "message" in Big5.
     std::string text = std::string("\xB0\x54\xAE\xA7") + number;
-    if (const char* story = SampleStoryMessage(i)) text = story;
+    if (const char* hud = SampleCombatHudMessage(i)) text = hud;
+    else if (const char* story = SampleStoryMessage(i)) text = story;
     else if (const char* talk = SampleTalkMessage(i)) text = talk;
     else if (const char* title = SampleTitleMessage(i)) text = title;
     else if (const char* menu = SampleMainMenuMessage(i)) text = menu;

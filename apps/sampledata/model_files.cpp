@@ -280,6 +280,8 @@ void WriteStageModels(SampleDataSet& set, const std::string& folder, float scale
 void WriteModelFiles(SampleDataSet& set) {
   set.WriteFile("Model\\house.qv4", HouseChunks().str());
   set.WriteFile("Data\\Combat\\SelDumy\\SelDumy.bw3", SelectionDummyChunks().str());
+  // The battle menu's slot dummies for mouse picking: the same still box, always hidden.
+  set.WriteFile("Data\\Combat\\SelDummy.BW3", SelectionDummyChunks().str());
   // The combatants' shadow: placed out of sight until a combatant takes it.
   set.WriteFile("Data\\shadow\\shadow\\shadow.BW3", HouseChunks().str());
   set.WriteFile("Model\\crate.qv3", Crate());

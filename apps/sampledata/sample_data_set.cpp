@@ -47,6 +47,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteMessageFiles(set);
   WriteMenuImages(set);
   WriteMenuGuiImages(set);
+  WriteCombatHudImages(set);
   WriteMenuTreeImages(set);
   WriteUiImages(set);
   WriteTextureFiles(set);

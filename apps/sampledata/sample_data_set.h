@@ -59,6 +59,8 @@ void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
 // The menu dialogs' images under UI\ZVMenu\ (DDS, TGA, a frame strip, a button grid).
 void WriteMenuGuiImages(SampleDataSet& set);
+// The battle HUD's pictures (combat_hud_images.cpp).
+void WriteCombatHudImages(SampleDataSet& set);
 // The menu trees' connector pieces MS_LINE_0000 .. MS_LINE_0014 under UI\ZVMenu\ (TGA).
 void WriteMenuTreeImages(SampleDataSet& set);
 // The dialog toolkit's default texture UI\Default.dds.
@@ -137,6 +139,9 @@ void WriteTradeMenuFiles(SampleDataSet& set);
 const char* SampleTradeMessage(int n);
 // The battle menu's button captions and list header (combat_menu_texts.cpp).
 const char* SampleCombatMenuMessage(int n);
+// The battle HUD's message 297 and text record 522 (combat_hud_texts.cpp).
+const char* SampleCombatHudMessage(int n);
+void SampleCombatHudTextRecord(int n, int32_t (&words)[12]);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".

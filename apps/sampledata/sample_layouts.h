@@ -61,6 +61,9 @@ LayoutFile CollectionMenuLayout(int screenWidth);
 // help box and the energy ball; one file for every screen width.
 inline constexpr std::string_view kCombatMenuLayoutFile = "CombatMenu.XML";
 LayoutFile CombatMenuLayout();
+// The battle HUD's elements of its role panels and energy ball (combat_hud_layouts.cpp).
+void CombatHudRolePanelElements(LayoutControl& role);
+void CombatHudEnergyBallElements(LayoutControl& ball);
 
 struct SampleLayout {
   std::string fileName;  // in the CFG folder

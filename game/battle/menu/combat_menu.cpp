@@ -113,10 +113,20 @@ CCombatMenu::CCombatMenu(CombatClass* pCombat, MenuKestrel3D* pMenuKestrel3D) {
   m_pVictory = CombatMenuAllocate<CombatVictory>(__LINE__);
   m_pUpLv = CombatMenuAllocate<CCombatUpLv>(__LINE__);
   LoadMenuXML(pMenuKestrel3D);
+  CreateRolePanels();
+  CreateArrayPanel();
+  InitComboDisplay();
+  InitYell();
+  InitSpoil();
+  CreateMarker();
 }
 
 CCombatMenu::~CCombatMenu() {
   ReleaseMenuGUI();
+  DeleteRolePanels();
+  ReleaseComboDisplay();
+  DeleteYellScene();
+  DeleteMarker();
   CombatMenuFree(m_pVictory);
   CombatMenuFree(m_pUpLv);
   m_StatusDialog.RemoveAllControls();
@@ -231,18 +241,34 @@ void CCombatMenu::InitCombat(CombatClass* pCombat) {
   }
   InitCommandPanel();
   InitHotKeyBar();
+  InitRolePanels();
+  InitArrayPanel();
+  InitTipBox();
+  ResetYell();
+  ResetSpoil();
+  if (m_pMarker) m_pMarker->Init(this);
   // The status panels, victory and level-up windows, yells, markers and spoils start here
   // once they are built.
 }
 
 void CCombatMenu::ReleaseCombat() {
-  // The hot-key bar, status panels, level-up window, yells and markers release here once
-  // they are built; the battle's pointers are forgotten with the battle, and so is the
-  // highlighted character, which goes with the battle's characters.
+  // The HUD's parts release here; the battle's pointers are forgotten with the battle, and so
+  // is the highlighted character, which goes with the battle's characters.
+  ReleaseRolePanels();
+  ClearTextGroups();
+  ReleaseYell();
+  ReleaseHotKeyBar();
+  if (m_pMarker) m_pMarker->Release();
   ForgetHighlightedCharacter();
   m_pCombatInfo = nullptr;
   m_NowSide = m_NowRole = 0;
 }
+
+void CCombatMenu::CreateMarker() {
+  if (!m_pMarker) m_pMarker = CombatMenuAllocate<CombatMarker>(__LINE__);
+}
+
+void CCombatMenu::DeleteMarker() { CombatMenuFree(m_pMarker); }
 
 void CCombatMenu::ResetInput(int bFull) {
   m_Clicks.Reset(bFull);
@@ -307,7 +333,9 @@ void CCombatMenu::Update() {
       ShowMenu(1, 0);
     m_StatusDialog.SetVisible(true);
     info.bPauseTime = nPage >= kPageMartialOpen && nPage <= kPageItem ? 1 : 0;
+    UpdateRolePanels();
     DispatchPage();
+    UpdateArrayPanel();
     if (ProcessShortcutKeys()) ClearFrameInput();
   }
   ResetInput(0);
@@ -383,6 +411,21 @@ void CCombatMenu::Render() {
     m_BaseDialog.OnRender(0.01f);
     g->EndScene();
   }
+  ShowTipBox(0, 0);
+  ShowComboCount(0, 60);
+  ShowCountdown();
+  if (m_pCombatInfo && m_pCombatInfo->nState == kCombatStateFight) {
+    UpdateComboDisplay(1.0f);
+    RenderComboDisplay();
+  }
+  if (m_pMarker) {
+    m_pMarker->UpdateMarks(1.0f);
+    m_pMarker->UpdateFormationFx(1.0f);
+  }
+  RenderYells();
+  if (m_pCombatInfo && m_pCombatInfo->nState == kCombatStateFight &&
+      (m_pCombatInfo->nMenuStep == kPageCommandBegin || m_pCombatInfo->nMenuStep == kPageCommand))
+    RenderHotKeyBar();
   // The status panels, combo display, hot-key bar, yells and markers draw here once built.
 }
 

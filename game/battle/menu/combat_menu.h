@@ -14,6 +14,8 @@
 
 #include "game/battle/battle_standin.h"
 #include "game/battle/fight_man_data.h"
+#include "game/battle/menu/combat_hud_types.h"
+#include "game/battle/menu/combat_marker.h"
 #include "game/battle/mouse_clicks.h"
 #include "game/gui/combat/combat_dialog.h"
 #include "game/gui/toolkit/gui_dialog.h"
@@ -43,20 +45,6 @@ struct RoleDataStruct;
 
 constexpr int kCombatMenuListMax = 800;
 
-// The marks of a target choice handed to the marker object: four lists, each a count and 25
-// formation slots (player-side covered slots, player-side choices, enemy-side covered slots,
-// enemy-side choices).
-struct TargetMarkList {
-  std::int32_t nPlayerAreaCount;
-  std::int32_t PlayerArea[25];
-  std::int32_t nPlayerChoiceCount;
-  std::int32_t PlayerChoice[25];
-  std::int32_t nEnemyAreaCount;
-  std::int32_t EnemyArea[25];
-  std::int32_t nEnemyChoiceCount;
-  std::int32_t EnemyChoice[25];
-};
-static_assert(sizeof(TargetMarkList) == 4 * 26 * 4);
 
 // One list of the menu (the acting role's martial arts, or the party's battle items).
 struct CombatMenuList {
@@ -263,17 +251,106 @@ class CCombatMenu {
   void UseProgressItem(CombatProgressData* p);
   // The record the menu builds in (kept for the whole menu; null before the first build).
   const CombatProgressData* GetProgressBlock() const { return m_pProgressBlock.get(); }
-  void InitHotKeyBar() {}
-  void ShowHotKeys(int, int) {}
-  int ProcessHotKeys() { return 0; }
+
+  // ---- Hot-key bar (combat_hot_keys.cpp) ----
+  void InitHotKeyBar();
+  void ReleaseHotKeyBar();
+  void CreateHotKeyBar();
+  void BuildHotKeyRecord(HotKeyRecord* pRecord, RoleManClass* pRole);
+  void RefreshExtraHotKeys(RoleManClass* pRole);
+  void ShowHotKeys(int nEntry, int nSide);
+  // 1 when the bar took the frame's input.
+  int ProcessHotKeys();
+  void ReadHotKeyKey(int* pnKey, int* pnClicked);
+  void PickHotKeyByMouse(int* pnClicked);
+  void UseHotKey();
+  void UpdateHotKeyBar(float) {}
+  void RenderHotKeyBar();
   void RunEndPage();
   // The battle object's calls into the status panels, the formation map and the pet panel.
-  void SetMemberDown(int nMember, int bStanding) { m_StatusPanels.m_MemberShown.push_back({nMember, bStanding}); }
-  void ShowHurtPanel(int nMember) { m_StatusPanels.m_HurtPanels.push_back(nMember); }
-  void RefreshFormation() { ++m_StatusPanels.m_nFormationRefreshes; }
-  void AddPetPanel(RoleManClass* pPet) { m_StatusPanels.m_pPetPanel = pPet; }
+  void SetMemberDown(int nMember, int bStanding) {
+    m_StatusPanels.m_MemberShown.push_back({nMember, bStanding});
+    EnableRolePanel(nMember, bStanding);
+  }
+  // nMember is the 1-based player entry that was hurt: its panel shakes.
+  void ShowHurtPanel(int nMember) {
+    m_StatusPanels.m_HurtPanels.push_back(nMember);
+    ShakeRolePanel(nMember - 1, 1, kCombatHurtShakeLength, 1, 0, 0);
+  }
+  void RefreshFormation() {
+    ++m_StatusPanels.m_nFormationRefreshes;
+    InitArrayPanel();
+  }
+  // The third team's role changed: its hot keys are rebuilt.
+  void AddPetPanel(RoleManClass* pPet) {
+    m_StatusPanels.m_pPetPanel = pPet;
+    RefreshExtraHotKeys(pPet);
+  }
   CombatStatusPanelRecord* GetStatusPanels() { return &m_StatusPanels; }
   CombatVictory* GetVictoryWindow() { return m_pVictory; }
+
+  // ---- Battle HUD: role panels, energy ball, formation panel, count-down, tip and
+  // reinforcement boxes (combat_role_panels.cpp, combat_hud_boxes.cpp) ----
+  void CreateRolePanels();
+  void DeleteRolePanels();
+  void CreateArrayPanel();
+  void InitRolePanels();
+  void BindRolePanels();
+  void InitArrayPanel();
+  void InitTipBox();
+  void ReleaseRolePanels();
+  void ClearTextGroups();
+  void UpdateRolePanels();
+  void UpdateArrayPanel();
+  void ShowRolePanels(int bInit);
+  void ShowEnergyBall();
+  void ShowTipBox(int x, int y);
+  void ShowComboCount(int x, int y);
+  void ShowCountdown();
+  void ShakeRolePanel(int nPanel, int nMode, int nLength, int nKind, int x, int y);
+  void EnableRolePanel(int nPanel, int bEnable);
+  // Dialog pixels of formation slot 1..9 (side 0 players) or 1..15 (side 1 enemies); false else.
+  static bool GetArraySlotXY(int nSide, int nSlot, int* px, int* py);
+  RoleGaugeNumbers* GetRolePanel(int i) { return m_pRolePanels && i >= 0 && i < kCombatRolePanelCount ? &m_pRolePanels[i] : nullptr; }
+  // The drawn boxes keep their state for the program's run; tests start it afresh.
+  static void ResetHudRunState();
+
+  // ---- Combo counters (combat_combo_panel.cpp) ----
+  void InitComboDisplay();
+  void ReleaseComboDisplay();
+  void UpdateComboDisplay(float fStep);
+  void RenderComboDisplay();
+  // One frame of panel k (0 or 1) with its side's best combo count c.
+  void StepComboPanel(int k, int c);
+  static int GetComboShown(int k);
+  static void ResetComboRunState();
+
+  // ---- Yells (combat_yells.cpp) ----
+  void InitYell();
+  void DeleteYellScene();
+  void ResetYell();
+  void ReleaseYell();
+  // The text (cut to 63 bytes) centred on client point (x, y); the slot, or -1 for an empty text
+  // or when all 50 slots are busy.
+  int AddYell(const char* pszText, int x, int y);
+  // 1 while the yell runs; 0 once its text has shown for 1200 ms after the bubble (and for a
+  // free slot or -1).
+  int UpdateYell(int nSlot);
+  void RemoveYell(int nSlot);
+  void RenderYells();
+
+  // ---- Spoiled equipment (combat_spoils.cpp) ----
+  void InitSpoil();
+  void ResetSpoil();
+  void RollSpoils();
+  // The item id put into the bag for spoil n, or 0.
+  int ApplySpoil(int n);
+  void DrawSpoil();
+
+  // ---- Target markers (combat_marker.cpp) ----
+  void CreateMarker();
+  void DeleteMarker();
+  CombatMarker* GetMarker() { return m_pMarker; }
 
   // ---- Accessors ----
   CombatInfoStruct* GetCombatInfo() { return m_pCombatInfo; }
@@ -393,6 +470,42 @@ class CCombatMenu {
   // The help panel's last width in per cent (two bytes of text are one hundred).
   int m_nHelpPanelPercent = 100;
   CombatStatusPanelRecord m_StatusPanels;
+  // The battle HUD.
+  RoleGaugeNumbers* m_pRolePanels = nullptr;
+  DWORD m_ComboScene = 0;
+  DWORD m_ComboViewport = 0;
+  CombatComboPanel m_ComboPanel[2] = {};
+  int m_nComboLineData = 0;  // the default datum of panel 1's last line
+  DWORD m_YellSceneID = 0;
+  DWORD m_YellViewportID = 0;
+  int m_YellCount = 0;
+  YellRecord m_Yell[kCombatYellCount] = {};
+  TextStyleRecord m_YellStyle;
+  int m_SpoilCount = 0;
+  SpoilRecord m_Spoil[kCombatSpoilMax] = {};
+  TextStyleRecord m_SpoilStyle;
+  TextStyleRecord m_SpoilItemStyle;
+  int m_SpoilShown = 0;
+  int m_bSpoilNext = 0;
+  int m_SpoilResultItem = 0;
+  DWORD m_HotKeyScene = 0;
+  DWORD m_HotKeyViewport = 0;
+  DWORD m_HotKeyBase = 0;
+  DWORD m_HotKeyTip = 0;
+  DWORD m_HotKeyPromptSprite = 0;
+  float m_HotKeyPromptMatrix[16] = {};
+  float m_fHotKeyPromptScale = 1.0f;  // the prompt's last horizontal scale
+  struct {
+    char Text[kCombatHotKeyCaption];
+    TextStyleRecord Style;
+  } m_HotKeyPrompt{};
+  HotKeyRecord m_HotKeyRecord[kCombatHotKeyRecords] = {};
+  int m_HotKeyNow = 0;
+  struct {
+    RoleManClass* Role;
+    HotKeyRecord* Record;
+    int Usable[kCombatHotKeys];
+  } m_HotKeyRole{};
   // The marker object of the battle HUD; null until it is built (no marks then).
   CombatMarker* m_pMarker = nullptr;
   // The one action record the submission builds in (some 236 KB: never on the stack).

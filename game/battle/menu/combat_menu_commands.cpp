@@ -46,6 +46,8 @@ bool CombatIsReleaseMessage(UINT message) {
 void CCombatMenu::ResetRunState() {
   g_dwCombatAutoLast = 0, g_bCombatAutoStarted = 0;
   ResetTargetRunState();
+  ResetHudRunState();
+  ResetComboRunState();
 }
 
 FightManStruct* CCombatMenu::NowEntry() {

@@ -253,11 +253,11 @@ void CCombatMenu::StartTargetChoice(int bNoMarks) {
   if (!bNoMarks && m_pMarker) {
     TargetMarkList marks{};
     if (m_TargetSide == 1) {
-      marks.nPlayerChoiceCount = m_PlayerChoiceCount;
-      std::memcpy(marks.PlayerChoice, m_PlayerChoice, sizeof marks.PlayerChoice);
+      marks.PlayerChoice.Count = m_PlayerChoiceCount;
+      std::memcpy(marks.PlayerChoice.Slot, m_PlayerChoice, sizeof marks.PlayerChoice.Slot);
     } else {
-      marks.nEnemyChoiceCount = m_EnemyChoiceCount;
-      std::memcpy(marks.EnemyChoice, m_EnemyChoice, sizeof marks.EnemyChoice);
+      marks.EnemyChoice.Count = m_EnemyChoiceCount;
+      std::memcpy(marks.EnemyChoice.Slot, m_EnemyChoice, sizeof marks.EnemyChoice.Slot);
     }
     ShowMarkerMarks(marks);
   }

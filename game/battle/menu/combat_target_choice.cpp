@@ -284,18 +284,18 @@ void CCombatMenu::BuildTargetArea() {
 void CCombatMenu::ShowTargetMarks() {
   TargetMarkList marks{};
   if (m_TargetSide == 1) {
-    marks.nPlayerChoiceCount = m_PlayerChoiceCount;
-    std::memcpy(marks.PlayerChoice, m_PlayerChoice, sizeof marks.PlayerChoice);
+    marks.PlayerChoice.Count = m_PlayerChoiceCount;
+    std::memcpy(marks.PlayerChoice.Slot, m_PlayerChoice, sizeof marks.PlayerChoice.Slot);
     if (m_TargetSlot != 0) {
-      marks.nPlayerAreaCount = m_AreaCount;
-      std::memcpy(marks.PlayerArea, m_AreaSlot, sizeof marks.PlayerArea);
+      marks.PlayerArea.Count = m_AreaCount;
+      std::memcpy(marks.PlayerArea.Slot, m_AreaSlot, sizeof marks.PlayerArea.Slot);
     }
   } else if (m_TargetSide == 0) {
-    marks.nEnemyChoiceCount = m_EnemyChoiceCount;
-    std::memcpy(marks.EnemyChoice, m_EnemyChoice, sizeof marks.EnemyChoice);
+    marks.EnemyChoice.Count = m_EnemyChoiceCount;
+    std::memcpy(marks.EnemyChoice.Slot, m_EnemyChoice, sizeof marks.EnemyChoice.Slot);
     if (m_TargetSlot != 0) {
-      marks.nEnemyAreaCount = m_AreaCount;
-      std::memcpy(marks.EnemyArea, m_AreaSlot, sizeof marks.EnemyArea);
+      marks.EnemyArea.Count = m_AreaCount;
+      std::memcpy(marks.EnemyArea.Slot, m_AreaSlot, sizeof marks.EnemyArea.Slot);
     }
   }
   ShowMarkerMarks(marks);
@@ -328,14 +328,20 @@ int CCombatMenu::MoveCursorToTarget() {
 }
 
 // ---- The marker object ----
-// The battle HUD's marker object shows the marks and owns the slot dummies; until it is made
-// (m_pMarker null) a choice shows no marks and the pointer is not moved.
+// The battle HUD's marker object shows the marks and owns the slot dummies; without it (a menu
+// whose marker could not be made) a choice shows no marks and the pointer is not moved.
 
-void CCombatMenu::ShowMarkerMarks(const TargetMarkList&) {}
+void CCombatMenu::ShowMarkerMarks(const TargetMarkList& marks) {
+  if (m_pMarker) m_pMarker->ShowMarks(marks);
+}
 
-void CCombatMenu::HideMarkerMarks() {}
+void CCombatMenu::HideMarkerMarks() {
+  if (m_pMarker) m_pMarker->HideAll();
+}
 
-DWORD CCombatMenu::GetMarkerSlotDummy(int, int) { return 0; }
+DWORD CCombatMenu::GetMarkerSlotDummy(int nSide, int nSlot) {
+  return m_pMarker ? m_pMarker->GetSlotDummy(nSide, nSlot) : 0;
+}
 
 // ---- Confirm ----
 

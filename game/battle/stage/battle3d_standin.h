@@ -1,5 +1,5 @@
-// Stand-ins for the parts of the battle's 3D side that have not landed: the battle HUD's yells,
-// the battle menu's third-block words. The 3D battle control (combat_control.h) and its
+// Stand-ins for the parts of the battle's 3D side that have not landed: the battle menu's
+// third-block words. The 3D battle control (combat_control.h) and its
 // action queue make and call them; they keep just enough state for the battle to run and for
 // tests to see what it asked.
 #pragma once
@@ -23,13 +23,6 @@
 #include "game/field3d/ks_rc_manager.h"
 #include "platform/win32/win_types.h"
 
-
-// The battle HUD's yells (a caption over the stage): a caption ends at once. The handle of a
-// shown caption is 1; the counter lets tests see captions shown.
-inline int g_nCombatYellsShown = 0;
-inline int CombatYellAdd(const char*, const CVector3&) { return ++g_nCombatYellsShown, 1; }
-inline int CombatYellUpdate(int) { return 0; }
-inline void CombatYellRemove(int) {}
 // The battle menu's words that allow the third block's entries 5, 6, 7 and 9 to act: allowed.
 inline int CombatMenuAllowsExtraEntry(int) { return 1; }
 

@@ -18,6 +18,9 @@
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_fx.h"
+#include "game/battle/stage/combat_kestrel3d.h"
+#include "game/battle/stage/combat_yell_link.h"
+#include "engine/core/ks_viewport_handle.h"
 #include "game/battle/stage/martial_art_control.h"
 #include "game/data/martial_art_table.h"
 #include "game/data/role_data.h"
@@ -38,6 +41,20 @@ CVector3 MartialArtPositionOf(const CombatCharacter* c) {
   CVector3 v;
   c->GetNowPosition(&v);
   return v;
+}
+
+// The client point of a position of the combat scene, through its viewport and current camera;
+// (0, 0) when the scene or its camera is missing or the point lies outside the view.
+void MartialArtScreenPointOf(CombatControlClass* pOwner, const CVector3& at, int* px, int* py) {
+  *px = *py = 0;
+  CombatKestrel3D* k3d = pOwner ? pOwner->GetKestrel3D() : nullptr;
+  if (!k3d) return;
+  KsViewportHandle viewport;
+  viewport.SetID(k3d->GetViewportID());
+  float out[3] = {};
+  if (!viewport.ProjectPoint(k3d->GetCameraID(), at, out, 2, 0)) return;
+  *px = static_cast<int>(out[0]);
+  *py = static_cast<int>(out[1]);
 }
 
 // The direction from a to b; a zero line keeps the formation's forward (0, 1, 0).
@@ -256,7 +273,9 @@ void CMartialArt::Perform(CombatProgressData* r) {
       }
       if (r->ShowName && r->NameText[0] && nActors > 0 && r->ActorChars[0]) {
         const CVector3 at = MartialArtPositionOf(r->ActorChars[0]) + CVector3(0, 0, 100);
-        r->NameCaption = CombatYellAdd(r->NameText, at);
+        int sx = 0, sy = 0;
+        MartialArtScreenPointOf(m_pOwner, at, &sx, &sy);
+        r->NameCaption = CombatYellAdd(r->NameText, sx, sy);
         r->Phase = 1;
       } else {
         r->Phase = 2;

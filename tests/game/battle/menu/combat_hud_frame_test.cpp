@@ -1,0 +1,103 @@
+// The battle HUD in the running game: a test battle on the sample data set, headless, until the
+// first role is ready, with the enemy team's reinforcement box on. The role panels and the
+// reinforcement box are cut out of the frame, stacked, and compared with one reference picture
+// (tolerance 2); the hot-key bar must be drawn (its scene exists). Its file pictures still show
+// upside down (engine sprites), so it is left out of the reference until that is mended. The formation map stands right of the screen with the sample
+// panel table (its panel 0 is 800 x 600), so it is checked by the unit tests alone. WQ7_SAVE_FRAMES_DIR=<folder> saves the frame;
+// WQ7_UPDATE_REFERENCES=1 rewrites the reference (look at it before checking it in).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "base/core/clock.h"
+#include "engine/render/kestrel_dx.h"
+#include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
+#include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
+#include "game/gui/windows/window_services.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
+#include "tests/game/gui/reference_image.h"
+#include "tests/game/shell/game_fixture.h"
+
+#ifdef WQ7_BATTLE_REFERENCE_DIR
+namespace wq7::test {
+namespace {
+
+class CombatHudFrameTest : public GameFixture {
+ protected:
+  CombatHudFrameTest() {
+    CombatClass::ResetRunState();
+    CCombatMenu::ResetRunState();
+    SetTestClock(500000);
+    FixRandomSeed(2);
+  }
+  ~CombatHudFrameTest() override {
+    g_DebugFlags = 0;
+    ClearFixedRandomSeed();
+    ClearTestClock();
+  }
+};
+
+// Rectangles of a 1024 x 768 frame, in client pixels.
+struct CombatHudCrop {
+  int x, y, w, h;
+};
+
+TEST_F(CombatHudFrameTest, PanelsAndBoxMatchTheReference) {
+  ASSERT_EQ(StartGame("MAP=2 /w"), 1);
+  g_GameState.BattleMode = 1;
+  g_GameState.BattleSpeed = 100;
+  g_DebugFlags = kDebugDeveloper;
+  SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F8, 0);
+  Frame();
+  ASSERT_EQ(g_GameState.GameMode, 31);
+  for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
+    PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
+    Frame();
+  }
+  for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) Frame();
+  EnemyTeamStruct* enemies = g_pCombat->GetEnemyTeam();
+  enemies->bRespawn = 1, enemies->nRespawnCount = 3;
+  FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
+  first.nGauge = 10000, first.nState = 1;
+  for (int i = 0; i < 10 && g_pCombatMenu->GetNowRole() == 0; ++i) Frame();
+  ASSERT_NE(g_pCombatMenu->GetNowRole(), 0) << "a role became ready";
+  // The box slides in over 32 frames and counts once in; the panels blend in.
+  for (int i = 0; i < 40; ++i) Frame();
+  ASSERT_NE(g_pCombatMenu->m_HotKeyScene, 0u);
+
+  UINT width = 0;
+  const std::vector<DWORD> frame = ReadScreen("combat_hud.png", &width);
+  ASSERT_FALSE(frame.empty());
+  const UINT height = static_cast<UINT>(frame.size() / width);
+  ASSERT_EQ(width, 1024u);
+  const int h = static_cast<int>(height);
+  const CombatHudCrop crops[] = {
+      {340, 600, 400, 150},                                     // role panels
+      {0, 60, 256, 128},                                        // reinforcement box
+  };
+  // The crops stacked, 400 pixels wide, black where a crop is narrower or off the frame.
+  constexpr UINT kStackW = 400;
+  std::vector<DWORD> stack;
+  for (const CombatHudCrop& c : crops)
+    for (int y = c.y; y < c.y + c.h; ++y)
+      for (int x = c.x; x < c.x + static_cast<int>(kStackW); ++x) {
+        const bool inside = x < c.x + c.w && x >= 0 && y >= 0 && x < static_cast<int>(width) && y < h;
+        stack.push_back(inside ? frame[static_cast<size_t>(y) * width + static_cast<size_t>(x)] | 0xFF000000u
+                               : 0xFF000000u);
+      }
+  const UINT stackH = static_cast<UINT>(stack.size() / kStackW);
+  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
+  ExpectMatchesReference(device, stack, WQ7_BATTLE_REFERENCE_DIR "/combat_hud.png", std::filesystem::current_path(),
+                         kStackW, stackH);
+}
+
+}  // namespace
+}  // namespace wq7::test
+#endif

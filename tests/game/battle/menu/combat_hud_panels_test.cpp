@@ -1,0 +1,196 @@
+// The battle HUD's status panels on a started battle: which role panels show, heads and gauge
+// pictures, the formation panel's markers and fills, the count-down and the tip box.
+#include <gtest/gtest.h>
+
+#include "base/gfx/screen_layer.h"
+#include "game/core/data_library.h"
+#include "game/gui/combat/combat_dialog.h"
+#include "platform/datalib/default_message.h"
+#include "tests/game/battle/menu/combat_hud_fixture.h"
+
+namespace wq7::test {
+namespace {
+
+class CombatHudTest : public CombatHudFixture {};
+
+TEST_F(CombatHudTest, APartyOfThreeShowsItsThreePanelsOnly) {
+  StartParty({1, 2, 3});
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_NE(Panel(i), nullptr);
+    EXPECT_EQ(Panel(i)->GetVisible(), i < 3) << "panel " << i + 1;
+  }
+  EXPECT_STREQ(Menu().GetRolePanel(2)->GetName(), Player(3).pManInfo->Name);
+  EXPECT_EQ(Menu().GetRolePanel(2)->GetEntry(), &Player(3));
+  EXPECT_EQ(Menu().GetRolePanel(3)->IsActive(), 0);
+  Menu().ReleaseCombat();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Panel(i)->GetVisible());
+  EXPECT_EQ(Menu().GetRolePanel(0)->IsActive(), 0);
+}
+
+TEST_F(CombatHudTest, HeadsShowByManIdWithPetsTwoIdsAFrame) {
+  StartParty({3, 25, 27, 22});
+  struct Case {
+    int nPanel;
+    const char* pszShown;
+    const char* pszHidden;
+    int nFrame;
+  } cases[] = {{0, "Head", "PetHead", 3}, {1, "PetHead", "Head", 3}, {2, "PetHead", "Head", 4}, {3, "PetHead", "Head", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nPanel);
+    ASSERT_NE(PanelElement(c.nPanel, c.pszShown), nullptr);
+    EXPECT_EQ(PanelElement(c.nPanel, c.pszShown)->GetVisible(), 1);
+    EXPECT_EQ(PanelElement(c.nPanel, c.pszShown)->m_nFrameShown, c.nFrame);
+    EXPECT_EQ(PanelElement(c.nPanel, c.pszHidden)->GetVisible(), 0);
+  }
+}
+
+TEST_F(CombatHudTest, GaugePictureFramesFollowTheRollingGauge) {
+  StartParty({1});
+  for (const auto& [gauge, frame] : {std::pair{0, 1}, {5000, 7}, {9999, 12}, {10000, 13}}) {
+    Player(1).nGauge = gauge;
+    Frames(14);
+    EXPECT_EQ(PanelElement(0, "Engery")->m_nFrameShown, frame) << gauge;
+  }
+}
+
+TEST_F(CombatHudTest, FiguresReadTheRole) {
+  StartParty({1, 2});
+  Player(1).pRoleData->nHP = 25;
+  Player(2).pRoleData->nMaxMP = 0;
+  Frames(1);
+  EXPECT_STREQ(PanelElement(0, "Hp")->m_szText, "25/100");
+  EXPECT_STREQ(PanelElement(1, "Mp")->m_szText, "0/0");
+}
+
+TEST_F(CombatHudTest, TheActingRolesPanelIsLockedAndHurtPanelsShake) {
+  StartParty({1, 2, 3});
+  Menu().m_NowRole = 2;
+  Frames(1);
+  EXPECT_EQ(Panel(0)->GetLock(), 0);
+  EXPECT_EQ(Panel(1)->GetLock(), 1);
+  Menu().ShowHurtPanel(3);  // entry 3 is panel index 2
+  EXPECT_NE(Panel(2)->GetShakeMode(), 0);
+  EXPECT_EQ(Panel(1)->GetShakeMode(), 0);
+  Menu().SetMemberDown(0, 0);
+  EXPECT_FALSE(Panel(0)->GetEnabled());
+  Menu().SetMemberDown(0, 1);
+  EXPECT_TRUE(Panel(0)->GetEnabled());
+}
+
+TEST_F(CombatHudTest, EnergyBallShowsTheChargeOfStatus46) {
+  StartParty({1});
+  MenuGUIControl* ball = Gui().FindControl("EnergyBall", MENU_CONTROL_STATIC);
+  ASSERT_NE(ball, nullptr);
+  Frames(1);
+  EXPECT_FALSE(ball->GetVisible());
+  Field(46).nValue = 35;
+  Frames(1);
+  EXPECT_TRUE(ball->GetVisible());
+  EXPECT_STREQ(ball->GetElement("Count")->m_szText, "35/100");
+}
+
+// ---- Formation panel ----
+
+TEST_F(CombatHudTest, FormationFillsEmptyFromTheTopAndHideAtNoHp) {
+  StartParty({1, 2});
+  CCombatDialog& d = Menu().m_StatusDialog;
+  CGUIControl* frame = d.GetControl(17 + 1);
+  CGUIControl* fill = d.GetControl(32 + 1);
+  ASSERT_NE(fill, nullptr);
+  EXPECT_TRUE(fill->GetVisible());
+  struct Case {
+    int nHP;
+    RECT rc;
+    int w, h, x, y;
+  } cases[] = {
+      {10, {39, 120, 56, 124}, 17, 3, 105, 56},   // 20 per cent at least
+      {100, {39, 106, 56, 124}, 17, 18, 105, 41},
+      {50, {39, 115, 56, 124}, 17, 9, 105, 50},
+  };
+  for (const Case& c : cases) {
+    Player(1).pRoleData->nHP = c.nHP;
+    Frames(1);
+    SCOPED_TRACE(c.nHP);
+    const RECT& rc = fill->GetElement(0)->rcTexture;
+    EXPECT_EQ(rc.left, c.rc.left);
+    EXPECT_EQ(rc.top, c.rc.top);
+    EXPECT_EQ(rc.right, c.rc.right);
+    EXPECT_EQ(rc.bottom, c.rc.bottom);
+    EXPECT_EQ(fill->m_width, c.w);
+    EXPECT_EQ(fill->m_height, c.h);
+    EXPECT_EQ(fill->m_x, c.x);
+    EXPECT_EQ(fill->m_y, c.y);
+  }
+  Player(1).pRoleData->nHP = 0;
+  Frames(1);
+  EXPECT_FALSE(frame->GetVisible());
+  EXPECT_FALSE(fill->GetVisible());
+  EXPECT_TRUE(d.GetControl(32 + 2)->GetVisible());
+}
+
+TEST_F(CombatHudTest, MarkersOfOccupiedSlotsOnlyAndMadeWhenMissing) {
+  StartParty({1, 2});
+  CCombatDialog& d = Menu().m_StatusDialog;
+  EXPECT_EQ(d.GetControl(17 + 8), nullptr);  // slots 7..9 are made when a player stands there
+  EXPECT_FALSE(d.GetControl(17 + 3)->GetVisible());
+  m_Roster.GetPlayerTeam()->nPosition[1] = 8;
+  Menu().RefreshFormation();
+  ASSERT_NE(d.GetControl(17 + 8), nullptr);
+  EXPECT_TRUE(d.GetControl(17 + 8)->GetVisible());
+  EXPECT_TRUE(d.GetControl(32 + 8)->GetVisible());
+  EXPECT_FALSE(d.GetControl(17 + 2)->GetVisible());
+  EXPECT_TRUE(d.GetControl(62 + 1)->GetVisible());  // the enemy on slot 1
+  EXPECT_FALSE(d.GetControl(62 + 2)->GetVisible());
+}
+
+// ---- Drawn boxes ----
+
+TEST_F(CombatHudTest, TipBoxWidthFollowsItsTextAndSlidesIn) {
+  m_ExtraDefaultData = "MESSAGE 3 1234567\n";
+  StartParty({1});
+  CDefaultMessage messages;
+  g_pDefaultMessage = &messages;
+  CombatInfoStruct& info = *m_Combat->GetCombatInfo();
+  info.bCountDown2 = 3;  // the tip's message, 7 bytes
+  info.nCountDown2 = 50;
+  std::vector<int> lefts;
+  for (int i = 0; i < 4; ++i) {
+    m_Pictures.drawn.clear();
+    Menu().ShowTipBox(0, 0);
+    const auto boxes = m_Pictures.Named("UI\\Combat\\TipBase");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FLOAT_EQ(boxes[0].fScaleX * 256.0f, 140.0f);
+    lefts.push_back(boxes[0].rc.left);
+  }
+  EXPECT_EQ(lefts, (std::vector<int>{-100, -50, -33, -25}));
+  // The tip ends: the box slides out 10 pixels more each frame.
+  info.nCountDown2 = 0;
+  lefts.clear();
+  for (int i = 0; i < 3; ++i) {
+    m_Pictures.drawn.clear();
+    Menu().ShowTipBox(0, 0);
+    lefts.push_back(m_Pictures.Named("UI\\Combat\\TipBase").at(0).rc.left);
+  }
+  EXPECT_EQ(lefts, (std::vector<int>{-10, -20, -30}));
+  EXPECT_EQ(info.bCountDown2, 0);
+  g_pDefaultMessage = nullptr;
+}
+
+TEST_F(CombatHudTest, CountdownDrawsItsBaseCentredOnTheScreen) {
+  StartParty({1});
+  CombatInfoStruct& info = *m_Combat->GetCombatInfo();
+  Menu().ShowCountdown();
+  EXPECT_TRUE(m_Pictures.Named("UI\\Combat\\CountdownBase").empty());
+  info.bCountDown = 1, info.nCountDown = 61;
+  Menu().ShowCountdown();
+  const auto base = m_Pictures.Named("UI\\Combat\\CountdownBase");
+  ASSERT_EQ(base.size(), 1u);
+  const int w = GetScreenWidth();
+  EXPECT_EQ(base[0].rc.left, w / 2 - 59);
+  EXPECT_EQ(base[0].rc.right, w / 2 + 59);
+  EXPECT_EQ(base[0].rc.top, 17);
+  EXPECT_EQ(base[0].rc.bottom, 49);
+}
+
+}  // namespace
+}  // namespace wq7::test
