@@ -135,6 +135,8 @@ void WriteTradeMenuFiles(SampleDataSet& set);
 const char* SampleTradeMessage(int n);
 // The battle menu's button captions and list header (combat_menu_texts.cpp).
 const char* SampleCombatMenuMessage(int n);
+// The victory and level-up windows' own main texts (combat_victory_texts.cpp).
+const char* SampleCombatVictoryMessage(int n);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".

@@ -11,13 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "game/battle/battle_standin.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/mouse_clicks.h"
 #include "game/gui/combat/combat_dialog.h"
 #include "game/gui/toolkit/gui_dialog.h"
 #include "platform/win32/win_types.h"
 
+class CCombatUpLv;
+class CCombatVictory;
 class CombatClass;
 class CombatControlClass;
 class CombatKestrel3D;
@@ -194,13 +195,32 @@ class CCombatMenu {
   void ShowHotKeys(int, int) {}
   int ProcessHotKeys() { return 0; }
   void RunEndPage();
+
+  // ---- End-of-battle pages (combat_end_pages.cpp): 17 close-up, 18 pose wait, 7 and 8 the
+  // victory window, 9 and 10 the level-up window, 11 and 12 the spoils, 16 the end. ----
+  void StartVictoryShow();
+  void ProcessVictoryShow();
+  void StartVictoryWindow();
+  void ProcessVictoryWindow();
+  void StartUpLevelWindow();
+  void ProcessUpLevelWindow();
+  void StartSpoilShow();
+  void ProcessSpoilShow();
+  // The party group's level-up list: 100 role ids, their count, one more word.
+  std::int32_t* GetUpLevelList();
+  // The spoiled-equipment display's steps, named here until that display is built: nothing
+  // is spoiled and nothing drawn.
+  void RollSpoils() { m_SpoilCount = 0; }
+  int ApplySpoil(int) { return 0; }
+  void DrawSpoil() {}
   // The battle object's calls into the status panels, the formation map and the pet panel.
   void SetMemberDown(int nMember, int bStanding) { m_StatusPanels.m_MemberShown.push_back({nMember, bStanding}); }
   void ShowHurtPanel(int nMember) { m_StatusPanels.m_HurtPanels.push_back(nMember); }
   void RefreshFormation() { ++m_StatusPanels.m_nFormationRefreshes; }
   void AddPetPanel(RoleManClass* pPet) { m_StatusPanels.m_pPetPanel = pPet; }
   CombatStatusPanelRecord* GetStatusPanels() { return &m_StatusPanels; }
-  CombatVictory* GetVictoryWindow() { return m_pVictory; }
+  CCombatVictory* GetVictoryWindow() { return m_pVictory; }
+  CCombatUpLv* GetUpLevelWindow() { return m_pUpLv; }
 
   // ---- Accessors ----
   CombatInfoStruct* GetCombatInfo() { return m_pCombatInfo; }
@@ -307,7 +327,7 @@ class CCombatMenu {
     int ItemID;
     const ItemDataStruct* ItemRecord;
   } m_ItemPage{};
-  CombatVictory* m_pVictory = nullptr;
+  CCombatVictory* m_pVictory = nullptr;
   CCombatUpLv* m_pUpLv = nullptr;
   int m_ShortcutWord = 0;
   int m_bKeyCursor = 0;
@@ -320,6 +340,11 @@ class CCombatMenu {
   // The help panel's last width in per cent (two bytes of text are one hundred).
   int m_nHelpPanelPercent = 100;
   CombatStatusPanelRecord m_StatusPanels;
+  // The spoils block the end pages step through (filled by the spoiled-equipment display).
+  int m_SpoilCount = 0;
+  int m_SpoilShown = 0;
+  int m_bSpoilNext = 0;
+  int m_SpoilResultItem = 0;
 };
 
 extern CCombatMenu* g_pCombatMenu;

@@ -12,6 +12,7 @@
 #include "base/gfx/surface_ops.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
+#include "game/core/shell_globals.h"
 #include "game/gui/panels/general_menu.h"
 #include "game/screens/old_menu_host.h"
 #include "tests/game/gui/reference_image.h"
