@@ -188,7 +188,8 @@ TEST_F(CombatVictoryTest, SeventeenItemKindsAllReachTheBagWhileTheWindowListsSix
   for (int id = 1; id <= 17; ++id) EXPECT_EQ(BagCount(id) - before[id], id == 5 ? 3 : 1) << id;
   auto* list = static_cast<MenuGUIListBox*>(Victory().GetDialog()->FindControl("GetItemList", MENU_CONTROL_LISTBOX));
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->GetSize(), 16) << "no money or experience rows: items only";
+  // Sixteen item rows and the experience row (every standing role gets at least 1); no money.
+  EXPECT_EQ(list->GetSize(), 17);
 }
 
 TEST_F(CombatVictoryTest, GradeRewardsKeepMoneySpiritAndItemsApartAndPostTheirNotices) {
