@@ -93,6 +93,7 @@ LayoutFile CombatVictoryLayout(int screenWidth) {
 
   LayoutControl& close = dialog.Control("Button", "CLOSE").Position(ox + 800, 640).Size(96, 32).Group(1);
   VictoryFace(close, 96, 32);
+  VictoryLabel(close, "Title", "OK", 38, 7);
 
   // The dimming layer over the window while the level-up window runs.
   LayoutControl& filter = dialog.Control("Static", "Filter").Position(0, 0).Size(screenWidth, 768).Group(1);

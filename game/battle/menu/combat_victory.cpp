@@ -310,7 +310,9 @@ int CCombatVictory::GetExpBase(int nEntry) {
   const FightManStruct& m = m_pPlayerTeam->Man[nEntry - 1];
   if (!m.pRoleData || !m.pManInfo) return 0;
   long long sum = 0;
-  for (int lv = 1; lv < m.pRoleData->nLevel; ++lv)
+  // Rows end at the table's last level: a level read from a save never walks past it.
+  const int nTop = std::min(m.pRoleData->nLevel, g_pManDataClass->GetMaxLevel() + 1);
+  for (int lv = 1; lv < nTop; ++lv)
     if (const UpLevelDataStruct* row = g_pManDataClass->GetUpLevelData(m.pManInfo->ManID, lv)) sum += row->nExpStep;
   return static_cast<int>(std::min<long long>(sum, 0x7FFFFFFF));
 }
@@ -614,8 +616,6 @@ void CCombatVictory::UpdateLevels() {
       }
       rec.nStart = rec.nNext;
       rec.nNext = rec.nStart + row->nExpStep;
-      // A row without experience would hold the loop at one level forever.
-      if (row->nExpStep <= 0) break;
     }
   }
 }
