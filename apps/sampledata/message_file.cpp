@@ -45,6 +45,7 @@ std::string MainText() {
     else if (const char* workshop = SampleWorkshopMessage(i)) text = workshop;
     else if (const char* notice = SampleNoticeMessage(i)) text = notice;
     else if (const char* combat = SampleCombatMenuMessage(i)) text = combat;
+    else if (const char* victory = SampleCombatVictoryMessage(i)) text = victory;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

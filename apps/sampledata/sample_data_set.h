@@ -142,6 +142,8 @@ const char* SampleCombatMenuMessage(int n);
 // The battle HUD's message 297 and text record 522 (combat_hud_texts.cpp).
 const char* SampleCombatHudMessage(int n);
 void SampleCombatHudTextRecord(int n, int32_t (&words)[12]);
+// The victory and level-up windows' own main texts (combat_victory_texts.cpp).
+const char* SampleCombatVictoryMessage(int n);
 // The mouse cursor's icon file (18 cursor shapes).
 void WriteCursorFile(SampleDataSet& set);
 // The system cursors: their description file and 25 cursor files in "Cursor\".

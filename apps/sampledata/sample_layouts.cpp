@@ -290,6 +290,10 @@ std::vector<SampleLayout> SampleLayouts() {
   layouts.push_back({std::string(kCollectionMenuLayoutFile), CollectionMenuLayout(1024)});
   layouts.push_back({std::string(kCollectionMenuLayoutFile1280), CollectionMenuLayout(1280)});
   layouts.push_back({std::string(kCombatMenuLayoutFile), CombatMenuLayout()});
+  layouts.push_back({std::string(kCombatVictoryLayoutFile), CombatVictoryLayout(1024)});
+  layouts.push_back({std::string(kCombatVictoryLayoutFile1280), CombatVictoryLayout(1280)});
+  layouts.push_back({std::string(kCombatLevelUpLayoutFile), CombatLevelUpLayout(1024)});
+  layouts.push_back({std::string(kCombatLevelUpLayoutFile1280), CombatLevelUpLayout(1280)});
   return layouts;
 }
 

@@ -65,6 +65,15 @@ LayoutFile CombatMenuLayout();
 void CombatHudRolePanelElements(LayoutControl& role);
 void CombatHudEnergyBallElements(LayoutControl& ball);
 
+// The victory and level-up windows after a won battle (combat_victory_layouts.cpp); the plain
+// files and the ones read on screens exactly 1280 wide.
+inline constexpr std::string_view kCombatVictoryLayoutFile = "CombatVictory.XML";
+inline constexpr std::string_view kCombatVictoryLayoutFile1280 = "CombatVictory1280.XML";
+inline constexpr std::string_view kCombatLevelUpLayoutFile = "CombatLevelUp.XML";
+inline constexpr std::string_view kCombatLevelUpLayoutFile1280 = "CombatLevelUp1280.XML";
+LayoutFile CombatVictoryLayout(int screenWidth);
+LayoutFile CombatLevelUpLayout(int screenWidth);
+
 struct SampleLayout {
   std::string fileName;  // in the CFG folder
   LayoutFile layout;

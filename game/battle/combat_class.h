@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
-#include "game/battle/battle_standin.h"
+#include "game/battle/martial_art_cost.h"
+#include "game/data/martial_art_table.h"
+#include "game/data/role_man.h"
+#include "game/gui/combat/combat_resources.h"
 #include "game/battle/battle_talk.h"
 #include "game/battle/combat_ai_control.h"
 #include "game/battle/combat_data_process.h"

@@ -1,5 +1,4 @@
-// Fallen combatants, enemy respawn, the end checks, the victory poses and the exit; and the
-// level-up window's end step.
+// Fallen combatants, enemy respawn, the end checks, the victory poses and the exit.
 #include <algorithm>
 #include <vector>
 
@@ -7,6 +6,7 @@
 #include "base/text/fonts.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
+#include "game/battle/menu/combat_victory.h"
 #include "game/battle/fight_data_process.h"
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
@@ -364,10 +364,4 @@ int CombatClass::GetStandingEnemyCount() {
   int k = 0;
   for (int n = 1; n <= m_pEnemyTeam->nCount; ++n) k += m_pEnemyTeam->Man[n - 1].nState != 2;
   return k;
-}
-
-void CCombatUpLv::ProcessEndUpGrade() {
-  // Levels may have changed: the next event pass runs the level triggers.
-  if (g_pGameEvent) g_pGameEvent->AddEventProcessMask(64);
-  OnEndUpGrade();
 }

@@ -2,6 +2,7 @@
 // arts and items per target and hit, what the actors drain or take back, and the totals.
 #include "game/battle/grade_class.h"
 #include "game/battle/menu/combat_menu.h"
+#include "game/battle/menu/combat_victory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -448,7 +449,7 @@ void GradeClass::RobEnemy(FightManStruct* e) {
   CombatSpecialGetItem* table = m_pCombat->GetSpecialGetItem();
   if (table) {
     if (const SpecialItemRecordStruct* row = table->PickItemMark(d->Status[40].nWords[4], d->nFighterHeader[2])) {
-      CombatVictory* w = m_pCombat->GetCombatMenu() ? m_pCombat->GetCombatMenu()->GetVictoryWindow() : nullptr;
+      CCombatVictory* w = m_pCombat->GetCombatMenu() ? m_pCombat->GetCombatMenu()->GetVictoryWindow() : nullptr;
       if (w) {
         if (row->nReward == -1 || row->nReward == -2 || row->nReward >= 1)
           w->AddGradeReward(row->nReward, SpecialItemAmount(*row));

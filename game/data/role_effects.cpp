@@ -69,6 +69,17 @@ bool RoleManClass::GetItemEffectSum(int nKind, int* pnOut) const {
   return any;
 }
 
+bool RoleManClass::GetEquipEffect(int nKind, int nMode, int* pnOut) const {
+  std::int64_t sum = 0;
+  bool any = false;
+  VisitItemSources([&](const ItemDataStruct& item, int, int, bool) {
+    if (item.nEffectKind == nKind && item.nPower == nMode) sum += item.nEffectValue, any = true;
+    return ItemVisit::Next;
+  });
+  if (pnOut) *pnOut = any ? Clamp32(sum) : 0;
+  return any;
+}
+
 bool RoleManClass::GetItemEffectPercent(int nKind, int* pnOut) const {
   int sum = 0;
   const bool any = GetItemEffectSum(nKind, &sum);

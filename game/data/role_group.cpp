@@ -233,6 +233,17 @@ bool RoleManGroupClass::CheckTeamUpLevel() {
   return count > 0;
 }
 
+bool RoleManGroupClass::GetTeamEffectSum(int nKind, int* pnOut) const {
+  long long sum = 0;
+  bool any = false;
+  for (int id = 1; id <= kRoleSlotCount; ++id) {
+    int n = 0;
+    if (const RoleManClass* p = GetRoleMan(id, true); p && p->GetItemEffectSum(nKind, &n)) sum += n, any = true;
+  }
+  if (pnOut) *pnOut = static_cast<int>(sum < 0 ? 0 : sum > 100 ? 100 : sum);
+  return any;
+}
+
 RoleManClass* RoleManGroupClass::InsertRoleData(int nId, bool bWithImages, bool bRemoved, bool bAsPet) {
   CheckTeam("InsertRoleData()");
   if (!ValidId(nId)) nId = kRoleSlotCount;

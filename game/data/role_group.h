@@ -144,6 +144,11 @@ class RoleManGroupClass {
   int GetPetManIDByBase(int n) const;
   RoleManClass* GetPetManByBase(int n) const;
   bool CheckTeamUpLevel();
+  // The level-up list CheckTeamUpLevel fills: kRoleSlotCount ids, then their count.
+  std::int32_t* GetUpLevelList() { return m_pnLevelUpList; }
+  // The sum over the present roles of their item effects of the kind, kept within 0..100
+  // (kind 35: the drop chance bonus); false when no role has one.
+  bool GetTeamEffectSum(int nKind, int* pnOut) const;
   // Creates role id (outside 1..100: 100) anew, replacing any object in the slot.
   RoleManClass* InsertRoleData(int nId, bool bWithImages, bool bRemoved, bool bAsPet);
 

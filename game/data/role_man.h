@@ -162,6 +162,10 @@ class RoleManClass : public ManClass {
   // and the soul item, in that order; p = -1 matches any parameter. ----
   bool HasItemEffect(int nKind) const;
   bool GetItemEffectSum(int nKind, int* pnOut) const;
+  // The summed effect value of the kind's sources whose parameter word (nPower) is the mode
+  // (kind 18: mode 0 the money bonus, mode 1 the experience bonus, in per cent); false when
+  // none matches.
+  bool GetEquipEffect(int nKind, int nMode, int* pnOut) const;
   bool GetItemEffectPercent(int nKind, int* pnOut) const;
   bool GetItemEffectMax(int nKind, int* pnOut) const;
   bool CountItemEffect(int nKind, int nParam, int* pnOut) const;

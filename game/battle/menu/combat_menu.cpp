@@ -12,6 +12,8 @@
 #include "engine/render/ks_window.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/fight_data_process.h"
+#include "game/battle/menu/combat_up_lv.h"
+#include "game/battle/menu/combat_victory.h"
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_kestrel3d.h"
@@ -110,8 +112,8 @@ CCombatMenu::CCombatMenu(CombatClass* pCombat, MenuKestrel3D* pMenuKestrel3D) {
   m_bMouseSelect = 1;
   ResetInput(1);
   InitDialogs();
-  m_pVictory = CombatMenuAllocate<CombatVictory>(__LINE__);
-  m_pUpLv = CombatMenuAllocate<CCombatUpLv>(__LINE__);
+  m_pVictory = CombatMenuAllocate<CCombatVictory>(__LINE__, this, pMenuKestrel3D);
+  m_pUpLv = CombatMenuAllocate<CCombatUpLv>(__LINE__, pMenuKestrel3D);
   LoadMenuXML(pMenuKestrel3D);
   CreateRolePanels();
   CreateArrayPanel();
@@ -206,7 +208,8 @@ void CCombatMenu::ReleaseMenuGUI() {
 void CCombatMenu::ResetMenuGUI(MenuKestrel3D* pMenuKestrel3D) {
   ReleaseMenuGUI();
   LoadMenuXML(pMenuKestrel3D);
-  // The level-up and victory windows reload their layouts when they are built.
+  if (m_pUpLv) m_pUpLv->ReleaseLayout(), m_pUpLv->LoadLayout(pMenuKestrel3D);
+  if (m_pVictory) m_pVictory->ReleaseLayout(), m_pVictory->LoadLayout(pMenuKestrel3D);
 }
 
 void CCombatMenu::InitCombat(CombatClass* pCombat) {
@@ -247,11 +250,12 @@ void CCombatMenu::InitCombat(CombatClass* pCombat) {
   ResetYell();
   ResetSpoil();
   if (m_pMarker) m_pMarker->Init(this);
-  // The status panels, victory and level-up windows, yells, markers and spoils start here
-  // once they are built.
+  if (m_pVictory) m_pVictory->Reset();
+  if (m_pUpLv) m_pUpLv->Reset();
 }
 
 void CCombatMenu::ReleaseCombat() {
+  if (m_pUpLv) m_pUpLv->Close();
   // The HUD's parts release here; the battle's pointers are forgotten with the battle, and so
   // is the highlighted character, which goes with the battle's characters.
   ReleaseRolePanels();
@@ -287,7 +291,8 @@ int CCombatMenu::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!handled) handled = m_StatusDialog.MsgProc(hWnd, message, wParam, lParam) ? 1 : 0;
   if (IsConfirmMessage(message, wParam)) m_bConfirmInput = 1, handled = 1;
   m_bCtrlDown = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
-  // The victory and level-up windows take their messages here once they are built.
+  if (m_pVictory) m_pVictory->MsgProc(message, wParam, lParam);
+  if (m_pUpLv) m_pUpLv->MsgProc(message, wParam, lParam);
   if (m_Clicks.Take(message)) return 1;
   switch (message) {
     case WM_MOUSEWHEEL:
@@ -377,14 +382,6 @@ void CCombatMenu::DispatchPage() {
         return;
     }
   }
-}
-
-void CCombatMenu::RunEndPage() {
-  // The end-of-battle pages are built later: a decided battle closes at once.
-  CombatInfoStruct& info = *m_pCombatInfo;
-  if (info.bExit) return;
-  if (info.nState == kCombatStateVictory) info.nState = kCombatStateAfterVictory;
-  info.bExit = 1;
 }
 
 void CCombatMenu::Render() {

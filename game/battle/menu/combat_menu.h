@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/battle/battle_standin.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/menu/combat_hud_types.h"
 #include "game/battle/menu/combat_marker.h"
@@ -21,6 +20,8 @@
 #include "game/gui/toolkit/gui_dialog.h"
 #include "platform/win32/win_types.h"
 
+class CCombatUpLv;
+class CCombatVictory;
 class CombatClass;
 class CombatCharacter;
 class CombatControlClass;
@@ -267,6 +268,19 @@ class CCombatMenu {
   void UpdateHotKeyBar(float) {}
   void RenderHotKeyBar();
   void RunEndPage();
+
+  // ---- End-of-battle pages (combat_end_pages.cpp): 17 close-up, 18 pose wait, 7 and 8 the
+  // victory window, 9 and 10 the level-up window, 11 and 12 the spoils, 16 the end. ----
+  void StartVictoryShow();
+  void ProcessVictoryShow();
+  void StartVictoryWindow();
+  void ProcessVictoryWindow();
+  void StartUpLevelWindow();
+  void ProcessUpLevelWindow();
+  void StartSpoilShow();
+  void ProcessSpoilShow();
+  // The party group's level-up list: 100 role ids, their count, one more word.
+  std::int32_t* GetUpLevelList();
   // The battle object's calls into the status panels, the formation map and the pet panel.
   void SetMemberDown(int nMember, int bStanding) {
     m_StatusPanels.m_MemberShown.push_back({nMember, bStanding});
@@ -287,7 +301,8 @@ class CCombatMenu {
     RefreshExtraHotKeys(pPet);
   }
   CombatStatusPanelRecord* GetStatusPanels() { return &m_StatusPanels; }
-  CombatVictory* GetVictoryWindow() { return m_pVictory; }
+  CCombatVictory* GetVictoryWindow() { return m_pVictory; }
+  CCombatUpLv* GetUpLevelWindow() { return m_pUpLv; }
 
   // ---- Battle HUD: role panels, energy ball, formation panel, count-down, tip and
   // reinforcement boxes (combat_role_panels.cpp, combat_hud_boxes.cpp) ----
@@ -457,7 +472,7 @@ class CCombatMenu {
     int ItemID;
     const ItemDataStruct* ItemRecord;
   } m_ItemPage{};
-  CombatVictory* m_pVictory = nullptr;
+  CCombatVictory* m_pVictory = nullptr;
   CCombatUpLv* m_pUpLv = nullptr;
   int m_ShortcutWord = 0;
   int m_bKeyCursor = 0;

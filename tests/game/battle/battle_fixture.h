@@ -158,6 +158,10 @@ class BattleTest : public RoleTest {
     char szPath[kLayoutPathLength];
     MakeLayoutPath(szPath, "CombatMenu.XML");
     PutFile(szPath, sampledata::CombatMenuLayout().ToXml());
+    MakeLayoutPath(szPath, "CombatVictory.XML");
+    PutFile(szPath, sampledata::CombatVictoryLayout(1024).ToXml());
+    MakeLayoutPath(szPath, "CombatLevelUp.XML");
+    PutFile(szPath, sampledata::CombatLevelUpLayout(1024).ToXml());
     FlushWin32PathCache();
     if (g_pRoleManGroupControl) return;
     const GameDataHooks hooks = g_GameDataHooks;

@@ -8,12 +8,15 @@
 #include "tests/game/battle/martial_art_queue_probe.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
+#include "game/battle/menu/combat_up_lv.h"
+#include "game/battle/menu/combat_victory.h"
 #include "game/battle/fight_data_process.h"
 #include "game/core/shell_options.h"
 #include "game/core/data_library.h"
 #include "game/data/event_class.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/datalib/source_data_file.h"
+#include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/battle/battle_fixture.h"
@@ -370,12 +373,15 @@ TEST_F(CombatTest, AFallenEnemyIsCollectedAndOffersItsSpoils) {
   Enemy(1).pRoleData->nHP = 0;
   Enemy(2).pRoleData->nHP = 0;
   Enemy(2).bNoReward = 1;
+  m_Roster.GetEnemyTeam()->Spoils[0].nExperience = 40;
+  m_Roster.GetEnemyTeam()->Spoils[1].nExperience = 70;
   m_Combat->CheckDownMembers();
   g_GameDataHooks.pfnSetCollected = nullptr;
   EXPECT_EQ(collected, (std::vector<std::pair<int, int>>{{4, 100}, {4, 101}}));
-  const auto& taken = g_pCombatMenu->GetVictoryWindow()->m_Taken;
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].pRecord, &Enemy(1));
+  // Only the first enemy's spoils reached the victory window.
+  EXPECT_EQ(g_pCombatMenu->GetVictoryWindow()->GetFallenExperience(), 40);
+  EXPECT_EQ(m_Roster.GetEnemyTeam()->Spoils[0].bDropsRolled, 1);
+  EXPECT_EQ(m_Roster.GetEnemyTeam()->Spoils[1].bDropsRolled, 0);
   EXPECT_EQ(m_Combat->SetMemberDown(1, 1), 1);  // HP 0 already: down again
   EXPECT_EQ(m_Combat->SetMemberDown(1, 3), 0);
   EXPECT_EQ(m_Combat->SetMemberDown(2, 1), 0);
@@ -386,7 +392,13 @@ TEST_F(CombatTest, AForcedVictoryLiftsPlayersAtZeroHpToOne) {
   m_Roster.GetEnemyTeam()->nWinFlag = 77;
   m_Combat->SetForceVictory();
   g_GameState.GameMode = 31;
-  for (int i = 0; i < 3 && g_GameState.GameMode == 31; ++i) m_Combat->ProcessCombat();
+  // The end pages run: the pose wait ends by the clock, the victory window at a confirm.
+  CCombatVictory& victory = *g_pCombatMenu->GetVictoryWindow();
+  for (int i = 0; i < 400 && g_GameState.GameMode == 31; ++i) {
+    AdvanceTestClock(100);
+    if (victory.GetState() == 3) victory.MsgProc(WM_KEYDOWN, VK_RETURN, 0);
+    m_Combat->ProcessCombat();
+  }
   EXPECT_EQ(g_GameState.GameMode, 32);
   EXPECT_EQ(Player(1).pRoleData->nHP, 1);
   EXPECT_EQ(g_pGameEvent->GetEventFlag(77), 1u);
@@ -461,7 +473,7 @@ TEST_F(CombatTest, ReleasingTwiceAndARosterWithoutASceneChangeNothing) {
 }
 
 TEST_F(CombatTest, TheLevelUpEndAsksForTheLevelTriggers) {
-  CCombatUpLv up;
+  CCombatUpLv up(nullptr);
   up.ProcessEndUpGrade();
   up.ProcessEndUpGrade();
   EXPECT_EQ(g_pGameEvent->GetEventProcessMask() & 64u, 64u);

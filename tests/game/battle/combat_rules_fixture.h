@@ -24,6 +24,11 @@ class RulesTestRoster : public FightManDataClass {
  public:
   void SetScene(int n) { m_nBattleScene = n; }
   void SetPlayerMan(int n, RoleManClass* r) { m_pPlayerMen[n - 1] = r; }
+  // The map's area table and the battle's area (its level is the area level of the rewards).
+  void SetArea(const MapAreaRecordStruct* pMap, const AreaRecordStruct* pAreas, int nNow) {
+    m_pMapRecord = pMap, m_pAreaTable = pAreas, m_nNowArea = nNow;
+  }
+  void SetExtraMan3(RoleManClass* r) { m_pExtraMen[2] = r; }
 };
 
 // 80 statuses any kind may receive; status 5 is harmful; status 46's effect word is 3.

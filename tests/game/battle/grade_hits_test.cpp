@@ -10,6 +10,7 @@
 #include "base/core/memory_tracker.h"
 #include "game/battle/combo_counter.h"
 #include "game/battle/menu/combat_menu.h"
+#include "game/battle/menu/combat_victory.h"
 #include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
 #include "platform/win32/win_time.h"
@@ -211,6 +212,8 @@ TEST_F(GradeClassHitTest, AFallingEnemyGoesDownOnceWithItsRewardsAndADownOneEnds
   m_Roster.GetEnemyTeam()->nPosition[1] = 7;
   m_Roster.GetEnemyTeam()->nRows = 2;
   m_Roster.GetPlayerTeam()->nRows = 1;
+  m_Roster.GetEnemyTeam()->Spoils[0].nExperience = 20;
+  m_Roster.GetEnemyTeam()->Spoils[1].nExperience = 35;
   CombatProgressData& r = Record(1, 2, {-80});
   CombatCharacter* second = m_pCharacter;
   Enemy(1).pRoleData->nHP = 0;
@@ -228,8 +231,10 @@ TEST_F(GradeClassHitTest, AFallingEnemyGoesDownOnceWithItsRewardsAndADownOneEnds
   EXPECT_EQ(second->GetNowAction(), kCombatActionFallen);
   EXPECT_EQ(second->IsFading(), 1);
   EXPECT_EQ(g_GradeHitsCollected, (std::vector<std::pair<int, int>>{{4, 207}}));
-  ASSERT_EQ(m_Combat->GetCombatMenu()->GetVictoryWindow()->m_Taken.size(), 1u);
-  EXPECT_EQ(m_Combat->GetCombatMenu()->GetVictoryWindow()->m_Taken[0].pRecord, &Enemy(2));
+  // Only the enemy that fell here offers its spoils: its experience is counted once.
+  EXPECT_EQ(m_Combat->GetCombatMenu()->GetVictoryWindow()->GetFallenExperience(), 35);
+  EXPECT_EQ(m_Roster.GetEnemyTeam()->Spoils[1].bExperienceTaken, 1);
+  EXPECT_EQ(m_Roster.GetEnemyTeam()->Spoils[0].bExperienceTaken, 0);
   EXPECT_EQ(m_Roster.GetEnemyTeam()->nRows, 0) << "nobody stands: no rows, no camera move";
   EXPECT_EQ(camera.GetMoveCommand()->nKind, 0);
   Grade().ApplyHpTotals(&r);
@@ -252,7 +257,8 @@ TEST_F(GradeClassHitTest, AFallThatEmptiesTheBackRowMovesTheCamera) {
   EXPECT_EQ(c.nKind, 19);
   EXPECT_EQ(c.fDuration, 16.0f);
   EXPECT_EQ(c.fTarget[1], kCombatCameraPreset[0][0][1]);
-  EXPECT_TRUE(m_Combat->GetCombatMenu()->GetVictoryWindow()->m_Taken.empty()) << "no reward";
+  EXPECT_EQ(m_Combat->GetCombatMenu()->GetVictoryWindow()->GetFallenExperience(), 0) << "no reward";
+  EXPECT_EQ(m_Roster.GetEnemyTeam()->Spoils[1].bDropsRolled, 0) << "no reward";
 }
 
 TEST_F(GradeClassHitTest, ARevivalArtStandsAFallenMemberUpWithItsIdleAction) {

@@ -111,7 +111,13 @@ TEST_F(FieldBattleTest, F8StartsATestBattleThatVWinsAndTheFieldComesBackWithItsM
   EXPECT_GT(g_pCombat->GetCombatInfo()->nTickCount, 0);
 
   PostMessageA(g_hMainWnd, WM_CHAR, 'v', 0);
-  for (int i = 0; i < 20 && g_GameState.GameMode == 31; ++i) Frame();
+  // The end pages follow the victory: a confirm each frame ends the pose wait, the victory
+  // window, any level-up page and the spoils.
+  for (int i = 0; i < 600 && g_GameState.GameMode == 31; ++i) {
+    Frame();
+    PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(g_hMainWnd, WM_KEYUP, VK_ESCAPE, 0);
+  }
   const EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
   for (int n = 1; n <= enemies.nCount; ++n) EXPECT_EQ(enemies.Man[n - 1].nState, 2) << n;
   ASSERT_EQ(g_GameState.GameMode, 32);
@@ -269,7 +275,12 @@ TEST_F(FieldBattleTest, TouchingAnEnemyTalksOrFightsAndTheFieldTidiesUpAfterTheB
   const DWORD dwBattleStart = GetNowTime();
   g_DebugFlags = kDebugDeveloper;
   PostMessageA(g_hMainWnd, WM_CHAR, 'v', 0);
-  for (int i = 0; i < 20 && g_GameState.GameMode == 31; ++i) Frame();
+  // A confirm each frame ends the victory's pose wait, windows and spoils.
+  for (int i = 0; i < 600 && g_GameState.GameMode == 31; ++i) {
+    Frame();
+    PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(g_hMainWnd, WM_KEYUP, VK_ESCAPE, 0);
+  }
   ASSERT_EQ(g_GameState.GameMode, 32);
   Frame();
   EXPECT_EQ(g_GameState.GameMode, 2);

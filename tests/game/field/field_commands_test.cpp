@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/data_library.h"
 #include "base/gfx/screen_layer.h"
 #include "game/core/all_design_file.h"
 #include "game/core/bink_sdk.h"

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
 #include "game/data/event_class.h"
 #include "game/field/people_class.h"
 #include "platform/win32/input_script.h"

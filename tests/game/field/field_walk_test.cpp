@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/shell_globals.h"
+#include "platform/win32/win_input.h"
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
 #include "game/core/shell_globals.h"
