@@ -18,6 +18,7 @@
 
 #include "engine/core/ks_animation_handles.h"
 #include "engine/core/ks_handle.h"
+#include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
 #include "engine/core/ks_viewport_handle.h"

@@ -13,6 +13,7 @@
 #include "game/data/game_data_hooks.h"
 #include "game/data/event_class.h"
 #include "game/field/people_class.h"
+#include "platform/win32/win_time.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {

@@ -20,6 +20,7 @@
 #include "game/field/people_class.h"
 #include "game/screens/save_file.h"
 #include "platform/datalib/default_data_class.h"
+#include "platform/win32/win_time.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {

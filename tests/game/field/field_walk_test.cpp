@@ -35,6 +35,7 @@
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "apps/sampledata/schedule_file_writer.h"
