@@ -97,12 +97,13 @@ TEST_F(CombatHudHotKeyTest, KeysTheRoleCannotUseDoNothingAndAUsableOneActs) {
   EXPECT_EQ(Menu().m_ActionItemID, 0);
   EXPECT_EQ(Press(11), 1);  // key 10: a role has eight
   EXPECT_EQ(Menu().m_ActionKind, 0);
-  EXPECT_EQ(Press(8), 1);  // key 7: the drug
-  EXPECT_EQ(Menu().m_ActionItemID, drug);
-  EXPECT_EQ(Menu().m_HotKeyNow, 0);
   EXPECT_EQ(Press(4), 1);  // key 3: the art within the MP
   EXPECT_EQ(Menu().m_ActionKind, 1);
   EXPECT_EQ(Menu().m_ActionID, cheap);
+  // The drug last: an item without a target pattern is submitted at once.
+  EXPECT_EQ(Press(8), 1);  // key 7: the drug
+  EXPECT_EQ(Menu().m_ActionItemID, drug);
+  EXPECT_EQ(Menu().m_HotKeyNow, 0);
   EXPECT_EQ(Press(-1), 0);
 }
 
