@@ -59,6 +59,19 @@ FILE* OpenPackFile(const char* name, DWORD* sizeOut, int textMode) {
   return textMode ? OpenTextModeStream(stream) : stream;
 }
 
+bool CanOpenPackFile(const char* name) {
+  if (!name) return false;
+  if (LooseFileExists(name)) return true;
+  for (int slot : kOpenPackFileSlots) {
+    DWORD size = 0;
+    if (FILE* stream = OpenXfPackSlotFile(slot, name, &size)) {
+      std::fclose(stream);
+      return true;
+    }
+  }
+  return false;
+}
+
 BYTE* LoadPackFile(const char* name, int zipId, DWORD* sizeOut) {
   if (BYTE* block = LoadZipFile(0, name, sizeOut)) return block;
   DWORD localSize = 0;

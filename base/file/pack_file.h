@@ -27,6 +27,9 @@ struct PackImagePlacement {
 // The file as a stream and its length; with textMode, "\r\n" reads as "\n". Null when no
 // source has it (no message).
 FILE* OpenPackFile(const char* name, DWORD* sizeOut, int textMode);
+// Whether OpenPackFile would find the file: a loose file is checked without opening it, a
+// pack member is opened and closed again.
+bool CanOpenPackFile(const char* name);
 // The whole file in a new tracked block and its length.
 BYTE* LoadPackFile(const char* name, int zipId, DWORD* sizeOut);
 // The flag and pack number are passed by callers and not used.

@@ -1,12 +1,15 @@
 #include "base/file/whole_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
+#include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 
 namespace {
@@ -42,6 +45,16 @@ FILE* OpenLooseFile(const char* name) {
     return nullptr;
   }
   return file;
+}
+
+bool LooseFileExists(const char* name) {
+  if (!name) return false;
+  // The memory files come first for reading, as in Win32Fopen.
+  if (FindWin32MemoryFile(name, nullptr)) return true;
+  std::string path;
+  if (!ResolveWin32Path(name, path)) return false;
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
 BYTE* LoadWholeFileWithSize(const char* name, DWORD* sizeOut) {

@@ -11,6 +11,9 @@
 // Opens a loose file for binary reading, or null. A folder (anything but a plain file) does not
 // open, as on Windows, so a lookup goes on to its next source.
 FILE* OpenLooseFile(const char* name);
+// Whether OpenLooseFile would open the file, answered without opening it (no stream, no
+// buffer): the lookups that only probe for a file use this.
+bool LooseFileExists(const char* name);
 // The file's bytes in a new tracked block (FreeMemory), or null. A file too large for a block
 // (2 GB or more) gives code 4.
 BYTE* LoadWholeFile(const char* name);

@@ -21,22 +21,20 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) :
 bool IsBig5Lead(int c) { return c >= 0x81 && c <= 0xFE; }
 bool IsBig5Trail(int c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE); }
 
-// Copies up to 255 characters with "a".."z" turned into capitals; both bytes of a Big5
-// character are copied unchanged (its second byte may look like a letter).
-void FoldCopy(char* out, const char* in) {
-  int i = 0;
-  while (i < 255 && in[i]) {
-    if (i + 1 < 255 && IsBig5Lead(static_cast<unsigned char>(in[i])) &&
-        IsBig5Trail(static_cast<unsigned char>(in[i + 1]))) {
-      out[i] = in[i];
-      out[i + 1] = in[i + 1];
-      i += 2;
-      continue;
-    }
-    out[i] = Upper(in[i]);
-    ++i;
+// Names compare over their first 255 characters with "a".."z" taken as capitals; both bytes of
+// a Big5 character stay as they are (its second byte may look like a letter). The byte that
+// folding gives at position i (i < 255, s[i] not 0); second tells, and is updated, whether
+// s[i] is the second byte of a Big5 character.
+char KSFoldedNameByte(const char* s, int i, bool& second) {
+  if (second) {
+    second = false;
+    return s[i];
   }
-  out[i] = 0;
+  if (i + 1 < 255 && IsBig5Lead(static_cast<unsigned char>(s[i])) && IsBig5Trail(static_cast<unsigned char>(s[i + 1]))) {
+    second = true;
+    return s[i];
+  }
+  return Upper(s[i]);
 }
 
 // The last "\" of a path that is a separator (not the second byte of a Big5 character), or
@@ -195,11 +193,19 @@ int KSStringCompare(const char* a, const char* b, int foldCase) {
   if (!foldCase) return std::strcmp(a, b) == 0 ? 1 : 0;
   int diff = static_cast<unsigned char>(a[0]) - static_cast<unsigned char>(b[0]);
   if (diff != 0 && diff != 32 && diff != -32) return 0;
-  char ua[256];
-  char ub[256];
-  FoldCopy(ua, a);
-  FoldCopy(ub, b);
-  return std::strcmp(ua, ub) == 0 ? 1 : 0;
+  // Folded byte by byte without copies: texture and name lists are searched with this, one
+  // call per entry.
+  bool secondA = false;  // the byte at i is the second byte of a Big5 character
+  bool secondB = false;
+  for (int i = 0; i < 255; ++i) {
+    const char ca = a[i];
+    const char cb = b[i];
+    if (!ca || !cb) return ca == cb ? 1 : 0;
+    const char fa = KSFoldedNameByte(a, i, secondA);
+    const char fb = KSFoldedNameByte(b, i, secondB);
+    if (fa != fb) return 0;
+  }
+  return 1;  // both agree over the 255 characters compared
 }
 
 void KSMakePath(char* out, const char* directory, const char* name, const char* extension) {
@@ -416,12 +422,7 @@ void KSParentPath(char* path) {
   if (slash) *slash = 0;
 }
 
-int KSFileExists(const char* path) {
-  FILE* file = KSBaseOpenPackFile(path);
-  if (!file) return 0;
-  std::fclose(file);
-  return 1;
-}
+int KSFileExists(const char* path) { return KSBaseCanOpenPackFile(path) ? 1 : 0; }
 
 int KSFindFile(char* out, const char* directory, const char* name, const char* extension,
                const char* searchPath1, const char* searchPath2, const char* candidate1,

@@ -19,6 +19,8 @@ FILE* KSBaseOpenPackFile(const char* name) {
   return OpenPackFile(name, &size, 0);
 }
 
+bool KSBaseCanOpenPackFile(const char* name) { return CanOpenPackFile(name); }
+
 void* KSBaseAllocate(std::size_t n, const char* file, int line) { return AllocateMemory(n, 1, file, line); }
 
 void* KSBaseAllocateZeroed(std::size_t n, const char* file, int line) {

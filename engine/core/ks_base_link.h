@@ -13,6 +13,8 @@ void KSBaseSeedRandom();
 
 // Opens a file loose or from the pack archives (no size, no text mode); null when absent.
 FILE* KSBaseOpenPackFile(const char* name);
+// Whether KSBaseOpenPackFile would find the file, without opening a loose file.
+bool KSBaseCanOpenPackFile(const char* name);
 
 // Tracked allocation of n bytes (not cleared) under the caller's source file and line.
 void* KSBaseAllocate(std::size_t n, const char* file, int line);

@@ -139,6 +139,20 @@ std::size_t g_listingReads = 0;
 
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, FolderListing> g_cache;  // key: normalized absolute folder
+// Counts the changes of g_cache: a remembered resolution (below) holds only while it stays.
+std::size_t g_cacheGeneration = 0;
+
+// A relative path resolved before under the same current directory, while the listings were
+// what they are now. While no listing changes, the walk would find the same names again, so
+// its answer is reused. A path that missed a name stays right only while the folder of its
+// first miss is unchanged on disk: the walk checks that folder's stamp, and so does the reuse.
+struct ResolvedPath {
+  std::string linuxPath;
+  std::string missFolder;  // the folder of the first missing name; empty when all were found
+  std::size_t generation = 0;
+};
+constexpr std::size_t kMaxResolvedPaths = 1 << 14;
+std::unordered_map<std::string, ResolvedPath> g_resolved;  // key: current directory, "\0", path
 
 bool ReadListing(const std::string& folder, FolderListing& listing) {
   timespec now{};
@@ -175,8 +189,8 @@ bool FindInListing(const FolderListing& listing, const std::string& name, std::s
 // The real spelling of name inside folder; false when the folder or the name does not exist.
 // A miss reads the folder again unless its cached listing is settled and the folder's stamp
 // shows no change since: the game probes many names that do not exist.
+// The caller holds g_cacheMutex.
 bool LookUpName(const std::string& folder, const std::string& name, std::string& actual) {
-  std::lock_guard lock(g_cacheMutex);
   auto it = g_cache.find(folder);
   if (it != g_cache.end()) {
     if (FindInListing(it->second, name, actual)) return true;
@@ -185,11 +199,15 @@ bool LookUpName(const std::string& folder, const std::string& name, std::string&
   }
   FolderListing fresh;
   if (!ReadListing(folder, fresh)) {
-    if (it != g_cache.end()) g_cache.erase(it);
+    if (it != g_cache.end()) {
+      g_cache.erase(it);
+      ++g_cacheGeneration;
+    }
     return false;
   }
   const bool found = FindInListing(fresh, name, actual);
   g_cache[folder] = std::move(fresh);
+  ++g_cacheGeneration;
   return found;
 }
 
@@ -230,13 +248,11 @@ std::string Win32ProgramPath() {
   return buffer;
 }
 
-bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
-  if (!winPath || !*winPath) return Refuse();
-  const std::string_view path(winPath);
-  // Any ":" is a drive ("C:\x", "C:x") or a stream name; neither exists here.
-  if (path.find(':') != std::string_view::npos) return Refuse();
+namespace {
 
-  const std::string cwd = CurrentDirectory();
+// Walks a path that has passed the first checks, folder by folder, under g_cacheMutex. The
+// folder of the first name that does not exist goes to *missFolder when asked for.
+bool WalkWin32Path(std::string_view path, const std::string& cwd, std::string& linuxPath, std::string* missFolder) {
   std::vector<std::string> parts;  // normalized absolute components of the result
   std::size_t floor = 0;           // how far ".." may climb
   std::size_t cwdDepth = 0;
@@ -277,7 +293,10 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
     }
     if (folder.empty()) folder = JoinAbsolute(parts, parts.size());
     std::string actual;
-    if (!LookUpName(folder, component, actual)) actual = component;
+    if (!LookUpName(folder, component, actual)) {
+      if (missFolder && missFolder->empty()) *missFolder = folder;
+      actual = component;
+    }
     if (folder.size() > 1) folder += '/';
     folder += actual;
     parts.push_back(std::move(actual));
@@ -297,6 +316,49 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
     out += parts[i];
   }
   linuxPath = out.empty() ? "." : out;
+  return true;
+}
+
+// True while a remembered miss would be answered the same by the walk: the folder's listing is
+// still cached, settled, and the folder's stamp has not moved (the check LookUpName makes).
+bool StillMissing(const std::string& missFolder) {
+  if (missFolder.empty()) return true;
+  const auto it = g_cache.find(missFolder);
+  if (it == g_cache.end() || !it->second.settled) return false;
+  FolderStamp now;
+  return StampFolder(missFolder, now) && now == it->second.stamp;
+}
+
+}  // namespace
+
+bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
+  if (!winPath || !*winPath) return Refuse();
+  const std::string_view path(winPath);
+  // Any ":" is a drive ("C:\x", "C:x") or a stream name; neither exists here.
+  if (path.find(':') != std::string_view::npos) return Refuse();
+
+  const std::string cwd = CurrentDirectory();
+  std::lock_guard lock(g_cacheMutex);
+  // Absolute paths depend on more than the listings (the accepted roots), and ".." may leave
+  // the folder whose stamp vouches for a miss: those are walked every time.
+  const bool remember = !cwd.empty() && path[0] != '\\' && path[0] != '/' && path.find("..") == std::string_view::npos;
+  if (!remember) return WalkWin32Path(path, cwd, linuxPath, nullptr);
+
+  thread_local std::string key;
+  key.assign(cwd);
+  key += '\0';
+  key.append(path);
+  if (const auto it = g_resolved.find(key);
+      it != g_resolved.end() && it->second.generation == g_cacheGeneration && StillMissing(it->second.missFolder)) {
+    linuxPath = it->second.linuxPath;
+    return true;
+  }
+  ResolvedPath resolved;
+  if (!WalkWin32Path(path, cwd, resolved.linuxPath, &resolved.missFolder)) return false;
+  linuxPath = resolved.linuxPath;
+  if (g_resolved.size() >= kMaxResolvedPaths) g_resolved.clear();
+  resolved.generation = g_cacheGeneration;
+  g_resolved[key] = std::move(resolved);
   return true;
 }
 
@@ -340,6 +402,7 @@ std::size_t Win32PathListingReads() {
 void FlushWin32PathCache() {
   std::lock_guard lock(g_cacheMutex);
   g_cache.clear();
+  ++g_cacheGeneration;
 }
 
 void ForgetWin32PathFolder(const std::string& linuxPath) {
@@ -350,4 +413,5 @@ void ForgetWin32PathFolder(const std::string& linuxPath) {
   const std::string folder = JoinAbsolute(parts, parts.size());
   std::lock_guard lock(g_cacheMutex);
   g_cache.erase(folder);
+  ++g_cacheGeneration;
 }

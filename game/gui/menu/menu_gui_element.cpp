@@ -26,12 +26,7 @@ void CopyName(char* pszDest, const char* pszSource) {
   std::snprintf(pszDest, MENU_NAME_LENGTH, "%s", pszSource ? pszSource : "");
 }
 
-bool MenuFileExists(const char* pszPath) {
-  FILE* pFile = OpenPackFile(pszPath, nullptr, 0);
-  if (!pFile) return false;
-  std::fclose(pFile);
-  return true;
-}
+bool MenuFileExists(const char* pszPath) { return CanOpenPackFile(pszPath); }
 
 // One image file (frame -1) or frame file, as .dds then .tga.
 bool MenuImageFileExists(const char* pszImage, int nFrame) {

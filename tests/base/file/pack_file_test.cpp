@@ -11,6 +11,7 @@
 #include "base/file/pack_manager.h"
 #include "base/file/xfile_system.h"
 #include "base/file/zip_manager.h"
+#include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 #include "tests/support/temp_dir.h"
 
@@ -241,6 +242,49 @@ TEST_F(PackFileTest, ALooseFolderOfTheNameDoesNotHideThePackMember) {
   EXPECT_EQ(size, 5u);
   PackImagePlacement place{};
   EXPECT_EQ(OpenPackImageFile("Img\\a.img", 0, 0, &place), nullptr);
+}
+
+// The probe answers what OpenPackFile would, for every kind of source and non-source.
+TEST_F(PackFileTest, CanOpenPackFileAnswersAsOpenPackFileDoes) {
+  MakePak("ZV_Patch.pak", {{"Data/packed.txt", "slot9"}, {"Data/both.txt", "slot9"}, {"Data/hidden.txt", "slot9"}});
+  m_Dir.Write("Data/Loose.TXT", "loose");
+  m_Dir.Write("Data/both.txt", "loose");
+  std::filesystem::create_directories(m_Dir / "Data/folder.txt");
+  std::filesystem::create_directories(m_Dir / "Data/hidden.txt");
+  const std::string memory = "in memory";
+  SetWin32MemoryFile("Data\\memory.txt", memory.data(), memory.size());
+  InitXfPackManager();
+  const struct {
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"Data\\loose.txt", true},    // a loose file, matched without regard to case
+      {"data/LOOSE.txt", true},
+      {"Data\\packed.txt", true},   // only in the pack
+      {"Data\\both.txt", true},
+      {"Data\\memory.txt", true},   // a memory file, which the loose opener serves first
+      {"Data\\folder.txt", false},  // a folder is no file
+      {"Data\\hidden.txt", true},   // and does not hide the member of its name
+      {"Data\\none.txt", false},
+      {"Nowhere\\none.txt", false},
+      {"C:\\Data\\loose.txt", false},  // refused by the path rules
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CanOpenPackFile(c.name), c.found) << c.name;
+    EXPECT_EQ(Open(c.name) != "<none>", c.found) << c.name;
+  }
+  EXPECT_FALSE(CanOpenPackFile(nullptr));
+  // A loose file removed behind the resolver's back is gone for the probe as for the opener.
+  std::filesystem::remove(m_Dir / "Data/Loose.TXT");
+  EXPECT_FALSE(CanOpenPackFile("Data\\loose.txt"));
+  EXPECT_EQ(Open("Data\\loose.txt"), "<none>");
+  // An unreadable file does not open (root reads every file, so only check where it tells).
+  m_Dir.Write("Data/locked.txt", "locked");
+  std::filesystem::permissions(m_Dir / "Data/locked.txt", std::filesystem::perms::none);
+  EXPECT_EQ(CanOpenPackFile("Data\\locked.txt"), Open("Data\\locked.txt") != "<none>");
+  ClearWin32MemoryFiles();
+  EXPECT_FALSE(CanOpenPackFile("Data\\memory.txt"));
 }
 
 TEST_F(PackFileTest, MissingNamesGiveNullWithoutAMessage) {

@@ -71,6 +71,25 @@ TEST(KSStringCompare, FoldsOnlyWhenAsked) {
   EXPECT_EQ(KSStringCompare("a", nullptr, 1), 0);
 }
 
+TEST(KSStringCompare, FoldedNamesCompareOverTheirFirst255Characters) {
+  const std::string base(254, 'a');
+  struct Case {
+    std::string a;
+    std::string b;
+    int equal;
+  };
+  const std::string big5Cut = std::string(253, 'a') + "\xA4";  // a Big5 lead as the 255th character
+  const Case cases[] = {
+      {base + "ab", base + "AC", 1},  // they differ only past the 255th character
+      {base, base + "A", 0},          // one is longer within the compared part
+      {base + "b", base + "B", 1},
+      {base + "c", base + "D", 0},    // the 255th character still counts
+      {"x" + big5Cut + "\x61", "X" + big5Cut + "\x41", 1},  // no room for its pair: the trail is cut
+      {"\xA4\x61" + base, "\xA4\x61" + std::string(254, 'A'), 1},  // letters after a pair still fold
+  };
+  for (const Case& c : cases) EXPECT_EQ(KSStringCompare(c.a.c_str(), c.b.c_str(), 1), c.equal) << c.a.size();
+}
+
 TEST(KSReadLine, EngineLineConventions) {
   struct Case {
     const char* name;

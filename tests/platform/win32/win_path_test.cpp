@@ -148,6 +148,37 @@ TEST_F(Win32PathTest, MissesInASettledFolderAreAnsweredFromTheCache) {
   EXPECT_EQ(Resolve("Data\\C.TXT"), "Data/c.txt");
 }
 
+// Answers are reused between calls: each must still be the one a fresh walk would give.
+TEST_F(Win32PathTest, ReusedAnswersFollowTheCurrentDirectory) {
+  m_root.Write("Game/One/Data/Lower.txt", "x");
+  m_root.Write("Game/Two/DATA/LOWER.TXT", "x");
+  {
+    ScopedCurrentDir one(m_root / "Game/One");
+    EXPECT_EQ(Resolve("data\\lower.TXT"), "Data/Lower.txt");
+  }
+  {
+    ScopedCurrentDir two(m_root / "Game/Two");
+    EXPECT_EQ(Resolve("data\\lower.TXT"), "DATA/LOWER.TXT");
+  }
+  ScopedCurrentDir one(m_root / "Game/One");
+  EXPECT_EQ(Resolve("data\\lower.TXT"), "Data/Lower.txt");
+}
+
+TEST_F(Win32PathTest, ReusedMissesSeeFoldersMadeBelowTheMissingName) {
+  m_root.Write("Game/Data/a.txt", "x");
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  EXPECT_EQ(Resolve("Data\\New\\Deep\\F.TXT"), "Data/New/Deep/F.TXT");
+  EXPECT_EQ(Resolve("Data\\New\\Deep\\F.TXT"), "Data/New/Deep/F.TXT");
+  // Made behind the resolver's back, in other case, a folder deeper than the first miss.
+  m_root.Write("Game/Data/new/deep/f.txt", "x");
+  EXPECT_EQ(Resolve("Data\\New\\Deep\\F.TXT"), "Data/new/deep/f.txt");
+  // A name removed through the stand-in's own calls is forgotten at once.
+  std::filesystem::rename(m_root / "Game/Data/new/deep/f.txt", m_root / "Game/Data/new/deep/F.txt");
+  ForgetWin32PathFolder("Data/new/deep/f.txt");
+  EXPECT_EQ(Resolve("Data\\New\\Deep\\F.TXT"), "Data/new/deep/F.txt");
+}
+
 TEST_F(Win32PathTest, MissesInAFolderChangedJustNowReadItEveryTime) {
   // Its last change may share its time stamp with a change still to come. (A stamp a minute
   // ahead stands for "just now" on a machine of any speed.)
