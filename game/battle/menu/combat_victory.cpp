@@ -82,42 +82,6 @@ void VictoryNothing(UINT, WPARAM, LPARAM, void*) {}
 
 }  // namespace
 
-// ---- Rolling number ----
-
-void VictoryRollingNumber::SetSpeed(int nInterval, int nStepCount) {
-  m_nInterval = nInterval < 0 ? 10 : nInterval;
-  m_nStepCount = nStepCount < 0 ? 10 : nStepCount;
-}
-
-void VictoryRollingNumber::Update() {
-  if (!m_bRunning) {
-    if (m_nShown == m_nTarget) return;
-    m_nStepsLeft = m_nStepCount;
-    m_nStep = m_nStepCount ? (m_nTarget - m_nShown) / m_nStepCount : 0;
-    if (m_nStep == 0) m_nStep = m_nTarget >= m_nShown ? 1 : -1;
-    m_bRunning = 1;
-    m_dwLastTick = GetNowTime();
-    return;
-  }
-  if (m_nStepsLeft <= 0) {
-    m_bRunning = 0;
-    return;
-  }
-  if (IsTimeInInterval(m_dwLastTick, m_nInterval)) return;
-  if (m_nStepsLeft == 1) {
-    m_nShown = m_nTarget;
-    m_nStepsLeft = 0;
-  } else {
-    m_nShown += m_nStep;
-    --m_nStepsLeft;
-    if ((m_nStep >= 0 && m_nShown >= m_nTarget) || (m_nStep < 0 && m_nShown <= m_nTarget)) {
-      m_nShown = m_nTarget;
-      m_nStepsLeft = 0;
-    }
-  }
-  m_dwLastTick = GetNowTime();
-}
-
 // ---- Life ----
 
 CCombatVictory::CCombatVictory(CCombatMenu* pMenu, MenuKestrel3D* pMenuKestrel3D) : m_pMenu(pMenu) {
@@ -158,8 +122,8 @@ void CCombatVictory::ClearWindow() {
   std::memset(m_Items, 0, sizeof m_Items);
   std::memset(m_nShares, 0, sizeof m_nShares);
   std::memset(m_ExpRecord, 0, sizeof m_ExpRecord);
-  for (VictoryRollingNumber& c : m_ExpCounter) c = VictoryRollingNumber();
-  m_MoneyCounter = VictoryRollingNumber();
+  for (RollingNumber& c : m_ExpCounter) c = RollingNumber();
+  m_MoneyCounter = RollingNumber();
 }
 
 void CCombatVictory::Reset() {
@@ -580,7 +544,7 @@ void CCombatVictory::RollCounters() {
       ++nFinished;
       continue;
     }
-    VictoryRollingNumber& c = m_ExpCounter[i];
+    RollingNumber& c = m_ExpCounter[i];
     c.Update();
     if (!c.IsRolling()) ++nFinished;
     VictoryExpRecord& rec = m_ExpRecord[i];

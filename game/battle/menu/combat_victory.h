@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+#include "game/battle/menu/rolling_number.h"
 #include "game/battle/mouse_clicks.h"
 #include "platform/win32/win_types.h"
 
@@ -20,33 +21,6 @@ struct EnemySpoilsStruct;
 struct EnemyTeamStruct;
 struct FightManStruct;
 struct PlayerTeamStruct;
-
-// A displayed integer that steps towards its target over a few intervals of the multimedia
-// timer: a roll starts at the Update after the target changed and takes at most its step
-// count of intervals; a target changed during a roll is reached by that roll's last step.
-class VictoryRollingNumber {
- public:
-  VictoryRollingNumber() = default;
-  // A negative argument means 10.
-  void SetSpeed(int nInterval, int nStepCount);
-  void SetTarget(int nValue) { m_nTarget = nValue; }
-  // Shown and target at once, no roll.
-  void SetValue(int nValue) { m_nShown = m_nTarget = nValue; }
-  int GetTarget() const { return m_nTarget; }
-  int GetShown() const { return m_nShown; }
-  bool IsRolling() const { return m_bRunning && m_nStep != 0; }
-  void Update();
-
- private:
-  int m_bRunning = 0;
-  DWORD m_dwLastTick = 0;
-  int m_nStepsLeft = 0;
-  int m_nShown = 0;
-  int m_nTarget = 0;
-  int m_nStep = 0;
-  int m_nInterval = 10;
-  int m_nStepCount = 10;
-};
 
 constexpr int kVictoryItemMax = 16;
 constexpr int kVictoryRewardedRoles = 14;
@@ -108,7 +82,7 @@ class CCombatVictory {
   int GetFallenExperience() const { return m_nFallenExperience; }
   const std::map<int, int>& GetItemMap() const { return m_ItemMap; }
   const VictoryExpRecord& GetExpRecord(int i) const { return m_ExpRecord[i]; }
-  const VictoryRollingNumber& GetMoneyCounter() const { return m_MoneyCounter; }
+  const RollingNumber& GetMoneyCounter() const { return m_MoneyCounter; }
   MenuGUI* GetDialog() { return m_pDialog; }
 
  private:
@@ -138,8 +112,8 @@ class CCombatVictory {
   int m_nExperience = 0;
   int m_nShares[100] = {};
   VictoryExpRecord m_ExpRecord[25] = {};
-  VictoryRollingNumber m_ExpCounter[25];
-  VictoryRollingNumber m_MoneyCounter;
+  RollingNumber m_ExpCounter[25];
+  RollingNumber m_MoneyCounter;
   // Kept across the opening (gathered while fighting).
   CCombatMenu* m_pMenu = nullptr;
   PlayerTeamStruct* m_pPlayerTeam = nullptr;
