@@ -8,6 +8,7 @@
 #include "base/core/error_log.h"
 #include "base/text/text_msg.h"
 #include "engine/render/ks_window.h"
+#include "game/battle/menu/combat_window_input.h"
 #include "game/core/input_state.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
@@ -41,19 +42,6 @@ constexpr int kUpLvItemSlotsMax = 5;
 const char* UpLvMainText(int n) {
   const char* p = g_pMainText ? g_pMainText->GetMsgString(n) : nullptr;
   return p ? p : "";
-}
-
-int UpLvKeyCode(WPARAM vk) {
-  switch (vk) {
-    case VK_RETURN: return 28;
-    case VK_ESCAPE: return 1;
-    case VK_SPACE: return 57;
-    case VK_LEFT: return 203;
-    case VK_UP: return 200;
-    case VK_RIGHT: return 205;
-    case VK_DOWN: return 208;
-    default: return -1;
-  }
 }
 
 bool UpLvIsKeyEvent(UINT message) { return message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYUP; }
@@ -389,16 +377,5 @@ void CCombatUpLv::OnAttributeButton(UINT message, WPARAM wParam, LPARAM lParam, 
 int CCombatUpLv::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!m_bActive) return 0;
   if (m_pDialog) m_pDialog->MsgProc(KSGetWorldWindow(g_WorldID), message, wParam, lParam);
-  const int bConfirm = IsConfirmMessage(message, wParam);
-  if (bConfirm) m_bConfirmInput = 1;
-  m_bCtrlDown = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
-  if (m_Clicks.Take(message)) return 1;
-  if (message == WM_KEYDOWN) {
-    const int nCode = UpLvKeyCode(wParam);
-    if (nCode >= 0) {
-      m_KeyCode = nCode;
-      return 1;
-    }
-  }
-  return bConfirm;
+  return CombatWindowTakeMessage(message, wParam, &m_bConfirmInput, &m_bCtrlDown, &m_Clicks, &m_KeyCode);
 }

@@ -15,6 +15,7 @@
 #include "game/battle/combat_special_get_item.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/menu/combat_menu.h"
+#include "game/battle/menu/combat_window_input.h"
 #include "game/core/data_library.h"
 #include "game/core/shell_globals.h"
 #include "game/core/game_state.h"
@@ -63,19 +64,6 @@ MenuGUIControl* VictoryCloneRow(MenuGUIControl* pTemplate) {
   if (auto* pStatic = dynamic_cast<MenuGUIStatic*>(pTemplate)) return pStatic->Clone();
   if (auto* pButton = dynamic_cast<MenuGUIButton*>(pTemplate)) return pButton->Clone();
   return nullptr;
-}
-
-int VictoryKeyCode(WPARAM vk) {
-  switch (vk) {
-    case VK_RETURN: return 28;
-    case VK_ESCAPE: return 1;
-    case VK_SPACE: return 57;
-    case VK_LEFT: return 203;
-    case VK_UP: return 200;
-    case VK_RIGHT: return 205;
-    case VK_DOWN: return 208;
-    default: return -1;
-  }
 }
 
 void VictoryNothing(UINT, WPARAM, LPARAM, void*) {}
@@ -608,16 +596,5 @@ int CCombatVictory::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hWnd = KSGetWorldWindow(g_WorldID);
   if (m_pDialog) m_pDialog->MsgProc(hWnd, message, wParam, lParam);
   if (m_nState == 0) return 0;
-  const int bConfirm = IsConfirmMessage(message, wParam);
-  if (bConfirm) m_bConfirmInput = 1;
-  m_bCtrlDown = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
-  if (m_Clicks.Take(message)) return 1;
-  if (message == WM_KEYDOWN) {
-    const int nCode = VictoryKeyCode(wParam);
-    if (nCode >= 0) {
-      m_KeyCode = nCode;
-      return 1;
-    }
-  }
-  return bConfirm;
+  return CombatWindowTakeMessage(message, wParam, &m_bConfirmInput, &m_bCtrlDown, &m_Clicks, &m_KeyCode);
 }
