@@ -28,7 +28,6 @@ const SanitizerCatchCase kSanitizerCatchCases[] = {
 class SanitizerCatchTest : public ::testing::TestWithParam<SanitizerCatchCase> {};
 
 TEST_P(SanitizerCatchTest, PlantedFaultEndsTheProcessWithItsReport) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const SanitizerCatchCase& c = GetParam();
   EXPECT_DEATH(c.fault(), c.report);
 }
