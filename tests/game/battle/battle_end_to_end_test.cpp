@@ -35,6 +35,7 @@
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+#include "tests/game/battle/martial_art_queue_probe.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
 
@@ -324,6 +325,77 @@ TEST_F(BattleEndToEndWonTest, AutoBattleWinsAndASaveAfterItKeepsTheRewards) {
   for (int item = 1; item < 16; ++item) EXPECT_EQ(loaded.bag[item], after.bag[item]) << item;
   for (int id = 1; id <= 6; ++id) EXPECT_GE(Group().GetRoleManPtr(id)->GetRoleData()->nHP, 1) << id;
   EXPECT_EQ(g_pGameEvent->GetEventFlag(kZoneFlag), 1) << "the zone stays awake";
+}
+
+// Chosen actions: A, Enter (an attack on the enemy under the cursor); F, Enter, Enter (the first
+// art); I, Enter, Enter (the first item, the salve, on a player); a defend record queued for the
+// lead (the menu has no defend command); then R repeats each role's last command until the
+// battle is won. Each choice shows in what it costs: the enemies' HP, the role's MP, the bag.
+// Disabled: the attack goes through, but Enter on the art list submits nothing (the menu stays
+// on the list and the role never acts); the list's keyboard confirm is left for the menu's work.
+TEST_F(BattleEndToEndWonTest, DISABLED_ChosenActionsAndRepeatsWinTheBattle) {
+  StartWithSixFighters();
+  WalkIntoTheZone();
+  PlayerTeamStruct& players = *g_pCombat->GetPlayerTeam();
+  EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
+  auto enemyHp = [&] {
+    int hp = 0;
+    for (int n = 0; n < enemies.nCount; ++n) hp += enemies.Man[n].pRoleData->nHP;
+    return hp;
+  };
+  const int nEnemyHp = enemyHp();
+
+  ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
+  const int nAttacker = g_pCombatMenu->GetNowRole();
+  Char('a');
+  ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30)) << "an attack asks for its target";
+  Key(VK_RETURN);
+  EXPECT_EQ(players.Man[nAttacker - 1].nLastCommand, kCombatCodeAttack);
+  EXPECT_LT(players.Man[nAttacker - 1].nGauge, kFightGaugeFull) << "the attack took the gauge";
+
+  ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
+  const int nArtRole = g_pCombatMenu->GetNowRole();
+  const int nMP = players.Man[nArtRole - 1].pRoleData->nMP;
+  Char('f');
+  ASSERT_TRUE(FramesUntil([] { return Page() == kPageMartial; }, 30)) << "the art list";
+  Key(VK_RETURN);
+  // An art on a whole side or on its user starts without a target choice.
+  if (FramesUntil([] { return Page() == kPageTarget; }, 30)) Key(VK_RETURN);
+  EXPECT_TRUE(FramesUntil([&] { return players.Man[nArtRole - 1].pRoleData->nMP < nMP; }, 300)) << "the art's MP";
+
+  ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
+  const int nSalves = ItemBagGetItemCount(Group().GetPlayerGroupItem(), 1);
+  Char('i');
+  ASSERT_TRUE(FramesUntil([] { return Page() == kPageItem; }, 30)) << "the item list";
+  Key(VK_RETURN);
+  ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30)) << "the salve asks for its target";
+  Key(VK_RETURN);
+  EXPECT_TRUE(FramesUntil([&] { return ItemBagGetItemCount(Group().GetPlayerGroupItem(), 1) == nSalves - 1; }, 300))
+      << "a salve used";
+
+  EXPECT_GE(QueueMemberAction(*g_pCombat->GetMartialArtControl(), 0, 1), 0) << "the lead's defend record";
+
+  // A role that has not acted yet has nothing to repeat: it attacks first.
+  int nFrame = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        ++nFrame;
+        if (CommandPageUp()) {
+          const int nLast = players.Man[g_pCombatMenu->GetNowRole() - 1].nLastCommand;
+          PostMessageA(g_hMainWnd, WM_CHAR, nLast ? 'r' : 'a', 0);
+        } else if (Page() == kPageTarget && nFrame % 2) {
+          PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
+        } else if (Page() == kPageTarget) {
+          PostMessageA(g_hMainWnd, WM_KEYUP, VK_RETURN, 0);
+        }
+        return Page() == 18 || g_GameState.GameMode != 31;
+      },
+      3000));
+  ASSERT_EQ(Page(), 18) << "won";
+  EXPECT_LT(enemyHp(), nEnemyHp);
+  ASSERT_EQ(ConfirmEndPages(), 32);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
 }
 
 // S on a draw that lets the escape succeed: back on the field with nothing paid.
