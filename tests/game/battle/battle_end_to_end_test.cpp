@@ -398,14 +398,20 @@ TEST_F(BattleEndToEndWonTest, DISABLED_ChosenActionsAndRepeatsWinTheBattle) {
   EXPECT_EQ(g_GameState.GameMode, 2);
 }
 
-// S on a draw that lets the escape succeed: back on the field with nothing paid.
+// S until a draw lets the escape succeed: back on the field with nothing paid.
 TEST_F(BattleEndToEndFledTest, AnEscapeThatSucceedsReturnsToTheFieldWithNothingPaid) {
   StartWithSixFighters();
   const PartyState before = Snapshot();
   WalkIntoTheZone();
-  ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
-  Char('s');
-  ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode != 31; }, 1500));
+  // An escape may fail on its draw: each ready role tries again until one gets away.
+  int nTries = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        if (CommandPageUp()) PostMessageA(g_hMainWnd, WM_CHAR, 's', 0), ++nTries;
+        return g_GameState.GameMode != 31;
+      },
+      1500));
+  EXPECT_GE(nTries, 1);
   EXPECT_EQ(g_GameState.GameMode, 32);
   EXPECT_EQ(g_pCombatMenu->GetVictoryWindow()->GetState(), 0) << "no victory window";
   Frame();
