@@ -1,7 +1,7 @@
 // The character tables of the sample set, for both editions: object defaults (heroes 1 and 2,
-// the battle's helper 19 and enemy-side special 20, pets 21..23, people 30..35, chests 40..42, a herb at 43,
+// fighters 3..6, the battle's helper 19 and enemy-side special 20, pets 21..23, people 30..35, chests 40..42, a herb at 43,
 // a lamp post with three looks at 45, the map-event markers 343..345, the talk box's speakers 901..909), role defaults
-// (starting items, money and skills of the heroes, 19, 20 and the pets), the up-level table
+// (starting items, money and skills of the heroes, fighters 3..6, 19, 20 and the pets), the up-level table
 // (23 roles of 60 levels), the skill trees of the heroes and the first pet, and the role fight
 // defaults. Item ids are the sample item table's; skills are the sample skill tables'.
 
@@ -35,6 +35,12 @@ struct ObjectRow {
 const ObjectRow kObjects[] = {
     {1, "\xA7\xF5\xAD\xB7", {1, 0, 0, 1, 320, 60, 0, 1, 0, 12, 10, 11, 9, 10, 12, 24, 25, 26, 0, 1, 0}},   // hero A
     {2, "\xB3\xAF\xB6\xB3", {2, 0, 0, 2, 260, 90, 0, 1, 0, 9, 13, 9, 10, 12, 15, 0, 25, 0, 27, 2, 0}},    // hero B
+    // Fighters 3..6 ("助陣" helper and a number), who join so that six fight: the heroes' looks
+    // and kinds in turn.
+    {3, "\xA7\x55\xB0\x7D" "3", {1, 0, 0, 1, 280, 50, 0, 1, 0, 11, 9, 10, 10, 11, 0, 0, 0, 0, 0, 0, 0}},
+    {4, "\xA7\x55\xB0\x7D" "4", {2, 0, 0, 2, 240, 70, 0, 1, 0, 9, 12, 9, 10, 11, 0, 0, 0, 0, 0, 0, 0}},
+    {5, "\xA7\x55\xB0\x7D" "5", {1, 0, 0, 1, 300, 40, 0, 1, 0, 12, 8, 11, 9, 10, 0, 0, 0, 0, 0, 0, 0}},
+    {6, "\xA7\x55\xB0\x7D" "6", {2, 0, 0, 2, 220, 80, 0, 1, 0, 8, 13, 8, 11, 12, 0, 0, 0, 0, 0, 0, 0}},
     {19, "\xA7\x55\xB0\x7D", {0, 0, 0, 0, 200, 50, 0, 1, 0, 10, 10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0}},   // the battle's helper ("助陣")
     {20, "\xA8\xEB\xAB\xC8", {0, 0, 0, 0, 300, 60, 0, 5, 0, 15, 12, 12, 12, 14, 0, 0, 0, 0, 0, 0, 0}},  // the enemy side's special ("刺客")
     {21, "\xA4\x70\xAA\xAF", {3, 0, 13, 21, 150, 20, 0, 1, 0, 8, 4, 8, 6, 14, 20, 0, 40, 0, 0, 0, 0}},    // pet: little dog
@@ -94,6 +100,10 @@ struct RoleRow {
 const RoleRow kRoles[] = {
     {1, 1, 1, {{1, 5}, {2, 2}, {12, 1}, {0, 0}}, 300, 0x1, {{1, 1}, {2, 1}, {101, 1}, {104, 1}, {108, 1}}},
     {2, 2, 4, {{1, 3}, {15, 1}}, 0, 0x2, {{4, 1}, {6, 1}, {111, 1}, {106, 1}, {109, 1}}},
+    {3, 1, 2, {}, 0, 0x1, {{1, 1}, {101, 1}}},
+    {4, 2, 3, {}, 0, 0x2, {{4, 1}, {104, 1}}},
+    {5, 1, 5, {}, 0, 0x1, {{2, 1}, {101, 1}}},
+    {6, 2, 6, {}, 0, 0x2, {{6, 1}, {111, 1}}},
     {19, 1, 0, {}, 0, 0, {}},
     {20, 24, 0, {}, 0, 0, {}},
     {21, 21, 7, {}, 0, 0x4, {{3, 1}, {113, 1}}},

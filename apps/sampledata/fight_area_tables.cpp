@@ -1,9 +1,10 @@
 // The battle's tables of the sample set, for both editions: the formation table (the 30 party
 // formations, then the enemy formations 31 a row of three and 32 a boss with two guards), the
-// enemy area table (map 2: a respawning map enemy, an encounter zone and a scripted boss
-// fight), the battle talk table (the boss's talk), the enemy default table (kinds of the
-// party, the pets, three enemy kinds, the boss and the guard fighter, their basic attacks and
-// five enemies) and the three special reward tables. Item and skill ids are the sample's.
+// enemy area table (map 2: a respawning map enemy, an encounter zone, a scripted boss fight and
+// a sure encounter zone once its corner has been walked into), the battle talk table (the
+// boss's talk), the enemy default table (kinds of the party, the pets, three enemy kinds, the
+// boss and the guard fighter, their basic attacks and eight enemies) and the three special
+// reward tables. Item and skill ids are the sample's.
 
 #include <cstdint>
 #include <string>
@@ -107,6 +108,9 @@ struct Area {
   std::int32_t enemies[6];
 };
 
+// Set by walking into map 2's south-east corner (the map event table's fourth event of map 2).
+constexpr std::int32_t kSureZoneFlag = 3900;
+
 // Map 2's areas. Enemy ids: 1 bandit, 2 wolf, 3 snake, 4 the boss, 5 the boss's guard.
 const Area kMap2Areas[] = {
     // A respawning bandit gang (the guard's looks), back 30 minutes of play after a defeat.
@@ -116,6 +120,9 @@ const Area kMap2Areas[] = {
     // The scripted boss fight in its own scene: all down with story flags (kind 3); flag 121 is
     // set on victory.
     {32, 2, 0, {kBossWithGuards}, 0, 0, 0, 0, 0, 0, 3, {0, 120, 121, 0}, 1, 6, 2, 8, {0, 0, 0, 4, 5}},
+    // The sure zone: once the map's south-east corner has set its flag, every walk of more than
+    // two steps meets one of each enemy kind (a scout, a young wolf, a grass snake; ids 6..8).
+    {33, 3, 2, {kRowOfThree}, 100, 0, 0, 0, kSureZoneFlag, 0, 0, {0, 0, 0, 0}, 0, 5, 0, 1, {6, 7, 8}},
 };
 
 std::string EnemyAreaFile() {
@@ -185,11 +192,15 @@ const Kind kKinds[] = {
     {30, 4, 1, 0, {}},
 };
 
+// Words 11 and 12 are the power and inner-force bonuses in percent (both 0: the attack does no
+// damage and is never shown), word 13 the hits, word 14 the hit chance (0 never hits); every
+// sample attack strikes once at +10 % power with a chance of 90.
 struct Metier {
   int kind;
   std::int32_t restricted, minLevel, hpLimit, equip;
   const char* name;
   std::int32_t edit, pattern;
+  std::int32_t powerBonus = 10, innerBonus = 0, hits = 1, chance = 90;
 };
 const Metier kMetiers[] = {
     {1, 0, 1, 0, 0, "\xB4\xB6\xB3\x71\xA7\xF0\xC0\xBB", 1, 1},   // "普通攻擊" (plain attack)
@@ -228,6 +239,11 @@ const Enemy kEnemies[] = {
     {"\xB9\xEB\xA5\x44", 27, 8, {15, 1, 60, 12, 1, 40}, 2, 50, 200, 300, 0, 900, 120, {30, 20, 24, 22, 16}, 3,
      {15, 100, 2, 100}, {101, 2, 102, 1}},                                           // "寨主" (the boss), holds item 2
     {"\xC5\x40\xBD\xC3", 24, 5, {}, 0, 0, 40, 30, 0, 260, 30, {18, 10, 14, 14, 12}, 1, {1, 40}, {101, 1}},  // "護衛" (guard)
+    // The sure zone's three, weak and each with one sure drop: 90 experience lifts a level-1
+    // fighter to level 2 (50 needed) but not to 3.
+    {"\xA4\x73\xB8\xE9", 24, 1, {}, 0, 0, 30, 12, 0, 60, 0, {6, 4, 5, 4, 8}, 1, {3, 100}, {}},   // bandit scout: iron ore
+    {"\xB3\xA5\xAF\x54", 25, 1, {}, 0, 0, 30, 8, 0, 50, 0, {6, 3, 4, 4, 10}, 2, {7, 100}, {}},   // young wolf: herb leaf
+    {"\xAC\x72\xB3\x44", 26, 1, {}, 0, 0, 30, 6, 0, 40, 0, {5, 5, 3, 3, 9}, 2, {6, 100}, {}},    // grass snake: jade
 };
 
 std::string KindleFile() {
@@ -253,8 +269,8 @@ std::string KindleFile() {
       if (m.kind != k) continue;
       Words(metiers, {0, m.restricted, m.minLevel, m.hpLimit, m.equip});
       Text(metiers, m.name, 20);
-      PutLe32(metiers, static_cast<std::uint32_t>(m.edit));
-      Zeros(metiers, 11);
+      Words(metiers, {m.edit, m.powerBonus, m.innerBonus, m.hits, m.chance});
+      Zeros(metiers, 7);
       Words(metiers, {m.pattern, 0});
       ++n;
     }

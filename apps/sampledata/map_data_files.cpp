@@ -3,7 +3,8 @@
 // the screen, with enemy appear cells and a sight-blocking wall), the small-map link table
 // (1 and 2 linked both ways, a third link of map 1 closed until story flag 302; map 1 has top
 // layer image 1), the map event
-// table (an area of map 1 that sets story flag 301 once; three marked areas of map 2), the world-map link table and the map
+// table (an area of map 1 that sets story flag 301 once; three marked areas of map 2 and the
+// corner that wakes its sure encounter zone), the world-map link table and the map
 // jump table.
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,7 @@ constexpr std::int32_t kClosedLinkFlag = 302;  // opens the third link of map 1
 constexpr std::int32_t kJumpFlag = 303;
 constexpr std::int32_t kMarkerEventFlag = 304;  // set by the marked events of map 2
 constexpr std::int32_t kStoryEventFlag = 305;   // set by the story event of map 1 (the child appears)
+constexpr std::int32_t kSureZoneFlag = 3900;    // set in map 2's south-west corner: its sure encounter zone wakes
 
 std::string Header(const char* id, std::int32_t count) {
   std::string out(40, '\0');
@@ -101,7 +103,7 @@ std::string SmallMapLinkFile() {
 std::string MapEventFile() {
   std::string out = Header("WQ7 MapEvent", 2);
   const std::uint32_t dwFirst = 44 + 2 * 12;
-  PutWords(out, {2, static_cast<std::int32_t>(dwFirst), 0, 3, static_cast<std::int32_t>(dwFirst + 2 * 36), 0});
+  PutWords(out, {2, static_cast<std::int32_t>(dwFirst), 0, 4, static_cast<std::int32_t>(dwFirst + 2 * 36), 0});
   // Walking onto the square path of map 1 sets its event flag once; a corner away from the
   // paths, the story's flag (the child appears and runs its story).
   PutWords(out, {300, 300, 400, 400, 0, 0, kEventFlag, kEventFlag, 0});
@@ -110,6 +112,10 @@ std::string MapEventFile() {
   // markers; the hero's walk-in sets a story flag once.
   for (std::int32_t k = 1; k <= 3; ++k)
     PutWords(out, {40 + 60 * k, 420, 80 + 60 * k, 460, k, 0, kMarkerEventFlag, kMarkerEventFlag, 0});
+  // A strip along map 2's west wall, south of the door, away from the guard, the chest, the map
+  // enemy's cells and the heroes' marked areas:
+  // the controlled role's walk-in wakes the sure encounter zone (the enemy area table's fourth).
+  PutWords(out, {16, 330, 24, 464, 0, 0, kSureZoneFlag, kSureZoneFlag, 0});
   return out;
 }
 

@@ -66,9 +66,32 @@ TEST_F(BattleSampleTest, EveryAreaOfEveryMapBuildsItsEnemyTeam) {
         if (r.nTalkNumber) EXPECT_NE(t.GetCombatTalkRecord(r.nTalkNumber), nullptr);
       }
     }
-    EXPECT_EQ(areas, 3);
+    EXPECT_EQ(areas, 4);
     schedule.reset();
   }
+}
+
+// A basic attack whose power and inner-force bonuses are both 0 does no damage, one without hits
+// or with a hit chance of 0 strikes nobody: with such records no battle is won or lost by
+// fighting (auto battle ran for ever).
+TEST_F(BattleSampleTest, EveryBasicAttackStrikesAndDoesDamage) {
+  LoadDesignTable();
+  RemakeGlobal(g_pItemClass);
+  RemakeGlobal(g_pMartialArtTableClass);
+  RemakeGlobal(g_pManDataClass);
+  RemakeGlobal(g_pFightAreaDataClass);
+  int checked = 0;
+  for (int kind = 1; kind <= 30; ++kind) {
+    int n = 0;
+    const MetierRecordStruct* m = g_pFightAreaDataClass->GetKindMetiers(kind, &n);
+    for (int i = 0; m && i < n; ++i, ++checked) {
+      SCOPED_TRACE(kind * 100 + i);
+      EXPECT_GE(m[i].nWords11[2], 1) << "hits";
+      EXPECT_TRUE(m[i].nWords11[3] >= 1 || m[i].nWords11[3] == -1) << "hit chance";
+      EXPECT_TRUE(m[i].nWords11[0] != 0 || m[i].nWords11[1] != 0) << "damage bonuses";
+    }
+  }
+  EXPECT_GE(checked, 16);
 }
 
 TEST_F(BattleSampleTest, TheRewardTablesDraw) {

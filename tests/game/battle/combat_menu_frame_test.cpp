@@ -15,6 +15,7 @@
 #include "game/battle/menu/combat_menu.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
+#include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
@@ -54,7 +55,10 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
   g_GameState.BattleMode = 1;
   g_GameState.BattleSpeed = 100;
   g_DebugFlags = kDebugDeveloper;
-  SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F8, 0);
+  // Map 2's first area (the bandits), named: F8's random pick moves with the map's area
+  // count. The draw F8 made is still taken, so that the battle's own draws stay as they were.
+  GetRandom(3);
+  g_pPeople->StartDebugBattle(1, 0, 0);
   Frame();
   ASSERT_EQ(g_GameState.GameMode, 31);
   for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {

@@ -46,7 +46,7 @@ TEST_F(FieldEnemiesTest, AreasMakeShowHideAndBringBackTheirMen) {
   PeopleClass& field = *g_pPeople;
   FieldBattleLink* pRoster = field.GetFieldBattle();
   ASSERT_NE(pRoster, nullptr);
-  ASSERT_EQ(pRoster->GetAreaCount(), 3);
+  ASSERT_EQ(pRoster->GetAreaCount(), 4);
 
   // Map entry: area 1's enemy stands (state 2), area 2's man is placed and hidden (state 1),
   // the scripted area has none.

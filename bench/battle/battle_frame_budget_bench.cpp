@@ -1,0 +1,183 @@
+// The frame budget of a whole battle: the game started headless at 1024 x 768 on the sample data
+// set, map 2's sure zone fought by six fighters (five roles and a pet) in auto battle, timed over
+// 2000 battle frames after 100 warm-up ones with the clock stepped 16 ms a frame (gauges, AI,
+// performances, numbers, HUD and menu all run). The enemies stand at 9999 HP and the party is
+// kept at full HP by the developer flag, so the battle lasts. Against it, in the same run, the
+// same stage and characters (every object of the battle scene) stepped and drawn by the engine
+// handles alone. Process CPU time a frame (all threads: the software renderer counts), each
+// frame ending with glFinish. Prints the mean and 95th percentile of both, the ratio and the
+// peak private (anonymous) memory; exits 1 above a mean of 8 ms or 128 MB.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_game.h"
+#include "bench/bench_world.h"
+#include "engine/core/ks_object_handle.h"
+#include "engine/core/ks_scene_handle.h"
+#include "engine/core/ks_viewport_handle.h"
+#include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
+#include "game/battle/stage/combat_camera_control.h"
+#include "game/battle/stage/combat_kestrel3d.h"
+#include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
+#include "game/data/role_group.h"
+#include "game/data/role_group_control.h"
+#include "game/field/people_class.h"
+#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
+
+namespace {
+
+using bench_sample::CpuSeconds;
+
+constexpr int kBudgetZoneArea = 4;
+constexpr int kBudgetWarmUp = 100, kBudgetFrames = 2000;
+constexpr DWORD kBudgetStepMs = 16;
+constexpr double kBudgetMeanMs = 8.0;
+constexpr double kBudgetMemoryMb = 128.0;
+
+template <class H>
+H BudgetHandle(KsID id) {
+  H h;
+  h.SetID(id);
+  return h;
+}
+
+// One frame of the game as the main loop runs it, 16 ms of test clock after the last.
+void BudgetGameFrame() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  AdvanceTestClock(kBudgetStepMs);
+  ProcessGameFrame();
+  glFinish();
+}
+
+struct BudgetTimes {
+  std::vector<double> ms;
+  double Mean() const {
+    double s = 0;
+    for (double v : ms) s += v;
+    return ms.empty() ? 0 : s / static_cast<double>(ms.size());
+  }
+  double P95() const {
+    if (ms.empty()) return 0;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+  }
+};
+
+template <class Fn>
+BudgetTimes TimeFrames(Fn frame) {
+  for (int i = 0; i < kBudgetWarmUp; ++i) frame();
+  BudgetTimes t;
+  t.ms.reserve(kBudgetFrames);
+  for (int i = 0; i < kBudgetFrames; ++i) {
+    const double start = CpuSeconds();
+    frame();
+    t.ms.push_back((CpuSeconds() - start) * 1e3);
+  }
+  return t;
+}
+
+// The peak of the process's private memory: the anonymous pages' high-water mark is not kept by
+// Linux, so the resident peak (VmHWM) less the file-backed pages resident at the end is used.
+double PeakPrivateMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  double hwm = 0, file = 0;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) hwm = std::stod(line.substr(6));
+    if (line.rfind("RssFile:", 0) == 0) file = std::stod(line.substr(8));
+  }
+  return (hwm - file) / 1024.0;
+}
+
+// The battle running in auto battle; false when something on the way failed.
+bool BudgetStartBattle(std::filesystem::path* pFolder) {
+  if (!bench_sample::StartBenchGame(WQ7_SAMPLEDATA_EXE, "battle_frame_budget_bench",
+                                    "MAP=2 /w /sWidth=1024 /sHeight=768", pFolder) ||
+      !g_pPeople || !g_pRoleManGroupControl)
+    return false;
+  RoleManGroupClass& group = *g_pRoleManGroupControl->GetNowRoleManGroup();
+  for (int id = 2; id <= 6; ++id) group.JoinRoleMan(id, 0);
+  group.JoinPetMan(21, 0);
+  g_GameState.BattleMode = 1;
+  g_GameState.BattleSpeed = 100;
+  g_pPeople->StartDebugBattle(kBudgetZoneArea, 0, 0);
+  for (int i = 0; i < 10 && g_GameState.GameMode != 31; ++i) BudgetGameFrame();
+  if (g_GameState.GameMode != 31 || !g_pCombat || g_pCombat->GetPlayerTeam()->nCount != 6) return false;
+  EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
+  for (int n = 0; n < enemies.nCount; ++n) enemies.Man[n].pRoleData->nHP = enemies.Man[n].pRoleData->nMaxHP = 9999;
+  g_DebugFlags |= kDebugInvincible;
+  for (int i = 0; i < 600 && !(g_pCombatMenu && g_pCombatMenu->GetNowRole() != 0 &&
+                               g_pCombat->GetCombatInfo()->nMenuStep == kPageCommand);
+       ++i)
+    BudgetGameFrame();
+  PostMessageA(g_hMainWnd, WM_CHAR, 'u', 0);
+  BudgetGameFrame();
+  return g_pCombat->GetCombatInfo()->nMenuWord == 1;
+}
+
+}  // namespace
+
+int main() {
+  std::filesystem::path folder;
+  if (!BudgetStartBattle(&folder)) {
+    std::fprintf(stderr, "the zone's battle did not start in auto battle on the sample data\n");
+    return 1;
+  }
+  const BudgetTimes battle = TimeFrames(BudgetGameFrame);
+  const bool bStillFighting = g_GameState.GameMode == 31;
+
+  // The same scene's objects (stage and characters) stepped and drawn by the handles alone.
+  const KsID scene = g_pCombatKestrel3D ? g_pCombatKestrel3D->GetSceneID() : 0;
+  const KsID viewport = g_pCombatKestrel3D ? g_pCombatKestrel3D->GetViewportID() : 0;
+  const KsID camera = g_pCombatKestrel3D ? g_pCombatKestrel3D->GetCameraID() : 0;
+  std::vector<KsID> objects;
+  if (scene) {
+    const KsSceneHandle s = BudgetHandle<KsSceneHandle>(scene);
+    objects.resize(static_cast<std::size_t>(std::max(s.CountObjects(1, 1, 1), 0)));
+    objects.resize(static_cast<std::size_t>(
+        std::max(s.GetObjectIDs(objects.data(), 1, 1, static_cast<int>(objects.size()), 1), 0)));
+  }
+  const BudgetTimes handles = TimeFrames([&] {
+    AdvanceTestClock(kBudgetStepMs);
+    for (KsID id : objects) {
+      const KsObjectHandle o = BudgetHandle<KsObjectHandle>(id);
+      if (o.GetMotionCount() > 0 && !o.PlayMotion(o.GetMotionLength() + 0.48f)) o.PlayMotion(0.0f);
+    }
+    BudgetHandle<KsViewportHandle>(viewport).Render(camera, 1, 1);
+    glFinish();
+  });
+  const double memory = PeakPrivateMb();
+
+  std::printf("battle frame (six fighters, auto battle): mean %.3f ms, 95th percentile %.3f ms\n", battle.Mean(),
+              battle.P95());
+  std::printf("the same %zu objects by the engine handles: mean %.3f ms, 95th percentile %.3f ms\n", objects.size(),
+              handles.Mean(), handles.P95());
+  std::printf("ratio of the means %.2f; peak private memory %.1f MB\n",
+              handles.Mean() > 0 ? battle.Mean() / handles.Mean() : 0.0, memory);
+  g_DebugFlags &= ~kDebugInvincible;
+  if (g_hMainWnd) DestroyWindow(g_hMainWnd);
+  if (!folder.empty()) std::filesystem::remove_all(folder);
+  if (!bStillFighting) {
+    std::fprintf(stderr, "the battle ended before the timed frames did\n");
+    return 1;
+  }
+  if (battle.Mean() > kBudgetMeanMs || memory > kBudgetMemoryMb) {
+    std::fprintf(stderr, "over budget: a mean of %.0f ms and %.0f MB allowed\n", kBudgetMeanMs, kBudgetMemoryMb);
+    return 1;
+  }
+  return 0;
+}
