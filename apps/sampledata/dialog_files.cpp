@@ -39,6 +39,7 @@ constexpr int kTalkSpeakerStoryteller = 4;  // object default record 904
 constexpr int kTalkShopBoy = 30, kTalkDoctorMan = 31, kTalkGuardMan = 32;
 constexpr int kTalkWorkshopDoorMan = 36;
 constexpr int kTalkSound = 5;
+constexpr int kTalkGuardAnswerFlag = 3850;
 
 TalkLineSpec TalkLine(int speaker, int head, const char* text, std::vector<int> next = {}) {
   TalkLineSpec l;
@@ -73,7 +74,10 @@ std::string MapTwoDialogs() {
   // The answer gives the party an item (field command 21, confirmed by the player).
   TalkLineSpec okay = TalkLine(0, 0, kTalkOkay);
   okay.nCommand = 21, okay.nArg1 = 1, okay.nArg2 = 1;
-  const TalkDialogSpec guard{kTalkGuardMan, {TalkLine(kTalkGuardMan, 3, kTalkGuard, {2}), okay}};
+  // The second answer only sets a story flag (the played-through field test picks it).
+  TalkLineSpec hm = TalkLine(0, 0, kTalkHm);
+  hm.nSetFlag = kTalkGuardAnswerFlag;
+  const TalkDialogSpec guard{kTalkGuardMan, {TalkLine(kTalkGuardMan, 3, kTalkGuard, {2, 3}), okay, hm}};
   return DialogFileBytes("WQ7 Dialog", {{guard}});
 }
 

@@ -2,7 +2,7 @@
 // steps and back (to talk to), chest 40, a herb that grows again (object 43), a child who
 // appears once the story event's flag 305 is set and runs a short story (auto dialog, camera
 // move, a gift to confirm, darkness), ore chest 41 (lock level 2) and the workshop's door
-// (man 36, whose talk enters the workshop); on map 2 the guard and
+// (man 36, whose talk enters the workshop); on map 2 the guard (a click talks to him) and
 // chest 41.
 #include <string>
 
@@ -59,7 +59,7 @@ void WriteScheduleFiles(SampleDataSet& set) {
                         // The workshop's door: its talk enters the workshop.
                         ScheduleSampleEntry(36, kSchedulePerson | kScheduleTalk, 1100, 200)}});
   const std::string mapTwo = sampledata::ScheduleFileBytes(
-      "WQ7 Schedule", {{ScheduleSampleEntry(32, kSchedulePerson, 200, 240),
+      "WQ7 Schedule", {{ScheduleSampleEntry(32, kSchedulePerson | kScheduleTalk, 200, 240),
                         ScheduleSampleEntry(41, kScheduleChest | kScheduleObject, 500, 100, 0, 312)}});
   for (const char* edition : {"", "ZV\\"}) {
     const std::string e(edition);

@@ -204,9 +204,9 @@ void PeopleClass::StartTalkWith(ManClass* pMan) {
 void PeopleClass::TouchMan(ManClass* pMan) {
   if (!pMan) return;
   if (pMan->TestKindFlag(kFieldKindTreasure)) return StartTreasure(pMan);
-  if (pMan->m_pSchedule) {
-    pMan->FireScheduleStep();
-    return;
-  }
-  StartTalkWith(pMan);
+  // A scheduled man fires his current step; every map person comes from a schedule, so his talk
+  // follows unless the step's command already changed the mode (else no person could be talked to).
+  const int nMode = g_GameState.GameMode;
+  if (pMan->m_pSchedule) pMan->FireScheduleStep();
+  if (g_GameState.GameMode == nMode) StartTalkWith(pMan);
 }

@@ -19,6 +19,8 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/field/people_class.h"
+#include "game/gui/windows/map_toolbar.h"
+#include "game/gui/windows/menu_select.h"
 #include "game/gui/windows/window_services.h"
 #include "platform/datalib/default_data_class.h"
 
@@ -128,6 +130,12 @@ class PetToolBarField : public MapToolBarField {
 };
 
 PetToolBarField* g_pPetToolBarField = nullptr;
+
+// Mount and dismount change the riding word the toolbar's companion button shows: it takes it
+// again at once (its own drawing would show the old picture for a frame).
+void PetRefreshToolBar() {
+  if (g_pMenuSelect) g_pMenuSelect->GetToolBar().RefreshPetVariant();
+}
 
 }  // namespace
 
@@ -290,8 +298,10 @@ void PeopleClass::PetStep() {
     bEnded = true;
   } else if (m_FollowPet[kFollowPetMountSeq]) {
     bEnded = PetMountStep();
+    PetRefreshToolBar();
   } else if (m_FollowPet[kFollowPetDismountSeq]) {
     bEnded = PetDismountStep();
+    PetRefreshToolBar();
   } else if (m_FollowPet[kFollowPetChangeSeq]) {
     bEnded = PetChangeStep();
   } else if (m_FollowPet[kFollowPetJumpSeq]) {

@@ -84,7 +84,8 @@ void PeopleClass::DrawJumpBasePanel() {
   int vx = 0, vy = 0;
   m_pMap->GetViewOrigin(&vx, &vy);
   const std::int32_t* a = c->Areas[c->nSelected];
-  const int cx = (a[0] + a[2]) / 2 - vx, cy = (a[1] + a[3]) / 2 - vy;
+  // Screen pixels: a map smaller than the screen is centred on it.
+  const int cx = (a[0] + a[2]) / 2 - vx + g_iMapOffsetX, cy = (a[1] + a[3]) / 2 - vy + g_iMapOffsetY;
   const int left = cx - kJumpPanelWidth / 2, top = cy - kJumpPanelHeight / 2 - kJumpPanelLift[c->nBrowseState];
   const RECT rc{left, top, left + kJumpPanelWidth, top + kJumpPanelHeight};
   GetMenuPanels().ShowImageFile(&rc, kJumpPanelPicture, 255, 1.0f, 1.0f);

@@ -3,6 +3,8 @@
 // sequences of game mode 13 with their smoke, and the riding lead's jump steps.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "game/core/data_library.h"
@@ -13,6 +15,8 @@
 #include "game/data/role_man.h"
 #include "game/field/people_class.h"
 #include "game/field/pet_companion.h"
+#include "game/gui/windows/map_toolbar.h"
+#include "game/gui/windows/menu_select.h"
 #include "platform/datalib/default_data_class.h"
 #include "tests/game/shell/game_fixture.h"
 
@@ -47,6 +51,13 @@ class PetCompanionTest : public GameFixture {
   static int LeadImage() {
     const ManInfoStruct* p = Lead()->GetManInfo();
     return p->NowImageID ? p->NowImageID : p->DefaultImageID;
+  }
+  // The picture of the toolbar's change-companion button ("" without one).
+  static std::string CompanionButtonPicture() {
+    MapToolBarWnd& bar = g_pMenuSelect->GetToolBar();
+    for (int i = 0; i < bar.GetButtonCount(); ++i)
+      if (bar.GetButtonKind(i) == MapToolBarWnd::kChangePet) return bar.GetPicture(i);
+    return "";
   }
   // Frames of mode 13 until the sequence gives the field back (at most n).
   static int RunPetFrames(int n) {
@@ -142,6 +153,8 @@ TEST_F(PetCompanionTest, FlagsConversionsAndTheCallKeysMountAndDismount) {
   EXPECT_LT(RunPetFrames(200), 200);
   EXPECT_EQ(g_GameState.GameMode, 2);
   EXPECT_EQ(field.m_FollowPet[kFollowPetRiding], 1);
+  // The toolbar shows the riding companion's button as the sequence ends, before its next drawing.
+  EXPECT_NE(CompanionButtonPicture().find("TL_ChgPet003"), std::string::npos) << CompanionButtonPicture();
   EXPECT_EQ(GetPetState(), 2);
   EXPECT_EQ(LeadImage(), g_pDefaultData->GetDefaultData(387));
   EXPECT_EQ(GetLeadPetForm(Lead()), 1);
@@ -154,6 +167,7 @@ TEST_F(PetCompanionTest, FlagsConversionsAndTheCallKeysMountAndDismount) {
   EXPECT_EQ(field.m_FollowPet[kFollowPetDismountSeq], 1);
   EXPECT_LT(RunPetFrames(200), 200);
   EXPECT_EQ(field.m_FollowPet[kFollowPetRiding], 0);
+  EXPECT_NE(CompanionButtonPicture().find("TL_ChgPet001"), std::string::npos) << CompanionButtonPicture();
   EXPECT_EQ(GetPetState(), -1);
   EXPECT_EQ(LeadImage(), nOwnImage);
   EXPECT_EQ(GetLeadPetForm(Lead()), 0);

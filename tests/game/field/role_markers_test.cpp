@@ -4,6 +4,7 @@
 // party every third tick only with the lead strictly inside their 100 x 100 area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/field/map_event_table.h"
+#include "game/field/map_class.h"
 #include "game/field/people_class.h"
 #include "game/field/role_markers.h"
 #include "platform/win32/win_time.h"
@@ -87,6 +89,32 @@ TEST_F(RoleMarkersTest, TheLightGoesAfterItsLastTickAndMarkersHealEveryThirdTick
   EXPECT_GT(d.MapMarkers[0].nWords[kHealMan], 0);
   EXPECT_GT(d.MapMarkers[1].nWords[kHealMan], 0);
   EXPECT_EQ(d.MapMarkers[2].nWords[kHealMan], 0) << "a marker of another map has no man here";
+  // The jump panel over a base area of map 2 (browsing, as a loaded record may hold it), the light
+  // and the two healing markers in one frame (saved with WQ7_SAVE_FRAMES_DIR).
+  JumpControlStruct& jump = *const_cast<JumpControlStruct*>(field.GetJumpControl());
+  const JumpControlStruct ownJump = jump;
+  const std::int32_t kBase[4] = {420, 260, 500, 340};
+  std::memcpy(jump.Areas[0], kBase, sizeof kBase);
+  jump.nCount = 1, jump.nSelected = 0, jump.nBrowseState = 1;
+  Frame();
+  UINT w = 0;
+  const std::vector<DWORD> screen = ReadScreen("role_markers_jump_panel.png", &w);
+  jump = ownJump;
+  ASSERT_FALSE(screen.empty());
+  // The panel's red texts stand over the area on the centred map (its top 32 + 180 pixels above
+  // the area's centre), not where the map's own pixels would put them.
+  auto RedIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int py = std::max(0, y0); py < y1; ++py)
+      for (int px = std::max(0, x0); px < x1; ++px) {
+        const DWORD c = screen[static_cast<size_t>(py) * w + px];
+        n += (c >> 16 & 0xFF) > 150 && (c >> 8 & 0xFF) < 80 && (c & 0xFF) < 80;
+      }
+    return n;
+  };
+  const int cx = 460 + g_iMapOffsetX, top = 300 - 32 - 180 + g_iMapOffsetY;
+  EXPECT_GT(RedIn(cx - 64, top, cx + 64, top + 64), 20);
+  EXPECT_EQ(RedIn(460 - 64, 300 - 32 - 180, 460 + 64, 300 - 32 - 180 + 64), 0);
 
   // Party HP low: the heal shows who was healed and when.
   d.nMaxHP = 200;
