@@ -21,6 +21,7 @@
 #include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
 #include "game/core/shell_globals.h"
+#include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
