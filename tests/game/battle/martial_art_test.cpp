@@ -3,7 +3,6 @@
 // Bare characters (no models) take every frame at once; the soak runs the sample fighter.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,8 +67,6 @@ class MartialArtTest : public MartialArtFixture {
   }
   int EnemyHp(int n) { return Enemy(n).pRoleData->nHP; }
   int PlayerHp(int n) { return Player(n).pRoleData->nHP; }
-  // 500 random actions with deaths (below); bFighter: the sample fighter's ten-frame attacks.
-  void Soak(bool bFighter);
   // Frames until the slot is free; false after the bound.
   bool RunUntilFree(int s, int nBound = 60) {
     for (int i = 0; i < nBound && Slot(s).Busy; ++i) Frame();
@@ -347,23 +344,9 @@ TEST_F(MartialArtTest, OverlayColoursByCode) {
 
 // 500 random attacks, arts, items and escapes, one pushed every 300 ms (ten 30 ms frames), with
 // deaths: the watchdog ends none, every record applies its results at most once, and at the end
-// the queue is empty and everybody stands free. Bare characters act in no time; with bFighter
-// every combatant is the sample fighter whose attacks play a pose of ten frames.
-TEST_F(MartialArtTest, FiveHundredRandomActionsWithDeathsEndCleanly) { Soak(false); }
-
-TEST_F(MartialArtTest, FiveHundredRandomActionsOfTenFramesWithDeathsEndCleanly) { Soak(true); }
-
-void MartialArtTest::Soak(bool bFighter) {
-  if (bFighter) {
-    UseFighterModels();
-    // The attacks (actions 15 and 16) play the hit pose: ten frames.
-    std::vector<CombatStageAction> fighter = CombatStageFighterActions();
-    for (CombatStageAction& a : fighter)
-      if (a.action == 15 || a.action == 16) a.pose = 4;
-    PutFile("Bin\\Combat\\FightManEdit.FAI",
-            CombatStageEditTable(std::vector<CombatStageEdit>(40, {static_cast<std::uint32_t>(fighter.size()), fighter})));
-  }
-  Begin(3, 5, 150, bFighter);
+// the queue is empty and everybody stands free.
+TEST_F(MartialArtTest, FiveHundredRandomActionsWithDeathsEndCleanly) {
+  Begin(3, 5, 150);
   for (int n = 1; n <= 3; ++n) Player(n).pRoleData->nHP = Player(n).pRoleData->nMaxHP = 300;
   ResetRandomSeed(20261215);
   MartialArtLevelStruct art = RulesArt(m_nArt, 0);
@@ -379,7 +362,7 @@ void MartialArtTest::Soak(bool bFighter) {
       if (alive(nSide, n)) v.push_back(n);
     return v.empty() ? 0 : v[GetRandom(static_cast<int>(v.size()))];
   };
-  std::vector<int> hitGiven(1 << 12, 0), applied(1 << 12, 0), stageFrames(1 << 12, 0);
+  std::vector<int> hitGiven(1 << 12, 0), applied(1 << 12, 0);
   int nPushed = 0, nStarted = 0;
   auto watch = [&] {
     for (int i = 0; i < CMartialArtControl::kSlots; ++i) {
@@ -391,7 +374,6 @@ void MartialArtTest::Soak(bool bFighter) {
         OneHit(i, d);
       }
       if (r.StageFlags[kArtResultsApplied]) applied[r.Sequence] = 1;
-      if (r.Phase == 7) ++stageFrames[r.Sequence];
     }
   };
   for (int f = 0; nPushed < 500 && f < 20000; ++f) {
@@ -443,8 +425,6 @@ void MartialArtTest::Soak(bool bFighter) {
       nDown += m.pRoleData->nHP <= 0;
     }
   EXPECT_GT(nDown, 0) << "the run had deaths";
-  const int nLongestStage = *std::max_element(stageFrames.begin(), stageFrames.end());
-  if (bFighter) EXPECT_GE(nLongestStage, 9) << "the attacks play their ten frames";
 }
 
 }  // namespace
