@@ -133,19 +133,22 @@ const ItemRow kItems[] = {
     {45, "\xA5\xC8\xBB\xEE\xA5\xDB", 11, 0, 0, 0, 0, 0, 6, 400, 0, 0, 0, 0, 0, 0x07},
     {46, "\xA4\xF5\xBB\xEE\xA5\xDB", 11, 0, 0, 0, 10, 0, 0, 900, 0, 0, 0, 0, 1, 0x0F},
     {47, "\xA6\x42\xBB\xEE\xA5\xDB", 11, 0, 0, 0, 0, 10, 0, 900, 0, 0, 0, 0, 2, 0x0F},
-    // battle items (types 12, 13, 14, 19)
-    {48, "\xA6\x5E\xAE\xF0\xA4\xA6", 12, 0, 0, 60, 0, 0, 0, 60, kAll, 0, 0, 3, 0, 0},
-    {49, "\xA4\x6A\xC1\xD9\xA4\xA6", 12, 0, 400, 0, 0, 0, 0, 200, kAll, 0, 0, 3, 0, 0},
-    {50, "\xB2\x4D\xA4\xDF\xB4\xB2", 13, 0, 0, 0, 0, 0, 0, 70, kAll, 0, 0, 3, 0, 0},
-    {51, "\xBF\xF4\xAF\xAB\xAD\xBB", 13, 0, 0, 0, 0, 0, 0, 90, kAll, 0, 0, 1, 0, 0},
-    {52, "\xB9\x70\xA4\xF5\xBC\x75", 14, 0, 0, 0, 40, 0, 0, 120, kAll, 0, 0, 1, 0, 0},
-    {53, "\xB0\x67\xB7\xCF", 14, 0, 0, 0, 0, 0, 0, 100, kAll, 0, 0, 1, 0, 0},
-    {54, "\xAD\xB8\xA4\x4D", 14, 0, 0, 0, 25, 0, 0, 50, kAll, 0, 0, 1, 0, 0},
-    {55, "\xC5\x4B\xE3\xB0\xF2\xD4", 14, 0, 0, 0, 30, 0, 0, 80, kAll, 0, 0, 1, 0, 0},
-    {56, "\xC1\xD9\xBB\xEE\xA4\xA6", 19, 0, 200, 0, 0, 0, 0, 500, kAll, 0, 0, 3, 0, 0},
-    {57, "\xA4\x45\xC2\xE0\xA4\xA6", 19, 0, 999, 999, 0, 0, 0, 2000, kAll, 0, 0, 3, 0, 0},
-    {58, "\xA9\x77\xAF\xAB\xA4\xA6", 19, 0, 0, 0, 0, 0, 0, 300, kAll, 0, 0, 1, 0, 0},
-    {59, "\xC1\xD7\xAC\x72\xAF\x5D", 19, 0, 0, 0, 0, 0, 0, 400, kAll, 0, 0, 1, 0, 0},
+    // battle items (types 12, 13, 14, 19): restores (kind 6) of MP and HP, a cure of every listed
+    // status (7), a haste incense (kind 1, status 2 for the power word's 3 rounds), thrown
+    // damage (kind 5: the HP word is the damage), the two party-wide restores, a cure of every
+    // listed status for a random side and a cure of poison (status 9)
+    {48, "\xA6\x5E\xAE\xF0\xA4\xA6", 12, 0, 0, 60, 0, 0, 0, 60, kAll, 6, 0, 3, 0, 0},
+    {49, "\xA4\x6A\xC1\xD9\xA4\xA6", 12, 0, 400, 0, 0, 0, 0, 200, kAll, 6, 0, 3, 0, 0},
+    {50, "\xB2\x4D\xA4\xDF\xB4\xB2", 13, 0, 0, 0, 0, 0, 0, 70, kAll, 7, 0, 3, 0, 0},
+    {51, "\xBF\xF4\xAF\xAB\xAD\xBB", 13, 0, 0, 0, 3, 0, 0, 90, kAll, 1, 2, 1, 0, 0},
+    {52, "\xB9\x70\xA4\xF5\xBC\x75", 14, 0, 40, 0, 40, 0, 0, 120, kAll, 5, 0, 1, 0, 0},
+    {53, "\xB0\x67\xB7\xCF", 14, 0, 10, 0, 0, 0, 0, 100, kAll, 5, 0, 1, 0, 0},
+    {54, "\xAD\xB8\xA4\x4D", 14, 0, 25, 0, 25, 0, 0, 50, kAll, 5, 0, 1, 0, 0},
+    {55, "\xC5\x4B\xE3\xB0\xF2\xD4", 14, 0, 30, 0, 30, 0, 0, 80, kAll, 5, 0, 1, 0, 0},
+    {56, "\xC1\xD9\xBB\xEE\xA4\xA6", 19, 0, 200, 0, 0, 0, 0, 500, kAll, 6, 0, 3, 0, 0},
+    {57, "\xA4\x45\xC2\xE0\xA4\xA6", 19, 0, 999, 999, 0, 0, 0, 2000, kAll, 6, 0, 3, 0, 0},
+    {58, "\xA9\x77\xAF\xAB\xA4\xA6", 19, 0, 0, 0, 0, 0, 0, 300, kAll, 7, 0, 1, 0, 0},
+    {59, "\xC1\xD7\xAC\x72\xAF\x5D", 19, 0, 0, 0, 0, 0, 0, 400, kAll, 7, 9, 1, 0, 0},
     // consumables of the item-use and hot-key pages (type 14, used outside battle): restore
     // (kind 6), cure (7), growth (8), revive (10), percent restore (53); a story item; dark
     // items (kind 5); a fragile restore with a break rate; a strong restore at id 123
@@ -186,15 +189,18 @@ const ItemRow kItems[] = {
 };
 constexpr int kItemCount = 520;
 
-// Words 22 and 23 of the battle items that have them: the performance played and the target
-// pattern (the others act on their user, pattern 0): a salve for one standing player in front,
-// a bomb for a 3 x 2 block, the revive incense for one fallen player, the thunder bomb for one
-// enemy anywhere, the two party-wide restores, and a smoke that lands on a random side.
+// Words 24 and 25 of the battle items that have them: the edit record played and the target
+// pattern (the others act on their user, pattern 0): the salve and the restores and cures for
+// one standing player in front, bombs and caltrops for a 3 x 2 block, knives and smoke for one
+// enemy anywhere, the revive incense for one fallen player, the two party-wide restores, and a
+// cure that lands on a random side.
 struct ItemBattleUse {
   int id, performance, pattern;
 };
-constexpr ItemBattleUse kItemBattleUses[] = {{1, 1, 34},   {52, 3, 8},   {130, 1, 50}, {131, 3, 17},
-                                             {56, 1, 66},  {57, 1, 66},  {58, 1, 67}};
+constexpr ItemBattleUse kItemBattleUses[] = {
+    {1, 1, 34},  {48, 5, 34}, {49, 5, 34}, {50, 5, 34},  {51, 5, 34},  {52, 3, 8},  {53, 3, 17},
+    {54, 3, 17}, {55, 3, 8},  {56, 1, 66}, {57, 1, 66},  {58, 1, 67},  {59, 5, 34}, {130, 1, 50},
+    {131, 3, 17}};
 
 const ItemBattleUse* FindItemBattleUse(int id) {
   for (const ItemBattleUse& u : kItemBattleUses)

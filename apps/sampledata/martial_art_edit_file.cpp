@@ -12,9 +12,9 @@
 namespace sampledata {
 namespace {
 
-// The 194 words of a record before its 256 unused bytes, by offset / 4.
+// The 130 words of a record before its 256 unused bytes (776 bytes in all), by offset / 4.
 struct SampleEdit {
-  std::int32_t w[194] = {};
+  std::int32_t w[130] = {};
   SampleEdit& Set(int nOffset, std::int32_t v) { return w[nOffset / 4] = v, *this; }
   SampleEdit& Connect(int n, int nKind, int nFrame, int nReaction) {
     w[34 + 3 * n] = nKind, w[35 + 3 * n] = nFrame, w[36 + 3 * n] = nReaction;

@@ -1,15 +1,17 @@
-// The skill tables of the sample set: the martial-art table (12 abilities, 20 martial arts of
+// The skill tables of the sample set: the martial-art table (12 abilities, 31 martial arts of
 // three levels each, three masters, three learning rules), the status table (80 statuses: 1
 // fallen, 2 haste, 3 slow, 9 poison, ...) and the skill help texts, for both editions. Abilities carry the effect kinds the roles read (6 HP and 14 MP
 // regeneration, 39 next-level experience, 114 a battle bonus, 104 an art bonus) and the master
 // numbers 1..3; the arts include heals (kinds 20, 63, 68), a formation technique (65), a scaled
-// cost (72), an ability bonus (70), a heal of the whole team (area 66) and a cure.
+// cost (72), an ability bonus (70), a heal of the whole team (area 66), a cure and arts bound to statuses
+// by their flags (0x1000, 0x2000, 0x4000, 0x8000). Word 18 names the edit record that plays an art.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "apps/sampledata/le_append.h"
+#include "apps/sampledata/martial_art_edit_file.h"
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
@@ -120,7 +122,26 @@ const ArtRow kArts[] = {
     // A charged art: it waits two full gauges (word 6) in its user's slot, then strikes one
     // front enemy at 150 % a level (word 8).
     {"\xBB\x57\xAB\x6C\xA4\x40\xC0\xBB", 51, 150, 0, 0, 1, 15, 16, 2, 0, 100},  // charged blow
+    // Arts bound to statuses by their flags: one needs status 29 (0x1000), one status 30
+    // (0x2000), one is the forced art of status 36 (0x8000), one is never listed (0x8000 with
+    // 0x4000), one only without status 36 (0x4000).
+    {"\xA8\x67\xA4\x4D", 1, 80, 0, 0, 1, 12, 0x10 | 0x1000},            // mad blade
+    {"\xBE\x4B\xAE\xB1", 1, 60, 0, 0, 1, 10, 0x10 | 0x2000},            // drunken fist
+    {"\xB6\xC3\xBB\x52", 1, 40, 0, 0, 1, 0, 0x10 | 0x8000},             // wild dance
+    {"\xA9\x77\xA4\xDF\xB3\x5A", 1, 30, 0, 0, 1, 5, 0x10 | 0x8000 | 0x4000},  // calm-heart rule
+    {"\xC0\x52\xA4\xDF\xB4\x78", 1, 50, 0, 0, 1, 8, 0x10 | 0x4000},   // still-heart palm
 };
+
+// Word 18 of an art, the edit record that performs it: heals play in place on their own side,
+// the formations strike in place, thrown and fiery arts fly to their targets, the widest arts
+// play over the targets' rows, the others run up to the target.
+int ArtEditNumber(int id, const ArtRow& m) {
+  if (m.kind == 20 || m.kind == 63 || m.kind == 68) return sampledata::kSampleEditHeal;
+  if (m.kind == 65) return sampledata::kSampleEditStrike;
+  if (id == 11 || id == 12 || id == 17) return sampledata::kSampleEditFly;
+  if (id == 13 || id == 20) return sampledata::kSampleEditBossArea;
+  return sampledata::kSampleEditRunUp;
+}
 
 const std::vector<const char*> kMasters = {"\xA4\xD6\xAA\x4C", "\xAA\x5A\xB7\xED", "\xAE\x6F\xD8\xDD"};
 
@@ -168,6 +189,7 @@ std::string MartialArtTableFile() {
       words[14] = m.category;
       words[15] = l;
       words[16] = m.mp + 5 * (l - 1);
+      words[18] = ArtEditNumber(id, m);
       words[25] = m.flags;
       // The formation: the eight trigrams teach the cross (29), the five elements the wild
       // geese (30), the others formation 9.

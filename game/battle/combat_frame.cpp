@@ -7,6 +7,7 @@
 #include "base/text/text_msg.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
+#include "game/battle/stage/combat_kestrel3d.h"
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"

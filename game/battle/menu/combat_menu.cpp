@@ -17,6 +17,7 @@
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_kestrel3d.h"
+#include "game/battle/stage/combat_menu_data_link.h"
 #include "game/core/input_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/role_group_control.h"
@@ -121,9 +122,12 @@ CCombatMenu::CCombatMenu(CombatClass* pCombat, MenuKestrel3D* pMenuKestrel3D) {
   InitYell();
   InitSpoil();
   CreateMarker();
+  static_assert(sizeof m_ExtraEntryAllowed == kCombatMenuExtraEntryWords * sizeof(std::int32_t));
+  g_CombatMenuDataLink.pExtraEntryAllowed = m_ExtraEntryAllowed;
 }
 
 CCombatMenu::~CCombatMenu() {
+  if (g_CombatMenuDataLink.pExtraEntryAllowed == m_ExtraEntryAllowed) g_CombatMenuDataLink = {};
   ReleaseMenuGUI();
   DeleteRolePanels();
   ReleaseComboDisplay();

@@ -414,6 +414,10 @@ class CCombatMenu {
   CombatCameraControl* m_pCameraControl = nullptr;
   CMartialArtControl* m_pMartialArtControl = nullptr;
   CombatDataProcessClass* m_pCombatDataProcess = nullptr;
+  // The words that let third-team entries 5, 6, 7 and 9 act (by entry number, 0..9); the
+  // performance reads them through its menu data link. Every entry is allowed: nothing in the
+  // menu forbids one.
+  std::int32_t m_ExtraEntryAllowed[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   CGUIDialog m_BaseDialog;
   CCombatDialog m_MessageDialog;
   CCombatDialog m_StatusDialog;

@@ -8,7 +8,6 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "game/battle/fight_man_data.h"
-#include "game/battle/stage/battle3d_standin.h"
 #include "game/battle/stage/combat_character.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_fight_man.h"

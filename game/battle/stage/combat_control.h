@@ -10,12 +10,15 @@
 #include <cstdint>
 
 #include "game/battle/grade_class.h"
-#include "game/battle/stage/battle3d_standin.h"
 #include "game/battle/stage/combat_camera_control.h"
+#include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_debug_link.h"
+#include "game/battle/stage/combat_fx.h"
 #include "game/battle/stage/combat_kestrel3d.h"
 #include "game/battle/stage/combat_progress_data.h"
+#include "game/battle/stage/floating_num.h"
 #include "game/battle/stage/martial_art_control.h"
+#include "game/battle/stage/martial_art_edit.h"
 #include "game/field3d/ks_object_list.h"
 #include "platform/win32/win_types.h"
 

@@ -11,7 +11,6 @@
 #include "engine/core/ks_extension_handles.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
-#include "game/battle/stage/battle3d_standin.h"
 #include "game/battle/stage/combat_character.h"
 #include "game/core/game_state.h"
 #include "game/field3d/avatar.h"

@@ -159,6 +159,8 @@ class CombatKestrel3D {
 };
 
 extern CombatKestrel3D* g_pCombatKestrel3D;
+// The battle scene's statistics switch: '+' in battle and the battle console flip it.
+inline int g_bShowSceneStatistics = 0;
 // Looks a character's part up by name without regard to case: attachments first, then skins,
 // then bones; 0 when none.
 KsID FindCharacterPart(KsID character, const char* pszName);

@@ -12,7 +12,7 @@
 #include "game/battle/combat_class.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/grade_class.h"
-#include "game/battle/stage/battle3d_standin.h"
+#include "game/battle/stage/combat_menu_data_link.h"
 #include "game/battle/stage/combat_camera_control.h"
 #include "game/battle/stage/combat_character.h"
 #include "game/battle/stage/combat_character_control.h"

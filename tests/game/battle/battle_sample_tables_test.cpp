@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+
+#include "apps/sampledata/martial_art_edit_file.h"
+
 #include "game/battle/combat_special_get_item.h"
 #include "game/battle/enemy_schedule.h"
 #include "game/battle/fight_area_data.h"
@@ -106,6 +111,54 @@ TEST_F(BattleSampleTest, TheRewardTablesDraw) {
   EXPECT_GT(marks, 0);
   EXPECT_GT(wins, 0);
   EXPECT_EQ(stones, 100);
+}
+
+// Every battle item 48..59 does something in battle: an effect kind the battle handles, an edit
+// record of the sample edit file, and a target pattern the item command acts on.
+TEST_F(BattleSampleTest, TheBattleItemsHaveEffectsPatternsAndEditRecords) {
+  LoadDesignTable();
+  RemakeGlobal(g_pItemClass);
+  auto patternActs = [](int p) {
+    return p == 0 || p == 33 || p == 66 || p == 67 || (p >= 1 && p <= 14) || (p >= 17 && p <= 26) ||
+           (p >= 34 && p <= 41) || (p >= 50 && p <= 55);
+  };
+  std::set<int> kinds;
+  for (int id = 48; id <= 59; ++id) {
+    SCOPED_TRACE(id);
+    const ItemDataStruct* it = g_pItemClass->GetItemData(id);
+    ASSERT_NE(it, nullptr);
+    EXPECT_TRUE(it->nUsePlace == 1 || it->nUsePlace == 3);
+    EXPECT_TRUE(std::set<int>({1, 5, 6, 7, 10, 53}).count(it->nEffectKind)) << it->nEffectKind;
+    EXPECT_GE(it->nEquipWords[1], 1);
+    EXPECT_LE(it->nEquipWords[1], sampledata::kSampleEditCount);
+    EXPECT_TRUE(patternActs(it->nEquipWords[2])) << it->nEquipWords[2];
+    if (it->nEffectKind == 5) EXPECT_GT(it->nMaxHP, 0) << "thrown damage";
+    kinds.insert(it->nEffectKind);
+  }
+  EXPECT_EQ(kinds, (std::set<int>{1, 5, 6, 7}));
+}
+
+// The sample arts name an edit record of their own (word 18) and carry every list flag.
+TEST_F(BattleSampleTest, TheArtsNameTheirEditRecordAndCarryTheListFlags) {
+  LoadDesignTable();
+  RemakeGlobal(g_pMartialArtTableClass);
+  MartialArtTableClass& t = *g_pMartialArtTableClass;
+  std::set<int> edits;
+  std::uint32_t flags = 0;
+  for (int id = 1; id <= t.GetMartialArtCount(); ++id)
+    for (int level = 1; level <= 3; ++level) {
+      const MartialArtLevelStruct* a = t.GetMartialArtData(id, level);
+      ASSERT_NE(a, nullptr) << id;
+      EXPECT_GE(a->nBattle17[1], 1) << id;
+      EXPECT_LE(a->nBattle17[1], sampledata::kSampleEditCount) << id;
+      edits.insert(a->nBattle17[1]);
+      flags |= static_cast<std::uint32_t>(a->nFlags);
+    }
+  for (std::uint32_t f : {0x10u, 0x1000u, 0x2000u, 0x4000u, 0x8000u}) EXPECT_TRUE(flags & f) << std::hex << f;
+  // Not everything plays record 1: run-ups, fly effects, heals and area arts are used.
+  for (int e : {sampledata::kSampleEditStrike, sampledata::kSampleEditRunUp, sampledata::kSampleEditFly,
+                sampledata::kSampleEditHeal, sampledata::kSampleEditBossArea})
+    EXPECT_TRUE(edits.count(e)) << e;
 }
 
 }  // namespace

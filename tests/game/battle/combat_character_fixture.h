@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/memory_tracker.h"
 #include "engine/core/ks_animation_handles.h"
 #include "engine/core/ks_handle.h"
 #include "engine/core/ks_kind_handles.h"

@@ -315,6 +315,30 @@ TEST_F(CombatMenuTest, TheArtListFollowsStatus36AndGreysArtsAboveTheMp) {
   EXPECT_EQ(list.Id[0], nOnly36);
 }
 
+TEST_F(CombatMenuTest, ArtsBoundToStatus29Or30AreListedOnlyWhileTheRoleHasThem) {
+  const int nNeeds29 = AddArt(0x10 | 0x1000, 5), nNeeds30 = AddArt(0x10 | 0x2000, 5),
+            nNeedsBoth = AddArt(0x10 | 0x1000 | 0x2000, 5), nPlain = AddArt(0x10, 5);
+  m_Learn = {nNeeds29, nNeeds30, nNeedsBoth, nPlain};
+  StartReady(1);
+  Frame();
+  struct Case {
+    bool b29, b30;
+    std::vector<int> ids;
+  } cases[] = {{false, false, {nPlain}},
+               {true, false, {nNeeds29, nPlain}},
+               {false, true, {nNeeds30, nPlain}},
+               {true, true, {nNeeds29, nNeeds30, nNeedsBoth, nPlain}}};
+  for (const Case& c : cases) {
+    Player(1).pRoleData->Status[28] = RoleStatusStruct{};
+    Player(1).pRoleData->Status[29] = RoleStatusStruct{};
+    if (c.b29) SetStatus(Player(1), 29, 1);
+    if (c.b30) SetStatus(Player(1), 30, 1);
+    Menu().MakeMartialArtList();
+    const CombatMenuList& list = Menu().GetMartialArtList();
+    EXPECT_EQ(std::vector<int>(list.Id, list.Id + list.Count), c.ids) << c.b29 << c.b30;
+  }
+}
+
 TEST_F(CombatMenuTest, TheHelpPanelGrowsOneHundredPercentPerTwoBytesPlusTwo) {
   const int nItem = AddBattleItem(1);
   PutInBag(nItem);

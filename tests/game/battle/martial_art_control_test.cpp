@@ -4,10 +4,12 @@
 // stand-in that plays a started action in m_nActionFrames frames.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/sampledata/martial_art_edit_file.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/stage/combat_character.h"
 #include "game/battle/stage/combat_character_control.h"
@@ -363,6 +365,28 @@ TEST_F(MartialArtControlTest, SingleAndAllPatternsSkipTheGoneAndAThirdBlockEntry
   third->ActorEntry[0] = 3;
   for (int p : {1, 7, 33, 66}) EXPECT_EQ(Arts().SelectTargets(third.get(), p), 0) << p;
   EXPECT_EQ(third->TargetCount, 0);
+}
+
+// The sample file's records are 776 bytes each, so every record reads as written.
+TEST(MartialArtEditFile, TheSampleRecordsReadAsWritten) {
+  const std::string bytes = sampledata::MartialArtEditFile();
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  ASSERT_EQ(ParseMartialArtEditFile(data, bytes.size()), sampledata::kSampleEditCount);
+  EXPECT_EQ(bytes.size(), kMartialArtEditHeader + sampledata::kSampleEditCount * sizeof(MartialArtEditRecord));
+  auto record = [&](int n) {
+    MartialArtEditRecord r;
+    std::memcpy(&r, data + kMartialArtEditHeader + (n - 1) * sizeof r, sizeof r);
+    return r;
+  };
+  const MartialArtEditRecord runUp = record(sampledata::kSampleEditRunUp);
+  EXPECT_EQ(runUp.nMode, 1);
+  EXPECT_EQ(runUp.nTargetHitFrame, sampledata::kSampleRunUpHitFrame);
+  EXPECT_EQ(runUp.EffectConnect[0][0], 3);
+  const MartialArtEditRecord fly = record(sampledata::kSampleEditFly);
+  EXPECT_EQ(fly.nFlyEffectMixColor, 2);
+  EXPECT_EQ(fly.nFlyEffectMixRate, 40);
+  EXPECT_EQ(record(sampledata::kSampleEditBossArea).nFlyEffectType, 3);
+  EXPECT_EQ(record(sampledata::kSampleEditStrike).nTargetHitFrame, -1);
 }
 
 }  // namespace

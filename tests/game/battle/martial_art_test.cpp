@@ -11,6 +11,8 @@
 #include "game/battle/combat_class.h"
 #include "game/battle/combat_data_process.h"
 #include "game/battle/grade_class.h"
+#include "game/battle/menu/combat_menu.h"
+#include "game/battle/stage/combat_menu_data_link.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "tests/game/battle/martial_art_fixture.h"
@@ -223,6 +225,37 @@ TEST_F(MartialArtTest, EndingAnActorsProgressFinishesItsRecordsAtOnce) {
   Arts().Update();
   EXPECT_FALSE(Slot(s).Busy);
   EXPECT_EQ(State(0, 1), 0);
+}
+
+// ---- The menu's words for third-team actors ----
+
+// A started record of a third-team actor runs only while the battle menu's word for its first
+// actor's entry allows it; only entries 5, 6, 7 and 9 are asked, and the menu's words go with it.
+TEST_F(MartialArtTest, AThirdTeamActorActsOnlyWhileTheMenusWordAllowsItsEntry) {
+  struct Case {
+    int nEntry, nWord;
+    bool bEnds;
+  } cases[] = {{5, 0, true}, {9, 0, true}, {6, 1, false}, {7, 2, false}, {4, 0, false}, {8, 0, false}};
+  for (const Case& c : cases) {
+    Begin(1, 1);
+    ASSERT_NE(g_pCombatMenu, nullptr);
+    EXPECT_EQ(g_pCombatMenu->m_ExtraEntryAllowed[c.nEntry], 1) << c.nEntry << ": allowed until something forbids it";
+    g_pCombatMenu->m_ExtraEntryAllowed[c.nEntry] = c.nWord;
+    UseEdit(MartialArtEditRecord{});
+    State(0, 1) = 0;
+    const int s = Push(Action(kCombatKindAttack, 0, 1, 1, {1}));
+    Arts().Update();
+    ASSERT_EQ(Slot(s).Started, 1);
+    Slot(s).ActorSide = 2;
+    Slot(s).ActorEntry[0] = c.nEntry;
+    Performer().Update();
+    EXPECT_EQ(Slot(s).Phase == 12, c.bEnds) << c.nEntry << " word " << c.nWord << " phase " << Slot(s).Phase;
+    EXPECT_EQ(Performer().GetWatchdogEnds(), 0);
+    m_Combat.reset();
+    m_Players.clear();
+    EXPECT_EQ(g_CombatMenuDataLink.pExtraEntryAllowed, nullptr) << "the destroyed menu's words are not read";
+    EXPECT_EQ(CombatMenuAllowsExtraEntry(c.nEntry), 1);
+  }
 }
 
 // ---- Damage adjustment ----

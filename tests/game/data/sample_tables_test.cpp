@@ -141,10 +141,10 @@ TEST_F(SampleTablesTest, SkillAndCharacterTablesAndIconStripsLoadInBothEditions)
     RemakeGlobal(g_pManDataClass);
     MartialArtTableClass& skills = *g_pMartialArtTableClass;
     EXPECT_EQ(skills.GetAbilityCount(), 21);  // with the nine abilities of the battle rules
-    EXPECT_EQ(skills.GetMartialArtCount(), 26);  // with the drain, poison and theft arts and a charged art
+    EXPECT_EQ(skills.GetMartialArtCount(), 31);  // with the drain, poison and theft arts, a charged art and five status-bound arts
     EXPECT_EQ(skills.GetMasterCount(), 3);
-    EXPECT_EQ(skills.GetIconImage()->GetIconCount(), 47);
-    EXPECT_EQ(skills.GetSmallIconImage()->GetIconCount(), 47);
+    EXPECT_EQ(skills.GetIconImage()->GetIconCount(), 52);
+    EXPECT_EQ(skills.GetSmallIconImage()->GetIconCount(), 52);
     EXPECT_STREQ(skills.GetIconImage()->GetDescription().szPath,
                  edition ? "ZV\\MergeImage\\MartialArtIcon.IMG" : "MergeImage\\MartialArtIcon.IMG");
     std::set<int> kinds;

@@ -22,6 +22,7 @@
 #include "game/core/gui_mouse.h"
 #include "game/core/shell_globals.h"
 #include "game/field/people_class.h"
+#include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
