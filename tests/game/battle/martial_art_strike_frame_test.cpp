@@ -24,6 +24,7 @@
 #include "game/battle/stage/martial_art_control.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
+#include "game/field/people_class.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
@@ -91,7 +92,10 @@ TEST_F(MartialArtStrikeFrameTest, TheRunUpStrikeRunsUpStrikesShowsTheHitAndRunsH
   g_GameState.BattleMode = 1;
   g_GameState.BattleSpeed = 100;
   g_DebugFlags = kDebugDeveloper;
-  SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F8, 0);
+  // Map 2's first area, named: F8's random pick moves with the map's area count. The draw F8
+  // made is still taken, so that the battle's own draws stay as they were.
+  GetRandom(3);
+  g_pPeople->StartDebugBattle(1, 0, 0);
   Frame();
   ASSERT_EQ(g_GameState.GameMode, 31);
   for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
