@@ -5,6 +5,7 @@
 // (man 36, whose talk enters the workshop); on map 2 the guard, chest 41 and the treasures of
 // map_two_treasures.cpp.
 #include <string>
+#include <vector>
 
 #include "apps/sampledata/map_two_treasures.h"
 #include "apps/sampledata/sample_data_set.h"
