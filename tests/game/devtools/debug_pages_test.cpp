@@ -329,9 +329,7 @@ TEST_F(DebugDumpsTest, TreasureListingNamesEachSampleChestAndLeavesThePartyWhere
       "\xB6\x7D\xC2\xEA\xB5\xA5\xAF\xC5=02  " + Item(12) + Item(24),
       "\xC1\xF4\xC2\xC3\xC4\x5F\xBD\x63 No=40 (0100,0090) ON =    0,OFF = 4010      "
       "\xAA\xF7\xBF\xFA$200  " + Item(1) + Item(1) + Item(9),
-      // The herb's record has no goods; its word 14 holds the look the field drew for it (word 3),
-      // which the listing reads as an item.
-      "\xA6\x41\xA5\xCD\xC3\xC4\xAF\xF3 No=43 (0170,0090) ON =    0,OFF = 4011      " + Item(3),
+      "\xA6\x41\xA5\xCD\xC3\xC4\xAF\xF3 No=43 (0170,0090) ON = 4013,OFF = 4011      ",
       "\xC4\x71\xA5\xDB\xC4\x5F\xBD\x63 No=42 (0240,0090) ON =    0,OFF = 4012      "
       "\xB6\x7D\xC2\xEA\xB5\xA5\xAF\xC5=03  \xB6\x7D\xB1\xD2\xB9\x44\xA8\xE3(" + std::to_string(10) +
           g_pItemClass->GetItemName(10) + ")  \xAA\xF7\xBF\xFA$500  " + Item(11),
