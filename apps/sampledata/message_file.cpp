@@ -25,6 +25,7 @@ std::string MainText() {
     SampleOldPageTextRecord(i, words);
     SampleNoticeTextRecord(i, words);
     SampleCombatHudTextRecord(i, words);
+    SampleDebugConsoleTextRecord(i, words);
     for (int32_t v : words) PutLe32(f, v);
   }
   for (int i = 0; i < kMessageCount; ++i) {
@@ -46,6 +47,7 @@ std::string MainText() {
     else if (const char* notice = SampleNoticeMessage(i)) text = notice;
     else if (const char* combat = SampleCombatMenuMessage(i)) text = combat;
     else if (const char* victory = SampleCombatVictoryMessage(i)) text = victory;
+    else if (const char* console = SampleDebugConsoleMessage(i)) text = console;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

@@ -131,6 +131,9 @@ bool SampleOldPageTextRecord(int n, std::int32_t* pnWords);
 // The item notices' texts (notice_texts.cpp): an item gained, the chest's money page.
 const char* SampleNoticeMessage(int n);
 bool SampleNoticeTextRecord(int n, std::int32_t* pnWords);
+// The developer console's text records 3, 4, 14, 657, 806 and message 806 (debug_console_texts.cpp).
+bool SampleDebugConsoleTextRecord(int n, std::int32_t* pnWords);
+const char* SampleDebugConsoleMessage(int n);
 // The story selection's pictures under UI\ZVMenu\ (SS_*) and its two paper dolls, the sample
 // figure as binary characters with the idle pose 11 and the confirmation action 26.
 void WriteStorySelectFiles(SampleDataSet& set);

@@ -2,10 +2,12 @@
 // steps and back (to talk to), chest 40, a herb that grows again (object 43), a child who
 // appears once the story event's flag 305 is set and runs a short story (auto dialog, camera
 // move, a gift to confirm, darkness), ore chest 41 (lock level 2) and the workshop's door
-// (man 36, whose talk enters the workshop); on map 2 the guard (a click talks to him) and
-// chest 41.
+// (man 36, whose talk enters the workshop); on map 2 the guard (a click talks to him),
+// chest 41 and the treasures of map_two_treasures.cpp.
 #include <string>
+#include <vector>
 
+#include "apps/sampledata/map_two_treasures.h"
 #include "apps/sampledata/sample_data_set.h"
 #include "apps/sampledata/schedule_file_writer.h"
 
@@ -58,9 +60,10 @@ void WriteScheduleFiles(SampleDataSet& set) {
                         ScheduleSampleEntry(41, kScheduleChest | kScheduleObject | kScheduleOre, 200, 400, 0, 313),
                         // The workshop's door: its talk enters the workshop.
                         ScheduleSampleEntry(36, kSchedulePerson | kScheduleTalk, 1100, 200)}});
-  const std::string mapTwo = sampledata::ScheduleFileBytes(
-      "WQ7 Schedule", {{ScheduleSampleEntry(32, kSchedulePerson | kScheduleTalk, 200, 240),
-                        ScheduleSampleEntry(41, kScheduleChest | kScheduleObject, 500, 100, 0, 312)}});
+  std::vector<ScheduleEntrySpec> mapTwoEntries = {ScheduleSampleEntry(32, kSchedulePerson | kScheduleTalk, 200, 240),
+                                                  ScheduleSampleEntry(41, kScheduleChest | kScheduleObject, 500, 100, 0, 312)};
+  for (const ScheduleEntrySpec& e : SampleMapTwoTreasureEntries()) mapTwoEntries.push_back(e);
+  const std::string mapTwo = sampledata::ScheduleFileBytes("WQ7 Schedule", {mapTwoEntries});
   for (const char* edition : {"", "ZV\\"}) {
     const std::string e(edition);
     set.WriteFile(e + "Bin\\Schedule\\NPC001.bin", mapOne);

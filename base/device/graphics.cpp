@@ -570,14 +570,23 @@ void CGraphics::DrawDebugTextPass() {
   if (!m_pDebugTexts) return;
   DebugTextTable& t = *m_pDebugTexts;
   ID3DXFont* font = nullptr;
+  // All texts of the pass share one sprite batch (one flush instead of one per text).
+  ID3DXSprite* sprite = nullptr;
   for (int i = 0; i < DEBUG_TEXT_COUNT; ++i) {
     if (!t.nUsed[i]) continue;
     if (t.nSizeKind[i] >= 0 && t.nSizeKind[i] < 3) font = m_pDebugFonts[t.nSizeKind[i]];
     if (t.szText[i][0]) {
-      if (font) font->DrawTextA(nullptr, t.szText[i], -1, &t.rcRect[i], t.dwFormat[i], t.dwColor[i]);
+      if (font && !sprite && m_pDevice && SUCCEEDED(D3DXCreateSprite(m_pDevice, &sprite)) &&
+          FAILED(sprite->Begin(D3DXSPRITE_ALPHABLEND)))
+        SafeRelease(sprite);
+      if (font) font->DrawTextA(sprite, t.szText[i], -1, &t.rcRect[i], t.dwFormat[i], t.dwColor[i]);
       t.szText[i][0] = 0;
     }
     t.nUsed[i] = 0;
+  }
+  if (sprite) {
+    sprite->End();
+    SafeRelease(sprite);
   }
 }
 

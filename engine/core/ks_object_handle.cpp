@@ -98,6 +98,15 @@ void KsObjectHandle::SetExtraPass(int value) const {
   object->SetExtraPass(value);
 }
 
+void KsObjectHandle::SetMark(int value) const {
+  KS_OBJECT_OR();
+  object->SetMark(value);
+}
+int KsObjectHandle::GetMark() const {
+  KS_OBJECT_OR(0);
+  return object->GetMark();
+}
+
 void KsObjectHandle::Translate(float x, float y, float z, int mode) const {
   KS_OBJECT_OR();
   object->Translate(x, y, z, mode, 1);

@@ -38,6 +38,9 @@ class KsObjectHandle : public KsHandle {
   // Non-zero: the object-list and override-material passes draw the object once more right
   // after drawing it.
   void SetExtraPass(int value) const;
+  // The object's mark word (0 for a bad ID); a marked object is drawn with its bounding box.
+  void SetMark(int value) const;
+  int GetMark() const;
 
   // Transform (mode 0 replace, 1 own axes, 2 parent's axes); moves update the children.
   void Translate(float x, float y, float z, int mode) const;

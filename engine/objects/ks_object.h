@@ -313,6 +313,10 @@ class KsObject {
   // after drawing it.
   void SetExtraPass(int value) { m_nExtraPass = value; }
   int GetExtraPass() const { return m_nExtraPass; }
+  // The mark word the developer tools set on an object they looked up; a marked object is
+  // drawn with its bounding box.
+  void SetMark(int value) { m_nMark = value; }
+  int GetMark() const { return m_nMark; }
   // Two words the game may store on an object; the engine keeps them and reads neither.
   void SetWord452(DWORD value) { m_nWord452 = value; }
   DWORD GetWord452() const { return m_nWord452; }
@@ -492,6 +496,7 @@ class KsObject {
   int m_bBuffersPending = 0;
   int m_bShowBoundingBox = 0;
   int m_nExtraPass = 0;
+  int m_nMark = 0;
   DWORD m_nWord452 = 0;
   DWORD m_nWord456 = 0;
   int m_bAlpha = 0;

@@ -199,7 +199,7 @@ class StandardPass {
     }
     KSSendCached(m_d, D3DRS_LIGHTING, 1, m_r->Lighting);
     object->RunPostRender();
-    if (object->GetShowBoundingBox()) KSDrawBoundingBox(m_r, object);
+    if (object->GetShowBoundingBox() || object->GetMark()) KSDrawBoundingBox(m_r, object);
   }
 
  private:

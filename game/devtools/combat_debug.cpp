@@ -261,7 +261,12 @@ int CombatDebugClass::ProcessCameraMouse(UINT message, WPARAM, LPARAM lParam) {
       int dx = 0, dy = 0;
       if (s_bDragLeft) {
         travel(0, &dx, &dy);
-        pCamera->DragDebugValue(bPosition ? CombatCamera::kRotateZ : CombatCamera::kNearPlane, static_cast<float>(dx));
+        // Position mode turns the camera about the world's Z axis by the travel in degrees (an
+        // orbit round the battlefield); the camera's own Z would only roll the view.
+        if (bPosition)
+          Field3DHandle<KsObjectHandle>(pCamera->GetCameraID()).Rotate(2, static_cast<float>(dx), 2);
+        else
+          pCamera->DragDebugValue(CombatCamera::kNearPlane, static_cast<float>(dx));
       }
       if (s_bDragMiddle) {
         travel(1, &dx, &dy);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/fight_data_process.h"
@@ -273,8 +274,9 @@ void CombatDebugClass::ExecuteCommand(const char* pszLine) {
     return;
   }
   if (CombatConsoleScan(szLine, "FIND %255s", 1, szName)) {
-    // The object is looked up; the engine has no mark to set on it.
-    if (m_pKestrel3D) Field3DHandle<KsSceneHandle>(m_pKestrel3D->GetSceneID()).GetObjectByName(szName);
+    if (!m_pKestrel3D) return;
+    const KsID id = Field3DHandle<KsSceneHandle>(m_pKestrel3D->GetSceneID()).GetObjectByName(szName);
+    if (id) Field3DHandle<KsObjectHandle>(id).SetMark(1);
     return;
   }
   if (CombatConsoleScan(szLine, "STATE %d %d %d %d %d %d", 6, &a, &b, &c, &d, &e, &f)) {

@@ -28,8 +28,8 @@ const DialogResource kCombatSystemEditDialog = {
 // Dialog 219, the console's help: the commands and what their numbers mean.
 const DialogControlResource kCombatHelpControls[] = {
     {0, kDialogStatic, "\xb6\x7d\xb1\xd2\xbb\xa1\xa9\xfa: Help", 8, 8, 300, 16, 0},  // 開啟說明: Help
-    {0, kDialogGroupBox, "\xac\xfc\xb3\x4e\xc0\xcb\xb5\xf8\xab\xfc\xa5\x4f", 4, 28, 432, 130, 0},  // 美術檢視指令
-    {0, kDialogGroupBox, "\xa9\xdb\xa6\xa1\xbd\x73\xbf\xe8\xab\xfc\xa5\x4f", 4, 162, 432, 230, 0},  // 招式編輯指令
+    {0, kDialogGroupBox, "\xac\xfc\xb3\x4e\xc0\xcb\xb5\xf8\xab\xfc\xa5\x4f", 4, 28, 432, 140, 0},  // 美術檢視指令
+    {0, kDialogGroupBox, "\xa9\xdb\xa6\xa1\xbd\x73\xbf\xe8\xab\xfc\xa5\x4f", 4, 172, 432, 222, 0},  // 招式編輯指令
     {0, kDialogStatic, "\xa1\xb4\xa5\x5b\xa4\x4a\xbe\xd4\xb0\xab\xa4\x48\xaa\xab: WQ:\\    AF  %1 %2 %3", 12, 46, 416, 16, 0},  // ●加入戰鬥人物: WQ:\    AF  %1 %2 %3
     {0, kDialogStatic, "%1==>  0=\xa7\xda\xa4\xe8 1=\xbc\xc4\xa4\xe8\xa1\x43", 36, 63, 416, 16, 0},  // %1==>  0=我方 1=敵方。
     {0, kDialogStatic, "%2==> \xa6\xec\xb8\x6d\xa1\x43", 36, 80, 416, 16, 0},  // %2==> 位置。
@@ -37,18 +37,18 @@ const DialogControlResource kCombatHelpControls[] = {
     {0, kDialogStatic, "\xa1\xb4\xa7\xf3\xb4\xab\xbe\xd4\xb0\xab\xb3\xf5\xb4\xba: WQ:\\    CS  %1", 12, 114, 416, 16, 0},  // ●更換戰鬥場景: WQ:\    CS  %1
     {0, kDialogStatic, "%1==>  \xbd\x73\xb8\xb9", 36, 131, 416, 16, 0},  // %1==>  編號
     {0, kDialogStatic, "\xa1\xb4\xc4\xe1\xbc\x76\xbe\xf7\xa6\x5e\xb4\x5f: WQ:\\ RC", 12, 148, 416, 16, 0},  // ●攝影機回復: WQ:\ RC
-    {0, kDialogStatic, "\xa1\xb4\xa5\x5b\xa4\x4a\xa7\xda\xa4\xe8\xbe\xd4\xb0\xab\xa4\x48\xaa\xab: WQ:\\    AP  %1 %2", 12, 180, 416, 16, 0},  // ●加入我方戰鬥人物: WQ:\    AP  %1 %2
-    {0, kDialogStatic, "%1==> \xa6\xec\xb8\x6d\xa1\x43", 36, 197, 416, 16, 0},  // %1==> 位置。
-    {0, kDialogStatic, "%2==> \xbd\x73\xb8\xb9(Kindle)", 36, 214, 416, 16, 0},  // %2==> 編號(Kindle)
-    {0, kDialogStatic, "\xa1\xb4\xa5\x5b\xa4\x4a\xbc\xc4\xa4\xe8\xbe\xd4\xb0\xab\xa4\x48\xaa\xab: WQ:\\    AE  %1 %2", 12, 231, 416, 16, 0},  // ●加入敵方戰鬥人物: WQ:\    AE  %1 %2
-    {0, kDialogStatic, "%1==> \xa6\xec\xb8\x6d\xa1\x43", 36, 248, 416, 16, 0},  // %1==> 位置。
-    {0, kDialogStatic, "%2==> \xbd\x73\xb8\xb9(Kindle)", 36, 265, 416, 16, 0},  // %2==> 編號(Kindle)
-    {0, kDialogStatic, "\xa1\xb4\xbd\x73\xbf\xe8\xa9\xdb\xa6\xa1: WQ:\\    edit  %1", 12, 282, 416, 16, 0},  // ●編輯招式: WQ:\    edit  %1
-    {0, kDialogStatic, "%1==> \xa9\xdb\xa6\xa1\xbd\x73\xb8\xb9", 36, 299, 416, 16, 0},  // %1==> 招式編號
-    {0, kDialogStatic, "\xa1\xb4\xbc\xbd\xa9\xf1\xa9\xdb\xa6\xa1\xab\xfc\xa5\x4f: WQ:\\    P%1U%2K%3", 12, 316, 416, 16, 0},  // ●播放招式指令: WQ:\    P%1U%2K%3
-    {0, kDialogStatic, "%1 \xa6\xec\xb8\x6d\xaa\xba\xaa\xb1\xae\x61\xa5\x48%2\xaa\xba\xa9\xdb\xa6\xa1\xa7\xf0\xc0\xbb%3\xa6\xec\xb8\x6d\xaa\xba\xbc\xc4\xa4\x48", 36, 333, 416, 16, 0},  // %1 位置的玩家以%2的招式攻擊%3位置的敵人
-    {0, kDialogStatic, "\xa1\xb4\xbc\xbd\xa9\xf1\xa9\xdb\xa6\xa1\xab\xfc\xa5\x4f: WQ:\\    E%1U%2K%3", 12, 350, 416, 16, 0},  // ●播放招式指令: WQ:\    E%1U%2K%3
-    {0, kDialogStatic, "%1 \xa6\xec\xb8\x6d\xaa\xba\xbc\xc4\xa4\x48\xa5\x48%2\xaa\xba\xa9\xdb\xa6\xa1\xa7\xf0\xc0\xbb%3\xa6\xec\xb8\x6d\xaa\xba\xaa\xb1\xae\x61", 36, 367, 416, 16, 0},  // %1 位置的敵人以%2的招式攻擊%3位置的玩家
+    {0, kDialogStatic, "\xa1\xb4\xa5\x5b\xa4\x4a\xa7\xda\xa4\xe8\xbe\xd4\xb0\xab\xa4\x48\xaa\xab: WQ:\\    AP  %1 %2", 12, 190, 416, 16, 0},  // ●加入我方戰鬥人物: WQ:\    AP  %1 %2
+    {0, kDialogStatic, "%1==> \xa6\xec\xb8\x6d\xa1\x43", 36, 207, 416, 16, 0},  // %1==> 位置。
+    {0, kDialogStatic, "%2==> \xbd\x73\xb8\xb9(Kindle)", 36, 224, 416, 16, 0},  // %2==> 編號(Kindle)
+    {0, kDialogStatic, "\xa1\xb4\xa5\x5b\xa4\x4a\xbc\xc4\xa4\xe8\xbe\xd4\xb0\xab\xa4\x48\xaa\xab: WQ:\\    AE  %1 %2", 12, 241, 416, 16, 0},  // ●加入敵方戰鬥人物: WQ:\    AE  %1 %2
+    {0, kDialogStatic, "%1==> \xa6\xec\xb8\x6d\xa1\x43", 36, 258, 416, 16, 0},  // %1==> 位置。
+    {0, kDialogStatic, "%2==> \xbd\x73\xb8\xb9(Kindle)", 36, 275, 416, 16, 0},  // %2==> 編號(Kindle)
+    {0, kDialogStatic, "\xa1\xb4\xbd\x73\xbf\xe8\xa9\xdb\xa6\xa1: WQ:\\    edit  %1", 12, 292, 416, 16, 0},  // ●編輯招式: WQ:\    edit  %1
+    {0, kDialogStatic, "%1==> \xa9\xdb\xa6\xa1\xbd\x73\xb8\xb9", 36, 309, 416, 16, 0},  // %1==> 招式編號
+    {0, kDialogStatic, "\xa1\xb4\xbc\xbd\xa9\xf1\xa9\xdb\xa6\xa1\xab\xfc\xa5\x4f: WQ:\\    P%1U%2K%3", 12, 326, 416, 16, 0},  // ●播放招式指令: WQ:\    P%1U%2K%3
+    {0, kDialogStatic, "%1 \xa6\xec\xb8\x6d\xaa\xba\xaa\xb1\xae\x61\xa5\x48%2\xaa\xba\xa9\xdb\xa6\xa1\xa7\xf0\xc0\xbb%3\xa6\xec\xb8\x6d\xaa\xba\xbc\xc4\xa4\x48", 36, 343, 416, 16, 0},  // %1 位置的玩家以%2的招式攻擊%3位置的敵人
+    {0, kDialogStatic, "\xa1\xb4\xbc\xbd\xa9\xf1\xa9\xdb\xa6\xa1\xab\xfc\xa5\x4f: WQ:\\    E%1U%2K%3", 12, 360, 416, 16, 0},  // ●播放招式指令: WQ:\    E%1U%2K%3
+    {0, kDialogStatic, "%1 \xa6\xec\xb8\x6d\xaa\xba\xbc\xc4\xa4\x48\xa5\x48%2\xaa\xba\xa9\xdb\xa6\xa1\xa7\xf0\xc0\xbb%3\xa6\xec\xb8\x6d\xaa\xba\xaa\xb1\xae\x61", 36, 377, 416, 16, 0},  // %1 位置的敵人以%2的招式攻擊%3位置的玩家
 };
 const DialogResource kCombatHelpDialog = {219, "\xbb\xa1\xa9\xfa", 440, 400, kCombatHelpControls,  // 說明
                                           static_cast<int>(sizeof kCombatHelpControls / sizeof kCombatHelpControls[0])};

@@ -105,6 +105,7 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
     ExitGameReport(kFieldEnterSource, __LINE__, szText, FILE_ERROR_TEXT);
     return;
   }
+  const int nOldMap = m_nMap;
   m_nMap = nMap;
   // 7. Enemy areas; the lead's size follows the half-speed maps.
   BuildAppearAreas();
@@ -114,6 +115,7 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   // 8. The party is told the map; the lead leaves the old map's grid and its action words,
   // standing at the new map's entry (the link back to the map it came from).
   pGroup->SetSmallMapFlag(nMap);
+  const int nKeptX = pLead->m_PosX, nKeptY = pLead->m_PosY;
   pLead->ResetOnMapEnter();
   // 9. A change during a battle's end leaves the battle.
   if (g_GameState.GameMode == 28) {
@@ -124,6 +126,9 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
     ClearInputState(1);
   }
   // 10. The given place, the view centred on it.
+  // Without a place (-1, -1) the lead keeps its coordinates when no link was crossed: entering
+  // the map it stands on again (the treasure listing, a reload) leaves it where it stood.
+  if ((x == -1 || y == -1) && nMap == nOldMap) x = nKeptX, y = nKeptY;
   if (x != -1 && y != -1) {
     pLead->SetPosition(x, y);
     m_pMap->CentreViewOn(x, y);

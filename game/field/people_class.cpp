@@ -252,7 +252,11 @@ void PeopleClass::InitScheduleData(int nIndex) {
   if (m_pSchedule) m_pSchedule->InitScheduleData(nIndex);
 }
 void PeopleClass::WriteTreasureReport(const char* pszPath) {
-  if (m_pSchedule) m_pSchedule->WriteTreasureReport(pszPath);
+  if (!m_pSchedule) return;
+  // The report loads every map's schedule, which frees the records this map's men point into:
+  // the men go first (the map's re-entry that follows the report makes them again).
+  ReleaseAllMen();
+  m_pSchedule->WriteTreasureReport(pszPath);
 }
 const ScheduleDataStruct* PeopleClass::GetPathRecord(int nGroup, int nIndex) const {
   return m_pSchedule ? m_pSchedule->GetEntry(nGroup, nIndex) : nullptr;

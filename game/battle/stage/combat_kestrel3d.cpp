@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <vector>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
@@ -417,12 +418,30 @@ void CombatKestrel3D::Render() {
   const CombatSceneRecord* r = Current();
   if (!m_dwViewport || !r || !r->dwCamera) return;
   const KsViewportHandle viewport = CombatSceneHandle<KsViewportHandle>(m_dwViewport);
+  const std::vector<KsID> hidden = HideOutsideSolo();
   if (g_BattlePostEffect.nMode == 1)
     viewport.RenderBloom(r->dwCamera, 1, 1, g_BattlePostEffect.nLevels);
   else
     viewport.Render(r->dwCamera, 1, 1);
+  for (KsID id : hidden) CombatSceneHandle<KsObjectHandle>(id).Show(1);
   DrawOverlays(r->dwCamera);
   ApplyAmbientRule(r->dwScene);
+}
+
+std::vector<KsID> CombatKestrel3D::HideOutsideSolo() const {
+  std::vector<KsID> hidden;
+  const CombatSceneRecord* r = Current();
+  if (!m_nSoloMode[0] || !r) return hidden;
+  for (int i = 0; i < r->nUsed; ++i) {
+    const CombatModelEntry& e = r->pEntries[i];
+    if (e.nKind != kCombatModelCharacterPart || !e.dwObject) continue;
+    if (std::find(m_Solo, m_Solo + m_nSolo, e.dwParent) != m_Solo + m_nSolo) continue;
+    const KsObjectHandle object = CombatSceneHandle<KsObjectHandle>(e.dwObject);
+    if (!object.IsVisible()) continue;
+    object.Show(0);
+    hidden.push_back(e.dwObject);
+  }
+  return hidden;
 }
 
 void CombatKestrel3D::ApplyAmbientRule(KsID sceneID) const {

@@ -10,6 +10,8 @@
 // belong to this object and go with the record they were found in. Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/ks_handle.h"
 
 class CombatFx;
@@ -101,7 +103,8 @@ class CombatKestrel3D {
   void SetDebugCharacters(const KsID* pIDs, int n);
 
   // The solo display of the developer tools: up to 50 character IDs and three switches
-  // ((1, 1, 1) on, (0, 0, 0) off); kept for the scene's drawing.
+  // ((1, 1, 1) on, (0, 0, 0) off). While the first switch is on, Render draws the parts of the
+  // listed characters only (the others are hidden for the drawing and shown again after it).
   void SetSoloCharacters(const KsID* pIDs, int n) {
     m_nSolo = 0;
     for (int i = 0; pIDs && i < n && i < kCombatOverlayCharacters; ++i) m_Solo[m_nSolo++] = pIDs[i];
@@ -129,6 +132,8 @@ class CombatKestrel3D {
   void AddSceneFx(KsID marker, const char* pszObjectName);
   void DropSceneFxOf(int nRecord);
   void DrawOverlays(KsID camera) const;
+  // The visible parts of characters outside the solo list, hidden now; none while solo is off.
+  std::vector<KsID> HideOutsideSolo() const;
   void ApplyAmbientRule(KsID scene) const;
 
   int m_bTrueColor = 0;

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/text/fonts.h"
+#include "base/text/text_msg.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/core/game_links.h"
@@ -18,6 +20,7 @@
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/event_class.h"
+#include "game/data/item_class.h"
 #include "game/data/man_data.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
@@ -67,7 +70,7 @@ class DebugPagesFixture : public GameFixture {
  protected:
   void SetUp() override {
     SetTestClock(100000);
-    ASSERT_EQ(StartGame("MAP=1 /w TinCanWest5 /sWidth=1024 /sHeight=768"), 1);
+    ASSERT_EQ(StartGame(m_pszCommandLine), 1);
     ASSERT_EQ(g_DebugFlags & (kDebugLevelOne | kDebugDeveloper), kDebugLevelOne | kDebugDeveloper);
     ASSERT_NE(g_pPeople, nullptr);
     g_GameState.GameMode = GAME_MODE_FIELD;
@@ -85,6 +88,7 @@ class DebugPagesFixture : public GameFixture {
     EndGame();
     ResetDevtoolsState();
   }
+  const char* m_pszCommandLine = "MAP=1 /w TinCanWest5 /sWidth=1024 /sHeight=768";
   // The field key, then one frame: the field takes the key and its input step runs the page.
   static void PressFieldKey(int vk, std::vector<std::function<void()>> steps) {
     g_DevPageSteps = std::move(steps);
@@ -236,6 +240,10 @@ TEST_F(DebugRunTestsTest, TheTestCharacterTurnedOffAndOnAgainStartsAtItsFirstIma
   PressFieldKey(VK_F10, {DevKey('N'), DevKeys("2"), DevKey(VK_RETURN), DevKeys("1"), DevKey(VK_RETURN)});
   ASSERT_TRUE(g_DebugFlags & kDebugTestMan);
   EXPECT_EQ(g_DebugTestMan.Test.nImageID, 2) << "the first image again";
+  // Its line on the field (record 806) names the man image and the action shown.
+  char szLine[MSG_FORMAT_BUFFER] = {};
+  g_pMainText->FormatItemMsg(szLine, 806, 7, 2);
+  EXPECT_STREQ(szLine, "ManID = 7  Action = 2");
 }
 
 TEST_F(DebugRunTestsTest, MapTestChangesMapEveryFrameWithNoDelayAndStopsAfterTheLast) {
@@ -278,6 +286,55 @@ TEST_F(DebugRunTestsTest, F1StartsAnEmptyDebugBattleOnAMapWithFightAreas) {
   ASSERT_GT(g_pPeople->GetEnemyAreaCount(), 0);
   PressFieldKey(VK_F1, {});
   EXPECT_EQ(g_GameState.GameMode, GAME_MODE_BATTLE_START);
+}
+
+class DebugDumpsTest : public DebugPagesFixture {
+ protected:
+  void SetUp() override {
+    m_pszCommandLine = "MAP=2 /w TinCanWest5 /sWidth=1024 /sHeight=768";
+    DebugPagesFixture::SetUp();
+  }
+};
+
+// The sample map 2's four treasures in the listing of line P, each with its lock, key, money and
+// goods; the listing leaves the party on map 2 where it stood.
+TEST_F(DebugDumpsTest, TreasureListingNamesEachSampleChestAndLeavesThePartyWhereItStood) {
+  ASSERT_EQ(g_pPeople->GetMapID(), 2);
+  g_pPeople->GetLeadRole()->SetPosition(450, 420);
+  std::filesystem::remove("Save/Treasure.Txt");
+  PressFieldKey(VK_F10, {DevKey('P'), DevKey(VK_RETURN)});
+  EXPECT_EQ(g_nDevPageEscapes, 0) << "the page closed after the listing";
+  EXPECT_EQ(g_pPeople->GetMapID(), 2);
+  EXPECT_EQ(g_pPeople->GetLeadRole()->m_PosX, 450);
+  EXPECT_EQ(g_pPeople->GetLeadRole()->m_PosY, 420);
+  EXPECT_EQ(g_GameState.GameMode, GAME_MODE_FIELD);
+
+  std::ifstream in("Save/Treasure.Txt", std::ios::binary);
+  ASSERT_TRUE(in) << "the default name under the save folder";
+  // Map 2's block ("地圖(大廳)=2"), each line without its running number.
+  std::vector<std::string> block;
+  bool bInBlock = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("\xA6\x61\xB9\xCF(", 0) == 0) {
+      bInBlock = line == "\xA6\x61\xB9\xCF(\xA4\x6A\xB0\xB0)=2";
+      continue;
+    }
+    if (bInBlock) block.push_back(line.size() > 6 ? line.substr(6) : line);
+  }
+  auto Item = [](int n) { return std::to_string(n) + g_pItemClass->GetItemName(n) + "  "; };
+  // "一般寶箱" chest, "隱藏寶箱" hidden chest, "再生藥草" herb, "礦石寶箱" ore chest; "開鎖等級"
+  // lock level, "開啟道具" its key, "金錢" money.
+  const std::vector<std::string> expected = {
+      "\xA4\x40\xAF\xEB\xC4\x5F\xBD\x63 No=41 (0500,0100) ON =    0,OFF =  312      "
+      "\xB6\x7D\xC2\xEA\xB5\xA5\xAF\xC5=02  " + Item(12) + Item(24),
+      "\xC1\xF4\xC2\xC3\xC4\x5F\xBD\x63 No=40 (0100,0090) ON =    0,OFF = 4010      "
+      "\xAA\xF7\xBF\xFA$200  " + Item(1) + Item(1) + Item(9),
+      "\xA6\x41\xA5\xCD\xC3\xC4\xAF\xF3 No=43 (0170,0090) ON = 4013,OFF = 4011      ",
+      "\xC4\x71\xA5\xDB\xC4\x5F\xBD\x63 No=42 (0240,0090) ON =    0,OFF = 4012      "
+      "\xB6\x7D\xC2\xEA\xB5\xA5\xAF\xC5=03  \xB6\x7D\xB1\xD2\xB9\x44\xA8\xE3(" + std::to_string(10) +
+          g_pItemClass->GetItemName(10) + ")  \xAA\xF7\xBF\xFA$500  " + Item(11),
+  };
+  EXPECT_EQ(block, expected);
 }
 
 }  // namespace

@@ -56,9 +56,18 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
     EXPECT_TRUE(schedule.GetEntry(0, 5)->nKindBits & kScheduleKindOre) << "an ore chest";
     EXPECT_EQ(schedule.GetEntry(0, 6)->nId, 36) << "the workshop's door";
     schedule.LoadMapSchedule(2);
-    ASSERT_EQ(schedule.GetEntryCount(0), 2);
+    ASSERT_EQ(schedule.GetEntryCount(0), 5);
     EXPECT_EQ(schedule.GetEntry(0, 1)->nId, 32);
     EXPECT_EQ(schedule.GetEntry(0, 2)->nId, 41);
+    // A treasure of each further kind: a hidden chest, a herb, an ore chest.
+    const struct {
+      int nEntry, nId;
+      std::int32_t nKind;
+    } treasures[] = {{3, 40, kScheduleKindHiddenChest}, {4, 43, kScheduleKindHerb}, {5, 42, kScheduleKindOre}};
+    for (const auto& t : treasures) {
+      EXPECT_EQ(schedule.GetEntry(0, t.nEntry)->nId, t.nId);
+      EXPECT_EQ(schedule.GetEntry(0, t.nEntry)->nKindBits & (kScheduleKindChest | t.nKind), t.nKind) << t.nEntry;
+    }
   }
 }
 
