@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/core/memory_tracker.h"
+#include "base/device/wq_graphics.h"
 #include "bench/bench_game.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_world.h"
@@ -88,6 +89,14 @@ void FieldBenchAddPeople() {
   for (int i = 0; i < 6; ++i, ++n) FieldBenchAddPerson(n, 250 + 80 * i, 450);
 }
 
+// Back-buffer rectangles read back from GL so far (each waits for the renderer to finish).
+unsigned long FieldBenchReadBacks() {
+  D3D9GlCounters counters;
+  CWQGraphics* pGraphics = GetWQGraphics();
+  if (!pGraphics || !D3D9GetGlCounters(pGraphics->GetDevice(), &counters)) return 0;
+  return counters.TargetReadBacks;
+}
+
 double FieldBenchMedian(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -117,7 +126,9 @@ int main() {
   FieldBenchAddPeople();
   g_pMapData->SetViewOrigin(200, 150);
   g_GameState.GameMode = 2;
+  const unsigned long nReadBacksBefore = FieldBenchReadBacks();
   const double field = FieldBenchMedian(FieldBenchTime([] { g_pPeople->RenderSmallMap(1); }));
+  const double fieldReadBacks = double(FieldBenchReadBacks() - nReadBacksBefore) / (kFieldBenchFrames + 10);
   const double map = FieldBenchMedian(FieldBenchTime([] { g_pMapData->DrawMapBase(0, 0); }));
   // The cover copies alone: the groups as the field builds them, each non-empty layer copied.
   g_pPeople->BuildDrawGroups();
@@ -129,6 +140,7 @@ int main() {
   std::printf("draw groups: %d %d %d %d %d\n", nGroups[0], nGroups[1], nGroups[2], nGroups[3], nGroups[4]);
   std::printf("RenderSmallMap + flip %.3f ms, DrawMapBase + flip %.3f ms: ratio %.2f\n", field, map,
               map > 0 ? field / map : 0.0);
+  std::printf("back-buffer read-backs a field frame: %.1f\n", fieldReadBacks);
   std::printf("cover copies (with a flip) %.3f ms: %.0f%% of the field's frame\n", cover,
               field > 0 ? 100.0 * cover / field : 0.0);
   if (field > kFieldBenchLimitMs) {
