@@ -4,7 +4,8 @@
 // draw group holds some. One side draws RenderSmallMap with its interface and flips; the other
 // draws only the map's base (DrawMapBase) and flips. Each frame ends with glFinish. The process
 // CPU time of a frame (the renderer's threads included) is taken, the median of 200 frames a side;
-// the run fails when the field's median passes 8 ms, and prints the ratio and the cover copies' share.
+// the run fails when the field's median passes 8 ms, and prints the ratio, the cover copies' share
+// and the back-buffer read-backs of a field frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
