@@ -4,7 +4,8 @@
 // draw group holds some. One side draws RenderSmallMap with its interface and flips; the other
 // draws only the map's base (DrawMapBase) and flips. Each frame ends with glFinish. The process
 // CPU time of a frame (the renderer's threads included) is taken, the median of 200 frames a side;
-// the run fails when the field's median passes 8 ms, and prints the ratio and the cover copies' share.
+// the run fails when the field's median passes 8 ms, and prints the ratio, the cover copies' share
+// and the back-buffer read-backs of a field frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "base/core/memory_tracker.h"
+#include "base/device/wq_graphics.h"
 #include "bench/bench_game.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_world.h"
@@ -88,6 +90,14 @@ void FieldBenchAddPeople() {
   for (int i = 0; i < 6; ++i, ++n) FieldBenchAddPerson(n, 250 + 80 * i, 450);
 }
 
+// Back-buffer rectangles read back from GL so far (each waits for the renderer to finish).
+unsigned long FieldBenchReadBacks() {
+  D3D9GlCounters counters;
+  CWQGraphics* pGraphics = GetWQGraphics();
+  if (!pGraphics || !D3D9GetGlCounters(pGraphics->GetDevice(), &counters)) return 0;
+  return counters.TargetReadBacks;
+}
+
 double FieldBenchMedian(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -117,7 +127,9 @@ int main() {
   FieldBenchAddPeople();
   g_pMapData->SetViewOrigin(200, 150);
   g_GameState.GameMode = 2;
+  const unsigned long nReadBacksBefore = FieldBenchReadBacks();
   const double field = FieldBenchMedian(FieldBenchTime([] { g_pPeople->RenderSmallMap(1); }));
+  const double fieldReadBacks = double(FieldBenchReadBacks() - nReadBacksBefore) / (kFieldBenchFrames + 10);
   const double map = FieldBenchMedian(FieldBenchTime([] { g_pMapData->DrawMapBase(0, 0); }));
   // The cover copies alone: the groups as the field builds them, each non-empty layer copied.
   g_pPeople->BuildDrawGroups();
@@ -129,6 +141,7 @@ int main() {
   std::printf("draw groups: %d %d %d %d %d\n", nGroups[0], nGroups[1], nGroups[2], nGroups[3], nGroups[4]);
   std::printf("RenderSmallMap + flip %.3f ms, DrawMapBase + flip %.3f ms: ratio %.2f\n", field, map,
               map > 0 ? field / map : 0.0);
+  std::printf("back-buffer read-backs a field frame: %.1f\n", fieldReadBacks);
   std::printf("cover copies (with a flip) %.3f ms: %.0f%% of the field's frame\n", cover,
               field > 0 ? 100.0 * cover / field : 0.0);
   if (field > kFieldBenchLimitMs) {

@@ -323,6 +323,7 @@ struct D3D9GlCounters {
   unsigned long ProjectionSends = 0;     // viewport, depth range and projection
   unsigned long ModelviewSends = 0;
   unsigned long ArraySends = 0;  // vertex array set-ups
+  unsigned long TargetReadBacks = 0;  // render-target rectangles read back from GL for a lock
 };
 // False (and zeros) for a device that is not the stand-in's.
 bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters);

@@ -628,6 +628,7 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDi
   if (src->Kind() == GlSurfaceKind::RenderTarget && dst->Kind() == GlSurfaceKind::RenderTarget) {
     // Both on the GPU: a framebuffer blit (rows are stored top first in both).
     TakeContext();
+    NoteTargetWrite();
     GLuint fbos[2];
     glGenFramebuffers(2, fbos);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
@@ -759,6 +760,21 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
     for (DWORD i = 0; i < Count; ++i) clearRect({pRects[i].x1, pRects[i].y1, pRects[i].x2, pRects[i].y2});
   } else {
     clearRect(vr);
+  }
+  if (Flags & D3DCLEAR_TARGET) {
+    NoteTargetWrite();
+    // A clear of the whole target is known without reading it back (a frame's first lock
+    // often follows one).
+    GlSurface* rt = AsSurface(m_pRenderTarget);
+    const RECT whole = {0, 0, rt ? static_cast<LONG>(rt->Desc().Width) : 0, rt ? static_cast<LONG>(rt->Desc().Height) : 0};
+    RECT only{};
+    if (!Count || !pRects) {
+      only = vr;
+    } else if (Count == 1) {
+      const RECT first = {pRects[0].x1, pRects[0].y1, pRects[0].x2, pRects[0].y2};
+      IntersectRect(&only, &first, &vr);
+    }
+    if (rt && EqualRect(&only, &whole)) rt->ClearShadow(Color);
   }
   m_bAppliedValid = false;
   return D3D_OK;

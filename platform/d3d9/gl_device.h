@@ -205,6 +205,11 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   const GlProgramBinding* Program() const { return m_pProgram; }
   const D3DCAPS9& Caps() const { return m_Caps; }
   D3D9GlCounters& Counters() { return m_Counters; }
+  // Counts what may have changed a render target's pixels in GL (draws, colour clears, blits,
+  // uploads other than a lock's own): a surface's CPU copy taken at one count is still GL's
+  // picture while the count stays.
+  void NoteTargetWrite() { ++m_nTargetWrites; }
+  unsigned long TargetWrites() const { return m_nTargetWrites; }
   // Room for at least that many pixels, for converting a rectangle on its way to or from GL:
   // kept from call to call (neither cleared nor freed), so that a frame's locks allocate
   // nothing. Its contents last until the next call.
@@ -284,6 +289,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   int m_nDefaultPoolLive = 0;
   int m_nStateBlocksLive = 0;
 
+  unsigned long m_nTargetWrites = 0;
   GlSurface* m_pBackBuffer = nullptr;
   GlSurface* m_pAutoDepth = nullptr;
   IDirect3DSurface9* m_pRenderTarget = nullptr;  // internal references

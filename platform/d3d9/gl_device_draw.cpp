@@ -994,6 +994,7 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
                                     bool index32, INT baseVertex) {
   TakeContext();
   BindDrawFbo();
+  NoteTargetWrite();
   ApplyStates(L);
   UINT count = VertexCount(type, primCount);
   if (count == 0) return;

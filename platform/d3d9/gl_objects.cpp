@@ -278,6 +278,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
   UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   if (w == 0 || h == 0) return;
   if (m_eKind == GlSurfaceKind::RenderTarget) {
+    m_pDevice->NoteTargetWrite();
     // Store as the surface's format would hold it (a 16-bit target loses the low bits); pixels
     // decoded from that format already are.
     if (decodedFrom != m_Desc.Format) {
@@ -346,6 +347,49 @@ void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
   DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
   ReadTargetRect(rc, argb);
   EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  ++m_pDevice->Counters().TargetReadBacks;
+}
+
+namespace {
+bool ShadowRectInside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+long long ShadowRectArea(const RECT& r) {
+  return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+}  // namespace
+
+// Mipmap generation writes the lower levels behind the count's back: only top levels shadow.
+bool GlSurface::ShadowHolds(const RECT& rc) const {
+  return m_eKind == GlSurfaceKind::RenderTarget && m_nLevel == 0 && m_nShadowWrites == m_pDevice->TargetWrites() &&
+         ShadowRectArea(m_ShadowRect) > 0 && ShadowRectInside(rc, m_ShadowRect);
+}
+
+void GlSurface::KeepShadow(const RECT& rc) {
+  if (m_eKind != GlSurfaceKind::RenderTarget || m_nLevel != 0 || FormatIsCompressed(m_Desc.Format)) return;
+  const unsigned long now = m_pDevice->TargetWrites();
+  // One rectangle is kept: the new one when the old is stale or smaller.
+  if (m_nShadowWrites != now || ShadowRectArea(m_ShadowRect) <= 0 ||
+      (!ShadowRectInside(rc, m_ShadowRect) && ShadowRectArea(rc) >= ShadowRectArea(m_ShadowRect))) {
+    m_ShadowRect = rc;
+    m_nShadowWrites = now;
+  }
+}
+
+void GlSurface::ClearShadow(D3DCOLOR colour) {
+  if (m_eKind != GlSurfaceKind::RenderTarget || m_nLevel != 0 || FormatIsCompressed(m_Desc.Format) || m_bLocked)
+    return;
+  // What ReadTargetRect gives for the cleared pixels, encoded as ReadBackToMemory encodes it.
+  const UINT w = m_Desc.Width, h = m_Desc.Height;
+  DWORD* row = m_pDevice->ConversionBuffer(w);
+  std::fill(row, row + w, FormatHasAlpha(m_Desc.Format) ? colour : colour | 0xff000000u);
+  BYTE* mem = Memory();
+  EncodeImage(m_Desc.Format, row, w, 1, mem, m_nPitch);
+  const size_t rowBytes = static_cast<size_t>(FormatPitch(m_Desc.Format, w));
+  for (UINT y = 1; y < h; ++y) std::memcpy(mem + static_cast<size_t>(y) * m_nPitch, mem, rowBytes);
+  m_ShadowRect = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
+  m_nShadowWrites = m_pDevice->TargetWrites();
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
@@ -365,8 +409,13 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
   else
     offset = static_cast<size_t>(rc.top) * m_nPitch + rc.left * (FormatBitsPerPixel(f) / 8);
   // A render target's pixels live in GL: only the locked rectangle is read back, and nothing
-  // when the lock discards (the caller rewrites all of it).
-  if (m_eKind == GlSurfaceKind::RenderTarget && !(Flags & D3DLOCK_DISCARD)) ReadBackToMemory(rc, mem + offset);
+  // when the lock discards (the caller rewrites all of it) or the CPU copy holds GL's pixels
+  // there already (nothing drew since they were read, written or cleared).
+  m_bLockSynced = false;
+  if (m_eKind == GlSurfaceKind::RenderTarget && !(Flags & D3DLOCK_DISCARD)) {
+    if (!ShadowHolds(rc)) ReadBackToMemory(rc, mem + offset);
+    m_bLockSynced = true;
+  }
   pLockedRect->pBits = mem + offset;
   pLockedRect->Pitch = static_cast<INT>(m_nPitch);
   m_bLocked = true;
@@ -378,29 +427,41 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
 HRESULT GlSurface::UnlockRect() {
   if (!m_bLocked) return D3DERR_INVALIDCALL;
   m_bLocked = false;
-  if (m_nLockFlags & D3DLOCK_READONLY) return D3D_OK;
+  if (m_nLockFlags & D3DLOCK_READONLY) {
+    if (m_bLockSynced) KeepShadow(m_LockRect);
+    return D3D_OK;
+  }
   if (m_eKind == GlSurfaceKind::RenderTarget) {
     TexBindScope bind(m_nTarget, m_nTexture);
-    SendRect(m_LockRect);
+    if (const DWORD* sent = SendRect(m_LockRect)) {
+      // GL took decoded pixels (unused bits read as alpha 255): the copy takes them back as a
+      // read-back would give them, so that it stays GL's picture.
+      const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+      EncodeImage(m_Desc.Format, sent, m_LockRect.right - m_LockRect.left, m_LockRect.bottom - m_LockRect.top,
+                  Memory() + static_cast<size_t>(m_LockRect.top) * m_nPitch + static_cast<size_t>(m_LockRect.left) * bpp,
+                  m_nPitch);
+    }
+    KeepShadow(m_LockRect);  // GL now holds what the CPU copy holds there
   } else if (m_eKind == GlSurfaceKind::TextureLevel) {
     UploadRect(m_LockRect);
   }
   return D3D_OK;
 }
 
-void GlSurface::SendRect(const RECT& rc) {
+const DWORD* GlSurface::SendRect(const RECT& rc) {
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   const D3DFORMAT f = m_Desc.Format;
   const UINT bpp = FormatBitsPerPixel(f) / 8;
   const BYTE* first = Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
   GLenum format, type;
+  DWORD* argb = nullptr;
   if (NativeUpload(f, &format, &type)) {
     // Straight from the copy: no conversion, nothing allocated.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_nPitch / bpp));
     glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, format, type, first);
   } else {
-    DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+    argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
     DecodeImage(f, first, m_nPitch, w, h, argb);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -408,6 +469,7 @@ void GlSurface::SendRect(const RECT& rc) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  return argb;
 }
 
 HRESULT GlSurface::GetDC(HDC* phdc) {

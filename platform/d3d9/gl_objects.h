@@ -135,16 +135,25 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // Uploads the CPU copy (TextureLevel) of a rectangle to GL.
   void UploadRect(const RECT& rc);
   // Sends a rectangle of the CPU copy into the bound GL texture level: as it is where GL takes
-  // the format natively, else decoded through the device's conversion buffer.
-  void SendRect(const RECT& rc);
+  // the format natively (returns null), else decoded through the device's conversion buffer
+  // (returns the decoded rows, valid until the buffer's next use).
+  const DWORD* SendRect(const RECT& rc);
   BYTE* Memory();  // the CPU copy, allocated on first use
   UINT Pitch() const { return m_nPitch; }
+  // A colour clear of the whole render target: the CPU copy takes the colour as a read-back
+  // would give it, so the next lock needs none.
+  void ClearShadow(D3DCOLOR colour);
 
  private:
   // Reads a rectangle of a render target as A8R8G8B8 rows of its width.
   void ReadTargetRect(const RECT& rc, DWORD* out);
   // Copies a rectangle of a render target into the CPU copy, at bits (its first pixel there).
   void ReadBackToMemory(const RECT& rc, BYTE* bits);
+  // A render target's CPU copy as a shadow of GL: within m_ShadowRect it holds GL's pixels for
+  // as long as the device's target-write count stays at m_nShadowWrites. A lock inside it reads
+  // nothing back; a draw, clear or blit in between makes the next lock read back again.
+  bool ShadowHolds(const RECT& rc) const;
+  void KeepShadow(const RECT& rc);
   GlDevice* m_pDevice;
   GlSurfaceKind m_eKind;
   D3DSURFACE_DESC m_Desc{};
@@ -154,6 +163,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   bool m_bLocked = false;
   RECT m_LockRect{};
   DWORD m_nLockFlags = 0;
+  bool m_bLockSynced = false;  // the locked rectangle held GL's pixels when locked
+  RECT m_ShadowRect{};
+  unsigned long m_nShadowWrites = 0;
   HDC m_hDC = nullptr;
 };
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/device/wq_graphics.h"
 #include "base/gfx/screen_layer.h"
 #include "platform/d3d9/d3d9_adapter_script.h"
+#include "game/core/frame_end.h"
 #include "game/core/game_state.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/role_group.h"
@@ -401,6 +403,42 @@ TEST_P(FieldDrawTest, ThreeDPeopleDrawOnlyInsideTheirClearBoxes) {
     }
   EXPECT_GT(nSame, 200);
   EXPECT_LT(nCut, nSame / 20) << "only edge pixels blended over the other figure may differ";
+}
+
+// The screen is read back for a lock only after a 3D draw: 2D pictures cost a field frame no
+// read-back of their own (their locks find the CPU copy current), a 3D figure drawn before them
+// does, and a 3D figure drawn after them does not add any to theirs.
+TEST_P(FieldDrawTest, OnlyThreeDDrawsMakeTheFieldReadTheScreenBack) {
+  g_pMapData->SetViewOrigin(256, 100);
+  if (ManClass* pLead = People().GetLeadRole()) pLead->SetPosition(20, 20);  // off the view
+  auto readBacks = [] {
+    D3D9GlCounters c;
+    EXPECT_TRUE(D3D9GetGlCounters(GetWQGraphics()->GetDevice(), &c));
+    return c.TargetReadBacks;
+  };
+  // The second of two frames, so that it follows a frame like itself.
+  auto frame = [&] {
+    People().RenderSmallMap(1);
+    FlipScreen();
+    const unsigned long n = readBacks();
+    People().RenderSmallMap(1);
+    FlipScreen();
+    return readBacks() - n;
+  };
+  const unsigned long nBare = frame();
+  EXPECT_LE(nBare, 1u) << "only the frame's first lock may read back";
+  for (int i = 0; i < 3; ++i) {
+    const int nId = People().AddExtraMan(kPeopleTownsman, 400 + 60 * i, 420, 0, 0x80);
+    ASSERT_GT(nId, 0);
+    People().GetExtraMan(nId)->SetDefaultImage(kPeopleLantern);
+  }
+  EXPECT_EQ(frame(), nBare) << "three 2D pictures";
+  // Behind them (drawn after): only the cover copy after the figure may read back.
+  ASSERT_GT(People().AddExtraMan(kPeopleTownsman, 520, 470, 0, 0x80), 0);
+  EXPECT_LE(frame(), nBare + 1) << "a 3D figure after the pictures";
+  // In front of them (drawn before): each picture's lock must see the figure.
+  ASSERT_GT(People().AddExtraMan(kPeopleTownsman, 460, 380, 0, 0x80), 0);
+  EXPECT_GE(frame(), nBare + 3) << "a 3D figure before the pictures";
 }
 
 // A name tag near the top is drawn at the top and cleared after the drawing; the flash step

@@ -1,0 +1,202 @@
+// Locks of a render target: a lock sees every draw, clear and copy before it, whether its
+// pixels come back from GL or from the CPU copy the surface keeps; and the copy saves a
+// read-back only where nothing can have changed GL's pixels since.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/pixel_format.h"
+#include "tests/platform/d3d9/d3d9_test_support.h"
+
+namespace {
+
+constexpr UINT kTargetLockSize = 64;
+
+struct TargetLockVertex {
+  float x, y, z, rhw;
+  D3DCOLOR colour;
+};
+
+// A solid screen-space rectangle through the fixed-function pipeline.
+void TargetLockDrawBox(IDirect3DDevice9* d, float x0, float y0, float x1, float y1, D3DCOLOR colour) {
+  const TargetLockVertex v[4] = {{x0 - 0.5f, y0 - 0.5f, 0.5f, 1.f, colour},
+                                 {x1 - 0.5f, y0 - 0.5f, 0.5f, 1.f, colour},
+                                 {x0 - 0.5f, y1 - 0.5f, 0.5f, 1.f, colour},
+                                 {x1 - 0.5f, y1 - 0.5f, 0.5f, 1.f, colour}};
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+  d->BeginScene();
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TargetLockVertex)), D3D_OK);
+  d->EndScene();
+}
+
+// Writes a pattern of the given seed into a rectangle of the back buffer through a lock.
+void TargetLockWrite(IDirect3DSurface9* back, RECT rc, DWORD flags, int seed) {
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(back->LockRect(&lr, &rc, flags), D3D_OK);
+  D3DSURFACE_DESC desc;
+  back->GetDesc(&desc);
+  const UINT bpp = FormatBitsPerPixel(desc.Format) / 8;
+  for (LONG y = 0; y < rc.bottom - rc.top; ++y) {
+    BYTE* row = static_cast<BYTE*>(lr.pBits) + static_cast<size_t>(y) * lr.Pitch;
+    for (UINT i = 0; i < (rc.right - rc.left) * bpp; ++i) row[i] = static_cast<BYTE>(seed * 31 + y * 7 + i * 13);
+  }
+  ASSERT_EQ(back->UnlockRect(), D3D_OK);
+}
+
+unsigned long TargetLockReadBacks(IDirect3DDevice9* d) {
+  D3D9GlCounters c;
+  D3D9GetGlCounters(d, &c);
+  return c.TargetReadBacks;
+}
+
+struct TargetLockCase {
+  const char* name;
+  std::function<void(IDirect3DDevice9*, IDirect3DSurface9*)> before;  // what runs before the checked lock
+  RECT lock;
+  bool readsBack;  // whether the checked lock reads GL
+};
+
+const RECT kTargetLockWhole = {0, 0, kTargetLockSize, kTargetLockSize};
+const RECT kTargetLockPart = {8, 8, 24, 20};
+
+const TargetLockCase kTargetLockCases[] = {
+    {"whole clear, whole lock", [](IDirect3DDevice9* d, IDirect3DSurface9*) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff3080c0, 1.f, 0);
+     }, kTargetLockWhole, false},
+    {"whole clear given as a rectangle, part lock", [](IDirect3DDevice9* d, IDirect3DSurface9*) {
+       const D3DRECT all = {-4, -4, 100, 100};  // cut to the viewport
+       d->Clear(1, &all, D3DCLEAR_TARGET, 0xff10ff20, 1.f, 0);
+     }, kTargetLockPart, false},
+    {"draw after a whole clear", [](IDirect3DDevice9* d, IDirect3DSurface9*) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+       TargetLockDrawBox(d, 10, 10, 20, 16, 0xff00ff00);
+     }, kTargetLockPart, true},
+    {"part clear", [](IDirect3DDevice9* d, IDirect3DSurface9*) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+       const D3DRECT box = {4, 4, 12, 12};
+       d->Clear(1, &box, D3DCLEAR_TARGET, 0xffff0000, 1.f, 0);
+     }, kTargetLockPart, true},
+    {"clear cut by a smaller viewport", [](IDirect3DDevice9* d, IDirect3DSurface9*) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+       const D3DVIEWPORT9 vp = {0, 0, 16, 16, 0.f, 1.f};
+       d->SetViewport(&vp);
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff0000ff, 1.f, 0);
+     }, kTargetLockWhole, true},
+    {"depth-only clear keeps the colour", [](IDirect3DDevice9* d, IDirect3DSurface9*) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff808080, 1.f, 0);
+       const D3DRECT box = {0, 0, 32, 32};
+       d->Clear(1, &box, D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+     }, kTargetLockPart, false},
+    {"lock again after a write", [](IDirect3DDevice9*, IDirect3DSurface9* back) {
+       TargetLockWrite(back, kTargetLockPart, 0, 1);
+     }, {10, 9, 20, 15}, false},
+    {"lock again after a discarding write", [](IDirect3DDevice9*, IDirect3DSurface9* back) {
+       TargetLockWrite(back, kTargetLockPart, D3DLOCK_DISCARD, 2);
+     }, kTargetLockPart, false},
+    {"lock outside the written rectangle", [](IDirect3DDevice9*, IDirect3DSurface9* back) {
+       TargetLockWrite(back, kTargetLockPart, 0, 3);
+     }, {30, 30, 40, 40}, true},
+    {"draw over a written rectangle", [](IDirect3DDevice9* d, IDirect3DSurface9* back) {
+       TargetLockWrite(back, kTargetLockPart, 0, 4);
+       TargetLockDrawBox(d, 12, 12, 30, 30, 0xffffff00);
+     }, kTargetLockPart, true},
+    {"draw while the surface is locked", [](IDirect3DDevice9* d, IDirect3DSurface9* back) {
+       D3DLOCKED_RECT lr;
+       RECT rc = kTargetLockPart;
+       back->LockRect(&lr, &rc, 0);
+       TargetLockDrawBox(d, 0, 0, 64, 64, 0xff00ffff);
+       back->UnlockRect();  // the lock's pixels go back over the draw
+     }, kTargetLockWhole, true},
+    {"read-only lock, then the same again", [](IDirect3DDevice9* d, IDirect3DSurface9* back) {
+       TargetLockDrawBox(d, 0, 0, 40, 40, 0xffff00ff);
+       D3DLOCKED_RECT lr;
+       RECT rc = kTargetLockPart;
+       back->LockRect(&lr, &rc, D3DLOCK_READONLY);
+       back->UnlockRect();
+     }, kTargetLockPart, false},
+    {"colour fill after a whole clear", [](IDirect3DDevice9* d, IDirect3DSurface9* back) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+       const RECT box = {0, 0, 16, 16};
+       d->ColorFill(back, &box, 0xff20c040);
+     }, kTargetLockPart, true},
+    {"copy from another target after a whole clear", [](IDirect3DDevice9* d, IDirect3DSurface9* back) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+       ComPtr<IDirect3DSurface9> other;
+       ASSERT_EQ(d->CreateRenderTarget(kTargetLockSize, kTargetLockSize, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0,
+                                       TRUE, &other, nullptr),
+                 D3D_OK);
+       d->ColorFill(other.get(), nullptr, 0xffc0a020);
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+       d->StretchRect(other.get(), nullptr, back, nullptr, D3DTEXF_POINT);
+     }, kTargetLockPart, true},
+};
+
+// Every case on a fresh device, for a 16-bit and a 32-bit back buffer: the locked bytes are GL's
+// picture (read before the lock, as the format holds it), and the lock reads back only when
+// expected.
+TEST(D3D9TargetLock, LockSeesEveryChangeBeforeItAndReadsBackOnlyWhenItMust) {
+  for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
+    for (const TargetLockCase& c : kTargetLockCases) {
+      SCOPED_TRACE(std::string(c.name) + " format " + std::to_string(format));
+      TestDevice t;
+      ASSERT_TRUE(MakeDevice(t, kTargetLockSize, kTargetLockSize, format, true));
+      IDirect3DDevice9* d = t.device.get();
+      ComPtr<IDirect3DSurface9> back;
+      d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+      // Something of its own in the CPU copy first, so that a stale copy shows.
+      TargetLockWrite(back.get(), kTargetLockWhole, 0, 9);
+      TargetLockDrawBox(d, 0, 0, 64, 64, 0xff102030);
+      c.before(d, back.get());
+      if (HasFatalFailure()) return;
+      const std::vector<DWORD> gl = ReadPixels(d);
+      const UINT w = c.lock.right - c.lock.left, h = c.lock.bottom - c.lock.top;
+      const UINT rowBytes = w * (FormatBitsPerPixel(format) / 8);
+      std::vector<BYTE> expected(static_cast<size_t>(rowBytes) * h);
+      for (UINT y = 0; y < h; ++y)
+        EncodeImage(format, &gl[(c.lock.top + y) * kTargetLockSize + c.lock.left], w, 1, &expected[y * rowBytes], 0);
+      const unsigned long readBacks = TargetLockReadBacks(d);
+      D3DLOCKED_RECT lr;
+      RECT rc = c.lock;
+      ASSERT_EQ(back->LockRect(&lr, &rc, D3DLOCK_READONLY), D3D_OK);
+      EXPECT_EQ(TargetLockReadBacks(d) - readBacks, c.readsBack ? 1u : 0u);
+      size_t off = 0;
+      for (UINT y = 0; y < h; ++y)
+        off += std::memcmp(static_cast<const BYTE*>(lr.pBits) + static_cast<size_t>(y) * lr.Pitch, &expected[y * rowBytes],
+                           rowBytes) != 0;
+      EXPECT_EQ(off, 0u) << "rows unlike GL's";
+      back->UnlockRect();
+    }
+  }
+}
+
+// A frame of 2D work between draws: after one read-back, locks and writes of the same
+// rectangle cost none until the next draw, and that draw's pixels show in the lock after it.
+TEST(D3D9TargetLock, ReadBacksFollowTheDrawsNotTheLocks) {
+  TestDevice t;
+  ASSERT_TRUE(MakeDevice(t, kTargetLockSize, kTargetLockSize, D3DFMT_R5G6B5, false));
+  IDirect3DDevice9* d = t.device.get();
+  ComPtr<IDirect3DSurface9> back;
+  d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  const unsigned long start = TargetLockReadBacks(d);
+  for (int frame = 0; frame < 3; ++frame) {
+    TargetLockDrawBox(d, 0, 0, 64, 64, frame == 1 ? 0xffffffff : 0xff000000);
+    for (int i = 0; i < 4; ++i) TargetLockWrite(back.get(), kTargetLockWhole, 0, frame * 4 + i);
+  }
+  EXPECT_EQ(TargetLockReadBacks(d) - start, 3u);
+  // The last draw filled black: a fresh draw of white must show through the next lock.
+  TargetLockDrawBox(d, 0, 0, 64, 64, 0xffffffff);
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(back->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(*static_cast<const WORD*>(lr.pBits), 0xffff);
+  back->UnlockRect();
+}
+
+}  // namespace
