@@ -1,10 +1,10 @@
 // The battle HUD in the running game: a test battle on the sample data set, headless, until the
-// first role is ready, with the enemy team's reinforcement box on. The role panels and the
-// reinforcement box are cut out of the frame, stacked, and compared with one reference picture
-// (tolerance 2); the hot-key bar must be drawn (its scene exists). Its file pictures still show
-// upside down (engine sprites), so it is left out of the reference until that is mended. The formation map stands right of the screen with the sample
-// panel table (its panel 0 is 800 x 600), so it is checked by the unit tests alone. WQ7_SAVE_FRAMES_DIR=<folder> saves the frame;
-// WQ7_UPDATE_REFERENCES=1 rewrites the reference (look at it before checking it in).
+// first role is ready, with the enemy team's reinforcement box on. The role panels, the
+// reinforcement box and the hot-key bar are cut out of the frame, stacked, and compared with one
+// reference picture (tolerance 2). The formation map stands right of the screen with the sample
+// panel table (its panel 0 is 800 x 600), so it is checked by the unit tests alone.
+// WQ7_SAVE_FRAMES_DIR=<folder> saves the frame; WQ7_UPDATE_REFERENCES=1 rewrites the reference
+// (look at it before checking it in).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +81,7 @@ TEST_F(CombatHudFrameTest, PanelsAndBoxMatchTheReference) {
   const CombatHudCrop crops[] = {
       {340, 600, 400, 150},                                     // role panels
       {0, 60, 256, 128},                                        // reinforcement box
+      {170, 700, 300, 68},                                      // hot-key bar
   };
   // The crops stacked, 400 pixels wide, black where a crop is narrower or off the frame.
   constexpr UINT kStackW = 400;
