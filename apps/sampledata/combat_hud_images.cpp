@@ -52,6 +52,12 @@ void WriteCombatHudImages(SampleDataSet& set) {
     if (y >= 106 && y < 124 && x >= 39 && x < 56) return 0xFF30C040u;
     return kHudClear;
   }));
+  // The torch effect (the target marks and the battle's default effect) names its texture alone,
+  // so it is found through the world's texture path of the moment it loads: the battle's marks
+  // load while the path is the HUD's "UI\Combat\", the field's and the battle's other effects
+  // while it is the top folder or a folder just under it ("Char\").
+  set.WriteFile("UI\\Combat\\torch_flame.tga", SampleTorchFlameTga());
+  set.WriteFile("torch_flame.tga", SampleTorchFlameTga());
   set.WriteFile("UI\\Combat\\CountdownBase.tga", HudBox(128, 32, 0xC0102040u));
   set.WriteFile("UI\\Combat\\PromptBase.tga", HudBox(256, 64, 0xA0401010u));
   set.WriteFile("UI\\Combat\\TipBase.tga", HudBox(256, 128, 0xB0182838u));

@@ -358,12 +358,7 @@ void WriteKestrelRcFiles(SampleDataSet& set) {
                 BflFile("KestrelFxList", {"Effect\\Torch.cfx", "Data\\Fx\\fx_Billboard.cfx"}));
   set.WriteFile("Bin\\MapFx.BFL", BflFile("WQ7MapFx", {"Effect\\Torch.cfx"}));
   set.WriteFile("Effect\\Torch.cfx", kTorchEffect);
-  set.WriteFile("Effect\\torch_flame.tga", TgaImage(32, 32, [](int x, int y) {
-    const float dx = (static_cast<float>(x) - 15.5f) / 16, dy = (static_cast<float>(y) - 15.5f) / 16;
-    const float d = std::fmin(1.0f, std::sqrt(dx * dx + dy * dy));
-    const auto level = [&](float peak) { return static_cast<uint32_t>(peak * (1 - d)) & 0xFF; };
-    return 0xFF000000u | level(255) << 16 | level(150) << 8 | level(40);
-  }));
+  set.WriteFile("Effect\\torch_flame.tga", SampleTorchFlameTga());
   set.WriteFile("Char\\Figure.BWC", FieldFigure());
   set.WriteFile("Char\\Fighter.BWC", CombatFighterFigure());
   set.WriteFile("Data\\weapon\\weapon\\AR01_1.BW3", CombatWeaponBlade("blade_r", 0.9f, 0.9f, 0.3f));
@@ -372,3 +367,12 @@ void WriteKestrelRcFiles(SampleDataSet& set) {
 }
 
 std::string SampleFieldFigureBytes() { return FieldFigure(); }
+
+std::string SampleTorchFlameTga() {
+  return TgaImage(32, 32, [](int x, int y) {
+    const float dx = (static_cast<float>(x) - 15.5f) / 16, dy = (static_cast<float>(y) - 15.5f) / 16;
+    const float d = std::fmin(1.0f, std::sqrt(dx * dx + dy * dy));
+    const auto level = [&](float peak) { return static_cast<uint32_t>(peak * (1 - d)) & 0xFF; };
+    return 0xFF000000u | level(255) << 16 | level(150) << 8 | level(40);
+  });
+}

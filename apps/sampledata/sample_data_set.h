@@ -186,6 +186,8 @@ void WriteWorkshopFiles(SampleDataSet& set);
 const char* SampleWorkshopMessage(int n);
 // The field's person figure (kestrel_rc_files.cpp), also the workshop keeper's character.
 std::string SampleFieldFigureBytes();
+// The torch effect's flame picture (32 x 32 TGA).
+std::string SampleTorchFlameTga();
 
 // The file name the design tables give the system configuration file.
 constexpr std::string_view kSampleSystemConfigName = "Cfg_ZV\\System.cfg";

@@ -69,8 +69,11 @@ int KsSprite::BeginImage(const int* anchor, int w, int h, const float* color, fl
 void KsSprite::AddQuad(int material, const float corners[4][2], const float uv[4][2], const float* color,
                        bool fanOrder) {
   float vertices[4 * 8];
+  // The coordinates are given with v rising up the picture; the device's v rises down it (the
+  // first row of a file picture, the last of a bottom-first pixel block), so v is turned over
+  // here. Texture rectangles set later (KsSpriteExHandle::SetTextureRect) are the device's own.
   for (int i = 0; i < 4; ++i) {
-    const float v[8] = {corners[i][0], corners[i][1], 0, color[0], color[1], color[2], uv[i][0], uv[i][1]};
+    const float v[8] = {corners[i][0], corners[i][1], 0, color[0], color[1], color[2], uv[i][0], 1 - uv[i][1]};
     std::memcpy(vertices + i * 8, v, sizeof v);
   }
   static constexpr WORD kImage[6] = {3, 0, 1, 3, 1, 2};

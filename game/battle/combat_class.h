@@ -145,6 +145,9 @@ class CombatClass {
   int HasCombatMessage() const { return m_nMessageCount != 0; }
   int GetMessageCount() const { return m_nMessageCount; }
   const CombatMessage* GetCombatMessage(int i) const { return i >= 0 && i < kCombatMessageCount ? &m_Message[i] : nullptr; }
+  // The prompt banners age and retire the messages.
+  CombatMessage* GetCombatMessage(int i) { return i >= 0 && i < kCombatMessageCount ? &m_Message[i] : nullptr; }
+  void SetMessageCount(int n) { m_nMessageCount = n; }
   int GetKey() const { return m_nKey; }
   // The run-long values of the frame (the previous camera, the key-17 count); for tests.
   static void ResetRunState();

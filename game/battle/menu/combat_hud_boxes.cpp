@@ -86,6 +86,29 @@ void CCombatMenu::ShowCountdown() {
     g_pMainText->ShowStyledText(w / 2, 14, CombatHudStyle(5, 1, 4), "%d%d:%d%d", m / 10, m % 10, s / 10, s % 10);
 }
 
+void CCombatMenu::ShowPrompts() {
+  CombatClass* pCombat = g_pCombat;
+  if (!pCombat || pCombat->GetMessageCount() == 0) return;
+  const int nStep = m_pCombatInfo ? m_pCombatInfo->nTicksThisFrame : 0;
+  const int w = GetScreenWidth();
+  const int nCount = pCombat->GetMessageCount() < kCombatMessageCount ? pCombat->GetMessageCount() : kCombatMessageCount;
+  for (int i = 0; i < nCount; ++i) {
+    CombatMessage* m = pCombat->GetCombatMessage(i);
+    if (!m->bShow) continue;
+    m->nShowTime += nStep;
+    if (m->nShowTime >= 100) {
+      m->bShow = 0;
+      continue;
+    }
+    CombatHudPicture("Combat\\PromptBase", 0, 0, w, 64, 1.0f);
+    m->szText[sizeof m->szText - 1] = '\0';
+    if (g_pMainText) g_pMainText->ShowStyledText(w / 2, 5, CombatHudStyle(5, 0, 4), "%s", m->szText);
+  }
+  for (int i = 0; i < kCombatMessageCount; ++i)
+    if (pCombat->GetCombatMessage(i)->bShow) return;
+  pCombat->SetMessageCount(0);
+}
+
 void CCombatMenu::ShowTipBox(int x, int y) {
   CombatTipBoxState& s = g_CombatTipBox;
   // The battle's tip: message number and time left are its words 16 and 17.

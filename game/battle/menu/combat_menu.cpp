@@ -427,7 +427,7 @@ void CCombatMenu::Render() {
   if (m_pCombatInfo && m_pCombatInfo->nState == kCombatStateFight &&
       (m_pCombatInfo->nMenuStep == kPageCommandBegin || m_pCombatInfo->nMenuStep == kPageCommand))
     RenderHotKeyBar();
-  // The status panels, combo display, hot-key bar, yells and markers draw here once built.
+  ShowPrompts();
 }
 
 void CCombatMenu::SetFocusByMouse(const char* pszName, UINT nType) {

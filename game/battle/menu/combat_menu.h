@@ -322,6 +322,9 @@ class CCombatMenu {
   void ShowTipBox(int x, int y);
   void ShowComboCount(int x, int y);
   void ShowCountdown();
+  // The battle's prompt banners: each active message ages by the frame's ticks and is drawn until
+  // its age reaches 100; the count falls to 0 once none is active.
+  void ShowPrompts();
   void ShakeRolePanel(int nPanel, int nMode, int nLength, int nKind, int x, int y);
   void EnableRolePanel(int nPanel, int bEnable);
   // Dialog pixels of formation slot 1..9 (side 0 players) or 1..15 (side 1 enemies); false else.

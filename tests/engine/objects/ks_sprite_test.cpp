@@ -71,7 +71,8 @@ TEST_F(SpriteTest, AnchorCentresTheImageOnThePosition) {
   sprite->SetImage(anchor, 300, 200, nullptr, nullptr, 0, 0, 0, 0, 0, 1);
   EXPECT_EQ(Corners(sprite), (std::vector<float>{-150, -100, 150, -100, 150, 100, -150, 100}));
   const KsMeshData* mesh = sprite->GetGeometryHead()->Mesh();
-  const float kUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  // Bottom corners take the device's v 1 (the picture's bottom row), top corners v 0.
+  const float kUV[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   for (int v = 0; v < 4; ++v) {
     EXPECT_EQ(mesh->DrawnVertices[v * 8 + 6], kUV[v][0]);
     EXPECT_EQ(mesh->DrawnVertices[v * 8 + 7], kUV[v][1]);

@@ -160,3 +160,53 @@ TEST_F(SpriteRenderTest, SphereParticlesAppearAroundTheirCentreAndMoveOutward) {
 
 }  // namespace
 }  // namespace wq7::test
+
+namespace wq7::test {
+namespace {
+
+// A picture whose top half is red and bottom half blue, first row at the top.
+std::vector<DWORD> SpriteUprightPixels(int width, int height) {
+  std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          y < height / 2 ? kSpriteRed : kSpriteBlue;
+  return pixels;
+}
+
+// File pictures (first row at the top) and pixel blocks (first row at the bottom, as the TGA
+// wrapper of memory textures reads them) both stand upright, as one quad and as atlas tiles.
+TEST_F(SpriteRenderTest, PicturesStandUpright) {
+  constexpr int kW = 100, kH = 60;  // cut into several tiles by a 32-pixel atlas
+  WriteFile("Tex/updown.tga", TgaImage(kW, kH, SpriteUprightPixels(kW, kH)));
+  std::vector<DWORD> block = SpriteUprightPixels(kW, kH);
+  for (int y = 0; y < kH / 2; ++y)
+    std::swap_ranges(block.begin() + y * kW, block.begin() + (y + 1) * kW, block.begin() + (kH - 1 - y) * kW);
+  struct Case {
+    bool file;
+    int atlas;
+  };
+  for (const Case c : {Case{true, 1}, Case{true, 0}, Case{false, 1}, Case{false, 0}}) {
+    SCOPED_TRACE(testing::Message() << (c.file ? "file" : "block") << " atlas " << c.atlas);
+    KSSetAtlasOptions(c.atlas, 32, 32);
+    const KsID id = scene->CreateSprite(0);
+    auto* sprite = static_cast<KsSprite*>(KsGetObject(id));
+    if (c.file)
+      sprite->SetImage(nullptr, kW, kH, nullptr, "updown", 0, 0, 0, 0, 0, 0);
+    else
+      sprite->SetLargeImage(nullptr, kW, kH, nullptr, block.data(), kW, kH, D3DFMT_A8R8G8B8, 1, 0, 0, 0, 0, 0);
+    if (c.atlas == 0) EXPECT_GT(sprite->GetGeometryCount(-1), 1);
+    sprite->SetPosition(40, 100, 1);  // rows 80..139 of the frame, top first
+    const std::vector<DWORD> frame = Frame(scene->GetScreenCamera(), "/tmp/r7_sprite_upright.png");
+    for (int x : {45, 90, 135}) {
+      EXPECT_EQ(At(frame, x, 84), kSpriteRed) << x;
+      EXPECT_EQ(At(frame, x, 105), kSpriteRed) << x;
+      EXPECT_EQ(At(frame, x, 114), kSpriteBlue) << x;
+      EXPECT_EQ(At(frame, x, 136), kSpriteBlue) << x;
+    }
+    scene->DeleteSprite(id);
+  }
+}
+
+}  // namespace
+}  // namespace wq7::test

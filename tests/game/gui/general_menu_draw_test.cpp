@@ -276,6 +276,28 @@ TEST_F(GeneralMenuDrawTest, PixelImagesKeyOutTheColourKeyOrUseTheirMask) {
   EXPECT_EQ(At("general_menu_pixels_cached", 48, 48), kGmBackground);
 }
 
+// Pictures stand upright: a file (top row first) and a pixel image (top row first), each red
+// over blue, show red in their upper half.
+TEST_F(GeneralMenuDrawTest, FilePicturesAndPixelImagesStandUpright) {
+  GeneralMenu& menu = Make();
+  LeWriter w;
+  w.U8(0).U8(0).U8(2).Zeros(9).U16(4).U16(4).U8(32).U8(0x28);
+  for (int i = 0; i < 16; ++i) w.U32(i < 8 ? 0xFFFF0000u : 0xFF0000FFu);
+  m_Files.Dir().Write("Pic/updown.tga", w.str());
+  FlushWin32PathCache();
+  std::vector<WORD> pixels(256, 0x001F);
+  for (int i = 0; i < 128; ++i) pixels[static_cast<size_t>(i)] = 0xF800;
+  const RECT file{100, 100, 140, 140}, block{200, 100, 240, 140};
+  menu.ShowImageFile(&file, "Pic\\updown", 255, 1.0f, 1.0f);
+  menu.ShowPixelImage(&block, "UpDown", pixels.data(), nullptr, 16, 16, 255);
+  const std::vector<DWORD> frame = Frame("general_menu_upright");
+  EXPECT_EQ(Pixel(frame, 120, 105), kGmRed);
+  EXPECT_EQ(Pixel(frame, 120, 135), kGmBlue);
+  EXPECT_EQ(Pixel(frame, 205, 105), kGmRed);
+  EXPECT_EQ(Pixel(frame, 205, 115), kGmRed);
+  EXPECT_EQ(Pixel(frame, 205, 130), kGmBlue);
+}
+
 TEST_F(GeneralMenuDrawTest, ASamplePanelShowsAtItsPlace) {
   const std::filesystem::path& sample = wq7::test::SampleDataSet(WQ7_SAMPLEDATA_EXE);
   std::filesystem::create_directories(m_Files.Dir() / "Data");

@@ -1,10 +1,11 @@
 // The battle HUD in the running game: a test battle on the sample data set, headless, until the
-// first role is ready, with the enemy team's reinforcement box on. The role panels and the
-// reinforcement box are cut out of the frame, stacked, and compared with one reference picture
-// (tolerance 2); the hot-key bar must be drawn (its scene exists). Its file pictures still show
-// upside down (engine sprites), so it is left out of the reference until that is mended. The formation map stands right of the screen with the sample
-// panel table (its panel 0 is 800 x 600), so it is checked by the unit tests alone. WQ7_SAVE_FRAMES_DIR=<folder> saves the frame;
-// WQ7_UPDATE_REFERENCES=1 rewrites the reference (look at it before checking it in).
+// first role is ready, with the enemy team's reinforcement box on. The role panels, the
+// reinforcement box and the hot-key bar are cut out of the frame, stacked, and compared with one
+// reference picture (tolerance 2). The formation map stands right of the screen with the sample
+// panel table (its panel 0 is 800 x 600), so it is checked by the unit tests alone.
+// WQ7_SAVE_FRAMES_DIR=<folder> saves the frame; WQ7_UPDATE_REFERENCES=1 rewrites the reference
+// (look at it before checking it in). The acting role's hot-key icons are then checked for
+// half opacity where a key cannot be used.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +13,17 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "engine/core/ks_object_handle.h"
 #include "engine/render/kestrel_dx.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/martial_art_cost.h"
 #include "game/battle/menu/combat_menu.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
+#include "game/data/item_bag.h"
+#include "game/data/item_class.h"
+#include "game/data/martial_art_table.h"
+#include "game/data/role_group.h"
 #include "game/field/people_class.h"
 #include "game/gui/windows/window_services.h"
 #include "platform/win32/win_input.h"
@@ -85,6 +92,7 @@ TEST_F(CombatHudFrameTest, PanelsAndBoxMatchTheReference) {
   const CombatHudCrop crops[] = {
       {340, 600, 400, 150},                                     // role panels
       {0, 60, 256, 128},                                        // reinforcement box
+      {170, 700, 300, 68},                                      // hot-key bar
   };
   // The crops stacked, 400 pixels wide, black where a crop is narrower or off the frame.
   constexpr UINT kStackW = 400;
@@ -100,6 +108,56 @@ TEST_F(CombatHudFrameTest, PanelsAndBoxMatchTheReference) {
   IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
   ExpectMatchesReference(device, stack, WQ7_BATTLE_REFERENCE_DIR "/combat_hud.png", std::filesystem::current_path(),
                          kStackW, stackH);
+
+  // The acting role's hot keys: a learned art within the MP and an item in the bag draw at full
+  // opacity; the art once the MP falls below its cost, and an item with none left, at half.
+  CCombatMenu& menu = *g_pCombatMenu;
+  RoleManClass* role = menu.m_pFightManData->GetPlayerMan(1);
+  ASSERT_NE(role, nullptr);
+  RoleDataStruct* d = role->GetRoleData();
+  // A learned art of the battle that costs MP, and an item the bag holds and one it does not.
+  int art = 0;
+  for (int v = 1; v <= kRoleMartialArtCount && !art; ++v) {
+    const MartialArtLevelStruct* ma = d->MartialArts[v - 1].nLevel > 0
+                                          ? g_pMartialArtTableClass->GetMartialArtData(v, d->MartialArts[v - 1].nLevel)
+                                          : nullptr;
+    if (ma && GetMartialArtUseMP(role, ma) > 0 && g_pMartialArtTableClass->TestMartialArtFlag(v, 1, 0x10)) art = v;
+  }
+  ItemBagStruct* bag = menu.m_pRoleManGroup->GetPlayerGroupItem();
+  int held = 0, none = 0;
+  for (int id = 1; id < g_pItemClass->GetItemCount() && (!held || !none); ++id) {
+    if (!g_pItemClass->GetItemName(id)) continue;
+    if (ItemBagGetItemCount(bag, id) > 0) {
+      if (!held) held = id;
+    } else if (!none) {
+      none = id;
+    }
+  }
+  ASSERT_NE(art, 0) << "the sample role knows an art that costs MP";
+  ASSERT_NE(held, 0);
+  ASSERT_NE(none, 0);
+  HotKeyStruct* hot = menu.m_pRoleManGroup->GetHotKeyData(role->m_ManInfo.ManID);
+  ASSERT_NE(hot, nullptr);
+  *hot = HotKeyStruct{};
+  hot->nSlot[0] = art, hot->nSlot[1] = 1000 + held, hot->nSlot[2] = 1000 + none;
+  menu.BuildHotKeyRecord(&menu.m_HotKeyRecord[0], role);
+  const DWORD* icons = menu.m_HotKeyRecord[0].Icons;
+  for (int k = 0; k < 3; ++k) ASSERT_NE(icons[k], 0u) << "key " << k + 1;
+  auto opacity = [&](int k) {
+    KsObjectHandle h;
+    h.SetID(icons[k]);
+    return h.GetOpacity();
+  };
+  d->nMP = d->nMaxMP;
+  menu.ShowHotKeys(1, 0);
+  EXPECT_FLOAT_EQ(opacity(0), 1.0f);
+  EXPECT_FLOAT_EQ(opacity(1), 1.0f);
+  EXPECT_FLOAT_EQ(opacity(2), 0.5f);
+  d->nMP = 0;
+  menu.ShowHotKeys(1, 0);
+  EXPECT_FLOAT_EQ(opacity(0), 0.5f);
+  EXPECT_FLOAT_EQ(opacity(1), 1.0f);
+  *hot = HotKeyStruct{};
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The battle HUD's status panels on a started battle: which role panels show, heads and gauge
-// pictures, the formation panel's markers and fills, the count-down and the tip box.
+// pictures, the formation panel's markers and fills, the count-down, the prompt banners and the
+// tip box.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "base/gfx/screen_layer.h"
 #include "game/core/data_library.h"
@@ -190,6 +193,41 @@ TEST_F(CombatHudTest, CountdownDrawsItsBaseCentredOnTheScreen) {
   EXPECT_EQ(base[0].rc.right, w / 2 + 59);
   EXPECT_EQ(base[0].rc.top, 17);
   EXPECT_EQ(base[0].rc.bottom, 49);
+}
+
+// Two prompts aged 0 and 50, 30 ticks a frame: the older retires on the second frame, the
+// younger on the fourth, and then the count falls to 0. An inactive entry is never drawn.
+TEST_F(CombatHudTest, PromptsAgeByTheFrameTicksAndRetireAt100) {
+  StartParty({1});
+  m_Combat->GetCombatInfo()->nTicksThisFrame = 30;
+  struct Entry {
+    int bShow, nAge;
+  } entries[3] = {{1, 0}, {0, 0}, {1, 50}};
+  for (int i = 0; i < 3; ++i) {
+    CombatMessage* m = m_Combat->GetCombatMessage(i);
+    *m = CombatMessage{};
+    m->bShow = entries[i].bShow, m->nShowTime = entries[i].nAge;
+    std::snprintf(m->szText, sizeof m->szText, "prompt %d", i);
+  }
+  m_Combat->SetMessageCount(3);
+  const int w = GetScreenWidth();
+  const size_t drawn[5] = {2, 1, 1, 0, 0};
+  for (int frame = 0; frame < 5; ++frame) {
+    m_Pictures.drawn.clear();
+    Menu().ShowPrompts();
+    const auto banners = m_Pictures.Named("UI\\Combat\\PromptBase");
+    EXPECT_EQ(banners.size(), drawn[frame]) << "frame " << frame;
+    for (const auto& b : banners) {
+      EXPECT_EQ(b.rc.left, 0);
+      EXPECT_EQ(b.rc.top, 0);
+      EXPECT_EQ(b.rc.right, w);
+      EXPECT_EQ(b.rc.bottom, 64);
+    }
+    EXPECT_EQ(m_Combat->GetMessageCount(), frame < 3 ? 3 : 0) << "frame " << frame;
+  }
+  EXPECT_EQ(m_Combat->GetCombatMessage(0)->nShowTime, 120);
+  EXPECT_EQ(m_Combat->GetCombatMessage(1)->nShowTime, 0);
+  EXPECT_EQ(m_Combat->GetCombatMessage(2)->nShowTime, 110);
 }
 
 }  // namespace
