@@ -45,12 +45,12 @@ inline bool StartBenchGame(const char* pszSampledataExe, const char* pszName, co
   return InitGame(g_hInstance, pszCommandLine) != 0;
 }
 
-// One game frame as the main loop runs it (queued messages, then the frame) 33 ms of test clock
+// One game frame as the main loop runs it (queued messages, then the frame) stepMs of test clock
 // after the last, so that every paced frame draws; glFinish makes the drawing count.
-inline void RunBenchGameFrame() {
+inline void RunBenchGameFrame(DWORD stepMs = 33) {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  AdvanceTestClock(33);
+  AdvanceTestClock(stepMs);
   ProcessGameFrame();
   glFinish();
 }

@@ -39,6 +39,7 @@
 namespace {
 
 using bench_sample::CpuSeconds;
+using bench_sample::RunBenchGameFrame;
 
 constexpr int kBudgetZoneArea = 4;
 constexpr int kBudgetWarmUp = 100, kBudgetFrames = 2000;
@@ -51,15 +52,6 @@ H BudgetHandle(KsID id) {
   H h;
   h.SetID(id);
   return h;
-}
-
-// One frame of the game as the main loop runs it, 16 ms of test clock after the last.
-void BudgetGameFrame() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  AdvanceTestClock(kBudgetStepMs);
-  ProcessGameFrame();
-  glFinish();
 }
 
 struct BudgetTimes {
@@ -115,7 +107,7 @@ bool BudgetStartBattle(std::filesystem::path* pFolder) {
   g_GameState.BattleMode = 1;
   g_GameState.BattleSpeed = 100;
   g_pPeople->StartDebugBattle(kBudgetZoneArea, 0, 0);
-  for (int i = 0; i < 10 && g_GameState.GameMode != 31; ++i) BudgetGameFrame();
+  for (int i = 0; i < 10 && g_GameState.GameMode != 31; ++i) RunBenchGameFrame(kBudgetStepMs);
   if (g_GameState.GameMode != 31 || !g_pCombat || g_pCombat->GetPlayerTeam()->nCount != 6) return false;
   EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
   for (int n = 0; n < enemies.nCount; ++n) enemies.Man[n].pRoleData->nHP = enemies.Man[n].pRoleData->nMaxHP = 9999;
@@ -123,9 +115,9 @@ bool BudgetStartBattle(std::filesystem::path* pFolder) {
   for (int i = 0; i < 600 && !(g_pCombatMenu && g_pCombatMenu->GetNowRole() != 0 &&
                                g_pCombat->GetCombatInfo()->nMenuStep == kPageCommand);
        ++i)
-    BudgetGameFrame();
+    RunBenchGameFrame(kBudgetStepMs);
   PostMessageA(g_hMainWnd, WM_CHAR, 'u', 0);
-  BudgetGameFrame();
+  RunBenchGameFrame(kBudgetStepMs);
   return g_pCombat->GetCombatInfo()->nMenuWord == 1;
 }
 
@@ -137,7 +129,7 @@ int main() {
     std::fprintf(stderr, "the zone's battle did not start in auto battle on the sample data\n");
     return 1;
   }
-  const BudgetTimes battle = TimeFrames(BudgetGameFrame);
+  const BudgetTimes battle = TimeFrames([] { RunBenchGameFrame(kBudgetStepMs); });
   const bool bStillFighting = g_GameState.GameMode == 31;
 
   // The same scene's objects (stage and characters) stepped and drawn by the handles alone.
