@@ -468,10 +468,11 @@ void CombatKestrel3D::DrawOverlays(KsID camera) const {
     const KsObjectHandle object = CombatSceneHandle<KsObjectHandle>(part);
     float p[3] = {}, s[3] = {};
     object.GetWorldPosition(&p[0], &p[1], &p[2]);
-    if (!viewport.ProjectPoint(camera, p, s, 0, 0)) return;
+    if (!viewport.ProjectPoint(camera, p, s, 2, 0)) return;  // pixels
     const char* name = object.GetName();
     world.DrawDebugText(static_cast<int>(s[0]), static_cast<int>(s[1]), name ? name : "", red, green, 0, 255);
   };
+  world.BeginScene();  // debug text draws only inside its own scene on the device
   for (int i = 0; i < m_nOverlay; ++i) {
     const KsCharacterHandle character = CombatSceneHandle<KsCharacterHandle>(m_Overlay[i]);
     if (m_bBoneOverlay)
@@ -479,6 +480,7 @@ void CombatKestrel3D::DrawOverlays(KsID camera) const {
     if (m_bAttachmentOverlay)
       for (int a = 0; a < character.GetAttachmentCount(); ++a) label(character.GetAttachment(a), 0, 255);
   }
+  world.EndScene();
 }
 
 void CombatKestrel3D::RenderPortrait() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ks_id.h"
@@ -155,6 +156,48 @@ TEST(CombatKestrel3D, FogTintsTakeThirtyTwoHandlesAndNoneOfStrengthZero) {
   std::vector<KsID> ids(60, 5);
   scene.SetDebugCharacters(ids.data(), 60);
   EXPECT_EQ(scene.GetOverlayCharacterCount(), 50);
+}
+
+// Pure red and pure green pixels of a frame: the overlay's bone and attachment label colours.
+std::pair<int, int> CombatStageLabelPixels(const std::vector<DWORD>& px) {
+  int red = 0, green = 0;
+  for (DWORD c : px) {
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    if (r > 200 && g < 60 && b < 60) ++red;
+    if (g > 200 && r < 60 && b < 60) ++green;
+  }
+  return {red, green};
+}
+
+TEST_F(CombatKestrel3DTest, DebugOverlaysLabelTheListedCharactersBonesInRedAndAttachmentsInGreen) {
+  StartStage();
+  const int hero = m_pControl->LoadCombatCharacter(1, "Hero", 0, nullptr, 4);
+  ASSERT_GE(hero, 0);
+  m_pControl->FrameMove();
+  KsID character = m_pControl->GetCharacterControl()->GetCharacter(hero)->GetNowCharacterID();
+  ASSERT_NE(character, 0u);
+  KsCharacterHandle handle;
+  handle.SetID(character);
+  ASSERT_GT(handle.GetBoneCount(), 0);
+  int frame = 0;
+  auto render = [&](int bones, int attachments) {
+    Scene().SetDebugOverlays(bones, attachments);
+    Scene().Render();
+    const std::string name = "combat_stage_overlays_" + std::to_string(++frame) + ".png";
+    return CombatStageLabelPixels(Frame(name.c_str()));
+  };
+  Scene().SetDebugCharacters(&character, 1);
+  const auto none = render(0, 0);
+  const auto bones = render(1, 0);
+  EXPECT_GT(bones.first, none.first + 20) << "bone names drawn in red";
+  EXPECT_EQ(bones.second, none.second);
+  if (handle.GetAttachmentCount() > 0) {
+    const auto attachments = render(0, 1);
+    EXPECT_GT(attachments.second, none.second + 20) << "attachment names drawn in green";
+  }
+  // Nobody listed: nothing labelled.
+  Scene().SetDebugCharacters(nullptr, 0);
+  EXPECT_EQ(render(1, 1), none);
 }
 
 // ---- The control on the stage ----
