@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/build_paths.h"  // the sample data program: WQ7_SAMPLEDATA_EXE
+
 namespace bench_sample {
 
 // The folder made and entered, or "" when it could not be made, filled or entered. The folder

@@ -55,6 +55,7 @@
 #include "engine/render/ks_material_record.h"
 #include "engine/render/ks_scene_pass.h"
 #include "platform/d3d9/gl_context.h"
+#include "tests/support/build_paths.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/win_window.h"
+#include "tests/support/build_paths.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "launcher/net/ftp_download.h"
 #include "launcher/net/http_download.h"
 #include "launcher/net/net_settings.h"
+#include "tests/support/build_paths.h"
 
 namespace {
 
@@ -45,13 +46,14 @@ Server StartServer(const std::vector<std::string>& args) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   Server server;
+  const std::string script = wq7::test::SourcePath("tests/launcher/net/net_servers.py");
   server.pid = ::fork();
   if (server.pid == 0) {
     ::dup2(fds[1], 1);
     const int quiet = ::open("/dev/null", O_WRONLY);
     ::dup2(quiet, 2);
     ::close(fds[0]);
-    std::vector<std::string> argv = {"/usr/bin/python3", WQ7_NET_SERVERS_SCRIPT};
+    std::vector<std::string> argv = {"/usr/bin/python3", script};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "tests/support/build_paths.h"  // the sample data program: WQ7_SAMPLEDATA_EXE
+
 namespace wq7::test {
 
 // The sample data set, read only. Under CTest the set is written once per run by the

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/d3dx9.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
+#include "tests/support/build_paths.h"
 
 namespace wq7::test {
 
@@ -56,12 +58,15 @@ inline int CountDifferentPixels(const std::vector<DWORD>& a, const std::vector<D
   return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
 }
 
-// Compares the frame with the reference (or rewrites the reference first, see above). Image
-// files go through the game's path rules, which keep to the current folder, so both pass
-// through copies in `dir`, which must be the current folder.
-inline void ExpectMatchesReference(IDirect3DDevice9* device, const std::vector<DWORD>& frame, const char* reference,
+// Compares the frame with the reference (or rewrites the reference first, see above). A
+// relative `reference` lies below the source root (the reference folders' macros name them so,
+// the same in every checkout). Image files go through the game's path rules, which keep to the
+// current folder, so both pass through copies in `dir`, which must be the current folder.
+inline void ExpectMatchesReference(IDirect3DDevice9* device, const std::vector<DWORD>& frame, const char* relative,
                                    const std::filesystem::path& dir, UINT width, UINT height) {
   namespace fs = std::filesystem;
+  const std::string path = SourcePath(relative);
+  const char* reference = path.c_str();
   if (const char* update = std::getenv("WQ7_UPDATE_REFERENCES"); update && *update == '1') {
     ASSERT_TRUE(SaveReferencePng(device, frame, "frame.png", width, height));
     fs::copy_file(dir / "frame.png", reference, fs::copy_options::overwrite_existing);

@@ -18,6 +18,7 @@
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_path.h"
 #include "tests/base/gfx/screen_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace wq7::test {

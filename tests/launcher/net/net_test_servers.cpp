@@ -18,6 +18,7 @@
 #include "launcher/net/ftp_download.h"
 #include "launcher/net/net_settings.h"
 #include "launcher/util/launcher_log.h"
+#include "tests/support/build_paths.h"
 
 namespace wq7::test {
 
@@ -27,7 +28,7 @@ PythonServer::PythonServer(const std::vector<std::string>& args) {
     ADD_FAILURE() << "pipe";
     return;
   }
-  const std::string script = std::string(WQ7_NET_TEST_DIR) + "/net_servers.py";
+  const std::string script = SourcePath("tests/launcher/net/net_servers.py");
   std::vector<std::string> argv = {"/usr/bin/python3", script};
   argv.insert(argv.end(), args.begin(), args.end());
   m_Pid = ::fork();

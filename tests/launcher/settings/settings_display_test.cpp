@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/appframe/xvfb_display.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace wq7::test {

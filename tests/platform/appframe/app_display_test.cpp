@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include "tests/platform/appframe/xvfb_display.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace wq7::test {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/appframe/xvfb_display.h"
+#include "tests/support/build_paths.h"
 
 namespace wq7::test {
 namespace {
