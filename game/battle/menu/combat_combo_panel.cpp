@@ -54,7 +54,7 @@ bool CombatComboDue(int k, int c, int nPeriod) { return !IsTimeInInterval(Combat
 
 int CombatComboX() {
   int x0 = 0, y0 = 0;
-  GetMenuPanels().GetPanelPosition(0, &x0, &y0);
+  CombatHudPanelZero(&x0, &y0);
   return GetScreenWidth() - x0;
 }
 

@@ -59,7 +59,7 @@ const char* HotKeyMainText(int n) {
 
 int HotKeyPanelY() {
   int x0 = 0, y0 = 0;
-  GetMenuPanels().GetPanelPosition(0, &x0, &y0);
+  CombatHudPanelZero(&x0, &y0);
   return y0;
 }
 

@@ -52,11 +52,10 @@ TextStyleRecord RolePanelsNameStyle() {
   return s;
 }
 
-// The dialog's x: 837 pixels in on a screen as wide as the menu panels' home, moved with the
-// screen's width.
+// The dialog's x: 837 pixels in on a screen of the HUD's home width, moved with the screen's width.
 int ArrayPanelX() {
   int x0 = 0, y0 = 0;
-  GetMenuPanels().GetPanelPosition(0, &x0, &y0);
+  CombatHudPanelZero(&x0, &y0);
   return 837 + (GetScreenWidth() - x0);
 }
 
@@ -71,6 +70,13 @@ void ArrayMarkerMake(CCombatDialog& dialog, int nID, int x, int y, const RECT& r
 }
 
 }  // namespace
+
+void CombatHudPanelZero(int* pnX, int* pnY) {
+  int x0 = 0, y0 = 0;
+  GetMenuPanels().GetPanelPosition(0, &x0, &y0);
+  *pnX = x0 < kCombatHudHomeWidth ? kCombatHudHomeWidth : x0;
+  *pnY = y0 < kCombatHudHomeHeight ? kCombatHudHomeHeight : y0;
+}
 
 bool CCombatMenu::GetArraySlotXY(int nSide, int nSlot, int* px, int* py) {
   const int (*table)[2] = nSide == 0 ? kArrayPlayerSlotXY : kArrayEnemySlotXY;
