@@ -64,8 +64,9 @@ void ArrayMarkerMake(CCombatDialog& dialog, int nID, int x, int y, const RECT& r
     dialog.AddCStatic(nID, x, y, kArrayMarkerW, kArrayMarkerH, 1, 1, nullptr, nullptr);
     RECT r = rc;
     CombatGUI_SetElementTexture(&dialog, nID, 0, 1, &r);
-    for (UINT state = 0; state < 6; ++state)
-      CombatGUI_SetElementStateColor(&dialog, nID, 0, state, D3DCOLOR_ARGB(255, 255, 255, 255));
+    // Plain white while shown; clear in the other states, so that a hidden marker fades out
+    // (the battle's statics are drawn in every state).
+    CombatGUI_SetNormalOnly(&dialog, nID);
   }
 }
 

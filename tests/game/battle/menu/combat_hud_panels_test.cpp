@@ -139,6 +139,12 @@ TEST_F(CombatHudTest, MarkersOfOccupiedSlotsOnlyAndMadeWhenMissing) {
   CCombatDialog& d = Menu().m_StatusDialog;
   EXPECT_EQ(d.GetControl(17 + 8), nullptr);  // slots 7..9 are made when a player stands there
   EXPECT_FALSE(d.GetControl(17 + 3)->GetVisible());
+  // The battle's statics draw in every state: a hidden marker must draw clear, a shown one white.
+  for (int id : {17 + 3, 32 + 3, 62 + 2, 77 + 2}) {
+    const CGUIBlendColor& colour = d.GetControl(id)->GetElement(0)->TextureColor;
+    EXPECT_EQ(colour.States[GUI_STATE_HIDDEN] >> 24, 0u) << id;
+    EXPECT_EQ(colour.States[GUI_STATE_NORMAL], 0xFFFFFFFFu) << id;
+  }
   m_Roster.GetPlayerTeam()->nPosition[1] = 8;
   Menu().RefreshFormation();
   ASSERT_NE(d.GetControl(17 + 8), nullptr);
