@@ -15,6 +15,7 @@
 #include "base/core/clock.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/render/kestrel_dx.h"
+#include "engine/render/ks_window.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/martial_art_cost.h"
 #include "game/battle/menu/combat_menu.h"
@@ -156,6 +157,28 @@ TEST_F(CombatHudFrameTest, PanelsAndBoxMatchTheReference) {
   IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
   ExpectMatchesReference(device, stack, WQ7_BATTLE_REFERENCE_DIR "/combat_hud.png", std::filesystem::current_path(),
                          kStackW, stackH);
+
+  // The icons are drawn inside the band the mouse picks them in: their green borders lie in
+  // rows H - 768 + 641 .. + 672 (the sample's panel 0 counts as 768 high), and a pointer on the
+  // first icon's middle picks key 1.
+  RECT drawn{static_cast<LONG>(width), h, 0, 0};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < static_cast<int>(width); ++x)
+      if ((frame[static_cast<size_t>(y) * width + static_cast<size_t>(x)] & 0xFFFFFFu) == 0x00FC00u) {
+        drawn.left = std::min<LONG>(drawn.left, x), drawn.top = std::min<LONG>(drawn.top, y);
+        drawn.right = std::max<LONG>(drawn.right, x + 1), drawn.bottom = std::max<LONG>(drawn.bottom, y + 1);
+      }
+  ASSERT_LT(drawn.left, drawn.right) << "the icons show";
+  EXPECT_GE(drawn.top, h - 768 + 641);
+  EXPECT_LE(drawn.bottom, h - 768 + 672 + 1);
+  EXPECT_EQ(drawn.left, 181);
+  menu.m_HotKeyNow = 0;
+  POINT middle{drawn.left + 13, (drawn.top + drawn.bottom) / 2};
+  ClientToScreen(KSGetWorldWindow(g_WorldID), &middle);
+  SetCursorPos(middle.x, middle.y);
+  int clicked = 0;
+  menu.PickHotKeyByMouse(&clicked);
+  EXPECT_EQ(menu.m_HotKeyNow, 1);
 
   // The acting role's hot keys: a learned art within the MP and an item in the bag draw at full
   // opacity; the art once the MP falls below its cost, and an item with none left, at half.
