@@ -49,12 +49,14 @@ std::string ArrayRecord(const char* name, std::int32_t effect, std::int32_t comm
 
 // The formations of the heroes' formation arts (the formation page lists them): 29 "十字陣"
 // (cross) on positions 2, 4, 5, 6, 8, with a position effect of every kind, and 30 "雁行陣"
-// (wild geese) on six positions, needing six fighters.
+// (wild geese) on six positions, needing six fighters. Both show the effect list's entry 1 (the
+// torch) under the party while in force (word 5 = effect id x 100 + fighters needed).
+constexpr std::int32_t kFormationTorch = 1 * 100;
 constexpr int kCrossFormation = 29;
 constexpr int kWedgeFormation = 30;
 
 std::string CrossFormation() {
-  return ArrayRecord("\xA4\x51\xA6\x72\xB0\x7D", 0, 1, 130100,
+  return ArrayRecord("\xA4\x51\xA6\x72\xB0\x7D", kFormationTorch, 1, 130100,
                      {{2, 1, 1, 110095, 100100100},
                       {4, 2, 2, 90100, 100100100},
                       {5, 3, 3, 99},
@@ -64,7 +66,7 @@ std::string CrossFormation() {
 }
 
 std::string WedgeFormation() {
-  return ArrayRecord("\xB6\xB3\xA6\xE6\xB0\x7D", 6, 3, 20,
+  return ArrayRecord("\xB6\xB3\xA6\xE6\xB0\x7D", kFormationTorch + 6, 3, 20,
                      {{1, 1, 0, 0}, {3, 2, 0, 0}, {5, 3, 2, 110100, 100100100}, {7, 4, 0, 0}, {8, 5, 0, 0}, {9, 6, 0, 0}});
 }
 
@@ -91,8 +93,9 @@ std::string ArrayFile() {
   }
   // "一字陣" (a row of three): enemy id words 1..3 on the middle row.
   add({ArrayRecord("\xA4\x40\xA6\x72\xB0\x7D", 0, 0, 0, {{6, 1, 0, 0}, {7, 2, 0, 0}, {8, 3, 0, 0}})});
-  // "鶴翼陣" (a boss with two guards): the boss (word 4) behind, two guards (word 5) before it.
-  add({ArrayRecord("\xC5\x62\xC1\x6C\xB0\x7D", 0, 0, 0, {{3, 4, 0, 0}, {7, 5, 0, 0}, {9, 5, 0, 0}})});
+  // "鶴翼陣" (a boss with two guards): the boss (word 4) behind, two guards (word 5) before it;
+  // the torch burns under them.
+  add({ArrayRecord("\xC5\x62\xC1\x6C\xB0\x7D", kFormationTorch, 0, 0, {{3, 4, 0, 0}, {7, 5, 0, 0}, {9, 5, 0, 0}})});
   std::string out;
   Text(out, "WQ7 Array", 40);
   PutLe32(out, static_cast<std::uint32_t>(kBossWithGuards));

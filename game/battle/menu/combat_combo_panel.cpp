@@ -54,7 +54,7 @@ bool CombatComboDue(int k, int c, int nPeriod) { return !IsTimeInInterval(Combat
 
 int CombatComboX() {
   int x0 = 0, y0 = 0;
-  GetMenuPanels().GetPanelPosition(0, &x0, &y0);
+  CombatHudPanelZero(&x0, &y0);
   return GetScreenWidth() - x0;
 }
 
@@ -83,7 +83,8 @@ void CCombatMenu::InitComboDisplay() {
   }
   auto image = [&](DWORD id, const char* pszName, int width, int height, int frames, int px, int py, int depth) {
     const KsSpriteHandle s = CombatComboHandle<KsSpriteHandle>(id);
-    s.SetImage(nullptr, width, height, nullptr, pszName, frames, 0, 0, 0, 0, 1);
+    const int anchor[2] = {0, height};  // hangs from its top-left corner, as its place means
+    s.SetImage(anchor, width, height, nullptr, pszName, frames, 0, 0, 0, 0, 1);
     s.SetPosition(px, py, depth);
     s.Show(0);
   };

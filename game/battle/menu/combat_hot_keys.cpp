@@ -59,7 +59,7 @@ const char* HotKeyMainText(int n) {
 
 int HotKeyPanelY() {
   int x0 = 0, y0 = 0;
-  GetMenuPanels().GetPanelPosition(0, &x0, &y0);
+  CombatHudPanelZero(&x0, &y0);
   return y0;
 }
 
@@ -116,7 +116,8 @@ void CCombatMenu::CreateHotKeyBar() {
   auto sprite = [&](const char* pszName, int width, int height, int x, int y, int depth, int bShow) {
     const DWORD id = scene.CreateSprite(0);
     const KsSpriteHandle s = HotKeyHandle<KsSpriteHandle>(id);
-    s.SetImage(nullptr, width, height, nullptr, pszName, 0, 0, 0, 0, 0, 1);
+    const int anchor[2] = {0, height};  // hangs from its top-left corner, as its place means
+    s.SetImage(anchor, width, height, nullptr, pszName, 0, 0, 0, 0, 0, 1);
     if (const float* m = s.GetMatrix(0); m && std::strcmp(pszName, "HotKey_Prompt") == 0)
       std::memcpy(m_HotKeyPromptMatrix, m, 12 * sizeof(float));
     s.SetPosition(x, y, depth);
@@ -179,7 +180,8 @@ void CCombatMenu::BuildHotKeyRecord(HotKeyRecord* pRecord, RoleManClass* pRole) 
     if (m_HotKeyScene) {
       const DWORD icon = scene.CreateSprite(0);
       const KsSpriteHandle s = HotKeyHandle<KsSpriteHandle>(icon);
-      s.SetLargeImage(nullptr, 26, 26, nullptr, pixels, iw, ih, 21, 1, 0, 0, 0, 0, 1);
+      const int anchor[2] = {0, 26};  // hangs from its top-left corner, inside the mouse band
+      s.SetLargeImage(anchor, 26, 26, nullptr, pixels, iw, ih, 21, 1, 0, 0, 0, 0, 1);
       s.Show(0);
       s.SetPosition(181 + 31 * k, y0 - 641, 300);
       s.SetRenderOption(2, 0);

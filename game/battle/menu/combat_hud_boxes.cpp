@@ -77,13 +77,19 @@ void CCombatMenu::InitTipBox() {
   g_CombatTipBox = CombatTipBoxState{};
 }
 
+void CombatCountdownText(int nSeconds, char (&szText)[kCombatCountdownTextSize]) {
+  const int m = nSeconds / 60, s = nSeconds % 60;
+  std::snprintf(szText, sizeof szText, "%d%d:%d%d", m / 10, m % 10, s / 10, s % 10);
+}
+
 void CCombatMenu::ShowCountdown() {
   if (!m_pCombatInfo || !m_pCombatInfo->bCountDown) return;
-  const int t = m_pCombatInfo->nCountDown, m = t / 60, s = t % 60;
+  const int t = m_pCombatInfo->nCountDown;
   const int w = GetScreenWidth();
   CombatHudPicture("Combat\\CountdownBase", w / 2 - 59, 17, w / 2 + 59, 49, 1.0f);
-  if (g_pMainText)
-    g_pMainText->ShowStyledText(w / 2, 14, CombatHudStyle(5, 1, 4), "%d%d:%d%d", m / 10, m % 10, s / 10, s % 10);
+  char szText[kCombatCountdownTextSize];
+  CombatCountdownText(t, szText);
+  if (g_pMainText) g_pMainText->ShowStyledText(w / 2, 14, CombatHudStyle(5, 1, 4), "%s", szText);
 }
 
 void CCombatMenu::ShowPrompts() {

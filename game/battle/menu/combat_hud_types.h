@@ -39,6 +39,17 @@ struct YellRecord {
   int X, Y;         // client point the yell is centred on
 };
 
+// The screen size the HUD's fixed places (formation map, combo sprites, hot-key bar) are measured
+// on; they move right and down by what the screen has more than menu panel 0's stored size.
+constexpr int kCombatHudHomeWidth = 1024, kCombatHudHomeHeight = 768;
+// Menu panel 0's stored size as the HUD places by it: a size below the HUD's home size counts as
+// the home size, since the places past it would lie beyond the right and bottom screen edges.
+void CombatHudPanelZero(int* pnX, int* pnY);
+
+// The count-down's text for t seconds: minutes and seconds, two digits each ("01:01" for 61).
+constexpr int kCombatCountdownTextSize = 48;
+void CombatCountdownText(int nSeconds, char (&szText)[kCombatCountdownTextSize]);
+
 constexpr int kCombatSpoilMax = 32;
 
 // One spoiled item: the 0-based player entry, the item, 0 worn or 1 socketed, the equipment slot.

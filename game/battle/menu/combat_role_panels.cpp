@@ -52,11 +52,10 @@ TextStyleRecord RolePanelsNameStyle() {
   return s;
 }
 
-// The dialog's x: 837 pixels in on a screen as wide as the menu panels' home, moved with the
-// screen's width.
+// The dialog's x: 837 pixels in on a screen of the HUD's home width, moved with the screen's width.
 int ArrayPanelX() {
   int x0 = 0, y0 = 0;
-  GetMenuPanels().GetPanelPosition(0, &x0, &y0);
+  CombatHudPanelZero(&x0, &y0);
   return 837 + (GetScreenWidth() - x0);
 }
 
@@ -65,12 +64,20 @@ void ArrayMarkerMake(CCombatDialog& dialog, int nID, int x, int y, const RECT& r
     dialog.AddCStatic(nID, x, y, kArrayMarkerW, kArrayMarkerH, 1, 1, nullptr, nullptr);
     RECT r = rc;
     CombatGUI_SetElementTexture(&dialog, nID, 0, 1, &r);
-    for (UINT state = 0; state < 6; ++state)
-      CombatGUI_SetElementStateColor(&dialog, nID, 0, state, D3DCOLOR_ARGB(255, 255, 255, 255));
+    // Plain white while shown; clear in the other states, so that a hidden marker fades out
+    // (the battle's statics are drawn in every state).
+    CombatGUI_SetNormalOnly(&dialog, nID);
   }
 }
 
 }  // namespace
+
+void CombatHudPanelZero(int* pnX, int* pnY) {
+  int x0 = 0, y0 = 0;
+  GetMenuPanels().GetPanelPosition(0, &x0, &y0);
+  *pnX = x0 < kCombatHudHomeWidth ? kCombatHudHomeWidth : x0;
+  *pnY = y0 < kCombatHudHomeHeight ? kCombatHudHomeHeight : y0;
+}
 
 bool CCombatMenu::GetArraySlotXY(int nSide, int nSlot, int* px, int* py) {
   const int (*table)[2] = nSide == 0 ? kArrayPlayerSlotXY : kArrayEnemySlotXY;

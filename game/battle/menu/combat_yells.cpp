@@ -68,7 +68,8 @@ void CCombatMenu::InitYell() {
     y.SpriteID = scene.CreateSprite(0);
     if (!y.SpriteID) continue;
     const KsSpriteHandle s = CombatYellHandle<KsSpriteHandle>(y.SpriteID);
-    s.SetImage(nullptr, 128, 64, nullptr, "Yell", 5, 0, 0, 0, 0, 1);
+    const int anchor[2] = {0, 64};  // hangs from its top-left corner, so it centres on its point
+    s.SetImage(anchor, 128, 64, nullptr, "Yell", 5, 0, 0, 0, 0, 1);
     s.SetRenderOption(2, 0);
     CombatYellPark(y.SpriteID);
   }

@@ -18,7 +18,8 @@
 
 namespace wq7::test {
 
-// Records the pictures drawn by name, rectangle and horizontal scale; panel 0 sits at x 1024.
+// Records the pictures drawn by name, rectangle and horizontal scale; panel 0 sits at (1024, 768)
+// unless a test moves it.
 class CombatHudPictures : public MenuPanels {
  public:
   struct Drawn {
@@ -30,9 +31,10 @@ class CombatHudPictures : public MenuPanels {
     drawn.push_back({pszName, *pRect, fScaleX});
   }
   int GetPanelPosition(int, int* pnX, int* pnY) override {
-    *pnX = 1024, *pnY = 768;
+    *pnX = nPanelZeroX, *pnY = nPanelZeroY;
     return 1;
   }
+  int nPanelZeroX = 1024, nPanelZeroY = 768;
   std::vector<Drawn> Named(const std::string& name) const {
     std::vector<Drawn> out;
     for (const Drawn& d : drawn)

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "base/gfx/screen_layer.h"
 #include "game/core/data_library.h"
+#include "game/data/role_group.h"
 #include "game/gui/combat/combat_dialog.h"
 #include "platform/datalib/default_message.h"
+#include "platform/win32/win_input.h"
 #include "tests/game/battle/menu/combat_hud_fixture.h"
 
 namespace wq7::test {
@@ -136,6 +139,12 @@ TEST_F(CombatHudTest, MarkersOfOccupiedSlotsOnlyAndMadeWhenMissing) {
   CCombatDialog& d = Menu().m_StatusDialog;
   EXPECT_EQ(d.GetControl(17 + 8), nullptr);  // slots 7..9 are made when a player stands there
   EXPECT_FALSE(d.GetControl(17 + 3)->GetVisible());
+  // The battle's statics draw in every state: a hidden marker must draw clear, a shown one white.
+  for (int id : {17 + 3, 32 + 3, 62 + 2, 77 + 2}) {
+    const CGUIBlendColor& colour = d.GetControl(id)->GetElement(0)->TextureColor;
+    EXPECT_EQ(colour.States[GUI_STATE_HIDDEN] >> 24, 0u) << id;
+    EXPECT_EQ(colour.States[GUI_STATE_NORMAL], 0xFFFFFFFFu) << id;
+  }
   m_Roster.GetPlayerTeam()->nPosition[1] = 8;
   Menu().RefreshFormation();
   ASSERT_NE(d.GetControl(17 + 8), nullptr);
@@ -193,6 +202,59 @@ TEST_F(CombatHudTest, CountdownDrawsItsBaseCentredOnTheScreen) {
   EXPECT_EQ(base[0].rc.right, w / 2 + 59);
   EXPECT_EQ(base[0].rc.top, 17);
   EXPECT_EQ(base[0].rc.bottom, 49);
+}
+
+TEST_F(CombatHudTest, CountdownTextIsMinutesAndSecondsTwoDigitsEach) {
+  const std::pair<int, const char*> cases[] = {{61, "01:01"}, {3599, "59:59"}, {125, "02:05"}, {0, "00:00"}, {600, "10:00"}};
+  for (const auto& [seconds, text] : cases) {
+    char sz[kCombatCountdownTextSize];
+    CombatCountdownText(seconds, sz);
+    EXPECT_STREQ(sz, text) << seconds;
+  }
+}
+
+// The HUD's places follow menu panel 0's stored size, right and bottom anchored; a size below
+// the 1024 x 768 they are measured on counts as that size, as it would push them off the screen.
+TEST_F(CombatHudTest, PanelZeroBelowTheHomeSizeCountsAsTheHomeSize) {
+  struct Case {
+    int x0, y0, x, y;
+  } cases[] = {{1024, 768, 1024, 768}, {800, 600, 1024, 768}, {1280, 960, 1280, 960}, {900, 1000, 1024, 1000}};
+  for (const Case& c : cases) {
+    m_Pictures.nPanelZeroX = c.x0, m_Pictures.nPanelZeroY = c.y0;
+    int x = 0, y = 0;
+    CombatHudPanelZero(&x, &y);
+    EXPECT_EQ(x, c.x) << c.x0 << " x " << c.y0;
+    EXPECT_EQ(y, c.y) << c.x0 << " x " << c.y0;
+  }
+}
+
+// With the sample's panel 0 (800 x 600) the formation map stands inside the right edge and the
+// hot-key bar's mouse band where its icons are.
+TEST_F(CombatHudTest, WithASmallPanelZeroTheFormationMapAndKeyBandStayOnTheScreen) {
+  m_Pictures.nPanelZeroX = 800, m_Pictures.nPanelZeroY = 600;
+  StartParty({1});
+  const int w = GetScreenWidth(), h = GetScreenHeight();
+  POINT at{};
+  Menu().m_StatusDialog.GetLocation(at);
+  EXPECT_EQ(at.x, 837 + w - 1024);
+  EXPECT_EQ(at.y, 25);
+  EXPECT_LE(at.x + 182, w);
+  // The band of the keys: one row above it picks nothing, its top row picks key 1.
+  HotKeyStruct* hot = Menu().m_pRoleManGroup->GetHotKeyData(1);
+  ASSERT_NE(hot, nullptr);
+  hot->nSlot[0] = 1;
+  Menu().m_NowRole = 1, Menu().m_NowSide = 0;
+  Player(1).nState = 1;
+  Menu().ShowHotKeys(1, 0);
+  const int top = h - 768 + 641;
+  int clicked = 0;
+  SetCursorPos(181 + 5, top - 1);
+  Menu().PickHotKeyByMouse(&clicked);
+  EXPECT_EQ(Menu().m_HotKeyNow, 0);
+  SetCursorPos(181 + 5, top);
+  Menu().PickHotKeyByMouse(&clicked);
+  EXPECT_EQ(Menu().m_HotKeyNow, 1);
+  *hot = HotKeyStruct{};
 }
 
 // Two prompts aged 0 and 50, 30 ticks a frame: the older retires on the second frame, the
