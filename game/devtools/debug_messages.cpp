@@ -63,6 +63,8 @@ void DrawOverlayCoordinates() {
   char szLine[kDebugMessageLineSize];
   std::snprintf(szLine, sizeof szLine, "(%d,%d)(%d,%d)(%d,%d)(%d,%d)", mx + vx, my + vy, vx, vy, rx, ry, rx - vx,
                 ry - vy);
+  // Aimed here too: without the message list nothing else aims the main text this frame.
+  g_pMainText->SetTarget(0, GetWorkSurface());
   g_pMainText->ShowItemText(120, 0, 3, szLine);
 }
 

@@ -1,5 +1,6 @@
 // Combat character motion: moves (place, hold, paths locked to their action's frames with fade
 // and jump), turns (at once, over frames, over an action) and the knock-back of a hit.
+#include <algorithm>
 #include <cmath>
 
 #include "base/core/clock.h"
@@ -182,7 +183,11 @@ void CombatCharacter::StepPath() {
 
   if (m_nPathStep == 3) {
     const CFightMan* man = GetNowModel();
-    const float t = man->GetFrame();
+    // The model's node plays the pose and then blends into pose 0, so its frame runs on past
+    // the move's last frame; a frame step that is not whole also steps over it. The move stops
+    // on that frame: it lands on the target and arrives instead of running past it.
+    const float fLast = static_cast<float>(m_nPathFrames - 1);
+    const float t = std::min(man->GetFrame(), fLast);
     if (!man->IsEnded()) {
       if (m_bPathFade) {
         m_fPathOpacity = t * m_fOpacityStep + m_fStartOpacity;
@@ -194,8 +199,8 @@ void CombatCharacter::StepPath() {
       const float step[3] = {m_Step.x, m_Step.y, m_Step.z};
       const float start[3] = {m_PathStart.x, m_PathStart.y, m_PathStart.z};
       for (int a = 0; a < 3; ++a) {
-        if (std::fabs(target[a] - *current[a]) > kCombatMotionArrived) *current[a] = t * step[a] + start[a];
-        else ++nArrived;
+        if (std::fabs(target[a] - *current[a]) <= kCombatMotionArrived) ++nArrived;
+        else *current[a] = t >= fLast ? target[a] : t * step[a] + start[a];
       }
       if (m_bJump) {
         const float peak = kCombatJumpPeak * static_cast<float>(m_nPathFrames);

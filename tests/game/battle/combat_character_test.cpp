@@ -3,10 +3,12 @@
 // the model's end modes and camera presets, the avatar's weapons and the character control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/ks_animation_handles.h"
 #include "engine/core/ks_extension_handles.h"
 #include "game/battle/stage/combat_fx.h"
 #include "tests/game/battle/combat_character_fixture.h"
@@ -147,6 +149,53 @@ TEST_F(CombatCharacterTest, AJumpOf100OverANineFrameMovePeaksBeforeItsThirdFrame
   }
   EXPECT_TRUE(bSaw3);
   EXPECT_TRUE(bSaw4);
+}
+
+// Edit entry 1 plays its actions on the field figure (model 2), whose pose 0 is defined: the
+// model's node plays each pose and then blends into pose 0, running 34 frames past the action.
+class CombatFigureMotionTest : public CombatStageTest {
+ protected:
+  void WriteCombatLists() override {
+    CombatStageTest::WriteCombatLists();
+    std::vector<CombatStageAction> figure = CombatStageFighterActions();
+    for (CombatStageAction& a : figure) a.model = 2;
+    m_Dir.Write("Bin/Combat/FightManEdit.FAI",
+                CombatStageEditTable({{static_cast<std::uint32_t>(figure.size()), figure}}));
+  }
+};
+
+// The path follows the move action's 29 frames whatever the node plays after them, at whole and
+// broken frame steps: the runner never passes its target and arrives with the action's frames.
+TEST_F(CombatFigureMotionTest, APathStopsOnItsTargetWhenTheModelPlaysOnPastTheMoveAction) {
+  for (float fStep : {1.0f, 1.05f, 2.0f}) {
+    CombatCharacter* c = Fighter(1, 2);
+    ASSERT_EQ(c->GetActionFrameCount(kCombatActionRun), 29);
+    const CVector3 from(CombatControlClass::GetFormationPosition(1, 2));
+    const CVector3 to(CombatControlClass::GetFormationPosition(1, 5));
+    const CVector3 way = to - from;
+    const float fLength = std::hypot(way.x, way.y);
+    const int run[kCombatMoveParams] = {kCombatActionRun, 0, 0, kCombatActionIdle, 0, 0, 0, 0};
+    c->SetPosition(to, 3, run);
+    float fFurthest = 0.0f;
+    int nUpdates = 0;
+    for (; nUpdates < 100 && c->GetMoveMode(); ++nUpdates) {
+      c->Update(fStep);
+      if (nUpdates == 0) {
+        const KsCharacterHandle h = Field3DHandle<KsCharacterHandle>(c->GetNowCharacterID());
+        EXPECT_EQ(Field3DHandle<KsActionHandle>(h.GetCurrentAction()).GetFrameCount(), 29 + 5 + 29)
+            << "the node plays on into pose 0";
+      }
+      CVector3 at;
+      c->GetNowPosition(&at);
+      fFurthest = std::max(fFurthest, ((at.x - from.x) * way.x + (at.y - from.y) * way.y) / fLength);
+    }
+    EXPECT_LE(fFurthest, fLength + 0.01f) << fStep << ": never past the target";
+    EXPECT_LE(nUpdates, static_cast<int>(29 / fStep) + 3) << fStep << ": arrives with the action, not the node";
+    EXPECT_EQ(c->GetMoveMode(), 0) << fStep;
+    CVector3 at;
+    c->GetNowPosition(&at);
+    ExpectCombatNear(at, to.x, to.y, to.z, "arrived");
+  }
 }
 
 TEST_F(CombatCharacterTest, AFadeOutAtStep105EndsOnItsFourthUpdateHiddenWithoutActionEffects) {

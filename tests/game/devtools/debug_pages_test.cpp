@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/gfx/qk_surface.h"
+#include "base/gfx/screen_layer.h"
 #include "base/text/fonts.h"
 #include "base/text/text_msg.h"
 #include "engine/render/kestrel_dx.h"
@@ -178,6 +180,25 @@ TEST_F(DebugOptionPagesTest, OldPagesRunOverTheFieldFromTheGamePage) {
       DevExpectPage("old_pages_hero.png"),
   });
   EXPECT_EQ(g_nDevPageEscapes, 3) << "the hero page, the list and the game page each took one Esc";
+}
+
+// The coordinates line goes to the work surface like the message list, also when the main text
+// was last aimed elsewhere and no message list aimed it first (bitmap fonts draw into the
+// surface the fonts object holds).
+TEST_F(DebugOptionPagesTest, CoordinatesLineDrawsOnTheWorkSurfaceWhereverTheTextWasAimed) {
+  ASSERT_NE(g_pMainText, nullptr);
+  ASSERT_NE(g_pFonts, nullptr);
+  CQKSurface* pElsewhere = new CQKSurface;
+  ASSERT_GE(pElsewhere->Create(64, 16, QK_SURFACE_16BIT, "coordinates_elsewhere"), 0);
+  g_pMainText->SetTarget(2, pElsewhere);
+  g_pFonts->SetSurface(pElsewhere);
+  g_DebugShowFlags = 0x4;  // the line alone: no message list aims the text first
+  ShowDebugOverlay();
+  EXPECT_EQ(g_pFonts->GetSurface(), GetWorkSurface());
+  g_DebugShowFlags = 0;
+  g_pMainText->SetTarget(0, GetWorkSurface());
+  g_pFonts->SetSurface(GetWorkSurface());
+  pElsewhere->Release();
 }
 
 TEST_F(DebugEditorsTest, PartyEditorAddsMoneyUpToTheCapAndLevelOneModeHidesItsKeys) {
