@@ -2,42 +2,13 @@
 
 #include <algorithm>
 
-namespace {
+DepthClearTracker::DepthClearTracker(LONG width, LONG height)
+    : m_Whole{0, 0, std::max<LONG>(width, 0), std::max<LONG>(height, 0)},
+      m_nColumns((m_Whole.right + kCell - 1) / kCell),
+      m_nRows((m_Whole.bottom + kCell - 1) / kCell),
+      m_Dirty(static_cast<size_t>(m_nColumns) * m_nRows, 1) {}
 
-// More rectangles than this become their bounding box (more clearing, never less).
-constexpr size_t kDepthTrackerMaxRects = 256;
-
-// Appends the parts of d outside c (at most four bands).
-void DepthTrackerSubtract(const RECT& d, const RECT& c, std::vector<RECT>* out) {
-  RECT in;
-  if (!IntersectRect(&in, &d, &c)) {
-    out->push_back(d);
-    return;
-  }
-  if (d.top < in.top) out->push_back({d.left, d.top, d.right, in.top});
-  if (in.bottom < d.bottom) out->push_back({d.left, in.bottom, d.right, d.bottom});
-  if (d.left < in.left) out->push_back({d.left, in.top, in.left, in.bottom});
-  if (in.right < d.right) out->push_back({in.right, in.top, d.right, in.bottom});
-}
-
-RECT DepthTrackerUnion(const RECT& a, const RECT& b) {
-  if (IsRectEmpty(&a)) return b;
-  if (IsRectEmpty(&b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-}  // namespace
-
-void DepthClearTracker::FlushPending() {
-  if (IsRectEmpty(&m_Pending)) return;
-  m_Dirty.push_back(m_Pending);
-  m_Pending = {};
-  if (m_Dirty.size() > kDepthTrackerMaxRects) {
-    RECT all{};
-    for (const RECT& d : m_Dirty) all = DepthTrackerUnion(all, d);
-    m_Dirty.assign(1, all);
-  }
-}
+void DepthClearTracker::MarkAll(bool dirty) { std::fill(m_Dirty.begin(), m_Dirty.end(), dirty ? 1 : 0); }
 
 RECT DepthClearTracker::Clear(const RECT& rc, float z) {
   RECT c;
@@ -45,49 +16,55 @@ RECT DepthClearTracker::Clear(const RECT& rc, float z) {
   if (m_bPristine) {
     // Undefined contents may take any value: the whole buffer is cleared once.
     m_bPristine = false;
-    m_bKnown = true;
     m_fValue = z;
-    m_Dirty.clear();
-    m_Pending = {};
+    MarkAll(false);
     return m_Whole;
   }
-  if (!m_bKnown || !(z == m_fValue)) {
-    // Only rc is known to hold z from now on.
-    m_bKnown = true;
+  if (!(z == m_fValue)) {
+    // Another value: only rc will hold it.
     m_fValue = z;
-    m_Pending = {};
-    m_Dirty.clear();
-    DepthTrackerSubtract(m_Whole, c, &m_Dirty);
-    return c;
+    MarkAll(true);
   }
-  FlushPending();
+  // The dirty cells the box touches: their part inside the box is cleared; a cell wholly
+  // inside becomes clean (one partly outside may still differ there).
   RECT need{};
-  std::vector<RECT> left;
-  left.reserve(m_Dirty.size());
-  for (const RECT& d : m_Dirty) {
-    RECT in;
-    if (IntersectRect(&in, &d, &c)) need = DepthTrackerUnion(need, in);
-    DepthTrackerSubtract(d, c, &left);
+  bool any = false;
+  for (LONG row = c.top / kCell; row * kCell < c.bottom; ++row) {
+    unsigned char* cells = m_Dirty.data() + static_cast<size_t>(row) * m_nColumns;
+    const bool rowInside = row * kCell >= c.top && std::min((row + 1) * kCell, m_Whole.bottom) <= c.bottom;
+    for (LONG col = c.left / kCell; col * kCell < c.right; ++col) {
+      if (!cells[col]) continue;
+      const RECT cell = {col * kCell, row * kCell, std::min((col + 1) * kCell, m_Whole.right),
+                         std::min((row + 1) * kCell, m_Whole.bottom)};
+      if (!any) {
+        need = cell;
+        any = true;
+      } else {
+        need = {std::min(need.left, cell.left), std::min(need.top, cell.top), std::max(need.right, cell.right),
+                std::max(need.bottom, cell.bottom)};
+      }
+      if (rowInside && cell.left >= c.left && cell.right <= c.right) cells[col] = 0;
+    }
   }
-  m_Dirty.swap(left);
+  if (!any) return {};
+  IntersectRect(&need, &need, &c);
   return need;
 }
 
 void DepthClearTracker::Forget() {
   m_bPristine = false;
-  m_bKnown = false;
-  m_Dirty.clear();
-  m_Pending = {};
+  MarkAll(true);
 }
 
 void DepthClearTracker::Write(const RECT& rc) {
   RECT w;
   if (!IntersectRect(&w, &rc, &m_Whole)) return;
   if (m_bPristine) {
-    m_bPristine = false;  // drawn into before any clear: nothing is known
-    m_bKnown = false;
+    Forget();  // drawn into before any clear: nothing is known
     return;
   }
-  if (!m_bKnown) return;
-  m_Pending = DepthTrackerUnion(m_Pending, w);
+  for (LONG row = w.top / kCell; row * kCell < w.bottom; ++row) {
+    unsigned char* cells = m_Dirty.data() + static_cast<size_t>(row) * m_nColumns;
+    std::fill(cells + w.left / kCell, cells + (w.right + kCell - 1) / kCell, 1);
+  }
 }

@@ -9,8 +9,11 @@
 
 class DepthClearTracker {
  public:
+  // Cells of this many pixels square are marked: a cell is clean when all of it holds the value.
+  static constexpr LONG kCell = 4;
+
   // A buffer of the given size whose contents are still undefined (nothing cleared or drawn).
-  DepthClearTracker(LONG width, LONG height) : m_Whole{0, 0, width, height} {}
+  DepthClearTracker(LONG width, LONG height);
 
   // A clear of rc (already cut to the viewport) to z: returns the rectangle the caller must
   // clear so that rc holds z (empty when it already does; the whole buffer for the first clear
@@ -21,16 +24,12 @@ class DepthClearTracker {
   // A draw that may write depth inside rc.
   void Write(const RECT& rc);
 
-  // Rectangles that may differ from the clear value (for tests).
-  size_t DirtyCount() const { return m_Dirty.size() + (IsRectEmpty(&m_Pending) ? 0 : 1); }
-
  private:
-  void FlushPending();
+  void MarkAll(bool dirty);
 
   RECT m_Whole;
+  LONG m_nColumns, m_nRows;
   bool m_bPristine = true;  // contents undefined: nothing cleared or drawn yet
-  bool m_bKnown = false;    // outside m_Dirty and m_Pending the buffer holds m_fValue
-  float m_fValue = 0.f;
-  std::vector<RECT> m_Dirty;
-  RECT m_Pending{};  // the bounds of the draws since the last clear
+  float m_fValue = 0.f;     // what the clean cells hold
+  std::vector<unsigned char> m_Dirty;  // per cell, row by row
 };

@@ -27,24 +27,33 @@ const DepthTrackerCase kDepthTrackerCases[] = {
      {10, 10, 50, 50}, 1.f, {}},
     {"only the drawn part inside the box", [](DepthClearTracker& t) {
        t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({32, 32, 72, 60});
+     }, {10, 10, 50, 50}, 1.f, {32, 32, 50, 50}},
+    {"a draw off the cell grid counts by its whole cells, cut to the box", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
        t.Write({30, 30, 70, 60});
-     }, {10, 10, 50, 50}, 1.f, {30, 30, 50, 50}},
+     }, {10, 10, 50, 50}, 1.f, {28, 28, 50, 50}},
     {"draws between two clears count together", [](DepthClearTracker& t) {
        t.Clear(kDepthTrackerWhole, 1.f);
        t.Write({0, 0, 12, 12});
-       t.Write({40, 40, 45, 48});
-     }, {10, 10, 50, 50}, 1.f, {10, 10, 45, 48}},
+       t.Write({40, 40, 44, 48});
+     }, {10, 10, 50, 50}, 1.f, {10, 10, 44, 48}},
     {"a cleared box stays clean for the next clear", [](DepthClearTracker& t) {
        t.Clear(kDepthTrackerWhole, 1.f);
        t.Write({0, 0, 100, 80});
        t.Clear({10, 10, 50, 50}, 1.f);
      }, {20, 20, 40, 40}, 1.f, {}},
-    // The parts left of a draw are cleared by their bounding box.
+    // What is left of a draw is cleared by its bounding box.
     {"the part of a draw outside an earlier clear is still drawn", [](DepthClearTracker& t) {
        t.Clear(kDepthTrackerWhole, 1.f);
        t.Write({0, 0, 60, 60});
        t.Clear({10, 10, 50, 50}, 1.f);
      }, {40, 40, 70, 70}, 1.f, {40, 40, 60, 60}},
+    {"a cell partly outside an earlier clear still counts", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({0, 0, 60, 60});
+       t.Clear({10, 10, 50, 50}, 1.f);
+     }, {48, 16, 52, 44}, 1.f, {48, 16, 52, 44}},
     {"another value clears the whole box", [](DepthClearTracker& t) { t.Clear(kDepthTrackerWhole, 1.f); },
      {10, 10, 50, 50}, 0.5f, {10, 10, 50, 50}},
     {"after another value, only the box holds it", [](DepthClearTracker& t) {
@@ -59,8 +68,8 @@ const DepthTrackerCase kDepthTrackerCases[] = {
      }, {10, 10, 50, 50}, 1.f, {10, 10, 50, 50}},
     {"a box partly off the buffer is cut to it", [](DepthClearTracker& t) {
        t.Clear(kDepthTrackerWhole, 1.f);
-       t.Write({90, 70, 100, 80});
-     }, {80, 60, 140, 140}, 1.f, {90, 70, 100, 80}},
+       t.Write({88, 68, 100, 80});
+     }, {80, 60, 140, 140}, 1.f, {88, 68, 100, 80}},
 };
 
 TEST(D3D9DepthClearTracker, ClearsOnlyWhatMayDifferFromTheValue) {
@@ -78,22 +87,21 @@ TEST(D3D9DepthClearTracker, ClearsOnlyWhatMayDifferFromTheValue) {
 }
 
 // Many small draws in different places never make it forget a clean area: boxes cleared one
-// after another each clear only their own draws (200 boxes, below the tracker's limit).
+// after another, frame after frame, each clear only their own draw.
 TEST(D3D9DepthClearTracker, ManyBoxesEachClearOnlyTheirOwnDraws) {
   DepthClearTracker t(1024, 768);
   t.Clear({0, 0, 1024, 768}, 1.f);
   for (int frame = 0; frame < 3; ++frame) {
-    for (int i = 0; i < 200; ++i) {
-      const LONG x = (i % 20) * 50, y = (i / 20) * 76;
-      const RECT box = {x, y, x + 50, y + 38};
+    for (int i = 0; i < 192; ++i) {
+      const LONG x = (i % 16) * 64, y = (i / 16) * 64;
+      const RECT box = {x, y, x + 64, y + 64};
+      const RECT own = {x + 12, y + 12, x + 40, y + 52};
       const RECT got = t.Clear(box, 1.f);
       if (frame == 0) EXPECT_TRUE(IsRectEmpty(&got)) << i;
-      const RECT own = {x + 10, y + 10, x + 20, y + 20};
-      if (frame > 0) EXPECT_TRUE(EqualRect(&got, &own)) << frame << " " << i;
-      t.Write({x + 10, y + 10, x + 20, y + 20});
+      else EXPECT_TRUE(EqualRect(&got, &own)) << frame << " " << i;
+      t.Write(own);
     }
   }
-  EXPECT_LE(t.DirtyCount(), 200u);
 }
 
 struct DepthClearVertex {
