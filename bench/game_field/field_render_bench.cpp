@@ -98,6 +98,14 @@ unsigned long FieldBenchReadBacks() {
   return counters.TargetReadBacks;
 }
 
+// Depth pixels the clears named that already held the clear value, so were not cleared.
+long long FieldBenchDepthSkipped() {
+  D3D9GlCounters counters;
+  CWQGraphics* pGraphics = GetWQGraphics();
+  if (!pGraphics || !D3D9GetGlCounters(pGraphics->GetDevice(), &counters)) return 0;
+  return counters.DepthClearPixelsSkipped;
+}
+
 double FieldBenchMedian(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -128,8 +136,10 @@ int main() {
   g_pMapData->SetViewOrigin(200, 150);
   g_GameState.GameMode = 2;
   const unsigned long nReadBacksBefore = FieldBenchReadBacks();
+  const long long nDepthSkippedBefore = FieldBenchDepthSkipped();
   const double field = FieldBenchMedian(FieldBenchTime([] { g_pPeople->RenderSmallMap(1); }));
   const double fieldReadBacks = double(FieldBenchReadBacks() - nReadBacksBefore) / (kFieldBenchFrames + 10);
+  const double fieldDepthSkipped = double(FieldBenchDepthSkipped() - nDepthSkippedBefore) / (kFieldBenchFrames + 10);
   const double map = FieldBenchMedian(FieldBenchTime([] { g_pMapData->DrawMapBase(0, 0); }));
   // The cover copies alone: the groups as the field builds them, each non-empty layer copied.
   g_pPeople->BuildDrawGroups();
@@ -142,6 +152,7 @@ int main() {
   std::printf("RenderSmallMap + flip %.3f ms, DrawMapBase + flip %.3f ms: ratio %.2f\n", field, map,
               map > 0 ? field / map : 0.0);
   std::printf("back-buffer read-backs a field frame: %.1f\n", fieldReadBacks);
+  std::printf("depth pixels a field frame's clears left alone (already clear): %.0f\n", fieldDepthSkipped);
   std::printf("cover copies (with a flip) %.3f ms: %.0f%% of the field's frame\n", cover,
               field > 0 ? 100.0 * cover / field : 0.0);
   if (field > kFieldBenchLimitMs) {

@@ -324,6 +324,9 @@ struct D3D9GlCounters {
   unsigned long ModelviewSends = 0;
   unsigned long ArraySends = 0;  // vertex array set-ups
   unsigned long TargetReadBacks = 0;  // render-target rectangles read back from GL for a lock
+  // Depth pixels a clear named that already held the value (more are cleared the first time a
+  // depth buffer is, which may go negative for that clear).
+  long long DepthClearPixelsSkipped = 0;
 };
 // False (and zeros) for a device that is not the stand-in's.
 bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters);

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -36,6 +37,7 @@ ContextState& State() {
 }
 
 bool CreateHeadlessContext(ContextState& s) {
+  GlChooseRendererThreads(IsHeadless());
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) return false;
@@ -104,6 +106,13 @@ bool CreateContext(ContextState& s) {
 }
 
 }  // namespace
+
+bool GlChooseRendererThreads(bool bHeadless) {
+  if (!bHeadless) return false;
+  // Unset only: the user's choice stands. Read by the software renderer when it creates its
+  // screen, which eglInitialize does.
+  return setenv("LP_NUM_THREADS", "0", 0) == 0 && std::strcmp(std::getenv("LP_NUM_THREADS"), "0") == 0;
+}
 
 bool GlContextAcquire(HWND) {
   ContextState& s = State();

@@ -16,6 +16,11 @@
 // no context, the EGL one. False when no context can be made. The window plays no part (the one
 // context serves every window); callers may name their device's window.
 bool GlContextAcquire(HWND hWnd = nullptr);
+// Headless runs (tests, benches, replays) count processor time, not latency: the software
+// renderer then draws on the calling thread instead of handing each flush to worker threads.
+// For bHeadless, sets LP_NUM_THREADS to 0 unless the user set it; windowed runs are left alone.
+// True when the renderer will run without threads. Called before the headless context is made.
+bool GlChooseRendererThreads(bool bHeadless);
 // Releases one acquisition; the context itself lives until the process ends (tests create many
 // devices and reuse it).
 void GlContextRelease();

@@ -741,7 +741,7 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
   BindDrawFbo();
   glClearColor(((Color >> 16) & 255) / 255.f, ((Color >> 8) & 255) / 255.f, (Color & 255) / 255.f,
                ((Color >> 24) & 255) / 255.f);
-  glClearDepth(std::clamp(Z, 0.f, 1.f));
+  glClearDepth(std::clamp(Z, 0.f, 1.f));  // the value the tracker is given below
   glClearStencil(static_cast<GLint>(Stencil));
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -750,11 +750,29 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
   const D3DVIEWPORT9& vp = m_State.viewport;
   RECT vr = {static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
              static_cast<LONG>(vp.Y + vp.Height)};
+  // Depth is cleared only where it may differ from the value (the depth buffer's tracker knows
+  // where draws wrote it since); a depth buffer larger than the target is not tracked.
+  GlSurface* ds = (Flags & D3DCLEAR_ZBUFFER) ? AsSurface(m_pDepthStencil) : nullptr;
+  if (ds && (ds->Desc().Width != m_nRtWidth || ds->Desc().Height != m_nRtHeight)) {
+    ds->DepthTracker().Forget();
+    ds = nullptr;
+  }
+  const float z = std::clamp(Z, 0.f, 1.f);
+  auto scissorClear = [](const RECT& c, GLbitfield bits) {
+    if (!bits || IsRectEmpty(&c)) return;
+    glScissor(c.left, c.top, c.right - c.left, c.bottom - c.top);
+    glClear(bits);
+  };
   auto clearRect = [&](const RECT& r) {
     RECT c;
     if (!IntersectRect(&c, &r, &vr)) return;
-    glScissor(c.left, c.top, c.right - c.left, c.bottom - c.top);
-    glClear(mask);
+    if (!ds) return scissorClear(c, mask);
+    const RECT depth = ds->DepthTracker().Clear(c, z);
+    if (EqualRect(&depth, &c)) return scissorClear(c, mask);
+    scissorClear(c, mask & ~GL_DEPTH_BUFFER_BIT);
+    scissorClear(depth, GL_DEPTH_BUFFER_BIT);
+    m_Counters.DepthClearPixelsSkipped += static_cast<long long>(c.right - c.left) * (c.bottom - c.top) -
+                                          static_cast<long long>(depth.right - depth.left) * (depth.bottom - depth.top);
   };
   if (Count && pRects) {
     for (DWORD i = 0; i < Count; ++i) clearRect({pRects[i].x1, pRects[i].y1, pRects[i].x2, pRects[i].y2});

@@ -989,6 +989,68 @@ void GlDevice::ForgetGlBuffer(GLuint name) {
   if (m_nElementBuffer == name) m_bElementBufferKnown = false;
 }
 
+// The screen rectangle a draw may write depth in: its vertices' bounds (two pixels more for
+// rounding and lines), cut to the viewport and the scissor box. Shaders' and points' draws are
+// bounded by the viewport alone; so is a draw with a vertex at or behind the eye.
+RECT GlDevice::DepthWriteBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
+                                UINT firstVertex, UINT numVertices, INT baseVertex) const {
+  const D3DVIEWPORT9& vp = m_State.viewport;
+  RECT bounds = {static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
+                 static_cast<LONG>(vp.Y + vp.Height)};
+  if (m_State.rs[D3DRS_SCISSORTESTENABLE]) IntersectRect(&bounds, &bounds, &m_State.scissor);
+  if (m_pProgram || type == D3DPT_POINTLIST || numVertices == 0) return bounds;
+  const BYTE* src = vertices;
+  if (vbo) {
+    const GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+    if (!vb) return bounds;
+    src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
+  }
+  D3DMATRIX m{};  // world, view and projection in one
+  if (!L.bRhw) {
+    const D3DMATRIX& w = m_State.transforms[0];
+    const D3DMATRIX& v = m_State.transforms[1];
+    const D3DMATRIX& p = m_State.transforms[2];
+    D3DMATRIX wv{};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k) wv.m[i][j] += w.m[i][k] * v.m[k][j];
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k) m.m[i][j] += wv.m[i][k] * p.m[k][j];
+  }
+  float left = 0, top = 0, right = 0, bottom = 0;
+  for (UINT i = 0; i < numVertices; ++i) {
+    const BYTE* at = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(firstVertex + i)) * L.nStride + L.nPosOffset;
+    float x, y;
+    if (L.bRhw) {
+      float xy[2];
+      std::memcpy(xy, at, sizeof(xy));
+      x = xy[0];
+      y = xy[1];
+    } else {
+      float q[3];
+      std::memcpy(q, at, sizeof(q));
+      float c[4];
+      for (int j = 0; j < 4; ++j) c[j] = q[0] * m.m[0][j] + q[1] * m.m[1][j] + q[2] * m.m[2][j] + m.m[3][j];
+      if (!(c[3] > 1e-6f)) return bounds;
+      x = vp.X + (c[0] / c[3] + 1.f) * 0.5f * vp.Width;
+      y = vp.Y + (1.f - c[1] / c[3]) * 0.5f * vp.Height;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) return bounds;
+    left = i ? std::min(left, x) : x;
+    right = i ? std::max(right, x) : x;
+    top = i ? std::min(top, y) : y;
+    bottom = i ? std::max(bottom, y) : y;
+  }
+  const float limit = 1e6f;
+  const RECT drawn = {static_cast<LONG>(std::floor(std::max(left - 2.f, -limit))),
+                      static_cast<LONG>(std::floor(std::max(top - 2.f, -limit))),
+                      static_cast<LONG>(std::ceil(std::min(right + 2.f, limit))),
+                      static_cast<LONG>(std::ceil(std::min(bottom + 2.f, limit)))};
+  RECT cut;
+  return IntersectRect(&cut, &bounds, &drawn) ? cut : RECT{};
+}
+
 void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L, const BYTE* vertices,
                                     GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                                     bool index32, INT baseVertex) {
@@ -998,6 +1060,10 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
   ApplyStates(L);
   UINT count = VertexCount(type, primCount);
   if (count == 0) return;
+  if (m_pDepthStencil && m_State.rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_State.rs[D3DRS_ZWRITEENABLE]) {
+    if (GlSurface* ds = AsSurface(m_pDepthStencil))
+      ds->DepthTracker().Write(DepthWriteBounds(type, L, vertices, vbo, firstVertex, numVertices, baseVertex));
+  }
   UseProgram(m_pProgram ? m_pProgram->Program : 0);
   if (m_pProgram) {
     if (m_pProgram->ClipFixup >= 0) {

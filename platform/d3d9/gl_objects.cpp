@@ -130,7 +130,7 @@ bool D3D9GetDCPixels(HDC hdc, D3D9DCPixels* pPixels) {
 
 GlSurface::GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                      DWORD usage)
-    : m_pDevice(pDevice), m_eKind(kind) {
+    : m_DepthTracker(static_cast<LONG>(width), static_cast<LONG>(height)), m_pDevice(pDevice), m_eKind(kind) {
   m_Desc.Format = format;
   m_Desc.Type = D3DRTYPE_SURFACE;
   m_Desc.Usage = usage;

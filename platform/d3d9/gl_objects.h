@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/depth_clear_tracker.h"
 #include "platform/d3d9/gl_context.h"
 
 class GlDevice;
@@ -124,6 +125,8 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   IUnknown* m_pContainer = nullptr;  // the texture holding this level, or null
   GlTextureBase* m_pTextureBase = nullptr;
   bool m_bImplicit = false;  // the device's own back buffer or depth surface
+  // Depth-stencil surfaces: where the depth may differ from its last clear value.
+  DepthClearTracker& DepthTracker() { return m_DepthTracker; }
   bool m_bLockable = true;
 
   // Reads the whole surface, or a rectangle of it, as A8R8G8B8 rows, and writes a rectangle of
@@ -145,6 +148,7 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   void ClearShadow(D3DCOLOR colour);
 
  private:
+  DepthClearTracker m_DepthTracker;
   // Reads a rectangle of a render target as A8R8G8B8 rows of its width.
   void ReadTargetRect(const RECT& rc, DWORD* out);
   // Copies a rectangle of a render target into the CPU copy, at bits (its first pixel there).

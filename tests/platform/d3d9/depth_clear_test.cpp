@@ -1,0 +1,228 @@
+// Depth clears that skip what already holds the value: the tracker's bookkeeping, and on a
+// device, that what later draws see is what full clears would have left.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/d3d9/depth_clear_tracker.h"
+#include "tests/platform/d3d9/d3d9_test_support.h"
+
+namespace {
+
+struct DepthTrackerCase {
+  const char* name;
+  std::function<void(DepthClearTracker&)> before;
+  RECT clear;
+  float z;
+  RECT expected;  // what must really be cleared
+};
+
+const RECT kDepthTrackerWhole = {0, 0, 100, 80};
+
+const DepthTrackerCase kDepthTrackerCases[] = {
+    {"first clear of undefined contents takes the whole buffer", [](DepthClearTracker&) {}, {10, 10, 20, 20}, 1.f,
+     kDepthTrackerWhole},
+    {"nothing drawn since: nothing to clear", [](DepthClearTracker& t) { t.Clear(kDepthTrackerWhole, 1.f); },
+     {10, 10, 50, 50}, 1.f, {}},
+    {"only the drawn part inside the box", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({32, 32, 72, 60});
+     }, {10, 10, 50, 50}, 1.f, {32, 32, 50, 50}},
+    {"a draw off the cell grid counts by its whole cells, cut to the box", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({30, 30, 70, 60});
+     }, {10, 10, 50, 50}, 1.f, {28, 28, 50, 50}},
+    {"draws between two clears count together", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({0, 0, 12, 12});
+       t.Write({40, 40, 44, 48});
+     }, {10, 10, 50, 50}, 1.f, {10, 10, 44, 48}},
+    {"a cleared box stays clean for the next clear", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({0, 0, 100, 80});
+       t.Clear({10, 10, 50, 50}, 1.f);
+     }, {20, 20, 40, 40}, 1.f, {}},
+    // What is left of a draw is cleared by its bounding box.
+    {"the part of a draw outside an earlier clear is still drawn", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({0, 0, 60, 60});
+       t.Clear({10, 10, 50, 50}, 1.f);
+     }, {40, 40, 70, 70}, 1.f, {40, 40, 60, 60}},
+    {"a cell partly outside an earlier clear still counts", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({0, 0, 60, 60});
+       t.Clear({10, 10, 50, 50}, 1.f);
+     }, {48, 16, 52, 44}, 1.f, {48, 16, 52, 44}},
+    {"another value clears the whole box", [](DepthClearTracker& t) { t.Clear(kDepthTrackerWhole, 1.f); },
+     {10, 10, 50, 50}, 0.5f, {10, 10, 50, 50}},
+    {"after another value, only the box holds it", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Clear({10, 10, 50, 50}, 0.5f);
+     }, {0, 0, 30, 30}, 0.5f, {0, 0, 30, 30}},
+    {"drawn before any clear: nothing is known", [](DepthClearTracker& t) { t.Write({0, 0, 1, 1}); },
+     {10, 10, 50, 50}, 1.f, {10, 10, 50, 50}},
+    {"forgotten contents: the box is cleared", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Forget();
+     }, {10, 10, 50, 50}, 1.f, {10, 10, 50, 50}},
+    {"a box partly off the buffer is cut to it", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({88, 68, 100, 80});
+     }, {80, 60, 140, 140}, 1.f, {88, 68, 100, 80}},
+};
+
+TEST(D3D9DepthClearTracker, ClearsOnlyWhatMayDifferFromTheValue) {
+  for (const DepthTrackerCase& c : kDepthTrackerCases) {
+    SCOPED_TRACE(c.name);
+    DepthClearTracker t(kDepthTrackerWhole.right, kDepthTrackerWhole.bottom);
+    c.before(t);
+    const RECT got = t.Clear(c.clear, c.z);
+    if (IsRectEmpty(&c.expected)) {
+      EXPECT_TRUE(IsRectEmpty(&got)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    } else {
+      EXPECT_TRUE(EqualRect(&got, &c.expected)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    }
+  }
+}
+
+// Many small draws in different places never make it forget a clean area: boxes cleared one
+// after another, frame after frame, each clear only their own draw.
+TEST(D3D9DepthClearTracker, ManyBoxesEachClearOnlyTheirOwnDraws) {
+  DepthClearTracker t(1024, 768);
+  t.Clear({0, 0, 1024, 768}, 1.f);
+  for (int frame = 0; frame < 3; ++frame) {
+    for (int i = 0; i < 192; ++i) {
+      const LONG x = (i % 16) * 64, y = (i / 16) * 64;
+      const RECT box = {x, y, x + 64, y + 64};
+      const RECT own = {x + 12, y + 12, x + 40, y + 52};
+      const RECT got = t.Clear(box, 1.f);
+      if (frame == 0) EXPECT_TRUE(IsRectEmpty(&got)) << i;
+      else EXPECT_TRUE(EqualRect(&got, &own)) << frame << " " << i;
+      t.Write(own);
+    }
+  }
+}
+
+struct DepthClearVertex {
+  float x, y, z, rhw;
+  D3DCOLOR colour;
+};
+
+// A solid screen rectangle at depth z, depth-tested (less) and written.
+void DepthClearDrawBox(IDirect3DDevice9* d, float x0, float y0, float x1, float y1, float z, D3DCOLOR colour) {
+  const DepthClearVertex v[4] = {{x0 - 0.5f, y0 - 0.5f, z, 1.f, colour},
+                                 {x1 - 0.5f, y0 - 0.5f, z, 1.f, colour},
+                                 {x0 - 0.5f, y1 - 0.5f, z, 1.f, colour},
+                                 {x1 - 0.5f, y1 - 0.5f, z, 1.f, colour}};
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+  d->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+  d->BeginScene();
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(DepthClearVertex)), D3D_OK);
+  d->EndScene();
+}
+
+long long DepthClearSkipped(IDirect3DDevice9* d) {
+  D3D9GlCounters c;
+  D3D9GetGlCounters(d, &c);
+  return c.DepthClearPixelsSkipped;
+}
+
+struct DepthClearDeviceCase {
+  const char* name;
+  std::function<void(IDirect3DDevice9*)> steps;  // after a whole clear to 1 and a box at 0.2 in 8..24
+  bool cornerPasses;  // (10, 10): inside the first box, outside the later clear
+  bool middlePasses;  // (20, 20): the first box under the later clear
+  bool farPasses;     // (40, 40): never drawn, under the later clear
+  bool skips;         // the later clear left pixels alone
+};
+
+const DepthClearDeviceCase kDepthClearDeviceCases[] = {
+    {"clear of a box over part of a drawn box", [](IDirect3DDevice9* d) {
+       const D3DRECT box = {16, 16, 64, 64};
+       d->Clear(1, &box, D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+     }, false, true, true, true},
+    {"clear to another value", [](IDirect3DDevice9* d) {
+       const D3DRECT box = {16, 16, 64, 64};
+       d->Clear(1, &box, D3DCLEAR_ZBUFFER, 0, 0.1f, 0);
+     }, false, false, false, false},
+    {"clear cut by the viewport", [](IDirect3DDevice9* d) {
+       const D3DVIEWPORT9 vp = {30, 30, 34, 34, 0.f, 1.f};
+       d->SetViewport(&vp);
+       d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+       const D3DVIEWPORT9 all = {0, 0, 64, 64, 0.f, 1.f};
+       d->SetViewport(&all);
+     }, false, false, true, true},
+    {"colour and depth cleared together", [](IDirect3DDevice9* d) {
+       const D3DRECT box = {16, 16, 64, 64};
+       d->Clear(1, &box, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+     }, false, true, true, true},
+};
+
+// Every case ends with a full-screen box at depth 0.5 drawn green over black with a less test:
+// it shows where the depth holds 1 (green) and where it holds less (black).
+TEST(D3D9DepthClear, LaterDrawsSeeWhatFullClearsWouldHaveLeft) {
+  for (const DepthClearDeviceCase& c : kDepthClearDeviceCases) {
+    SCOPED_TRACE(c.name);
+    TestDevice t;
+    ASSERT_TRUE(MakeDevice(t, 64, 64));
+    IDirect3DDevice9* d = t.device.get();
+    ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0), D3D_OK);
+    DepthClearDrawBox(d, 8, 8, 24, 24, 0.2f, 0xff0000ff);
+    const long long skippedBefore = DepthClearSkipped(d);
+    c.steps(d);
+    EXPECT_EQ(DepthClearSkipped(d) > skippedBefore, c.skips);
+    ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0), D3D_OK);
+    DepthClearDrawBox(d, 0, 0, 64, 64, 0.5f, 0xff00ff00);
+    const std::vector<DWORD> px = ReadPixels(d);
+    ASSERT_EQ(px.size(), 64u * 64u);
+    EXPECT_EQ(Green(PixelAt(px, 64, 10, 10)) > 128, c.cornerPasses);
+    EXPECT_EQ(Green(PixelAt(px, 64, 20, 20)) > 128, c.middlePasses);
+    EXPECT_EQ(Green(PixelAt(px, 64, 40, 40)) > 128, c.farPasses);
+  }
+}
+
+// A box drawn through the transforms (not pre-transformed) is tracked where it lands on the
+// screen: a clear away from it skips, a clear over it clears.
+TEST(D3D9DepthClear, TransformedDrawsAreTrackedWhereTheyLand) {
+  TestDevice t;
+  ASSERT_TRUE(MakeDevice(t, 64, 64));
+  IDirect3DDevice9* d = t.device.get();
+  ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0), D3D_OK);
+  // Identity transforms: clip space -0.5..0 in x and 0..0.5 in y is pixels 16..32 x 16..32.
+  struct Pos {
+    float x, y, z;
+    D3DCOLOR c;
+  } v[4] = {{-0.5f, 0.5f, 0.2f, 0xffffffff}, {0.f, 0.5f, 0.2f, 0xffffffff}, {-0.5f, 0.f, 0.2f, 0xffffffff},
+            {0.f, 0.f, 0.2f, 0xffffffff}};
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+  d->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  d->BeginScene();
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Pos)), D3D_OK);
+  d->EndScene();
+  const D3DRECT away = {40, 40, 64, 64};
+  long long before = DepthClearSkipped(d);
+  ASSERT_EQ(d->Clear(1, &away, D3DCLEAR_ZBUFFER, 0, 1.f, 0), D3D_OK);
+  EXPECT_EQ(DepthClearSkipped(d) - before, 24 * 24);
+  const D3DRECT over = {20, 20, 40, 40};
+  before = DepthClearSkipped(d);
+  ASSERT_EQ(d->Clear(1, &over, D3DCLEAR_ZBUFFER, 0, 1.f, 0), D3D_OK);
+  EXPECT_LT(DepthClearSkipped(d) - before, 20 * 20 - 12 * 12 + 1);
+  // What the clear left: 0.5 passes over the cleared part and fails over the rest of the box.
+  ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0), D3D_OK);
+  DepthClearDrawBox(d, 0, 0, 64, 64, 0.5f, 0xff00ff00);
+  const std::vector<DWORD> px = ReadPixels(d);
+  EXPECT_GT(Green(PixelAt(px, 64, 25, 25)), 128);
+  EXPECT_LT(Green(PixelAt(px, 64, 18, 18)), 128);
+}
+
+}  // namespace
