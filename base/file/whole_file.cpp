@@ -52,7 +52,9 @@ bool LooseFileExists(const char* name) {
   // The memory files come first for reading, as in Win32Fopen.
   if (FindWin32MemoryFile(name, nullptr)) return true;
   std::string path;
-  if (!ResolveWin32Path(name, path)) return false;
+  // A name the resolver's listings lack needs no look at the file itself: the game probes
+  // many names that are not there.
+  if (!ResolveWin32PathIfPresent(name, path)) return false;
   struct stat st{};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
 }

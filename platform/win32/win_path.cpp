@@ -331,7 +331,12 @@ bool StillMissing(const std::string& missFolder) {
 
 }  // namespace
 
-bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
+namespace {
+
+// ResolveWin32Path; *missing (when asked for) tells whether a component of a relative path
+// without ".." was not in its folder at the time of the call, so no file can be there.
+bool ResolveWin32PathNoting(const char* winPath, std::string& linuxPath, bool* missing) {
+  if (missing) *missing = false;
   if (!winPath || !*winPath) return Refuse();
   const std::string_view path(winPath);
   // Any ":" is a drive ("C:\x", "C:x") or a stream name; neither exists here.
@@ -351,15 +356,28 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
   if (const auto it = g_resolved.find(key);
       it != g_resolved.end() && it->second.generation == g_cacheGeneration && StillMissing(it->second.missFolder)) {
     linuxPath = it->second.linuxPath;
+    if (missing) *missing = !it->second.missFolder.empty();
     return true;
   }
   ResolvedPath resolved;
   if (!WalkWin32Path(path, cwd, resolved.linuxPath, &resolved.missFolder)) return false;
   linuxPath = resolved.linuxPath;
+  if (missing) *missing = !resolved.missFolder.empty();
   if (g_resolved.size() >= kMaxResolvedPaths) g_resolved.clear();
   resolved.generation = g_cacheGeneration;
   g_resolved[key] = std::move(resolved);
   return true;
+}
+
+}  // namespace
+
+bool ResolveWin32Path(const char* winPath, std::string& linuxPath) {
+  return ResolveWin32PathNoting(winPath, linuxPath, nullptr);
+}
+
+bool ResolveWin32PathIfPresent(const char* winPath, std::string& linuxPath) {
+  bool missing = false;
+  return ResolveWin32PathNoting(winPath, linuxPath, &missing) && !missing;
 }
 
 FILE* Win32Fopen(const char* winPath, const char* mode) {

@@ -33,6 +33,11 @@
 // for a refused or empty path.
 bool ResolveWin32Path(const char* winPath, std::string& linuxPath);
 
+// ResolveWin32Path for a caller that only wants a path that may exist: false also when the
+// resolver saw that a component of the path is not in its folder (a relative path without
+// ".."), which it knows from its cached listings without asking the file system again.
+bool ResolveWin32PathIfPresent(const char* winPath, std::string& linuxPath);
+
 // fopen on a resolved Windows path; nullptr (errno EINVAL) for a refused path. A read-only
 // mode opens a memory file of that name first (win_memory_file.h).
 FILE* Win32Fopen(const char* winPath, const char* mode);

@@ -3,11 +3,15 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
-// The DOM user-data key under which an element's attribute order is kept.
-constexpr XMLCh kXMLAttributeOrderKey[] = u"wq7.attribute-order";
+// Each element's attribute order, by element.
+std::unordered_map<const xercesc::DOMNode*, const XMLAttributeOrder*>& XMLAttributeOrders() {
+  static std::unordered_map<const xercesc::DOMNode*, const XMLAttributeOrder*> orders;
+  return orders;
+}
 
 size_t SkipXMLBlanks(const std::string& text) {
   size_t i = 0;
@@ -97,10 +101,15 @@ std::size_t Big5PrefixLength(const std::string& text, std::size_t nMax) {
 
 const XMLAttributeOrder* GetXMLAttributeOrder(const xercesc::DOMNode* pElement) {
   if (!pElement || pElement->getNodeType() != xercesc::DOMNode::ELEMENT_NODE) return nullptr;
-  return static_cast<const XMLAttributeOrder*>(pElement->getUserData(kXMLAttributeOrderKey));
+  const auto& orders = XMLAttributeOrders();
+  const auto it = orders.find(pElement);
+  return it == orders.end() ? nullptr : it->second;
 }
 
 void SetXMLAttributeOrder(xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder) {
-  if (pElement && pElement->getNodeType() == xercesc::DOMNode::ELEMENT_NODE)
-    pElement->setUserData(kXMLAttributeOrderKey, const_cast<XMLAttributeOrder*>(pOrder), nullptr);
+  if (!pElement || pElement->getNodeType() != xercesc::DOMNode::ELEMENT_NODE) return;
+  if (pOrder)
+    XMLAttributeOrders()[pElement] = pOrder;
+  else
+    XMLAttributeOrders().erase(pElement);
 }

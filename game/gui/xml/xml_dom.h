@@ -12,9 +12,13 @@
 
 // The attribute nodes of one element in the order the file writes them. The DOM's attribute map
 // keeps them sorted by name, so XMLReader's parser records this order for every element with
-// attributes; the list lives as long as the document.
+// attributes; the list lives as long as the document. The lists are kept in a table beside the
+// DOM, not as node user data: Xerces asks every node of a document that has any user data for
+// its handlers when the document is freed, a table walk per node. Main thread only.
 using XMLAttributeOrder = std::vector<const xercesc::DOMNode*>;
 const XMLAttributeOrder* GetXMLAttributeOrder(const xercesc::DOMNode* pElement);
+// Records the order of an element; a null order forgets it. Whoever sets an order forgets it
+// before the element is freed (a later node at the same address must not find it).
 void SetXMLAttributeOrder(xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder);
 
 template <class Fn>

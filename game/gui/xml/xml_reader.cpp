@@ -84,13 +84,21 @@ class XMLParserGuard : public xercesc::DOMLSResourceResolver, public xercesc::DO
 
 // Xerces' DOM parser, which also records each element's attributes in the order the file writes
 // them (ForEachXMLAttribute walks that order; the DOM's own map is sorted by name). The lists
-// belong to the parser and are dropped when the next document starts, as the DOM is.
+// belong to the parser and are dropped before the document they describe is freed (the next
+// parse or the parser's end).
 class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
  public:
   using DOMLSParserImpl::DOMLSParserImpl;
+  ~XMLOrderedDOMParser() override { ForgetAttributeOrders(); }
+
+  void ForgetAttributeOrders() {
+    for (xercesc::DOMElement* pElement : m_Ordered) SetXMLAttributeOrder(pElement, nullptr);
+    m_Ordered.clear();
+    m_Orders.clear();
+  }
 
   void startDocument() override {
-    m_Orders.clear();
+    ForgetAttributeOrders();
     DOMLSParserImpl::startDocument();
   }
 
@@ -113,6 +121,7 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
         if (!listed.count(pMap->item(i))) order.push_back(pMap->item(i));
     }
     SetXMLAttributeOrder(pElement, &order);
+    m_Ordered.push_back(pElement);
   }
 
  protected:
@@ -126,7 +135,8 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
 
  private:
   xercesc::DOMElement* m_pCreated = nullptr;
-  std::deque<XMLAttributeOrder> m_Orders;  // stable addresses for the elements' user data
+  std::deque<XMLAttributeOrder> m_Orders;  // stable addresses for the table of orders
+  std::vector<xercesc::DOMElement*> m_Ordered;  // the elements that have an order there
 };
 
 void XMLSAXHandler::startElement(const XMLCh* pName, xercesc::AttributeList& attributes) {
@@ -207,6 +217,7 @@ int XMLReader::ParseFile(const char* pszPath) {
   try {
     std::vector<XMLByte> bytes;
     if (!m_pBuilder || !ReadXMLFile(pszPath, bytes)) throw std::runtime_error("unreadable");
+    static_cast<XMLOrderedDOMParser*>(m_pBuilder)->ForgetAttributeOrders();
     m_pBuilder->resetDocumentPool();
     m_pGuard->m_bFatal = false;
     xercesc::MemBufInputSource source(bytes.empty() ? kXMLNoBytes : bytes.data(), bytes.size(), pszPath, false);

@@ -192,6 +192,41 @@ TEST_F(Win32PathTest, MissesInAFolderChangedJustNowReadItEveryTime) {
   EXPECT_EQ(Win32PathListingReads(), before + 2);
 }
 
+// The present-only resolution answers "not there" from the listings only when a component
+// really is missing now: a file or folder made since (even in a settled folder, whose stamp then
+// moves) is found, and paths with ".." or absolute paths are never refused for a miss.
+TEST_F(Win32PathTest, PresentOnlyResolutionRefusesOnlyNamesThatAreMissingNow) {
+  m_root.Write("Game/Data/a.txt", "x");
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  auto present = [](const char* winPath) {
+    std::string linuxPath;
+    return ResolveWin32PathIfPresent(winPath, linuxPath) ? linuxPath : "-";
+  };
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  for (int round = 0; round < 2; ++round) {  // the second round answers from remembered walks
+    for (const Case& c : {Case{"DATA\\A.TXT", "Data/a.txt"}, Case{"Data\\b.txt", "-"}, Case{"Nothing\\a.txt", "-"},
+                          Case{"Data\\Sub\\a.txt", "-"}, Case{"Data\\..\\Data\\A.TXT", "Data/a.txt"}}) {
+      SCOPED_TRACE(std::string(c.path) + " round " + std::to_string(round));
+      EXPECT_EQ(present(c.path), c.expected);
+    }
+  }
+  // Made behind the resolver's back after the misses were remembered.
+  m_root.Write("Game/Data/B.TXT", "x");
+  m_root.Write("Game/Nothing/A.txt", "x");
+  m_root.Write("Game/Data/sub/a.txt", "x");
+  EXPECT_EQ(present("Data\\b.txt"), "Data/B.TXT");
+  EXPECT_EQ(present("Nothing\\a.txt"), "Nothing/A.txt");
+  EXPECT_EQ(present("Data\\Sub\\a.txt"), "Data/sub/a.txt");
+  // "a\..\b" is "b" whether or not "a" exists; an absolute path's miss is not refused either.
+  EXPECT_EQ(present("Gone\\..\\Data\\a.txt"), "Data/a.txt");
+  const std::string absolute = (std::filesystem::current_path() / "Data" / "z.txt").string();
+  EXPECT_EQ(present(absolute.c_str()), absolute);
+}
+
 TEST_F(Win32PathTest, FopenGoesThroughTheResolver) {
   m_root.Write("Game/Map/Town.map", "town");
   FILE* in = Win32Fopen("MAP\\TOWN.MAP", "rb");
