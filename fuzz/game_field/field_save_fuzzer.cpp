@@ -113,6 +113,12 @@ std::vector<std::uint8_t> FieldSaveFuzzPart(const std::uint8_t* data, std::size_
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetUpFuzzFolder();
+  // The working folder holds a whole sample set: it goes with the process.
+  static const std::filesystem::path s_Folder = std::filesystem::current_path();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(s_Folder, ec);
+  });
   FieldSaveFuzzSampleSet();
   setenv("WQ7_HEADLESS", "1", 0);
   // A fatal exit throws: the load of a checked part must never reach one.
