@@ -78,6 +78,7 @@ bool WriteSampleDataSet(SampleDataSet& set) {
   WriteTradeMenuFiles(set);
   WriteCollectionFiles(set);
   WriteWorkshopFiles(set);
+  WriteMapJumpPanelImage(set);
   for (const auto& [path, bytes] : sampledata::FloatingNumFiles()) set.WriteFile(path, bytes);
   set.WriteFile("Bin\\Combat\\MartialArtEdit.bin", sampledata::MartialArtEditFile());
   // The start-up check only tests that the base edition's program file is present.

@@ -180,6 +180,8 @@ void WriteMapPictureFiles(SampleDataSet& set);
 bool SampleMapTextRecord(int n, std::int32_t* pnWords);
 
 bool WriteSampleDataSet(SampleDataSet& set);
+// The field's map-jump panel picture (map_jump_panel_image.cpp).
+void WriteMapJumpPanelImage(SampleDataSet& set);
 // The workshop's layout, tables, room scene, cameras, keeper, effect and talk (workshop_files.cpp).
 void WriteWorkshopFiles(SampleDataSet& set);
 // The main texts of the workshop's station menus, or null (workshop_files.cpp).

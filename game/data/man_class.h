@@ -346,6 +346,8 @@ class ManClass {
   // ---- Approach, ride areas, map objects, hand-over (man_link.cpp) ----
   int WalkToManAndLink(ManClass* pTarget);
   void ApproachMan(ManClass* pTarget);
+  // Walks to the centre of the target's rectangle without linking; the walk's end (at once when
+  // no walk is needed) arrives at the target as WalkToMan does. 1 when the walk started.
   int WalkToManCentre(ManClass* pTarget);
   static void MarkLinked(ManClass* pMan);
   void EndApproachMan();

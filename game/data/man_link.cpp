@@ -77,7 +77,17 @@ int ManClass::WalkToManCentre(ManClass* pTarget) {
   EndApproachMan();
   int x = 0, y = 0;
   pTarget->GetCentre(&x, &y);
-  return WalkTo(x, y, pTarget);
+  // The walk arrives at the object (status bit 5, as a walk to a man): its end, or a walk not
+  // needed, turns to it and uses it. Without it a click on an object led the lead beside it and
+  // nothing happened.
+  m_StatusFlag |= kManStatusToMan;
+  if (!WalkTo(x, y, pTarget)) {
+    m_StatusFlag &= ~kManStatusToMan;
+    return 0;
+  }
+  m_pTargetMan = pTarget;
+  if (!(m_StatusFlag & kManStatusWalking)) ArriveAtMan();
+  return 1;
 }
 
 void ManClass::MarkLinked(ManClass* pMan) {

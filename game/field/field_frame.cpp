@@ -498,6 +498,9 @@ void PeopleClass::WalkToPoint(int mx, int my, int nPace) {
   if (!pLead || !m_pMap) return;
   LeadRoleEndApproach();
   LeadRoleEndWalk();
+  // A walk to a man or an object ends too: else the new walk's end would still talk to him or
+  // open the object.
+  if (RoleManGroupClass* g = PartyGroup()) g->NowRoleEndWalkToMan();
   int vx = 0, vy = 0;
   m_pMap->GetViewOrigin(&vx, &vy);
   const int x = mx + vx, y = my + vy;

@@ -880,7 +880,8 @@ TEST_F(NewGameTest, TheForwardsReachTheControlledRoleOnly) {
       {"walk to", [](RoleManGroupClass& g, ManClass* m) { return g.NowRoleWalkToMan(m); }, 0, 0, true, false},
       {"end walk to", [](RoleManGroupClass& g, ManClass*) { return g.NowRoleEndWalkToMan(); }, kManStatusToMan, 0,
        false, false},
-      {"move to", [](RoleManGroupClass& g, ManClass* m) { return g.NowRoleMoveToMan(m); }, 0, 0, false, false},
+      // No walk needed: the move to an object arrives at once (it keeps its target, not linked).
+      {"move to", [](RoleManGroupClass& g, ManClass* m) { return g.NowRoleMoveToMan(m); }, 0, 0, true, false},
   };
   ManClass other;
   m_Control->SetNowRoleIndex(1);

@@ -1,7 +1,7 @@
 // The field played end to end on the base edition's sample set, under the test clock, with input
 // given frame by frame as a player gives it (scripted keys and mouse): the title's new game
 // through the story selection to map 1, a click that walks the lead onto the link to map 2, a
-// click on map 2's guard and his Big5 talk with its choice, the chest opened, a minute of the
+// click on map 2's guard and his Big5 talk with its choice, a click that opens the chest, a minute of the
 // walking field that writes autosave 1, the map's enemy met; then the game ended and started again
 // in the same folder, where the title's autosave page loads the save and shows the frame it was
 // saved at. Where a walk would only cost frames, the lead is put a few steps from its goal first.
@@ -272,20 +272,25 @@ TEST_F(FieldEndToEndTest, AClickOnThePersonOpensHisTalkAndTheChosenAnswerSetsIts
   s_pProgress->bTalked = true;
 }
 
-// The lead opens the chest; after the opening's 5 s and the treasure window's pages, the bag
-// and the money hold what it gave and its flag is set.
+// A click on the chest walks the lead to it and opens it; after the opening's 5 s and the
+// treasure window's pages, the bag and the money hold what it gave.
 TEST_F(FieldEndToEndTest, TheOpenedChestPutsItsContentsInTheBag) {
   ASSERT_TRUE(s_pProgress->bTalked) << "needs the talk";
   ManClass* pChest = FindMan(kEndToEndChest);
   ASSERT_NE(pChest, nullptr);
   ItemBagStruct* pBag = Group().GetPlayerGroupItem();
   const int nMoney = Group().GetPlayerMoney();
-  // A click on this chest sends the lead round it without opening it (the walk to an object's
-  // centre never touches a chest whose picture stands tall): opened as the lead's touch opens it.
-  Lead()->SetPosition(pChest->m_PosX - 40, pChest->m_PosY);
+  // A click on the chest (as tall as a person): the lead walks beside it and opens it.
+  Lead()->SetPosition(pChest->m_PosX - 70, pChest->m_PosY + 60);
   Frames(1);
-  P().TouchMan(pChest);
+  // The map's enemy wanders near the chest: the click waits until he does not stand in front of it.
+  const POINT c = ManCentre(pChest);
+  ASSERT_TRUE(FramesUntil([&] { return ManAtMapPoint(c.x, c.y) == pChest; }, 300)) << "the enemy stands clear";
+  ClickOnMap(c.x, c.y);
+  ASSERT_TRUE(Lead()->IsWalking());
+  ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode != 2; }, 90)) << Lead()->m_PosX << "," << Lead()->m_PosY;
   ASSERT_EQ(g_GameState.GameMode, 19);
+  EXPECT_EQ(P().m_pTreasureMan, pChest);
   const TreasureGetStruct got = P().m_Treasure;
   std::vector<int> before;
   for (int i = 0; i < got.nItemKinds; ++i) before.push_back(ItemBagGetItemCount(pBag, got.nItemId[i]));
@@ -315,9 +320,10 @@ TEST_F(FieldEndToEndTest, AMinuteOfWalkingWritesAutosaveOne) {
   ASSERT_TRUE(s_pProgress->bChest) << "needs the chest";
   const std::string name = AutoSaveName(2);
   ASSERT_FALSE(std::filesystem::exists(name));
-  // A few steps south, then the lead stands while the minute passes.
-  const int tx = Lead()->m_PosX - 60, ty = Lead()->m_PosY + 20;
-  ASSERT_TRUE(FramesUntil([&] { return !ManAtMapPoint(tx, ty); }, 300)) << "the enemy stands clear";
+  // A few steps south-west, away from the chest, then the lead stands while the minute passes.
+  const int tx = Lead()->m_PosX - 60, ty = Lead()->m_PosY + 60;
+  ASSERT_TRUE(FramesUntil([&] { return !ManAtMapPoint(tx, ty); }, 300))
+      << "the enemy stands clear; lead at " << Lead()->m_PosX << "," << Lead()->m_PosY;
   ClickOnMap(tx, ty);
   ASSERT_TRUE(FramesUntil([] { return !Lead()->IsWalking(); }, 60));
   for (int i = 0; i < 15 && !std::filesystem::exists(name); ++i) {

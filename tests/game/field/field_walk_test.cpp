@@ -595,5 +595,73 @@ TEST_F(FieldServicesTest, ChestsOpenWhenTheBagHasRoom) {
   EXPECT_EQ(pTimer->nStartMinute, GetPlayTimeMinute());
 }
 
+
+// A click on a chest (87 x 175 pixels, as tall as a person) walks the lead to it; the walk
+// arrives beside it, the lead faces it and the chest opens (mode 19 with it as the treasure).
+// A click on open ground on the way drops the chest: the lead stops where it was sent, shut.
+struct ChestClickCase {
+  const char* what;
+  int nMap, nChest;
+  int dx, dy;            // the lead's start, from the chest's position
+  bool bClickElsewhere;  // a second click on open ground while the lead walks
+};
+
+TEST_F(FieldWalkTest, AClickOnAChestWalksTheLeadBesideItAndOpensIt) {
+  g_GameLinks.pfnFullScreenFadeOut = g_GameLinks.pfnFullScreenFadeIn = nullptr;
+  g_DebugFlags |= kDebugNoRandomBattles;
+  const ChestClickCase cases[] = {
+      {"map 1, from the west", 1, 40, -90, 20, false},
+      {"map 2, from the south-west", 2, 41, -70, 70, false},
+      {"map 1, another click on the way", 1, 40, -110, 20, true},
+  };
+  for (const ChestClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_GameState.GameMode = 2;
+    if (P().GetMapID() != c.nMap) P().RoleEnterOtherSmallMap(c.nMap, 300, 300);
+    ASSERT_EQ(P().GetMapID(), c.nMap);
+    ManClass* pChest = FindMan(c.nChest);
+    ASSERT_NE(pChest, nullptr);
+    pChest->RestartObjectAction();
+    P().m_pTreasureMan = nullptr;
+    Lead()->SetPosition(pChest->m_PosX + c.dx, pChest->m_PosY + c.dy);
+    Lead()->CenterMapOnMan();
+    AdvanceTestClock(400);
+    Frames(2);
+    const POINT target = ScreenCentre(pChest);
+    PointAt(target.x, target.y);
+    Frames(2);
+    ASSERT_EQ(Cursor(), 13) << "the chest is under the pointer";
+    Press();
+    Release();
+    ASSERT_TRUE(Lead()->IsWalking());
+    if (c.bClickElsewhere) {
+      Frames(4);
+      AdvanceTestClock(400);  // past the second-click window
+      PointAt(target.x - 110, target.y + 150);
+      Press();
+      Release();
+    }
+    for (int i = 0; i < 150 && g_GameState.GameMode == 2 && Lead()->IsWalking(); ++i) Frame();
+    Frames(2);
+    EXPECT_FALSE(Lead()->IsWalking());
+    RECT rc{pChest->m_PosX, pChest->m_PosY, pChest->m_PosX, pChest->m_PosY};
+    pChest->GetRect(&rc);
+    const int gapX = std::max({0, static_cast<int>(rc.left) - Lead()->m_PosX, Lead()->m_PosX - static_cast<int>(rc.right)});
+    const int gapY = std::max({0, static_cast<int>(rc.top) - Lead()->m_PosY, Lead()->m_PosY - static_cast<int>(rc.bottom)});
+    if (c.bClickElsewhere) {
+      EXPECT_EQ(g_GameState.GameMode, 2) << "the chest stays shut";
+      EXPECT_EQ(P().m_pTreasureMan, nullptr);
+      EXPECT_GT(gapX + gapY, 60) << Lead()->m_PosX << "," << Lead()->m_PosY;
+      continue;
+    }
+    EXPECT_EQ(g_GameState.GameMode, 19) << "the chest opens";
+    EXPECT_EQ(P().m_pTreasureMan, pChest);
+    EXPECT_LE(gapX, 40) << Lead()->m_PosX << "," << Lead()->m_PosY;
+    EXPECT_LE(gapY, 40) << Lead()->m_PosX << "," << Lead()->m_PosY;
+  }
+  g_GameState.GameMode = 2;
+  g_DebugFlags &= ~kDebugNoRandomBattles;
+}
+
 }  // namespace
 }  // namespace wq7::test

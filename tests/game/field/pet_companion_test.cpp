@@ -3,7 +3,9 @@
 // sequences of game mode 13 with their smoke, and the riding lead's jump steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
@@ -13,11 +15,13 @@
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
+#include "game/field/map_class.h"
 #include "game/field/people_class.h"
 #include "game/field/pet_companion.h"
 #include "game/gui/windows/map_toolbar.h"
 #include "game/gui/windows/menu_select.h"
 #include "platform/datalib/default_data_class.h"
+#include "platform/win32/win_time.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
@@ -146,10 +150,42 @@ TEST_F(PetCompanionTest, FlagsConversionsAndTheCallKeysMountAndDismount) {
   g_GameState.GameMode = 2;
   const int nOwnImage = LeadImage();
   const int nExtraBefore = field.m_iExtraCount;
+  UINT w = 0;
+  const std::vector<DWORD> before = ReadScreen("pet_before_mount.png", &w);
   ASSERT_EQ(field.PetCall(), 1);
   AdvanceTestClock(40);
   Frame();
   EXPECT_EQ(field.m_bFieldInput, 0) << "no walking while the smoke rises";
+  // The smoke at its third frame, when the lead takes the ride image.
+  auto SmokeFrame = [&] {
+    const ManClass* pSmoke = field.m_iPetSmokeMan ? field.GetExtraMan(field.m_iPetSmokeMan) : nullptr;
+    return pSmoke ? static_cast<int>(pSmoke->m_3DFrame) : -1;
+  };
+  int nSmokeFrames = 0;
+  for (; nSmokeFrames < 20 && SmokeFrame() < 3 && g_GameState.GameMode == 13; ++nSmokeFrames) {
+    AdvanceTestClock(40);
+    Frame();
+  }
+  ASSERT_EQ(SmokeFrame(), 3);
+  const std::vector<DWORD> smoke = ReadScreen("pet_mount_smoke.png", &w);
+  // The flame of the smoke (the sample's torch) shows by the lead, where nothing was orange before.
+  int vx = 0, vy = 0;
+  g_pMapData->GetViewOrigin(&vx, &vy);
+  const int lx = Lead()->m_PosX - vx + g_iMapOffsetX, ly = Lead()->m_PosY - vy + g_iMapOffsetY;
+  auto Orange = [&](const std::vector<DWORD>& frame) {
+    int n = 0;
+    for (int y = std::max(0, ly - 120); y < ly + 20; ++y)
+      for (int x = std::max(0, lx - 60); x < lx + 60; ++x) {
+        const DWORD c = frame[static_cast<size_t>(y) * w + x];
+        n += (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 90 && (c & 0xFF) < 140;
+      }
+    return n;
+  };
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(smoke.empty());
+  EXPECT_EQ(Orange(before), 0);
+  EXPECT_GT(Orange(smoke), 30) << "the smoke over the lead (pet_mount_smoke.png)";
+  EXPECT_EQ(LeadImage(), g_pDefaultData->GetDefaultData(387)) << "the ride image from the smoke's third frame";
   EXPECT_LT(RunPetFrames(200), 200);
   EXPECT_EQ(g_GameState.GameMode, 2);
   EXPECT_EQ(field.m_FollowPet[kFollowPetRiding], 1);

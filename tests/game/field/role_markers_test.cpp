@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "base/core/clock.h"
@@ -18,6 +19,8 @@
 #include "game/field/people_class.h"
 #include "game/field/role_markers.h"
 #include "platform/win32/win_time.h"
+#include "engine/render/kestrel_dx.h"
+#include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
@@ -52,8 +55,15 @@ TEST(JumpBaseListTest, KeepsTheFirst64FlaggedAreasInOrderAndStartsBrowsingAgain)
 
 class RoleMarkersTest : public GameFixture {
  protected:
-  RoleMarkersTest() { SetTestClock(500000); }
-  ~RoleMarkersTest() override { ClearTestClock(); }
+  // The fixed random seed keeps the map's wandering enemy where the panel's reference saw him.
+  RoleMarkersTest() {
+    SetTestClock(500000);
+    FixRandomSeed(83);
+  }
+  ~RoleMarkersTest() override {
+    ClearFixedRandomSeed();
+    ClearTestClock();
+  }
 };
 
 TEST_F(RoleMarkersTest, TheLightGoesAfterItsLastTickAndMarkersHealEveryThirdTickInsideTheirArea) {
@@ -115,6 +125,14 @@ TEST_F(RoleMarkersTest, TheLightGoesAfterItsLastTickAndMarkersHealEveryThirdTick
   const int cx = 460 + g_iMapOffsetX, top = 300 - 32 - 180 + g_iMapOffsetY;
   EXPECT_GT(RedIn(cx - 64, top, cx + 64, top + 64), 20);
   EXPECT_EQ(RedIn(460 - 64, 300 - 32 - 180, 460 + 64, 300 - 32 - 180 + 64), 0);
+#ifdef WQ7_FIELD_REFERENCE_DIR
+  // The panel's picture with its texts, 4 pixels of the map round it.
+  std::vector<DWORD> panel;
+  for (int py = top - 4; py < top + 68; ++py)
+    for (int px = cx - 68; px < cx + 68; ++px) panel.push_back(screen[static_cast<size_t>(py) * w + px] | 0xFF000000u);
+  ExpectMatchesReference(KSGetWorldDevice(g_WorldID), panel, WQ7_FIELD_REFERENCE_DIR "/role_markers_jump_panel.png",
+                         std::filesystem::current_path(), 136, 72);
+#endif
 
   // Party HP low: the heal shows who was healed and when.
   d.nMaxHP = 200;
