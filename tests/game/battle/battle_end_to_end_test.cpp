@@ -55,6 +55,7 @@ class BattleEndToEndTest : public GameFixture {
   BattleEndToEndTest() {
     CombatClass::ResetRunState();
     CCombatMenu::ResetRunState();
+    CFloatingNum::ResetLayoutState();  // the numbers' pacing starts afresh in each test
     SetTestClock(500000);
     FixRandomSeed(kBattleEndToEndSeed);
   }
@@ -399,6 +400,8 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
     return hp;
   };
   const int nEnemyHp = enemyHp();
+  std::vector<int> hpBefore;
+  for (int n = 0; n < enemies.nCount; ++n) hpBefore.push_back(enemies.Man[n].pRoleData->nHP);
 
   ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
   // The command panel over the role panels; its background blends in over a few frames.
@@ -457,8 +460,6 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
   // The first lost-HP number over an enemy on the way is shot: the enemy it rises over lost HP.
   int nFrame = 0, nOnPanel = 0;
   int nSoundsBeforeFrame = 0, nSoundsNow = GetPlayedSoundCount();
-  std::vector<int> hpBefore;
-  for (int n = 0; n < enemies.nCount; ++n) hpBefore.push_back(enemies.Man[n].pRoleData->nHP);
   int nStruck = 0, nStruckHp = 0, nLost = 0, nShotIn = 0;
   ASSERT_TRUE(FramesUntil(
       [&] {
@@ -490,7 +491,7 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
   ASSERT_NE(nStruck, 0) << "a number rose over an enemy";
   EXPECT_EQ(nShotIn, 0) << "and was shot";
   EXPECT_GT(nLost, 0);
-  EXPECT_LT(nStruckHp, hpBefore[nStruck - 1]) << "the enemy under the number lost HP";
+  EXPECT_LT(nStruckHp, hpBefore[nStruck - 1]) << "the enemy under the number lost HP in the battle";
   // The frame that won played the victory sound.
   const int nEndSounds = nSoundsBeforeFrame;
   EXPECT_EQ(EndPageSoundsFrom(nEndSounds), std::vector<int>{921});
