@@ -106,6 +106,11 @@ HSAMPLE GetSampleHandle(int channel);       // 1..count
 const void* GetSampleData(int channel);     // 1..count
 int GetLastSoundId();
 int GetLastSoundChannel();                  // -1 none
+// Samples played (started or restarted by PlaySampleSound) since the sound layer started; the
+// id of the n-th of them (0-based), or 0 when n is outside the last kPlayedSoundLogSize.
+constexpr int kPlayedSoundLogSize = 64;
+int GetPlayedSoundCount();
+int GetPlayedSoundId(int n);
 HSTREAM GetMusicStream();
 int Get3DHandleCount();
 const void* Get3DSampleData(int handle);

@@ -47,6 +47,8 @@ int FirstDoneHandle() {
   return -1;
 }
 
+void NotePlayed(int id) { g_Sound.nPlayedIds[g_Sound.nPlayedCount++ % kPlayedSoundLogSize] = id; }
+
 bool PatchArchivePresent() { return GetFileAttributesA("Pack\\Patch.dat") != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
@@ -109,7 +111,7 @@ void PlaySampleSound(int id, int channel) {
     HSAMPLE sample = g_Sound.hSamples[channel - 1];
     g_Sound.nLastId = id;
     g_Sound.nLastChannel = channel - 1;
-    if (AIL_sample_status(sample) == SMP_DONE) AIL_start_sample(sample);
+    if (AIL_sample_status(sample) == SMP_DONE) AIL_start_sample(sample), NotePlayed(id);
     SetSampleVolume(sample);
     return;
   }
@@ -118,6 +120,7 @@ void PlaySampleSound(int id, int channel) {
     HSAMPLE sample = g_Sound.hSamples[g_Sound.nLastChannel];
     SetSampleVolume(sample);
     AIL_start_sample(sample);
+    NotePlayed(id);
     return;
   }
   const int handle = FirstDoneHandle();
@@ -128,6 +131,7 @@ void PlaySampleSound(int id, int channel) {
   StartWithData(handle, data);
   g_Sound.nLastId = id;
   g_Sound.nLastChannel = handle;
+  NotePlayed(id);
 }
 
 void StopSampleSound(int channel) {
@@ -234,3 +238,8 @@ const void* GetSampleData(int channel) {
 }
 int GetLastSoundId() { return g_Sound.nLastId; }
 int GetLastSoundChannel() { return g_Sound.nLastChannel; }
+int GetPlayedSoundCount() { return g_Sound.nPlayedCount; }
+int GetPlayedSoundId(int n) {
+  if (n < 0 || n >= g_Sound.nPlayedCount || n < g_Sound.nPlayedCount - kPlayedSoundLogSize) return 0;
+  return g_Sound.nPlayedIds[n % kPlayedSoundLogSize];
+}

@@ -24,6 +24,9 @@ struct SoundLayerState {
   int nHandleCount = 0;
   int nLastId = 0;
   int nLastChannel = -1;  // 0-based handle, -1 none
+  // The ids of the samples played, the last kPlayedSoundLogSize of them (index count % size).
+  int nPlayedIds[kPlayedSoundLogSize] = {};
+  int nPlayedCount = 0;
   // Music and CD audio.
   HSTREAM hStream = nullptr;
   int nMusicActive = 0;

@@ -512,10 +512,11 @@ void FontsClass::DrawQueuedText() {
   for (int i = 0; i < m_nQueueCount; ++i) {
     TextQueueEntry& e = m_Queue[i];
     if (!e.bUsed) continue;
-    // An entry whose slot lies outside the table or has no font is skipped and kept.
+    // An entry whose slot lies outside the table or has no font is not drawn; a one-frame entry
+    // still goes, or a text queued each frame in such a slot would fill the queue and drop
+    // every later text.
     ID3DXFont* font = GetSlotFont(e.nFont);
-    if (!font) continue;
-    if (e.szText[0]) {
+    if (font && e.szText[0]) {
       if (e.nMode == 1) {
         RECT r{e.rcRect.left + 1, e.rcRect.top + 1, e.rcRect.right + 1, e.rcRect.bottom + 1};
         if (!font->DrawTextA(nullptr, e.szText, -1, &r, e.dwFormat, e.dwColor2))

@@ -22,6 +22,7 @@
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
 #include "engine/core/ks_viewport_handle.h"
+#include "engine/render/kestrel_dx.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
 #include "game/battle/stage/combat_camera_control.h"
@@ -31,6 +32,7 @@
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/field/people_class.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/gl_context.h"  // glFinish
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
@@ -56,6 +58,7 @@ H BudgetHandle(KsID id) {
 
 struct BudgetTimes {
   std::vector<double> ms;
+  D3D9GlCounters gl;  // summed over the timed frames
   double Mean() const {
     double s = 0;
     for (double v : ms) s += v;
@@ -74,12 +77,24 @@ BudgetTimes TimeFrames(Fn frame) {
   for (int i = 0; i < kBudgetWarmUp; ++i) frame();
   BudgetTimes t;
   t.ms.reserve(kBudgetFrames);
+  IDirect3DDevice9* pDevice = KSGetWorldDevice(g_WorldID);
+  D3D9ResetGlCounters(pDevice);
   for (int i = 0; i < kBudgetFrames; ++i) {
     const double start = CpuSeconds();
     frame();
     t.ms.push_back((CpuSeconds() - start) * 1e3);
   }
+  D3D9GetGlCounters(pDevice, &t.gl);
   return t;
+}
+
+// What the frames sent to GL, a frame.
+void PrintGlCounters(const char* pszWhat, const BudgetTimes& t) {
+  const double n = kBudgetFrames;
+  std::printf("  %s a frame: %.1f draws, %.1f buffer stores, %.1f buffer uploads (%.1f KB), %.1f read-backs\n",
+              pszWhat, static_cast<double>(t.gl.Draws) / n, static_cast<double>(t.gl.BufferStorage) / n,
+              static_cast<double>(t.gl.BufferUploads) / n,
+              static_cast<double>(t.gl.BufferUploadBytes) / n / 1024.0, static_cast<double>(t.gl.TargetReadBacks) / n);
 }
 
 // The peak of the process's private memory: the anonymous pages' high-water mark is not kept by
@@ -158,6 +173,8 @@ int main() {
               battle.P95());
   std::printf("the same %zu objects by the engine handles: mean %.3f ms, 95th percentile %.3f ms\n", objects.size(),
               handles.Mean(), handles.P95());
+  PrintGlCounters("battle", battle);
+  PrintGlCounters("handles", handles);
   std::printf("ratio of the means %.2f; peak private memory %.1f MB\n",
               handles.Mean() > 0 ? battle.Mean() / handles.Mean() : 0.0, memory);
   g_DebugFlags &= ~kDebugInvincible;

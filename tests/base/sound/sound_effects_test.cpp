@@ -127,6 +127,35 @@ TEST_F(SoundEffects, IdsPastTheBankAreLoggedAndSilent) {
   EXPECT_EQ(GetSampleData(1), nullptr);
 }
 
+// The log of what played holds only the requests that sounded, in order, and the last 64.
+TEST_F(SoundEffects, PlayedLogHoldsWhatSoundedInOrder) {
+  WriteBank(3);
+  Start();
+  EXPECT_EQ(GetPlayedSoundCount(), 0);
+  PlaySampleSound(2, 0);
+  PlaySampleSound(3, 0);
+  PlaySampleSound(4, 0);  // past the bank: silent
+  m_Settings.nEffectVolume = 0;
+  PlaySampleSound(1, 0);  // muted
+  m_Settings.nEffectVolume = 100;
+  AIL_end_sample(GetSampleHandle(2));
+  PlaySampleSound(3, 0);  // replayed without a load
+  ASSERT_EQ(GetPlayedSoundCount(), 3);
+  EXPECT_EQ(GetPlayedSoundId(0), 2);
+  EXPECT_EQ(GetPlayedSoundId(1), 3);
+  EXPECT_EQ(GetPlayedSoundId(2), 3);
+  EXPECT_EQ(GetPlayedSoundId(3), 0);
+  EXPECT_EQ(GetPlayedSoundId(-1), 0);
+  for (int i = 0; i < kPlayedSoundLogSize; ++i) {
+    StopAllSampleSounds();
+    PlaySampleSound(1 + i % 3, 0);
+  }
+  ASSERT_EQ(GetPlayedSoundCount(), 3 + kPlayedSoundLogSize);
+  EXPECT_EQ(GetPlayedSoundId(2), 0) << "older than the log";
+  EXPECT_EQ(GetPlayedSoundId(3), 1);
+  EXPECT_EQ(GetPlayedSoundId(2 + kPlayedSoundLogSize), 1 + (kPlayedSoundLogSize - 1) % 3);
+}
+
 TEST_F(SoundEffects, DamagedBanksEndTheProgram) {
   struct Case {
     const char* name;

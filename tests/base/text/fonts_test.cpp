@@ -175,6 +175,23 @@ TEST_F(FontsTest, QueueDropsThe1025thTextAndFreesOneFrameTexts) {
   for (int i = 0; i < TEXT_QUEUE_SIZE; ++i) ASSERT_FALSE(f->GetQueueEntry(i).bUsed);
 }
 
+// A text queued every frame in a slot that has no font is not drawn, yet it goes with its frame:
+// the queue never fills, and a text in a real slot still gets in.
+TEST_F(FontsTest, OneFrameTextsWithoutAFontGoWithTheirFrame) {
+  FontsClass* f = Standard();
+  for (int frame = 0; frame < TEXT_QUEUE_SIZE + 1; ++frame) {
+    f->QueueText(0, 0, "nofont", {0, 0xFFFFFFFF, 0, 0, 9}, 0, -1);
+    f->DrawQueuedText();
+  }
+  EXPECT_LE(f->GetQueueHighWater(), 1);
+  EXPECT_FALSE(f->GetQueueEntry(0).bUsed);
+  f->QueueText(0, 0, "kept", {0, 0xFFFFFFFF, 0, 0, 9}, 5, -1);
+  f->QueueText(0, 0, "shown", {0, 0xFFFFFFFF, 0, 0, 0}, 0, -1);
+  f->DrawQueuedText();
+  EXPECT_TRUE(f->GetQueueEntry(0).bUsed) << "grouped texts stay";
+  EXPECT_STREQ(f->GetQueueEntry(1).szText, "") << "drawn and freed";
+}
+
 TEST_F(FontsTest, ClearTextGroupLeavesOtherGroups) {
   FontsClass* f = Standard();
   TextDrawState s{2, 0xFFFFFFFF, 0, 0, 0};

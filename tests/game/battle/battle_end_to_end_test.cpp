@@ -3,10 +3,13 @@
 // input a player gives (the pose wait, the victory window with the sample enemies' rewards, a
 // level-up page) and the field comes back with the rewards paid. The sure zone along the west
 // wall is entered by walking, with six fighters: won by auto battle (then saved, spoiled and
-// loaded), fled, and lost at HP 1 against enemies at 9999. WQ7_SAVE_FRAMES_DIR=<folder> saves
-// the victory window's and the level-up page's frames.
+// loaded), fled, and lost at HP 1 against enemies at 9999; won by chosen actions, with the
+// command panel, a lost-HP number over the struck enemy, the victory window and the level-up page
+// against references and the end pages' sounds. WQ7_SAVE_FRAMES_DIR=<folder> saves the frames;
+// WQ7_UPDATE_REFERENCES=1 rewrites the references (look at them before checking them in).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include <cstdlib>
@@ -18,10 +21,14 @@
 #include "game/battle/menu/combat_menu.h"
 #include "game/battle/menu/combat_up_lv.h"
 #include "game/battle/menu/combat_victory.h"
+#include "game/battle/stage/combat_character.h"
+#include "game/battle/stage/combat_character_control.h"
+#include "game/battle/stage/floating_num.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/event_class.h"
 #include "game/data/item_bag.h"
+#include "game/data/item_class.h"
 #include "game/data/man_class.h"
 #include "game/data/role_data.h"
 #include "game/data/role_group.h"
@@ -48,6 +55,7 @@ class BattleEndToEndTest : public GameFixture {
   BattleEndToEndTest() {
     CombatClass::ResetRunState();
     CCombatMenu::ResetRunState();
+    CFloatingNum::ResetLayoutState();  // the numbers' pacing starts afresh in each test
     SetTestClock(500000);
     FixRandomSeed(kBattleEndToEndSeed);
   }
@@ -229,6 +237,44 @@ class BattleEndToEndZone : public BattleEndToEndTest {
     return g_GameState.GameMode;
   }
 
+  // The fighter (side 0 players, 1 enemies; entry from 1) standing nearest to the point on the
+  // ground; false when none stands.
+  static bool NearestFighter(const float* pAt, int* pSide, int* pEntry) {
+    float fBest = 1e30f;
+    for (int side = 0; side < 2; ++side) {
+      const int nCount = side ? g_pCombat->GetEnemyTeam()->nCount : g_pCombat->GetPlayerTeam()->nCount;
+      for (int n = 1; n <= nCount; ++n) {
+        const FightManStruct& m = side ? g_pCombat->GetEnemyTeam()->Man[n - 1] : g_pCombat->GetPlayerTeam()->Man[n - 1];
+        CombatCharacter* c = g_pCombat->GetCharacterControl()->GetCharacter(m.nCharacter);
+        if (!c) continue;
+        CVector3 p;
+        c->GetNowPosition(&p);
+        const float d = std::hypot(p.x - pAt[0], p.y - pAt[1]);
+        if (d < fBest) fBest = d, *pSide = side, *pEntry = n;
+      }
+    }
+    return fBest < 1e30f;
+  }
+  // A lost-HP number (kind 0) shown on the screen whose nearest fighter is on the side: its slot
+  // (the fighter's entry in *pEntry), or null. A number still waiting for its turn is not shown.
+  static const FloatingNumSlot* LostHpNumberOver(int nSide, int* pEntry) {
+    const FloatingNumSlot* pool = g_pFloatingNum->GetPool(0);
+    for (int i = 0; i < CFloatingNum::GetPoolSize(0); ++i) {
+      int side = -1;
+      const FloatingNumSlot& n = pool[i];
+      if (n.bBusy && n.fDelay == 0 && n.nValue > 0 && NearestFighter(n.fPosition, &side, pEntry) && side == nSide)
+        return &n;
+    }
+    return nullptr;
+  }
+  // The ids of the end pages' sounds (victory, level-up, spoil) played from the n-th sample on.
+  static std::vector<int> EndPageSoundsFrom(int n) {
+    std::vector<int> ids;
+    for (; n < GetPlayedSoundCount(); ++n)
+      if (const int id = GetPlayedSoundId(n); id == 921 || id == 964 || id == 910) ids.push_back(id);
+    return ids;
+  }
+
   struct PartyState {
     int nMoney = 0;
     std::vector<int> exp, level;
@@ -269,8 +315,6 @@ TEST_F(BattleEndToEndZoneTest, WalkingIntoTheZoneMeetsOneEnemyOfEachKindAndSixFi
 
 // Auto battle wins; the window pays what the sample tables give; the field, its music and a
 // save that brings the paid rewards back after they were spoiled.
-// Disabled: the basic attacks of the sample set strike (their records now carry hits and a
-// bonus) yet no hit lands any damage, so auto battle never ends; see the closing report.
 TEST_F(BattleEndToEndWonTest, AutoBattleWinsAndASaveAfterItKeepsTheRewards) {
   StartWithSixFighters();
   PlayMusicTrack(2, -1, 1);
@@ -328,11 +372,25 @@ TEST_F(BattleEndToEndWonTest, AutoBattleWinsAndASaveAfterItKeepsTheRewards) {
 }
 
 // Chosen actions: A, Enter (an attack on the enemy under the cursor); F, Enter (the first art of
-// the first ready role whose list starts with a usable one); I, Enter, Enter (the first item, the salve, on a player); a defend record queued for the
-// lead (the menu has no defend command); then R repeats each role's last command until the
-// battle is won. Each choice shows in what it costs: the enemies' HP, the role's MP, the bag.
+// the first ready role whose list starts with a usable one); I, Enter, Enter (the first item, the
+// salve, on a player); a defend record queued for the lead (the menu has no defend command); then
+// R repeats each role's last command until the battle is won. Each choice shows in what it costs:
+// the enemies' HP, the role's MP, the bag. The command panel, a lost-HP number over the struck
+// enemy, the victory window and the level-up page match references; the end pages play the
+// victory, level-up and spoil sounds.
 TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
   StartWithSixFighters();
+  g_GameState.SoundVolume = 100;  // the effects sound
+  // Three pieces on the first hero that spoil for sure (the sample items never do): the end
+  // pages show each at a confirm with its sound.
+  RoleDataStruct& hero = *Group().GetRoleManPtr(1)->GetRoleData();
+  for (int s = 0; s < 3; ++s) {
+    const int nItem = 3 + s;
+    ASSERT_NE(::ItemRecord(nItem), nullptr);
+    const_cast<ItemDataStruct*>(::ItemRecord(nItem))->nWeaponWord = 100;
+    hero.Equipment[s] = ItemStackStruct{};
+    hero.Equipment[s].nItemId = nItem, hero.Equipment[s].nCount = 1;
+  }
   WalkIntoTheZone();
   PlayerTeamStruct& players = *g_pCombat->GetPlayerTeam();
   EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
@@ -342,8 +400,14 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
     return hp;
   };
   const int nEnemyHp = enemyHp();
+  std::vector<int> hpBefore;
+  for (int n = 0; n < enemies.nCount; ++n) hpBefore.push_back(enemies.Man[n].pRoleData->nHP);
 
   ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
+  // The command panel over the role panels; its background blends in over a few frames.
+  for (int i = 0; i < 10; ++i) Frame();
+  ASSERT_TRUE(CommandPageUp());
+  ExpectCropMatches("battle_e2e_panel.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_panel.png", 0, 560, 1024, 208);
   const int nAttacker = g_pCombatMenu->GetNowRole();
   Char('a');
   ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30)) << "an attack asks for its target";
@@ -393,9 +457,22 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
 
   // A role that has not acted yet has nothing to repeat: it attacks first.
   // A repeat the role cannot pay for does nothing: after ten frames on one panel it attacks.
+  // The first lost-HP number over an enemy on the way is shot: the enemy it rises over lost HP.
   int nFrame = 0, nOnPanel = 0;
+  int nSoundsBeforeFrame = 0, nSoundsNow = GetPlayedSoundCount();
+  int nStruck = 0, nStruckHp = 0, nLost = 0, nShotIn = 0;
   ASSERT_TRUE(FramesUntil(
       [&] {
+        nSoundsBeforeFrame = nSoundsNow;
+        nSoundsNow = GetPlayedSoundCount();
+        if (const FloatingNumSlot* pNumber = nStruck ? nullptr : LostHpNumberOver(1, &nStruck)) {
+          nLost = pNumber->nValue;
+          nStruckHp = enemies.Man[nStruck - 1].pRoleData->nHP;
+          nShotIn = 4;  // shot once it has risen a little above the head
+        } else if (nShotIn > 0 && --nShotIn == 0) {
+          ExpectCropMatches("battle_e2e_lost_hp.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_lost_hp.png", 0, 120, 1024,
+                            480);
+        }
         ++nFrame;
         if (CommandPageUp()) {
           const int nLast = players.Man[g_pCombatMenu->GetNowRole() - 1].nLastCommand;
@@ -411,7 +488,35 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
       3000));
   ASSERT_EQ(Page(), 18) << "won";
   EXPECT_LT(enemyHp(), nEnemyHp);
+  ASSERT_NE(nStruck, 0) << "a number rose over an enemy";
+  EXPECT_EQ(nShotIn, 0) << "and was shot";
+  EXPECT_GT(nLost, 0);
+  EXPECT_LT(nStruckHp, hpBefore[nStruck - 1]) << "the enemy under the number lost HP in the battle";
+  // The frame that won played the victory sound.
+  const int nEndSounds = nSoundsBeforeFrame;
+  EXPECT_EQ(EndPageSoundsFrom(nEndSounds), std::vector<int>{921});
+
+  // The pose ends at a confirm; the victory window counts its rewards in.
+  CCombatVictory& victory = *g_pCombatMenu->GetVictoryWindow();
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        Press(VK_RETURN);
+        return victory.GetState() >= 3;
+      },
+      600));
+  EXPECT_EQ(victory.GetMoney(), 12 + 8 + 6);
+  ExpectCropMatches("battle_e2e_victory.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_victory.png", 112, 84, 800, 600);
+  // Every fighter rose a level: the level-up page follows with its sound.
+  Press(VK_RETURN);
+  ASSERT_TRUE(FramesUntil([] { return Page() == 10; }, 10)) << "a level-up page follows";
+  CCombatUpLv& up = *g_pCombatMenu->GetUpLevelWindow();
+  ASSERT_TRUE(FramesUntil([&] { return up.GetState() == kUpLvWaitClose; }));
+  ExpectCropMatches("battle_e2e_level_up.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_level_up.png", 262, 150, 500,
+                    430);
+  EXPECT_EQ(EndPageSoundsFrom(nEndSounds), (std::vector<int>{921, 964}));
   ASSERT_EQ(ConfirmEndPages(), 32);
+  // One spoil sound for each of the three spoiled pieces.
+  EXPECT_EQ(EndPageSoundsFrom(nEndSounds), (std::vector<int>{921, 964, 910, 910, 910}));
   Frame();
   EXPECT_EQ(g_GameState.GameMode, 2);
 }
@@ -442,7 +547,6 @@ TEST_F(BattleEndToEndFledTest, AnEscapeThatSucceedsReturnsToTheFieldWithNothingP
 }
 
 // A party at HP 1 against enemies at 9999 in auto battle loses: the game-over mode.
-// Disabled for the same reason as the auto-battle victory above.
 TEST_F(BattleEndToEndLostTest, APartyAtOneHpAgainstEnemiesAt9999LosesToGameOver) {
   StartWithSixFighters();
   WalkIntoTheZone();

@@ -1,7 +1,8 @@
 // Fixture of the battle data tests: the role tests' item, skill and character tables plus the
 // four fight-area tables, each filled in code as records and written in its file layout, then
 // loaded into g_pFightAreaDataClass; an 80-status table; a party group; and a helper that
-// makes the next random draw give a chosen value.
+// makes the next random draw give a chosen value. BattleFrameFixture starts the running game's
+// test battle on sample map 2 for the battle frame tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,19 +12,30 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "game/battle/battle_talk.h"
 #include "game/battle/combat_ai_control.h"
+#include "game/battle/combat_class.h"
+#include "game/battle/menu/combat_menu.h"
+#include "game/battle/stage/combat_camera_control.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/process_man_data.h"
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
+#include "game/field/people_class.h"
 #include "game/gui/layout/dialog_layout.h"
 #include "apps/sampledata/sample_layouts.h"
+#include "platform/win32/win_input.h"
+#include "platform/win32/win_message.h"
 #include "platform/win32/win_path.h"
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
 #include "tests/game/battle/floating_num_sample.h"
 #include "tests/game/battle/martial_art_edit_sample.h"
 #include "tests/game/data/role_fixture.h"
+#include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
 
@@ -197,6 +209,48 @@ class BattleTest : public RoleTest {
   std::int32_t m_LevelUps[kRoleSlotCount + 1] = {};
   std::unique_ptr<RoleManGroupClass> m_Group;
   std::unique_ptr<RoleManGroupControlClass> m_pMenuParty;
+};
+
+// The running game on the sample data set with a test clock and a fixed random seed, for tests
+// that draw a battle and compare its frames.
+class BattleFrameFixture : public GameFixture {
+ protected:
+  explicit BattleFrameFixture(DWORD seed) {
+    CombatClass::ResetRunState();
+    CCombatMenu::ResetRunState();
+    SetTestClock(500000);
+    FixRandomSeed(seed);
+  }
+  ~BattleFrameFixture() override {
+    g_DebugFlags = 0;
+    ClearFixedRandomSeed();
+    ClearTestClock();
+  }
+
+  // Starts the game on map 2 and its developer test battle of the map's first area (battle mode
+  // 1, speed 100, developer flags on), confirms the battle's opening talk and waits out the
+  // opening camera move; every frame after the first runs through frame(). Callers check for a
+  // fatal failure.
+  template <class FrameFn>
+  void StartMap2TestBattle(FrameFn frame) {
+    ASSERT_EQ(StartGame("MAP=2 /w"), 1);
+    g_GameState.BattleMode = 1;
+    g_GameState.BattleSpeed = 100;
+    g_DebugFlags = kDebugDeveloper;
+    // The area is named: F8's random pick moves with the map's area count. The draw F8 makes is
+    // still taken, so that the battle's own draws stay as they were.
+    GetRandom(3);
+    g_pPeople->StartDebugBattle(1, 0, 0);
+    Frame();  // the battle starts: frame() may need it
+    ASSERT_EQ(g_GameState.GameMode, 31);
+    for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
+      PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
+      frame();
+    }
+    ASSERT_EQ(g_pCombat->GetCombatDialog()->GetTalkStep(), -1) << "the opening talk ends";
+    for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) frame();
+  }
+  void StartMap2TestBattle() { StartMap2TestBattle([] { Frame(); }); }
 };
 
 }  // namespace wq7::test

@@ -24,26 +24,17 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/gui/reference_image.h"
+#include "tests/game/battle/battle_fixture.h"
 #include "tests/game/shell/game_fixture.h"
 
 #ifdef WQ7_BATTLE_REFERENCE_DIR
 namespace wq7::test {
 namespace {
 
-class CombatMenuFrameTest : public GameFixture {
+class CombatMenuFrameTest : public BattleFrameFixture {
  protected:
-  CombatMenuFrameTest() {
-    CombatClass::ResetRunState();
-    CCombatMenu::ResetRunState();
-    SetTestClock(500000);
-    // The battle's draws (the first ready role among them) come from a fixed seed.
-    FixRandomSeed(kCombatMenuFrameSeed);
-  }
-  ~CombatMenuFrameTest() override {
-    g_DebugFlags = 0;
-    ClearFixedRandomSeed();
-    ClearTestClock();
-  }
+  // The battle's draws (the first ready role among them) come from a fixed seed.
+  CombatMenuFrameTest() : BattleFrameFixture(kCombatMenuFrameSeed) {}
   static constexpr DWORD kCombatMenuFrameSeed = 2;
 
   // Reads the screen and compares the rectangle (in 1024 x 768 units) with the reference.
@@ -68,22 +59,8 @@ std::string CombatMenuFrameFocus() {
 }
 
 TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
-  ASSERT_EQ(StartGame("MAP=2 /w"), 1);
-  g_GameState.BattleMode = 1;
-  g_GameState.BattleSpeed = 100;
-  g_DebugFlags = kDebugDeveloper;
-  // Map 2's first area (the bandits), named: F8's random pick moves with the map's area
-  // count. The draw F8 made is still taken, so that the battle's own draws stay as they were.
-  GetRandom(3);
-  g_pPeople->StartDebugBattle(1, 0, 0);
-  Frame();
-  ASSERT_EQ(g_GameState.GameMode, 31);
-  for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
-    PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
-    Frame();
-  }
+  ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle());
   // After the opening camera move the first player's gauge is full; the menu takes it.
-  for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) Frame();
   FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
   first.nGauge = 10000, first.nState = 1;
   for (int i = 0; i < 10 && g_pCombatMenu->GetNowRole() == 0; ++i) Frame();

@@ -30,25 +30,16 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/gui/reference_image.h"
+#include "tests/game/battle/battle_fixture.h"
 #include "tests/game/shell/game_fixture.h"
 
 #ifdef WQ7_BATTLE_REFERENCE_DIR
 namespace wq7::test {
 namespace {
 
-class MartialArtStrikeFrameTest : public GameFixture {
+class MartialArtStrikeFrameTest : public BattleFrameFixture {
  protected:
-  MartialArtStrikeFrameTest() {
-    CombatClass::ResetRunState();
-    CCombatMenu::ResetRunState();
-    SetTestClock(500000);
-    FixRandomSeed(kStrikeFrameSeed);
-  }
-  ~MartialArtStrikeFrameTest() override {
-    g_DebugFlags = 0;
-    ClearFixedRandomSeed();
-    ClearTestClock();
-  }
+  MartialArtStrikeFrameTest() : BattleFrameFixture(kStrikeFrameSeed) {}
   static constexpr DWORD kStrikeFrameSeed = 2;
 
   // Nobody becomes ready: no menu, no enemy action, no camera aimed at a role.
@@ -88,22 +79,8 @@ float StrikeFrameDistance(const CVector3& a, const CVector3& b) {
 }
 
 TEST_F(MartialArtStrikeFrameTest, TheRunUpStrikeRunsUpStrikesShowsTheHitAndRunsHome) {
-  ASSERT_EQ(StartGame("MAP=2 /w"), 1);
-  g_GameState.BattleMode = 1;
-  g_GameState.BattleSpeed = 100;
-  g_DebugFlags = kDebugDeveloper;
-  // Map 2's first area, named: F8's random pick moves with the map's area count. The draw F8
-  // made is still taken, so that the battle's own draws stay as they were.
-  GetRandom(3);
-  g_pPeople->StartDebugBattle(1, 0, 0);
-  Frame();
-  ASSERT_EQ(g_GameState.GameMode, 31);
-  for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
-    PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
-    HeldFrame();
-  }
+  ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle(HeldFrame));
   CombatCameraControl* cameras = g_pCombat->GetCameraControl();
-  for (int i = 0; i < 400 && cameras->GetMoveCommand()->nKind; ++i) HeldFrame();
   // A fixed view: camera 1 held at the end of its short glide.
   ASSERT_EQ(cameras->SetCamera(1, nullptr, 1, 1), 1);
   for (int i = 0; i < 40; ++i) HeldFrame();

@@ -33,25 +33,16 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/gui/reference_image.h"
+#include "tests/game/battle/battle_fixture.h"
 #include "tests/game/shell/game_fixture.h"
 
 #ifdef WQ7_BATTLE_REFERENCE_DIR
 namespace wq7::test {
 namespace {
 
-class CombatHudFrameTest : public GameFixture {
+class CombatHudFrameTest : public BattleFrameFixture {
  protected:
-  CombatHudFrameTest() {
-    CombatClass::ResetRunState();
-    CCombatMenu::ResetRunState();
-    SetTestClock(500000);
-    FixRandomSeed(2);
-  }
-  ~CombatHudFrameTest() override {
-    g_DebugFlags = 0;
-    ClearFixedRandomSeed();
-    ClearTestClock();
-  }
+  CombatHudFrameTest() : BattleFrameFixture(2) {}
 };
 
 // A learned art of the battle (flag 16) that costs MP, of the role; 0 when none.
@@ -72,21 +63,7 @@ struct CombatHudCrop {
 };
 
 TEST_F(CombatHudFrameTest, PanelsAndBoxMatchTheReference) {
-  ASSERT_EQ(StartGame("MAP=2 /w"), 1);
-  g_GameState.BattleMode = 1;
-  g_GameState.BattleSpeed = 100;
-  g_DebugFlags = kDebugDeveloper;
-  // Map 2's first area (the bandits), named: F8's random pick moves with the map's area
-  // count. The draw F8 made is still taken, so that the battle's own draws stay as they were.
-  GetRandom(3);
-  g_pPeople->StartDebugBattle(1, 0, 0);
-  Frame();
-  ASSERT_EQ(g_GameState.GameMode, 31);
-  for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
-    PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
-    Frame();
-  }
-  for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) Frame();
+  ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle());
   // Hot keys for every fighter, as the hot-key page would set them: the bar's records are
   // built again with them (the battle start built them empty).
   CCombatMenu& menu = *g_pCombatMenu;

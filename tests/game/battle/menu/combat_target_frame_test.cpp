@@ -27,44 +27,21 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/gui/reference_image.h"
+#include "tests/game/battle/battle_fixture.h"
 #include "tests/game/shell/game_fixture.h"
 
 #ifdef WQ7_TARGET_REFERENCE_DIR
 namespace wq7::test {
 namespace {
 
-class TargetChoiceTestOnStage : public GameFixture {
+class TargetChoiceTestOnStage : public BattleFrameFixture {
  protected:
-  TargetChoiceTestOnStage() {
-    CombatClass::ResetRunState();
-    CCombatMenu::ResetRunState();
-    SetTestClock(500000);
-    FixRandomSeed(kTargetFrameSeed);
-  }
-  ~TargetChoiceTestOnStage() override {
-    g_DebugFlags = 0;
-    ClearFixedRandomSeed();
-    ClearTestClock();
-  }
+  TargetChoiceTestOnStage() : BattleFrameFixture(kTargetFrameSeed) {}
   static constexpr DWORD kTargetFrameSeed = 2;
 
   // Starts the developer test battle of map 2 and waits until the first hero has the menu.
   void StartBattleWithReadyHero() {
-    ASSERT_EQ(StartGame("MAP=2 /w"), 1);
-    g_GameState.BattleMode = 1;
-    g_GameState.BattleSpeed = 100;
-    g_DebugFlags = kDebugDeveloper;
-    // Map 2's first area (the bandits), named: F8's random pick moves with the map's area
-    // count. The draw F8 made is still taken, so that the battle's own draws stay as they were.
-    GetRandom(3);
-    g_pPeople->StartDebugBattle(1, 0, 0);
-    Frame();
-    ASSERT_EQ(g_GameState.GameMode, 31);
-    for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
-      PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
-      Frame();
-    }
-    for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) Frame();
+    ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle());
     FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
     first.nGauge = 10000, first.nState = 1;
     for (int i = 0; i < 10 && g_pCombatMenu->GetNowRole() == 0; ++i) Frame();
