@@ -3,6 +3,8 @@
 // feeds one at a time (a step per empty queue); pictures of the pages against references.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/device/wq_graphics.h"
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
 #include "base/text/fonts.h"
@@ -199,6 +202,37 @@ TEST_F(DebugOptionPagesTest, CoordinatesLineDrawsOnTheWorkSurfaceWhereverTheText
   g_pMainText->SetTarget(0, GetWorkSurface());
   g_pFonts->SetSurface(GetWorkSurface());
   pElsewhere->Release();
+}
+
+// The frame-rate line goes to the debug text queue (with its shadow) while display bit 3 is
+// set, and nothing at all is queued while a page is open (display bit 0).
+TEST_F(DebugOptionPagesTest, FrameRateLineShowsUnlessAPageIsOpen) {
+  CWQGraphics* pGraphics = GetWQGraphics();
+  ASSERT_NE(pGraphics, nullptr);
+  DebugTextTable* pTable = pGraphics->GetDebugTextTable();
+  ASSERT_NE(pTable, nullptr);
+  auto take = [pTable] {
+    std::vector<std::string> lines;
+    for (int i = 0; i < DEBUG_TEXT_COUNT; ++i) {
+      if (pTable->nUsed[i]) lines.emplace_back(pTable->szText[i]);
+      pTable->nUsed[i] = 0;
+      pTable->szText[i][0] = '\0';
+    }
+    return lines;
+  };
+  const std::uint32_t dwSaved = g_DebugShowFlags;
+  take();
+  g_DebugShowFlags = 0x8;
+  ShowDebugOverlay();
+  char szRate[32];
+  std::snprintf(szRate, sizeof szRate, "FPS: %4.1f, ", GetDebugFrameRate());
+  const std::vector<std::string> shown = take();
+  ASSERT_EQ(shown.size(), 2u) << "the line and its shadow";
+  for (const std::string& line : shown) EXPECT_EQ(line.rfind(szRate, 0), 0u) << line;
+  g_DebugShowFlags = 0x8 | 0x1;
+  ShowDebugOverlay();
+  EXPECT_TRUE(take().empty());
+  g_DebugShowFlags = dwSaved;
 }
 
 TEST_F(DebugEditorsTest, PartyEditorAddsMoneyUpToTheCapAndLevelOneModeHidesItsKeys) {
