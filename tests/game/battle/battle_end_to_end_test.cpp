@@ -227,6 +227,16 @@ class BattleEndToEndZone : public BattleEndToEndTest {
     Frame();
   }
   static bool CommandPageUp() { return Page() == kPageCommand && g_pCombatMenu->GetNowRole() != 0; }
+  // Confirms the victory pose until the victory window counts its rewards in; false when it
+  // never does.
+  bool ConfirmUntilRewardsCount(const CCombatVictory& victory) {
+    return FramesUntil(
+        [&] {
+          Press(VK_RETURN);
+          return victory.GetState() >= 3;
+        },
+        600);
+  }
   // Confirms every end page (pose wait, victory window, level-up pages, spoils) until the
   // battle's mode ends; the mode after it.
   static int ConfirmEndPages(int nFrames = 1500) {
@@ -327,12 +337,7 @@ TEST_F(BattleEndToEndWonTest, AutoBattleWinsAndASaveAfterItKeepsTheRewards) {
   ASSERT_TRUE(FramesUntil([] { return Page() == 18 || g_GameState.GameMode != 31; }, 3000));
   ASSERT_EQ(Page(), 18) << "won: the pose";
   CCombatVictory& victory = *g_pCombatMenu->GetVictoryWindow();
-  ASSERT_TRUE(FramesUntil(
-      [&] {
-        Press(VK_RETURN);
-        return victory.GetState() >= 3;
-      },
-      600));
+  ASSERT_TRUE(ConfirmUntilRewardsCount(victory));
   EXPECT_EQ(victory.GetMoney(), 12 + 8 + 6);
   ASSERT_EQ(ConfirmEndPages(), 32);
   Frame();
@@ -498,12 +503,7 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
 
   // The pose ends at a confirm; the victory window counts its rewards in.
   CCombatVictory& victory = *g_pCombatMenu->GetVictoryWindow();
-  ASSERT_TRUE(FramesUntil(
-      [&] {
-        Press(VK_RETURN);
-        return victory.GetState() >= 3;
-      },
-      600));
+  ASSERT_TRUE(ConfirmUntilRewardsCount(victory));
   EXPECT_EQ(victory.GetMoney(), 12 + 8 + 6);
   ExpectCropMatches("battle_e2e_victory.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_victory.png", 112, 84, 800, 600);
   // Every fighter rose a level: the level-up page follows with its sound.
