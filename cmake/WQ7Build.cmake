@@ -126,7 +126,7 @@ function(wq7_sample_data_fixture program)
 endfunction()
 
 # Fuzz targets: wq7_add_fuzzer(name SOURCES entry.cpp helper.cpp... LIBS base
-#                              [DEFINITIONS NAME=value...] [SECONDS 2]).
+#                              [DEFINITIONS NAME=value...] [FLAGS -flag=value...] [SECONDS 2]).
 # Every target lives in one libFuzzer program, wq7_fuzz, which runs the target named in
 # WQ7_FUZZ_TARGET: the libraries and the fuzzer runtime are linked once instead of once
 # a target. A target's first source holds its libFuzzer entry points, written as for a
@@ -138,14 +138,14 @@ endfunction()
 # targets list them. Each target is also a CTest test that runs it for SECONDS (2: its seeds,
 # then about a second of mutations; each further second costs a hundred targets as much), starting
 # from the seed corpus fuzz/corpus/<name>/ when there is one (read only: new inputs go to the
-# build folder). A fixed seed makes the short runs repeat: a run that passed here passes in
-# CI; longer fuzzing is run by hand, with a scratch folder first (the fuzzer writes the inputs it
+# build folder; FLAGS are further libFuzzer flags of its test). A fixed seed makes the short
+# runs repeat: a run that passed here passes in CI; longer fuzzing is run by hand, with a scratch folder first (the fuzzer writes the inputs it
 # finds into its first folder, and the seed folder holds only named seeds), e.g.
 #   WQ7_FUZZ_TARGET=pak_reader_fuzzer build/asan/fuzz/wq7_fuzz -seed=7 build/asan/fuzz/pak_reader_fuzzer-corpus \
 #     fuzz/corpus/pak_reader_fuzzer
 set(WQ7_FUZZ_PROGRAM_DIR ${PROJECT_BINARY_DIR}/fuzz)
 function(wq7_add_fuzzer name)
-  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;DEFINITIONS;FLAGS" ${ARGN})
   if(NOT F_SECONDS)
     set(F_SECONDS 2)
   endif()
@@ -193,7 +193,7 @@ function(wq7_add_fuzzer name)
   endif()
   add_test(NAME fuzz.${name}
            COMMAND ${WQ7_FUZZ_PROGRAM_DIR}/wq7_fuzz -seed=1 -max_total_time=${max_total_time} -rss_limit_mb=2048
-                   -print_final_stats=0 ${work} ${seeds})
+                   -print_final_stats=0 ${F_FLAGS} ${work} ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
                        ENVIRONMENT "WQ7_HEADLESS=1;WQ7_FUZZ_TARGET=${name}")
 endfunction()

@@ -34,10 +34,6 @@
 #include "platform/win32/win_window.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
-// The load draws the field's texts: the system font library keeps a small block of each font
-// match for the life of the process, which the per-input leak check would take for this
-// target's leak. (One definition for the fuzz program, which has no other.)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -141,8 +137,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FieldSaveFuzzFail(e.what());
   }
   g_FieldSaveFuzzBase = FieldSaveFuzzWritePart();
-  // One load of the field's own part here: the system libraries' one-time set-ups of a load
-  // (the font configuration) are not taken for leaks of the first input.
+  // The started field's own part must load: else no overlay input could reach the load.
   std::vector<std::uint8_t> whole(kFieldSaveBlankBytes, 0);
   whole.insert(whole.end(), g_FieldSaveFuzzBase.begin(), g_FieldSaveFuzzBase.end());
   SaveReadCursor cursor{whole.data(), whole.data() + whole.size()};

@@ -53,9 +53,16 @@ int FieldSaveFlag(int nDatum) { return g_pGameEvent->GetEventFlag(g_pDefaultData
 
 class FieldSaveTest : public GameFixture {
  protected:
-  // The men's timestamps come from the clock: a still clock keeps them alike.
-  FieldSaveTest() { SetTestClock(500000); }
-  ~FieldSaveTest() override { ClearTestClock(); }
+  // The men's timestamps come from the clock and the summary's save time from the date: a
+  // still clock and a set date keep them alike, however long the saves take.
+  FieldSaveTest() {
+    SetTestClock(500000);
+    SetTestDate(SYSTEMTIME{2026, 12, 2, 15, 10, 30, 0, 0});
+  }
+  ~FieldSaveTest() override {
+    ClearTestDate();
+    ClearTestClock();
+  }
   // A save of the running game; its bytes.
   static std::string SaveNow(const char* pszName = kFieldSaveTestFile) {
     EXPECT_EQ(SaveGameFile(pszName, kSaveFileIdText, nullptr), 1);
