@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/battle/combat_class.h"
+#include "game/battle/grade_class.h"
 #include "game/battle/stage/combat_character.h"
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
@@ -81,9 +82,11 @@ class MartialArtFixture : public SidesTest {
     return -1;
   }
   CombatProgressData& Slot(int i) { return *Arts().GetSlot(i); }
-  // One battle frame of the queue: the characters step, performances, then scheduling.
+  // One battle frame of the queue: the characters step and combos past their window end (as in
+  // the battle's object update), performances, then scheduling.
   void Frame() {
     Chars().UpdateAll(1.0f);
+    if (GradeClass* g = m_Combat->GetCombatControl()->GetGrade()) g->GetComboCounter()->Update();
     Arts().UpdatePerformances();
     Arts().Update();
   }

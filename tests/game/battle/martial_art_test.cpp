@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -359,12 +360,16 @@ void MartialArtTenFrameActions(CombatCharacterControl& chars) {
 }
 
 // 500 random attacks, arts, items and escapes, one pushed every 300 ms (ten 30 ms frames), with
-// deaths: the watchdog ends none, every record applies its results at most once, and at the end
-// the queue is empty and everybody stands free.
+// deaths: the watchdog ends none, every record applies its HP totals exactly once and nothing
+// else moves HP, the fallen neither act nor are struck again, and at the end the queue is empty,
+// the living stand free and the fallen are down.
 class MartialArtSoakTest : public MartialArtTest {
  protected:
   void RunSoak(bool bTenFrameActions) {
     const char* const pszName = bTenFrameActions ? "ten-frame actions" : "bare characters";
+    // Combos end after 600 ms and raise later hits on enemies, as in a battle's default data.
+    m_ExtraDefaultData = "DATA 240 600\n";
+    for (int c = 242; c <= 255; ++c) m_ExtraDefaultData += "DATA " + std::to_string(c) + " 120\n";
     Begin(3, 5, 150, bTenFrameActions);
     if (bTenFrameActions) {
       MartialArtTenFrameActions(Chars());
@@ -372,6 +377,7 @@ class MartialArtSoakTest : public MartialArtTest {
       ASSERT_EQ(CharOf(1, 1)->GetActionFrameCount(kCombatActionRunStart), 10);
     }
     for (int n = 1; n <= 3; ++n) Player(n).pRoleData->nHP = Player(n).pRoleData->nMaxHP = 300;
+    for (int n = 1; n <= 5; ++n) Enemy(n).pRoleData->nHP = Enemy(n).pRoleData->nMaxHP = 500;
     ResetRandomSeed(20261215);
     MartialArtLevelStruct art = RulesArt(m_nArt, 0);
     art.nBattle17[1] = sampledata::kSampleEditFly;
@@ -392,18 +398,24 @@ class MartialArtSoakTest : public MartialArtTest {
         if (alive(nSide, n)) v.push_back(n);
       return v.empty() ? 0 : v[GetRandom(static_cast<int>(v.size()))];
     };
-    // With ten-frame actions an actor has at most one record queued, as in a battle, where a
-    // role's gauge fills again only after its action; a push finds no free actor waits a tick.
+    // An actor has at most one record queued, as in a battle, where a role's gauge fills again
+    // only after its action; a push that finds no free actor waits a tick.
     auto pickActor = [&](int nSide) {
-      if (!bTenFrameActions) return pick(nSide);
       std::vector<int> v;
       for (int n = 1; n <= (nSide == 0 ? 3 : 5); ++n)
         if (alive(nSide, n) && (nSide == 0 ? Player(n) : Enemy(n)).nSequence <= 0) v.push_back(n);
       return v.empty() ? 0 : v[GetRandom(static_cast<int>(v.size()))];
     };
+    auto member = [&](int nSide, int n) -> FightManStruct& { return nSide == 0 ? Player(n) : Enemy(n); };
+    auto hp = [&](int nSide, int n) { return member(nSide, n).pRoleData->nHP; };
+    // The HP each combatant should have: the totals of every record that applied, in the order
+    // they applied, kept within 0 and the maximum.
+    int nExpectedHp[2][6] = {};
+    for (int side : {0, 1})
+      for (int n = 1; n <= (side == 0 ? 3 : 5); ++n) nExpectedHp[side][n] = hp(side, n);
     std::vector<int> hitGiven(1 << 12, 0), applied(1 << 12, 0);
     bool bActed[2][6] = {};
-    int nPushed = 0, nStarted = 0, nMostBusy = 0;
+    int nPushed = 0, nStarted = 0, nMostBusy = 0, nFrame = 0, nHpFaults = 0, nFallenInAction = 0;
     auto watch = [&] {
       int nBusy = 0;
       for (int i = 0; i < CMartialArtControl::kSlots; ++i) {
@@ -412,20 +424,43 @@ class MartialArtSoakTest : public MartialArtTest {
         if (!r.Busy || !r.Started || r.Sequence <= 0 || r.Sequence >= (1 << 12)) continue;
         if (!hitGiven[r.Sequence] && r.Phase < 7 && r.TargetCount > 0 && r.Kind != kCombatKindEscape) {
           hitGiven[r.Sequence] = 1, ++nStarted;
+          // Started in the scheduling after this frame's performances: the HP it saw is the HP now.
+          if (hp(r.ActorSide, r.ActorEntry[0]) <= 0 || hp(r.TargetSide, r.TargetEntry[0]) <= 0) {
+            if (++nFallenInAction <= 3)
+              ADD_FAILURE() << pszName << " frame " << nFrame << ": record " << r.Sequence << " started with a fallen member";
+          }
+          // Every 100th started record kills its target, so deaths fall all through the run.
           const int d = r.Kind == kCombatKindItem ? 20 + GetRandom(20)
-                        : r.TargetSide == 1 && GetRandom(100) < 5 ? -200
-                                                                  : -(5 + GetRandom(20));
+                        : nStarted % 100 == 0      ? -1000
+                                                   : -(5 + GetRandom(20));
           OneHit(i, d);
         }
-        if (r.StageFlags[kArtResultsApplied]) applied[r.Sequence] = 1;
+        if (r.StageFlags[kArtResultsApplied] && !applied[r.Sequence]) {
+          applied[r.Sequence] = 1;
+          for (int side : {0, 1})
+            for (int n = 1; n <= (side == 0 ? 3 : 5); ++n) {
+              const int nTotal = (side == 0 ? r.PlayerHpTotal : r.EnemyHpTotal)[n - 1];
+              int& e = nExpectedHp[side][n];
+              e = std::clamp(e + nTotal, 0, member(side, n).pRoleData->nMaxHP);
+            }
+        }
       }
       nMostBusy = std::max(nMostBusy, nBusy);
+      for (int side : {0, 1})
+        for (int n = 1; n <= (side == 0 ? 3 : 5); ++n)
+          if (hp(side, n) != nExpectedHp[side][n]) {
+            if (++nHpFaults <= 3)
+              ADD_FAILURE() << pszName << " frame " << nFrame << ": side " << side << " entry " << n << " has HP "
+                            << hp(side, n) << ", the applied totals give " << nExpectedHp[side][n];
+            nExpectedHp[side][n] = hp(side, n);
+          }
+      ++nFrame;
     };
     for (int f = 0; nPushed < 500 && f < 20000; ++f) {
       if (f % 10 == 0) {
         int nSide = GetRandom(2), nActor = pickActor(nSide);
         if (!nActor) nSide = 1 - nSide, nActor = pickActor(nSide);
-        if (!nActor && !(bTenFrameActions && (pick(0) || pick(1)))) break;
+        if (!nActor && !pick(0) && !pick(1)) break;
         if (nActor) {
           const int roll = GetRandom(100);
           std::unique_ptr<CombatProgressData> r;
@@ -459,10 +494,17 @@ class MartialArtSoakTest : public MartialArtTest {
       AdvanceTestClock(30);
     }
     EXPECT_FALSE(Arts().HasProgress()) << pszName;
+    CombatProgressData cleared;
+    ClearCombatProgressData(&cleared);
+    cleared.NameCaption = -1;  // a free slot shows no caption
+    for (int i = 0; i < CMartialArtControl::kSlots; ++i)
+      EXPECT_EQ(std::memcmp(&Slot(i), &cleared, sizeof cleared), 0) << pszName << ": slot " << i << " is left clear";
     EXPECT_EQ(Performer().GetWatchdogEnds(), 0) << pszName;
     int nSeenApplied = 0;
     for (int a : applied) nSeenApplied += a;
     EXPECT_EQ(Performer().GetResultsApplied(), nSeenApplied) << pszName << ": no record applies twice";
+    EXPECT_EQ(nHpFaults, 0) << pszName << ": HP moved only by applied totals, each once";
+    EXPECT_EQ(nFallenInAction, 0) << pszName;
     EXPECT_GT(nStarted, 100) << pszName;
     if (bTenFrameActions) EXPECT_GT(nMostBusy, 1) << "records overlapped";
     int nDown = 0;
@@ -471,14 +513,12 @@ class MartialArtSoakTest : public MartialArtTest {
         const FightManStruct& m = side == 0 ? Player(n) : Enemy(n);
         if (bActed[side][n]) EXPECT_EQ(m.nSequence, -1) << pszName << " " << side << " " << n;
         EXPECT_LE(m.nSequence, 0) << pszName << " " << side << " " << n;
-        EXPECT_NE(State(side, n), 1) << pszName << " " << side << " " << n;
-        EXPECT_NE(State(side, n), 2) << pszName << " " << side << " " << n;
+        // The living stand idle (or fled); the fallen are down.
+        if (m.pRoleData->nHP <= 0) EXPECT_EQ(State(side, n), 4) << pszName << " " << side << " " << n;
+        else EXPECT_TRUE(State(side, n) == 0 || State(side, n) == 3) << pszName << " " << side << " " << n << ": " << State(side, n);
         nDown += m.pRoleData->nHP <= 0;
       }
-    // Left open: with ten-frame actions the kills the soak writes into started records apply
-    // (their results-applied mark is set) without lowering the enemy's HP, so only the bare run
-    // has deaths; a lone record with the same write does kill.
-    if (!bTenFrameActions) EXPECT_GT(nDown, 0) << pszName << ": the run had deaths";
+    EXPECT_GT(nDown, 0) << pszName << ": the run had deaths";
   }
 };
 
@@ -489,7 +529,7 @@ TEST_F(MartialArtSoakTest, FiveHundredRandomActionsWithDeathsEndCleanly) { RunSo
 // the pushes that follow, so the readiness rules hold records back while others play. A suite of
 // its own: its 5000 frames of eight models take most of a suite's time.
 using MartialArtTenFrameSoakTest = MartialArtSoakTest;
-TEST_F(MartialArtTenFrameSoakTest, FiveHundredRandomActionsEndCleanly) { RunSoak(true); }
+TEST_F(MartialArtTenFrameSoakTest, FiveHundredRandomActionsWithDeathsEndCleanly) { RunSoak(true); }
 
 }  // namespace
 }  // namespace wq7::test
