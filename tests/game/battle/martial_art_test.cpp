@@ -321,6 +321,38 @@ TEST_F(MartialArtTest, TheGuardTakesItsShareOnTheRecordAndTheTargetNothing) {
   EXPECT_EQ(Slot(s).TargetResults[0].Hits[0].bGuardScaled, 1);
 }
 
+// Three one-hit records on one enemy: the third hit of a combo applies at the combo percentage
+// of the default data, a percentage the data lacks counts as 0, and a combo ends once its window
+// has passed between frames.
+TEST_F(MartialArtTest, AComboHitAppliesAtTheComboPercentageWhileTheWindowRuns) {
+  struct Case {
+    const char* name;
+    bool bPercentages;  // the default data holds the combo percentages (150)
+    int nGapMs;         // between the records; the window is 600 ms
+    int nHp;            // the enemy's HP after the three -20 hits
+  } cases[] = {
+      {"third hit in the window", true, 0, 100 - 20 - 20 - 30},
+      {"every hit after the window", true, 601, 100 - 60},
+      {"no percentages in the data", false, 0, 100 - 20 - 20},
+  };
+  for (const Case& c : cases) {
+    m_ExtraDefaultData = "DATA 240 600\n";
+    if (c.bPercentages)
+      for (int n = 242; n <= 255; ++n) m_ExtraDefaultData += "DATA " + std::to_string(n) + " 150\n";
+    Begin(1, 1);
+    UseEdit(MartialArtEditRecord{});
+    for (int i = 0; i < 3; ++i) {
+      AdvanceTestClock(c.nGapMs);
+      const int s = StartWithHit(Action(kCombatKindAttack, 0, 1, 1, {1}), -20);
+      EXPECT_TRUE(RunUntilFree(s)) << c.name;
+    }
+    EXPECT_EQ(EnemyHp(1), c.nHp) << c.name;
+    EXPECT_EQ(Performer().GetResultsApplied(), 3) << c.name;
+    m_Combat.reset();
+    m_Players.clear();
+  }
+}
+
 TEST_F(MartialArtTest, EnemiesInvulnerableLoseNothing) {
   Begin(1, 1);
   UseEdit(MartialArtEditRecord{});
