@@ -402,14 +402,13 @@ class MartialArtSoakTest : public MartialArtTest {
     // Combos end after 600 ms and raise later hits on enemies, as in a battle's default data.
     m_ExtraDefaultData = "DATA 240 600\n";
     for (int c = 242; c <= 255; ++c) m_ExtraDefaultData += "DATA " + std::to_string(c) + " 120\n";
-    Begin(3, 5, 150, bTenFrameActions);
+    Begin(3, 5, 500, bTenFrameActions);
     if (bTenFrameActions) {
       MartialArtTenFrameActions(Chars());
       ASSERT_EQ(CharOf(0, 1)->GetActionFrameCount(kCombatActionRun), 10) << "the fakes' actions";
       ASSERT_EQ(CharOf(1, 1)->GetActionFrameCount(kCombatActionRunStart), 10);
     }
     for (int n = 1; n <= 3; ++n) Player(n).pRoleData->nHP = Player(n).pRoleData->nMaxHP = 300;
-    for (int n = 1; n <= 5; ++n) Enemy(n).pRoleData->nHP = Enemy(n).pRoleData->nMaxHP = 500;
     ResetRandomSeed(20261215);
     MartialArtLevelStruct art = RulesArt(m_nArt, 0);
     art.nBattle17[1] = sampledata::kSampleEditFly;
