@@ -37,6 +37,7 @@
 #include "game/data/item_class.h"
 #include "game/data/man_class.h"
 #include "game/data/man_data.h"
+#include "game/data/martial_art_table.h"
 #include "game/data/role_data.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
@@ -229,10 +230,12 @@ class BattleEndToEndTest : public ::testing::Test {
   static const FloatingNumSlot* LostHpNumberOver(int nSide, int* pEntry) {
     const FloatingNumSlot* pool = g_pFloatingNum->GetPool(0);
     for (int i = 0; i < CFloatingNum::GetPoolSize(0); ++i) {
-      int side = -1;
+      int side = -1, entry = 0;
       const FloatingNumSlot& n = pool[i];
-      if (n.bBusy && n.fDelay == 0 && n.nValue > 0 && NearestFighter(n.fPosition, &side, pEntry) && side == nSide)
+      if (n.bBusy && n.fDelay == 0 && n.nValue > 0 && NearestFighter(n.fPosition, &side, &entry) && side == nSide) {
+        *pEntry = entry;  // set only for a number over the side
         return &n;
+      }
     }
     return nullptr;
   }
@@ -244,6 +247,12 @@ class BattleEndToEndTest : public ::testing::Test {
     return ids;
   }
 
+  // Whether the fighter's art (its id in the role's arts) is a formation art.
+  static bool IsFormationArt(const FightManStruct& m, int nArt) {
+    if (!m.pRoleData || nArt < 1 || nArt > kRoleMartialArtCount || !g_pMartialArtTableClass) return false;
+    const MartialArtLevelStruct* a = g_pMartialArtTableClass->GetMartialArtData(nArt, m.pRoleData->MartialArts[nArt - 1].nLevel);
+    return a && a->nKind == 65;
+  }
   // The party's roles that share a battle's experience: present in the first or second team.
   static std::vector<int> PartyRoleIds() {
     std::vector<int> ids;
@@ -476,36 +485,49 @@ TEST_F(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSampleTable
   EXPECT_EQ(players.Man[nAttacker - 1].nLastCommand, kCombatCodeAttack);
   EXPECT_LT(players.Man[nAttacker - 1].nGauge, kFightGaugeFull) << "the attack took the gauge";
 
-  // The art: the first ready role whose list starts with a usable art takes it (an art outside
-  // battle use is not listed, so Martial may open an empty list); the others go back and attack.
-  int nArtRole = 0, nMP = 0;
+  // The art: the first ready role with a usable art on the enemies in its list takes it (an art
+  // outside battle use is not listed, so Martial may open an empty list; the heroes' formation
+  // arts change the party's formation, not the enemies); the others go back and attack.
+  int nArtRole = 0, nArtRow = 0, nMP = 0;
   for (int nTries = 0; nTries < 8 && !nArtRole; ++nTries) {
     ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
     const int nRole = g_pCombatMenu->GetNowRole();
     Char('f');
     ASSERT_TRUE(FramesUntil([] { return Page() == kPageMartial; }, 30)) << "the art list";
     const CombatMenuList& list = g_pCombatMenu->GetMartialArtList();
-    if (list.Count > 0 && list.Usable[0]) {
-      nArtRole = nRole;
-      break;
-    }
+    for (int r = 0; r < list.Count && !nArtRole; ++r)
+      if (list.Usable[r] && !IsFormationArt(players.Man[nRole - 1], list.Id[r])) nArtRole = nRole, nArtRow = r;
+    if (nArtRole) break;
     Key(VK_ESCAPE);
     ASSERT_TRUE(FramesUntil(CommandPageUp, 30));
     Char('a');
     ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30));
     Key(VK_RETURN);
   }
-  ASSERT_NE(nArtRole, 0) << "a ready role whose list starts with a usable art";
+  ASSERT_NE(nArtRole, 0) << "a ready role with a usable art on the enemies";
   nMP = players.Man[nArtRole - 1].pRoleData->nMP;
-  Key(VK_DOWN);  // a list opened again swallows its first Enter until an arrow key
-  Key(VK_UP);
+  // A list opened again swallows its first Enter until an arrow key.
+  for (int r = 0; r < std::max(nArtRow, 1); ++r) Key(VK_DOWN);
+  if (nArtRow == 0) Key(VK_UP);
   Key(VK_RETURN);
-  // An art on a whole side or on its user starts without a target choice.
-  if (FramesUntil([] { return Page() == kPageTarget; }, 30)) Key(VK_RETURN);
+  // The list may swallow one more Enter (the arrow keys' own frames); a player presses again.
+  if (Page() == kPageMartial) Key(VK_RETURN);
+  ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30)) << "the art asks for its target";
+  Key(VK_RETURN);
   EXPECT_TRUE(FramesUntil([&] { return players.Man[nArtRole - 1].pRoleData->nMP < nMP; }, 300)) << "the art's MP";
 
-  ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
+  // The item: the first ready role whose item command is open (the salve is the heroes' alone)
+  // takes it; the others attack.
+  for (int nTries = 0; nTries < 8; ++nTries) {
+    ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
+    if (g_pCombatMenu->GetRoleCommand(g_pCombatMenu->GetNowRole())->nDisabled[kCmdItem] != 1) break;
+    Char('a');
+    ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30));
+    Key(VK_RETURN);
+  }
+  ASSERT_TRUE(CommandPageUp());
   const int nSalves = ItemBagGetItemCount(Group().GetPlayerGroupItem(), 1);
+  ASSERT_GT(nSalves, 0);
   Char('i');
   ASSERT_TRUE(FramesUntil([] { return Page() == kPageItem; }, 30)) << "the item list";
   Key(VK_RETURN);
