@@ -1,42 +1,55 @@
-// Whole battles in the started game (sample set, map 2). The developer's shortcut starts the
-// encounter zone's battle and the developer's victory key wins it; the end pages run with the
-// input a player gives (the pose wait, the victory window with the sample enemies' rewards, a
-// level-up page) and the field comes back with the rewards paid. The sure zone along the west
-// wall is entered by walking, with six fighters: won by auto battle (then saved, spoiled and
-// loaded), fled, and lost at HP 1 against enemies at 9999; won by chosen actions, with the
-// command panel, a lost-HP number over the struck enemy, the victory window and the level-up page
-// against references and the end pages' sounds. WQ7_SAVE_FRAMES_DIR=<folder> saves the frames;
-// WQ7_UPDATE_REFERENCES=1 rewrites the references (look at them before checking them in).
+// Whole battles in a started game on the sample set, played with the input a player gives. A
+// new game from the title walks from its start map onto the link to map 2; walking into the sure
+// zone along map 2's west wall meets its three enemies, and S flees them with nothing paid. The
+// developer's shortcut then starts the zone's battle again, won by chosen actions (the command
+// panel, a lost-HP number over the struck enemy, the victory window and the level-up page against
+// references, the end pages' sounds): the window pays what the sample tables give and a save
+// holds it. The shortcut with the developer's victory key wins the map's encounter zone with a
+// level-up for the first hero; last, a party at HP 1 against enemies at 9999 loses to the
+// game-over mode. The tests share one game start and run in their order: each needs what the one
+// before did. WQ7_SAVE_FRAMES_DIR=<folder> saves the frames; WQ7_UPDATE_REFERENCES=1 rewrites the
+// references (look at them before checking them in).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
-
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include "base/core/clock.h"
 #include "engine/render/kestrel_dx.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/fight_area_data.h"
+#include "game/battle/fight_man_data.h"
 #include "game/battle/menu/combat_menu.h"
 #include "game/battle/menu/combat_up_lv.h"
 #include "game/battle/menu/combat_victory.h"
 #include "game/battle/stage/combat_character.h"
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/floating_num.h"
+#include "game/core/game_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/event_class.h"
 #include "game/data/item_bag.h"
 #include "game/data/item_class.h"
 #include "game/data/man_class.h"
+#include "game/data/man_data.h"
+#include "game/data/martial_art_table.h"
 #include "game/data/role_data.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
+#include "game/field/map_class.h"
+#include "game/field/map_link_table.h"
 #include "game/field/people_class.h"
 #include "game/screens/save_file.h"
+#include "game/title/menu_story_select.h"
+#include "game/title/start_menu_select.h"
 #include "base/sound/qk_sound.h"
+#include "platform/datalib/default_data_class.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -50,34 +63,91 @@
 namespace wq7::test {
 namespace {
 
-class BattleEndToEndTest : public GameFixture {
+// One game for the whole suite: the fixture's start-up and reset, held between the tests.
+class BattleEndToEndGame : public GameFixture {
+ public:
+  void TestBody() override {}
+  using GameFixture::Frame;
+  using GameFixture::ReadScreen;
+  using GameFixture::StartGame;
+};
+
+// What the earlier tests reached.
+struct BattleEndToEndProgress {
+  bool bOnMapTwo = false, bInZoneBattle = false, bFled = false, bWon = false, bSaved = false, bDeveloperWin = false;
+  int nFieldMusic = 0;
+};
+
+// What a won battle of an area pays, from the sample tables: the enemies' money and experience,
+// the area's level and the enemies' sure drops (item id to count).
+struct AreaRewards {
+  int nMoney = 0, nExperience = 0, nAreaLevel = 0;
+  std::map<int, int> items;
+  bool bOnlySureDrops = true;  // every listed drop has the chance 100 or more
+};
+
+class BattleEndToEndTest : public ::testing::Test {
  protected:
-  BattleEndToEndTest() {
+  static constexpr DWORD kBattleEndToEndSeed = 7;
+  static constexpr int kMapTwo = 2;
+  // The map's encounter zone (its area 2: a wolf, a snake and a wolf).
+  static constexpr int kEncounterArea = 2;
+  // The sure zone along the west wall (area 4), woken by flag 3900; enemies 6, 7 and 8.
+  static constexpr int kZoneFlag = 3900;
+  static constexpr int kZoneArea = 4;
+  static constexpr int kZoneEnemies[3] = {6, 7, 8};
+  static constexpr char kSave[] = "Save\\ZV\\BattleEndToEnd.sav";
+
+  static void SetUpTestSuite() {
+    s_pGame = new BattleEndToEndGame;
+    s_pProgress = new BattleEndToEndProgress;
     CombatClass::ResetRunState();
     CCombatMenu::ResetRunState();
-    CFloatingNum::ResetLayoutState();  // the numbers' pacing starts afresh in each test
+    CFloatingNum::ResetLayoutState();  // the numbers' pacing starts afresh
     SetTestClock(500000);
     FixRandomSeed(kBattleEndToEndSeed);
   }
-  ~BattleEndToEndTest() override {
+  static void TearDownTestSuite() {
+    delete s_pGame;
+    s_pGame = nullptr;
+    delete s_pProgress;
+    s_pProgress = nullptr;
+    std::filesystem::remove("Save/ZV/BattleEndToEnd.sav");
     g_DebugFlags = 0;
     ClearFixedRandomSeed();
     ClearTestClock();
   }
-  static constexpr DWORD kBattleEndToEndSeed = 7;
-  // The map's encounter zone (its area 2: a wolf, a snake and a wolf).
-  static constexpr int kBattleEndToEndZone = 2;
+  void TearDown() override { g_DebugFlags = 0; }
 
+  static void Frame() { BattleEndToEndGame::Frame(); }
   static RoleManGroupClass& Group() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
+  static RoleManClass& Lead() { return *g_pPeople->GetLeadRole(); }
   static int Page() { return g_pCombat->GetCombatInfo()->nMenuStep; }
   static void Press(WPARAM vk) {
     PostMessageA(g_hMainWnd, WM_KEYDOWN, vk, 0);
     PostMessageA(g_hMainWnd, WM_KEYUP, vk, 0);
   }
+  // Keys as a player types them: the down and the up in separate frames.
+  static void Key(WPARAM vk) {
+    PostMessageA(g_hMainWnd, WM_KEYDOWN, vk, 0);
+    Frame();
+    PostMessageA(g_hMainWnd, WM_KEYUP, vk, 0);
+    Frame();
+  }
+  // A key through the device input (the title's menus read it there).
+  static void ScriptedKey(int vk) {
+    InputScript s;
+    s.KeyDown(vk).NextFrame().KeyUp(vk).NextFrame();
+    while (s.PlayFrame()) Frame();
+  }
+  static void Char(char ch) {
+    PostMessageA(g_hMainWnd, WM_CHAR, static_cast<WPARAM>(ch), 0);
+    Frame();
+  }
   // The part of the frame (x, y, width, height in 1024 x 768 units) matches the reference.
   static void ExpectCropMatches(const char* pngName, const char* reference, int x, int y, int w, int h) {
     UINT width = 0;
-    const std::vector<DWORD> frame = ReadScreen(pngName, &width);
+    const std::vector<DWORD> frame = BattleEndToEndGame::ReadScreen(pngName, &width);
     ASSERT_FALSE(frame.empty());
     const UINT height = static_cast<UINT>(frame.size() / width);
     const UINT cx = x * width / 1024, cy = y * height / 768, cw = w * width / 1024, ch = h * height / 768;
@@ -95,101 +165,6 @@ class BattleEndToEndTest : public GameFixture {
     }
     return done();
   }
-};
-
-TEST_F(BattleEndToEndTest, AWonZoneBattlePaysItsRewardsThroughTheWindowsAndReturnsToTheField) {
-  ASSERT_EQ(StartGame("MAP=2 /w"), 1);
-  ASSERT_EQ(g_GameState.GameMode, 2);
-  g_GameState.BattleMode = 1;
-  g_GameState.BattleSpeed = 100;
-  // The first hero stands 5 experience short of the next level.
-  RoleDataStruct& hero = *Group().GetRoleManPtr(1)->GetRoleData();
-  hero.nExperience = hero.nNextLevelExp - 5;
-  const int nLevel = hero.nLevel;
-  const int nMoney = Group().GetPlayerMoney();
-
-  g_pPeople->StartDebugBattle(kBattleEndToEndZone, 0, 0);
-  ASSERT_EQ(g_GameState.GameMode, 30);
-  Frame();
-  ASSERT_EQ(g_GameState.GameMode, 31);
-  ASSERT_TRUE(FramesUntil([] { return g_pCombat->GetCameraControl()->GetMoveCommand()->nKind == 0; }));
-  const EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
-  ASSERT_EQ(enemies.nCount, 3);
-  int nEnemyMoney = 0, nEnemyExp = 0;
-  for (int n = 1; n <= enemies.nCount; ++n)
-    nEnemyMoney += enemies.Spoils[n - 1].nMoney, nEnemyExp += enemies.Spoils[n - 1].nExperience;
-  EXPECT_EQ(nEnemyMoney, 25) << "wolf 10, snake 5, wolf 10";
-  EXPECT_EQ(nEnemyExp, 58) << "wolf 20, snake 18, wolf 20";
-
-  // The developer's victory.
-  g_DebugFlags = kDebugDeveloper;
-  PostMessageA(g_hMainWnd, WM_CHAR, 'v', 0);
-  ASSERT_TRUE(FramesUntil([] { return Page() == 18; }, 60));
-  g_DebugFlags = 0;
-  EXPECT_EQ(g_GameState.GameMode, 31) << "the pose waits";
-  // The close-up's camera move holds the menu; Enter ends the pose once the menu runs again.
-  ASSERT_TRUE(FramesUntil(
-      [] {
-        Press(VK_RETURN);
-        return Page() == 8;
-      },
-      400));
-  CCombatVictory& victory = *g_pCombatMenu->GetVictoryWindow();
-  ASSERT_TRUE(FramesUntil([&] { return victory.GetState() == 3; }));
-  EXPECT_EQ(victory.GetMoney(), nEnemyMoney);
-  EXPECT_GT(victory.GetExperience(), 0);
-  const int nShare = victory.GetShare(1);
-  EXPECT_GE(nShare, 5) << "enough for the first hero's level";
-  // The window's list, money and first role panel.
-  ExpectCropMatches("battle_end_victory.png", WQ7_BATTLE_REFERENCE_DIR "/battle_end_victory.png", 112, 84, 800, 600);
-
-  Press(VK_RETURN);
-  ASSERT_TRUE(FramesUntil([] { return Page() == 10; }, 10)) << "a level-up page follows";
-  CCombatUpLv& up = *g_pCombatMenu->GetUpLevelWindow();
-  ASSERT_TRUE(FramesUntil([&] { return up.GetState() == kUpLvWaitClose; }));
-  EXPECT_EQ(up.GetRoleID(), 1);
-  EXPECT_EQ(hero.nLevel, nLevel + 1);
-  EXPECT_EQ(hero.nHP, hero.nMaxHP) << "a level-up refills HP";
-  ExpectCropMatches("battle_end_level_up.png", WQ7_BATTLE_REFERENCE_DIR "/battle_end_level_up.png", 262, 150, 500,
-                    430);
-
-  // Esc on the attribute buttons closes the page; the points stay for the menus.
-  ASSERT_TRUE(FramesUntil(
-      [&] {
-        if (Page() == 10 && up.GetState() == kUpLvWaitClose) Press(VK_ESCAPE);
-        return g_GameState.GameMode != 31;
-      },
-      400));
-  EXPECT_EQ(g_GameState.GameMode, 32);
-  Frame();
-  EXPECT_EQ(g_GameState.GameMode, 2);
-  EXPECT_EQ(Group().GetPlayerMoney(), nMoney + nEnemyMoney);
-  EXPECT_EQ(hero.nLevel, nLevel + 1);
-  for (int id = 1; id <= 100; ++id)
-    if (RoleManClass* r = Group().GetRoleMan(id, true); r && r->CheckInTeam(1))
-      EXPECT_GE(r->GetRoleData()->nHP, 1) << id;
-}
-
-// ---- The sure zone of map 2, entered by walking, with six fighters ----
-
-// A new game on map 2 whose party has six fighters (heroes 1 and 2, fighters 3..6), and the
-// walk that wakes the sure zone along the west wall and meets its three enemies.
-class BattleEndToEndZone : public BattleEndToEndTest {
- protected:
-  static constexpr int kZoneFlag = 3900;
-  static constexpr int kZoneArea = 4;
-  static constexpr int kZoneEnemies[3] = {6, 7, 8};
-
-  void StartWithSixFighters() {
-    ASSERT_EQ(StartGame("MAP=2 /w"), 1);
-    ASSERT_EQ(g_GameState.GameMode, 2);
-    g_GameState.BattleMode = 1;
-    g_GameState.BattleSpeed = 100;
-    // Five roles fight (the party's most) with the first pet; fighter 6 waits in reserve.
-    for (int id = 2; id <= 6; ++id) ASSERT_EQ(Group().JoinRoleMan(id, 0), 1) << id;
-    ASSERT_EQ(Group().JoinPetMan(21, 0), 1);
-  }
-  static ManClass& Lead() { return *Group().GetRoleManPtr(g_pRoleManGroupControl->GetNowRoleIndex()); }
   // Holds the arrow key until the lead stops moving or the field gives way to a battle.
   static void Walk(int vk, int nFrames) {
     ScriptKey(vk, true);
@@ -203,33 +178,18 @@ class BattleEndToEndZone : public BattleEndToEndTest {
     }
     ScriptKey(vk, false);
   }
-  // West to the wall, then south along it into the zone's strip: the battle starts.
-  void WalkIntoTheZone() {
-    ASSERT_EQ(g_pGameEvent->GetEventFlag(kZoneFlag), 0);
-    Walk(VK_LEFT, 30);
-    ASSERT_EQ(g_GameState.GameMode, 2) << "no battle before the zone wakes";
-    Walk(VK_DOWN, 60);
-    EXPECT_EQ(g_pGameEvent->GetEventFlag(kZoneFlag), 1);
+  static bool CommandPageUp() { return Page() == kPageCommand && g_pCombatMenu->GetNowRole() != 0; }
+  // Starts the area's battle by the developer's shortcut and waits for the opening camera.
+  static void StartBattleByShortcut(int nArea) {
+    ASSERT_EQ(g_GameState.GameMode, 2);
+    g_pPeople->StartDebugBattle(nArea, 0, 0);
     ASSERT_EQ(g_GameState.GameMode, 30);
-    EXPECT_EQ(g_pPeople->m_iFightArea, kZoneArea);
     ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode == 31; }, 5));
     ASSERT_TRUE(FramesUntil([] { return g_pCombat->GetCameraControl()->GetMoveCommand()->nKind == 0; }));
   }
-  // Keys as a player types them: the down and the up in separate frames.
-  static void Key(WPARAM vk) {
-    PostMessageA(g_hMainWnd, WM_KEYDOWN, vk, 0);
-    Frame();
-    PostMessageA(g_hMainWnd, WM_KEYUP, vk, 0);
-    Frame();
-  }
-  static void Char(char ch) {
-    PostMessageA(g_hMainWnd, WM_CHAR, static_cast<WPARAM>(ch), 0);
-    Frame();
-  }
-  static bool CommandPageUp() { return Page() == kPageCommand && g_pCombatMenu->GetNowRole() != 0; }
   // Confirms the victory pose until the victory window counts its rewards in; false when it
   // never does.
-  bool ConfirmUntilRewardsCount(const CCombatVictory& victory) {
+  static bool ConfirmUntilRewardsCount(const CCombatVictory& victory) {
     return FramesUntil(
         [&] {
           Press(VK_RETURN);
@@ -270,10 +230,12 @@ class BattleEndToEndZone : public BattleEndToEndTest {
   static const FloatingNumSlot* LostHpNumberOver(int nSide, int* pEntry) {
     const FloatingNumSlot* pool = g_pFloatingNum->GetPool(0);
     for (int i = 0; i < CFloatingNum::GetPoolSize(0); ++i) {
-      int side = -1;
+      int side = -1, entry = 0;
       const FloatingNumSlot& n = pool[i];
-      if (n.bBusy && n.fDelay == 0 && n.nValue > 0 && NearestFighter(n.fPosition, &side, pEntry) && side == nSide)
+      if (n.bBusy && n.fDelay == 0 && n.nValue > 0 && NearestFighter(n.fPosition, &side, &entry) && side == nSide) {
+        *pEntry = entry;  // set only for a number over the side
         return &n;
+      }
     }
     return nullptr;
   }
@@ -283,6 +245,60 @@ class BattleEndToEndZone : public BattleEndToEndTest {
     for (; n < GetPlayedSoundCount(); ++n)
       if (const int id = GetPlayedSoundId(n); id == 921 || id == 964 || id == 910) ids.push_back(id);
     return ids;
+  }
+
+  // Whether the fighter's art (its id in the role's arts) is a formation art.
+  static bool IsFormationArt(const FightManStruct& m, int nArt) {
+    if (!m.pRoleData || nArt < 1 || nArt > kRoleMartialArtCount || !g_pMartialArtTableClass) return false;
+    const MartialArtLevelStruct* a = g_pMartialArtTableClass->GetMartialArtData(nArt, m.pRoleData->MartialArts[nArt - 1].nLevel);
+    return a && a->nKind == 65;
+  }
+  // The party's roles that share a battle's experience: present in the first or second team.
+  static std::vector<int> PartyRoleIds() {
+    std::vector<int> ids;
+    for (int id = 1; id <= 100; ++id)
+      if (RoleManClass* r = Group().GetRoleMan(id, true); r && (r->CheckInTeam(1) || r->CheckInTeam(2))) ids.push_back(id);
+    return ids;
+  }
+  // A role's experience counted from level 1 (the man table's steps of the levels below its
+  // own, plus its experience within its level).
+  static long long TotalExperience(int nRoleId) {
+    RoleManClass& r = *Group().GetRoleManPtr(nRoleId);
+    long long sum = r.GetRoleData()->nExperience;
+    for (int lv = 1; lv < r.GetRoleData()->nLevel; ++lv)
+      if (const UpLevelDataStruct* row = g_pManDataClass->GetUpLevelData(r.GetManID(), lv)) sum += row->nExpStep;
+    return sum;
+  }
+  // The rewards of the map's area as its sample tables give them.
+  static AreaRewards RewardsOfArea(int nMap, int nArea) {
+    AreaRewards out;
+    const FightAreaDataClass& t = *g_pFightAreaDataClass;
+    const MapAreaRecordStruct* pMap = t.GetMapRecord(nMap);
+    if (!pMap || nArea < 1 || nArea > pMap->nAreaCount) return out;
+    const AreaRecordStruct* pArea = t.GetAreaRecord(pMap->nFirstArea + nArea);
+    if (!pArea) return out;
+    out.nAreaLevel = pArea->nAreaLevel;
+    for (int id : pArea->nEnemyIds) {
+      const EnemyFightRecordStruct* e = id > 0 ? t.GetEnemyFightRecord(id) : nullptr;
+      if (!e) continue;
+      out.nMoney += e->nMoney;
+      out.nExperience += e->nExperience;
+      for (int k = 0; k < kEnemyDropCount; ++k) {
+        const int nItem = e->nDrops[2 * k], nChance = e->nDrops[2 * k + 1];
+        if (nItem <= 0 || nChance <= 0) continue;
+        if (nChance >= 100)
+          ++out.items[nItem];
+        else
+          out.bOnlySureDrops = false;
+      }
+    }
+    return out;
+  }
+  // A role's share of the experience: the default table's percentage for its level against the
+  // area's (at least 1).
+  static int ShareOf(int nRoleId, int nExperience, int nAreaLevel) {
+    const int d = std::clamp(Group().GetRoleManPtr(nRoleId)->GetRoleData()->nLevel - nAreaLevel, -8, 8);
+    return std::max(1, g_pDefaultData->GetDefaultData(172 - d) * nExperience / 100);
   }
 
   struct PartyState {
@@ -301,21 +317,83 @@ class BattleEndToEndZone : public BattleEndToEndTest {
     for (int item = 1; item < 16; ++item) s.bag[item] = ItemBagGetItemCount(Group().GetPlayerGroupItem(), item);
     return s;
   }
+
+  static BattleEndToEndGame* s_pGame;
+  static BattleEndToEndProgress* s_pProgress;
 };
 
-class BattleEndToEndZoneTest : public BattleEndToEndZone {};
-// One suite per ending, so that CTest runs them side by side.
-class BattleEndToEndWonTest : public BattleEndToEndZone {};
-class BattleEndToEndFledTest : public BattleEndToEndZone {};
-class BattleEndToEndLostTest : public BattleEndToEndZone {};
+BattleEndToEndGame* BattleEndToEndTest::s_pGame = nullptr;
+BattleEndToEndProgress* BattleEndToEndTest::s_pProgress = nullptr;
 
-// The zone's three: one of each enemy kind (bandit, wolf, snake), each with its sure drop.
-TEST_F(BattleEndToEndZoneTest, WalkingIntoTheZoneMeetsOneEnemyOfEachKindAndSixFighters) {
-  StartWithSixFighters();
-  WalkIntoTheZone();
+// The title's new game, through the story selection to its start map, and a walk east onto the
+// link to map 2 (the lead is put a few steps short of it first: a walk across the map costs
+// hundreds of frames). Fighters 2..6 and the first pet join the party there.
+TEST_F(BattleEndToEndTest, ANewGameWalksFromItsStartMapOntoTheLinkToMapTwo) {
+  ASSERT_EQ(s_pGame->StartGame("MAP=0 /w"), 1);
+  ASSERT_NE(g_pStartMenuSelect, nullptr);
+  Frame();
+  ScriptedKey(VK_SHIFT);  // skips the start-up video
+  ScriptedKey(VK_UP);     // from the load choice to the new game
+  ASSERT_EQ(g_pStartMenuSelect->GetCursor(), 0);
+  ScriptedKey(VK_RETURN);
+  ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode == GAME_MODE_STORY_SELECT; }, 5));
+  ScriptedKey(VK_LEFT);
+  ScriptedKey(VK_RETURN);
+  ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode != GAME_MODE_STORY_SELECT; }, 400));
+  ASSERT_EQ(g_GameState.GameMode, 2);
+  ASSERT_EQ(g_pPeople->GetMapID(), 1);
+
+  // The link to map 2 lies at (1200, 440)..(1240, 520).
+  Lead().SetPosition(1150, 480);
+  Lead().CenterMapOnMan();
+  Frame();
+  ScriptKey(VK_RIGHT, true);
+  const bool bLeft = FramesUntil([] { return g_pPeople->GetMapID() != 1; }, 60);
+  ScriptKey(VK_RIGHT, false);
+  ASSERT_TRUE(bLeft) << "the walk east reaches the link";
+  ASSERT_EQ(g_pPeople->GetMapID(), kMapTwo);
+  ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode == 2; }, 30));
+  EXPECT_EQ(g_pMapData->GetPrevMapID(), 1);
+  // The map's own music plays.
+  ASSERT_NE(g_pMapData->GetNowMapRecord(), nullptr);
+  EXPECT_EQ(g_GameState.CurrentMusic, g_pMapData->GetNowMapRecord()->nMusic);
+  EXPECT_EQ(g_GameState.MusicPlaying, 1);
+
+  g_GameState.BattleMode = 1;
+  g_GameState.BattleSpeed = 100;
+  // The story's lead is the second hero. Five roles fight (the party's most) with the first pet;
+  // fighter 6, the last to join, waits in reserve.
+  EXPECT_EQ(Lead().GetManID(), 2);
+  for (int id = 1; id <= 6; ++id)
+    if (!Group().IsRoleManInTeam(id)) ASSERT_EQ(Group().JoinRoleMan(id, 0), 1) << id;
+  ASSERT_EQ(Group().JoinPetMan(21, 0), 1);
+  for (int id = 1; id <= 6; ++id) ASSERT_TRUE(Group().IsRoleManInTeam(id)) << id;
+  s_pProgress->nFieldMusic = g_GameState.CurrentMusic;
+  s_pProgress->bOnMapTwo = true;
+}
+
+// South to the wall, then west along it into the zone's strip: its walk-in wakes the zone (the
+// developer's switch keeps the map's encounter zone out of these steps). Then north along the
+// west wall: the zone's battle starts within a few steps, short of the door.
+TEST_F(BattleEndToEndTest, WalkingIntoTheSureZoneMeetsOneEnemyOfEachKindAndSixFighters) {
+  ASSERT_TRUE(s_pProgress->bOnMapTwo) << "needs the walk to map 2";
+  ASSERT_EQ(g_pGameEvent->GetEventFlag(kZoneFlag), 0);
+  g_DebugFlags |= kDebugNoRandomBattles;
+  Walk(VK_DOWN, 90);
+  Walk(VK_LEFT, 60);
+  g_DebugFlags = 0;
+  ASSERT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(kZoneFlag), 1);
+  Walk(VK_UP, 60);
+  ASSERT_EQ(g_GameState.GameMode, 30);
+  EXPECT_EQ(g_pPeople->m_iFightArea, kZoneArea);
+  ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode == 31; }, 5));
+  ASSERT_TRUE(FramesUntil([] { return g_pCombat->GetCameraControl()->GetMoveCommand()->nKind == 0; }));
+  s_pProgress->bInZoneBattle = true;
+
   const EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
   ASSERT_EQ(enemies.nCount, 3);
-  const int kinds[3] = {24, 25, 26};
+  const int kinds[3] = {24, 25, 26};  // bandit, wolf, snake
   for (int n = 0; n < 3; ++n) {
     EXPECT_EQ(enemies.Man[n].pManInfo->ManID, kZoneEnemies[n]) << n;
     EXPECT_EQ(enemies.Man[n].pRoleData->nFighterHeader[1], kinds[n]) << n;
@@ -323,57 +401,30 @@ TEST_F(BattleEndToEndZoneTest, WalkingIntoTheZoneMeetsOneEnemyOfEachKindAndSixFi
   EXPECT_EQ(g_pCombat->GetPlayerTeam()->nCount, 6) << "six fight";
 }
 
-// Auto battle wins; the window pays what the sample tables give; the field, its music and a
-// save that brings the paid rewards back after they were spoiled.
-TEST_F(BattleEndToEndWonTest, AutoBattleWinsAndASaveAfterItKeepsTheRewards) {
-  StartWithSixFighters();
-  PlayMusicTrack(2, -1, 1);
-  const int nFieldMusic = g_GameState.CurrentMusic;
+// S until a draw lets the escape succeed: back on the field with nothing paid.
+TEST_F(BattleEndToEndTest, AnEscapeThatSucceedsReturnsToTheFieldWithNothingPaid) {
+  ASSERT_TRUE(s_pProgress->bInZoneBattle) << "needs the zone's battle";
   const PartyState before = Snapshot();
-  WalkIntoTheZone();
-  ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
-  Char('u');
-  EXPECT_EQ(g_pCombat->GetCombatInfo()->nMenuWord, 1) << "auto battle on";
-  ASSERT_TRUE(FramesUntil([] { return Page() == 18 || g_GameState.GameMode != 31; }, 3000));
-  ASSERT_EQ(Page(), 18) << "won: the pose";
-  CCombatVictory& victory = *g_pCombatMenu->GetVictoryWindow();
-  ASSERT_TRUE(ConfirmUntilRewardsCount(victory));
-  EXPECT_EQ(victory.GetMoney(), 12 + 8 + 6);
-  ASSERT_EQ(ConfirmEndPages(), 32);
+  // An escape may fail on its draw: each ready role tries again until one gets away.
+  int nTries = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        if (CommandPageUp()) PostMessageA(g_hMainWnd, WM_CHAR, 's', 0), ++nTries;
+        return g_GameState.GameMode != 31;
+      },
+      1500));
+  EXPECT_GE(nTries, 1);
+  EXPECT_EQ(g_GameState.GameMode, 32);
+  EXPECT_EQ(g_pCombatMenu->GetVictoryWindow()->GetState(), 0) << "no victory window";
   Frame();
   ASSERT_EQ(g_GameState.GameMode, 2);
-  EXPECT_EQ(g_GameState.CurrentMusic, nFieldMusic);
-  EXPECT_EQ(g_GameState.MusicPlaying, 1);
-
+  EXPECT_EQ(g_GameState.CurrentMusic, s_pProgress->nFieldMusic);
   const PartyState after = Snapshot();
-  EXPECT_EQ(after.nMoney, before.nMoney + 26);
-  for (int id = 1; id <= 6; ++id) {
-    SCOPED_TRACE(id);
-    EXPECT_EQ(after.level[id - 1], 2) << "90 experience: one level";
-    EXPECT_GE(Group().GetRoleManPtr(id)->GetRoleData()->nHP, 1);
-  }
-  // The sure drops: iron ore, herb leaf, jade.
-  for (int item : {3, 7, 6}) EXPECT_EQ(after.bag[item], before.bag[item] + 1) << item;
-
-  // Saved, spoiled, loaded: the battle's changes come back.
-  constexpr char kSave[] = "Save\\ZV\\BattleEndToEnd.sav";
-  ASSERT_EQ(SaveGameFile(kSave, kSaveFileIdText, nullptr), 1);
-  Group().GetPlayerMoney() = 0;
-  for (int id = 1; id <= 6; ++id) {
-    RoleDataStruct& d = *Group().GetRoleManPtr(id)->GetRoleData();
-    d.nExperience = 0, d.nLevel = 1, d.nHP = 0;
-  }
-  ItemBagClear(Group().GetPlayerGroupItem());
-  g_pPeople->ClearFieldSession();
-  g_pGameEvent->ClearAllEventFlags();
-  ASSERT_EQ(LoadGameFile(kSave), 1);
-  const PartyState loaded = Snapshot();
-  EXPECT_EQ(loaded.nMoney, after.nMoney);
-  EXPECT_EQ(loaded.exp, after.exp);
-  EXPECT_EQ(loaded.level, after.level);
-  for (int item = 1; item < 16; ++item) EXPECT_EQ(loaded.bag[item], after.bag[item]) << item;
-  for (int id = 1; id <= 6; ++id) EXPECT_GE(Group().GetRoleManPtr(id)->GetRoleData()->nHP, 1) << id;
-  EXPECT_EQ(g_pGameEvent->GetEventFlag(kZoneFlag), 1) << "the zone stays awake";
+  EXPECT_EQ(after.nMoney, before.nMoney);
+  EXPECT_EQ(after.exp, before.exp);
+  EXPECT_EQ(after.level, before.level);
+  for (int item = 1; item < 16; ++item) EXPECT_EQ(after.bag[item], before.bag[item]) << item;
+  s_pProgress->bFled = true;
 }
 
 // Chosen actions: A, Enter (an attack on the enemy under the cursor); F, Enter (the first art of
@@ -382,23 +433,37 @@ TEST_F(BattleEndToEndWonTest, AutoBattleWinsAndASaveAfterItKeepsTheRewards) {
 // R repeats each role's last command until the battle is won. Each choice shows in what it costs:
 // the enemies' HP, the role's MP, the bag. The command panel, a lost-HP number over the struck
 // enemy, the victory window and the level-up page match references; the end pages play the
-// victory, level-up and spoil sounds.
-TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
-  StartWithSixFighters();
+// victory, level-up and spoil sounds. The window pays what the sample tables give; back on the
+// field with its music, a save holds the rewards.
+TEST_F(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSampleTables) {
+  ASSERT_TRUE(s_pProgress->bFled) << "needs the field after the escape";
   g_GameState.SoundVolume = 100;  // the effects sound
   // Three pieces on the first hero that spoil for sure (the sample items never do): the end
   // pages show each at a confirm with its sound.
   RoleDataStruct& hero = *Group().GetRoleManPtr(1)->GetRoleData();
+  ItemDataStruct saved[3];
   for (int s = 0; s < 3; ++s) {
     const int nItem = 3 + s;
     ASSERT_NE(::ItemRecord(nItem), nullptr);
+    saved[s] = *::ItemRecord(nItem);
     const_cast<ItemDataStruct*>(::ItemRecord(nItem))->nWeaponWord = 100;
     hero.Equipment[s] = ItemStackStruct{};
     hero.Equipment[s].nItemId = nItem, hero.Equipment[s].nCount = 1;
   }
-  WalkIntoTheZone();
+  const AreaRewards rewards = RewardsOfArea(kMapTwo, kZoneArea);
+  ASSERT_GT(rewards.nExperience, 0);
+  ASSERT_TRUE(rewards.bOnlySureDrops) << "the zone's drops are all sure";
+  const PartyState before = Snapshot();
+  const std::vector<int> party = PartyRoleIds();
+  ASSERT_EQ(party.size(), 7u) << "six roles and the pet";
+  std::vector<long long> totalBefore;
+  for (int id : party) totalBefore.push_back(TotalExperience(id));
+
+  StartBattleByShortcut(kZoneArea);
   PlayerTeamStruct& players = *g_pCombat->GetPlayerTeam();
   EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
+  ASSERT_EQ(enemies.nCount, 3);
+  EXPECT_EQ(g_pCombat->GetFightManData()->GetAreaLevel(), rewards.nAreaLevel);
   auto enemyHp = [&] {
     int hp = 0;
     for (int n = 0; n < enemies.nCount; ++n) hp += enemies.Man[n].pRoleData->nHP;
@@ -420,36 +485,49 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
   EXPECT_EQ(players.Man[nAttacker - 1].nLastCommand, kCombatCodeAttack);
   EXPECT_LT(players.Man[nAttacker - 1].nGauge, kFightGaugeFull) << "the attack took the gauge";
 
-  // The art: the first ready role whose list starts with a usable art takes it (an art outside
-  // battle use is not listed, so Martial may open an empty list); the others go back and attack.
-  int nArtRole = 0, nMP = 0;
+  // The art: the first ready role with a usable art on the enemies in its list takes it (an art
+  // outside battle use is not listed, so Martial may open an empty list; the heroes' formation
+  // arts change the party's formation, not the enemies); the others go back and attack.
+  int nArtRole = 0, nArtRow = 0, nMP = 0;
   for (int nTries = 0; nTries < 8 && !nArtRole; ++nTries) {
     ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
     const int nRole = g_pCombatMenu->GetNowRole();
     Char('f');
     ASSERT_TRUE(FramesUntil([] { return Page() == kPageMartial; }, 30)) << "the art list";
     const CombatMenuList& list = g_pCombatMenu->GetMartialArtList();
-    if (list.Count > 0 && list.Usable[0]) {
-      nArtRole = nRole;
-      break;
-    }
+    for (int r = 0; r < list.Count && !nArtRole; ++r)
+      if (list.Usable[r] && !IsFormationArt(players.Man[nRole - 1], list.Id[r])) nArtRole = nRole, nArtRow = r;
+    if (nArtRole) break;
     Key(VK_ESCAPE);
     ASSERT_TRUE(FramesUntil(CommandPageUp, 30));
     Char('a');
     ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30));
     Key(VK_RETURN);
   }
-  ASSERT_NE(nArtRole, 0) << "a ready role whose list starts with a usable art";
+  ASSERT_NE(nArtRole, 0) << "a ready role with a usable art on the enemies";
   nMP = players.Man[nArtRole - 1].pRoleData->nMP;
-  Key(VK_DOWN);  // a list opened again swallows its first Enter until an arrow key
-  Key(VK_UP);
+  // A list opened again swallows its first Enter until an arrow key.
+  for (int r = 0; r < std::max(nArtRow, 1); ++r) Key(VK_DOWN);
+  if (nArtRow == 0) Key(VK_UP);
   Key(VK_RETURN);
-  // An art on a whole side or on its user starts without a target choice.
-  if (FramesUntil([] { return Page() == kPageTarget; }, 30)) Key(VK_RETURN);
+  // The list may swallow one more Enter (the arrow keys' own frames); a player presses again.
+  if (Page() == kPageMartial) Key(VK_RETURN);
+  ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30)) << "the art asks for its target";
+  Key(VK_RETURN);
   EXPECT_TRUE(FramesUntil([&] { return players.Man[nArtRole - 1].pRoleData->nMP < nMP; }, 300)) << "the art's MP";
 
-  ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
+  // The item: the first ready role whose item command is open (the salve is the heroes' alone)
+  // takes it; the others attack.
+  for (int nTries = 0; nTries < 8; ++nTries) {
+    ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
+    if (g_pCombatMenu->GetRoleCommand(g_pCombatMenu->GetNowRole())->nDisabled[kCmdItem] != 1) break;
+    Char('a');
+    ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30));
+    Key(VK_RETURN);
+  }
+  ASSERT_TRUE(CommandPageUp());
   const int nSalves = ItemBagGetItemCount(Group().GetPlayerGroupItem(), 1);
+  ASSERT_GT(nSalves, 0);
   Char('i');
   ASSERT_TRUE(FramesUntil([] { return Page() == kPageItem; }, 30)) << "the item list";
   Key(VK_RETURN);
@@ -501,10 +579,24 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
   const int nEndSounds = nSoundsBeforeFrame;
   EXPECT_EQ(EndPageSoundsFrom(nEndSounds), std::vector<int>{921});
 
+  // The shares: each standing role's percentage for its level against the area's.
+  std::vector<int> shares;
+  int nExpectedExp = 0;
+  for (int id : party) {
+    const bool bStands = Group().GetRoleManPtr(id)->GetRoleData()->nHP > 0;
+    shares.push_back(bStands ? ShareOf(id, rewards.nExperience, rewards.nAreaLevel) : 0);
+    nExpectedExp += shares.back();
+  }
+
   // The pose ends at a confirm; the victory window counts its rewards in.
   CCombatVictory& victory = *g_pCombatMenu->GetVictoryWindow();
   ASSERT_TRUE(ConfirmUntilRewardsCount(victory));
-  EXPECT_EQ(victory.GetMoney(), 12 + 8 + 6);
+  EXPECT_EQ(victory.GetMoney(), rewards.nMoney);
+  EXPECT_EQ(victory.GetExperience(), nExpectedExp);
+  for (size_t i = 0; i < party.size(); ++i) EXPECT_EQ(victory.GetShare(party[i]), shares[i]) << party[i];
+  // The sure drops are in the bag as soon as the window opens.
+  for (const auto& [nItem, nCount] : rewards.items)
+    EXPECT_EQ(ItemBagGetItemCount(Group().GetPlayerGroupItem(), nItem), before.bag[nItem] + nCount) << nItem;
   ExpectCropMatches("battle_e2e_victory.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_victory.png", 112, 84, 800, 600);
   // Every fighter rose a level: the level-up page follows with its sound.
   Press(VK_RETURN);
@@ -517,45 +609,118 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
   ASSERT_EQ(ConfirmEndPages(), 32);
   // One spoil sound for each of the three spoiled pieces.
   EXPECT_EQ(EndPageSoundsFrom(nEndSounds), (std::vector<int>{921, 964, 910, 910, 910}));
+  for (int s = 0; s < 3; ++s) *const_cast<ItemDataStruct*>(::ItemRecord(3 + s)) = saved[s];
   Frame();
-  EXPECT_EQ(g_GameState.GameMode, 2);
+  ASSERT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(g_GameState.CurrentMusic, s_pProgress->nFieldMusic) << "the field's music again";
+  EXPECT_EQ(g_GameState.MusicPlaying, 1);
+  s_pProgress->bWon = true;
+
+  // Paid: the money, every standing role's share of experience (levels risen on the way).
+  const PartyState after = Snapshot();
+  EXPECT_EQ(after.nMoney, before.nMoney + rewards.nMoney);
+  for (size_t i = 0; i < party.size(); ++i) {
+    SCOPED_TRACE(party[i]);
+    EXPECT_EQ(TotalExperience(party[i]), totalBefore[i] + shares[i]);
+    EXPECT_GE(Group().GetRoleManPtr(party[i])->GetRoleData()->nHP, 1);
+  }
+  for (int id = 1; id <= 6; ++id) EXPECT_EQ(after.level[id - 1], before.level[id - 1] + 1) << id;
+
+  // Saved, spoiled, loaded: the battle's changes come back.
+  ASSERT_EQ(SaveGameFile(kSave, kSaveFileIdText, nullptr), 1);
+  Group().GetPlayerMoney() = 0;
+  for (int id : party) {
+    RoleDataStruct& d = *Group().GetRoleManPtr(id)->GetRoleData();
+    d.nExperience = 0, d.nLevel = 1, d.nHP = 0;
+  }
+  ItemBagClear(Group().GetPlayerGroupItem());
+  g_pPeople->ClearFieldSession();
+  g_pGameEvent->ClearAllEventFlags();
+  ASSERT_EQ(LoadGameFile(kSave), 1);
+  const PartyState loaded = Snapshot();
+  EXPECT_EQ(loaded.nMoney, after.nMoney);
+  EXPECT_EQ(loaded.exp, after.exp);
+  EXPECT_EQ(loaded.level, after.level);
+  for (int item = 1; item < 16; ++item) EXPECT_EQ(loaded.bag[item], after.bag[item]) << item;
+  for (size_t i = 0; i < party.size(); ++i) {
+    EXPECT_EQ(TotalExperience(party[i]), totalBefore[i] + shares[i]) << party[i];
+    EXPECT_GE(Group().GetRoleManPtr(party[i])->GetRoleData()->nHP, 1) << party[i];
+  }
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(kZoneFlag), 1) << "the zone stays awake";
+  s_pProgress->bSaved = true;
 }
 
-// S until a draw lets the escape succeed: back on the field with nothing paid.
-TEST_F(BattleEndToEndFledTest, AnEscapeThatSucceedsReturnsToTheFieldWithNothingPaid) {
-  StartWithSixFighters();
-  const PartyState before = Snapshot();
-  WalkIntoTheZone();
-  // An escape may fail on its draw: each ready role tries again until one gets away.
-  int nTries = 0;
+// The developer's shortcut starts the encounter zone's battle and the developer's victory key
+// wins it; the first hero, 5 short of his next level, rises one through the level-up page.
+TEST_F(BattleEndToEndTest, TheDevelopersVictoryPaysTheEncounterZoneAndRaisesTheHero) {
+  ASSERT_TRUE(s_pProgress->bSaved) << "needs the field after the won battle";
+  RoleDataStruct& hero = *Group().GetRoleManPtr(1)->GetRoleData();
+  hero.nExperience = hero.nNextLevelExp - 5;
+  const int nLevel = hero.nLevel;
+  const int nMoney = Group().GetPlayerMoney();
+  const AreaRewards rewards = RewardsOfArea(kMapTwo, kEncounterArea);
+
+  StartBattleByShortcut(kEncounterArea);
+  const EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
+  ASSERT_EQ(enemies.nCount, 3);
+
+  g_DebugFlags = kDebugDeveloper;
+  PostMessageA(g_hMainWnd, WM_CHAR, 'v', 0);
+  ASSERT_TRUE(FramesUntil([] { return Page() == 18; }, 60));
+  g_DebugFlags = 0;
+  EXPECT_EQ(g_GameState.GameMode, 31) << "the pose waits";
+  // The close-up's camera move holds the menu; Enter ends the pose once the menu runs again.
+  ASSERT_TRUE(FramesUntil(
+      [] {
+        Press(VK_RETURN);
+        return Page() == 8;
+      },
+      400));
+  CCombatVictory& victory = *g_pCombatMenu->GetVictoryWindow();
+  ASSERT_TRUE(FramesUntil([&] { return victory.GetState() == 3; }));
+  EXPECT_EQ(victory.GetMoney(), rewards.nMoney);
+  EXPECT_EQ(victory.GetShare(1), ShareOf(1, rewards.nExperience, rewards.nAreaLevel));
+  ASSERT_GE(victory.GetShare(1), 5) << "enough for the first hero's level";
+  // The window's list, money and first role panel.
+  ExpectCropMatches("battle_end_victory.png", WQ7_BATTLE_REFERENCE_DIR "/battle_end_victory.png", 112, 84, 800, 600);
+
+  Press(VK_RETURN);
+  ASSERT_TRUE(FramesUntil([] { return Page() == 10; }, 10)) << "a level-up page follows";
+  CCombatUpLv& up = *g_pCombatMenu->GetUpLevelWindow();
+  ASSERT_TRUE(FramesUntil([&] { return up.GetState() == kUpLvWaitClose; }));
+  EXPECT_EQ(up.GetRoleID(), 1);
+  EXPECT_EQ(hero.nLevel, nLevel + 1);
+  EXPECT_EQ(hero.nHP, hero.nMaxHP) << "a level-up refills HP";
+  ExpectCropMatches("battle_end_level_up.png", WQ7_BATTLE_REFERENCE_DIR "/battle_end_level_up.png", 262, 150, 500,
+                    430);
+
+  // Esc on the attribute buttons closes the page; the points stay for the menus.
   ASSERT_TRUE(FramesUntil(
       [&] {
-        if (CommandPageUp()) PostMessageA(g_hMainWnd, WM_CHAR, 's', 0), ++nTries;
+        if (Page() == 10 && up.GetState() == kUpLvWaitClose) Press(VK_ESCAPE);
         return g_GameState.GameMode != 31;
       },
-      1500));
-  EXPECT_GE(nTries, 1);
+      400));
   EXPECT_EQ(g_GameState.GameMode, 32);
-  EXPECT_EQ(g_pCombatMenu->GetVictoryWindow()->GetState(), 0) << "no victory window";
   Frame();
-  EXPECT_EQ(g_GameState.GameMode, 2);
-  const PartyState after = Snapshot();
-  EXPECT_EQ(after.nMoney, before.nMoney);
-  EXPECT_EQ(after.exp, before.exp);
-  EXPECT_EQ(after.level, before.level);
-  for (int item = 1; item < 16; ++item) EXPECT_EQ(after.bag[item], before.bag[item]) << item;
+  ASSERT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(Group().GetPlayerMoney(), nMoney + rewards.nMoney);
+  EXPECT_EQ(hero.nLevel, nLevel + 1);
+  for (int id : PartyRoleIds()) EXPECT_GE(Group().GetRoleManPtr(id)->GetRoleData()->nHP, 1) << id;
+  s_pProgress->bDeveloperWin = true;
 }
 
 // A party at HP 1 against enemies at 9999 in auto battle loses: the game-over mode.
-TEST_F(BattleEndToEndLostTest, APartyAtOneHpAgainstEnemiesAt9999LosesToGameOver) {
-  StartWithSixFighters();
-  WalkIntoTheZone();
+TEST_F(BattleEndToEndTest, APartyAtOneHpAgainstEnemiesAt9999LosesToGameOver) {
+  ASSERT_TRUE(s_pProgress->bDeveloperWin) << "needs the field after the battles";
+  StartBattleByShortcut(kZoneArea);
   PlayerTeamStruct& players = *g_pCombat->GetPlayerTeam();
   for (int n = 0; n < players.nCount; ++n) players.Man[n].pRoleData->nHP = 1;
   EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
   for (int n = 0; n < enemies.nCount; ++n) enemies.Man[n].pRoleData->nHP = enemies.Man[n].pRoleData->nMaxHP = 9999;
   ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
   Char('u');
+  EXPECT_EQ(g_pCombat->GetCombatInfo()->nMenuWord, 1) << "auto battle on";
   ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode != 31; }, 3000))
       << "page " << Page() << " tick " << g_pCombat->GetCombatInfo()->nTickCount;
   EXPECT_EQ(g_GameState.GameMode, 51);
