@@ -6,8 +6,10 @@
 
 #include "platform/d3d9/d3dx9.h"
 
-// A begun alpha-blended sprite on the device, or null when none could be made or begun (each
-// DrawText then batches alone, as with no sprite). The caller ends it with EndTextBatch.
+// A begun alpha-blended sprite on the device, sampling its glyph pages without filtering (the
+// same picture for glyphs placed on whole pixels, for less work), or null when none could be made
+// or begun (each DrawText then batches alone, as with no sprite). The caller ends it with
+// EndTextBatch.
 ID3DXSprite* BeginTextBatch(IDirect3DDevice9* pDevice);
 // Draws what the batch holds, puts back the device states it changed, and frees it; null is
 // allowed.
