@@ -8,6 +8,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/core/safe_release.h"
 #include "base/gfx/screen_layer.h"
+#include "base/gfx/text_batch.h"
 #include "platform/win32/win_window.h"
 
 DWORD MaxTextureBlendStages = 0;
@@ -572,22 +573,21 @@ void CGraphics::DrawDebugTextPass() {
   ID3DXFont* font = nullptr;
   // All texts of the pass share one sprite batch (one flush instead of one per text).
   ID3DXSprite* sprite = nullptr;
+  bool bBatchTried = false;
   for (int i = 0; i < DEBUG_TEXT_COUNT; ++i) {
     if (!t.nUsed[i]) continue;
     if (t.nSizeKind[i] >= 0 && t.nSizeKind[i] < 3) font = m_pDebugFonts[t.nSizeKind[i]];
     if (t.szText[i][0]) {
-      if (font && !sprite && m_pDevice && SUCCEEDED(D3DXCreateSprite(m_pDevice, &sprite)) &&
-          FAILED(sprite->Begin(D3DXSPRITE_ALPHABLEND)))
-        SafeRelease(sprite);
+      if (font && !bBatchTried) {
+        bBatchTried = true;
+        sprite = BeginTextBatch(m_pDevice);
+      }
       if (font) font->DrawTextA(sprite, t.szText[i], -1, &t.rcRect[i], t.dwFormat[i], t.dwColor[i]);
       t.szText[i][0] = 0;
     }
     t.nUsed[i] = 0;
   }
-  if (sprite) {
-    sprite->End();
-    SafeRelease(sprite);
-  }
+  EndTextBatch(sprite);
 }
 
 // ---- Texture tiling ----

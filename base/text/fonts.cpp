@@ -12,6 +12,7 @@
 #include "base/gfx/image_convert.h"
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/qk_surface.h"
+#include "base/gfx/text_batch.h"
 #include "base/text/menu_class.h"
 #include "base/text/private_font.h"
 
@@ -509,6 +510,10 @@ void FontsClass::DrawQueuedText() {
   CQKGraphics* qk = GetQKGraphics();
   IDirect3DDevice9* device = qk ? qk->GetDevice() : nullptr;
   if (!device || FAILED(device->BeginScene())) return;
+  // One batch for the whole pass (made at the first text drawn): not one with its own state save
+  // and restore for every text and every shadow.
+  ID3DXSprite* sprite = nullptr;
+  bool bBatchTried = false;
   for (int i = 0; i < m_nQueueCount; ++i) {
     TextQueueEntry& e = m_Queue[i];
     if (!e.bUsed) continue;
@@ -517,12 +522,16 @@ void FontsClass::DrawQueuedText() {
     // every later text.
     ID3DXFont* font = GetSlotFont(e.nFont);
     if (font && e.szText[0]) {
+      if (!bBatchTried) {
+        bBatchTried = true;
+        sprite = BeginTextBatch(device);
+      }
       if (e.nMode == 1) {
         RECT r{e.rcRect.left + 1, e.rcRect.top + 1, e.rcRect.right + 1, e.rcRect.bottom + 1};
-        if (!font->DrawTextA(nullptr, e.szText, -1, &r, e.dwFormat, e.dwColor2))
+        if (!font->DrawTextA(sprite, e.szText, -1, &r, e.dwFormat, e.dwColor2))
           ExitGameReport(__FILE__, __LINE__, "D3DXFont DrawText Error", 0);
       }
-      if (!font->DrawTextA(nullptr, e.szText, -1, &e.rcRect, e.dwFormat, e.dwColor))
+      if (!font->DrawTextA(sprite, e.szText, -1, &e.rcRect, e.dwFormat, e.dwColor))
         ExitGameReport(__FILE__, __LINE__, "D3DXFont DrawText Error", 0);
     }
     if (e.nGroup == 0) {
@@ -530,6 +539,7 @@ void FontsClass::DrawQueuedText() {
       e.bUsed = 0;
     }
   }
+  EndTextBatch(sprite);
   device->EndScene();
 }
 

@@ -1,13 +1,17 @@
 // A walking-field frame with the developer overlay (frame rate, heap figures, map coordinates)
-// and a full 25-line message list, against the same frame with every display bit off, both run
-// through the game's own frame function in one process (headless, sample data set, map 1). Each
-// frame ends with glFinish, so the drawing is counted. The process's CPU time per frame (the
-// software renderer's threads too) and the ratio are printed at the end; the goal is under 1.2.
+// and a full 25-line message list, against the same frame with every display bit off, in turn
+// within one loop through the game's own frame function in one process (headless, sample data
+// set, map 1), so that a change of the machine's load weighs on both sides alike. Each frame ends
+// with glFinish, so the drawing is counted. The process's CPU time per frame (the software
+// renderer's threads too) is printed at the end as the ratio of the means and of the medians; the
+// goal is under 1.2.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "bench/bench_game.h"
 #include "bench/bench_main.h"
@@ -25,12 +29,27 @@
 namespace {
 
 using bench_sample::CpuSeconds;
-using bench_sample::RunTiming;
 
 // Every overlay line: coordinates 0x4, frame rate 0x8, heaps 0x20, the message list 0x80.
 constexpr std::uint32_t kOverlayAll = 0x4 | 0x8 | 0x20 | kShowDebugMessages;
 
-RunTiming g_OverlayFrame, g_PlainFrame;
+// CPU seconds of each frame of one side.
+struct FrameTimes {
+  std::vector<double> seconds;
+  double Mean() const {
+    double sum = 0;
+    for (double s : seconds) sum += s;
+    return seconds.empty() ? 0 : sum / static_cast<double>(seconds.size());
+  }
+  double Median() const {
+    if (seconds.empty()) return 0;
+    std::vector<double> sorted = seconds;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+};
+
+FrameTimes g_OverlayFrames, g_PlainFrames;
 std::filesystem::path g_OverlayFolder;
 
 bool PrepareOverlayGame() {
@@ -46,40 +65,53 @@ bool PrepareOverlayGame() {
   return true;
 }
 
-void RunFrames(benchmark::State& state, RunTiming& timing, std::uint32_t dwShowFlags) {
-  if (!PrepareOverlayGame()) {
-    state.SkipWithError("the game did not start headless on the sample data");
-    return;
-  }
-  g_DebugShowFlags = dwShowFlags;
+// The display bits of one side; the overlay side gets a new list of 25 different lines.
+bool SetOverlay(bool bOn) {
   ReleaseDebugMessageList();
-  if (dwShowFlags & kShowDebugMessages) {
-    InitDebugMessageList();
-    for (int i = 0; i < kDebugMessageSlots; ++i) AddDebugMessage(0, 1000 + i, 1, 0, nullptr);
-    if (GetDebugMessageCount() != kDebugMessageSlots) state.SkipWithError("the message list is not full");
-  }
-  for (auto _ : state) {
-    const double cpu = CpuSeconds();
-    bench_sample::RunBenchGameFrame();
-    timing.seconds += CpuSeconds() - cpu;
-    ++timing.runs;
-  }
-  if (g_GameState.GameMode != 2) state.SkipWithError("the field left its walking mode");
+  g_DebugShowFlags = bOn ? kOverlayAll : 0;
+  if (!bOn) return true;
+  InitDebugMessageList();
+  for (int i = 0; i < kDebugMessageSlots; ++i) AddDebugMessage(0, 1000 + i, 1, 0, nullptr);
+  return GetDebugMessageCount() == kDebugMessageSlots;
 }
 
-void BM_FieldFrameWithOverlay(benchmark::State& state) { RunFrames(state, g_OverlayFrame, kOverlayAll); }
-void BM_FieldFrameDisplayBitsOff(benchmark::State& state) { RunFrames(state, g_PlainFrame, 0); }
+double TimeFrame() {
+  const double cpu = CpuSeconds();
+  bench_sample::RunBenchGameFrame();
+  return CpuSeconds() - cpu;
+}
 
-BENCHMARK(BM_FieldFrameWithOverlay)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FieldFrameDisplayBitsOff)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_FieldFrameOverlayAgainstDisplayBitsOff(benchmark::State& state) {
+  if (!PrepareOverlayGame()) return state.SkipWithError("the game did not start headless on the sample data");
+  bool bOverlayFirst = true;
+  for (auto _ : state) {
+    // The sides take turns at going first, so that neither pays alone for following the other.
+    for (const bool bOverlay : {bOverlayFirst, !bOverlayFirst}) {
+      if (!SetOverlay(bOverlay)) return state.SkipWithError("the message list is not full");
+      (bOverlay ? g_OverlayFrames : g_PlainFrames).seconds.push_back(TimeFrame());
+    }
+    bOverlayFirst = !bOverlayFirst;
+  }
+  if (g_GameState.GameMode != 2) state.SkipWithError("the field left its walking mode");
+  state.counters["overlay_ms"] = g_OverlayFrames.Mean() * 1e3;
+  state.counters["plain_ms"] = g_PlainFrames.Mean() * 1e3;
+}
+
+BENCHMARK(BM_FieldFrameOverlayAgainstDisplayBitsOff)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!bench_sample::RunBenchmarks(&argc, argv)) return 1;
+  SetOverlay(false);
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   if (!g_OverlayFolder.empty()) std::filesystem::remove_all(g_OverlayFolder);
-  bench_sample::PrintRatio("field frame with the overlay / display bits off, process CPU per frame", g_OverlayFrame,
-                           g_PlainFrame, ", goal under 1.2");
+  const double overlayMean = g_OverlayFrames.Mean(), plainMean = g_PlainFrames.Mean();
+  if (overlayMean > 0 && plainMean > 0)
+    std::printf("field frame with the overlay / display bits off, process CPU per frame (%zu frames each): "
+                "%.2f of the means (%.3f ms / %.3f ms), %.2f of the medians (%.3f ms / %.3f ms), goal under 1.2\n",
+                g_OverlayFrames.seconds.size(), overlayMean / plainMean, overlayMean * 1e3, plainMean * 1e3,
+                g_OverlayFrames.Median() / g_PlainFrames.Median(), g_OverlayFrames.Median() * 1e3,
+                g_PlainFrames.Median() * 1e3);
   return 0;
 }

@@ -274,4 +274,55 @@ TEST_F(FontsTest, ShadowEntryDrawsSecondColourOffsetByOne) {
   EXPECT_GT(red, 0);
 }
 
+
+// The texts of one pass, drawn in one batch, leave the picture that each text with its shadow
+// drawn alone, in queue order, leaves: overlaps of two slots, a shadow and a half-transparent
+// colour on a coloured background show any change of order, place or blending.
+TEST_F(FontsTest, OnePassDrawsThePictureOfEachTextDrawnAloneInQueueOrder) {
+  FontsClass* f = MakeFonts(FontTypeTable({kFace}, {{1, 16, 16, 400}, {1, 24, 24, 700}}, {}));
+  const struct {
+    int x, y;
+    TextDrawState state;
+    std::string text;
+  } texts[] = {
+      {4, 4, {1, 0xFFFF0000, 0xFF000000, 0, 0}, "Event ON = 1000-1"},
+      {10, 8, {0, 0xFF00FF00, 0, 0, 1}, Big5("你好世界") + " FPS"},
+      {6, 12, {1, 0x800000FF, 0xFFFFFFFF, 0, 0}, "(12,34)(56,78)"},
+      {200, 40, {0, 0xFFFFFF00, 0, 0, 0}, "alone"},
+  };
+  std::vector<TextQueueEntry> queued;
+  for (const auto& t : texts) {
+    f->QueueText(t.x, t.y, t.text.c_str(), t.state, 0, -1);
+    queued.push_back(f->GetQueueEntry(static_cast<int>(queued.size())));
+  }
+  const D3DCOLOR background = 0xFF406080;
+  m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+  f->DrawQueuedText();
+  int w = 0, h = 0;
+  const std::vector<WORD> batched = BackBufferPixels(&w, &h);
+
+  m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+  ASSERT_EQ(m_pDevice->BeginScene(), D3D_OK);
+  for (TextQueueEntry& e : queued) {
+    ID3DXFont* font = f->GetSlotFont(e.nFont);
+    ASSERT_NE(font, nullptr);
+    if (e.nMode == 1) {
+      RECT r{e.rcRect.left + 1, e.rcRect.top + 1, e.rcRect.right + 1, e.rcRect.bottom + 1};
+      font->DrawTextA(nullptr, e.szText, -1, &r, e.dwFormat, e.dwColor2);
+    }
+    font->DrawTextA(nullptr, e.szText, -1, &e.rcRect, e.dwFormat, e.dwColor);
+  }
+  m_pDevice->EndScene();
+  const std::vector<WORD> alone = BackBufferPixels(&w, &h);
+
+  ASSERT_EQ(batched.size(), alone.size());
+  int drawn = 0, differing = 0;
+  for (size_t i = 0; i < alone.size(); ++i) {
+    drawn += alone[i] != alone[0];
+    differing += batched[i] != alone[i];
+  }
+  EXPECT_GT(drawn, 400) << "the texts reached the back buffer";
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
