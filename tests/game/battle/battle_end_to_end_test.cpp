@@ -23,6 +23,7 @@
 #include "game/battle/menu/combat_victory.h"
 #include "game/battle/stage/combat_character.h"
 #include "game/battle/stage/combat_character_control.h"
+#include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/floating_num.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
@@ -321,6 +322,22 @@ TEST_F(BattleEndToEndZoneTest, WalkingIntoTheZoneMeetsOneEnemyOfEachKindAndSixFi
     EXPECT_EQ(enemies.Man[n].pRoleData->nFighterHeader[1], kinds[n]) << n;
   }
   EXPECT_EQ(g_pCombat->GetPlayerTeam()->nCount, 6) << "six fight";
+  // Every combatant plays its actions on the battle's own fighter model, not on another list
+  // reader's entry.
+  const CombatCharacterControl& characters = *g_pCombat->GetCharacterControl();
+  int nCharacters = 0;
+  for (int c = 0; c < characters.GetCharacterCount(); ++c) {
+    if (!characters.GetCharacter(c)) continue;
+    const CombatCharacter& character = *characters.GetCharacter(c);
+    ++nCharacters;
+    ASSERT_GT(character.GetActionCount(), 0) << c;
+    for (int a = 0; a < character.GetActionCount(); ++a) {
+      const char* pszModel = g_pCombatControl->GetManCombineName(character.GetActionRecord(a)->nModel);
+      ASSERT_NE(pszModel, nullptr) << c << " action " << a;
+      EXPECT_STREQ(pszModel, "Char\\Fighter.BWC") << c << " action " << a;
+    }
+  }
+  EXPECT_EQ(nCharacters, 9) << "six fighters and three enemies";
 }
 
 // Auto battle wins; the window pays what the sample tables give; the field, its music and a
