@@ -429,7 +429,7 @@ TEST_F(BattleEndToEndWonTest, ChosenActionsAndRepeatsWinTheBattle) {
   // The command panel over the role panels; its background blends in over a few frames.
   for (int i = 0; i < 10; ++i) Frame();
   ASSERT_TRUE(CommandPageUp());
-  ExpectCropMatches("battle_e2e_panel.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_panel.png", 0, 560, 1024, 208);
+  ExpectCropMatches("battle_e2e_panel.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_panel.png", 0, 500, 1024, 268);
   const int nAttacker = g_pCombatMenu->GetNowRole();
   Char('a');
   ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30)) << "an attack asks for its target";
