@@ -1,7 +1,7 @@
 // The collection book's files: the collection table "bin\WQ7ZV_Collection.bin" (all six pages,
 // placed by an order number), the carry-over table "Music\000music.bin" with a few marks, the
-// combat character list "Bin\Combat\CombatManCombine.BFL", the
-// thumbnail sheets "UI\ZVMenu\CM_BinkSheet" (two frames of 2 x 4 cells) and "CM_PictureSheet"
+// enemies' doll that the combat character list names (the list is the battle's, written with
+// its lists), the thumbnail sheets "UI\ZVMenu\CM_BinkSheet" (two frames of 2 x 4 cells) and "CM_PictureSheet"
 // (two frames of 2 x 3), the placeholder "CM_UnKnown", the weapon page's six weapon-type dolls
 // "Data\weapon_bone\<type>\<type>.BWC" (the sample figure's blade) and the enemies' doll (the
 // sample figure at the game's scale), both standing in pose 11, and the main texts the book names.
@@ -64,24 +64,6 @@ const CollectionMessage kCollectionMessages[] = {
     {639, "\xA6\xAC\xC2\xC3\xAB\x7E"},  // "collection" (its third character ends the caption)
 };
 
-// The combat character list: "BFL@", the zero-padded ID text, the count, the entries, the names.
-std::string CollectionManListFile(const std::vector<std::string>& names) {
-  std::string b = "BFL@WQ7CombatMan";
-  b.resize(44, '\0');
-  const auto word = [&b](std::uint32_t n) {
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<char>(n >> (8 * k) & 0xFF));
-  };
-  word(static_cast<std::uint32_t>(names.size()));
-  std::uint32_t offset = 48 + 8 * static_cast<std::uint32_t>(names.size());
-  for (const std::string& name : names) {
-    word(offset);
-    word(0);
-    offset += static_cast<std::uint32_t>(name.size() + 1);
-  }
-  for (const std::string& name : names) b += name + std::string(1, '\0');
-  return b;
-}
-
 }  // namespace
 
 const char* SampleCollectionMessage(int n) {
@@ -105,12 +87,9 @@ void WriteCollectionFiles(SampleDataSet& set) {
   }));
   // The collection file is written into "Save" and never makes the folder itself.
   set.MakeFolder("Save");
-  // The kinds' character numbers 1..6 all name the sample figure at the game's scale, standing
-  // in the book's doll pose 11.
-  const std::string figure = "Data\\Characters\\monster\\m0001\\m0001_combat.BWC";
-  const std::string doll = SampleStandingFigure(11);
-  set.WriteFile(figure, doll);
-  set.WriteFile("Bin\\Combat\\CombatManCombine.BFL", CollectionManListFile(std::vector<std::string>(6, figure)));
+  // The combat character list's entries 1..6 (the kinds' character numbers) name the sample
+  // figure at the game's scale, standing in the book's doll pose 11.
+  set.WriteFile(kSampleEnemyDollModel, SampleStandingFigure(11));
   set.WriteFile("Music\\000music.bin", collection_sample::BuildTable("WQ7CollectTable", SampleCollectionPages(true), 0));
   // The weapon page's dolls by weapon type: the figure's blade alone.
   const std::string weapon = SampleWeaponDoll(11);

@@ -1,7 +1,9 @@
 // The battle's 3D lists in both editions: the combatant edit table "FightManEdit.FAI" (the
-// fighter's action tables) and the three BFL lists of combatant models (the field figure, the
-// fighter), effects (entries 1, 188, 189 and the default entry 200 name the sample torch) and
-// battle scenes (scene 1 the sample battle stage).
+// fighter's action tables) and the three BFL lists of combatant models, effects (entries 1, 188,
+// 189 and the default entry 200 name the sample torch) and battle scenes (scene 1 the sample
+// battle stage). The combatant model list is also the collection book's enemy model list: its
+// entries 1..6 are the kinds' character numbers (the book's doll), entry 7 the battle's fighter,
+// which the action tables name.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,19 +28,23 @@ std::string CombatListBflFile(const std::string& id, const std::vector<std::stri
   return b.str();
 }
 
-// The fighter's actions {action id, model index, pose, effect slot}: model 2 of the combat man
-// list is "Char\Fighter.BWC". Action 15 plays effect 1 (slot 2), 16 none (slot 1).
+// The combat man list's entry of the fighter, after the six character entries.
+constexpr uint32_t kCombatListCharacters = 6;
+constexpr uint32_t kCombatListFighterEntry = kCombatListCharacters + 1;
+
+// The fighter's actions {action id, pose, effect slot}, all on the fighter's model entry.
+// Action 15 plays effect 1 (slot 2), 16 none (slot 1).
 struct CombatListAction {
-  uint32_t action, model, pose, effect;
+  uint32_t action, pose, effect;
 };
 constexpr CombatListAction kCombatListFighter[] = {
-    {1, 2, 1, 0},  {2, 2, 2, 0},  {3, 2, 2, 0},  {4, 2, 2, 0},  {5, 2, 2, 0},  {6, 2, 3, 0},  {11, 2, 1, 0},
-    {12, 2, 4, 0}, {13, 2, 4, 0}, {14, 2, 5, 0}, {15, 2, 3, 2}, {16, 2, 3, 1}, {17, 2, 1, 0}, {18, 2, 1, 0}};
+    {1, 1, 0},  {2, 2, 0},  {3, 2, 0},  {4, 2, 0},  {5, 2, 0},  {6, 3, 0},  {11, 1, 0},
+    {12, 4, 0}, {13, 4, 0}, {14, 5, 0}, {15, 3, 2}, {16, 3, 1}, {17, 1, 0}, {18, 1, 0}};
 
 // Six combatant edit records (the kinds' models 1..6), each the fighter's action table with
 // values (action count, n).
 std::string CombatListEditTable() {
-  constexpr uint32_t kRecords = 6;
+  constexpr uint32_t kRecords = kCombatListCharacters;
   constexpr uint32_t kActions = sizeof kCombatListFighter / sizeof kCombatListFighter[0];
   constexpr uint32_t kBlock = 16 * kActions;
   ChunkBytes b;
@@ -48,7 +54,7 @@ std::string CombatListEditTable() {
   const uint32_t first = 44 + 16 * kRecords;
   for (uint32_t n = 0; n < kRecords; ++n) b.U32(kActions).U32(n + 1).U32(kBlock).U32(first + n * kBlock);
   for (uint32_t n = 0; n < kRecords; ++n)
-    for (const CombatListAction& a : kCombatListFighter) b.U32(a.action).U32(a.model).U32(a.pose).U32(a.effect);
+    for (const CombatListAction& a : kCombatListFighter) b.U32(a.action).U32(kCombatListFighterEntry).U32(a.pose).U32(a.effect);
   return b.str();
 }
 
@@ -57,7 +63,9 @@ std::string CombatListEditTable() {
 void WriteCombatListFiles(SampleDataSet& set) {
   std::vector<std::string> effects(200);
   effects[0] = effects[187] = effects[188] = effects[199] = "Effect\\Torch.cfx";
-  const std::string men = CombatListBflFile("WQ7CombatMan", {"Char\\Figure.BWC", "Char\\Fighter.BWC"});
+  std::vector<std::string> models(kCombatListCharacters, std::string(kSampleEnemyDollModel));
+  models.push_back("Char\\Fighter.BWC");
+  const std::string men = CombatListBflFile("WQ7CombatMan", models);
   const std::string fx = CombatListBflFile("WQ7Effect", effects);
   const std::string edit = CombatListEditTable();
   for (const char* folder : {"Bin\\Combat\\", "ZV\\Bin\\Combat\\"}) {

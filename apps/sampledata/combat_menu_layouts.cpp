@@ -51,8 +51,11 @@ LayoutFile CombatMenuLayout() {
   LayoutFile file("CombatMenu", 1024, 768);
   LayoutDialog& dialog = file.Dialog("CombatMenu").Area(0, 0, 1024, 768);
 
+  // The game draws the hot-key bar at a fixed place, x 176..432 and y 635..699 on this screen
+  // (its keys' mouse band y 641..672): the command panel stands above it, the role panels to its
+  // right, so that none of them lies over the bar.
   // The command cross, centred on Attack, over its panel.
-  const int cx = 170, cy = 650, w = 96, h = 32;
+  const int cx = 170, cy = 568, w = 96, h = 32;
   LayoutControl& panel = dialog.Control("Static", "ControlPannel").Position(cx - 160, cy - 60).Size(320, 120).Group(1);
   CombatLayoutPanel(panel, "Back", 320, 120);
   CombatLayoutButton(dialog, "Attack", cx - w / 2, cy - h / 2, w, h).Default(1);
@@ -64,7 +67,7 @@ LayoutFile CombatMenuLayout() {
   // Role panels of player entries 1..6, three across.
   for (int i = 0; i < 6; ++i) {
     const std::string name = "Role_0" + std::to_string(i + 1);
-    LayoutControl& role = dialog.Control("Button", name).Position(340 + (i % 3) * 200, 610 + (i / 3) * 70).Size(190, 60).Group(1);
+    LayoutControl& role = dialog.Control("Button", name).Position(440 + (i % 3) * 192, 610 + (i / 3) * 70).Size(190, 60).Group(1);
     CombatLayoutFace(role, 190, 60);
     CombatHudRolePanelElements(role);
   }

@@ -97,8 +97,11 @@ void WriteKestrelRcFiles(SampleDataSet& set);
 std::string SampleStandingFigure(int nPose);
 // The figure's weapon alone (a longer, wider blade than the figure's), pose nPose standing.
 std::string SampleWeaponDoll(int nPose);
-// combat_list_files.cpp: the battle's combatant edit table and its three BFL lists.
+// combat_list_files.cpp: the battle's combatant edit table and its three BFL lists; the combat
+// man list also serves the collection book (entries 1..6 its enemy doll, 7 the battle's fighter).
 void WriteCombatListFiles(SampleDataSet& set);
+// The collection book's enemy doll (written by WriteCollectionFiles), named by the combat man list.
+constexpr std::string_view kSampleEnemyDollModel = "Data\\Characters\\monster\\m0001\\m0001_combat.BWC";
 // The battle developer tools' box model, art preview settings file and converter document.
 void WriteCombatDebugFiles(SampleDataSet& set);
 // The sample battle stage: scene 1, its scene effect and the battle cameras.

@@ -432,14 +432,43 @@ std::vector<KsID> CombatKestrel3D::HideOutsideSolo() const {
   std::vector<KsID> hidden;
   const CombatSceneRecord* r = Current();
   if (!m_nSoloMode[0] || !r) return hidden;
+  std::vector<KsID> parts;  // the bones and parts of the characters outside the list, shown or not
   for (int i = 0; i < r->nUsed; ++i) {
     const CombatModelEntry& e = r->pEntries[i];
+    if (e.nKind == kCombatModelCharacter && e.dwObject && std::find(m_Solo, m_Solo + m_nSolo, e.dwObject) == m_Solo + m_nSolo) {
+      const KsCharacterHandle character = CombatSceneHandle<KsCharacterHandle>(e.dwObject);
+      for (int b = 0; b < character.GetBoneCount(); ++b)
+        if (const KsID bone = character.GetBone(b)) parts.push_back(bone);
+    }
     if (e.nKind != kCombatModelCharacterPart || !e.dwObject) continue;
     if (std::find(m_Solo, m_Solo + m_nSolo, e.dwParent) != m_Solo + m_nSolo) continue;
+    parts.push_back(e.dwObject);
     const KsObjectHandle object = CombatSceneHandle<KsObjectHandle>(e.dwObject);
     if (!object.IsVisible()) continue;
     object.Show(0);
     hidden.push_back(e.dwObject);
+  }
+  if (parts.empty()) return hidden;
+  // Models hung on such a character's bones (the avatar's weapons) are objects of their own that
+  // hiding its parts leaves drawn: hide them too, so the chosen character is drawn alone.
+  const KsSceneHandle scene = CombatSceneHandle<KsSceneHandle>(r->dwScene);
+  std::vector<KsID> drawn(static_cast<size_t>(std::max(scene.CountObjects(1, 0, 0), 0)));
+  drawn.resize(static_cast<size_t>(std::max(scene.GetObjectIDs(drawn.data(), 1, 0, static_cast<int>(drawn.size()), 0), 0)));
+  std::sort(parts.begin(), parts.end());
+  auto isPart = [&](KsID id) { return std::binary_search(parts.begin(), parts.end(), id); };
+  constexpr int kMaxDepth = 64;  // a parent chain longer than this is taken as a loop
+  for (KsID id : drawn) {
+    const KsObjectHandle object = CombatSceneHandle<KsObjectHandle>(id);
+    if (isPart(id) || !object.IsVisible()) continue;
+    bool bHung = false;
+    KsID parent = object.GetParent();
+    for (int depth = 0; parent && depth < kMaxDepth && !bHung; ++depth) {
+      bHung = isPart(parent);
+      parent = CombatSceneHandle<KsObjectHandle>(parent).GetParent();
+    }
+    if (!bHung) continue;
+    object.Show(0);
+    hidden.push_back(id);
   }
   return hidden;
 }

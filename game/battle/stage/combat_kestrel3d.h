@@ -132,7 +132,8 @@ class CombatKestrel3D {
   void AddSceneFx(KsID marker, const char* pszObjectName);
   void DropSceneFxOf(int nRecord);
   void DrawOverlays(KsID camera) const;
-  // The visible parts of characters outside the solo list, hidden now; none while solo is off.
+  // The visible parts of characters outside the solo list, and the models hung on them, hidden
+  // now; none while solo is off.
   std::vector<KsID> HideOutsideSolo() const;
   void ApplyAmbientRule(KsID scene) const;
 

@@ -28,6 +28,7 @@
 #include "game/battle/menu/combat_victory.h"
 #include "game/battle/stage/combat_character.h"
 #include "game/battle/stage/combat_character_control.h"
+#include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/floating_num.h"
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
@@ -399,6 +400,22 @@ TEST_F(BattleEndToEndTest, WalkingIntoTheSureZoneMeetsOneEnemyOfEachKindAndSixFi
     EXPECT_EQ(enemies.Man[n].pRoleData->nFighterHeader[1], kinds[n]) << n;
   }
   EXPECT_EQ(g_pCombat->GetPlayerTeam()->nCount, 6) << "six fight";
+  // Every combatant plays its actions on the battle's own fighter model, not on another list
+  // reader's entry.
+  const CombatCharacterControl& characters = *g_pCombat->GetCharacterControl();
+  int nCharacters = 0;
+  for (int c = 0; c < characters.GetCharacterCount(); ++c) {
+    if (!characters.GetCharacter(c)) continue;
+    const CombatCharacter& character = *characters.GetCharacter(c);
+    ++nCharacters;
+    ASSERT_GT(character.GetActionCount(), 0) << c;
+    for (int a = 0; a < character.GetActionCount(); ++a) {
+      const char* pszModel = g_pCombatControl->GetManCombineName(character.GetActionRecord(a)->nModel);
+      ASSERT_NE(pszModel, nullptr) << c << " action " << a;
+      EXPECT_STREQ(pszModel, "Char\\Fighter.BWC") << c << " action " << a;
+    }
+  }
+  EXPECT_EQ(nCharacters, 9) << "six fighters and three enemies";
 }
 
 // S until a draw lets the escape succeed: back on the field with nothing paid.
@@ -477,7 +494,7 @@ TEST_F(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSampleTable
   // The command panel over the role panels; its background blends in over a few frames.
   for (int i = 0; i < 10; ++i) Frame();
   ASSERT_TRUE(CommandPageUp());
-  ExpectCropMatches("battle_e2e_panel.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_panel.png", 0, 560, 1024, 208);
+  ExpectCropMatches("battle_e2e_panel.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_panel.png", 0, 500, 1024, 268);
   const int nAttacker = g_pCombatMenu->GetNowRole();
   Char('a');
   ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30)) << "an attack asks for its target";

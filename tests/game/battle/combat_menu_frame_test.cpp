@@ -1,6 +1,7 @@
 // The battle menu in the running game: a test battle on the sample data set, headless, until the
-// first role is ready; the command panel is drawn over the stage with "Attack" focused, and the
-// panel's corner of the frame matches the reference picture. F then opens the role's arts with
+// first role is ready; the command panel is drawn over the stage with "Attack" focused, clear of
+// the hot-key bar, the panel's corner of the frame matches the reference picture, and the
+// formation panel shows both formations' names. F then opens the role's arts with
 // the dearer ones greyed, and Esc brings the panel back with "Martial" focused. WQ7_SAVE_FRAMES_DIR=<folder> saves
 // the frame; WQ7_UPDATE_REFERENCES=1 rewrites the reference (look at it before checking it in).
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "engine/objects/ks_sprite.h"
 #include "engine/render/kestrel_dx.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
@@ -50,7 +52,47 @@ class CombatMenuFrameTest : public BattleFrameFixture {
     ExpectMatchesReference(KSGetWorldDevice(g_WorldID), crop, (std::string(WQ7_BATTLE_REFERENCE_DIR "/") + pszPng).c_str(),
                            std::filesystem::current_path(), cropW, cropH);
   }
+  // Near-white pixels of the screen in the rectangle (in 1024 x 768 units).
+  static int CombatMenuFrameWhitePixels(UINT x, UINT y, UINT w, UINT h) {
+    UINT width = 0;
+    const std::vector<DWORD> frame = ReadScreen("combat_formation_names.png", &width);
+    if (frame.empty()) return -1;
+    const UINT height = static_cast<UINT>(frame.size() / width);
+    int n = 0;
+    for (UINT row = y * height / 768; row < (y + h) * height / 768; ++row)
+      for (UINT col = x * width / 1024; col < (x + w) * width / 1024; ++col) {
+        const DWORD c = frame[row * width + col];
+        n += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+      }
+    return n;
+  }
 };
+
+// The hot-key bar's sprite stands where the game places it; no shown control of the menu (the
+// command panel, its buttons, the role panels) may lie over any point of it.
+void ExpectNoControlOverTheHotKeyBar() {
+  const auto* pBase = static_cast<const KsSprite*>(KsGetObject(g_pCombatMenu->m_HotKeyBase));
+  ASSERT_NE(pBase, nullptr);
+  int x = 0, y = 0, depth = 0, w = 0, h = 0;
+  pBase->GetPosition(&x, &y, &depth);
+  pBase->GetSize(&w, &h);
+  ASSERT_GT(w, 0);
+  // The sprite hangs from its top-left corner; its y counts upwards from the screen's bottom.
+  const int top = GetScreenHeight() - y;
+  static const char* const kControls[] = {"ControlPannel", "Attack", "Martial", "Auto", "Escape", "Item",
+                                          "Role_01",       "Role_02", "Role_03", "Role_04", "Role_05", "Role_06"};
+  MenuGUI& gui = *g_pCombatMenu->GetMenuGUI();
+  for (const char* pszName : kControls) {
+    MenuGUIControl* pControl = gui.FindControl(pszName, MENU_CONTROL_ANY);
+    ASSERT_NE(pControl, nullptr) << pszName;
+    if (!pControl->GetVisible()) continue;
+    const RECT& rc = pControl->GetBoundingBox();
+    ASSERT_LT(rc.left, rc.right) << pszName;
+    const bool bOver = rc.left < x + w && x < rc.right && rc.top < top + h && top < rc.bottom;
+    EXPECT_FALSE(bOver) << pszName << " (" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom
+                        << ") lies over the hot-key bar (" << x << ", " << top << ", " << x + w << ", " << top + h << ")";
+  }
+}
 
 std::string CombatMenuFrameFocus() {
   MenuGUI* gui = g_pCombatMenu ? g_pCombatMenu->GetMenuGUI() : nullptr;
@@ -72,19 +114,15 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
   MenuGUIControl* pPanel = g_pCombatMenu->GetMenuGUI()->FindControl("ControlPannel", MENU_CONTROL_STATIC);
   ASSERT_NE(pPanel, nullptr);
   EXPECT_TRUE(pPanel->GetVisible());
+  ExpectNoControlOverTheHotKeyBar();
 
-  UINT width = 0;
-  const std::vector<DWORD> frame = ReadScreen("combat_menu_panel.png", &width);
-  ASSERT_FALSE(frame.empty());
-  const UINT height = static_cast<UINT>(frame.size() / width);
-  // The command cross in the bottom left corner.
-  const UINT cropX = 0, cropW = 320 * width / 1024, cropH = 130 * height / 768, cropY = height - cropH - 50 * height / 768;
-  std::vector<DWORD> crop;
-  for (UINT y = cropY; y < cropY + cropH; ++y)
-    for (UINT x = cropX; x < cropX + cropW; ++x) crop.push_back(frame[y * width + x] | 0xFF000000u);
-  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
-  ExpectMatchesReference(device, crop, WQ7_BATTLE_REFERENCE_DIR "/combat_menu_panel.png", std::filesystem::current_path(),
-                         cropW, cropH);
+  // The command cross in the bottom left corner, the hot-key bar below it.
+  CombatMenuFrameMatch("combat_menu_panel.png", 0, 500, 440, 180);
+  // The formation panel in the top right corner names both sides' formations in white inside its
+  // light frame: the enemies' centred on (865, 30), the party's on (992, 110).
+  CombatMenuFrameMatch("combat_formation_panel.png", 830, 20, 194, 110);
+  EXPECT_GT(CombatMenuFrameWhitePixels(842, 28, 50, 16), 20) << "the enemies' formation name";
+  EXPECT_GT(CombatMenuFrameWhitePixels(962, 106, 50, 16), 20) << "the party's formation name";
 
   // F opens the role's arts; with the MP at the cheapest cost the dearer arts are greyed.
   CCombatMenu& menu = *g_pCombatMenu;
@@ -115,7 +153,7 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(g_pCombat->GetCombatInfo()->nMenuStep, kPageCommand);
   EXPECT_EQ(CombatMenuFrameFocus(), "Martial");
-  CombatMenuFrameMatch("combat_menu_panel_martial.png", 0, 588, 320, 130);
+  CombatMenuFrameMatch("combat_menu_panel_martial.png", 0, 500, 440, 180);
 }
 
 }  // namespace

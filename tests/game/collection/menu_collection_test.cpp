@@ -346,13 +346,15 @@ TEST(CollectionManList, TheReaderChecksMagicIdCountAndNameOffsets) {
   EXPECT_EQ(CollectionManListName(view, 3), nullptr);
 }
 
-// The sample list names the sample figure; the chosen enemy's model fills doll slot 0 of the
-// enemy page's panel, and the empty panel releases it.
+// The sample list (shared with the battle, whose fighter is its entry 7) names the sample figure
+// for every character number; the chosen enemy's model fills doll slot 0 of the enemy page's
+// panel, and the empty panel releases it.
 TEST_F(MenuCollectionTest, TheChosenEnemyShowsItsModelAndNoneEmptiesThePanel) {
   const std::string figure = "Data\\Characters\\monster\\m0001\\m0001_combat.BWC";
-  EXPECT_EQ(m_pBook->GetManModelName(1), figure);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(m_pBook->GetManModelName(n), figure) << n;
   EXPECT_EQ(m_pBook->GetManModelName(0), nullptr);
-  EXPECT_EQ(m_pBook->GetManModelName(7), nullptr);
+  EXPECT_STREQ(m_pBook->GetManModelName(7), "Char\\Fighter.BWC");
+  EXPECT_EQ(m_pBook->GetManModelName(8), nullptr);
   Collected(4, 0) = 1;
   Open(COLLECTION_PAGE_ENEMY);
   MenuGUIControl* pPanel = Page(4)->FindControl("3DPannel", MENU_CONTROL_STATIC);

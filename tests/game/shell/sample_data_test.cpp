@@ -172,6 +172,9 @@ TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
   FontsClass fonts(set, nullptr, 0, 0);
   EXPECT_EQ(fonts.GetFaceCount(), 16);
   EXPECT_EQ(fonts.GetFontWidth(4), 24);
+  // The font numbers the battle draws with name slots of the table (5 the count-down and tips, 8
+  // the yells and the hot-key prompt, 10 the formation names); a missing slot draws nothing.
+  for (int font : {5, 8, 10}) EXPECT_GT(fonts.GetFontWidth(font), 0) << font;
   fonts.GetGlyph16(0xA4, 0x40);  // Big5 "one": a horizontal stroke
   int set16 = 0;
   for (int i = 0; i < 32; ++i) set16 += fonts.GetGlyphBuffer()[i] != 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "base/gfx/screen_layer.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
@@ -99,7 +100,12 @@ TEST_F(CombatHudFrameTest, PanelsAndBoxMatchTheReference) {
   for (int i = 0; i < 10 && g_pCombatMenu->GetNowRole() == 0; ++i) Frame();
   ASSERT_NE(g_pCombatMenu->GetNowRole(), 0) << "a role became ready";
   // The box slides in over 32 frames and counts once in; the panels blend in. The count-down
-  // (which the battle counts down each second) is set for the last frame.
+  // (which the battle counts down each second) is set for the last frame. The pointer rests on
+  // the first hot key (the band of rows 641 .. 672 above a 768-high screen's bottom), whose
+  // prompt then shows over the bar.
+  POINT key1{181 + 13, GetScreenHeight() - 768 + 655};
+  ClientToScreen(KSGetWorldWindow(g_WorldID), &key1);
+  SetCursorPos(key1.x, key1.y);
   for (int i = 0; i < 39; ++i) Frame();
   CombatInfoStruct* info = g_pCombat->GetCombatInfo();
   info->bCountDown = 1, info->nCountDown = 61;
@@ -114,7 +120,7 @@ TEST_F(CombatHudFrameTest, PanelsAndBoxMatchTheReference) {
   ASSERT_EQ(width, 1024u);
   const int h = static_cast<int>(height);
   const CombatHudCrop crops[] = {
-      {340, 600, 400, 150},  // role panels
+      {440, 600, 400, 150},  // role panels
       {837, 25, 182, 101},   // formation map
       {0, 60, 256, 128},     // reinforcement box
       {453, 14, 118, 36},    // count-down
