@@ -14,6 +14,8 @@
 namespace {
 
 constexpr char kFightManSource[] = ".\\Src\\7RFightMan";
+// The party stands on formation positions 1..9.
+constexpr std::int32_t kPartyFormationPositions = 9;
 
 template <class T>
 void ZeroBlock(T& block) {
@@ -143,10 +145,12 @@ void FightManDataClass::SetPlayerData(RoleManGroupClass* pGroup, int nInitiative
   for (int id = 1; id <= kRoleSlotCount && team.nCount < kFightMaxPlayers; ++id) {
     RoleManClass* pRole = ppRoles ? ppRoles[id - 1] : nullptr;
     if (!pRole || !pRole->IsFightMember() || !pRole->CheckInTeam(0)) continue;
-    // A role without a place is skipped; the next fighter overwrites its men pointer.
+    // A fighter without a position 1..9 in this formation sits the battle out (a formation may
+    // offer fewer positions than the party has fighters); the next fighter overwrites its men
+    // pointer.
     m_pPlayerMen[team.nCount] = pRole;
     const std::int32_t p = placement[team.nFormationID - 1][id - 1];
-    if (p < 0) continue;
+    if (p < 1 || p > kPartyFormationPositions) continue;
     FightManStruct& man = team.Man[team.nCount];
     team.nPosition[team.nCount] = p;
     man.pRoleData = pRole->GetRoleData();

@@ -2,7 +2,9 @@
 // current map, the third team, the pet and the lookups' ranges.
 #include <set>
 
+#include "game/battle/battle_data_hooks.h"
 #include "game/battle/enemy_schedule.h"
+#include "game/data/game_data_hooks.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "tests/game/battle/battle_fixture.h"
@@ -70,6 +72,69 @@ TEST_F(RosterTest, ThePlayerTeamTakesTheFirstSixPlacedFightersInIdOrder) {
   }
   EXPECT_EQ(extra[2].bPresent, 0);
   EXPECT_EQ(extra[3].bPresent, 0);
+}
+
+// A party of six roles and a pet, joined as the field joins them, on formation 1 (nine
+// positions) and formation 2 (five positions, as a formation art may teach).
+class SmallFormationRosterTest : public RosterTest {
+ protected:
+  SmallFormationRosterTest() {
+    m_Battle.arrays = {{Formation({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}})},
+                       {Formation({{2, 1}, {4, 2}, {5, 3}, {6, 4}, {8, 5}})}};
+    LoadBattle();
+    m_SavedHooks = g_GameDataHooks;
+    InstallBattleDataHooks();
+    g_GameDataHooks.pfnPetScheduleAdd = nullptr;
+    RoleManGroupClass& g = MakeGroup({});
+    g.SetMapAndPeople(nullptr, reinterpret_cast<PeopleClass*>(this));
+    for (int id : {2, 1, 3, 4, 5, 6}) g.JoinRoleMan(id, 0);
+    g.JoinPetMan(kPet, 0);
+  }
+  ~SmallFormationRosterTest() override { g_GameDataHooks = m_SavedHooks; }
+
+  static constexpr int kPet = 21;
+  GameDataHooks m_SavedHooks{};
+};
+
+TEST_F(SmallFormationRosterTest, AFighterWithoutAPositionInTheNewFormationSitsTheBattleOut) {
+  RoleManGroupClass& g = *m_Group;
+  ASSERT_TRUE(g.GetRoleManPtr(kPet)->IsFightMember());
+  ASSERT_EQ(g.Formations()[1][kPet - 1], 0);  // five positions, five roles before it
+
+  // The switch a formation art makes, then the next battle's set-up.
+  g.SetNowArrayIndex(1, 1);
+  m_Roster->SetPlayerData(&g, 0);
+  const PlayerTeamStruct& team = *m_Roster->GetPlayerTeam();
+  ASSERT_EQ(team.nCount, 5);
+  std::set<int> slots;
+  for (int n = 1; n <= team.nCount; ++n) {
+    EXPECT_NE(team.Man[n - 1].pManInfo->ManID, kPet) << n;
+    slots.insert(m_Roster->GetFormationSlot(0, n));
+  }
+  EXPECT_EQ(slots, (std::set<int>{2, 4, 5, 6, 8}));
+
+  // Back on the first formation the pet fights again.
+  g.SetNowArrayIndex(0, 1);
+  m_Roster->ClearFightData();
+  m_Roster->SetPlayerData(&g, 0);
+  ASSERT_EQ(team.nCount, 6);
+  EXPECT_EQ(team.Man[5].pManInfo->ManID, kPet);
+  EXPECT_EQ(m_Roster->GetFormationSlot(0, 6), 6);
+}
+
+TEST_F(SmallFormationRosterTest, OnlyEntriesOneToNineArePositions) {
+  RoleManGroupClass& g = *m_Group;
+  for (const std::int32_t entry : {0, -1, 10, 1000}) {
+    g.GetPlayerGroupArrayData()[0][kPet - 1] = entry;
+    m_Roster->ClearFightData();
+    m_Roster->SetPlayerData(&g, 0);
+    EXPECT_EQ(m_Roster->GetPlayerTeam()->nCount, 5) << entry;
+  }
+  g.GetPlayerGroupArrayData()[0][kPet - 1] = 9;
+  m_Roster->ClearFightData();
+  m_Roster->SetPlayerData(&g, 0);
+  ASSERT_EQ(m_Roster->GetPlayerTeam()->nCount, 6);
+  EXPECT_EQ(m_Roster->GetFormationSlot(0, 6), 9);
 }
 
 TEST_F(RosterTest, AMissingPartyFormationRecordIsFatal) {
