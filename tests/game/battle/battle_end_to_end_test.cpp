@@ -227,13 +227,20 @@ class BattleEndToEndTest : public ::testing::Test {
     return fBest < 1e30f;
   }
   // A lost-HP number (kind 0) shown on the screen whose nearest fighter is on the side: its slot
-  // (the fighter's entry in *pEntry), or null. A number still waiting for its turn is not shown.
+  // (the fighter's entry in *pEntry), or null. Called every frame: a slot counts once it has been
+  // seen laid out (waiting its turn, delay above 0) and its delay has run out, so a number still
+  // queued for its layout (busy, with the value and place of its slot's last use) is not taken.
   static const FloatingNumSlot* LostHpNumberOver(int nSide, int* pEntry) {
+    static std::vector<char> s_LaidOut;
     const FloatingNumSlot* pool = g_pFloatingNum->GetPool(0);
+    s_LaidOut.resize(CFloatingNum::GetPoolSize(0));
     for (int i = 0; i < CFloatingNum::GetPoolSize(0); ++i) {
       int side = -1, entry = 0;
       const FloatingNumSlot& n = pool[i];
-      if (n.bBusy && n.fDelay == 0 && n.nValue > 0 && NearestFighter(n.fPosition, &side, &entry) && side == nSide) {
+      if (!n.bBusy) s_LaidOut[i] = 0;
+      if (n.bBusy && n.fDelay > 0) s_LaidOut[i] = 1;
+      if (s_LaidOut[i] && n.fDelay == 0 && n.nValue > 0 && NearestFighter(n.fPosition, &side, &entry) &&
+          side == nSide) {
         *pEntry = entry;  // set only for a number over the side
         return &n;
       }
