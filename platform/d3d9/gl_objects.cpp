@@ -130,7 +130,10 @@ bool D3D9GetDCPixels(HDC hdc, D3D9DCPixels* pPixels) {
 
 GlSurface::GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                      DWORD usage)
-    : m_DepthTracker(static_cast<LONG>(width), static_cast<LONG>(height)), m_pDevice(pDevice), m_eKind(kind) {
+    : m_DepthTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
+      m_CopyTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
+      m_pDevice(pDevice),
+      m_eKind(kind) {
   m_Desc.Format = format;
   m_Desc.Type = D3DRTYPE_SURFACE;
   m_Desc.Usage = usage;
@@ -279,6 +282,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
   if (w == 0 || h == 0) return;
   if (m_eKind == GlSurfaceKind::RenderTarget) {
     m_pDevice->NoteTargetWrite();
+    m_CopyTracker.Write(rc);
     // Store as the surface's format would hold it (a 16-bit target loses the low bits); pixels
     // decoded from that format already are.
     if (decodedFrom != m_Desc.Format) {
@@ -347,7 +351,23 @@ void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
   DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
   ReadTargetRect(rc, argb);
   EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  m_pDevice->Counters().TargetReadBackPixels += static_cast<unsigned long long>(rc.right - rc.left) * (rc.bottom - rc.top);
+}
+
+void GlSurface::ReadBackStale(const RECT& rc, BYTE* bits) {
+  if (m_nLevel != 0 || FormatIsCompressed(m_Desc.Format)) {
+    ReadBackToMemory(rc, bits);  // mipmap generation writes the lower levels untracked
+    ++m_pDevice->Counters().TargetReadBacks;
+    return;
+  }
+  m_CopyTracker.StaleRects(rc, &m_StaleRects);
+  if (m_StaleRects.empty()) return;
   ++m_pDevice->Counters().TargetReadBacks;
+  const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+  BYTE* mem = Memory();
+  for (const RECT& r : m_StaleRects)
+    ReadBackToMemory(r, mem + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * bpp);
+  m_CopyTracker.Synced(rc);
 }
 
 namespace {
@@ -390,6 +410,7 @@ void GlSurface::ClearShadow(D3DCOLOR colour) {
   for (UINT y = 1; y < h; ++y) std::memcpy(mem + static_cast<size_t>(y) * m_nPitch, mem, rowBytes);
   m_ShadowRect = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
   m_nShadowWrites = m_pDevice->TargetWrites();
+  m_CopyTracker.Synced(m_ShadowRect);
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
@@ -410,10 +431,11 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
     offset = static_cast<size_t>(rc.top) * m_nPitch + rc.left * (FormatBitsPerPixel(f) / 8);
   // A render target's pixels live in GL: only the locked rectangle is read back, and nothing
   // when the lock discards (the caller rewrites all of it) or the CPU copy holds GL's pixels
-  // there already (nothing drew since they were read, written or cleared).
+  // there already (nothing drew since they were read, written or cleared); of the rest, only
+  // the parts drawn into since.
   m_bLockSynced = false;
   if (m_eKind == GlSurfaceKind::RenderTarget && !(Flags & D3DLOCK_DISCARD)) {
-    if (!ShadowHolds(rc)) ReadBackToMemory(rc, mem + offset);
+    if (!ShadowHolds(rc)) ReadBackStale(rc, mem + offset);
     m_bLockSynced = true;
   }
   pLockedRect->pBits = mem + offset;
@@ -442,6 +464,7 @@ HRESULT GlSurface::UnlockRect() {
                   m_nPitch);
     }
     KeepShadow(m_LockRect);  // GL now holds what the CPU copy holds there
+    if (m_nLevel == 0) m_CopyTracker.Synced(m_LockRect);
   } else if (m_eKind == GlSurfaceKind::TextureLevel) {
     UploadRect(m_LockRect);
   }

@@ -14,6 +14,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/depth_clear_tracker.h"
 #include "platform/d3d9/gl_context.h"
+#include "platform/d3d9/target_copy_tracker.h"
 
 class GlDevice;
 
@@ -127,6 +128,8 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   bool m_bImplicit = false;  // the device's own back buffer or depth surface
   // Depth-stencil surfaces: where the depth may differ from its last clear value.
   DepthClearTracker& DepthTracker() { return m_DepthTracker; }
+  // Render targets: GL's pixels inside rc may have changed (a draw, clear or copy into it).
+  void NoteGlWrite(const RECT& rc) { m_CopyTracker.Write(rc); }
   bool m_bLockable = true;
 
   // Reads the whole surface, or a rectangle of it, as A8R8G8B8 rows, and writes a rectangle of
@@ -149,10 +152,16 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
 
  private:
   DepthClearTracker m_DepthTracker;
+  TargetCopyTracker m_CopyTracker;  // where the CPU copy may differ from GL (top level only)
+  std::vector<RECT> m_StaleRects;   // reused by each lock
   // Reads a rectangle of a render target as A8R8G8B8 rows of its width.
   void ReadTargetRect(const RECT& rc, DWORD* out);
   // Copies a rectangle of a render target into the CPU copy, at bits (its first pixel there).
   void ReadBackToMemory(const RECT& rc, BYTE* bits);
+  // Brings the CPU copy inside rc up to GL's pixels: the top level reads back only the parts
+  // its tracker holds stale, other levels (and block formats) all of rc.
+  // bits: the CPU copy at rc's first pixel.
+  void ReadBackStale(const RECT& rc, BYTE* bits);
   // A render target's CPU copy as a shadow of GL: within m_ShadowRect it holds GL's pixels for
   // as long as the device's target-write count stays at m_nShadowWrites. A lock inside it reads
   // nothing back; a draw, clear or blit in between makes the next lock read back again.
