@@ -438,6 +438,15 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
     if (!ShadowHolds(rc)) ReadBackStale(rc, mem + offset);
     m_bLockSynced = true;
   }
+  // What GL holds in a rectangle the caller may change: the unlock sends only what differs.
+  m_bLockSnapshot = m_bLockSynced && !(Flags & D3DLOCK_READONLY) && !FormatIsCompressed(f);
+  if (m_bLockSnapshot) {
+    const size_t rowBytes = static_cast<size_t>(rc.right - rc.left) * (FormatBitsPerPixel(f) / 8);
+    m_LockSnapshot.resize(rowBytes * (rc.bottom - rc.top));
+    for (LONG y = 0; y < rc.bottom - rc.top; ++y)
+      std::memcpy(&m_LockSnapshot[y * rowBytes], mem + offset + static_cast<size_t>(y) * m_nPitch, rowBytes);
+    m_nLockWrites = m_pDevice->TargetWrites();
+  }
   pLockedRect->pBits = mem + offset;
   pLockedRect->Pitch = static_cast<INT>(m_nPitch);
   m_bLocked = true;
@@ -455,13 +464,22 @@ HRESULT GlSurface::UnlockRect() {
   }
   if (m_eKind == GlSurfaceKind::RenderTarget) {
     TexBindScope bind(m_nTarget, m_nTexture);
-    if (const DWORD* sent = SendRect(m_LockRect)) {
-      // GL took decoded pixels (unused bits read as alpha 255): the copy takes them back as a
-      // read-back would give them, so that it stays GL's picture.
-      const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
-      EncodeImage(m_Desc.Format, sent, m_LockRect.right - m_LockRect.left, m_LockRect.bottom - m_LockRect.top,
-                  Memory() + static_cast<size_t>(m_LockRect.top) * m_nPitch + static_cast<size_t>(m_LockRect.left) * bpp,
-                  m_nPitch);
+    // GL still holds the snapshot when nothing wrote the target during the lock: only the
+    // cells the caller changed go up. Otherwise the whole rectangle does.
+    if (m_bLockSnapshot && m_nLockWrites == m_pDevice->TargetWrites()) {
+      ChangedRects(m_LockRect, &m_StaleRects);
+    } else {
+      m_StaleRects.assign(1, m_LockRect);
+    }
+    const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+    for (const RECT& r : m_StaleRects) {
+      m_pDevice->Counters().TargetUploadPixels += static_cast<unsigned long long>(r.right - r.left) * (r.bottom - r.top);
+      if (const DWORD* sent = SendRect(r)) {
+        // GL took decoded pixels (unused bits read as alpha 255): the copy takes them back as
+        // a read-back would give them, so that it stays GL's picture.
+        EncodeImage(m_Desc.Format, sent, r.right - r.left, r.bottom - r.top,
+                    Memory() + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * bpp, m_nPitch);
+      }
     }
     KeepShadow(m_LockRect);  // GL now holds what the CPU copy holds there
     if (m_nLevel == 0) m_CopyTracker.Synced(m_LockRect);
@@ -469,6 +487,36 @@ HRESULT GlSurface::UnlockRect() {
     UploadRect(m_LockRect);
   }
   return D3D_OK;
+}
+
+void GlSurface::ChangedRects(const RECT& rc, std::vector<RECT>* pOut) {
+  const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
+  const size_t bpp = FormatBitsPerPixel(m_Desc.Format) / 8, rowBytes = static_cast<size_t>(w) * bpp;
+  constexpr LONG kCell = TargetCopyTracker::kCell;
+  const size_t cellBytes = kCell * bpp;
+  // Cells of the rectangle (from its corner) whose bytes differ from the snapshot.
+  TargetCopyTracker changed(w, h);
+  changed.Synced({0, 0, w, h});
+  const BYTE* mem = Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
+  std::vector<unsigned char> rowChanged((w + kCell - 1) / kCell);
+  for (LONG cellTop = 0; cellTop < h; cellTop += kCell) {
+    std::fill(rowChanged.begin(), rowChanged.end(), 0);
+    for (LONG y = cellTop; y < std::min(cellTop + kCell, h); ++y) {
+      const BYTE* now = mem + static_cast<size_t>(y) * m_nPitch;
+      const BYTE* was = m_LockSnapshot.data() + static_cast<size_t>(y) * rowBytes;
+      if (std::memcmp(now, was, rowBytes) == 0) continue;
+      for (size_t col = 0, at = 0; at < rowBytes; ++col, at += cellBytes)
+        if (!rowChanged[col] && std::memcmp(now + at, was + at, std::min(cellBytes, rowBytes - at)) != 0)
+          rowChanged[col] = 1;
+    }
+    for (size_t col = 0; col < rowChanged.size(); ++col)
+      if (rowChanged[col]) {
+        const LONG left = static_cast<LONG>(col) * kCell;
+        changed.Write({left, cellTop, left + kCell, cellTop + kCell});
+      }
+  }
+  changed.StaleRects({0, 0, w, h}, pOut);
+  for (RECT& r : *pOut) OffsetRect(&r, rc.left, rc.top);
 }
 
 const DWORD* GlSurface::SendRect(const RECT& rc) {

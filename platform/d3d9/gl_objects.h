@@ -166,6 +166,8 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // as long as the device's target-write count stays at m_nShadowWrites. A lock inside it reads
   // nothing back; a draw, clear or blit in between makes the next lock read back again.
   bool ShadowHolds(const RECT& rc) const;
+  // The rectangles of cells inside rc (the lock's) whose bytes differ from the lock's snapshot.
+  void ChangedRects(const RECT& rc, std::vector<RECT>* pOut);
   void KeepShadow(const RECT& rc);
   GlDevice* m_pDevice;
   GlSurfaceKind m_eKind;
@@ -177,6 +179,11 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   RECT m_LockRect{};
   DWORD m_nLockFlags = 0;
   bool m_bLockSynced = false;  // the locked rectangle held GL's pixels when locked
+  // A lock the caller may write: the locked bytes as GL held them, and the device's target-write
+  // count then.
+  bool m_bLockSnapshot = false;
+  std::vector<BYTE> m_LockSnapshot;
+  unsigned long m_nLockWrites = 0;
   RECT m_ShadowRect{};
   unsigned long m_nShadowWrites = 0;
   HDC m_hDC = nullptr;

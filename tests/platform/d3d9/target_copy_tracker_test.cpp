@@ -1,6 +1,7 @@
-// A render target's CPU copy brought up to GL's pixels by parts: the tracker's rectangles cover
-// every pixel written since the copy last held it and nothing twice, and on a device a lock
-// after draws reads back only around them yet sees GL's whole picture.
+// A render target's CPU copy and GL's pixels kept alike by parts: the tracker's rectangles cover
+// every pixel written since the copy last held it and nothing twice; on a device a lock after
+// draws reads back only around them yet sees GL's whole picture, and an unlock sends only the
+// cells the lock changed yet leaves GL holding the copy's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,6 +237,82 @@ TEST(D3D9TargetCopyTracker, LockAfterDrawsReadsOnlyAroundThemAndSeesAll) {
       }
       EXPECT_EQ(rowsUnlike, 0);
       back->UnlockRect();
+    }
+  }
+}
+
+// ---- unlocks
+
+struct CopyUnlockCase {
+  const char* name;
+  DWORD flags;
+  std::vector<POINT> changed;  // pixels the lock changes
+  bool drawDuringLock;         // a draw over the whole target while locked
+  unsigned long long expectedPixels;  // what the unlock sends
+};
+
+const CopyUnlockCase kCopyUnlockCases[] = {
+    {"nothing changed", 0, {}, false, 0},
+    {"one pixel", 0, {{70, 33}}, false, 64},
+    {"two pixels in cells apart", 0, {{0, 0}, {127, 127}}, false, 128},
+    {"a discarding lock sends all", D3DLOCK_DISCARD, {{5, 5}}, false, kCopyLockSize * kCopyLockSize},
+    {"a draw during the lock: the copy goes over it whole", 0, {{5, 5}}, true, kCopyLockSize * kCopyLockSize},
+};
+
+// After a lock that wrote the whole target, a lock that changes the case's pixels: its unlock
+// sends only the cells around them, and GL then holds the CPU copy's picture in every pixel.
+TEST(D3D9TargetCopyTracker, UnlockSendsOnlyTheCellsTheLockChanged) {
+  for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
+    for (const CopyUnlockCase& c : kCopyUnlockCases) {
+      SCOPED_TRACE(std::string(c.name) + " format " + std::to_string(format));
+      TestDevice t;
+      ASSERT_TRUE(MakeDevice(t, kCopyLockSize, kCopyLockSize, format, false));
+      IDirect3DDevice9* d = t.device.get();
+      d->SetRenderState(D3DRS_LIGHTING, FALSE);
+      d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+      d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+      d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+      ComPtr<IDirect3DSurface9> back;
+      d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+      const UINT bpp = FormatBitsPerPixel(format) / 8;
+      const size_t rowBytes = kCopyLockSize * bpp;
+      // The picture the test expects GL to hold, as the format holds it.
+      std::vector<BYTE> mine(rowBytes * kCopyLockSize);
+      for (size_t i = 0; i < mine.size(); ++i) mine[i] = static_cast<BYTE>(i * 13 + i / rowBytes * 7);
+      std::vector<DWORD> argb(kCopyLockSize * kCopyLockSize);
+      DecodeImage(format, mine.data(), static_cast<INT>(rowBytes), kCopyLockSize, kCopyLockSize, argb.data());
+      EncodeImage(format, argb.data(), kCopyLockSize, kCopyLockSize, mine.data(), static_cast<INT>(rowBytes));
+      auto writeRows = [&](const D3DLOCKED_RECT& lr) {
+        for (UINT y = 0; y < kCopyLockSize; ++y)
+          std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &mine[y * rowBytes], rowBytes);
+      };
+      CopyLockDrawBox(d, 0, 0, 128, 128, 0xff306090);
+      D3DLOCKED_RECT lr;
+      ASSERT_EQ(back->LockRect(&lr, nullptr, 0), D3D_OK);
+      writeRows(lr);
+      ASSERT_EQ(back->UnlockRect(), D3D_OK);
+
+      D3D9GlCounters before, after;
+      D3D9GetGlCounters(d, &before);
+      ASSERT_EQ(back->LockRect(&lr, nullptr, c.flags), D3D_OK);
+      for (const POINT& p : c.changed)
+        for (UINT b = 0; b < bpp; ++b) mine[p.y * rowBytes + p.x * bpp + b] ^= 0x5a;
+      DecodeImage(format, mine.data(), static_cast<INT>(rowBytes), kCopyLockSize, kCopyLockSize, argb.data());
+      EncodeImage(format, argb.data(), kCopyLockSize, kCopyLockSize, mine.data(), static_cast<INT>(rowBytes));
+      if (c.drawDuringLock) CopyLockDrawBox(d, 0, 0, 128, 128, 0xffffffff);
+      writeRows(lr);
+      ASSERT_EQ(back->UnlockRect(), D3D_OK);
+      D3D9GetGlCounters(d, &after);
+      EXPECT_EQ(after.TargetUploadPixels - before.TargetUploadPixels, c.expectedPixels);
+
+      const std::vector<DWORD> gl = ReadPixels(d);
+      std::vector<BYTE> held(rowBytes);
+      int rowsUnlike = 0;
+      for (UINT y = 0; y < kCopyLockSize; ++y) {
+        EncodeImage(format, &gl[y * kCopyLockSize], kCopyLockSize, 1, held.data(), 0);
+        rowsUnlike += std::memcmp(held.data(), &mine[y * rowBytes], rowBytes) != 0;
+      }
+      EXPECT_EQ(rowsUnlike, 0);
     }
   }
 }
