@@ -785,12 +785,21 @@ HRESULT GlBufferData::Unlock() {
 void GlBufferData::Upload() {
   D3D9GlCounters& c = m_pOwner->Counters();
   glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
-  if (!m_bStorage || m_bLockDiscard) {
-    // New storage from the whole copy: at the first upload, and on a discarding lock of a
-    // dynamic buffer (orphaning). GL's bytes always equal the copy, which draws are checked
-    // against, so a draw can never reach indices or vertices nobody checked.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Data.size()), m_Data.data(),
-                 m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  const bool wholeLock = m_bLocked && m_nLockOffset == 0 && m_nLockSize == m_Data.size();
+  const bool orphan = m_bStorage && (m_bLockDiscard || (m_bDrawn && (wholeLock || m_Data.size() <= kOrphanBytes)));
+  const GLenum usage = m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+  const auto size = static_cast<GLsizeiptr>(m_Data.size());
+  if (!m_bStorage || orphan) {
+    // New storage from the whole copy. GL's bytes always equal the copy, which draws are
+    // checked against, so a draw can never reach indices or vertices nobody checked. Storage
+    // of the same size given with its data would be written in place (waiting for the draws
+    // reading it): it is dropped first, and the data written into the new storage.
+    if (m_bStorage) {
+      glBufferData(GL_ARRAY_BUFFER, size, nullptr, usage);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, size, m_Data.data());
+    } else {
+      glBufferData(GL_ARRAY_BUFFER, size, m_Data.data(), usage);
+    }
     m_bStorage = true;
     m_bLockDiscard = false;
     ++c.BufferStorage;
@@ -802,6 +811,7 @@ void GlBufferData::Upload() {
     c.BufferUploadBytes += m_nLockSize;
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  m_bDrawn = false;
   ++m_nGeneration;
 }
 

@@ -274,11 +274,12 @@ class GlCubeTexture final : public GlRefCounted<IDirect3DCubeTexture9>, public G
 };
 
 // Vertex and index buffers: a CPU copy (what Lock hands out, and what draws validate against)
-// and a GL buffer object. The GL storage is made once, at the first upload, from the whole copy;
-// later unlocks copy only the locked range into it in place. A discarding lock of a dynamic
-// buffer orphans the storage (new storage from the whole copy, so that GL need not wait for
-// draws still reading the old); a static buffer never gets new storage. Read-only locks upload
-// nothing.
+// and a GL buffer object. The GL storage is made at the first upload, from the whole copy;
+// later unlocks copy only the locked range into it in place, unless a draw may still read the
+// storage: writing into it would make GL finish every draw queued first. The storage is then
+// orphaned (new storage from the whole copy) when the lock covers the whole buffer or the
+// buffer is small; so it is by a discarding lock of a dynamic buffer, drawn or not. Read-only
+// locks upload nothing.
 // m_nGeneration counts changes of the contents, for caches kept per buffer.
 class GlBufferData {
  public:
@@ -293,7 +294,10 @@ class GlBufferData {
   // unlocked, and uploads what a lock still open has written so far.
   void SyncForDraw() {
     if (!m_bStorage || (m_bLocked && m_bLockWrites)) Upload();
+    m_bDrawn = true;
   }
+  // Buffers up to this size get new storage rather than a write into storage a draw may read.
+  static constexpr size_t kOrphanBytes = 64 * 1024;
 
  private:
   void Upload();
@@ -305,6 +309,7 @@ class GlBufferData {
   bool m_bLocked = false;
   bool m_bLockWrites = false;   // a lock of the open ones may write
   bool m_bLockDiscard = false;  // a lock of the open ones discards the contents
+  bool m_bDrawn = false;        // drawn from since the last upload
 };
 
 class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public GlBufferData {
