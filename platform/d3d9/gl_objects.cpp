@@ -132,6 +132,7 @@ GlSurface::GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT hei
                      DWORD usage)
     : m_DepthTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
       m_CopyTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
+      m_SentTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
       m_pDevice(pDevice),
       m_eKind(kind) {
   m_Desc.Format = format;
@@ -282,7 +283,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
   if (w == 0 || h == 0) return;
   if (m_eKind == GlSurfaceKind::RenderTarget) {
     m_pDevice->NoteTargetWrite();
-    m_CopyTracker.Write(rc);
+    NoteGlWrite(rc);
     // Store as the surface's format would hold it (a 16-bit target loses the low bits); pixels
     // decoded from that format already are.
     if (decodedFrom != m_Desc.Format) {
@@ -439,7 +440,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
     m_bLockSynced = true;
   }
   // What GL holds in a rectangle the caller may change: the unlock sends only what differs.
-  m_bLockSnapshot = m_bLockSynced && !(Flags & D3DLOCK_READONLY) && !FormatIsCompressed(f);
+  m_bLockSnapshot = m_bLockSynced && !(Flags & D3DLOCK_READONLY) && !FormatIsCompressed(f) && m_nLevel == 0;
   if (m_bLockSnapshot) {
     const size_t rowBytes = static_cast<size_t>(rc.right - rc.left) * (FormatBitsPerPixel(f) / 8);
     m_LockSnapshot.resize(rowBytes * (rc.bottom - rc.top));
@@ -482,7 +483,10 @@ HRESULT GlSurface::UnlockRect() {
       }
     }
     KeepShadow(m_LockRect);  // GL now holds what the CPU copy holds there
-    if (m_nLevel == 0) m_CopyTracker.Synced(m_LockRect);
+    if (m_nLevel == 0) {
+      m_CopyTracker.Synced(m_LockRect);
+      m_SentTracker.Synced(m_LockRect);
+    }
   } else if (m_eKind == GlSurfaceKind::TextureLevel) {
     UploadRect(m_LockRect);
   }
@@ -493,30 +497,28 @@ void GlSurface::ChangedRects(const RECT& rc, std::vector<RECT>* pOut) {
   const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
   const size_t bpp = FormatBitsPerPixel(m_Desc.Format) / 8, rowBytes = static_cast<size_t>(w) * bpp;
   constexpr LONG kCell = TargetCopyTracker::kCell;
-  const size_t cellBytes = kCell * bpp;
-  // Cells of the rectangle (from its corner) whose bytes differ from the snapshot.
-  TargetCopyTracker changed(w, h);
-  changed.Synced({0, 0, w, h});
-  const BYTE* mem = Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
-  std::vector<unsigned char> rowChanged((w + kCell - 1) / kCell);
-  for (LONG cellTop = 0; cellTop < h; cellTop += kCell) {
+  // The target's cells: those GL may not hold as sent, then those the lock changed.
+  TargetCopyTracker send = m_SentTracker;
+  const BYTE* mem = Memory();
+  const LONG firstCol = rc.left / kCell, endCol = (rc.right + kCell - 1) / kCell;
+  std::vector<unsigned char> rowChanged(endCol - firstCol);
+  for (LONG cellTop = rc.top / kCell * kCell; cellTop < rc.bottom; cellTop += kCell) {
     std::fill(rowChanged.begin(), rowChanged.end(), 0);
-    for (LONG y = cellTop; y < std::min(cellTop + kCell, h); ++y) {
-      const BYTE* now = mem + static_cast<size_t>(y) * m_nPitch;
-      const BYTE* was = m_LockSnapshot.data() + static_cast<size_t>(y) * rowBytes;
+    for (LONG y = std::max(cellTop, rc.top); y < std::min(cellTop + kCell, rc.bottom); ++y) {
+      const BYTE* now = mem + static_cast<size_t>(y) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
+      const BYTE* was = m_LockSnapshot.data() + static_cast<size_t>(y - rc.top) * rowBytes;
       if (std::memcmp(now, was, rowBytes) == 0) continue;
-      for (size_t col = 0, at = 0; at < rowBytes; ++col, at += cellBytes)
-        if (!rowChanged[col] && std::memcmp(now + at, was + at, std::min(cellBytes, rowBytes - at)) != 0)
-          rowChanged[col] = 1;
-    }
-    for (size_t col = 0; col < rowChanged.size(); ++col)
-      if (rowChanged[col]) {
-        const LONG left = static_cast<LONG>(col) * kCell;
-        changed.Write({left, cellTop, left + kCell, cellTop + kCell});
+      for (LONG col = firstCol; col < endCol; ++col) {
+        if (rowChanged[col - firstCol]) continue;
+        const LONG left = std::max(col * kCell, rc.left), right = std::min((col + 1) * kCell, rc.right);
+        const size_t at = static_cast<size_t>(left - rc.left) * bpp;
+        if (std::memcmp(now + at, was + at, static_cast<size_t>(right - left) * bpp) != 0) rowChanged[col - firstCol] = 1;
       }
+    }
+    for (LONG col = firstCol; col < endCol; ++col)
+      if (rowChanged[col - firstCol]) send.Write({col * kCell, cellTop, (col + 1) * kCell, cellTop + kCell});
   }
-  changed.StaleRects({0, 0, w, h}, pOut);
-  for (RECT& r : *pOut) OffsetRect(&r, rc.left, rc.top);
+  send.StaleRects(rc, pOut);
 }
 
 const DWORD* GlSurface::SendRect(const RECT& rc) {

@@ -129,7 +129,10 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // Depth-stencil surfaces: where the depth may differ from its last clear value.
   DepthClearTracker& DepthTracker() { return m_DepthTracker; }
   // Render targets: GL's pixels inside rc may have changed (a draw, clear or copy into it).
-  void NoteGlWrite(const RECT& rc) { m_CopyTracker.Write(rc); }
+  void NoteGlWrite(const RECT& rc) {
+    m_CopyTracker.Write(rc);
+    m_SentTracker.Write(rc);
+  }
   bool m_bLockable = true;
 
   // Reads the whole surface, or a rectangle of it, as A8R8G8B8 rows, and writes a rectangle of
@@ -153,6 +156,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
  private:
   DepthClearTracker m_DepthTracker;
   TargetCopyTracker m_CopyTracker;  // where the CPU copy may differ from GL (top level only)
+  // Where GL may hold other pixels than the copy's decoded: a read-back leaves what draws made
+  // (finer than a 16-bit copy), only an unlock's upload puts the copy's own pixels there.
+  TargetCopyTracker m_SentTracker;
   std::vector<RECT> m_StaleRects;   // reused by each lock
   // Reads a rectangle of a render target as A8R8G8B8 rows of its width.
   void ReadTargetRect(const RECT& rc, DWORD* out);
@@ -166,7 +172,8 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // as long as the device's target-write count stays at m_nShadowWrites. A lock inside it reads
   // nothing back; a draw, clear or blit in between makes the next lock read back again.
   bool ShadowHolds(const RECT& rc) const;
-  // The rectangles of cells inside rc (the lock's) whose bytes differ from the lock's snapshot.
+  // The rectangles inside rc (the lock's) to send: the cells whose bytes differ from the lock's
+  // snapshot, and those where GL may not hold the copy's pixels.
   void ChangedRects(const RECT& rc, std::vector<RECT>* pOut);
   void KeepShadow(const RECT& rc);
   GlDevice* m_pDevice;

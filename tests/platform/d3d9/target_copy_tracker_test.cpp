@@ -247,20 +247,24 @@ struct CopyUnlockCase {
   const char* name;
   DWORD flags;
   std::vector<POINT> changed;  // pixels the lock changes
+  bool drawBeforeLock;         // a box in 16..48 of a colour finer than 16 bits
   bool drawDuringLock;         // a draw over the whole target while locked
   unsigned long long expectedPixels;  // what the unlock sends
 };
 
 const CopyUnlockCase kCopyUnlockCases[] = {
-    {"nothing changed", 0, {}, false, 0},
-    {"one pixel", 0, {{70, 33}}, false, 64},
-    {"two pixels in cells apart", 0, {{0, 0}, {127, 127}}, false, 128},
-    {"a discarding lock sends all", D3DLOCK_DISCARD, {{5, 5}}, false, kCopyLockSize * kCopyLockSize},
-    {"a draw during the lock: the copy goes over it whole", 0, {{5, 5}}, true, kCopyLockSize * kCopyLockSize},
+    {"nothing changed", 0, {}, false, false, 0},
+    {"one pixel", 0, {{70, 33}}, false, false, 64},
+    {"two pixels in cells apart", 0, {{0, 0}, {127, 127}}, false, false, 128},
+    // A draw counts two pixels beyond its vertices: the box marks the cells of 8..56.
+    {"a box drawn before the lock goes up as the copy holds it", 0, {{70, 33}}, true, false, 48 * 48 + 64},
+    {"a discarding lock sends all", D3DLOCK_DISCARD, {{5, 5}}, false, false, kCopyLockSize * kCopyLockSize},
+    {"a draw during the lock: the copy goes over it whole", 0, {{5, 5}}, false, true, kCopyLockSize * kCopyLockSize},
 };
 
 // After a lock that wrote the whole target, a lock that changes the case's pixels: its unlock
-// sends only the cells around them, and GL then holds the CPU copy's picture in every pixel.
+// sends only the cells around them and the cells drawn since, and GL then holds the CPU copy's
+// picture in every pixel, exactly as the copy decodes (a 16-bit copy's rounding included).
 TEST(D3D9TargetCopyTracker, UnlockSendsOnlyTheCellsTheLockChanged) {
   for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
     for (const CopyUnlockCase& c : kCopyUnlockCases) {
@@ -292,9 +296,13 @@ TEST(D3D9TargetCopyTracker, UnlockSendsOnlyTheCellsTheLockChanged) {
       writeRows(lr);
       ASSERT_EQ(back->UnlockRect(), D3D_OK);
 
+      if (c.drawBeforeLock) CopyLockDrawBox(d, 16, 16, 48, 48, 0xff0f1f2f);
       D3D9GlCounters before, after;
       D3D9GetGlCounters(d, &before);
       ASSERT_EQ(back->LockRect(&lr, nullptr, c.flags), D3D_OK);
+      if (!(c.flags & D3DLOCK_DISCARD))
+        for (UINT y = 0; y < kCopyLockSize; ++y)
+          std::memcpy(&mine[y * rowBytes], static_cast<const BYTE*>(lr.pBits) + y * lr.Pitch, rowBytes);
       for (const POINT& p : c.changed)
         for (UINT b = 0; b < bpp; ++b) mine[p.y * rowBytes + p.x * bpp + b] ^= 0x5a;
       DecodeImage(format, mine.data(), static_cast<INT>(rowBytes), kCopyLockSize, kCopyLockSize, argb.data());
@@ -306,13 +314,9 @@ TEST(D3D9TargetCopyTracker, UnlockSendsOnlyTheCellsTheLockChanged) {
       EXPECT_EQ(after.TargetUploadPixels - before.TargetUploadPixels, c.expectedPixels);
 
       const std::vector<DWORD> gl = ReadPixels(d);
-      std::vector<BYTE> held(rowBytes);
-      int rowsUnlike = 0;
-      for (UINT y = 0; y < kCopyLockSize; ++y) {
-        EncodeImage(format, &gl[y * kCopyLockSize], kCopyLockSize, 1, held.data(), 0);
-        rowsUnlike += std::memcmp(held.data(), &mine[y * rowBytes], rowBytes) != 0;
-      }
-      EXPECT_EQ(rowsUnlike, 0);
+      int unlike = 0;
+      for (size_t i = 0; i < gl.size(); ++i) unlike += (gl[i] & 0xffffff) != (argb[i] & 0xffffff);
+      EXPECT_EQ(unlike, 0);
     }
   }
 }
