@@ -5,7 +5,7 @@
 // draws only the map's base (DrawMapBase) and flips. Each frame ends with glFinish. The process
 // CPU time of a frame (the renderer's threads included) is taken, the median of 200 frames a side;
 // the run fails when the field's median passes 8 ms, and prints the ratio, the cover copies' share
-// and the back-buffer read-backs of a field frame.
+// and the back-buffer read-backs and unlock uploads of a field frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -90,13 +90,18 @@ void FieldBenchAddPeople() {
   for (int i = 0; i < 6; ++i, ++n) FieldBenchAddPerson(n, 250 + 80 * i, 450);
 }
 
-// Back-buffer rectangles read back from GL so far (each waits for the renderer to finish).
-unsigned long FieldBenchReadBacks() {
+// The device's counters so far (zeros without a device).
+D3D9GlCounters FieldBenchCounters() {
   D3D9GlCounters counters;
   CWQGraphics* pGraphics = GetWQGraphics();
-  if (!pGraphics || !D3D9GetGlCounters(pGraphics->GetDevice(), &counters)) return 0;
-  return counters.TargetReadBacks;
+  if (pGraphics) D3D9GetGlCounters(pGraphics->GetDevice(), &counters);
+  return counters;
 }
+
+// Back-buffer locks that read back from GL so far (each waits for the renderer to finish).
+unsigned long FieldBenchReadBacks() { return FieldBenchCounters().TargetReadBacks; }
+unsigned long long FieldBenchReadBackPixels() { return FieldBenchCounters().TargetReadBackPixels; }
+unsigned long long FieldBenchUploadPixels() { return FieldBenchCounters().TargetUploadPixels; }
 
 // Depth pixels the clears named that already held the clear value, so were not cleared.
 long long FieldBenchDepthSkipped() {
@@ -136,9 +141,14 @@ int main() {
   g_pMapData->SetViewOrigin(200, 150);
   g_GameState.GameMode = 2;
   const unsigned long nReadBacksBefore = FieldBenchReadBacks();
+  const unsigned long long nReadBackPixelsBefore = FieldBenchReadBackPixels();
+  const unsigned long long nUploadPixelsBefore = FieldBenchUploadPixels();
   const long long nDepthSkippedBefore = FieldBenchDepthSkipped();
   const double field = FieldBenchMedian(FieldBenchTime([] { g_pPeople->RenderSmallMap(1); }));
   const double fieldReadBacks = double(FieldBenchReadBacks() - nReadBacksBefore) / (kFieldBenchFrames + 10);
+  const double fieldReadBackPixels =
+      double(FieldBenchReadBackPixels() - nReadBackPixelsBefore) / (kFieldBenchFrames + 10);
+  const double fieldUploadPixels = double(FieldBenchUploadPixels() - nUploadPixelsBefore) / (kFieldBenchFrames + 10);
   const double fieldDepthSkipped = double(FieldBenchDepthSkipped() - nDepthSkippedBefore) / (kFieldBenchFrames + 10);
   const double map = FieldBenchMedian(FieldBenchTime([] { g_pMapData->DrawMapBase(0, 0); }));
   // The cover copies alone: the groups as the field builds them, each non-empty layer copied.
@@ -151,7 +161,8 @@ int main() {
   std::printf("draw groups: %d %d %d %d %d\n", nGroups[0], nGroups[1], nGroups[2], nGroups[3], nGroups[4]);
   std::printf("RenderSmallMap + flip %.3f ms, DrawMapBase + flip %.3f ms: ratio %.2f\n", field, map,
               map > 0 ? field / map : 0.0);
-  std::printf("back-buffer read-backs a field frame: %.1f\n", fieldReadBacks);
+  std::printf("back-buffer read-backs a field frame: %.1f, %.0f pixels; %.0f pixels sent back by unlocks\n",
+              fieldReadBacks, fieldReadBackPixels, fieldUploadPixels);
   std::printf("depth pixels a field frame's clears left alone (already clear): %.0f\n", fieldDepthSkipped);
   std::printf("cover copies (with a flip) %.3f ms: %.0f%% of the field's frame\n", cover,
               field > 0 ? 100.0 * cover / field : 0.0);

@@ -323,7 +323,9 @@ struct D3D9GlCounters {
   unsigned long ProjectionSends = 0;     // viewport, depth range and projection
   unsigned long ModelviewSends = 0;
   unsigned long ArraySends = 0;  // vertex array set-ups
-  unsigned long TargetReadBacks = 0;  // render-target rectangles read back from GL for a lock
+  unsigned long TargetReadBacks = 0;  // locks of a render target that read pixels back from GL
+  unsigned long long TargetReadBackPixels = 0;  // the pixels they read
+  unsigned long long TargetUploadPixels = 0;    // pixels render-target unlocks sent to GL
   // Depth pixels a clear named that already held the value (more are cleared the first time a
   // depth buffer is, which may go negative for that clear).
   long long DepthClearPixelsSkipped = 0;

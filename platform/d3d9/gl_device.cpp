@@ -638,6 +638,7 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDi
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, GL_COLOR_BUFFER_BIT,
                       Filter == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+    dst->NoteGlWrite(dr);
     glDeleteFramebuffers(2, fbos);
     BindDrawFbo();
     m_bAppliedValid = false;
@@ -763,9 +764,11 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
     glScissor(c.left, c.top, c.right - c.left, c.bottom - c.top);
     glClear(bits);
   };
+  GlSurface* colour = (Flags & D3DCLEAR_TARGET) ? AsSurface(m_pRenderTarget) : nullptr;
   auto clearRect = [&](const RECT& r) {
     RECT c;
     if (!IntersectRect(&c, &r, &vr)) return;
+    if (colour) colour->NoteGlWrite(c);
     if (!ds) return scissorClear(c, mask);
     const RECT depth = ds->DepthTracker().Clear(c, z);
     if (EqualRect(&depth, &c)) return scissorClear(c, mask);

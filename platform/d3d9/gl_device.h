@@ -269,8 +269,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void SetupProgramArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
   void ApplyProgramTextures();
   void UseProgram(GLuint program);
-  RECT DepthWriteBounds(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
-                        UINT firstVertex, UINT numVertices, INT baseVertex) const;
+  RECT DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
+                  UINT firstVertex, UINT numVertices, INT baseVertex) const;
   void DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices,
                             GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                             bool index32, INT baseVertex);

@@ -989,14 +989,16 @@ void GlDevice::ForgetGlBuffer(GLuint name) {
   if (m_nElementBuffer == name) m_bElementBufferKnown = false;
 }
 
-// The screen rectangle a draw may write depth in: its vertices' bounds (two pixels more for
-// rounding and lines), cut to the viewport and the scissor box. Shaders' and points' draws are
-// bounded by the viewport alone; so is a draw with a vertex at or behind the eye.
-RECT GlDevice::DepthWriteBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
-                                UINT firstVertex, UINT numVertices, INT baseVertex) const {
+// The screen rectangle a draw may write colour or depth in: its vertices' bounds (two pixels
+// more for rounding and lines), cut to the viewport and the scissor box. Shaders' draws are
+// bounded by the viewport alone; so is a draw with a vertex at or behind the eye. Points may be
+// wider than a pixel and spill over the viewport's edge: they are bounded by the target alone.
+RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
+                          UINT firstVertex, UINT numVertices, INT baseVertex) const {
   const D3DVIEWPORT9& vp = m_State.viewport;
   RECT bounds = {static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
                  static_cast<LONG>(vp.Y + vp.Height)};
+  if (type == D3DPT_POINTLIST) bounds = {0, 0, static_cast<LONG>(m_nRtWidth), static_cast<LONG>(m_nRtHeight)};
   if (m_State.rs[D3DRS_SCISSORTESTENABLE]) IntersectRect(&bounds, &bounds, &m_State.scissor);
   if (m_pProgram || type == D3DPT_POINTLIST || numVertices == 0) return bounds;
   const BYTE* src = vertices;
@@ -1060,9 +1062,15 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
   ApplyStates(L);
   UINT count = VertexCount(type, primCount);
   if (count == 0) return;
-  if (m_pDepthStencil && m_State.rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_State.rs[D3DRS_ZWRITEENABLE]) {
-    if (GlSurface* ds = AsSurface(m_pDepthStencil))
-      ds->DepthTracker().Write(DepthWriteBounds(type, L, vertices, vbo, firstVertex, numVertices, baseVertex));
+  // The depth buffer's and the target's trackers learn where the draw may write.
+  GlSurface* ds = m_pDepthStencil && m_State.rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_State.rs[D3DRS_ZWRITEENABLE]
+                      ? AsSurface(m_pDepthStencil)
+                      : nullptr;
+  GlSurface* rt = (m_State.rs[D3DRS_COLORWRITEENABLE] & 0xf) ? AsSurface(m_pRenderTarget) : nullptr;
+  if (ds || rt) {
+    const RECT drawn = DrawBounds(type, L, vertices, vbo, firstVertex, numVertices, baseVertex);
+    if (ds) ds->DepthTracker().Write(drawn);
+    if (rt) rt->NoteGlWrite(drawn);
   }
   UseProgram(m_pProgram ? m_pProgram->Program : 0);
   if (m_pProgram) {

@@ -130,7 +130,11 @@ bool D3D9GetDCPixels(HDC hdc, D3D9DCPixels* pPixels) {
 
 GlSurface::GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                      DWORD usage)
-    : m_DepthTracker(static_cast<LONG>(width), static_cast<LONG>(height)), m_pDevice(pDevice), m_eKind(kind) {
+    : m_DepthTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
+      m_CopyTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
+      m_SentTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
+      m_pDevice(pDevice),
+      m_eKind(kind) {
   m_Desc.Format = format;
   m_Desc.Type = D3DRTYPE_SURFACE;
   m_Desc.Usage = usage;
@@ -279,6 +283,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
   if (w == 0 || h == 0) return;
   if (m_eKind == GlSurfaceKind::RenderTarget) {
     m_pDevice->NoteTargetWrite();
+    NoteGlWrite(rc);
     // Store as the surface's format would hold it (a 16-bit target loses the low bits); pixels
     // decoded from that format already are.
     if (decodedFrom != m_Desc.Format) {
@@ -347,7 +352,23 @@ void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
   DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
   ReadTargetRect(rc, argb);
   EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  m_pDevice->Counters().TargetReadBackPixels += static_cast<unsigned long long>(rc.right - rc.left) * (rc.bottom - rc.top);
+}
+
+void GlSurface::ReadBackStale(const RECT& rc, BYTE* bits) {
+  if (m_nLevel != 0 || FormatIsCompressed(m_Desc.Format)) {
+    ReadBackToMemory(rc, bits);  // mipmap generation writes the lower levels untracked
+    ++m_pDevice->Counters().TargetReadBacks;
+    return;
+  }
+  m_CopyTracker.StaleRects(rc, &m_StaleRects);
+  if (m_StaleRects.empty()) return;
   ++m_pDevice->Counters().TargetReadBacks;
+  const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+  BYTE* mem = Memory();
+  for (const RECT& r : m_StaleRects)
+    ReadBackToMemory(r, mem + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * bpp);
+  m_CopyTracker.Synced(rc);
 }
 
 namespace {
@@ -390,6 +411,7 @@ void GlSurface::ClearShadow(D3DCOLOR colour) {
   for (UINT y = 1; y < h; ++y) std::memcpy(mem + static_cast<size_t>(y) * m_nPitch, mem, rowBytes);
   m_ShadowRect = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
   m_nShadowWrites = m_pDevice->TargetWrites();
+  m_CopyTracker.Synced(m_ShadowRect);
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
@@ -410,11 +432,21 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
     offset = static_cast<size_t>(rc.top) * m_nPitch + rc.left * (FormatBitsPerPixel(f) / 8);
   // A render target's pixels live in GL: only the locked rectangle is read back, and nothing
   // when the lock discards (the caller rewrites all of it) or the CPU copy holds GL's pixels
-  // there already (nothing drew since they were read, written or cleared).
+  // there already (nothing drew since they were read, written or cleared); of the rest, only
+  // the parts drawn into since.
   m_bLockSynced = false;
   if (m_eKind == GlSurfaceKind::RenderTarget && !(Flags & D3DLOCK_DISCARD)) {
-    if (!ShadowHolds(rc)) ReadBackToMemory(rc, mem + offset);
+    if (!ShadowHolds(rc)) ReadBackStale(rc, mem + offset);
     m_bLockSynced = true;
+  }
+  // What GL holds in a rectangle the caller may change: the unlock sends only what differs.
+  m_bLockSnapshot = m_bLockSynced && !(Flags & D3DLOCK_READONLY) && !FormatIsCompressed(f) && m_nLevel == 0;
+  if (m_bLockSnapshot) {
+    const size_t rowBytes = static_cast<size_t>(rc.right - rc.left) * (FormatBitsPerPixel(f) / 8);
+    m_LockSnapshot.resize(rowBytes * (rc.bottom - rc.top));
+    for (LONG y = 0; y < rc.bottom - rc.top; ++y)
+      std::memcpy(&m_LockSnapshot[y * rowBytes], mem + offset + static_cast<size_t>(y) * m_nPitch, rowBytes);
+    m_nLockWrites = m_pDevice->TargetWrites();
   }
   pLockedRect->pBits = mem + offset;
   pLockedRect->Pitch = static_cast<INT>(m_nPitch);
@@ -433,19 +465,60 @@ HRESULT GlSurface::UnlockRect() {
   }
   if (m_eKind == GlSurfaceKind::RenderTarget) {
     TexBindScope bind(m_nTarget, m_nTexture);
-    if (const DWORD* sent = SendRect(m_LockRect)) {
-      // GL took decoded pixels (unused bits read as alpha 255): the copy takes them back as a
-      // read-back would give them, so that it stays GL's picture.
-      const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
-      EncodeImage(m_Desc.Format, sent, m_LockRect.right - m_LockRect.left, m_LockRect.bottom - m_LockRect.top,
-                  Memory() + static_cast<size_t>(m_LockRect.top) * m_nPitch + static_cast<size_t>(m_LockRect.left) * bpp,
-                  m_nPitch);
+    // GL still holds the snapshot when nothing wrote the target during the lock: only the
+    // cells the caller changed go up. Otherwise the whole rectangle does.
+    if (m_bLockSnapshot && m_nLockWrites == m_pDevice->TargetWrites()) {
+      ChangedRects(m_LockRect, &m_StaleRects);
+    } else {
+      m_StaleRects.assign(1, m_LockRect);
+    }
+    const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+    for (const RECT& r : m_StaleRects) {
+      m_pDevice->Counters().TargetUploadPixels += static_cast<unsigned long long>(r.right - r.left) * (r.bottom - r.top);
+      if (const DWORD* sent = SendRect(r)) {
+        // GL took decoded pixels (unused bits read as alpha 255): the copy takes them back as
+        // a read-back would give them, so that it stays GL's picture.
+        EncodeImage(m_Desc.Format, sent, r.right - r.left, r.bottom - r.top,
+                    Memory() + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * bpp, m_nPitch);
+      }
     }
     KeepShadow(m_LockRect);  // GL now holds what the CPU copy holds there
+    if (m_nLevel == 0) {
+      m_CopyTracker.Synced(m_LockRect);
+      m_SentTracker.Synced(m_LockRect);
+    }
   } else if (m_eKind == GlSurfaceKind::TextureLevel) {
     UploadRect(m_LockRect);
   }
   return D3D_OK;
+}
+
+void GlSurface::ChangedRects(const RECT& rc, std::vector<RECT>* pOut) {
+  const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
+  const size_t bpp = FormatBitsPerPixel(m_Desc.Format) / 8, rowBytes = static_cast<size_t>(w) * bpp;
+  constexpr LONG kCell = TargetCopyTracker::kCell;
+  // The target's cells: those GL may not hold as sent, then those the lock changed.
+  TargetCopyTracker send = m_SentTracker;
+  const BYTE* mem = Memory();
+  const LONG firstCol = rc.left / kCell, endCol = (rc.right + kCell - 1) / kCell;
+  std::vector<unsigned char> rowChanged(endCol - firstCol);
+  for (LONG cellTop = rc.top / kCell * kCell; cellTop < rc.bottom; cellTop += kCell) {
+    std::fill(rowChanged.begin(), rowChanged.end(), 0);
+    for (LONG y = std::max(cellTop, rc.top); y < std::min(cellTop + kCell, rc.bottom); ++y) {
+      const BYTE* now = mem + static_cast<size_t>(y) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
+      const BYTE* was = m_LockSnapshot.data() + static_cast<size_t>(y - rc.top) * rowBytes;
+      if (std::memcmp(now, was, rowBytes) == 0) continue;
+      for (LONG col = firstCol; col < endCol; ++col) {
+        if (rowChanged[col - firstCol]) continue;
+        const LONG left = std::max(col * kCell, rc.left), right = std::min((col + 1) * kCell, rc.right);
+        const size_t at = static_cast<size_t>(left - rc.left) * bpp;
+        if (std::memcmp(now + at, was + at, static_cast<size_t>(right - left) * bpp) != 0) rowChanged[col - firstCol] = 1;
+      }
+    }
+    for (LONG col = firstCol; col < endCol; ++col)
+      if (rowChanged[col - firstCol]) send.Write({col * kCell, cellTop, (col + 1) * kCell, cellTop + kCell});
+  }
+  send.StaleRects(rc, pOut);
 }
 
 const DWORD* GlSurface::SendRect(const RECT& rc) {
@@ -714,12 +787,21 @@ HRESULT GlBufferData::Unlock() {
 void GlBufferData::Upload() {
   D3D9GlCounters& c = m_pOwner->Counters();
   glBindBuffer(GL_ARRAY_BUFFER, m_nBuffer);
-  if (!m_bStorage || m_bLockDiscard) {
-    // New storage from the whole copy: at the first upload, and on a discarding lock of a
-    // dynamic buffer (orphaning). GL's bytes always equal the copy, which draws are checked
-    // against, so a draw can never reach indices or vertices nobody checked.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Data.size()), m_Data.data(),
-                 m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  const bool wholeLock = m_bLocked && m_nLockOffset == 0 && m_nLockSize == m_Data.size();
+  const bool orphan = m_bStorage && (m_bLockDiscard || (m_bDrawn && (wholeLock || m_Data.size() <= kOrphanBytes)));
+  const GLenum usage = m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+  const auto size = static_cast<GLsizeiptr>(m_Data.size());
+  if (!m_bStorage || orphan) {
+    // New storage from the whole copy. GL's bytes always equal the copy, which draws are
+    // checked against, so a draw can never reach indices or vertices nobody checked. Storage
+    // of the same size given with its data would be written in place (waiting for the draws
+    // reading it): it is dropped first, and the data written into the new storage.
+    if (m_bStorage) {
+      glBufferData(GL_ARRAY_BUFFER, size, nullptr, usage);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, size, m_Data.data());
+    } else {
+      glBufferData(GL_ARRAY_BUFFER, size, m_Data.data(), usage);
+    }
     m_bStorage = true;
     m_bLockDiscard = false;
     ++c.BufferStorage;
@@ -731,6 +813,7 @@ void GlBufferData::Upload() {
     c.BufferUploadBytes += m_nLockSize;
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  m_bDrawn = false;
   ++m_nGeneration;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/depth_clear_tracker.h"
 #include "platform/d3d9/gl_context.h"
+#include "platform/d3d9/target_copy_tracker.h"
 
 class GlDevice;
 
@@ -127,6 +128,11 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   bool m_bImplicit = false;  // the device's own back buffer or depth surface
   // Depth-stencil surfaces: where the depth may differ from its last clear value.
   DepthClearTracker& DepthTracker() { return m_DepthTracker; }
+  // Render targets: GL's pixels inside rc may have changed (a draw, clear or copy into it).
+  void NoteGlWrite(const RECT& rc) {
+    m_CopyTracker.Write(rc);
+    m_SentTracker.Write(rc);
+  }
   bool m_bLockable = true;
 
   // Reads the whole surface, or a rectangle of it, as A8R8G8B8 rows, and writes a rectangle of
@@ -149,14 +155,26 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
 
  private:
   DepthClearTracker m_DepthTracker;
+  TargetCopyTracker m_CopyTracker;  // where the CPU copy may differ from GL (top level only)
+  // Where GL may hold other pixels than the copy's decoded: a read-back leaves what draws made
+  // (finer than a 16-bit copy), only an unlock's upload puts the copy's own pixels there.
+  TargetCopyTracker m_SentTracker;
+  std::vector<RECT> m_StaleRects;   // reused by each lock
   // Reads a rectangle of a render target as A8R8G8B8 rows of its width.
   void ReadTargetRect(const RECT& rc, DWORD* out);
   // Copies a rectangle of a render target into the CPU copy, at bits (its first pixel there).
   void ReadBackToMemory(const RECT& rc, BYTE* bits);
+  // Brings the CPU copy inside rc up to GL's pixels: the top level reads back only the parts
+  // its tracker holds stale, other levels (and block formats) all of rc.
+  // bits: the CPU copy at rc's first pixel.
+  void ReadBackStale(const RECT& rc, BYTE* bits);
   // A render target's CPU copy as a shadow of GL: within m_ShadowRect it holds GL's pixels for
   // as long as the device's target-write count stays at m_nShadowWrites. A lock inside it reads
   // nothing back; a draw, clear or blit in between makes the next lock read back again.
   bool ShadowHolds(const RECT& rc) const;
+  // The rectangles inside rc (the lock's) to send: the cells whose bytes differ from the lock's
+  // snapshot, and those where GL may not hold the copy's pixels.
+  void ChangedRects(const RECT& rc, std::vector<RECT>* pOut);
   void KeepShadow(const RECT& rc);
   GlDevice* m_pDevice;
   GlSurfaceKind m_eKind;
@@ -168,6 +186,11 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   RECT m_LockRect{};
   DWORD m_nLockFlags = 0;
   bool m_bLockSynced = false;  // the locked rectangle held GL's pixels when locked
+  // A lock the caller may write: the locked bytes as GL held them, and the device's target-write
+  // count then.
+  bool m_bLockSnapshot = false;
+  std::vector<BYTE> m_LockSnapshot;
+  unsigned long m_nLockWrites = 0;
   RECT m_ShadowRect{};
   unsigned long m_nShadowWrites = 0;
   HDC m_hDC = nullptr;
@@ -258,11 +281,12 @@ class GlCubeTexture final : public GlRefCounted<IDirect3DCubeTexture9>, public G
 };
 
 // Vertex and index buffers: a CPU copy (what Lock hands out, and what draws validate against)
-// and a GL buffer object. The GL storage is made once, at the first upload, from the whole copy;
-// later unlocks copy only the locked range into it in place. A discarding lock of a dynamic
-// buffer orphans the storage (new storage from the whole copy, so that GL need not wait for
-// draws still reading the old); a static buffer never gets new storage. Read-only locks upload
-// nothing.
+// and a GL buffer object. The GL storage is made at the first upload, from the whole copy;
+// later unlocks copy only the locked range into it in place, unless a draw may still read the
+// storage: writing into it would make GL finish every draw queued first. The storage is then
+// orphaned (new storage from the whole copy) when the lock covers the whole buffer or the
+// buffer is small; so it is by a discarding lock of a dynamic buffer, drawn or not. Read-only
+// locks upload nothing.
 // m_nGeneration counts changes of the contents, for caches kept per buffer.
 class GlBufferData {
  public:
@@ -277,7 +301,10 @@ class GlBufferData {
   // unlocked, and uploads what a lock still open has written so far.
   void SyncForDraw() {
     if (!m_bStorage || (m_bLocked && m_bLockWrites)) Upload();
+    m_bDrawn = true;
   }
+  // Buffers up to this size get new storage rather than a write into storage a draw may read.
+  static constexpr size_t kOrphanBytes = 64 * 1024;
 
  private:
   void Upload();
@@ -289,6 +316,7 @@ class GlBufferData {
   bool m_bLocked = false;
   bool m_bLockWrites = false;   // a lock of the open ones may write
   bool m_bLockDiscard = false;  // a lock of the open ones discards the contents
+  bool m_bDrawn = false;        // drawn from since the last upload
 };
 
 class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public GlBufferData {

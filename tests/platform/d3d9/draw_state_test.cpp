@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/d3d9/gl_context.h"
+#include "platform/d3d9/gl_objects.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 
 namespace {
@@ -187,6 +188,58 @@ TEST_F(D3D9DrawState, LocksUploadWhatTheirBufferUsageAsks) {
     EXPECT_EQ(n.BufferUploads, c.uploads) << c.name;
     EXPECT_EQ(n.BufferUploadBytes, c.bytes) << c.name;
   }
+}
+
+// A lock of storage a draw may still read: a whole or small buffer gets new storage (writing in
+// place would make GL finish the queued draws first); a large one written in part is written in
+// place; a buffer not drawn since its last upload is always written in place.
+TEST_F(D3D9DrawState, LocksOfDrawnBuffersGetNewStorage) {
+  const UINT quad = sizeof(LitTexVertex) * 4;
+  const UINT large = static_cast<UINT>(GlBufferData::kOrphanBytes) + quad;
+  const struct {
+    const char* name;
+    UINT length;
+    bool drawn;
+    UINT offset, size;
+    DWORD flags;
+    unsigned long storage;
+    unsigned long long bytes;
+  } cases[] = {
+      {"drawn, whole", quad, true, 0, 0, 0, 1, quad},
+      {"drawn, a vertex of a small buffer", quad, true, 32, 32, 0, 1, quad},
+      {"drawn, read only", quad, true, 0, 0, D3DLOCK_READONLY, 0, 0},
+      {"not drawn, a vertex", quad, false, 32, 32, 0, 0, 32},
+      {"drawn, a vertex of a large buffer", large, true, 32, 32, 0, 0, 32},
+      {"drawn, the whole of a large buffer", large, true, 0, 0, 0, 1, large},
+  };
+  for (const auto& c : cases) {
+    ComPtr<IDirect3DVertexBuffer9> buffer;
+    ASSERT_EQ(d->CreateVertexBuffer(c.length, 0, kLitTexFvf, D3DPOOL_MANAGED, &buffer, nullptr), D3D_OK) << c.name;
+    {
+      // The quad at the start, then the storage made.
+      ComPtr<IDirect3DVertexBuffer9> filled(MakeVertexBuffer(0));
+      void *from = nullptr, *to = nullptr;
+      filled->Lock(0, 0, &from, D3DLOCK_READONLY);
+      buffer->Lock(0, quad, &to, 0);
+      std::memcpy(to, from, quad);
+      buffer->Unlock();
+      filled->Unlock();
+    }
+    d->SetStreamSource(0, buffer.get(), 0, sizeof(LitTexVertex));
+    if (c.drawn) ASSERT_EQ(DrawQuad(), D3D_OK) << c.name;
+    D3D9ResetGlCounters(d);
+    void* p = nullptr;
+    ASSERT_EQ(buffer->Lock(c.offset, c.size, &p, c.flags), D3D_OK) << c.name;
+    ASSERT_EQ(buffer->Unlock(), D3D_OK) << c.name;
+    const D3D9GlCounters n = Counters();
+    EXPECT_EQ(n.BufferStorage, c.storage) << c.name;
+    EXPECT_EQ(n.BufferUploadBytes, c.bytes) << c.name;
+    // The new storage holds the whole copy: the quad still covers the target.
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+    ASSERT_EQ(DrawQuad(), D3D_OK) << c.name;
+    EXPECT_EQ(Pixel(60, 60), 0xffffffu) << c.name;
+  }
+  d->SetStreamSource(0, vb.get(), 0, sizeof(LitTexVertex));
 }
 
 // A vertex rewritten in place is what the next draw shows, for static and dynamic buffers.
