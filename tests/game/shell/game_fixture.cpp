@@ -179,6 +179,8 @@ void GameFixture::EndSuiteGame() {
   g_pSuiteDir.reset();
 }
 
+bool GameFixture::InSuiteGame() { return g_bSuiteGame; }
+
 bool GameFixture::SuiteGameRunning() {
   if (!g_bSuiteGame) return false;
   if (!g_hMainWnd) StartSuiteGame(std::string(g_SuiteCommandLine).c_str(), g_pfnSuiteBeforeStart);

@@ -40,6 +40,8 @@ class GameFixture : public ::testing::Test {
   // Whether the suite's game runs, for a suite's SetUp to assert. A test that ended the game
   // (a fatal report destroys the window) leaves the next one a fresh start, made here.
   static bool SuiteGameRunning();
+  // Whether the tests run in a suite's game (StartSuiteGame called, EndSuiteGame not yet).
+  static bool InSuiteGame();
 
   void TraceSteps();
   // Delivers the queued window messages, then runs one game frame 33 ms of test clock later.
