@@ -72,14 +72,19 @@ class MenuRecordingAvatar : public Avatar {
   std::vector<std::pair<DWORD, int>> effects, weapons;
 };
 
-// One game for each suite: a test makes its own menu scene, resource manager and avatar
-// builder on the game's world.
+// One game for each suite (a suite that declares empty SetUpTestSuite and TearDownTestSuite
+// gets a game per test): a test makes its own menu scene, resource manager and avatar builder
+// on the game's world.
 class Menu3DTest : public GameFixture {
  protected:
   static void SetUpTestSuite() { StartSuiteGame(); }
   static void TearDownTestSuite() { EndSuiteGame(); }
   void SetUp() override {
-    ASSERT_TRUE(SuiteGameRunning());
+    if (InSuiteGame()) {
+      ASSERT_TRUE(SuiteGameRunning());
+    } else {
+      ASSERT_EQ(StartGame(), 1);
+    }
     const KsWorldHandle world = MenuHandle<KsWorldHandle>(g_WorldID);
     world.SetCharacterPath("Character");
     world.SetModelPath("Model");
@@ -101,6 +106,7 @@ class Menu3DTest : public GameFixture {
     delete m_pRc;
     g_bLightShadow = 1;
     ClearTestClock();
+    if (!InSuiteGame()) EndGame();
   }
 
   // The game's own resource manager and avatar builder back behind the pointers, once: a test

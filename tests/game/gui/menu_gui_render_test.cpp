@@ -49,6 +49,10 @@ constexpr char kMenuGuiBig5Text[] = "\xBF\xEF\xB3\xE6";
 // A dialog scene from the shared menu scene object, with g_pMenuKestrel3D set for the test.
 class MenuGUIRenderTest : public Menu3DTest {
  protected:
+  // A game per test: the sample dialog's reference frame differed after some orders of the
+  // suite's tests in one game.
+  static void SetUpTestSuite() {}
+  static void TearDownTestSuite() {}
   void SetUp() override {
     Menu3DTest::SetUp();
     SetTestClock(200000);
