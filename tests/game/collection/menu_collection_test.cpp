@@ -42,10 +42,18 @@ using namespace std::string_literals;
 
 constexpr char kBookUnknown[] = "\xA1\x48\xA1\x48";  // main text 462 of the sample set
 
+// One game for the suite: each test marks the entries it needs, opens the book on its page and
+// leaves the book closed at its end.
 class MenuCollectionTest : public GameFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteGame(kCommandLine); }
+  static void TearDownTestSuite() { EndSuiteGame(); }
   void SetUp() override {
-    ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);
+    if (InSuiteGame()) {
+      ASSERT_TRUE(SuiteGameRunning());
+    } else {
+      ASSERT_EQ(StartGame(kCommandLine), 1);
+    }
     m_pBook = g_pMenuCollection;
     ASSERT_NE(m_pBook, nullptr);
     ASSERT_NE(g_pCollectionClass, nullptr);
@@ -53,7 +61,15 @@ class MenuCollectionTest : public GameFixture {
     for (int p = 0; p < kCollectionPageCount; ++p)
       for (int i = 0; i < g_pCollectionClass->GetEntryCount(p, -1); ++i) Collected(p, i) = 0;
   }
-  void TearDown() override { EndGame(); }
+  void TearDown() override {
+    if (!InSuiteGame()) {
+      EndGame();
+      return;
+    }
+    if (g_pMenuCollection == m_pBook && g_GameState.GameMode == GAME_MODE_COLLECTION) m_pBook->CloseCollectionMenu();
+  }
+
+  static constexpr char kCommandLine[] = "MAP=0 /w /sWidth=1024 /sHeight=768";
 
   // The collected field of entry i of page p, in the loaded table.
   static std::int32_t& Collected(int p, int i) {
@@ -426,6 +442,9 @@ TEST_F(MenuCollectionTest, ItemRowsShowIconsAndThePanelShowsSocketCellsAndSoulFr
 // sword doll); each frame against its reference.
 class MenuCollectionDollTest : public MenuCollectionTest {
  protected:
+  // A game of each test's own, started under the test clock.
+  static void SetUpTestSuite() {}
+  static void TearDownTestSuite() {}
   void SetUp() override {
     SetTestClock(100000);
     MenuCollectionTest::SetUp();
@@ -467,6 +486,9 @@ TEST_F(MenuCollectionDollTest, EnemyAndWeaponPagesShowTheirDolls) {
 // Esc again closes the book onto the title.
 class MenuCollectionTitleTest : public MenuCollectionTest {
  protected:
+  // A game of each test's own, started under the test clock.
+  static void SetUpTestSuite() {}
+  static void TearDownTestSuite() {}
   void SetUp() override {
     SetTestClock(100000);
     MenuCollectionTest::SetUp();

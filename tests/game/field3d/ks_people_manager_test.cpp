@@ -31,14 +31,26 @@ namespace {
 constexpr char kFigure[] = "Char\\Figure.BWC";
 constexpr DWORD kBackground = 0x204060;
 
+// One game for the suite: each test's persons and effect persons are deleted at its end, which
+// leaves the game's manager with empty tables as a fresh start has them.
 class PeopleTest : public GameFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteGame(); }
+  static void TearDownTestSuite() { EndSuiteGame(); }
   void SetUp() override {
-    ASSERT_EQ(StartGame(), 1);
+    ASSERT_TRUE(SuiteGameRunning());
     ASSERT_NE(g_pKsPeopleManager, nullptr);
     m_pPeople = g_pKsPeopleManager;
+    ASSERT_EQ(m_pPeople->GetPersonTable().GetCount(), 0);
+    ASSERT_EQ(m_pPeople->GetFxPersonTable().GetCount(), 0);
   }
-  void TearDown() override { EndGame(); }
+  void TearDown() override {
+    if (g_pKsPeopleManager != m_pPeople) return;  // the test ended the game
+    for (int slot = m_pPeople->GetPersonTable().GetCount() - 1; slot >= 0; --slot)
+      m_pPeople->DeletePerson(static_cast<int>(kPersonIdTag) + slot);
+    for (int slot = m_pPeople->GetFxPersonTable().GetCount() - 1; slot >= 0; --slot)
+      m_pPeople->DeleteFxPerson(static_cast<int>(kFxPersonIdTag) + slot);
+  }
 
   static std::string SampleBytes(const char* relative) {
     std::ifstream in(SampleDataFolder() / relative, std::ios::binary);

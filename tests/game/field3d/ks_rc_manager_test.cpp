@@ -44,10 +44,13 @@ constexpr char kTwoLightScene[] =
     "Right\nPosition 1 0 0 0 0 0 30\nBeginObject 2 LIGHT\nName lamp2\nColor 1 1 1\nIntensity 1\nRight\n"
     "Position 1 0 0 0 0 0 60\n";
 
+// Each test makes a manager of its own on the world of one game started for the suite.
 class RcManagerTest : public GameFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteGame(); }
+  static void TearDownTestSuite() { EndSuiteGame(); }
   void SetUp() override {
-    ASSERT_EQ(StartGame(), 1);
+    ASSERT_TRUE(SuiteGameRunning());
     m_pCd = std::make_unique<ScopedCurrentDir>(m_Files.path());
     const std::string figure = SampleBytes("Char/Figure.BWC"), disc = SampleBytes("Data/shadow/shadow/shadow.BW3");
     ASSERT_FALSE(figure.empty());
@@ -64,7 +67,9 @@ class RcManagerTest : public GameFixture {
   void TearDown() override {
     m_pRc.reset();
     m_pCd.reset();
-    EndGame();
+    // A manager's end drops the shared object lists, the game's too: they are read again from
+    // the sample set, as the game holds them after its start.
+    CreateKsObjectList();
   }
   static std::string Model(int i) { return "Models\\Props\\m" + std::to_string(i) + ".bw3"; }
   static std::string Character(int i) { return "Chars\\Hero\\c" + std::to_string(i) + ".bwc"; }

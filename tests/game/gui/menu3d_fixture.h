@@ -1,7 +1,7 @@
-// Fixtures of the menu 3D scene tests: the game started headless on the sample data set, with
-// a resource manager that loads the sample figure (under any name) and models through the
-// engine handles, and an avatar builder that records what it is asked, put behind the game's
-// pointers for the test's length.
+// Fixtures of the menu 3D scene tests: the game started headless on the sample data set (once
+// for each suite), with a resource manager that loads the sample figure (under any name) and
+// models through the engine handles, and an avatar builder that records what it is asked, put
+// behind the game's pointers for the test's length.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "game/field3d/ks_rc_manager.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
+#include "platform/win32/win_time.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
@@ -71,10 +72,19 @@ class MenuRecordingAvatar : public Avatar {
   std::vector<std::pair<DWORD, int>> effects, weapons;
 };
 
+// One game for each suite (a suite that declares empty SetUpTestSuite and TearDownTestSuite
+// gets a game per test): a test makes its own menu scene, resource manager and avatar builder
+// on the game's world.
 class Menu3DTest : public GameFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteGame(); }
+  static void TearDownTestSuite() { EndSuiteGame(); }
   void SetUp() override {
-    ASSERT_EQ(StartGame(), 1);
+    if (InSuiteGame()) {
+      ASSERT_TRUE(SuiteGameRunning());
+    } else {
+      ASSERT_EQ(StartGame(), 1);
+    }
     const KsWorldHandle world = MenuHandle<KsWorldHandle>(g_WorldID);
     world.SetCharacterPath("Character");
     world.SetModelPath("Model");
@@ -95,7 +105,8 @@ class Menu3DTest : public GameFixture {
     delete m_pMenu;
     delete m_pRc;
     g_bLightShadow = 1;
-    EndGame();
+    ClearTestClock();
+    if (!InSuiteGame()) EndGame();
   }
 
   // The game's own resource manager and avatar builder back behind the pointers, once: a test

@@ -49,6 +49,10 @@ constexpr char kMenuGuiBig5Text[] = "\xBF\xEF\xB3\xE6";
 // A dialog scene from the shared menu scene object, with g_pMenuKestrel3D set for the test.
 class MenuGUIRenderTest : public Menu3DTest {
  protected:
+  // A game per test: the sample dialog's reference frame differed after some orders of the
+  // suite's tests in one game.
+  static void SetUpTestSuite() {}
+  static void TearDownTestSuite() {}
   void SetUp() override {
     Menu3DTest::SetUp();
     SetTestClock(200000);
@@ -223,9 +227,18 @@ TEST_F(MenuGUIRenderTest, AControlThatFadedInStaysOverItsPanel) {
 }
 
 TEST_F(MenuGUIRenderTest, ImagesAreFoundAsDdsThenTgaAndEveryFrameFile) {
-  fs::remove(fs::current_path() / "UI" / "ZVMenu" / "MG_Gone0001.tga");
-  for (int i : {0, 2}) fs::copy_file(fs::current_path() / "UI" / "ZVMenu" / "MG_Frame0000.tga",
-                                     fs::current_path() / "UI" / "ZVMenu" / ("MG_Gone000" + std::to_string(i) + ".tga"));
+  // Frame files 0 and 2 of a strip without 1, in the program's sample folder: gone again at the
+  // end, so that a repeated run and the tests after this one find the folder as it was.
+  const fs::path folder = fs::current_path() / "UI" / "ZVMenu";
+  struct RemoveAtEnd {
+    fs::path folder;
+    ~RemoveAtEnd() {
+      for (int i : {0, 2}) fs::remove(folder / ("MG_Gone000" + std::to_string(i) + ".tga"));
+      FlushWin32PathCache();
+    }
+  } removeAtEnd{folder};
+  fs::remove(folder / "MG_Gone0001.tga");
+  for (int i : {0, 2}) fs::copy_file(folder / "MG_Frame0000.tga", folder / ("MG_Gone000" + std::to_string(i) + ".tga"));
   FlushWin32PathCache();
   struct Case {
     const char* image;

@@ -18,17 +18,40 @@
 
 namespace wq7::test {
 
+inline constexpr char kFieldCommandLine[] = "MAP=1 /w /sWidth=1024 /sHeight=768";
+
 class MainMenuFixture : public GameFixture {
  protected:
-  MainMenuFixture() { ResetMainMenuGlobals(); }
+  MainMenuFixture() {
+    if (!InSuiteGame()) ResetMainMenuGlobals();
+  }
   ~MainMenuFixture() override {
+    if (InSuiteGame()) return;
     EndGame();
     ResetMainMenuGlobals();
   }
 
+  // For a suite that shares one game (from its SetUpTestSuite and TearDownTestSuite): the game
+  // started as StartOnField starts it. Its tests call StartOnField as well, which then checks
+  // that the shared game runs on the field.
+  static void StartSuiteOnField() {
+    StartSuiteGame(kFieldCommandLine, [] {
+      ResetMainMenuGlobals();
+      SetTestClock(100000);
+    });
+  }
+  static void EndSuiteOnField() {
+    EndSuiteGame();
+    ResetMainMenuGlobals();
+  }
+
   void StartOnField() {
-    SetTestClock(100000);
-    ASSERT_EQ(StartGame("MAP=1 /w /sWidth=1024 /sHeight=768"), 1);
+    if (InSuiteGame()) {
+      ASSERT_TRUE(SuiteGameRunning());
+    } else {
+      SetTestClock(100000);
+      ASSERT_EQ(StartGame(kFieldCommandLine), 1);
+    }
     ASSERT_EQ(g_GameState.GameMode, 2);
     ASSERT_NE(g_pMainMenuSelect, nullptr);
     ASSERT_NE(g_pPeople, nullptr);

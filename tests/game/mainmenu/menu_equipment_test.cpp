@@ -4,6 +4,7 @@
 // (the doll, the role arrows, a slot and a row picked by the mouse).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -56,8 +57,20 @@ class MenuEquipmentFixture : public MainMenuFixture {
     for (int id : {1, 2}) Group().InsertRoleData(id, false, false, false);
     for (int id : {1, 2}) UnequipAll(id);
     ItemBagClear(Bag());
+    int count = 0;
+    const ItemDataStruct* table = g_pItemClass->GetItemTable(&count);
+    m_Items.assign(table, table + count);
   }
-  void TearDown() override { SetGUISoundPlayer(nullptr); }
+  // The item records the test changed are put back and the menu closed, as a suite sharing one
+  // game needs them for its next test.
+  void TearDown() override {
+    SetGUISoundPlayer(nullptr);
+    if (!g_pItemClass || !g_pMainMenuSelect || g_pMainMenuSelect != m_pMenu) return;
+    int count = 0;
+    auto* table = const_cast<ItemDataStruct*>(g_pItemClass->GetItemTable(&count));
+    if (count == static_cast<int>(m_Items.size())) std::copy(m_Items.begin(), m_Items.end(), table);
+    if (g_GameState.GameMode != 2) m_pMenu->CloseMainMenu();
+  }
 
   static RoleManGroupClass& Group() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
   static ItemBagStruct* Bag() { return Group().GetPlayerGroupItem(); }
@@ -148,13 +161,21 @@ class MenuEquipmentFixture : public MainMenuFixture {
   }
 
   MenuEquipment* m_pPage = nullptr;
+  std::vector<ItemDataStruct> m_Items;
+};
+
+// One game for each suite but the input one, whose clicks and drawn frame want a game of their own.
+class MenuEquipmentSharedFixture : public MenuEquipmentFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
 };
 
 // One suite per concern, so that the suites stay short.
-class MenuEquipmentDetailTest : public MenuEquipmentFixture {};
-class MenuEquipmentSocketsTest : public MenuEquipmentFixture {};
-class MenuEquipmentListsTest : public MenuEquipmentFixture {};
-class MenuEquipmentStonesTest : public MenuEquipmentFixture {};
+class MenuEquipmentDetailTest : public MenuEquipmentSharedFixture {};
+class MenuEquipmentSocketsTest : public MenuEquipmentSharedFixture {};
+class MenuEquipmentListsTest : public MenuEquipmentSharedFixture {};
+class MenuEquipmentStonesTest : public MenuEquipmentSharedFixture {};
 class MenuEquipmentInputTest : public MenuEquipmentFixture {};
 
 // ---- Detail rows and deltas ----

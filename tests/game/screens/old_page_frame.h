@@ -35,19 +35,20 @@ inline std::vector<DWORD> CutOldPageFrame(const std::vector<DWORD>& screen, UINT
   return cut;
 }
 
-// The older pages' fixture: the headless game on the sample data set at 1024 x 768, the test
-// clock at 100 s, and the page's host.
+// The older pages' fixture: the headless game on the sample data set at 1024 x 768 started
+// once for each suite with the test clock at 100 s, and the page's host of each test (a test
+// sets the party its page shows).
 class OldPageFixture : public GameFixture {
  protected:
+  static void SetUpTestSuite() {
+    StartSuiteGame("MAP=1 /w /sWidth=1024 /sHeight=768", [] { SetTestClock(100000); });
+  }
+  static void TearDownTestSuite() { EndSuiteGame(); }
   void SetUp() override {
-    SetTestClock(100000);
-    ASSERT_EQ(StartGame("MAP=1 /w /sWidth=1024 /sHeight=768"), 1);
+    ASSERT_TRUE(SuiteGameRunning());
     ASSERT_NE(g_pGeneralMenu, nullptr);
   }
-  void TearDown() override {
-    m_Host.Stop();
-    EndGame();
-  }
+  void TearDown() override { m_Host.Stop(); }
   // The frame's texts go out (the frame end's step), the screen is read and the rectangle
   // compared with the reference of that name.
   static void ExpectOldPageFrame(const char* pszName, int x, int y, int w, int h) {

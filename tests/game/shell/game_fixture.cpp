@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
@@ -44,6 +45,12 @@ namespace wq7::test {
 namespace {
 int g_nInstance;
 bool g_bTraceSteps = false;
+// The suite's game: its working folder and the start's answer while it runs.
+std::unique_ptr<ScopedCurrentDir> g_pSuiteDir;
+bool g_bSuiteGame = false;
+int g_nSuiteStart = 0;
+std::string g_SuiteCommandLine;
+void (*g_pfnSuiteBeforeStart)() = nullptr;
 
 // The engine's registries live in the heaps; a finished run leaves them as a new process would
 // find them.
@@ -112,6 +119,21 @@ std::vector<std::string>& GameFixture::Steps() {
 }
 
 GameFixture::GameFixture() : m_Dir(SampleDataFolder()) {
+  if (g_bSuiteGame) {
+    Boxes().clear();
+    Steps().clear();
+    return;
+  }
+  PrepareShell();
+}
+
+GameFixture::~GameFixture() {
+  if (g_bSuiteGame) return;
+  EndGame();
+  CloseShell();
+}
+
+void GameFixture::PrepareShell() {
   ResetShellState();
   Boxes().clear();
   Steps().clear();
@@ -131,11 +153,38 @@ GameFixture::GameFixture() : m_Dir(SampleDataFolder()) {
   InstallExitGameWindowHook();
 }
 
-GameFixture::~GameFixture() {
-  EndGame();
+void GameFixture::CloseShell() {
   SetExitGameThrows(false);
   SetMessageBoxPresenter(nullptr);
   ResetShellState();
+}
+
+void GameFixture::StartSuiteGame(const char* pszCommandLine, void (*pfnBeforeStart)()) {
+  EndSuiteGame();
+  g_SuiteCommandLine = pszCommandLine;
+  g_pfnSuiteBeforeStart = pfnBeforeStart;
+  g_pSuiteDir = std::make_unique<ScopedCurrentDir>(SampleDataFolder());
+  PrepareShell();
+  if (pfnBeforeStart) pfnBeforeStart();
+  g_bSuiteGame = true;
+  g_nSuiteStart = StartGame(g_SuiteCommandLine.c_str());
+}
+
+void GameFixture::EndSuiteGame() {
+  if (!g_bSuiteGame) return;
+  g_bSuiteGame = false;
+  g_nSuiteStart = 0;
+  EndGame();
+  CloseShell();
+  g_pSuiteDir.reset();
+}
+
+bool GameFixture::InSuiteGame() { return g_bSuiteGame; }
+
+bool GameFixture::SuiteGameRunning() {
+  if (!g_bSuiteGame) return false;
+  if (!g_hMainWnd) StartSuiteGame(std::string(g_SuiteCommandLine).c_str(), g_pfnSuiteBeforeStart);
+  return g_nSuiteStart == 1 && g_hMainWnd != nullptr;
 }
 
 void GameFixture::RegisterWindowClass() {

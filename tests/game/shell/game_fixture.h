@@ -3,6 +3,8 @@
 // boxes and fatal reports caught, and every shell global, stand-in switch and hook put back
 // after each test. StartGame runs the real initialisation (window, device, all managers) on a
 // headless window; the test's end destroys the window, which runs the whole shut-down.
+// A suite whose tests only read the started game (or put back what they change) starts it once
+// instead: StartSuiteGame from its SetUpTestSuite, EndSuiteGame from its TearDownTestSuite.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,11 +24,24 @@ class GameFixture : public ::testing::Test {
 
   // The engine's entry without a game main: registers the window class with the game's
   // window procedure and installs the device hooks.
-  void RegisterWindowClass();
+  static void RegisterWindowClass();
   // InitGame with the command line; returns its answer.
-  int StartGame(const char* pszCommandLine = "MAP=0 /w");
+  static int StartGame(const char* pszCommandLine = "MAP=0 /w");
   // Destroys the main window when it still exists (the shut-down runs).
-  void EndGame();
+  static void EndGame();
+
+  // One game for all tests of a suite. StartSuiteGame prepares the shell as the constructor
+  // does, runs pfnBeforeStart (e.g. to set the test clock), and starts the game with the
+  // command line; while it runs, the fixture's constructor and destructor leave the shell and
+  // the game alone (the boxes and steps lists are still cleared for each test). EndSuiteGame
+  // shuts the game down and puts the shell back as a test's end does.
+  static void StartSuiteGame(const char* pszCommandLine = "MAP=0 /w", void (*pfnBeforeStart)() = nullptr);
+  static void EndSuiteGame();
+  // Whether the suite's game runs, for a suite's SetUp to assert. A test that ended the game
+  // (a fatal report destroys the window) leaves the next one a fresh start, made here.
+  static bool SuiteGameRunning();
+  // Whether the tests run in a suite's game (StartSuiteGame called, EndSuiteGame not yet).
+  static bool InSuiteGame();
 
   void TraceSteps();
   // Delivers the queued window messages, then runs one game frame 33 ms of test clock later.
@@ -42,6 +57,10 @@ class GameFixture : public ::testing::Test {
   static std::vector<std::string>& Steps();
 
  private:
+  // The shell made ready for a start, and put back after the game's end.
+  static void PrepareShell();
+  static void CloseShell();
+
   ScopedCurrentDir m_Dir;
 };
 

@@ -1,5 +1,6 @@
 // The initialisation on the sample data set: the first mode, the direct start, the edition
-// switch of the command line, and every failure with its report text and the window destroyed.
+// switch of the command line, and every failure with its report text and the window destroyed;
+// the test fixture's game shared by a suite.
 #include <gtest/gtest.h>
 
 #include "base/core/error_log.h"
@@ -122,6 +123,50 @@ TEST_F(GameInitTest, ManagerFailureEndsTheGameThroughTheWholeShutDown) {
   EXPECT_EQ(g_hMainWnd, nullptr);
   EXPECT_EQ(g_pMapData, nullptr);  // released by the shut-down
   EXPECT_EQ(g_pStartMenuSelect, nullptr);
+}
+
+// ---- One game for a suite ----
+
+int g_nSuiteStarts = 0;
+
+class SuiteGameTest : public GameFixture {
+ protected:
+  static void SetUpTestSuite() {
+    g_nSuiteStarts = 0;
+    StartSuiteGame("MAP=0 /w", [] { ++g_nSuiteStarts; });
+  }
+  static void TearDownTestSuite() { EndSuiteGame(); }
+  void SetUp() override { ASSERT_TRUE(SuiteGameRunning()); }
+};
+
+// Another test's fixture made and ended inside the suite's game.
+class FixtureProbe : public GameFixture {
+ public:
+  void TestBody() override {}
+};
+
+TEST_F(SuiteGameTest, ATestsFixtureLeavesTheSuitesGameRunning) {
+  const HWND hWnd = g_hMainWnd;
+  const int starts = g_nSuiteStarts;
+  Boxes().push_back("box");
+  { FixtureProbe probe; }
+  EXPECT_EQ(g_hMainWnd, hWnd);
+  EXPECT_NE(g_pStartMenuSelect, nullptr);
+  EXPECT_TRUE(Boxes().empty()) << "each test starts with no boxes";
+  EXPECT_TRUE(SuiteGameRunning());
+  EXPECT_EQ(g_nSuiteStarts, starts) << "no new start";
+}
+
+// A test that ended the game (as a fatal report does) leaves the next one a fresh start, with
+// the suite's step before the start run again.
+TEST_F(SuiteGameTest, AnEndedGameIsStartedAgain) {
+  const int starts = g_nSuiteStarts;
+  EndGame();
+  ASSERT_EQ(g_hMainWnd, nullptr);
+  EXPECT_TRUE(SuiteGameRunning());
+  EXPECT_NE(g_hMainWnd, nullptr);
+  EXPECT_NE(g_pStartMenuSelect, nullptr);
+  EXPECT_EQ(g_nSuiteStarts, starts + 1);
 }
 
 }  // namespace
