@@ -46,9 +46,14 @@ namespace {
 
 constexpr int kWalkTownsman = 33;
 constexpr int kWalkOreChest = 41;
+constexpr DWORD kFieldWalkSeed = 11;
 
 class FieldWalkFixture : public GameFixture {
  protected:
+  // A fixed seed: the map's wanderers walk the same way in every run (a wandering enemy that
+  // strays under a pointed chest changes the cursor).
+  FieldWalkFixture() { FixRandomSeed(kFieldWalkSeed); }
+  ~FieldWalkFixture() override { ClearFixedRandomSeed(); }
   void SetUp() override {
     // The direct start (no title video) first, then the new game as the title starts it.
     SetTestClock(100000);
