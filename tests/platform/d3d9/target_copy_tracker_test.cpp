@@ -135,6 +135,18 @@ void CopyLockDrawBox(IDirect3DDevice9* d, float x0, float y0, float x1, float y1
 }
 
 // A quad through identity transforms: clip space x0..x1, y0..y1 (y up).
+// A device whose back buffer (in back) is a kCopyLockSize square of the format, drawing unlit
+// vertex colours on both faces; false when none could be made.
+bool MakeCopyLockDevice(TestDevice& t, D3DFORMAT format, ComPtr<IDirect3DSurface9>& back) {
+  if (!MakeDevice(t, kCopyLockSize, kCopyLockSize, format, false)) return false;
+  IDirect3DDevice9* d = t.device.get();
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  return d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) == D3D_OK;
+}
+
 void CopyLockDrawTransformed(IDirect3DDevice9* d, float x0, float y0, float x1, float y1, D3DCOLOR colour) {
   struct Pos {
     float x, y, z;
@@ -200,14 +212,9 @@ TEST(D3D9TargetCopyTracker, LockAfterDrawsReadsOnlyAroundThemAndSeesAll) {
     for (const CopyLockCase& c : kCopyLockCases) {
       SCOPED_TRACE(std::string(c.name) + " format " + std::to_string(format));
       TestDevice t;
-      ASSERT_TRUE(MakeDevice(t, kCopyLockSize, kCopyLockSize, format, false));
-      IDirect3DDevice9* d = t.device.get();
-      d->SetRenderState(D3DRS_LIGHTING, FALSE);
-      d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-      d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-      d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
       ComPtr<IDirect3DSurface9> back;
-      d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+      ASSERT_TRUE(MakeCopyLockDevice(t, format, back));
+      IDirect3DDevice9* d = t.device.get();
       const UINT bpp = FormatBitsPerPixel(format) / 8;
       {
         // A pattern of the copy's own over a drawn picture: a stale byte would show.
@@ -270,14 +277,9 @@ TEST(D3D9TargetCopyTracker, UnlockSendsOnlyTheCellsTheLockChanged) {
     for (const CopyUnlockCase& c : kCopyUnlockCases) {
       SCOPED_TRACE(std::string(c.name) + " format " + std::to_string(format));
       TestDevice t;
-      ASSERT_TRUE(MakeDevice(t, kCopyLockSize, kCopyLockSize, format, false));
-      IDirect3DDevice9* d = t.device.get();
-      d->SetRenderState(D3DRS_LIGHTING, FALSE);
-      d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-      d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-      d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
       ComPtr<IDirect3DSurface9> back;
-      d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+      ASSERT_TRUE(MakeCopyLockDevice(t, format, back));
+      IDirect3DDevice9* d = t.device.get();
       const UINT bpp = FormatBitsPerPixel(format) / 8;
       const size_t rowBytes = kCopyLockSize * bpp;
       // The picture the test expects GL to hold, as the format holds it.
