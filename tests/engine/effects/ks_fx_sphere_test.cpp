@@ -202,12 +202,17 @@ TEST_F(FXSphereTest, TheWanderStartsHorizontalAndIsTurnedIntoTheMotion) {
     EXPECT_LE(std::hypot(wander[0], wander[2]), 0.5f + 1e-5f);
     // Straight up: no wander in the force.
     EXPECT_EQ((std::vector<float>{force[0], force[1], force[2]}), (std::vector<float>{0, 0, 0}));
-    // Sideways: the wander, grown a little, turned; its length is kept.
+    // Sideways: the wander, grown a little, turned; its length is kept. A first length drawn as
+    // exactly 0 (one draw in 2001) leaves no wander, and the next call starts a new one.
     const float w0[3] = {wander[0], wander[1], wander[2]};
     float sideways[3] = {4, 0, 0};
     KSFireFlyWander(force, sideways, at, wander, &data);
-    EXPECT_LE(std::fabs(wander[0] - w0[0]), 0.1f + 1e-5f);
-    EXPECT_LE(std::fabs(wander[2] - w0[2]), 0.1f + 1e-5f);
+    if (std::hypot(w0[0], w0[2]) < 1e-6f) {
+      EXPECT_LE(std::hypot(wander[0], wander[2]), 0.5f + 1e-5f);
+    } else {
+      EXPECT_LE(std::fabs(wander[0] - w0[0]), 0.1f + 1e-5f);
+      EXPECT_LE(std::fabs(wander[2] - w0[2]), 0.1f + 1e-5f);
+    }
     EXPECT_NEAR(std::sqrt(force[0] * force[0] + force[1] * force[1] + force[2] * force[2]),
                 std::sqrt(wander[0] * wander[0] + wander[2] * wander[2]), 1e-4);
   }
