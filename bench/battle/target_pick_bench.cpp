@@ -29,13 +29,14 @@
 #include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
 #include "game/core/shell_globals.h"
-#include "game/shell/game_frame.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
-#include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+#include "tests/support/game_start.h"
 
 namespace {
+
+using wq7::test::RunGameFrame;
 
 struct PickBenchTiming {
   double seconds = 0;
@@ -53,16 +54,6 @@ H PickBenchHandle(KsID id) {
   return h;
 }
 
-void PickBenchFrame() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  AdvanceTestClock(33);
-  ProcessGameFrame();
-}
-
 // Up to the target choice of the first hero's attack, the mouse over the enemy on slot 8.
 bool PickBenchPrepare() {
   static int ready = -1;
@@ -73,22 +64,22 @@ bool PickBenchPrepare() {
   g_GameState.BattleSpeed = 100;
   g_DebugFlags = kDebugDeveloper;
   SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F8, 0);
-  PickBenchFrame();
+  RunGameFrame();
   if (g_GameState.GameMode != 31 || !g_pCombat || !g_pCombatMenu) {
     std::fprintf(stderr, "target_pick_bench: no battle (game mode %d)\n", static_cast<int>(g_GameState.GameMode));
     return false;
   }
   for (int i = 0; i < 400 && g_pCombat->GetCombatDialog()->GetTalkStep() != -1; ++i) {
     PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
-    PickBenchFrame();
+    RunGameFrame();
   }
-  for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) PickBenchFrame();
+  for (int i = 0; i < 400 && g_pCombat->GetCameraControl()->GetMoveCommand()->nKind; ++i) RunGameFrame();
   FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
   first.nGauge = 10000, first.nState = 1;
-  for (int i = 0; i < 20; ++i) PickBenchFrame();
+  for (int i = 0; i < 20; ++i) RunGameFrame();
   PostMessageA(g_hMainWnd, WM_CHAR, 'a', 0);
-  PickBenchFrame();
-  PickBenchFrame();
+  RunGameFrame();
+  RunGameFrame();
   if (g_pCombat->GetCombatInfo()->nMenuStep != kPageTarget) {
     std::fprintf(stderr, "target_pick_bench: no target choice (page %d)\n", g_pCombat->GetCombatInfo()->nMenuStep);
     return false;

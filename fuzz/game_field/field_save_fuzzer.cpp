@@ -17,27 +17,20 @@
 #include <vector>
 
 #include "base/core/error_log.h"
-#include "engine/core/ks_mem_sys.h"
-#include "engine/render/ks_window.h"
 #include "fuzz/base/fuzz_file.h"
-#include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/save_section.h"
 #include "game/field/field_save.h"
 #include "game/field/people_class.h"
-#include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
-#include "game/shell/game_window.h"
-#include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
-#include "platform/win32/win_window.h"
+#include "tests/support/game_start.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 namespace {
 
-int g_nFieldSaveFuzzInstance;
 // The started field's own part (after its blank block): the base of the overlay inputs.
 std::vector<std::uint8_t> g_FieldSaveFuzzBase;
 
@@ -60,16 +53,6 @@ void FieldSaveFuzzSampleSet() {
   if (ec || !fs::exists(writer)) FieldSaveFuzzFail("no sample data set: build the sampledata program");
   const std::string command = "'" + writer.string() + "' . >/dev/null";
   if (std::system(command.c_str()) != 0) FieldSaveFuzzFail("the sample writer failed");
-}
-
-void FieldSaveFuzzFrame() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  AdvanceTestClock(33);
-  ProcessGameFrame();
 }
 
 // The field's part as the running field writes it, without its blank block.
@@ -120,19 +103,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A fatal exit throws: the load of a checked part must never reach one.
   SetExitGameThrows(true);
   SetTestClock(500000);
-  LoadDesignTable();
-  KSMemCreateHeap(KS_HEAP_STATIC, 1 << 22, 1 << 16, "Static Heap");
-  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
-  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-  KSSetGameEntry(nullptr, GameWndProc);
-  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nFieldSaveFuzzInstance);
-  KSRegisterWindowClass(g_hInstance, nullptr, nullptr, SW_SHOWNORMAL);
-  InstallExitGameWindowHook();
+  wq7::test::PrepareGameStart();
   try {
     if (InitGame(g_hInstance, "MAP=2 /w") != 1 || !g_pPeople || g_GameState.GameMode != 2)
       FieldSaveFuzzFail("the sample game did not start on the field");
-    FieldSaveFuzzFrame();
+    wq7::test::RunGameFrame();
   } catch (const ExitGameException& e) {
     FieldSaveFuzzFail(e.what());
   }
@@ -145,7 +120,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   try {
     SaveReadCursor load{whole.data(), whole.data() + whole.size()};
     ReadFieldSaveSection(&load);
-    FieldSaveFuzzFrame();
+    wq7::test::RunGameFrame();
   } catch (const ExitGameException& e) {
     FieldSaveFuzzFail(e.what());
   }

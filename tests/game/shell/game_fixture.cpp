@@ -35,15 +35,14 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_dialog.h"
-#include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+#include "tests/support/game_start.h"
 #include "tests/support/sample_data.h"
 
 namespace wq7::test {
 
 namespace {
-int g_nInstance;
 bool g_bTraceSteps = false;
 // The suite's game: its working folder and the start's answer while it runs.
 std::unique_ptr<ScopedCurrentDir> g_pSuiteDir;
@@ -142,15 +141,7 @@ void GameFixture::PrepareShell() {
     return IDOK;
   });
   SetExitGameThrows(true);
-  LoadDesignTable();
-  // Smaller engine heaps than the game main's, with handles enough for the sample game's
-  // start-up and a few screens.
-  KSMemCreateHeap(KS_HEAP_STATIC, 1 << 22, 1 << 16, "Static Heap");
-  KSMemCreateHeap(KS_HEAP_COMBAT, 1 << 16, 1024, "Combat Heap");
-  KSMemCreateHeap(KS_HEAP_BUFFER, 1 << 20, 1024, "Buffer Heap");
-  KSMemCreateHeap(KS_HEAP_NAME, 1 << 16, 1024, "Name Heap");
-  RegisterWindowClass();
-  InstallExitGameWindowHook();
+  PrepareGameStart();
 }
 
 void GameFixture::CloseShell() {
@@ -187,12 +178,7 @@ bool GameFixture::SuiteGameRunning() {
   return g_nSuiteStart == 1 && g_hMainWnd != nullptr;
 }
 
-void GameFixture::RegisterWindowClass() {
-  UnregisterClassA("Kestrel_V1", nullptr);
-  KSSetGameEntry(nullptr, GameWndProc);
-  KSRegisterWindowClass(reinterpret_cast<HINSTANCE>(&g_nInstance), nullptr, nullptr, SW_SHOWNORMAL);
-  g_hInstance = reinterpret_cast<HINSTANCE>(&g_nInstance);
-}
+void GameFixture::RegisterWindowClass() { RegisterGameWindowClass(); }
 
 int GameFixture::StartGame(const char* pszCommandLine) { return InitGame(g_hInstance, pszCommandLine); }
 
@@ -205,15 +191,7 @@ void GameFixture::TraceSteps() {
   g_bTraceSteps = true;
 }
 
-void GameFixture::Frame() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  AdvanceTestClock(33);
-  ProcessGameFrame();
-}
+void GameFixture::Frame() { RunGameFrame(); }
 
 std::vector<DWORD> GameFixture::ReadScreen(const char* pngName, UINT* pWidth) {
   std::string png;
