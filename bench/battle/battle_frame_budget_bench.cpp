@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_game.h"
+#include "bench/bench_stats.h"
 #include "bench/bench_world.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
@@ -59,17 +60,8 @@ H BudgetHandle(KsID id) {
 struct BudgetTimes {
   std::vector<double> ms;
   D3D9GlCounters gl;  // summed over the timed frames
-  double Mean() const {
-    double s = 0;
-    for (double v : ms) s += v;
-    return ms.empty() ? 0 : s / static_cast<double>(ms.size());
-  }
-  double P95() const {
-    if (ms.empty()) return 0;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
-  }
+  double Mean() const { return bench_sample::Mean(ms); }
+  double P95() const { return bench_sample::Percentile(ms, 95); }
 };
 
 template <class Fn>

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/bench_frames.h"
+#include "bench/bench_stats.h"
 #include "bench/engine/bench_world.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_material.h"
@@ -803,12 +804,6 @@ void BM_OpenGL(benchmark::State& state, BenchScene* s) {
   state.SetItemsProcessed(state.iterations() * Triangles(*s));
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
 // The three ways in turn in every iteration, each timed alone, the one to start turning round
 // from iteration to iteration. The ratios are those of the median frame times, which a frame
 // slowed by another program on the machine does not move.
@@ -830,9 +825,9 @@ void BM_InTurn(benchmark::State& state, BenchScene* s) {
     first = (first + 1) % 3;
   }
   Ratios& r = b.InTurn[s->Name];  // the last run is the one reported
-  r.Engine = Median(times[0]);
-  r.StandIn = Median(times[1]);
-  r.Gl = Median(times[2]);
+  r.Engine = bench_sample::Median(times[0]);
+  r.StandIn = bench_sample::Median(times[1]);
+  r.Gl = bench_sample::Median(times[2]);
   state.counters["engine_ms"] = r.Engine * 1000;
   state.counters["stand_in_ms"] = r.StandIn * 1000;
   state.counters["opengl_ms"] = r.Gl * 1000;

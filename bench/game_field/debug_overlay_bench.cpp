@@ -7,7 +7,6 @@
 // goal is under 1.2.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "bench/bench_game.h"
 #include "bench/bench_main.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_stats.h"
 #include "bench/bench_world.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
@@ -33,23 +33,11 @@ using bench_sample::CpuSeconds;
 // Every overlay line: coordinates 0x4, frame rate 0x8, heaps 0x20, the message list 0x80.
 constexpr std::uint32_t kOverlayAll = 0x4 | 0x8 | 0x20 | kShowDebugMessages;
 
-// CPU seconds of each frame of one side.
-struct FrameTimes {
-  std::vector<double> seconds;
-  double Mean() const {
-    double sum = 0;
-    for (double s : seconds) sum += s;
-    return seconds.empty() ? 0 : sum / static_cast<double>(seconds.size());
-  }
-  double Median() const {
-    if (seconds.empty()) return 0;
-    std::vector<double> sorted = seconds;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-};
+using bench_sample::Mean;
+using bench_sample::Median;
 
-FrameTimes g_OverlayFrames, g_PlainFrames;
+// CPU seconds of each frame of one side.
+std::vector<double> g_OverlayFrames, g_PlainFrames;
 std::filesystem::path g_OverlayFolder;
 
 bool PrepareOverlayGame() {
@@ -88,13 +76,13 @@ void BM_FieldFrameOverlayAgainstDisplayBitsOff(benchmark::State& state) {
     // The sides take turns at going first, so that neither pays alone for following the other.
     for (const bool bOverlay : {bOverlayFirst, !bOverlayFirst}) {
       if (!SetOverlay(bOverlay)) return state.SkipWithError("the message list is not full");
-      (bOverlay ? g_OverlayFrames : g_PlainFrames).seconds.push_back(TimeFrame());
+      (bOverlay ? g_OverlayFrames : g_PlainFrames).push_back(TimeFrame());
     }
     bOverlayFirst = !bOverlayFirst;
   }
   if (g_GameState.GameMode != 2) state.SkipWithError("the field left its walking mode");
-  state.counters["overlay_ms"] = g_OverlayFrames.Mean() * 1e3;
-  state.counters["plain_ms"] = g_PlainFrames.Mean() * 1e3;
+  state.counters["overlay_ms"] = Mean(g_OverlayFrames) * 1e3;
+  state.counters["plain_ms"] = Mean(g_PlainFrames) * 1e3;
 }
 
 BENCHMARK(BM_FieldFrameOverlayAgainstDisplayBitsOff)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -106,12 +94,12 @@ int main(int argc, char** argv) {
   SetOverlay(false);
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   if (!g_OverlayFolder.empty()) std::filesystem::remove_all(g_OverlayFolder);
-  const double overlayMean = g_OverlayFrames.Mean(), plainMean = g_PlainFrames.Mean();
+  const double overlayMean = Mean(g_OverlayFrames), plainMean = Mean(g_PlainFrames);
+  const double overlayMedian = Median(g_OverlayFrames), plainMedian = Median(g_PlainFrames);
   if (overlayMean > 0 && plainMean > 0)
     std::printf("field frame with the overlay / display bits off, process CPU per frame (%zu frames each): "
                 "%.2f of the means (%.3f ms / %.3f ms), %.2f of the medians (%.3f ms / %.3f ms), goal under 1.2\n",
-                g_OverlayFrames.seconds.size(), overlayMean / plainMean, overlayMean * 1e3, plainMean * 1e3,
-                g_OverlayFrames.Median() / g_PlainFrames.Median(), g_OverlayFrames.Median() * 1e3,
-                g_PlainFrames.Median() * 1e3);
+                g_OverlayFrames.size(), overlayMean / plainMean, overlayMean * 1e3, plainMean * 1e3,
+                overlayMedian / plainMedian, overlayMedian * 1e3, plainMedian * 1e3);
   return 0;
 }

@@ -6,7 +6,6 @@
 // CPU time of a frame (the renderer's threads included) is taken, the median of 200 frames a side;
 // the run fails when the field's median passes 8 ms, and prints the ratio, the cover copies' share
 // and the back-buffer read-backs and unlock uploads of a field frame.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +16,7 @@
 #include "base/device/wq_graphics.h"
 #include "bench/bench_game.h"
 #include "bench/bench_sample_data.h"
+#include "bench/bench_stats.h"
 #include "bench/bench_world.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/render/ks_window.h"
@@ -111,11 +111,6 @@ long long FieldBenchDepthSkipped() {
   return counters.DepthClearPixelsSkipped;
 }
 
-double FieldBenchMedian(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 template <class Draw>
 std::vector<double> FieldBenchTime(Draw draw) {
   std::vector<double> times;
@@ -144,18 +139,18 @@ int main() {
   const unsigned long long nReadBackPixelsBefore = FieldBenchReadBackPixels();
   const unsigned long long nUploadPixelsBefore = FieldBenchUploadPixels();
   const long long nDepthSkippedBefore = FieldBenchDepthSkipped();
-  const double field = FieldBenchMedian(FieldBenchTime([] { g_pPeople->RenderSmallMap(1); }));
+  const double field = bench_sample::Median(FieldBenchTime([] { g_pPeople->RenderSmallMap(1); }));
   const double fieldReadBacks = double(FieldBenchReadBacks() - nReadBacksBefore) / (kFieldBenchFrames + 10);
   const double fieldReadBackPixels =
       double(FieldBenchReadBackPixels() - nReadBackPixelsBefore) / (kFieldBenchFrames + 10);
   const double fieldUploadPixels = double(FieldBenchUploadPixels() - nUploadPixelsBefore) / (kFieldBenchFrames + 10);
   const double fieldDepthSkipped = double(FieldBenchDepthSkipped() - nDepthSkippedBefore) / (kFieldBenchFrames + 10);
-  const double map = FieldBenchMedian(FieldBenchTime([] { g_pMapData->DrawMapBase(0, 0); }));
+  const double map = bench_sample::Median(FieldBenchTime([] { g_pMapData->DrawMapBase(0, 0); }));
   // The cover copies alone: the groups as the field builds them, each non-empty layer copied.
   g_pPeople->BuildDrawGroups();
   int nGroups[kDrawGroupCount];
   for (int g = 0; g < kDrawGroupCount; ++g) nGroups[g] = g_pPeople->GetDrawGroup(g).nCount;
-  const double cover = FieldBenchMedian(FieldBenchTime([] { g_pPeople->CopyCoverLayers(); }));
+  const double cover = bench_sample::Median(FieldBenchTime([] { g_pPeople->CopyCoverLayers(); }));
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   if (!g_FieldBenchFolder.empty()) std::filesystem::remove_all(g_FieldBenchFolder);
   std::printf("draw groups: %d %d %d %d %d\n", nGroups[0], nGroups[1], nGroups[2], nGroups[3], nGroups[4]);

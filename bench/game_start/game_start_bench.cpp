@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/win_window.h"
 #include "tests/support/build_paths.h"
@@ -113,12 +113,6 @@ void BM_GameFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,8 +128,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fs::remove_all(pattern);
-  const double game = Median(g_GameTimes), floor = Median(g_FloorTimes);
-  if (game < 0 || floor < 0) return 0;  // filtered out
+  if (g_GameTimes.empty() || g_FloorTimes.empty()) return 0;  // filtered out
+  const double game = bench_sample::Median(g_GameTimes), floor = bench_sample::Median(g_FloorTimes);
   std::printf("first frame: game %.0f ms, floor %.0f ms, ratio %.2f (limits: 1000 ms, 3.00)\n", game * 1000,
               floor * 1000, game / floor);
   return game < 1.0 && game <= 3 * floor ? 0 : 1;
