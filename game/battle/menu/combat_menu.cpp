@@ -388,10 +388,19 @@ void CCombatMenu::DispatchPage() {
   }
 }
 
+int CCombatMenu::RedrawsScene() const {
+  if (!m_bEnable || !m_pMenuGUI) return 0;
+  MenuGUIControl* pPanel = m_pMenuGUI->FindControl("ControlPannel", MENU_CONTROL_STATIC);
+  return pPanel && pPanel->GetVisible() ? 1 : 0;
+}
+
 void CCombatMenu::Render() {
+  const int bRedraw = RedrawsScene();
+  // The battle counted on the redraw below and left the view undrawn: when the panel went
+  // away since, the view is drawn here, so that no frame lacks it.
+  if (!bRedraw && m_pKestrel3D && m_pKestrel3D->IsUndrawn()) m_pKestrel3D->Render();
   if (!m_bEnable) return;
-  MenuGUIControl* pPanel = m_pMenuGUI ? m_pMenuGUI->FindControl("ControlPannel", MENU_CONTROL_STATIC) : nullptr;
-  if (pPanel && pPanel->GetVisible()) {
+  if (bRedraw) {
     int nActorSlot = 0;
     if (m_NowRole > 0 && m_pPlayerTeam && m_NowRole <= kFightTeamEntries &&
         m_pPlayerTeam->Man[m_NowRole - 1].pRoleData)

@@ -120,6 +120,8 @@ class CCombatMenu {
   int MsgProc(UINT message, WPARAM wParam, LPARAM lParam);
   void Update();
   void Render();
+  // 1 when Render will draw the whole battle view (the command panel shows while enabled).
+  int RedrawsScene() const;
   void SetEnable(int bEnable) { m_bEnable = bEnable ? 1 : 0; }
   int IsEnable() const { return m_bEnable; }
   // Full (1) also forgets the held buttons.

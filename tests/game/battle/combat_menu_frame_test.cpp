@@ -2,7 +2,8 @@
 // first role is ready; the command panel is drawn over the stage with "Attack" focused, clear of
 // the hot-key bar, the panel's corner of the frame matches the reference picture, and the
 // formation panel shows both formations' names. F then opens the role's arts with
-// the dearer ones greyed, and Esc brings the panel back with "Martial" focused. WQ7_SAVE_FRAMES_DIR=<folder> saves
+// the dearer ones greyed, and Esc brings the panel back with "Martial" focused. While the
+// panel shows, the battle view is drawn once a frame (by the menu). WQ7_SAVE_FRAMES_DIR=<folder> saves
 // the frame; WQ7_UPDATE_REFERENCES=1 rewrites the reference (look at it before checking it in).
 #include <gtest/gtest.h>
 
@@ -17,10 +18,13 @@
 #include "engine/render/kestrel_dx.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
+#include "game/battle/stage/combat_control.h"
+#include "game/battle/stage/combat_kestrel3d.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
@@ -154,6 +158,56 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
   EXPECT_EQ(g_pCombat->GetCombatInfo()->nMenuStep, kPageCommand);
   EXPECT_EQ(CombatMenuFrameFocus(), "Martial");
   CombatMenuFrameMatch("combat_menu_panel_martial.png", 0, 500, 440, 180);
+}
+
+// While the command panel shows, the menu draws the whole battle view again over the control's
+// drawing, so the control's render only steps the scene; should the panel go before the menu
+// draws, the menu draws the view itself, and the frame never lacks it.
+TEST_F(CombatMenuFrameTest, WhileThePanelShowsTheBattleViewIsDrawnOnceAFrame) {
+  ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle());
+  FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
+  first.nGauge = 10000, first.nState = 1;
+  for (int i = 0; i < 20 && !g_pCombatMenu->RedrawsScene(); ++i) Frame();
+  ASSERT_EQ(g_pCombatMenu->RedrawsScene(), 1);
+  CombatKestrel3D* pStage = g_pCombat->GetCombatControl()->GetKestrel3D();
+  ASSERT_NE(pStage, nullptr);
+  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
+  D3D9GlCounters counters;
+  auto drawsOf = [&](auto step) {
+    D3D9ResetGlCounters(device);
+    step();
+    EXPECT_TRUE(D3D9GetGlCounters(device, &counters));
+    return counters.Draws;
+  };
+  // A whole frame draws little beyond what the menu draws (the view among it): the control's
+  // render of the view is not drawn as well.
+  const unsigned long view = drawsOf([&] { pStage->Render(); });
+  const unsigned long frame = drawsOf([] { Frame(); });
+  EXPECT_EQ(pStage->IsUndrawn(), 0);
+  const unsigned long menu = drawsOf([&] { g_pCombatMenu->Render(); });
+  ASSERT_GT(view, 10ul);
+  EXPECT_GE(frame + 5, menu);
+  EXPECT_LT(frame, menu + view / 2) << "the view drawn twice";
+
+  // The panel hidden after the control stepped the view: the menu draws it.
+  pStage->SetDrawnOver(1);
+  pStage->Render();
+  pStage->SetDrawnOver(0);
+  ASSERT_EQ(pStage->IsUndrawn(), 1);
+  g_pCombatMenu->ShowMenu(1, 0);
+  EXPECT_EQ(g_pCombatMenu->RedrawsScene(), 0);
+  EXPECT_GT(drawsOf([] { g_pCombatMenu->Render(); }), 0ul);
+  EXPECT_EQ(pStage->IsUndrawn(), 0);
+  // A disabled menu draws nothing of its own, but not a frame without the view either.
+  g_pCombatMenu->ShowMenu(1, 1);
+  pStage->SetDrawnOver(1);
+  pStage->Render();
+  pStage->SetDrawnOver(0);
+  g_pCombatMenu->SetEnable(0);
+  EXPECT_EQ(g_pCombatMenu->RedrawsScene(), 0);
+  EXPECT_EQ(drawsOf([] { g_pCombatMenu->Render(); }), view);
+  EXPECT_EQ(pStage->IsUndrawn(), 0);
+  g_pCombatMenu->SetEnable(1);
 }
 
 }  // namespace
