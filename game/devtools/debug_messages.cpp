@@ -175,12 +175,8 @@ void ShowDebugOverlay() {
     DrawOverlayLine(pGraphics, x, &y, szLine);
   }
   if (g_DebugShowFlags & kShowHeaps) {
-    for (int heap = 0; heap < 4; ++heap) {
-      const KsMemHeap& h = KSMemGetHeap(heap);
-      std::snprintf(szLine, sizeof szLine, "%s: %d/%d", h.GetName(), h.GetPoolSize() - h.GetRemaining(),
-                    h.GetPoolSize());
-      DrawOverlayLine(pGraphics, x, &y, szLine);
-    }
+    // "<name> LM=<bytes left>, FH=<next handle>, US=<live blocks> ES=<free-list entries>"
+    for (int heap = 0; heap < 4; ++heap) DrawOverlayLine(pGraphics, x, &y, KSMemGetHeapInfo(heap));
   }
 }
 

@@ -1,20 +1,25 @@
 // ID3DXFont: Big5 text (code page 950 through the Win32 stand-in) laid out with FreeType from a
 // font that fontconfig finds for the face name, a CJK font filling in glyphs the face lacks.
 // Glyphs are cached in 512x512 A8R8G8B8 textures of the device (white, coverage in alpha) and
-// drawn with a sprite: the caller's or the font's own.
+// drawn with a sprite: the caller's or the font's own. Each text's layout is kept by its bytes,
+// rectangle and format flags, and the glyph runs of its lines are composed into line images, so
+// an unchanged text is one quad a line with no decoding or layout (d3dx_font_cache.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3d9/d3dx9.h"
+#include "platform/d3d9/d3dx_font_cache.h"
 #include "platform/d3d9/gl_objects.h"
 #include "platform/win32/win_text.h"
 
@@ -72,12 +77,85 @@ std::vector<char32_t> DecodeUtf8(const std::string& s) {
   return out;
 }
 
+// Line images: a page holds several lines of the game's widest fonts side by side.
+constexpr UINT kLinePageWidth = 1024, kLinePageHeight = 512;
+constexpr size_t kMaxLinePages = 4;
+
+bool g_bLineImages = true;
+
 struct Glyph {
   int nAtlas = -1;  // -1: nothing to draw (space)
   RECT rcAtlas{};
   int nLeft = 0, nTop = 0;  // bitmap offset from the pen position on the baseline
   int nAdvance = 0;
+  std::vector<BYTE> alpha;  // the coverage of rcAtlas row by row, for composing line images
 };
+
+// A glyph of a line with its bitmap's place on the target.
+struct PlacedGlyph {
+  const Glyph* pGlyph;
+  char32_t c;
+  int nPen;  // pen position on the baseline
+  int x, y, w, h;
+};
+
+// One quad of a laid-out text, a glyph from a glyph page or a run of glyphs from a line page,
+// already clipped to the text's rectangle.
+struct TextPiece {
+  IDirect3DTexture9* pPage;
+  int nLinePage;         // -1 for a glyph page, else the line page's slot
+  uint32_t nPageSerial;  // the line page's serial when the piece was made
+  RECT rcSource;
+  int x, y;
+};
+
+enum PieceMode { kNoPieces, kGlyphPieces, kLinePieces };
+
+// A text drawn before, under its key (bytes, rectangle, format flags).
+struct CachedText {
+  std::string sText;
+  RECT rcKey{};
+  DWORD dwFormat = 0;
+  uint64_t nHash = 0;
+  uint64_t nLastUse = 0;
+  int nWidth = 0, nHeight = 0;
+  PieceMode ePieces = kNoPieces;
+  std::vector<TextPiece> pieces;
+};
+
+// A page of line images, packed in shelves and never written twice: a page that is full and the
+// oldest is given up whole (sprites still holding quads of it keep their reference), so a quad
+// queued in an open sprite batch always finds the texels it was made for.
+struct LinePage {
+  IDirect3DTexture9* pTexture = nullptr;
+  uint32_t nSerial = 0;
+  UINT nShelfX = 0, nShelfY = 0, nShelfHeight = 0;
+};
+
+// A composed run of glyphs: where it lies on its page, and its top-left from the run's first pen
+// position on the baseline.
+struct LineImage {
+  size_t nPage;
+  uint32_t nSerial;
+  RECT rcSource;
+  int dx, dy;
+};
+
+uint64_t HashText(std::string_view text, const RECT& rc, DWORD format) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&h](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const BYTE*>(p)[i]) * 1099511628211ull;
+  };
+  mix(text.data(), text.size());
+  const LONG r[4] = {rc.left, rc.top, rc.right, rc.bottom};
+  mix(r, sizeof r);
+  mix(&format, sizeof format);
+  return h;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 class Font final : public GlRefCounted<ID3DXFont> {
  public:
@@ -85,6 +163,7 @@ class Font final : public GlRefCounted<ID3DXFont> {
     m_pDevice->AddRef();
   }
   ~Font() override {
+    DropTextCache();
     for (IDirect3DTexture9* t : m_Atlases) t->Release();
     if (m_pSprite) m_pSprite->Release();
     if (m_pFace) FT_Done_Face(m_pFace);
@@ -133,67 +212,175 @@ class Font final : public GlRefCounted<ID3DXFont> {
   }
   HRESULT PreloadTextA(LPCSTR pString, INT Count) override {
     if (!pString) return D3DERR_INVALIDCALL;
-    for (char32_t c : Decode(pString, Count)) GetGlyph(c);
+    for (char32_t c : Decode(TextBytes(pString, Count))) GetGlyph(c);
     return D3D_OK;
   }
 
   INT DrawTextA(ID3DXSprite* pSprite, LPCSTR pString, INT Count, LPRECT pRect, DWORD Format, D3DCOLOR Color) override {
     if (!pString || !pRect) return 0;
-    std::vector<char32_t> text = Decode(pString, Count);
-    std::vector<std::vector<char32_t>> lines = Layout(text, *pRect, Format);
-    int height = static_cast<int>(lines.size()) * m_nLineHeight;
-    int width = 0;
-    for (const auto& line : lines) width = std::max(width, LineWidth(line));
+    std::vector<std::vector<char32_t>> lines;
+    bool bLaidOut = false;
+    CachedText& text = FindText(TextBytes(pString, Count), *pRect, Format, &lines, &bLaidOut);
     if (Format & DT_CALCRECT) {
       if (Format & DT_CENTER) {
         LONG mid = (pRect->left + pRect->right) / 2;
-        pRect->left = mid - width / 2;
-        pRect->right = pRect->left + width;
+        pRect->left = mid - text.nWidth / 2;
+        pRect->right = pRect->left + text.nWidth;
       } else if (Format & DT_RIGHT) {
-        pRect->left = pRect->right - width;
+        pRect->left = pRect->right - text.nWidth;
       } else {
-        pRect->right = pRect->left + width;
+        pRect->right = pRect->left + text.nWidth;
       }
-      pRect->bottom = pRect->top + height;
-      return height;
+      pRect->bottom = pRect->top + text.nHeight;
+      return text.nHeight;
     }
-    int y = pRect->top;
-    if (Format & DT_VCENTER)
-      y = (pRect->top + pRect->bottom - height) / 2;
-    else if (Format & DT_BOTTOM)
-      y = pRect->bottom - height;
     ID3DXSprite* sprite = pSprite;
     if (!sprite) {
       if (!m_pSprite && FAILED(D3DXCreateSprite(m_pDevice, &m_pSprite))) return 0;
       sprite = m_pSprite;
       if (FAILED(sprite->Begin(D3DXSPRITE_ALPHABLEND))) return 0;
     }
-    for (const auto& line : lines) {
-      int x = pRect->left;
-      int w = LineWidth(line);
-      if (Format & DT_CENTER)
-        x = (pRect->left + pRect->right - w) / 2;
-      else if (Format & DT_RIGHT)
-        x = pRect->right - w;
-      for (char32_t c : line) {
-        const Glyph& g = GetGlyph(c);
-        if (g.nAtlas >= 0) DrawGlyph(sprite, g, x, y + m_nAscent, *pRect, Format, Color);
-        x += g.nAdvance;
-      }
-      y += m_nLineHeight;
+    // The pieces follow the sprite's states at this call: line images only where they draw what
+    // the glyphs would.
+    PieceMode mode = g_bLineImages && LineImagesDrawAsGlyphs(sprite) ? kLinePieces : kGlyphPieces;
+    if (text.ePieces != mode || !PiecesValid(text)) {
+      if (!bLaidOut) lines = Layout(Decode(text.sText), text.rcKey, text.dwFormat);
+      MakePieces(text, lines, mode);
+    }
+    for (const TextPiece& p : text.pieces) {
+      D3DXVECTOR3 pos(static_cast<float>(p.x), static_cast<float>(p.y), 0.f);
+      sprite->Draw(p.pPage, &p.rcSource, nullptr, &pos, Color);
     }
     if (!pSprite) sprite->End();
-    return height;
+    return text.nHeight;
   }
 
-  HRESULT OnLostDevice() override { return m_pSprite ? m_pSprite->OnLostDevice() : D3D_OK; }
+  // Managed pages outlive a reset, but the texts start afresh after one, so nothing drawn later
+  // depends on what was composed before it.
+  HRESULT OnLostDevice() override {
+    DropTextCache();
+    return m_pSprite ? m_pSprite->OnLostDevice() : D3D_OK;
+  }
   HRESULT OnResetDevice() override { return m_pSprite ? m_pSprite->OnResetDevice() : D3D_OK; }
 
+  void GetCacheCounts(D3DXFontCacheCounts* pCounts) const {
+    pCounts->nCachedTexts = static_cast<UINT>(m_Texts.size());
+    pCounts->nLayouts = m_nLayouts;
+    pCounts->nLinePages = 0;
+    for (const LinePage& page : m_LinePages) pCounts->nLinePages += page.pTexture != nullptr;
+    pCounts->nLineImages = m_nLineImagesMade;
+  }
+
  private:
-  std::vector<char32_t> Decode(LPCSTR s, INT count) {
-    size_t n = count < 0 ? std::strlen(s) : static_cast<size_t>(count);
-    n = std::min(n, std::strlen(s));  // stops at a terminator inside the count
-    return DecodeUtf8(Win32Big5ToUtf8(std::string_view(s, n)));
+  // The bytes of a text: Count of them, or up to the terminator when that comes first or Count
+  // is negative (a count past the caller's terminator reads no further than it).
+  static std::string_view TextBytes(LPCSTR s, INT count) {
+    size_t n = count < 0 ? std::strlen(s) : strnlen(s, static_cast<size_t>(count));
+    return std::string_view(s, n);
+  }
+  static std::vector<char32_t> Decode(std::string_view bytes) { return DecodeUtf8(Win32Big5ToUtf8(bytes)); }
+
+  // The cache entry of a text, laid out anew (lines out, *pbLaidOut set) when the key is not
+  // held; the least recently drawn entry makes room when the cache is full.
+  CachedText& FindText(std::string_view bytes, const RECT& rc, DWORD format,
+                       std::vector<std::vector<char32_t>>* pLines, bool* pbLaidOut) {
+    const uint64_t hash = HashText(bytes, rc, format);
+    size_t slot;
+    auto it = m_TextIndex.find(hash);
+    if (it != m_TextIndex.end()) {
+      CachedText& t = m_Texts[it->second];
+      if (t.sText == bytes && SameRect(t.rcKey, rc) && t.dwFormat == format) {
+        t.nLastUse = ++m_nUseClock;
+        return t;
+      }
+      slot = it->second;  // another text of the same hash gives way
+    } else if (m_Texts.size() < kD3DXFontTextCacheSize) {
+      slot = m_Texts.size();
+      m_Texts.emplace_back();
+    } else {
+      slot = 0;
+      for (size_t i = 1; i < m_Texts.size(); ++i)
+        if (m_Texts[i].nLastUse < m_Texts[slot].nLastUse) slot = i;
+      m_TextIndex.erase(m_Texts[slot].nHash);
+    }
+    CachedText& t = m_Texts[slot];
+    t.sText.assign(bytes);
+    t.rcKey = rc;
+    t.dwFormat = format;
+    t.nHash = hash;
+    t.nLastUse = ++m_nUseClock;
+    t.ePieces = kNoPieces;
+    t.pieces.clear();
+    m_TextIndex[hash] = slot;
+    *pLines = Layout(Decode(bytes), rc, format);
+    *pbLaidOut = true;
+    ++m_nLayouts;
+    t.nHeight = static_cast<int>(pLines->size()) * m_nLineHeight;
+    t.nWidth = 0;
+    for (const auto& line : *pLines) t.nWidth = std::max(t.nWidth, LineWidth(line));
+    return t;
+  }
+
+  void DropTextCache() {
+    m_Texts.clear();
+    m_TextIndex.clear();
+    m_LineImages.clear();
+    for (LinePage& page : m_LinePages)
+      if (page.pTexture) page.pTexture->Release();
+    m_LinePages.clear();
+    m_nLinePage = 0;
+  }
+
+  // A line image draws exactly what its glyphs would one by one when its texels land one to one
+  // on pixels under point sampling and a texel of alpha 0 (the gaps between the glyphs of an
+  // image) leaves the target as it is: discarded by the alpha test or blended away.
+  bool LineImagesDrawAsGlyphs(ID3DXSprite* sprite) {
+    D3DXMATRIX m;
+    if (FAILED(sprite->GetTransform(&m))) return false;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        if (m.m[r][c] != (r == c ? 1.f : 0.f)) return false;
+    IDirect3DDevice9* d = m_pDevice;
+    auto render = [d](D3DRENDERSTATETYPE s) {
+      DWORD v = 0;
+      d->GetRenderState(s, &v);
+      return v;
+    };
+    auto stage = [d](D3DTEXTURESTAGESTATETYPE s) {
+      DWORD v = 0;
+      d->GetTextureStageState(0, s, &v);
+      return v;
+    };
+    DWORD minFilter = 0, magFilter = 0;
+    d->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
+    d->GetSamplerState(0, D3DSAMP_MAGFILTER, &magFilter);
+    if (minFilter != D3DTEXF_POINT || magFilter != D3DTEXF_POINT) return false;
+    IDirect3DPixelShader9* shader = nullptr;
+    d->GetPixelShader(&shader);
+    if (shader) {
+      shader->Release();
+      return false;
+    }
+    const DWORD op = stage(D3DTSS_ALPHAOP), arg1 = stage(D3DTSS_ALPHAARG1), arg2 = stage(D3DTSS_ALPHAARG2);
+    const bool bTextureAlpha = (op == D3DTOP_MODULATE && (arg1 == D3DTA_TEXTURE || arg2 == D3DTA_TEXTURE)) ||
+                               (op == D3DTOP_SELECTARG1 && arg1 == D3DTA_TEXTURE) ||
+                               (op == D3DTOP_SELECTARG2 && arg2 == D3DTA_TEXTURE);
+    if (!bTextureAlpha) return false;
+    const DWORD func = render(D3DRS_ALPHAFUNC), ref = render(D3DRS_ALPHAREF);
+    const bool bTested = render(D3DRS_ALPHATESTENABLE) &&
+                         (func == D3DCMP_GREATER || func == D3DCMP_NEVER || (func == D3DCMP_NOTEQUAL && ref == 0));
+    const bool bBlended = render(D3DRS_ALPHABLENDENABLE) && render(D3DRS_SRCBLEND) == D3DBLEND_SRCALPHA &&
+                          render(D3DRS_DESTBLEND) == D3DBLEND_INVSRCALPHA && render(D3DRS_BLENDOP) == D3DBLENDOP_ADD &&
+                          !render(D3DRS_SEPARATEALPHABLENDENABLE);
+    return bTested || bBlended;
+  }
+
+  bool PiecesValid(const CachedText& t) const {
+    for (const TextPiece& p : t.pieces)
+      if (p.nLinePage >= 0 && (static_cast<size_t>(p.nLinePage) >= m_LinePages.size() ||
+                               m_LinePages[p.nLinePage].nSerial != p.nPageSerial))
+        return false;
+    return true;
   }
 
   int LineWidth(const std::vector<char32_t>& line) {
@@ -251,11 +438,89 @@ class Font final : public GlRefCounted<ID3DXFont> {
     return lines;
   }
 
-  void DrawGlyph(ID3DXSprite* sprite, const Glyph& g, int penX, int baseline, const RECT& clip, DWORD format,
-                 D3DCOLOR color) {
-    RECT src = g.rcAtlas;
-    int x = penX + g.nLeft, y = baseline - g.nTop;
-    if (!(format & DT_NOCLIP)) {
+  // The quads of a laid-out text: with line images, each run of glyphs whose inked pixels do not
+  // meet becomes one quad (a glyph that would ink over the run starts the next one, so the
+  // blending order stays that of the glyphs); else one quad a glyph.
+  void MakePieces(CachedText& t, const std::vector<std::vector<char32_t>>& lines, PieceMode mode) {
+    t.pieces.clear();
+    t.ePieces = mode;
+    const RECT& rc = t.rcKey;
+    int y = rc.top;
+    if (t.dwFormat & DT_VCENTER)
+      y = (rc.top + rc.bottom - t.nHeight) / 2;
+    else if (t.dwFormat & DT_BOTTOM)
+      y = rc.bottom - t.nHeight;
+    std::vector<PlacedGlyph> run;
+    for (const auto& line : lines) {
+      int x = rc.left;
+      int w = LineWidth(line);
+      if (t.dwFormat & DT_CENTER)
+        x = (rc.left + rc.right - w) / 2;
+      else if (t.dwFormat & DT_RIGHT)
+        x = rc.right - w;
+      const int baseline = y + m_nAscent;
+      for (char32_t c : line) {
+        const Glyph& g = GetGlyph(c);
+        if (g.nAtlas >= 0) {
+          PlacedGlyph p{&g, c, x, x + g.nLeft, baseline - g.nTop, g.rcAtlas.right - g.rcAtlas.left,
+                        g.rcAtlas.bottom - g.rcAtlas.top};
+          if (mode == kLinePieces) {
+            if (!run.empty() && !JoinsRun(run, p)) AddRun(t, run, baseline);
+            run.push_back(p);
+          } else {
+            AddPiece(t, m_Atlases[g.nAtlas], -1, 0, g.rcAtlas, p.x, p.y);
+          }
+        }
+        x += g.nAdvance;
+      }
+      if (!run.empty()) AddRun(t, run, baseline);
+      y += m_nLineHeight;
+    }
+  }
+
+  // Whether a glyph may join a run: the run stays within a line page, and no pixel is inked by
+  // the glyph and a glyph of the run both.
+  static bool JoinsRun(const std::vector<PlacedGlyph>& run, const PlacedGlyph& p) {
+    int x0 = p.x, y0 = p.y, x1 = p.x + p.w, y1 = p.y + p.h;
+    for (const PlacedGlyph& q : run) {
+      x0 = std::min(x0, q.x);
+      y0 = std::min(y0, q.y);
+      x1 = std::max(x1, q.x + q.w);
+      y1 = std::max(y1, q.y + q.h);
+    }
+    if (static_cast<UINT>(x1 - x0) + 1 > kLinePageWidth || static_cast<UINT>(y1 - y0) + 1 > kLinePageHeight)
+      return false;
+    for (const PlacedGlyph& q : run) {
+      const int ix0 = std::max(p.x, q.x), iy0 = std::max(p.y, q.y);
+      const int ix1 = std::min(p.x + p.w, q.x + q.w), iy1 = std::min(p.y + p.h, q.y + q.h);
+      for (int yy = iy0; yy < iy1; ++yy)
+        for (int xx = ix0; xx < ix1; ++xx)
+          if (p.pGlyph->alpha[static_cast<size_t>(yy - p.y) * p.w + (xx - p.x)] &&
+              q.pGlyph->alpha[static_cast<size_t>(yy - q.y) * q.w + (xx - q.x)])
+            return false;
+    }
+    return true;
+  }
+
+  // The pieces of a run (emptied): one line image, or its glyphs one by one when it is a single
+  // glyph or no image could be made.
+  void AddRun(CachedText& t, std::vector<PlacedGlyph>& run, int baseline) {
+    const LineImage* image = run.size() > 1 ? FindLineImage(run, baseline) : nullptr;
+    if (image) {
+      const int x = run.front().nPen + image->dx, y = baseline + image->dy;
+      AddPiece(t, m_LinePages[image->nPage].pTexture, static_cast<int>(image->nPage), image->nSerial, image->rcSource,
+               x, y);
+    } else {
+      for (const PlacedGlyph& p : run) AddPiece(t, m_Atlases[p.pGlyph->nAtlas], -1, 0, p.pGlyph->rcAtlas, p.x, p.y);
+    }
+    run.clear();
+  }
+
+  // A piece at (x, y), clipped to the text's rectangle unless DT_NOCLIP; nothing when clipped away.
+  static void AddPiece(CachedText& t, IDirect3DTexture9* page, int nLinePage, uint32_t nSerial, RECT src, int x,
+                       int y) {
+    if (!(t.dwFormat & DT_NOCLIP)) {
+      const RECT& clip = t.rcKey;
       int w = src.right - src.left, h = src.bottom - src.top;
       int cx0 = std::max<int>(x, clip.left), cy0 = std::max<int>(y, clip.top);
       int cx1 = std::min<int>(x + w, clip.right), cy1 = std::min<int>(y + h, clip.bottom);
@@ -267,8 +532,94 @@ class Font final : public GlRefCounted<ID3DXFont> {
       x = cx0;
       y = cy0;
     }
-    D3DXVECTOR3 pos(static_cast<float>(x), static_cast<float>(y), 0.f);
-    sprite->Draw(m_Atlases[g.nAtlas], &src, nullptr, &pos, color);
+    t.pieces.push_back({page, nLinePage, nSerial, src, x, y});
+  }
+
+  // The line image of a run, shared by every text that has the same glyphs at the same spacing
+  // (a shadow and its text, a line drawn at another place); composed when none is held.
+  const LineImage* FindLineImage(const std::vector<PlacedGlyph>& run, int baseline) {
+    std::string key;
+    key.reserve(run.size() * 8);
+    for (const PlacedGlyph& p : run) {
+      const int32_t entry[2] = {static_cast<int32_t>(p.c), p.nPen - run.front().nPen};
+      key.append(reinterpret_cast<const char*>(entry), sizeof entry);
+    }
+    auto it = m_LineImages.find(key);
+    if (it != m_LineImages.end()) {
+      const LineImage& held = it->second;
+      if (held.nPage < m_LinePages.size() && m_LinePages[held.nPage].nSerial == held.nSerial) return &held;
+      m_LineImages.erase(it);
+    }
+    int x0 = run.front().x, y0 = run.front().y, x1 = x0, y1 = y0;
+    for (const PlacedGlyph& p : run) {
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x + p.w);
+      y1 = std::max(y1, p.y + p.h);
+    }
+    const UINT w = static_cast<UINT>(x1 - x0), h = static_cast<UINT>(y1 - y0);
+    size_t page = 0;
+    RECT rc{};
+    if (!PlaceLineImage(w, h, &page, &rc)) return nullptr;
+    // Texels between the glyphs are those between the glyphs of a glyph page: white, alpha 0.
+    std::vector<DWORD> pixels(static_cast<size_t>(w) * h, 0x00ffffff);
+    for (const PlacedGlyph& p : run)
+      for (int yy = 0; yy < p.h; ++yy)
+        for (int xx = 0; xx < p.w; ++xx)
+          if (const DWORD a = p.pGlyph->alpha[static_cast<size_t>(yy) * p.w + xx])
+            pixels[static_cast<size_t>(p.y - y0 + yy) * w + (p.x - x0 + xx)] = (a << 24) | 0x00ffffff;
+    IDirect3DTexture9* tex = m_LinePages[page].pTexture;
+    D3DLOCKED_RECT lr;
+    if (FAILED(tex->LockRect(0, &lr, &rc, 0))) return nullptr;
+    for (UINT yy = 0; yy < h; ++yy)
+      std::memcpy(static_cast<BYTE*>(lr.pBits) + static_cast<ptrdiff_t>(yy) * lr.Pitch, &pixels[yy * w],
+                  static_cast<size_t>(w) * 4);
+    tex->UnlockRect(0);
+    ++m_nLineImagesMade;
+    LineImage image{page, m_LinePages[page].nSerial, rc, x0 - run.front().nPen, y0 - baseline};
+    return &m_LineImages.insert_or_assign(std::move(key), image).first->second;
+  }
+
+  // Room for a w x h image on the present line page; the next page when it is full: a new one
+  // while there are fewer than kMaxLinePages, else the oldest one given up and made anew.
+  bool PlaceLineImage(UINT w, UINT h, size_t* pPage, RECT* pRect) {
+    if (w + 1 > kLinePageWidth || h + 1 > kLinePageHeight) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (m_nLinePage < m_LinePages.size() && m_LinePages[m_nLinePage].pTexture) {
+        LinePage& page = m_LinePages[m_nLinePage];
+        UINT x = page.nShelfX, y = page.nShelfY, shelf = page.nShelfHeight;
+        if (x + w + 1 > kLinePageWidth) {
+          x = 0;
+          y += shelf;
+          shelf = 0;
+        }
+        if (y + h + 1 <= kLinePageHeight) {
+          page.nShelfX = x + w + 1;
+          page.nShelfY = y;
+          page.nShelfHeight = std::max(shelf, h + 1);
+          *pPage = m_nLinePage;
+          *pRect = {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w), static_cast<LONG>(y + h)};
+          return true;
+        }
+        m_nLinePage = m_LinePages.size() < kMaxLinePages ? m_LinePages.size() : (m_nLinePage + 1) % kMaxLinePages;
+      }
+      if (!NewLinePage(m_nLinePage)) return false;
+    }
+    return false;
+  }
+
+  bool NewLinePage(size_t slot) {
+    if (slot >= m_LinePages.size()) m_LinePages.resize(slot + 1);
+    LinePage& page = m_LinePages[slot];
+    if (page.pTexture) {
+      page.pTexture->Release();
+      for (auto it = m_LineImages.begin(); it != m_LineImages.end();)
+        it = it->second.nPage == slot ? m_LineImages.erase(it) : std::next(it);
+    }
+    page = LinePage{};
+    page.nSerial = ++m_nLinePageSerial;
+    return SUCCEEDED(m_pDevice->CreateTexture(kLinePageWidth, kLinePageHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                              &page.pTexture, nullptr));
   }
 
   const Glyph& GetGlyph(char32_t c) {
@@ -296,7 +647,7 @@ class Font final : public GlRefCounted<ID3DXFont> {
         if (slot->bitmap.width > 0 && slot->bitmap.rows > 0) Store(slot->bitmap, g);
       }
     }
-    return m_Glyphs.emplace(c, g).first->second;
+    return m_Glyphs.emplace(c, std::move(g)).first->second;
   }
 
   // Places a glyph bitmap in an atlas (shelf packing), opening a new atlas when full.
@@ -320,12 +671,14 @@ class Font final : public GlRefCounted<ID3DXFont> {
                static_cast<LONG>(m_nShelfY + h)};
     D3DLOCKED_RECT lr;
     if (FAILED(tex->LockRect(0, &lr, &rc, 0))) return;
+    g.alpha.resize(static_cast<size_t>(w) * h);
     for (UINT y = 0; y < h; ++y) {
       auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch);
       const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
       for (UINT x = 0; x < w; ++x) {
         DWORD a = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[x >> 3] >> (7 - (x & 7))) & 1) * 255 : src[x];
         row[x] = (a << 24) | 0x00ffffff;
+        g.alpha[static_cast<size_t>(y) * w + x] = static_cast<BYTE>(a);
       }
     }
     tex->UnlockRect(0);
@@ -341,10 +694,21 @@ class Font final : public GlRefCounted<ID3DXFont> {
   FT_Face m_pFallback = nullptr;
   int m_nAscent = 0;
   int m_nLineHeight = 0;
-  std::map<char32_t, Glyph> m_Glyphs;
+  std::unordered_map<char32_t, Glyph> m_Glyphs;  // elements stay in place as it grows
   std::vector<IDirect3DTexture9*> m_Atlases;
   UINT m_nShelfX = 0, m_nShelfY = 0, m_nShelfHeight = 0;
   ID3DXSprite* m_pSprite = nullptr;
+  // Texts drawn before (at most kD3DXFontTextCacheSize), found by the hash of their key.
+  std::vector<CachedText> m_Texts;
+  std::unordered_map<uint64_t, size_t> m_TextIndex;
+  uint64_t m_nUseClock = 0;
+  UINT m_nLayouts = 0;
+  // Line images by their glyphs and spacing, on the line pages.
+  std::unordered_map<std::string, LineImage> m_LineImages;
+  std::vector<LinePage> m_LinePages;
+  size_t m_nLinePage = 0;  // the page new images go on
+  uint32_t m_nLinePageSerial = 0;
+  UINT m_nLineImagesMade = 0;
 };
 
 }  // namespace
@@ -376,3 +740,12 @@ HRESULT D3DXCreateFontA(IDirect3DDevice9* pDevice, INT Height, UINT Width, UINT 
   *ppFont = font;
   return D3D_OK;
 }
+
+bool D3DXFontGetCacheCounts(ID3DXFont* pFont, D3DXFontCacheCounts* pCounts) {
+  auto* font = dynamic_cast<Font*>(pFont);
+  if (!font || !pCounts) return false;
+  font->GetCacheCounts(pCounts);
+  return true;
+}
+
+void D3DXFontSetLineImages(bool bOn) { g_bLineImages = bOn; }

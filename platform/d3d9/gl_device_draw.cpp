@@ -13,6 +13,9 @@
 
 namespace {
 
+// Screen-space triangle lists up to this size mark the target's copy triangle by triangle.
+constexpr UINT kMaxTrianglesMarkedApart = 4096;
+
 inline float D2F(DWORD d) {
   float f;
   std::memcpy(&f, &d, 4);
@@ -1068,9 +1071,18 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
                       : nullptr;
   GlSurface* rt = (m_State.rs[D3DRS_COLORWRITEENABLE] & 0xf) ? AsSurface(m_pRenderTarget) : nullptr;
   if (ds || rt) {
-    const RECT drawn = DrawBounds(type, L, vertices, vbo, firstVertex, numVertices, baseVertex);
-    if (ds) ds->DepthTracker().Write(drawn);
-    if (rt) rt->NoteGlWrite(drawn);
+    // Screen-space triangle lists (sprite batches: glyph runs, icons) mark each triangle's
+    // bounds, not their union: quads far apart would mark all the space between them as drawn,
+    // and a later lock would read it back for nothing.
+    const bool bEachTriangle = type == D3DPT_TRIANGLELIST && L.bRhw && !m_pProgram && !indices && !ibo &&
+                               primCount > 2 && primCount <= kMaxTrianglesMarkedApart;
+    const UINT marks = bEachTriangle ? primCount : 1;
+    for (UINT i = 0; i < marks; ++i) {
+      const RECT drawn = bEachTriangle ? DrawBounds(type, L, vertices, vbo, firstVertex + 3 * i, 3, baseVertex)
+                                       : DrawBounds(type, L, vertices, vbo, firstVertex, numVertices, baseVertex);
+      if (ds) ds->DepthTracker().Write(drawn);
+      if (rt) rt->NoteGlWrite(drawn);
+    }
   }
   UseProgram(m_pProgram ? m_pProgram->Program : 0);
   if (m_pProgram) {

@@ -18,6 +18,7 @@
 #include "base/gfx/screen_layer.h"
 #include "base/text/fonts.h"
 #include "base/text/text_msg.h"
+#include "engine/core/ks_mem_sys.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/core/game_links.h"
@@ -69,6 +70,17 @@ std::function<void()> DevKeys(const char* pszKeys) {
   return [pszKeys] {
     for (const char* p = pszKeys; *p; ++p) PostMessageA(nullptr, WM_KEYDOWN, static_cast<WPARAM>(*p), 0);
   };
+}
+
+// The debug texts queued so far, in their slots' order; the table is left empty.
+std::vector<std::string> TakeDebugTexts(DebugTextTable* pTable) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < DEBUG_TEXT_COUNT; ++i) {
+    if (pTable->nUsed[i]) lines.emplace_back(pTable->szText[i]);
+    pTable->nUsed[i] = 0;
+    pTable->szText[i][0] = '\0';
+  }
+  return lines;
 }
 
 class DebugPagesFixture : public GameFixture {
@@ -204,6 +216,52 @@ TEST_F(DebugOptionPagesTest, CoordinatesLineDrawsOnTheWorkSurfaceWhereverTheText
   pElsewhere->Release();
 }
 
+// A field frame with every overlay line and a full message list: the texts of both text passes
+// over the map, against a reference drawn one glyph a quad (made with D3DXFontSetLineImages off).
+// Exact: a line drawn as one image must give the very pixels of its glyphs.
+TEST_F(DebugOptionPagesTest, OverlayFrameWithAFullMessageListDrawsItsTextsExactly) {
+  const std::uint32_t dwSaved = g_DebugShowFlags;
+  g_DebugShowFlags = 0x4 | 0x8 | 0x20 | kShowDebugMessages;
+  InitDebugMessageList();
+  for (int i = 0; i < kDebugMessageSlots; ++i) AddDebugMessage(0, 1000 + i, 1, 0, nullptr);
+  ASSERT_EQ(GetDebugMessageCount(), kDebugMessageSlots);
+  Frame();
+  UINT width = 0;
+  const std::vector<DWORD> screen = ReadScreen("overlay_frame.png", &width);
+  ASSERT_FALSE(screen.empty());
+  constexpr int kWidth = 512, kHeight = 480;
+  std::vector<DWORD> cut;
+  for (int row = 0; row < kHeight; ++row)
+    for (int col = 0; col < kWidth; ++col) cut.push_back(screen[static_cast<size_t>(row) * width + col] | 0xFF000000u);
+  IDirect3DDevice9* pDevice = KSGetWorldDevice(g_WorldID);
+  const char* pszReference = WQ7_DEVTOOLS_REFERENCE_DIR "/overlay_frame.png";
+  ExpectMatchesReference(pDevice, cut, pszReference, std::filesystem::current_path(), kWidth, kHeight);
+  const std::vector<DWORD> expected = LoadReferencePng(pDevice, "reference.png", kWidth, kHeight);
+  EXPECT_EQ(CountDifferentPixels(cut, expected, 0), 0);
+  ReleaseDebugMessageList();
+  g_DebugShowFlags = dwSaved;
+}
+
+// The heap lines are the engine's usage texts of heaps 0 to 3, each after its shadow.
+TEST_F(DebugOptionPagesTest, HeapLinesAreTheEngineHeapTexts) {
+  CWQGraphics* pGraphics = GetWQGraphics();
+  ASSERT_NE(pGraphics, nullptr);
+  DebugTextTable* pTable = pGraphics->GetDebugTextTable();
+  ASSERT_NE(pTable, nullptr);
+  const std::uint32_t dwSaved = g_DebugShowFlags;
+  TakeDebugTexts(pTable);
+  g_DebugShowFlags = 0x20;
+  ShowDebugOverlay();
+  std::vector<std::string> expected;
+  for (int heap = 0; heap < 4; ++heap) expected.insert(expected.end(), 2, KSMemGetHeapInfo(heap));
+  const std::vector<std::string> shown = TakeDebugTexts(pTable);
+  EXPECT_EQ(shown, expected);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].rfind("Static Heap LM=", 0), 0u) << shown[0];
+  EXPECT_NE(shown[0].find(", FH="), std::string::npos) << shown[0];
+  g_DebugShowFlags = dwSaved;
+}
+
 // The frame-rate line goes to the debug text queue (with its shadow) while display bit 3 is
 // set, and nothing at all is queued while a page is open (display bit 0).
 TEST_F(DebugOptionPagesTest, FrameRateLineShowsUnlessAPageIsOpen) {
@@ -211,15 +269,7 @@ TEST_F(DebugOptionPagesTest, FrameRateLineShowsUnlessAPageIsOpen) {
   ASSERT_NE(pGraphics, nullptr);
   DebugTextTable* pTable = pGraphics->GetDebugTextTable();
   ASSERT_NE(pTable, nullptr);
-  auto take = [pTable] {
-    std::vector<std::string> lines;
-    for (int i = 0; i < DEBUG_TEXT_COUNT; ++i) {
-      if (pTable->nUsed[i]) lines.emplace_back(pTable->szText[i]);
-      pTable->nUsed[i] = 0;
-      pTable->szText[i][0] = '\0';
-    }
-    return lines;
-  };
+  auto take = [pTable] { return TakeDebugTexts(pTable); };
   const std::uint32_t dwSaved = g_DebugShowFlags;
   take();
   g_DebugShowFlags = 0x8;

@@ -9,6 +9,7 @@
 #include <string>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/pixel_format.h"
@@ -134,6 +135,22 @@ void CopyLockDrawBox(IDirect3DDevice9* d, float x0, float y0, float x1, float y1
   d->EndScene();
 }
 
+// Screen boxes {x0, y0, x1, y1} as one triangle list in one draw (as a sprite batch sends them).
+void CopyLockDrawBoxList(IDirect3DDevice9* d, const std::vector<RECT>& boxes, D3DCOLOR colour) {
+  std::vector<CopyLockVertex> v;
+  for (const RECT& b : boxes) {
+    const float x0 = b.left - 0.5f, y0 = b.top - 0.5f, x1 = b.right - 0.5f, y1 = b.bottom - 0.5f;
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x0, y1}, {x1, y0}, {x1, y1}})
+      v.push_back({x, y, 0.5f, 1.f, colour});
+  }
+  d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+  d->BeginScene();
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(2 * boxes.size()), v.data(),
+                               sizeof(CopyLockVertex)),
+            D3D_OK);
+  d->EndScene();
+}
+
 // A quad through identity transforms: clip space x0..x1, y0..y1 (y up).
 // A device whose back buffer (in back) is a kCopyLockSize square of the format, drawing unlit
 // vertex colours on both faces; false when none could be made.
@@ -170,6 +187,9 @@ const CopyLockCase kCopyLockCases[] = {
        CopyLockDrawBox(d, 4, 4, 20, 20, 0xffff0000);
        CopyLockDrawBox(d, 100, 10, 120, 30, 0xff00ff00);
      }, 2 * 32 * 32},
+    {"boxes far apart in one screen-space list", [](IDirect3DDevice9* d) {
+       CopyLockDrawBoxList(d, {{4, 4, 20, 20}, {100, 100, 120, 120}, {100, 4, 116, 12}}, 0xffc08040);
+     }, 2 * 32 * 32 + 32 * 24},
     {"a box through the transforms", [](IDirect3DDevice9* d) {
        CopyLockDrawTransformed(d, -0.5f, 0.f, 0.f, 0.5f, 0xff0000ff);  // pixels 32..64 x 32..64
      }, 48 * 48},

@@ -1,0 +1,314 @@
+// What a D3DX font keeps between DrawText calls: the layout of each text by its bytes, rectangle
+// and format flags, and the line images its glyph runs are composed into. A kept text draws the
+// pixels a fresh layout would; a line image the pixels of its glyphs one quad each.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3dx9.h"
+#include "platform/d3d9/d3dx_font_cache.h"
+#include "tests/platform/d3d9/d3d9_test_support.h"
+#include "tests/support/big5.h"
+
+namespace {
+
+using wq7::test::Big5;
+
+struct FontSpec {
+  int height;
+  UINT width, weight;
+  BOOL italic;
+  DWORD quality;
+  const char* face;
+};
+
+struct TextCase {
+  std::string text;
+  RECT rc;
+  DWORD format;
+  D3DCOLOR colour;
+};
+
+// A new font of the spec (the caller owns it).
+ID3DXFont* MakeFont(IDirect3DDevice9* d, const FontSpec& s) {
+  ID3DXFont* font = nullptr;
+  EXPECT_EQ(D3DXCreateFontA(d, s.height, s.width, s.weight, 0, s.italic, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            s.quality, DEFAULT_PITCH, s.face, &font),
+            D3D_OK);
+  return font;
+}
+
+D3DXFontCacheCounts Counts(ID3DXFont* font) {
+  D3DXFontCacheCounts c;
+  EXPECT_TRUE(D3DXFontGetCacheCounts(font, &c));
+  return c;
+}
+
+class D3DXFontCache : public ::testing::Test {
+ protected:
+  static constexpr UINT kWidth = 512, kHeight = 256;
+  void SetUp() override {
+    ASSERT_TRUE(MakeDevice(t, kWidth, kHeight));
+    d = t.device.get();
+  }
+  void TearDown() override { D3DXFontSetLineImages(true); }
+
+  // The texts drawn over a cleared target, in one batch as the game's text passes make it
+  // (alpha-blended, sampling without filtering) or each through the font's own sprite.
+  std::vector<DWORD> Draw(ID3DXFont* font, const std::vector<TextCase>& texts, bool bBatch = true) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff406080, 1.f, 0);
+    d->BeginScene();
+    ComPtr<ID3DXSprite> sprite;
+    if (bBatch) {
+      EXPECT_EQ(D3DXCreateSprite(d, &sprite), D3D_OK);
+      EXPECT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+      d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+      d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    }
+    for (const TextCase& c : texts) {
+      RECT rc = c.rc;
+      font->DrawTextA(sprite.get(), c.text.c_str(), -1, &rc, c.format, c.colour);
+    }
+    if (sprite) sprite->End();
+    d->EndScene();
+    return ReadPixels(d);
+  }
+
+  TestDevice t;
+  IDirect3DDevice9* d = nullptr;
+};
+
+// Lines in the ways the game draws them: a shadow then its text, Big5, word breaks, alignments,
+// a rectangle that cuts the text, no clipping, tabs and line feeds; and glyphs whose ink meets
+// their neighbours' (ff, jj, __ and more in the slanted and the narrow fonts).
+std::vector<TextCase> MixedTexts() {
+  return {{"FPS: 15.0, Tex=  12, Objs=  40", {3, 3, 500, 40}, 0, 0xff000000},
+          {"FPS: 15.0, Tex=  12, Objs=  40", {2, 2, 500, 40}, 0, 0xff00ffff},
+          {Big5("你好，世界") + " (12,34)(56,78)", {10, 24, 300, 60}, 0, 0x80ff4020},
+          {"A word-broken line of several words that wraps", {300, 40, 420, 140}, DT_WORDBREAK, 0xffffffff},
+          {"centred", {0, 100, 200, 130}, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xffffff00},
+          {"right\nand below", {200, 150, 500, 250}, DT_RIGHT | DT_BOTTOM, 0xffc0c0c0},
+          {"cut by its rectangle at both ends", {40, 200, 160, 210}, 0, 0xffffffff},
+          {"ffff jjjj //// WAVAW __ -- fj ry ,j", {20, 215, 500, 236}, 0, 0xffffffff},
+          {"no clip\tat all", {-6, 236, 0, 240}, DT_NOCLIP | DT_EXPANDTABS, 0xff80ff80}};
+}
+
+const FontSpec kFonts[] = {{16, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"},
+                           {24, 10, FW_BOLD, FALSE, DEFAULT_QUALITY, "Arial"},
+                           {17, 0, FW_NORMAL, TRUE, DEFAULT_QUALITY, "Arial"},
+                           {30, 3, FW_BOLD, TRUE, DEFAULT_QUALITY, "Arial"},  // narrow: glyphs overlap
+                           {12, 0, FW_BOLD, FALSE, NONANTIALIASED_QUALITY, "Arial"},
+                           {16, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "AR PL UMing TW"}};
+
+TEST_F(D3DXFontCache, LineImagesDrawTheVeryPixelsOfTheirGlyphs) {
+  for (const FontSpec& spec : kFonts) {
+    SCOPED_TRACE(testing::Message() << spec.face << " " << spec.height << " weight " << spec.weight << " italic "
+                                    << spec.italic << " quality " << spec.quality);
+    D3DXFontSetLineImages(false);
+    ComPtr<ID3DXFont> glyphs(MakeFont(d, spec));
+    const std::vector<DWORD> expected = Draw(glyphs.get(), MixedTexts());
+    EXPECT_EQ(Counts(glyphs.get()).nLineImages, 0u);
+    D3DXFontSetLineImages(true);
+    ComPtr<ID3DXFont> lines(MakeFont(d, spec));
+    // Twice: laid out, then drawn from the cache.
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<DWORD> drawn = Draw(lines.get(), MixedTexts());
+      ASSERT_EQ(drawn.size(), expected.size());
+      int differing = 0, lit = 0;
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        differing += drawn[i] != expected[i];
+        lit += expected[i] != 0xff406080;
+      }
+      EXPECT_GT(lit, 500);
+      EXPECT_EQ(differing, 0) << "pass " << pass;
+    }
+    const D3DXFontCacheCounts c = Counts(lines.get());
+    EXPECT_GT(c.nLineImages, 5u) << "the runs became line images";
+    EXPECT_EQ(c.nLayouts, MixedTexts().size());
+  }
+}
+
+// Through the font's own sprite (bilinear sampling) each glyph stays its own quad; the same text
+// then drawn in a batch gets line images, and the own sprite again its glyphs.
+TEST_F(D3DXFontCache, ATextFollowsTheSamplingItIsDrawnWith) {
+  const FontSpec spec = kFonts[0];
+  D3DXFontSetLineImages(false);
+  ComPtr<ID3DXFont> glyphs(MakeFont(d, spec));
+  const std::vector<DWORD> own = Draw(glyphs.get(), MixedTexts(), false);
+  const std::vector<DWORD> batched = Draw(glyphs.get(), MixedTexts(), true);
+  D3DXFontSetLineImages(true);
+  ComPtr<ID3DXFont> font(MakeFont(d, spec));
+  EXPECT_EQ(Draw(font.get(), MixedTexts(), false), own);
+  EXPECT_EQ(Counts(font.get()).nLineImages, 0u);
+  EXPECT_EQ(Draw(font.get(), MixedTexts(), true), batched);
+  EXPECT_GT(Counts(font.get()).nLineImages, 0u);
+  EXPECT_EQ(Draw(font.get(), MixedTexts(), false), own);
+  EXPECT_EQ(Counts(font.get()).nLayouts, MixedTexts().size()) << "the layouts were kept throughout";
+}
+
+// A text whose bytes, rectangle or format flags differ from the kept one is laid out anew and
+// drawn as a fresh font draws it; the same bytes given by a count are the same text.
+TEST_F(D3DXFontCache, AChangedTextRectangleOrFormatIsLaidOutAnew) {
+  const TextCase base = {"Event ON = 1000-1", {10, 10, 300, 60}, 0, 0xffffffff};
+  const struct {
+    const char* name;
+    TextCase changed;
+  } cases[] = {
+      {"text", {"Event ON = 1001-1", base.rc, 0, base.colour}},
+      {"rectangle moved", {base.text, {11, 12, 301, 62}, 0, base.colour}},
+      {"rectangle narrowed", {base.text, {10, 10, 120, 60}, 0, base.colour}},
+      {"format", {base.text, base.rc, DT_CENTER, base.colour}},
+      {"format and word break", {base.text, {10, 10, 90, 60}, DT_WORDBREAK, base.colour}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComPtr<ID3DXFont> font(MakeFont(d, kFonts[0]));
+    const std::vector<DWORD> first = Draw(font.get(), {base});
+    EXPECT_EQ(Draw(font.get(), {base}), first);
+    EXPECT_EQ(Counts(font.get()).nLayouts, 1u);
+    const std::vector<DWORD> drawn = Draw(font.get(), {c.changed});
+    EXPECT_EQ(Counts(font.get()).nLayouts, 2u);
+    ComPtr<ID3DXFont> fresh(MakeFont(d, kFonts[0]));
+    EXPECT_EQ(drawn, Draw(fresh.get(), {c.changed}));
+    EXPECT_NE(drawn, first);
+  }
+  // "abc" of "abcdef" by a count of 3 is the text "abc".
+  ComPtr<ID3DXFont> font(MakeFont(d, kFonts[0]));
+  d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff406080, 1.f, 0);
+  d->BeginScene();
+  RECT rc = base.rc;
+  font->DrawTextA(nullptr, "abcdef", 3, &rc, 0, base.colour);
+  d->EndScene();
+  const std::vector<DWORD> counted = ReadPixels(d);
+  EXPECT_EQ(counted, Draw(font.get(), {{"abc", base.rc, 0, base.colour}}, false));
+  EXPECT_EQ(Counts(font.get()).nLayouts, 1u);
+}
+
+// A count reaches no further than it says: an unterminated buffer of exactly the count draws as
+// the same text with its terminator.
+TEST_F(D3DXFontCache, ACountedTextIsReadNoFurtherThanItsCount) {
+  ComPtr<ID3DXFont> font(MakeFont(d, kFonts[0]));
+  const RECT place = {4, 4, 200, 40};
+  const std::vector<DWORD> expected = Draw(font.get(), {{"Tex", place, 0, 0xffffffff}}, false);
+  auto bytes = std::make_unique<char[]>(3);
+  bytes[0] = 'T';
+  bytes[1] = 'e';
+  bytes[2] = 'x';
+  d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff406080, 1.f, 0);
+  d->BeginScene();
+  RECT rc = place;
+  EXPECT_GT(font->DrawTextA(nullptr, bytes.get(), 3, &rc, 0, 0xffffffff), 0);
+  d->EndScene();
+  EXPECT_EQ(ReadPixels(d), expected);
+}
+
+// Measuring is kept like drawing: the same input rectangle measures the same, before and after
+// the text was drawn.
+TEST_F(D3DXFontCache, AKeptMeasureGivesTheSameRectangle) {
+  ComPtr<ID3DXFont> font(MakeFont(d, kFonts[1]));
+  for (DWORD format : {DWORD{0}, DWORD{DT_CENTER}, DWORD{DT_RIGHT}, DWORD{DT_WORDBREAK}}) {
+    SCOPED_TRACE(format);
+    RECT first = {20, 30, 120, 30};
+    const int h = font->DrawTextA(nullptr, "two words", -1, &first, format | DT_CALCRECT, 0);
+    Draw(font.get(), {{"two words", {20, 30, 120, 30}, format, 0xffffffff}});
+    RECT again = {20, 30, 120, 30};
+    EXPECT_EQ(font->DrawTextA(nullptr, "two words", -1, &again, format | DT_CALCRECT, 0), h);
+    EXPECT_EQ(again.left, first.left);
+    EXPECT_EQ(again.right, first.right);
+    EXPECT_EQ(again.bottom, first.bottom);
+  }
+}
+
+// A full cache keeps the texts drawn most recently: a text drawn between every new one stays, the
+// oldest of the others is laid out anew.
+TEST_F(D3DXFontCache, AFullCacheDropsTheLeastRecentlyDrawnText) {
+  ComPtr<ID3DXFont> font(MakeFont(d, kFonts[0]));
+  const TextCase hot = {"kept warm", {0, 0, 200, 20}, 0, 0xffffffff};
+  const UINT n = kD3DXFontTextCacheSize + 10;
+  d->BeginScene();
+  for (UINT i = 0; i < n; ++i) {
+    for (const std::string& text : {std::string(hot.text), "text " + std::to_string(i)}) {
+      RECT rc = hot.rc;
+      font->DrawTextA(nullptr, text.c_str(), -1, &rc, 0, hot.colour);
+    }
+  }
+  d->EndScene();
+  D3DXFontCacheCounts c = Counts(font.get());
+  EXPECT_EQ(c.nCachedTexts, kD3DXFontTextCacheSize);
+  EXPECT_EQ(c.nLayouts, n + 1);
+  const auto drawAgain = [&](const std::string& text) {
+    RECT rc = hot.rc;
+    d->BeginScene();
+    font->DrawTextA(nullptr, text.c_str(), -1, &rc, 0, hot.colour);
+    d->EndScene();
+    return Counts(font.get()).nLayouts;
+  };
+  EXPECT_EQ(drawAgain(hot.text), n + 1);
+  EXPECT_EQ(drawAgain("text " + std::to_string(n - 1)), n + 1);
+  EXPECT_EQ(drawAgain("text 0"), n + 2);
+  EXPECT_EQ(Counts(font.get()).nCachedTexts, kD3DXFontTextCacheSize);
+}
+
+// More line images than the pages hold, in one open batch: pages given up while the batch still
+// holds quads of them draw what those quads were made for.
+TEST_F(D3DXFontCache, LinePagesGivenUpInAnOpenBatchKeepTheirPixels) {
+  const FontSpec big = {40, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"};
+  std::vector<TextCase> texts;
+  for (int i = 0; i < 80; ++i)
+    texts.push_back({"Line " + std::to_string(i) + ": the quick brown fox jumps over it",
+                     {-static_cast<LONG>(i % 7) * 40, (i % 40) * 6, 2000, 300}, DT_NOCLIP,
+                     i % 2 ? 0xffffffff : 0x80ff8000});
+  D3DXFontSetLineImages(false);
+  ComPtr<ID3DXFont> glyphs(MakeFont(d, big));
+  const std::vector<DWORD> expected = Draw(glyphs.get(), texts);
+  D3DXFontSetLineImages(true);
+  ComPtr<ID3DXFont> font(MakeFont(d, big));
+  EXPECT_EQ(Draw(font.get(), texts), expected);
+  const D3DXFontCacheCounts c = Counts(font.get());
+  EXPECT_GE(c.nLineImages, 80u);
+  EXPECT_GE(c.nLinePages, 2u);
+  // Drawn again: the texts whose pages were given up are composed anew.
+  EXPECT_EQ(Draw(font.get(), texts), expected);
+  EXPECT_GT(Counts(font.get()).nLineImages, c.nLineImages);
+}
+
+// A lost device drops what the font kept; after the reset the same texts draw the same pixels.
+TEST_F(D3DXFontCache, ADeviceResetStartsTheCacheAfresh) {
+  ComPtr<ID3DXFont> font(MakeFont(d, kFonts[1]));
+  const std::vector<DWORD> before = Draw(font.get(), MixedTexts());
+  const std::vector<DWORD> ownBefore = Draw(font.get(), MixedTexts(), false);
+  ASSERT_EQ(font->OnLostDevice(), D3D_OK);
+  D3DXFontCacheCounts c = Counts(font.get());
+  EXPECT_EQ(c.nCachedTexts, 0u);
+  EXPECT_EQ(c.nLinePages, 0u);
+  D3DPRESENT_PARAMETERS pp = t.pp;
+  ASSERT_EQ(d->Reset(&pp), D3D_OK);
+  ASSERT_EQ(font->OnResetDevice(), D3D_OK);
+  EXPECT_EQ(Draw(font.get(), MixedTexts()), before);
+  EXPECT_EQ(Draw(font.get(), MixedTexts(), false), ownBefore);
+  EXPECT_EQ(Counts(font.get()).nLayouts, 2 * MixedTexts().size());
+}
+
+// Fonts keep their texts apart: the same text and rectangle in two fonts, drawn in turn, each
+// in its own glyphs.
+TEST_F(D3DXFontCache, FontsDrawingTheSameTextKeepTheirOwnGlyphs) {
+  ComPtr<ID3DXFont> small(MakeFont(d, kFonts[0]));
+  ComPtr<ID3DXFont> bold(MakeFont(d, kFonts[1]));
+  const std::vector<TextCase> texts = MixedTexts();
+  const std::vector<DWORD> smallFirst = Draw(small.get(), texts);
+  const std::vector<DWORD> boldFirst = Draw(bold.get(), texts);
+  EXPECT_NE(smallFirst, boldFirst);
+  EXPECT_EQ(Draw(small.get(), texts), smallFirst);
+  EXPECT_EQ(Draw(bold.get(), texts), boldFirst);
+}
+
+TEST(D3DXFontCacheQuery, OnlyFontsOfTheStandInAnswer) {
+  D3DXFontCacheCounts c;
+  c.nLayouts = 7;
+  EXPECT_FALSE(D3DXFontGetCacheCounts(nullptr, &c));
+  EXPECT_EQ(c.nLayouts, 7u);
+}
+
+}  // namespace
