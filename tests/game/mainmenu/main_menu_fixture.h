@@ -26,7 +26,10 @@ class MainMenuFixture : public GameFixture {
     if (!InSuiteGame()) ResetMainMenuGlobals();
   }
   ~MainMenuFixture() override {
-    if (InSuiteGame()) return;
+    if (InSuiteGame()) {
+      CloseSuiteMenu();
+      return;
+    }
     EndGame();
     ResetMainMenuGlobals();
   }
@@ -43,6 +46,12 @@ class MainMenuFixture : public GameFixture {
   static void EndSuiteOnField() {
     EndSuiteGame();
     ResetMainMenuGlobals();
+  }
+
+  // The next test of a shared game finds the field as the start left it: the menu a test
+  // opened is closed, as the field's Esc closes it.
+  static void CloseSuiteMenu() {
+    if (g_hMainWnd && g_pMainMenuSelect && g_GameState.GameMode != 2) g_pMainMenuSelect->CloseMainMenu();
   }
 
   void StartOnField() {
