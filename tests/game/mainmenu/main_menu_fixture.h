@@ -49,9 +49,12 @@ class MainMenuFixture : public GameFixture {
   }
 
   // The next test of a shared game finds the field as the start left it: the menu a test
-  // opened is closed, as the field's Esc closes it.
+  // opened is closed, as the field's Esc closes it. A menu opened twice over saved its own mode
+  // (46) as the one to return to; the field's mode is put back then.
   static void CloseSuiteMenu() {
-    if (g_hMainWnd && g_pMainMenuSelect && g_GameState.GameMode != 2) g_pMainMenuSelect->CloseMainMenu();
+    if (!g_hMainWnd || !g_pMainMenuSelect || g_GameState.GameMode == 2) return;
+    g_pMainMenuSelect->CloseMainMenu();
+    if (g_GameState.GameMode == 46) g_GameState.GameMode = 2;
   }
 
   void StartOnField() {
