@@ -613,6 +613,31 @@ TEST_F(MainMenuSelectJoystickTest, ThePadEscThatOpensTheMenuFromTheFieldDoesNotC
   Frame();
 }
 
+// ---- The shared game's reset between tests ----
+
+// A menu opened twice over and a party replaced under the running field: the reset between
+// tests closes the menu back to the field's mode and leaves the field no role it drew before,
+// so its next frames under the mouse run on the party now (the sanitizers see a freed role).
+TEST_F(MainMenuSelectTabBarTest, ResetBetweenTestsClosesTheMenuAndForgetsReplacedRoles) {
+  StartOnField();
+  OpenFromField();
+  OpenFromField();
+  ASSERT_EQ(g_GameState.GameMode, 46);
+  CloseSuiteMenu();
+  EXPECT_EQ(g_GameState.GameMode, 2) << "the second opening saved the menu's own mode";
+
+  Frame();
+  Frame();
+  ASSERT_EQ(g_pPeople->m_nLastFrameMode, 2);
+  SetParty({1, 2}, {});
+  CloseSuiteMenu();
+  ScriptMouseMove(400, 300);
+  Frame();
+  ScriptMouseMove(420, 320);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+}
+
 // ---- Save hand-over and autosave ----
 
 TEST_F(MainMenuSelectTabBarTest, AutoSaveWritesTheFileNumberedAfterTheSlot) {
