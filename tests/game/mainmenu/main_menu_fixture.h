@@ -26,7 +26,10 @@ class MainMenuFixture : public GameFixture {
     if (!InSuiteGame()) ResetMainMenuGlobals();
   }
   ~MainMenuFixture() override {
-    if (InSuiteGame()) return;
+    if (InSuiteGame()) {
+      CloseSuiteMenu();
+      return;
+    }
     EndGame();
     ResetMainMenuGlobals();
   }
@@ -43,6 +46,23 @@ class MainMenuFixture : public GameFixture {
   static void EndSuiteOnField() {
     EndSuiteGame();
     ResetMainMenuGlobals();
+  }
+
+  // The next test of a shared game finds the field as the start left it: the menu a test
+  // opened is closed, as the field's Esc closes it. A menu opened twice over saved its own mode
+  // (46) as the one to return to; the field's mode is put back then. A test that set its own
+  // party destroyed the roles the field drew last: the draw groups are made again from the
+  // party now, as the field's next frame would, so that its input does not reach freed roles.
+  static void CloseSuiteMenu() {
+    if (!g_hMainWnd) return;
+    if (g_pMainMenuSelect && g_GameState.GameMode != 2) {
+      g_pMainMenuSelect->CloseMainMenu();
+      if (g_GameState.GameMode == 46) g_GameState.GameMode = 2;
+    }
+    if (g_pPeople) {
+      g_pPeople->BuildDrawGroups();
+      g_pPeople->m_pNameTagMan = nullptr;
+    }
   }
 
   void StartOnField() {

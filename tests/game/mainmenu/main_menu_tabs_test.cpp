@@ -53,9 +53,9 @@ class CountingControl : public MenuGUIControl {
   int m_nRefreshes = 0;
 };
 
-class MainMenuSelectTabBarTest : public MainMenuFixture {
+class MainMenuTabsFixture : public MainMenuFixture {
  protected:
-  ~MainMenuSelectTabBarTest() override { RemoveFakePages(); }
+  ~MainMenuTabsFixture() override { RemoveFakePages(); }
 
   // A logging page on a dialog of its own in the slot; the slot's page comes back at the end.
   LoggingPage* FakePage(MainMenuPageSlot eSlot, const char* pszName) {
@@ -108,6 +108,15 @@ class MainMenuSelectTabBarTest : public MainMenuFixture {
   std::vector<Fake> m_Fakes;
   std::vector<std::string> m_Log;
 };
+
+// One game on the field for the suite: its tests put back the pages and controls they add.
+class MainMenuSelectTabBarTest : public MainMenuTabsFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
+};
+// Each test starts a game of its own at the title.
+class MainMenuSelectTabBarTitleTest : public MainMenuTabsFixture {};
 
 // ---- Keys and clicks on the tab bar ----
 
@@ -317,7 +326,7 @@ TEST_F(MainMenuSelectTabBarTest, PageButtonsOpenTheirObjectsInTheirModes) {
 
 // The title's setup page: opened over a hidden root; finished, it hands the title its choices
 // back; a setup page finished in the game does not.
-TEST_F(MainMenuSelectTabBarTest, FinishedSetupPageOpenedFromTheTitleReturnsToIt) {
+TEST_F(MainMenuSelectTabBarTitleTest, FinishedSetupPageOpenedFromTheTitleReturnsToIt) {
   SetTestClock(100000);
   ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);
   m_pMenu = g_pMainMenuSelect;
@@ -376,6 +385,7 @@ TEST_F(MainMenuSelectTabBarTest, TextColourRefreshReachesEveryPage) {
   ASSERT_EQ(Root()->AddControl(pRootCounter), 0);
   counters.push_back(pRootCounter);
 
+  g_GameState.MenuRefresh = 0;  // a save made earlier in the game asks for a refresh
   OpenFromField();
   for (CountingControl* p : counters) EXPECT_EQ(p->m_nRefreshes, 0);
   g_GameState.MenuRefresh = 1;
@@ -385,11 +395,18 @@ TEST_F(MainMenuSelectTabBarTest, TextColourRefreshReachesEveryPage) {
   Frame();
   for (CountingControl* p : counters) EXPECT_EQ(p->m_nRefreshes, 1);
   m_pMenu->CloseMainMenu();
-  // The fakes' dialogs go with the fakes; take their counters out first.
+  // The fakes' dialogs go with the fakes; take their counters out first. The real dialogs
+  // (role and save pages, tab bar) lose theirs, as the game goes on for the next test.
   for (int s = 0; s < kMainMenuPageSlots; ++s) {
     MenuGUI* pDialog = m_pMenu->GetPage(static_cast<MainMenuPageSlot>(s))->m_pDialog;
     if (s != kMainMenuRoleData && s != kMainMenuSaveLoad) pDialog->RemoveAllControls();
   }
+  for (MenuGUI* pDialog : {m_pMenu->GetPage(kMainMenuRoleData)->m_pDialog, m_pMenu->GetPage(kMainMenuSaveLoad)->m_pDialog, Root()})
+    for (int i = pDialog->GetControlCount() - 1; i >= 0; --i)
+      if (auto* p = dynamic_cast<CountingControl*>(pDialog->GetControl(i))) {
+        ASSERT_EQ(pDialog->RemoveControlAt(i), S_OK);
+        delete p;
+      }
 }
 
 // ---- Exit question ----
@@ -398,7 +415,7 @@ TEST_F(MainMenuSelectTabBarTest, TextColourRefreshReachesEveryPage) {
 void ForgetCollectionFile() { std::filesystem::remove("Save/Collection.sav"); }
 bool CollectionFileWritten() { return std::filesystem::exists("Save/Collection.sav"); }
 
-class MainMenuSelectExitTest : public MainMenuSelectTabBarTest {
+class MainMenuSelectExitTest : public MainMenuTabsFixture {
  protected:
   void SetUp() override {
     ForgetCollectionFile();
@@ -479,7 +496,7 @@ TEST_F(MainMenuSelectExitTest, EnterOnTheFirstAnswerLeavesForTheTitleWithTheTrig
 
 // Without a kept field object (the title used only the menu's pages) the first answer skips the
 // field's teardown and its video, and still reaches the title.
-TEST_F(MainMenuSelectTabBarTest, FirstAnswerWithoutAFieldObjectSkipsTheFieldTeardown) {
+TEST_F(MainMenuSelectTabBarTitleTest, FirstAnswerWithoutAFieldObjectSkipsTheFieldTeardown) {
   SetTestClock(100000);
   ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);
   m_pMenu = g_pMainMenuSelect;
@@ -501,7 +518,7 @@ TEST_F(MainMenuSelectTabBarTest, FirstAnswerWithoutAFieldObjectSkipsTheFieldTear
 // ---- Joystick ----
 
 // A pad whose button 0 is Esc and button 1 Enter in the menu's button set.
-class MainMenuSelectJoystickTest : public MainMenuSelectTabBarTest {
+class MainMenuSelectJoystickTest : public MainMenuTabsFixture {
  protected:
   void SetUp() override {
     m_nPad = ScriptAddJoystick("Pad", 2, 8, 0);
@@ -594,6 +611,31 @@ TEST_F(MainMenuSelectJoystickTest, ThePadEscThatOpensTheMenuFromTheFieldDoesNotC
   EXPECT_EQ(g_GameState.GameMode, 2) << "a new press";
   PadButton(0, false);
   Frame();
+}
+
+// ---- The shared game's reset between tests ----
+
+// A menu opened twice over and a party replaced under the running field: the reset between
+// tests closes the menu back to the field's mode and leaves the field no role it drew before,
+// so its next frames under the mouse run on the party now (the sanitizers see a freed role).
+TEST_F(MainMenuSelectTabBarTest, ResetBetweenTestsClosesTheMenuAndForgetsReplacedRoles) {
+  StartOnField();
+  OpenFromField();
+  OpenFromField();
+  ASSERT_EQ(g_GameState.GameMode, 46);
+  CloseSuiteMenu();
+  EXPECT_EQ(g_GameState.GameMode, 2) << "the second opening saved the menu's own mode";
+
+  Frame();
+  Frame();
+  ASSERT_EQ(g_pPeople->m_nLastFrameMode, 2);
+  SetParty({1, 2}, {});
+  CloseSuiteMenu();
+  ScriptMouseMove(400, 300);
+  Frame();
+  ScriptMouseMove(420, 320);
+  Frame();
+  EXPECT_EQ(g_GameState.GameMode, 2);
 }
 
 // ---- Save hand-over and autosave ----

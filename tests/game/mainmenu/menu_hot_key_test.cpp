@@ -19,8 +19,11 @@ namespace {
 // Sample items: 60 and 123 restores (type 14, kind 6), 66 a dark item (type 13, kind 5), 2 a
 // type-13 item without kind 5; art 4 a heal (flag 32) and 8 a formation (flags 48), which hero
 // A knows from the start.
+// One game for the suite: its tests set their party and hot keys themselves.
 class MenuHotKeyTest : public CarryPageFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
   void SetUp() override { StartOnField(); }
   MenuHotKey& Page() { return *dynamic_cast<MenuHotKey*>(m_pMenu->GetPage(kMainMenuHotKey)); }
   MenuGUI* PageDialog() { return Dialog("MartialHotKey"); }

@@ -22,7 +22,7 @@ namespace {
 // Sample items: 60 restore (kind 6, 200 HP, 50 MP, outside battle), 65 a story item, 68 a
 // restore with a break rate, 52 a consumable of battle only, 2 a dark item, 12 a sword, 123 a
 // strong restore.
-class MenuItemUSeTest : public CarryPageFixture {
+class MenuItemUSeFixture : public CarryPageFixture {
  protected:
   void SetUp() override { StartOnField(); }
   MenuItemUSe& Page() { return *dynamic_cast<MenuItemUSe*>(m_pMenu->GetPage(kMainMenuItemUse)); }
@@ -39,6 +39,15 @@ class MenuItemUSeTest : public CarryPageFixture {
     Page().BeginDrag();
   }
 };
+
+// One game for the suite: its tests set their party and bag themselves.
+class MenuItemUSeTest : public MenuItemUSeFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
+};
+// A game of its own: the carried item's picture is that of the menu's first opening.
+class MenuItemUSeCarryTest : public MenuItemUSeFixture {};
 
 TEST_F(MenuItemUSeTest, FiltersListTheirTypesLockBreakableRowsAndStoryRowsPickNothingUp) {
   struct Case {
@@ -160,7 +169,7 @@ TEST_F(MenuItemUSeTest, FightingRolesThenBasePetsFillSixButtonsAndAnotherPetEnds
 // "Role1": the member's HP bar grows. The picture was made once and looked at (member buttons,
 // tabs, list with the carried item's row, trash can, item data and help, the icon at the
 // cursor); WQ7_UPDATE_REFERENCES=1 rewrites it.
-TEST_F(MenuItemUSeTest, AnItemCarriedWithTheMouseOntoAMemberRaisesItsHpBar) {
+TEST_F(MenuItemUSeCarryTest, AnItemCarriedWithTheMouseOntoAMemberRaisesItsHpBar) {
   SetParty({1});
   Data(1).nHP = 150;
   SetBag({{60, 3}});

@@ -38,7 +38,7 @@ struct MagicBagRecipe {
   int source, cost, result, count;
 };
 
-class MenuMagicBagTest : public CarryPageFixture {
+class MenuMagicBagFixture : public CarryPageFixture {
  protected:
   void SetUp() override {
     StartOnField();
@@ -155,6 +155,16 @@ class MenuMagicBagTest : public CarryPageFixture {
   CWorkingHouseData* m_pSavedData = nullptr;
   char m_szSavedTable[kDesignTextSize] = {};
 };
+
+// One game for the suite: its tests set their recipes, party, bag and filter themselves.
+class MenuMagicBagTest : public MenuMagicBagFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
+};
+// A game per test: the menu keeps its list selection and focus from one opening to the next,
+// and the scripted clicks and pictures are those of the menu's first opening.
+class MenuMagicBagInputTest : public MenuMagicBagFixture {};
 
 TEST_F(MenuMagicBagTest, RowsListWornItemsFirstThenBagStacksInStoredOrder) {
   for (auto [filter, type, listed] : std::vector<std::tuple<int, int, bool>>{
@@ -567,7 +577,7 @@ TEST_F(MenuMagicBagTest, ACompoundedWornItemIsWornWhenTheRoleMayAndItFitsTheSlot
 // Enter again. The pictures of the count dialog after "MAX" and of the gain panel were made once
 // and looked at (list with owners, yields and costs, the row buttons, the help panels, the
 // dialog over the page); WQ7_UPDATE_REFERENCES=1 rewrites them.
-TEST_F(MenuMagicBagTest, ScriptedDestroyThroughTheCountDialogAndTheGainPanel) {
+TEST_F(MenuMagicBagInputTest, ScriptedDestroyThroughTheCountDialogAndTheGainPanel) {
   SetRecipes({{12, 15, 13, 1}});
   SetBareParty({1});
   Wear(1, 300, {{1, 36}});

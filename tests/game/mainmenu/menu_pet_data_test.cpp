@@ -15,8 +15,11 @@
 namespace wq7::test {
 namespace {
 
+// One game for the suite: its tests set their pets themselves.
 class MenuPetDataTest : public MainMenuFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
   void SetUp() override { StartOnField(); }
   static RoleManGroupClass& Group() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
   // The lead role and the given pets.

@@ -22,7 +22,7 @@
 namespace wq7::test {
 namespace {
 
-class MenuRoleDataTest : public MainMenuFixture {
+class MenuRoleDataFixture : public MainMenuFixture {
  protected:
   void SetUp() override { StartOnField(); }
   MenuRoleData& Page() { return *m_pMenu->GetRoleDataPage(); }
@@ -52,11 +52,21 @@ class MenuRoleDataTest : public MainMenuFixture {
   }
 };
 
+// One game for the suite: its tests set the party or the money they show themselves, and close
+// the menu they open.
+class MenuRoleDataTest : public MenuRoleDataFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
+};
+// A game of its own: the picture is the start's party and money at the menu's first opening.
+class MenuRoleDataFirstOpenTest : public MenuRoleDataFixture {};
+
 // The menu as the field's Esc opens it: page 0 under the tab bar with "Team" and "Status"
 // locked, the page holding the keyboard with "Role1" focused. The picture was made once and
 // looked at (tab bar, role button with head, name, bars and level; basic data, attributes, full
 // body, equipment and money); WQ7_UPDATE_REFERENCES=1 rewrites it.
-TEST_F(MenuRoleDataTest, FieldEscOpensTheTabBarOverTheRolePage) {
+TEST_F(MenuRoleDataFirstOpenTest, FieldEscOpensTheTabBarOverTheRolePage) {
   OpenFromField();
   EXPECT_EQ(g_GameState.GameMode, 46);
   EXPECT_EQ(m_pMenu->GetPageID(), 0);

@@ -32,7 +32,7 @@ std::string SetupReadFile(const char* pszPath) {
   return s.str();
 }
 
-class MenuSetupSystemClassTest : public MainMenuFixture {
+class MenuSetupSystemFixture : public MainMenuFixture {
  protected:
   void SetUp() override {
     StartOnField();
@@ -66,6 +66,15 @@ class MenuSetupSystemClassTest : public MainMenuFixture {
 
   std::string m_Config;
 };
+
+// One game for the suite on the field.
+class MenuSetupSystemClassTest : public MenuSetupSystemFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
+};
+// Starts a game of its own at the title.
+class MenuSetupSystemClassTitleTest : public MenuSetupSystemFixture {};
 
 // Channel and slider position through 2.55 in single precision, each truncated.
 TEST(MenuSetupSystemClassChannelTest, ChannelsAndSliderPositionsTruncate) {
@@ -256,7 +265,7 @@ TEST_F(MenuSetupSystemClassTest, PresetRecoloursTheMenuAtTheNextFrame) {
 }
 
 // The title's setup choice opens the page alone over a hidden tab bar; Esc hands the title back.
-TEST_F(MenuSetupSystemClassTest, TitleSetupChoiceOpensThePageAloneAndEscReturns) {
+TEST_F(MenuSetupSystemClassTitleTest, TitleSetupChoiceOpensThePageAloneAndEscReturns) {
   EndGame();
   SetTestClock(100000);
   ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);

@@ -23,8 +23,11 @@
 namespace wq7::test {
 namespace {
 
+// One game for the suite: each test makes its own members and opens the page on them.
 class MenuStudyMartialTest : public MainMenuFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
   void SetUp() override {
     StartOnField();
     Group().ResetGroup();

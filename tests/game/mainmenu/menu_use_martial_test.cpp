@@ -18,8 +18,11 @@ namespace {
 // 150 HP (kind 20, base cost 10, one member), 6 an MP restore of 30 % (kind 68, paid with 20 %
 // of maximum HP), 7 a heal of 40 % (kind 63, cost 20), 21 a heal of 25 % for the whole team
 // (area 66, cost 30).
+// One game for the suite: its tests set their party and arts themselves.
 class MenuUseMartialTest : public CarryPageFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteOnField(); }
+  static void TearDownTestSuite() { EndSuiteOnField(); }
   void SetUp() override { StartOnField(); }
   MenuUseMartial& Page() { return *dynamic_cast<MenuUseMartial*>(m_pMenu->GetPage(kMainMenuMartialUse)); }
   MenuGUI* PageDialog() { return Dialog("MartialUse"); }
