@@ -269,6 +269,12 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void SetupProgramArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
   void ApplyProgramTextures();
   void UseProgram(GLuint program);
+  // True when the draw can change no pixel of the target, depth or stencil buffer (see
+  // D3D9GlCounters::DrawsLeftOut); the vertices are those the draw reads, already checked.
+  bool DrawChangesNothing(const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                          UINT numVertices, INT baseVertex) const;
+  bool FragmentAlphaIsZero(const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                           UINT numVertices, INT baseVertex) const;
   RECT DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                   UINT firstVertex, UINT numVertices, INT baseVertex) const;
   void DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices,

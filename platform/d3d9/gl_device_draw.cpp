@@ -989,6 +989,121 @@ void GlDevice::ForgetGlBuffer(GLuint name) {
   if (m_nElementBuffer == name) m_bElementBufferKnown = false;
 }
 
+namespace {
+
+// A blend of one channel group (colour or alpha) leaves the target as it was: the source
+// term is zero and the destination is taken once, either whatever the source alpha is or
+// only when it is zero.
+enum class BlendKeeps { Never, Always, WhenAlphaZero };
+
+BlendKeeps BlendKeepsTarget(DWORD src, DWORD dst, DWORD op) {
+  if (op != D3DBLENDOP_ADD && op != D3DBLENDOP_REVSUBTRACT) return BlendKeeps::Never;
+  if (src == D3DBLEND_BOTHSRCALPHA) {
+    src = D3DBLEND_SRCALPHA;
+    dst = D3DBLEND_INVSRCALPHA;
+  }
+  const bool srcZero = src == D3DBLEND_ZERO, srcZeroAtZero = src == D3DBLEND_SRCALPHA;
+  const bool dstOne = dst == D3DBLEND_ONE, dstOneAtZero = dst == D3DBLEND_INVSRCALPHA;
+  if (srcZero && dstOne) return BlendKeeps::Always;
+  if ((srcZero || srcZeroAtZero) && (dstOne || dstOneAtZero)) return BlendKeeps::WhenAlphaZero;
+  return BlendKeeps::Never;
+}
+
+}  // namespace
+
+bool GlDevice::DrawChangesNothing(const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                                  UINT numVertices, INT baseVertex) const {
+  const DWORD* rs = m_State.rs;
+  if (m_pDepthStencil && ((rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE]) || rs[D3DRS_STENCILENABLE]))
+    return false;
+  const DWORD mask = rs[D3DRS_COLORWRITEENABLE] & 0xf;
+  if (mask == 0) return true;
+  if (!rs[D3DRS_ALPHABLENDENABLE]) return false;
+  BlendKeeps keeps = BlendKeeps::Always;
+  auto group = [&](DWORD src, DWORD dst, DWORD op) {
+    const BlendKeeps k = BlendKeepsTarget(src, dst, op);
+    if (k == BlendKeeps::Never || keeps == BlendKeeps::Never)
+      keeps = BlendKeeps::Never;
+    else if (k == BlendKeeps::WhenAlphaZero)
+      keeps = k;
+  };
+  if (mask & 7) group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  if (mask & 8) {
+    if (rs[D3DRS_SEPARATEALPHABLENDENABLE])
+      group(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]);
+    else
+      group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  }
+  if (keeps == BlendKeeps::Always) return true;
+  return keeps == BlendKeeps::WhenAlphaZero &&
+         FragmentAlphaIsZero(L, vertices, vbo, firstVertex, numVertices, baseVertex);
+}
+
+// Follows the alpha through the fixed-function stages as the draw maps them onto GL: zero
+// only where each step provably gives zero (a product with a zero, a zero selected); any
+// other operation, argument or a shader program answers false.
+bool GlDevice::FragmentAlphaIsZero(const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                                   UINT numVertices, INT baseVertex) const {
+  if (m_pProgram) return false;
+  const DWORD* rs = m_State.rs;
+  // The diffuse alpha, asked for at most once: the material's or every vertex's.
+  int diffuseZero = -1;
+  auto diffuseIsZero = [&]() {
+    if (diffuseZero >= 0) return diffuseZero == 1;
+    const bool lit = rs[D3DRS_LIGHTING] && !L.bRhw;
+    const bool fromVertex = L.nDiffuseOffset >= 0 && (!lit || (rs[D3DRS_COLORVERTEX] &&
+                                                               rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1));
+    bool zero = false;
+    if (lit && !fromVertex) {
+      zero = rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_MATERIAL || L.nDiffuseOffset < 0 || !rs[D3DRS_COLORVERTEX]
+                 ? m_State.material.Diffuse.a <= 0.f
+                 : false;
+    } else if (fromVertex) {
+      const BYTE* src = vertices;
+      if (vbo) {
+        const GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+        src = vb ? vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices) : nullptr;
+      }
+      zero = src != nullptr;
+      for (UINT v = firstVertex; zero && v < firstVertex + numVertices; ++v) {
+        const BYTE* p = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride;
+        zero = p[L.nDiffuseOffset + 3] == 0;  // a D3DCOLOR's alpha is its high byte
+      }
+    }
+    diffuseZero = zero ? 1 : 0;
+    return zero;
+  };
+  bool current = false;
+  bool currentKnown = false;  // stage 0's current is the diffuse, asked for when read
+  auto argIsZero = [&](DWORD arg) {
+    if (arg & D3DTA_COMPLEMENT) return false;
+    switch (arg & D3DTA_SELECTMASK) {
+      case D3DTA_DIFFUSE: return diffuseIsZero();
+      case D3DTA_CURRENT: return currentKnown ? current : diffuseIsZero();
+      case D3DTA_TFACTOR: return (rs[D3DRS_TEXTUREFACTOR] >> 24) == 0;
+      default: return false;
+    }
+  };
+  for (int i = 0; i < m_nTextureUnits && m_State.tss[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
+    const DWORD* t = m_State.tss[i];
+    if (t[D3DTSS_RESULTARG] != D3DTA_CURRENT) return false;
+    bool zero = false;
+    switch (t[D3DTSS_ALPHAOP]) {
+      case D3DTOP_DISABLE: zero = argIsZero(D3DTA_CURRENT); break;
+      case D3DTOP_SELECTARG1: zero = argIsZero(t[D3DTSS_ALPHAARG1]); break;
+      case D3DTOP_SELECTARG2: zero = argIsZero(t[D3DTSS_ALPHAARG2]); break;
+      case D3DTOP_MODULATE: case D3DTOP_MODULATE2X: case D3DTOP_MODULATE4X:
+        zero = argIsZero(t[D3DTSS_ALPHAARG1]) || argIsZero(t[D3DTSS_ALPHAARG2]);
+        break;
+      default: return false;
+    }
+    if (!zero) return false;
+    current = true;
+    currentKnown = true;
+  }
+  return currentKnown ? current : diffuseIsZero();
+}
+
 // The screen rectangle a draw may write colour or depth in: its vertices' bounds (two pixels
 // more for rounding and lines), cut to the viewport and the scissor box. Shaders' draws are
 // bounded by the viewport alone; so is a draw with a vertex at or behind the eye. Points may be
@@ -1056,6 +1171,10 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
 void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L, const BYTE* vertices,
                                     GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                                     bool index32, INT baseVertex) {
+  if (DrawChangesNothing(L, vertices, vbo, firstVertex, numVertices, baseVertex)) {
+    ++m_Counters.DrawsLeftOut;
+    return;
+  }
   TakeContext();
   BindDrawFbo();
   NoteTargetWrite();
