@@ -380,7 +380,6 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
     std::memcpy(m_Applied, rs, sizeof(m_Applied));
     glDisable(GL_DITHER);
     glHint(GL_FOG_HINT, GL_NICEST);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
   }
   // Depth test needs a depth surface; Direct3D ignores Z enable without one.
   bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_pDepthStencil != nullptr;
@@ -457,6 +456,11 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
   // Lighting, fog and colour sum depend on the vertex layout as well.
   bool lighting = rs[D3DRS_LIGHTING] && !rhw;
   derived(1, GL_LIGHTING, lighting);
+  // Specular light is added after texturing. Without it the material's specular colour is
+  // black, and a single lit colour spares GL a second colour for every pixel.
+  if (changed({D3DRS_SPECULARENABLE}))
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                  rs[D3DRS_SPECULARENABLE] ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
   bool hasDiffuse = layout.nDiffuseOffset >= 0;
   if (lighting && rs[D3DRS_COLORVERTEX] && hasDiffuse) {
     DWORD d = rs[D3DRS_DIFFUSEMATERIALSOURCE], a = rs[D3DRS_AMBIENTMATERIALSOURCE], e = rs[D3DRS_EMISSIVEMATERIALSOURCE];
