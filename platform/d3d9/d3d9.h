@@ -316,6 +316,12 @@ struct D3D9GlCounters {
   unsigned long long BufferUploadBytes = 0;
   unsigned long IndexScans = 0;  // index ranges read to validate a draw
   unsigned long Draws = 0;       // GL draw calls
+  // Draws not sent since they could change no colour, depth or stencil value (a blend that
+  // keeps the target where every fragment's alpha is zero, no depth or stencil writes).
+  unsigned long DrawsLeftOut = 0;
+  // Draws sent with blending off though it was asked for: it gave the source colour for every
+  // fragment (one and zero, or source alpha and its inverse where every fragment's alpha is one).
+  unsigned long BlendsLeftOut = 0;
   unsigned long LightSends = 0;  // the lights and light model
   unsigned long MaterialSends = 0;
   unsigned long StageSends = 0;          // a texture stage's combiner and coordinate generation

@@ -269,6 +269,17 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void SetupProgramArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer);
   void ApplyProgramTextures();
   void UseProgram(GLuint program);
+  // True when the draw can change no pixel of the target, depth or stencil buffer (see
+  // D3D9GlCounters::DrawsLeftOut); the vertices are those the draw reads, already checked.
+  bool DrawChangesNothing(const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                          UINT numVertices, INT baseVertex) const;
+  // True when the draw's blending gives the source colour for every fragment (see
+  // D3D9GlCounters::BlendsLeftOut): GL draws it with blending off.
+  bool BlendGivesSource(const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                        UINT numVertices, INT baseVertex) const;
+  // True when every fragment's alpha out of the texture stages is 1 (one) or 0.
+  bool FragmentAlphaIs(bool one, const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                       UINT numVertices, INT baseVertex) const;
   RECT DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                   UINT firstVertex, UINT numVertices, INT baseVertex) const;
   void DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices,
@@ -364,7 +375,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   std::unique_ptr<DWORD[]> m_pConversion;
   size_t m_nConversionSize = 0;
   D3D9GlCounters m_Counters;
-  int m_Derived[5] = {};
+  int m_Derived[6] = {};
+  bool m_bBlendGivesSource = false;  // the draw being sent needs no blending (BlendGivesSource)
   GLenum m_nColorMaterial = 0;
   const GlProgramBinding* m_pProgram = nullptr;
   GLuint m_nBoundProgram = 0;

@@ -383,7 +383,6 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
     std::memcpy(m_Applied, rs, sizeof(m_Applied));
     glDisable(GL_DITHER);
     glHint(GL_FOG_HINT, GL_NICEST);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
   }
   // Depth test needs a depth surface; Direct3D ignores Z enable without one.
   bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_pDepthStencil != nullptr;
@@ -412,7 +411,6 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
   }
   if (changed({D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_BLENDOP, D3DRS_SEPARATEALPHABLENDENABLE,
                D3DRS_SRCBLENDALPHA, D3DRS_DESTBLENDALPHA, D3DRS_BLENDOPALPHA, D3DRS_BLENDFACTOR})) {
-    cap(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
     DWORD src = rs[D3DRS_SRCBLEND], dst = rs[D3DRS_DESTBLEND];
     GLenum glSrc = BlendFactor(src, true), glDst = BlendFactor(dst, false);
     if (src == D3DBLEND_BOTHSRCALPHA || src == D3DBLEND_BOTHINVSRCALPHA) glDst = BlendFactor(src, false);
@@ -428,6 +426,7 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
     ColorToFloats(rs[D3DRS_BLENDFACTOR], bf);
     glBlendColor(bf[0], bf[1], bf[2], bf[3]);
   }
+  derived(5, GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] && !m_bBlendGivesSource);
   if (changed({D3DRS_STENCILENABLE, D3DRS_STENCILFUNC, D3DRS_STENCILREF, D3DRS_STENCILMASK, D3DRS_STENCILWRITEMASK,
                D3DRS_STENCILFAIL, D3DRS_STENCILZFAIL, D3DRS_STENCILPASS})) {
     cap(GL_STENCIL_TEST, rs[D3DRS_STENCILENABLE] != 0);
@@ -460,6 +459,11 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
   // Lighting, fog and colour sum depend on the vertex layout as well.
   bool lighting = rs[D3DRS_LIGHTING] && !rhw;
   derived(1, GL_LIGHTING, lighting);
+  // Specular light is added after texturing. Without it the material's specular colour is
+  // black, and a single lit colour spares GL a second colour for every pixel.
+  if (changed({D3DRS_SPECULARENABLE}))
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                  rs[D3DRS_SPECULARENABLE] ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
   bool hasDiffuse = layout.nDiffuseOffset >= 0;
   if (lighting && rs[D3DRS_COLORVERTEX] && hasDiffuse) {
     DWORD d = rs[D3DRS_DIFFUSEMATERIALSOURCE], a = rs[D3DRS_AMBIENTMATERIALSOURCE], e = rs[D3DRS_EMISSIVEMATERIALSOURCE];
@@ -992,6 +996,188 @@ void GlDevice::ForgetGlBuffer(GLuint name) {
   if (m_nElementBuffer == name) m_bElementBufferKnown = false;
 }
 
+namespace {
+
+// A blend of one channel group (colour or alpha) leaves the target as it was: the source
+// term is zero and the destination is taken once, either whatever the source alpha is or
+// only when it is zero.
+enum class BlendKeeps { Never, Always, WhenAlphaZero };
+
+BlendKeeps BlendKeepsTarget(DWORD src, DWORD dst, DWORD op) {
+  if (op != D3DBLENDOP_ADD && op != D3DBLENDOP_REVSUBTRACT) return BlendKeeps::Never;
+  if (src == D3DBLEND_BOTHSRCALPHA) {
+    src = D3DBLEND_SRCALPHA;
+    dst = D3DBLEND_INVSRCALPHA;
+  }
+  const bool srcZero = src == D3DBLEND_ZERO, srcZeroAtZero = src == D3DBLEND_SRCALPHA;
+  const bool dstOne = dst == D3DBLEND_ONE, dstOneAtZero = dst == D3DBLEND_INVSRCALPHA;
+  if (srcZero && dstOne) return BlendKeeps::Always;
+  if ((srcZero || srcZeroAtZero) && (dstOne || dstOneAtZero)) return BlendKeeps::WhenAlphaZero;
+  return BlendKeeps::Never;
+}
+
+}  // namespace
+
+bool GlDevice::DrawChangesNothing(const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                                  UINT numVertices, INT baseVertex) const {
+  const DWORD* rs = m_State.rs;
+  if (m_pDepthStencil && ((rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE]) || rs[D3DRS_STENCILENABLE]))
+    return false;
+  const DWORD mask = rs[D3DRS_COLORWRITEENABLE] & 0xf;
+  if (mask == 0) return true;
+  if (!rs[D3DRS_ALPHABLENDENABLE]) return false;
+  BlendKeeps keeps = BlendKeeps::Always;
+  auto group = [&](DWORD src, DWORD dst, DWORD op) {
+    const BlendKeeps k = BlendKeepsTarget(src, dst, op);
+    if (k == BlendKeeps::Never || keeps == BlendKeeps::Never)
+      keeps = BlendKeeps::Never;
+    else if (k == BlendKeeps::WhenAlphaZero)
+      keeps = k;
+  };
+  if (mask & 7) group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  if (mask & 8) {
+    if (rs[D3DRS_SEPARATEALPHABLENDENABLE])
+      group(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]);
+    else
+      group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  }
+  if (keeps == BlendKeeps::Always) return true;
+  return keeps == BlendKeeps::WhenAlphaZero &&
+         FragmentAlphaIs(false, L, vertices, vbo, firstVertex, numVertices, baseVertex);
+}
+
+// Follows the alpha through the fixed-function stages as the draw maps them onto GL: the value
+// only where each step provably gives it (a product, a sum that saturates, a selection, a
+// complement of the other value); any other operation, argument or a shader program answers
+// false.
+bool GlDevice::FragmentAlphaIs(bool one, const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                               UINT numVertices, INT baseVertex) const {
+  if (m_pProgram) return false;
+  const DWORD* rs = m_State.rs;
+  // The diffuse alpha (the material's, every vertex's or the default white), for either value,
+  // asked for at most once each.
+  int diffuseIs[2] = {-1, -1};
+  auto diffuseAlphaIs = [&](bool valueOne) {
+    int& known = diffuseIs[valueOne ? 1 : 0];
+    if (known >= 0) return known == 1;
+    const BYTE value = valueOne ? 255 : 0;
+    const bool lit = rs[D3DRS_LIGHTING] && !L.bRhw;
+    const bool hasDiffuse = L.nDiffuseOffset >= 0;
+    const bool fromVertex = hasDiffuse && (!lit || (rs[D3DRS_COLORVERTEX] &&
+                                                    rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1));
+    bool is = false;
+    if (lit && !fromVertex) {
+      const float a = m_State.material.Diffuse.a;
+      // A diffuse source of the specular colour is not followed.
+      if (rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_MATERIAL || !hasDiffuse || !rs[D3DRS_COLORVERTEX])
+        is = valueOne ? a >= 1.f : a <= 0.f;
+    } else if (fromVertex) {
+      const BYTE* src = vertices;
+      if (vbo) {
+        const GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+        src = vb ? vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices) : nullptr;
+      }
+      is = src != nullptr;
+      for (UINT v = firstVertex; is && v < firstVertex + numVertices; ++v) {
+        const BYTE* p = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride;
+        is = p[L.nDiffuseOffset + 3] == value;  // a D3DCOLOR's alpha is its high byte
+      }
+    } else {
+      is = valueOne;  // no diffuse colour: white
+    }
+    known = is ? 1 : 0;
+    return is;
+  };
+  bool current = false;
+  bool currentKnown = false;  // stage 0's current is the diffuse
+  auto argIs = [&](int stage, DWORD arg, bool valueOne) {
+    if (arg & D3DTA_COMPLEMENT) valueOne = !valueOne;
+    switch (arg & D3DTA_SELECTMASK) {
+      case D3DTA_DIFFUSE: return diffuseAlphaIs(valueOne);
+      case D3DTA_CURRENT: return currentKnown ? current && valueOne == one : diffuseAlphaIs(valueOne);
+      case D3DTA_TFACTOR: return (rs[D3DRS_TEXTUREFACTOR] >> 24) == (valueOne ? 255u : 0u);
+      case D3DTA_TEXTURE: {
+        if (!valueOne) return false;
+        GlTextureBase* tex = GlAsTextureBase(m_State.textures[stage]);
+        const DWORD* samp = m_State.samp[stage];
+        const bool border = samp[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER ||
+                            samp[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER ||
+                            samp[D3DSAMP_ADDRESSW] == D3DTADDRESS_BORDER;
+        return tex && !border && tex->AlphaIsOpaque();
+      }
+      default: return false;
+    }
+  };
+  for (int i = 0; i < m_nTextureUnits && m_State.tss[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
+    const DWORD* t = m_State.tss[i];
+    if (t[D3DTSS_RESULTARG] != D3DTA_CURRENT) return false;
+    const DWORD a1 = t[D3DTSS_ALPHAARG1], a2 = t[D3DTSS_ALPHAARG2];
+    bool is = false;
+    switch (t[D3DTSS_ALPHAOP]) {
+      case D3DTOP_DISABLE: is = argIs(i, D3DTA_CURRENT, one); break;
+      case D3DTOP_SELECTARG1: is = argIs(i, a1, one); break;
+      case D3DTOP_SELECTARG2: is = argIs(i, a2, one); break;
+      case D3DTOP_MODULATE: case D3DTOP_MODULATE2X: case D3DTOP_MODULATE4X:
+        is = one ? argIs(i, a1, true) && argIs(i, a2, true) : argIs(i, a1, false) || argIs(i, a2, false);
+        break;
+      case D3DTOP_ADD:  // saturates at one
+        is = one ? argIs(i, a1, true) || argIs(i, a2, true) : argIs(i, a1, false) && argIs(i, a2, false);
+        break;
+      default: return false;
+    }
+    if (!is) return false;
+    current = true;
+    currentKnown = true;
+  }
+  return currentKnown ? current : diffuseAlphaIs(one);
+}
+
+namespace {
+
+// A blend of one channel group gives the source colour: one and zero, or source alpha and its
+// inverse (either for one and zero) where the alpha is one.
+enum class BlendGives { Other, Source, SourceWhenAlphaOne };
+
+BlendGives BlendResult(DWORD src, DWORD dst, DWORD op) {
+  if (op != D3DBLENDOP_ADD) return BlendGives::Other;
+  if (src == D3DBLEND_BOTHSRCALPHA) {
+    src = D3DBLEND_SRCALPHA;
+    dst = D3DBLEND_INVSRCALPHA;
+  }
+  const bool srcOne = src == D3DBLEND_ONE, srcOneAtOne = src == D3DBLEND_SRCALPHA;
+  const bool dstZero = dst == D3DBLEND_ZERO, dstZeroAtOne = dst == D3DBLEND_INVSRCALPHA;
+  if (srcOne && dstZero) return BlendGives::Source;
+  if ((srcOne || srcOneAtOne) && (dstZero || dstZeroAtOne)) return BlendGives::SourceWhenAlphaOne;
+  return BlendGives::Other;
+}
+
+}  // namespace
+
+bool GlDevice::BlendGivesSource(const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                                UINT numVertices, INT baseVertex) const {
+  const DWORD* rs = m_State.rs;
+  const DWORD mask = rs[D3DRS_COLORWRITEENABLE] & 0xf;
+  if (!rs[D3DRS_ALPHABLENDENABLE] || mask == 0 || m_pProgram) return false;
+  BlendGives gives = BlendGives::Source;
+  auto group = [&](DWORD src, DWORD dst, DWORD op) {
+    const BlendGives g = BlendResult(src, dst, op);
+    if (g == BlendGives::Other || gives == BlendGives::Other)
+      gives = BlendGives::Other;
+    else if (g == BlendGives::SourceWhenAlphaOne)
+      gives = g;
+  };
+  if (mask & 7) group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  if (mask & 8) {
+    if (rs[D3DRS_SEPARATEALPHABLENDENABLE])
+      group(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]);
+    else
+      group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  }
+  if (gives == BlendGives::Source) return true;
+  return gives == BlendGives::SourceWhenAlphaOne &&
+         FragmentAlphaIs(true, L, vertices, vbo, firstVertex, numVertices, baseVertex);
+}
+
 // The screen rectangle a draw may write colour or depth in: its vertices' bounds (two pixels
 // more for rounding and lines), cut to the viewport and the scissor box. Shaders' draws are
 // bounded by the viewport alone; so is a draw with a vertex at or behind the eye. Points may be
@@ -1059,9 +1245,15 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
 void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L, const BYTE* vertices,
                                     GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                                     bool index32, INT baseVertex) {
+  if (DrawChangesNothing(L, vertices, vbo, firstVertex, numVertices, baseVertex)) {
+    ++m_Counters.DrawsLeftOut;
+    return;
+  }
   TakeContext();
   BindDrawFbo();
   NoteTargetWrite();
+  m_bBlendGivesSource = BlendGivesSource(L, vertices, vbo, firstVertex, numVertices, baseVertex);
+  if (m_bBlendGivesSource) ++m_Counters.BlendsLeftOut;
   ApplyStates(L);
   UINT count = VertexCount(type, primCount);
   if (count == 0) return;

@@ -323,6 +323,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
 
 void GlSurface::UploadRect(const RECT& rcIn) {
   if (m_eKind != GlSurfaceKind::TextureLevel || !m_nTexture) return;
+  if (m_pTextureBase) m_pTextureBase->m_nOpaque = -1;
   const D3DFORMAT f = m_Desc.Format;
   BYTE* mem = Memory();
   TexBindScope bind(m_nTarget, m_nTexture);
@@ -586,6 +587,26 @@ void GlTextureBase::GenerateMips() {
   glGenerateMipmap(m_nTarget);
   glBindTexture(m_nTarget, static_cast<GLuint>(old));
   glActiveTexture(static_cast<GLenum>(oldUnit));
+}
+
+bool GlTextureBase::AlphaIsOpaque() {
+  if (m_nOpaque >= 0) return m_nOpaque == 1;
+  if (m_bRenderTarget || !m_nTexture || FormatIsCompressed(m_Format)) return false;
+  for (const auto& s : m_Surfaces)
+    if (s->IsLocked()) return false;
+  bool opaque = true;
+  if (FormatHasAlpha(m_Format)) {
+    // Generated levels are made by GL from level 0: their copies are not read.
+    const UINT levels = m_bAutoGen ? 1 : m_nLevels;
+    std::vector<DWORD> argb;
+    for (size_t i = 0; opaque && i < m_Surfaces.size(); ++i) {
+      if (i % m_nLevels >= levels) continue;
+      m_Surfaces[i]->ReadArgb(argb);
+      opaque = std::all_of(argb.begin(), argb.end(), [](DWORD c) { return c >= 0xff000000u; });
+    }
+  }
+  m_nOpaque = opaque ? 1 : 0;
+  return opaque;
 }
 
 static void InitTextureBase(GlTextureBase* t, GlDevice* pDevice, IUnknown* pOwner, GLenum target, UINT w, UINT h,

@@ -116,6 +116,7 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // Back-end access.
   const D3DSURFACE_DESC& Desc() const { return m_Desc; }
   GlSurfaceKind Kind() const { return m_eKind; }
+  bool IsLocked() const { return m_bLocked; }
   bool IsGpu() const { return m_eKind == GlSurfaceKind::RenderTarget || m_eKind == GlSurfaceKind::TextureLevel; }
   // GL storage: a texture (target, level) for colour, a renderbuffer for depth.
   GLuint m_nTexture = 0;
@@ -213,6 +214,11 @@ class GlTextureBase {
   bool m_bSamplerApplied = false;
   std::vector<std::unique_ptr<GlSurface>> m_Surfaces;  // level-major; faces of a cube: face * levels + level
   void GenerateMips();
+  // Every texel GL samples has alpha 255: read from the levels' copies once per upload (an
+  // upload forgets the answer). False for render targets, compressed formats and while a level
+  // is locked, whose copies need not be GL's pixels.
+  bool AlphaIsOpaque();
+  int m_nOpaque = -1;  // -1 not known
 };
 
 class GlTexture final : public GlRefCounted<IDirect3DTexture9>, public GlTextureBase {

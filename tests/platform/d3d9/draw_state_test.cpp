@@ -555,6 +555,30 @@ TEST_F(D3D9DrawState, MaterialShowsAgainAfterADrawOfVertexColours) {
   EXPECT_EQ(Pixel(56, 56), 0xff0000u);
 }
 
+// Specular light is added after texturing when it is switched on, and not at all when it is off,
+// from draw to draw: a black texture leaves the specular colour alone.
+TEST_F(D3D9DrawState, SpecularSwitchReachesEachDraw) {
+  ComPtr<IDirect3DTexture9> black(MakeTexture({0xff000000}));
+  d->SetTexture(0, black.get());
+  material.Diffuse = Rgb(0, 0, 0);
+  material.Specular = Rgb(1, 1, 1);
+  material.Power = 1.f;
+  d->SetMaterial(&material);
+  light.Specular = Rgb(1, 1, 1);
+  d->SetLight(0, &light);
+  for (BOOL on : {TRUE, FALSE, TRUE, FALSE}) {
+    d->SetRenderState(D3DRS_SPECULARENABLE, on);
+    ASSERT_EQ(DrawQuad(), D3D_OK);
+    const DWORD c = Pixel(32, 32);
+    if (on) {
+      EXPECT_GE(Red(c), 150) << std::hex << c;
+      EXPECT_EQ(Red(c), Blue(c));
+    } else {
+      EXPECT_EQ(c, 0u);
+    }
+  }
+}
+
 TEST_F(D3D9DrawState, AppliedStateBlockReachesTheNextDraw) {
   ComPtr<IDirect3DStateBlock9> block;
   ASSERT_EQ(d->CreateStateBlock(D3DSBT_ALL, &block), D3D_OK);
