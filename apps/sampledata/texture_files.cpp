@@ -53,6 +53,23 @@ std::string TgaImage(int width, int height, const ImagePainter& paint) {
   return out;
 }
 
+std::string OpaqueTgaImage(int width, int height, const ImagePainter& paint) {
+  std::string out;
+  out += std::string("\0\0\x02", 3) + std::string(9, '\0');
+  PutLe16(out, static_cast<uint32_t>(width));
+  PutLe16(out, static_cast<uint32_t>(height));
+  out += '\x18';
+  out += '\x20';  // top-left origin, no alpha bits
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = paint(x, y);
+      out += static_cast<char>(c & 0xFF);
+      out += static_cast<char>((c >> 8) & 0xFF);
+      out += static_cast<char>((c >> 16) & 0xFF);
+    }
+  return out;
+}
+
 std::string DdsImage(int width, int height, const ImagePainter& paint) {
   std::string out = "DDS ";
   for (uint32_t v : {124u, 0x100Fu, static_cast<uint32_t>(height), static_cast<uint32_t>(width),

@@ -15,6 +15,9 @@ class SampleDataSet;
 using ImagePainter = std::function<uint32_t(int x, int y)>;
 // The picture as an uncompressed 32-bit TGA, first row at the top.
 std::string TgaImage(int width, int height, const ImagePainter& paint);
+// The picture as an uncompressed 24-bit TGA (the alpha byte dropped), first row at the top: a
+// texture without an alpha channel, so the engine draws what wears it without blending.
+std::string OpaqueTgaImage(int width, int height, const ImagePainter& paint);
 // The picture as an uncompressed A8R8G8B8 DDS.
 std::string DdsImage(int width, int height, const ImagePainter& paint);
 

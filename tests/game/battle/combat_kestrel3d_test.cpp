@@ -80,6 +80,23 @@ TEST_F(CombatKestrel3DTest, SceneObjectsAreListedUpperCasedAndAFireMarkerPlaysIt
   EXPECT_FLOAT_EQ(frames[32], 3.0f);
 }
 
+// The ground and the trees wear textures without transparency: they are drawn unblended with
+// depth writes on, so what was drawn before them stays where it is nearer.
+TEST_F(CombatKestrel3DTest, GroundAndTreesOfTheSampleStageAreDrawnOpaque) {
+  StartStage();
+  const CombatSceneRecord* r = Scene().GetRecord(1);
+  ASSERT_NE(r, nullptr);
+  for (const char* name : {"GROUND", "TREE", "BUSH"}) {
+    SCOPED_TRACE(name);
+    const CombatModelEntry* e = CombatStageEntryNamed(r, name);
+    ASSERT_NE(e, nullptr);
+    const KsObject* object = KsGetObject(e->dwObject);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->IsAlpha(), 0);
+    EXPECT_EQ(const_cast<KsObject*>(object)->GetRenderOptions()[1], 1u);  // Z write
+  }
+}
+
 TEST_F(CombatKestrel3DTest, OnlyALowerCaseMarkerMakesAnEffectAndASecondLoadAddsNothing) {
   m_Dir.Write("Scene/Marks/marks.qvn",
               "Scene marks 1\nObject 2\nBeginObject 1 GHOST\nName FX_Fire_01\nBeginObject 2 GHOST\nName fx_Fi\n");
