@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
@@ -54,14 +56,22 @@ void CombatTurnBalance::NoteStart(int nSide, int nKind) {
 
 // ---- Construction ----
 
+// The slots are calloc'd, copied with memcpy and freed without destructors.
+static_assert(std::is_trivially_copyable_v<CombatProgressData> && std::is_trivially_destructible_v<CombatProgressData>);
+
 CMartialArtControl::CMartialArtControl(CombatControlClass* pOwner)
     : m_pOwner(pOwner),
       m_pCharacterControl(pOwner ? pOwner->GetCharacterControl() : nullptr),
       m_pCameraControl(pOwner ? pOwner->GetCameraControl() : nullptr) {
   if (!m_pCharacterControl || !m_pCameraControl) Fatal(__LINE__, "CMartialArtControl::CMartialArtControl");
-  m_MartialArtGroup.reset(new (std::nothrow) CombatProgressData[kSlots]);
+  // calloc's zeros are the cleared records: only the fields a clear leaves non-zero are written,
+  // so the untouched pages of the 15 MB stay unmapped.
+  m_MartialArtGroup.reset(static_cast<CombatProgressData*>(std::calloc(kSlots, sizeof(CombatProgressData))));
   if (!m_MartialArtGroup) Fatal(__LINE__, "m_MartialArtGroup");
-  for (int i = 0; i < kSlots; ++i) ClearSlot(i);
+  for (int i = 0; i < kSlots; ++i) {
+    new (&m_MartialArtGroup[i].CentrePoint) CVector3();
+    m_MartialArtGroup[i].NameCaption = -1;
+  }
   m_nBusyCount = 0;
   CreateMartialArt();
   m_nNextSequence = 1;

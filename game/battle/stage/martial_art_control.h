@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "game/battle/stage/combat_progress_data.h"
@@ -118,7 +119,12 @@ class CMartialArtControl {
   CombatControlClass* m_pOwner;
   CombatCharacterControl* m_pCharacterControl;
   CombatCameraControl* m_pCameraControl;
-  std::unique_ptr<CombatProgressData[]> m_MartialArtGroup;  // the 64 slots, one allocation
+  struct SlotsFree {
+    void operator()(CombatProgressData* p) const { std::free(p); }
+  };
+  // The 64 slots, one zeroed allocation: a slot's pages become resident only once a record is
+  // written there, and a battle seldom uses more than the first few.
+  std::unique_ptr<CombatProgressData[], SlotsFree> m_MartialArtGroup;
   int m_nBusyCount = 0;
   int m_nExtraHits = 0;  // the third block's single hit counter
 };

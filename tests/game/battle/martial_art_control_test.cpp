@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,35 @@ TEST_F(MartialArtControlTest, APushTakesTheSlotAfterTheHighestBusyOneAndWrapsToT
     for (int s : c.busy) Slot(s).Busy = 1;
     EXPECT_EQ(QueueMemberAction(Arts(), 9, 0), c.want) << c.busy.size() << " " << (c.busy.empty() ? -1 : c.busy[0]);
   }
+}
+
+// The anonymous memory resident in this process, in kB.
+long ResidentAnonKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
+  return -1;
+}
+
+TEST_F(MartialArtControlTest, ANewQueueHoldsClearedSlotsWithoutMakingTheirPagesResident) {
+  Begin(1, 1);
+  auto cleared = std::make_unique<CombatProgressData>();
+  ClearCombatProgressData(cleared.get());
+  cleared->NameCaption = -1;
+  const long before = ResidentAnonKb();
+  auto fresh = std::make_unique<CMartialArtControl>(m_Combat->GetCombatControl());
+  const long grown = ResidentAnonKb() - before;
+  ASSERT_GE(before, 0);
+  // The slots take 15 MB; those not yet written need no pages of their own.
+  EXPECT_LT(grown, 4 * 1024) << "kB made resident by a new queue";
+  for (int i = 0; i < CMartialArtControl::kSlots; ++i)
+    EXPECT_EQ(std::memcmp(fresh->GetSlot(i), cleared.get(), sizeof *cleared), 0) << "slot " << i;
+  EXPECT_EQ(fresh->GetBusyCount(), 0);
+  // A fresh queue takes records like any other.
+  auto r = Action(kCombatKindAttack, 0, 1, 1, {1});
+  EXPECT_EQ(fresh->PushProgressData(r.get()), 1);
+  EXPECT_EQ(fresh->GetSlot(0)->Busy, 1);
 }
 
 TEST_F(MartialArtControlTest, AFullQueueRefusesWithoutSpendingASequenceNumber) {
