@@ -73,6 +73,26 @@ TEST_F(MartialArtControlTest, ANewQueueHoldsClearedSlotsWithoutMakingTheirPagesR
   EXPECT_EQ(fresh->GetSlot(0)->Busy, 1);
 }
 
+TEST_F(MartialArtControlTest, ClearingSlotsZeroesThemAndGivesTheirPagesBack) {
+  Begin(1, 1);
+  auto cleared = std::make_unique<CombatProgressData>();
+  ClearCombatProgressData(cleared.get());
+  cleared->NameCaption = -1;
+  const long before = ResidentAnonKb();
+  FillActionQueue(Arts());
+  const long filled = ResidentAnonKb();
+  ASSERT_EQ(Arts().GetBusyCount(), 64);
+  ASSERT_GT(filled - before, 10 * 1024) << "64 written records are resident";
+  Arts().ClearAllProgress();
+  EXPECT_LT(ResidentAnonKb() - before, 4 * 1024) << "kB still resident after the clear";
+  for (int i = 0; i < CMartialArtControl::kSlots; ++i)
+    EXPECT_EQ(std::memcmp(&Slot(i), cleared.get(), sizeof *cleared), 0) << "slot " << i;
+  // The cleared slots take records again.
+  EXPECT_EQ(Push(Action(kCombatKindAttack, 0, 1, 1, {1})), 0);
+  EXPECT_EQ(Slot(0).TargetEntry[0], 1);
+  EXPECT_EQ(Slot(0).TargetResults[kCombatMaxMembers - 1].Hits[kCombatHitsPerResult - 1].bValid, 0);
+}
+
 TEST_F(MartialArtControlTest, AFullQueueRefusesWithoutSpendingASequenceNumber) {
   Begin(1, 1);
   FillActionQueue(Arts());
