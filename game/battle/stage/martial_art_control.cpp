@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -76,7 +75,7 @@ void CombatTurnBalance::NoteStart(int nSide, int nKind) {
 
 // ---- Construction ----
 
-// The slots are calloc'd, copied with memcpy and freed without destructors.
+// The slots are mapped zero, copied with memcpy and unmapped without destructors.
 static_assert(std::is_trivially_copyable_v<CombatProgressData> && std::is_trivially_destructible_v<CombatProgressData>);
 
 CMartialArtControl::CMartialArtControl(CombatControlClass* pOwner)
@@ -84,9 +83,12 @@ CMartialArtControl::CMartialArtControl(CombatControlClass* pOwner)
       m_pCharacterControl(pOwner ? pOwner->GetCharacterControl() : nullptr),
       m_pCameraControl(pOwner ? pOwner->GetCameraControl() : nullptr) {
   if (!m_pCharacterControl || !m_pCameraControl) Fatal(__LINE__, "CMartialArtControl::CMartialArtControl");
-  // calloc's zeros are the cleared records: only the fields a clear leaves non-zero are written,
-  // so the untouched pages of the 15 MB stay unmapped.
-  m_MartialArtGroup.reset(static_cast<CombatProgressData*>(std::calloc(kSlots, sizeof(CombatProgressData))));
+  // A fresh mapping's zeros are the cleared records: only the fields a clear leaves non-zero are
+  // written, so the untouched pages of the 15 MB take no memory. (The heap would hand back
+  // reused memory, which calloc zeroes page by page.)
+  void* pSlots = mmap(nullptr, kSlots * sizeof(CombatProgressData), PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  m_MartialArtGroup.reset(pSlots == MAP_FAILED ? nullptr : static_cast<CombatProgressData*>(pSlots));
   if (!m_MartialArtGroup) Fatal(__LINE__, "m_MartialArtGroup");
   for (int i = 0; i < kSlots; ++i) {
     new (&m_MartialArtGroup[i].CentrePoint) CVector3();
@@ -98,6 +100,10 @@ CMartialArtControl::CMartialArtControl(CombatControlClass* pOwner)
 }
 
 CMartialArtControl::~CMartialArtControl() { Release(); }
+
+void CMartialArtControl::SlotsUnmap::operator()(CombatProgressData* p) const {
+  munmap(p, kSlots * sizeof(CombatProgressData));
+}
 
 void CMartialArtControl::CreateMartialArt() {
   delete m_pMartialArt;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 #include "game/battle/stage/combat_progress_data.h"
@@ -119,12 +118,12 @@ class CMartialArtControl {
   CombatControlClass* m_pOwner;
   CombatCharacterControl* m_pCharacterControl;
   CombatCameraControl* m_pCameraControl;
-  struct SlotsFree {
-    void operator()(CombatProgressData* p) const { std::free(p); }
+  struct SlotsUnmap {
+    void operator()(CombatProgressData* p) const;
   };
-  // The 64 slots, one zeroed allocation: a slot's pages become resident only once a record is
-  // written there, and a battle seldom uses more than the first few.
-  std::unique_ptr<CombatProgressData[], SlotsFree> m_MartialArtGroup;
+  // The 64 slots in pages of their own, zero when mapped: a slot's pages become resident only
+  // once a record is written there, and a cleared slot hands them back.
+  std::unique_ptr<CombatProgressData[], SlotsUnmap> m_MartialArtGroup;
   int m_nBusyCount = 0;
   int m_nExtraHits = 0;  // the third block's single hit counter
 };

@@ -84,7 +84,9 @@ TEST_F(MartialArtControlTest, ClearingSlotsZeroesThemAndGivesTheirPagesBack) {
   ASSERT_EQ(Arts().GetBusyCount(), 64);
   ASSERT_GT(filled - before, 10 * 1024) << "64 written records are resident";
   Arts().ClearAllProgress();
-  EXPECT_LT(ResidentAnonKb() - before, 4 * 1024) << "kB still resident after the clear";
+  // Against the filled queue: the records the queue copied from may still be held by the
+  // allocator (a sanitizer's quarantine), the slots' own pages may not.
+  EXPECT_GT(filled - ResidentAnonKb(), 10 * 1024) << "kB given back by the clear";
   for (int i = 0; i < CMartialArtControl::kSlots; ++i)
     EXPECT_EQ(std::memcmp(&Slot(i), cleared.get(), sizeof *cleared), 0) << "slot " << i;
   // The cleared slots take records again.
