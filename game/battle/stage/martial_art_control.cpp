@@ -1,9 +1,15 @@
 #include "game/battle/stage/martial_art_control.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
@@ -33,6 +39,21 @@ constexpr int kMartialArtBalanceRun = 7;    // attacks in a row before the other
 constexpr int kMartialArtEscapeChance = 70;
 constexpr int kMartialArtKindFormation = 65;
 
+// Zeroes n bytes at p as memset would, handing the whole pages inside back to the system: the
+// next touch of one maps a fresh zero page, so a cleared record holds no memory of its own.
+void ZeroReleasingPages(void* p, std::size_t n) {
+  static const std::uintptr_t kPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(p), end = begin + n;
+  const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1), last = end & ~(kPage - 1);
+  if (kPage == 0 || (kPage & (kPage - 1)) != 0 || first >= last ||
+      madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) {
+    std::memset(p, 0, n);
+    return;
+  }
+  std::memset(p, 0, first - begin);
+  std::memset(reinterpret_cast<void*>(last), 0, end - last);
+}
+
 bool MartialArtBigAreaPattern(int n) {
   return n == 9 || n == 10 || n == 13 || n == 14 || n == 25 || n == 26 || n == 33 || (n >= 34 && n <= 66);
 }
@@ -54,20 +75,35 @@ void CombatTurnBalance::NoteStart(int nSide, int nKind) {
 
 // ---- Construction ----
 
+// The slots are mapped zero, copied with memcpy and unmapped without destructors.
+static_assert(std::is_trivially_copyable_v<CombatProgressData> && std::is_trivially_destructible_v<CombatProgressData>);
+
 CMartialArtControl::CMartialArtControl(CombatControlClass* pOwner)
     : m_pOwner(pOwner),
       m_pCharacterControl(pOwner ? pOwner->GetCharacterControl() : nullptr),
       m_pCameraControl(pOwner ? pOwner->GetCameraControl() : nullptr) {
   if (!m_pCharacterControl || !m_pCameraControl) Fatal(__LINE__, "CMartialArtControl::CMartialArtControl");
-  m_MartialArtGroup.reset(new (std::nothrow) CombatProgressData[kSlots]);
+  // A fresh mapping's zeros are the cleared records: only the fields a clear leaves non-zero are
+  // written, so the untouched pages of the 15 MB take no memory. (The heap would hand back
+  // reused memory, which calloc zeroes page by page.)
+  void* pSlots = mmap(nullptr, kSlots * sizeof(CombatProgressData), PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  m_MartialArtGroup.reset(pSlots == MAP_FAILED ? nullptr : static_cast<CombatProgressData*>(pSlots));
   if (!m_MartialArtGroup) Fatal(__LINE__, "m_MartialArtGroup");
-  for (int i = 0; i < kSlots; ++i) ClearSlot(i);
+  for (int i = 0; i < kSlots; ++i) {
+    new (&m_MartialArtGroup[i].CentrePoint) CVector3();
+    m_MartialArtGroup[i].NameCaption = -1;
+  }
   m_nBusyCount = 0;
   CreateMartialArt();
   m_nNextSequence = 1;
 }
 
 CMartialArtControl::~CMartialArtControl() { Release(); }
+
+void CMartialArtControl::SlotsUnmap::operator()(CombatProgressData* p) const {
+  munmap(p, kSlots * sizeof(CombatProgressData));
+}
 
 void CMartialArtControl::CreateMartialArt() {
   delete m_pMartialArt;
@@ -90,7 +126,9 @@ void CMartialArtControl::Fatal(int nLine, const char* pszText) {
 }
 
 void CMartialArtControl::ClearSlot(int i) {
-  ClearCombatProgressData(&m_MartialArtGroup[i]);
+  // As ClearCombatProgressData, without keeping the record's pages.
+  ZeroReleasingPages(&m_MartialArtGroup[i], sizeof(CombatProgressData));
+  new (&m_MartialArtGroup[i].CentrePoint) CVector3();
   m_MartialArtGroup[i].NameCaption = -1;
 }
 

@@ -118,7 +118,12 @@ class CMartialArtControl {
   CombatControlClass* m_pOwner;
   CombatCharacterControl* m_pCharacterControl;
   CombatCameraControl* m_pCameraControl;
-  std::unique_ptr<CombatProgressData[]> m_MartialArtGroup;  // the 64 slots, one allocation
+  struct SlotsUnmap {
+    void operator()(CombatProgressData* p) const;
+  };
+  // The 64 slots in pages of their own, zero when mapped: a slot's pages become resident only
+  // once a record is written there, and a cleared slot hands them back.
+  std::unique_ptr<CombatProgressData[], SlotsUnmap> m_MartialArtGroup;
   int m_nBusyCount = 0;
   int m_nExtraHits = 0;  // the third block's single hit counter
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,57 @@ TEST_F(MartialArtControlTest, APushTakesTheSlotAfterTheHighestBusyOneAndWrapsToT
     for (int s : c.busy) Slot(s).Busy = 1;
     EXPECT_EQ(QueueMemberAction(Arts(), 9, 0), c.want) << c.busy.size() << " " << (c.busy.empty() ? -1 : c.busy[0]);
   }
+}
+
+// The anonymous memory resident in this process, in kB.
+long ResidentAnonKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
+  return -1;
+}
+
+TEST_F(MartialArtControlTest, ANewQueueHoldsClearedSlotsWithoutMakingTheirPagesResident) {
+  Begin(1, 1);
+  auto cleared = std::make_unique<CombatProgressData>();
+  ClearCombatProgressData(cleared.get());
+  cleared->NameCaption = -1;
+  const long before = ResidentAnonKb();
+  auto fresh = std::make_unique<CMartialArtControl>(m_Combat->GetCombatControl());
+  const long grown = ResidentAnonKb() - before;
+  ASSERT_GE(before, 0);
+  // The slots take 15 MB; those not yet written need no pages of their own.
+  EXPECT_LT(grown, 4 * 1024) << "kB made resident by a new queue";
+  for (int i = 0; i < CMartialArtControl::kSlots; ++i)
+    EXPECT_EQ(std::memcmp(fresh->GetSlot(i), cleared.get(), sizeof *cleared), 0) << "slot " << i;
+  EXPECT_EQ(fresh->GetBusyCount(), 0);
+  // A fresh queue takes records like any other.
+  auto r = Action(kCombatKindAttack, 0, 1, 1, {1});
+  EXPECT_EQ(fresh->PushProgressData(r.get()), 1);
+  EXPECT_EQ(fresh->GetSlot(0)->Busy, 1);
+}
+
+TEST_F(MartialArtControlTest, ClearingSlotsZeroesThemAndGivesTheirPagesBack) {
+  Begin(1, 1);
+  auto cleared = std::make_unique<CombatProgressData>();
+  ClearCombatProgressData(cleared.get());
+  cleared->NameCaption = -1;
+  const long before = ResidentAnonKb();
+  FillActionQueue(Arts());
+  const long filled = ResidentAnonKb();
+  ASSERT_EQ(Arts().GetBusyCount(), 64);
+  ASSERT_GT(filled - before, 10 * 1024) << "64 written records are resident";
+  Arts().ClearAllProgress();
+  // Against the filled queue: the records the queue copied from may still be held by the
+  // allocator (a sanitizer's quarantine), the slots' own pages may not.
+  EXPECT_GT(filled - ResidentAnonKb(), 10 * 1024) << "kB given back by the clear";
+  for (int i = 0; i < CMartialArtControl::kSlots; ++i)
+    EXPECT_EQ(std::memcmp(&Slot(i), cleared.get(), sizeof *cleared), 0) << "slot " << i;
+  // The cleared slots take records again.
+  EXPECT_EQ(Push(Action(kCombatKindAttack, 0, 1, 1, {1})), 0);
+  EXPECT_EQ(Slot(0).TargetEntry[0], 1);
+  EXPECT_EQ(Slot(0).TargetResults[kCombatMaxMembers - 1].Hits[kCombatHitsPerResult - 1].bValid, 0);
 }
 
 TEST_F(MartialArtControlTest, AFullQueueRefusesWithoutSpendingASequenceNumber) {
