@@ -839,16 +839,10 @@ TEST_F(WorkingHouseRecycleTest, GiveBackSwitchAndTabs) {
 
 // ---- The shared game's reset between tests ----
 
-class WorkingHouseSharedGameTest : public WorkingHouseMenuFixture {
- protected:
-  static void SetUpTestSuite() { StartSuiteHouse(); }
-  static void TearDownTestSuite() { EndSuiteHouse(); }
-};
-
 // A test that leaves a station open with a dialog over it, an item record, an event flag and the
 // save block changed: the reset leaves the house, closes every dialog and puts the rest back; the
 // next entry opens another station with nothing of the last one showing.
-TEST_F(WorkingHouseSharedGameTest, TheResetClosesTheStationsLeavesTheHouseAndPutsTheDataBack) {
+TEST_F(WorkingHouseCompoundTest, TheSharedGamesResetClosesTheStationsLeavesTheHouseAndPutsTheDataBack) {
   const int maxHP = Record(50)->nMaxHP;
   const DWORD flag = g_pGameEvent->GetEventFlag(3021);
   const WorkingHouseSaveBlock block = Block();
