@@ -49,12 +49,17 @@ constexpr int kWHMPeace = 400, kWHMStrength = 401, kWHMWind = 402;
 class WorkingHouseMenuFixture : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_EQ(StartGame(), 1);
+    if (InSuiteGame()) {
+      ASSERT_TRUE(SuiteGameRunning());
+    } else {
+      ASSERT_EQ(StartGame(), 1);
+      SetTestClock(1000000);
+    }
     ASSERT_NE(g_pPeople, nullptr);
     m_pHouse = static_cast<CWorkingHouse*>(g_pPeople->GetWorkingHouse());
     ASSERT_NE(m_pHouse, nullptr);
+    if (InSuiteGame()) ASSERT_NO_FATAL_FAILURE(TakeOrCheckSnapshot());
     g_GameLinks.pfnFullScreenFadeIn = [](int) {};
-    SetTestClock(1000000);
     g_GameState.GameMode = 2;
     m_pHouse->EnterWorkingHouse(0);
     Run();
@@ -67,7 +72,26 @@ class WorkingHouseMenuFixture : public GameFixture {
     Group()->GetRoleMan(1, true)->ClearReserveFlag();
     ItemBagClear(Bag());
   }
-  void TearDown() override { EndGame(); }
+  void TearDown() override {
+    if (InSuiteGame()) {
+      LeaveAndRestore();
+      return;
+    }
+    EndGame();
+  }
+
+  // One game for a suite (the test clock set before its start): each test leaves the house as
+  // the player's leaving does (scene, menus and dialogs released, so the next entry opens them
+  // anew), and the item table, the event flags and the workshop's save block are put back as
+  // the start left them.
+  static void StartSuiteHouse() {
+    Shared() = {};
+    StartSuiteGame("MAP=0 /w", [] { SetTestClock(1000000); });
+  }
+  static void EndSuiteHouse() {
+    EndSuiteGame();
+    Shared() = {};
+  }
 
   void Run(int n = 1) {
     for (int i = 0; i < n; ++i) {
@@ -167,11 +191,70 @@ class WorkingHouseMenuFixture : public GameFixture {
   }
 
   CWorkingHouse* m_pHouse = nullptr;
+
+ private:
+  struct SharedState {
+    bool bTaken = false;
+    std::vector<ItemDataStruct> items;
+    std::vector<DWORD> flags;
+    WorkingHouseSaveBlock block{};
+    int nGameMode = 0;
+  };
+  static SharedState& Shared() {
+    static SharedState s;
+    return s;
+  }
+  // Taken at the first test, before the house is entered; a later test finds the game as the reset left it.
+  void TakeOrCheckSnapshot() {
+    SharedState& s = Shared();
+    ASSERT_EQ(m_pHouse->GetSaveBlock().nSceneLoaded, 0);
+    if (s.bTaken) return;
+    s.nGameMode = g_GameState.GameMode;
+    for (int id = 1; id <= g_pItemClass->GetItemCount(); ++id) s.items.push_back(*g_pItemClass->GetItemData(id));
+    for (int n = 1; n <= g_pGameEvent->GetEventCount(); ++n) {
+      s.flags.push_back(g_pGameEvent->GetEventFlag(n));
+      ASSERT_LE(s.flags.back(), 1u) << "flag " << n;  // put back through Set/Clear
+    }
+    s.block = m_pHouse->GetSaveBlock();
+    s.bTaken = true;
+  }
+ protected:
+  // What a test of a shared game leaves behind is put back (TearDown's reset).
+  void LeaveAndRestore() {
+    if (!g_hMainWnd || !g_pPeople || !m_pHouse) return;
+    if (m_pHouse->GetSaveBlock().nSceneLoaded) {
+      // An open station (and any dialog over it) is closed as its Esc closes it, then the
+      // house is left from where the player leaves it.
+      for (const char* name : kWorkingHouseDialogNames)
+        if (MenuGUI* d = Dialog(name)) {
+          d->HideAll();
+          d->SetVisible(false);  // at once, not at the end of the fade
+        }
+      if (Menu()) Menu()->SetDialog(nullptr);
+      m_pHouse->SetState(WHS_LEAVE);
+      for (int i = 0; i < 4 && m_pHouse->GetState() != WHS_ENTER; ++i) Run();
+      EXPECT_EQ(m_pHouse->GetState(), WHS_ENTER);
+    }
+    const SharedState& s = Shared();
+    if (!s.bTaken) return;
+    g_GameState.GameMode = s.nGameMode;
+    for (size_t i = 0; i < s.items.size(); ++i) *Record(static_cast<int>(i) + 1) = s.items[i];
+    for (size_t i = 0; i < s.flags.size(); ++i) {
+      if (s.flags[i]) g_pGameEvent->SetEventFlag(static_cast<int>(i) + 1);
+      else g_pGameEvent->ClearEventFlag(static_cast<int>(i) + 1);
+    }
+    m_pHouse->GetSaveBlock() = s.block;
+  }
 };
 
 // ---- LevelUp ----
 
-class WorkingHouseLevelUpTest : public WorkingHouseMenuFixture {};
+// One game for the suite.
+class WorkingHouseLevelUpTest : public WorkingHouseMenuFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteHouse(); }
+  static void TearDownTestSuite() { EndSuiteHouse(); }
+};
 
 TEST_F(WorkingHouseLevelUpTest, PointsAndMaterialsRaiseTheLevelExactly) {
   Open(VK_RIGHT, WHS_LEVELUP);
@@ -370,7 +453,12 @@ TEST_F(WorkingHouseImmortalTest, ChargingAndRemovingCharmsMovesTheirBonuses) {
 
 // ---- Item panel, get dialog, count input ----
 
-class WorkingHouseItemPanelTest : public WorkingHouseMenuFixture {};
+// One game for the suite.
+class WorkingHouseItemPanelTest : public WorkingHouseMenuFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteHouse(); }
+  static void TearDownTestSuite() { EndSuiteHouse(); }
+};
 
 TEST_F(WorkingHouseItemPanelTest, BonusLinesFormatsBrokenRateAndCells) {
   Open(VK_LEFT, WHS_COMPOUND);
@@ -502,8 +590,11 @@ TEST_F(WorkingHouseItemPanelTest, GetDialogRowsAndTheCountScheme) {
 
 // ---- Compound ----
 
+// One game for the suite.
 class WorkingHouseCompoundTest : public WorkingHouseMenuFixture {
  protected:
+  static void SetUpTestSuite() { StartSuiteHouse(); }
+  static void TearDownTestSuite() { EndSuiteHouse(); }
   // The recipe ids of the list's rows.
   std::vector<int> Listed() const {
     std::vector<int> out;
@@ -659,7 +750,12 @@ TEST_F(WorkingHouseCompoundTest, AFullBagWithoutTheProductMakesNoneAndSpendsNoth
 
 // ---- Recycle ----
 
-class WorkingHouseRecycleTest : public WorkingHouseMenuFixture {};
+// One game for the suite.
+class WorkingHouseRecycleTest : public WorkingHouseMenuFixture {
+ protected:
+  static void SetUpTestSuite() { StartSuiteHouse(); }
+  static void TearDownTestSuite() { EndSuiteHouse(); }
+};
 
 TEST_F(WorkingHouseRecycleTest, ValuesPointsAndTheChosenStack) {
   Block().nRecycleLevel = 7;  // 20 percent
@@ -739,6 +835,42 @@ TEST_F(WorkingHouseRecycleTest, GiveBackSwitchAndTabs) {
   EXPECT_EQ(m->m_nResultCount[0], Count(kWHMHerb));
   EXPECT_GT(Count(kWHMHerb), 0);
   EXPECT_EQ(Dialog("GetDialog")->IsVisible(), Count(kWHMHerb) > 0);
+}
+
+// ---- The shared game's reset between tests ----
+
+// A test that leaves a station open with a dialog over it, an item record, an event flag and the
+// save block changed: the reset leaves the house, closes every dialog and puts the rest back; the
+// next entry opens another station with nothing of the last one showing.
+TEST_F(WorkingHouseCompoundTest, TheSharedGamesResetClosesTheStationsLeavesTheHouseAndPutsTheDataBack) {
+  const int maxHP = Record(50)->nMaxHP;
+  const DWORD flag = g_pGameEvent->GetEventFlag(3021);
+  const WorkingHouseSaveBlock block = Block();
+  Open(VK_LEFT, WHS_COMPOUND);
+  Dialog("GetDialog")->SetVisible(true);
+  Dialog("GetDialog")->ShowAll();
+  Record(50)->nMaxHP = maxHP + 7;
+  if (flag) g_pGameEvent->ClearEventFlag(3021);
+  else g_pGameEvent->SetEventFlag(3021);
+  Block().nActivePoints = block.nActivePoints + 123;
+  Block().nRecycleLevel = block.nRecycleLevel + 1;
+
+  LeaveAndRestore();
+  EXPECT_EQ(m_pHouse->GetState(), WHS_ENTER);
+  EXPECT_EQ(Block().nSceneLoaded, 0);
+  for (const char* name : kWorkingHouseDialogNames)
+    if (MenuGUI* d = Dialog(name)) EXPECT_FALSE(d->IsVisible()) << name;
+  EXPECT_EQ(Record(50)->nMaxHP, maxHP);
+  EXPECT_EQ(g_pGameEvent->GetEventFlag(3021), flag);
+  EXPECT_EQ(Block().nActivePoints, block.nActivePoints);
+  EXPECT_EQ(Block().nRecycleLevel, block.nRecycleLevel);
+
+  m_pHouse->EnterWorkingHouse(0);
+  Run();
+  ASSERT_EQ(m_pHouse->GetState(), WHS_IDLE);
+  Open(VK_RIGHT, WHS_LEVELUP);
+  EXPECT_TRUE(Dialog("LevelUp")->IsVisible());
+  for (const char* name : {"Compound", "GetDialog"}) EXPECT_FALSE(Dialog(name)->IsVisible()) << name;
 }
 
 // ---- The running game: keys through the workshop, frames against their references ----
