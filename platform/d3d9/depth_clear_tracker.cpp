@@ -29,22 +29,29 @@ RECT DepthClearTracker::Clear(const RECT& rc, float z) {
   // inside becomes clean (one partly outside may still differ there).
   RECT need{};
   bool any = false;
+  const LONG firstCol = c.left / kCell, endCol = (c.right + kCell - 1) / kCell;
+  // Columns whose cells lie wholly inside the box.
+  const LONG firstInside = (c.left + kCell - 1) / kCell;
+  LONG endInside = c.right / kCell;
+  if (c.right == m_Whole.right) endInside = endCol;  // the last cell may be cut short by the buffer's edge
   for (LONG row = c.top / kCell; row * kCell < c.bottom; ++row) {
     unsigned char* cells = m_Dirty.data() + static_cast<size_t>(row) * m_nColumns;
-    const bool rowInside = row * kCell >= c.top && std::min((row + 1) * kCell, m_Whole.bottom) <= c.bottom;
-    for (LONG col = c.left / kCell; col * kCell < c.right; ++col) {
-      if (!cells[col]) continue;
-      const RECT cell = {col * kCell, row * kCell, std::min((col + 1) * kCell, m_Whole.right),
-                         std::min((row + 1) * kCell, m_Whole.bottom)};
-      if (!any) {
-        need = cell;
-        any = true;
-      } else {
-        need = {std::min(need.left, cell.left), std::min(need.top, cell.top), std::max(need.right, cell.right),
-                std::max(need.bottom, cell.bottom)};
-      }
-      if (rowInside && cell.left >= c.left && cell.right <= c.right) cells[col] = 0;
+    // The row's first and last dirty cells bound what it needs cleared.
+    unsigned char* first = std::find(cells + firstCol, cells + endCol, 1);
+    if (first == cells + endCol) continue;
+    unsigned char* last = endCol - 1 + cells;
+    while (!*last) --last;
+    const LONG l = static_cast<LONG>(first - cells) * kCell;
+    const LONG r = std::min(static_cast<LONG>(last - cells + 1) * kCell, m_Whole.right);
+    const LONG t = row * kCell, b = std::min((row + 1) * kCell, m_Whole.bottom);
+    if (!any) {
+      need = {l, t, r, b};
+      any = true;
+    } else {
+      need = {std::min(need.left, l), std::min(need.top, t), std::max(need.right, r), std::max(need.bottom, b)};
     }
+    const bool rowInside = t >= c.top && b <= c.bottom;
+    if (rowInside && firstInside < endInside) std::fill(cells + firstInside, cells + endInside, 0);
   }
   if (!any) return {};
   IntersectRect(&need, &need, &c);

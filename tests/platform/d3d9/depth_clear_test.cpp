@@ -2,6 +2,7 @@
 // device, that what later draws see is what full clears would have left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -84,6 +85,60 @@ TEST(D3D9DepthClearTracker, ClearsOnlyWhatMayDifferFromTheValue) {
       EXPECT_TRUE(EqualRect(&got, &c.expected)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
     }
   }
+}
+
+// Against a per-pixel model of a buffer whose size is no whole number of cells: after any
+// mix of draws, clears and forgetting, what a clear leaves out already holds its value.
+TEST(D3D9DepthClearTracker, WhatAClearLeavesOutAlreadyHoldsTheValue) {
+  const LONG w = 30, h = 22;
+  DepthClearTracker t(w, h);
+  std::vector<float> model(static_cast<size_t>(w) * h, -1.f);  // -1: undefined or drawn
+  unsigned seed = 12345;
+  auto next = [&](LONG n) { seed = seed * 1103515245u + 12345u; return static_cast<LONG>((seed >> 16) % n); };
+  auto box = [&] {
+    LONG l = next(w + 4) - 2, tp = next(h + 4) - 2;
+    return RECT{l, tp, l + 1 + next(w), tp + 1 + next(h)};
+  };
+  const RECT whole = {0, 0, w, h};
+  for (int step = 0; step < 3000; ++step) {
+    const LONG op = next(10);
+    if (op < 4) {
+      RECT r = box(), c;
+      t.Write(r);
+      if (IntersectRect(&c, &r, &whole))
+        for (LONG y = c.top; y < c.bottom; ++y)
+          for (LONG x = c.left; x < c.right; ++x) model[y * w + x] = -1.f;
+    } else if (op < 9 || step % 97 != 0) {
+      RECT r = box(), c;
+      const float z = next(3) == 0 ? 0.5f : 1.f;
+      const RECT need = t.Clear(r, z);
+      if (!IntersectRect(&c, &r, &whole)) {
+        EXPECT_TRUE(IsRectEmpty(&need)) << step;
+        continue;
+      }
+      for (LONG y = c.top; y < c.bottom; ++y)
+        for (LONG x = c.left; x < c.right; ++x) {
+          const POINT p = {x, y};
+          if (!PtInRect(&need, p)) ASSERT_EQ(model[y * w + x], z) << "step " << step << " pixel " << x << "," << y;
+          model[y * w + x] = z;
+        }
+    } else {
+      t.Forget();
+      std::fill(model.begin(), model.end(), -1.f);
+    }
+  }
+}
+
+// Cells cut short by the buffer's right and bottom edges become clean when cleared.
+TEST(D3D9DepthClearTracker, EdgeCellsCutShortAreCleanedByAClear) {
+  DepthClearTracker t(30, 22);
+  t.Clear({0, 0, 30, 22}, 1.f);
+  t.Write({26, 18, 30, 22});
+  const RECT first = t.Clear({24, 16, 30, 22}, 1.f);
+  const RECT expected = {24, 16, 30, 22};  // whole cells
+  EXPECT_TRUE(EqualRect(&first, &expected));
+  const RECT second = t.Clear({0, 0, 30, 22}, 1.f);
+  EXPECT_TRUE(IsRectEmpty(&second)) << second.left << "," << second.top << "," << second.right << "," << second.bottom;
 }
 
 // Many small draws in different places never make it forget a clean area: boxes cleared one
