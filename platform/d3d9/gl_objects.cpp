@@ -495,7 +495,7 @@ HRESULT GlSurface::UnlockRect() {
 }
 
 void GlSurface::ChangedRects(const RECT& rc, std::vector<RECT>* pOut) {
-  const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
+  const LONG w = rc.right - rc.left;
   const size_t bpp = FormatBitsPerPixel(m_Desc.Format) / 8, rowBytes = static_cast<size_t>(w) * bpp;
   constexpr LONG kCell = TargetCopyTracker::kCell;
   // The target's cells: those GL may not hold as sent, then those the lock changed.
