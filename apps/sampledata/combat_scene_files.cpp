@@ -122,8 +122,8 @@ void WriteCombatSceneFiles(SampleDataSet& set) {
   } textures[] = {{"grass", 0xFF4C8A3Cu, 0xFF3F7A32u}, {"wood", 0xFF8A5A30u, 0xFF7A4C28u},
                   {"stone", 0xFF8C8C88u, 0xFF74746Eu}, {"leaf00", 0xFF30C030u, 0xFF107010u},
                   {"leaf01", 0xFF107010u, 0xFF30C030u}};
-  // No transparency anywhere: 24-bit files, so the ground and the trees are drawn opaque, before
-  // the blended fighters' shadows that lie on them.
+  // No transparency anywhere: 24-bit files, so the ground and the trees are drawn opaque, with
+  // depth writes.
   for (const auto& t : textures)
     set.WriteFile(std::string("Scene\\") + t.name + ".tga",
                   OpaqueTgaImage(32, 32, [&t](int x, int y) { return ((x / 8 + y / 8) % 2) ? t.a : t.b; }));
