@@ -164,9 +164,9 @@ std::string Crate() {
 }
 
 // The ground: a flat square of half size 30 at y = 0 (faces up), a terrain body.
-std::string GroundBody(int half = 30) {
+std::string GroundBody(int half = 30, const std::string& texture = "Texture grass") {
   const std::string h = std::to_string(half), m = "-" + h;
-  return "VertexType Position Normal Texture 1 2\nMaterial 1\nTexture grass\n"
+  return "VertexType Position Normal Texture 1 2\nMaterial 1\n" + texture + "\n"
          "Vertex 1 4\n" + m + " 0 " + m + " 0 1 0 0 0\n" + h + " 0 " + m + " 0 1 0 8 0\n" + h + " 0 " + h +
          " 0 1 0 8 8\n" + m + " 0 " + h + " 0 1 0 0 8\nPolygon 1\n4 0 0 3 2 1\nEndObject\n";
 }
@@ -274,7 +274,8 @@ void WriteStageModels(SampleDataSet& set, const std::string& folder, float scale
   set.WriteFile(folder + "tree.lz3", Tree("tree", scale));
   set.WriteFile(folder + "bush.kkk", Tree("bush", 0.6f * scale));
   set.WriteFile(folder + "ground.qv3",
-                "# The ground\nModel ground 1\nName ground\n" + GroundBody(static_cast<int>(30 * scale)));
+                "# The ground\nModel ground 1\nName ground\n" +
+                    GroundBody(static_cast<int>(30 * scale), "MultiTexture 1 { grass 0 N [ Filter Point ] }"));
 }
 
 void WriteModelFiles(SampleDataSet& set) {
