@@ -998,6 +998,29 @@ void GlDevice::ForgetGlBuffer(GLuint name) {
 
 namespace {
 
+// The verdict of a draw's blend over the channel groups its colour mask writes (the colour
+// channels, then alpha with its own blend when that is separate), each group's from verdictOf:
+// the first enumerator (never) wins over all, then a conditional one over `yes`.
+template <class Verdict, class VerdictOf>
+Verdict BlendGroupsVerdict(const DWORD* rs, DWORD mask, Verdict yes, VerdictOf verdictOf) {
+  Verdict v = yes;
+  auto group = [&](DWORD src, DWORD dst, DWORD op) {
+    const Verdict g = verdictOf(src, dst, op);
+    if (g == Verdict{} || v == Verdict{})
+      v = Verdict{};
+    else if (g != yes)
+      v = g;
+  };
+  if (mask & 7) group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  if (mask & 8) {
+    if (rs[D3DRS_SEPARATEALPHABLENDENABLE])
+      group(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]);
+    else
+      group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  }
+  return v;
+}
+
 // A blend of one channel group (colour or alpha) leaves the target as it was: the source
 // term is zero and the destination is taken once, either whatever the source alpha is or
 // only when it is zero.
@@ -1026,21 +1049,7 @@ bool GlDevice::DrawChangesNothing(const VertexLayout& L, const BYTE* vertices, G
   const DWORD mask = rs[D3DRS_COLORWRITEENABLE] & 0xf;
   if (mask == 0) return true;
   if (!rs[D3DRS_ALPHABLENDENABLE]) return false;
-  BlendKeeps keeps = BlendKeeps::Always;
-  auto group = [&](DWORD src, DWORD dst, DWORD op) {
-    const BlendKeeps k = BlendKeepsTarget(src, dst, op);
-    if (k == BlendKeeps::Never || keeps == BlendKeeps::Never)
-      keeps = BlendKeeps::Never;
-    else if (k == BlendKeeps::WhenAlphaZero)
-      keeps = k;
-  };
-  if (mask & 7) group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
-  if (mask & 8) {
-    if (rs[D3DRS_SEPARATEALPHABLENDENABLE])
-      group(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]);
-    else
-      group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
-  }
+  const BlendKeeps keeps = BlendGroupsVerdict(rs, mask, BlendKeeps::Always, BlendKeepsTarget);
   if (keeps == BlendKeeps::Always) return true;
   return keeps == BlendKeeps::WhenAlphaZero &&
          FragmentAlphaIs(false, L, vertices, vbo, firstVertex, numVertices, baseVertex);
@@ -1158,21 +1167,7 @@ bool GlDevice::BlendGivesSource(const VertexLayout& L, const BYTE* vertices, GLu
   const DWORD* rs = m_State.rs;
   const DWORD mask = rs[D3DRS_COLORWRITEENABLE] & 0xf;
   if (!rs[D3DRS_ALPHABLENDENABLE] || mask == 0 || m_pProgram) return false;
-  BlendGives gives = BlendGives::Source;
-  auto group = [&](DWORD src, DWORD dst, DWORD op) {
-    const BlendGives g = BlendResult(src, dst, op);
-    if (g == BlendGives::Other || gives == BlendGives::Other)
-      gives = BlendGives::Other;
-    else if (g == BlendGives::SourceWhenAlphaOne)
-      gives = g;
-  };
-  if (mask & 7) group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
-  if (mask & 8) {
-    if (rs[D3DRS_SEPARATEALPHABLENDENABLE])
-      group(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]);
-    else
-      group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
-  }
+  const BlendGives gives = BlendGroupsVerdict(rs, mask, BlendGives::Source, BlendResult);
   if (gives == BlendGives::Source) return true;
   return gives == BlendGives::SourceWhenAlphaOne &&
          FragmentAlphaIs(true, L, vertices, vbo, firstVertex, numVertices, baseVertex);
