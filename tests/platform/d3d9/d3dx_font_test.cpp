@@ -16,7 +16,7 @@ namespace {
 
 using wq7::test::Big5;
 
-struct FontSpec {
+struct FontDesc {
   int height;
   UINT width, weight;
   BOOL italic;
@@ -31,8 +31,8 @@ struct TextCase {
   D3DCOLOR colour;
 };
 
-// A new font of the spec (the caller owns it).
-ID3DXFont* MakeFont(IDirect3DDevice9* d, const FontSpec& s) {
+// A new font made as the description says (the caller owns it).
+ID3DXFont* MakeFont(IDirect3DDevice9* d, const FontDesc& s) {
   ID3DXFont* font = nullptr;
   EXPECT_EQ(D3DXCreateFontA(d, s.height, s.width, s.weight, 0, s.italic, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                             s.quality, DEFAULT_PITCH, s.face, &font),
@@ -95,7 +95,7 @@ std::vector<TextCase> MixedTexts() {
           {"no clip\tat all", {-6, 236, 0, 240}, DT_NOCLIP | DT_EXPANDTABS, 0xff80ff80}};
 }
 
-const FontSpec kFonts[] = {{16, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"},
+const FontDesc kFonts[] = {{16, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"},
                            {24, 10, FW_BOLD, FALSE, DEFAULT_QUALITY, "Arial"},
                            {17, 0, FW_NORMAL, TRUE, DEFAULT_QUALITY, "Arial"},
                            {30, 3, FW_BOLD, TRUE, DEFAULT_QUALITY, "Arial"},  // narrow: glyphs overlap
@@ -103,15 +103,15 @@ const FontSpec kFonts[] = {{16, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"},
                            {16, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "AR PL UMing TW"}};
 
 TEST_F(D3DXFontCache, LineImagesDrawTheVeryPixelsOfTheirGlyphs) {
-  for (const FontSpec& spec : kFonts) {
-    SCOPED_TRACE(testing::Message() << spec.face << " " << spec.height << " weight " << spec.weight << " italic "
-                                    << spec.italic << " quality " << spec.quality);
+  for (const FontDesc& desc : kFonts) {
+    SCOPED_TRACE(testing::Message() << desc.face << " " << desc.height << " weight " << desc.weight << " italic "
+                                    << desc.italic << " quality " << desc.quality);
     D3DXFontSetLineImages(false);
-    ComPtr<ID3DXFont> glyphs(MakeFont(d, spec));
+    ComPtr<ID3DXFont> glyphs(MakeFont(d, desc));
     const std::vector<DWORD> expected = Draw(glyphs.get(), MixedTexts());
     EXPECT_EQ(Counts(glyphs.get()).nLineImages, 0u);
     D3DXFontSetLineImages(true);
-    ComPtr<ID3DXFont> lines(MakeFont(d, spec));
+    ComPtr<ID3DXFont> lines(MakeFont(d, desc));
     // Twice: laid out, then drawn from the cache.
     for (int pass = 0; pass < 2; ++pass) {
       const std::vector<DWORD> drawn = Draw(lines.get(), MixedTexts());
@@ -133,13 +133,13 @@ TEST_F(D3DXFontCache, LineImagesDrawTheVeryPixelsOfTheirGlyphs) {
 // Through the font's own sprite (bilinear sampling) each glyph stays its own quad; the same text
 // then drawn in a batch gets line images, and the own sprite again its glyphs.
 TEST_F(D3DXFontCache, ATextFollowsTheSamplingItIsDrawnWith) {
-  const FontSpec spec = kFonts[0];
+  const FontDesc desc = kFonts[0];
   D3DXFontSetLineImages(false);
-  ComPtr<ID3DXFont> glyphs(MakeFont(d, spec));
+  ComPtr<ID3DXFont> glyphs(MakeFont(d, desc));
   const std::vector<DWORD> own = Draw(glyphs.get(), MixedTexts(), false);
   const std::vector<DWORD> batched = Draw(glyphs.get(), MixedTexts(), true);
   D3DXFontSetLineImages(true);
-  ComPtr<ID3DXFont> font(MakeFont(d, spec));
+  ComPtr<ID3DXFont> font(MakeFont(d, desc));
   EXPECT_EQ(Draw(font.get(), MixedTexts(), false), own);
   EXPECT_EQ(Counts(font.get()).nLineImages, 0u);
   EXPECT_EQ(Draw(font.get(), MixedTexts(), true), batched);
@@ -254,7 +254,7 @@ TEST_F(D3DXFontCache, AFullCacheDropsTheLeastRecentlyDrawnText) {
 // More line images than the pages hold, in one open batch: pages given up while the batch still
 // holds quads of them draw what those quads were made for.
 TEST_F(D3DXFontCache, LinePagesGivenUpInAnOpenBatchKeepTheirPixels) {
-  const FontSpec big = {40, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"};
+  const FontDesc big = {40, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"};
   std::vector<TextCase> texts;
   for (int i = 0; i < 80; ++i)
     texts.push_back({"Line " + std::to_string(i) + ": the quick brown fox jumps over it",
