@@ -43,3 +43,16 @@ inline int Red(DWORD c) { return (c >> 16) & 255; }
 inline int Green(DWORD c) { return (c >> 8) & 255; }
 inline int Blue(DWORD c) { return c & 255; }
 inline int Alpha(DWORD c) { return (c >> 24) & 255; }
+
+// Unlit draws of texture times diffuse (colour and alpha), blended by source alpha over the
+// target: the states the blend tests start from.
+inline void SetModulatedAlphaBlend(IDirect3DDevice9* d) {
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
