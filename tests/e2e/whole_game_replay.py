@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Writes tests/e2e/whole_game.replay, the input of one whole game of the sample data set frame by
+frame in the replay format of platform/win32/input_record.h, and tests/e2e/whole_game.frames, the
+frames the replay test compares with its reference pictures (name and frame number, counted from
+1 as WQ7_SAVE_FRAMES_AT counts). The game plays the same under a replay every time, so these
+timings land where they did when the file was made; after a change of the sample game, run this,
+replay the file with WQ7_SAVE_FRAMES_DIR/AT, look at the frames and mend the timings.
+
+Usage: whole_game_replay.py [FOLDER]   (default: the folder of this script)
+"""
+import os
+import struct
+import sys
+
+SEED = 20261216
+CLIENT_ORIGIN = (3, 22)
+START_DATE = (2026, 12, 3, 16, 9, 30, 0, 0)  # year, month, day of week, day, hour, minute, second, ms
+
+# Keys as the keyboard reports them: virtual key, sided virtual key, DirectInput scan code.
+KEYS = {
+    'RETURN': (0x0D, 0, 28), 'ESCAPE': (0x1B, 0, 1), 'SPACE': (0x20, 0, 57), 'SHIFT': (0x10, 0xA0, 42),
+    'LEFT': (0x25, 0, 203), 'UP': (0x26, 0, 200), 'RIGHT': (0x27, 0, 205), 'DOWN': (0x28, 0, 208),
+    'TAB': (0x09, 0, 15), 'PRIOR': (0x21, 0, 201), 'NEXT': (0x22, 0, 209),
+}
+for c in 'ABCDEFGHIJKLMNOPQRSTUVWXYZ':
+    KEYS[c] = (ord(c), 0, [30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45,
+                           21, 44]['ABCDEFGHIJKLMNOPQRSTUVWXYZ'.index(c)])
+for i, c in enumerate('1234567890'):
+    KEYS[c] = (ord(c), 0, 2 + i)
+
+
+class Replay:
+    def __init__(self):
+        self.frames = [[]]
+        self.t = 0  # the frame the next event goes into
+        self.pointer = (0, 0)
+        self.marks = []
+
+    def at(self, t):
+        while len(self.frames) <= t:
+            self.frames.append([])
+        return self.frames[t]
+
+    def key(self, name, down, t=None):
+        vk, sided, dik = KEYS[name]
+        self.at(self.t if t is None else t).append(struct.pack('<BBBBB', 1, vk, sided, dik, 1 if down else 0))
+
+    def wait(self, n):
+        self.t += n
+        self.at(self.t)
+        return self
+
+    def press(self, name, hold=1, gap=4):
+        """Down now, up `hold` frames later, then `gap` frames before the next input."""
+        self.key(name, True)
+        self.key(name, False, self.t + hold)
+        return self.wait(hold + gap)
+
+    def presses(self, name, n, gap=4):
+        for _ in range(n):
+            self.press(name, gap=gap)
+        return self
+
+    def hold(self, name, frames):
+        return self.press(name, hold=frames, gap=1)
+
+    def move(self, x, y):
+        """The pointer to a point of the game's client area (the headless window's client origin
+        lies at (3, 22) on the screen); the device reports the difference as its motion."""
+        sx, sy = x + CLIENT_ORIGIN[0], y + CLIENT_ORIGIN[1]
+        self.at(self.t).append(struct.pack('<Biiii', 3, sx, sy, sx - self.pointer[0], sy - self.pointer[1]))
+        self.pointer = (sx, sy)
+        return self
+
+    def click(self, x, y, gap=4):
+        self.move(x, y).wait(2)
+        self.at(self.t).append(struct.pack('<BBB', 4, 0, 1))
+        self.wait(1)
+        self.at(self.t).append(struct.pack('<BBB', 4, 0, 0))
+        return self.wait(gap)
+
+    def mark(self, name):
+        """The frame drawn after the input so far: the replay test compares it with
+        reference/<name>.png."""
+        self.marks.append((name, self.t))
+        return self
+
+    def bytes(self):
+        out = b'WQ7R' + struct.pack('<HI', 1, SEED) + struct.pack('<8H', *START_DATE)
+        out += struct.pack('<I', len(self.frames))
+        for events in self.frames:
+            out += struct.pack('<I', len(events)) + b''.join(events)
+        return out
+
+
+def title_new_game(r):
+    """Title: any key skips the start-up video; Up moves to the new game; the first story."""
+    r.at(0).append(struct.pack('<BBB', 6, 0, 1))  # Caps Lock off, Num Lock on
+    r.wait(5).press('SHIFT', gap=20).press('UP', gap=10).press('RETURN', gap=40)
+    r.press('LEFT', gap=10).press('RETURN', gap=200)
+
+
+def workshop(r):
+    """From the start point to the workshop's door (a click on it walks there and talks); its
+    talk enters the workshop, the keeper talks and shows the charms; Esc, then Left: compound."""
+    r.hold('RIGHT', 100)
+    r.hold('UP', 30)
+    r.wait(30)
+    r.click(843, 137, gap=100)
+    r.presses('RETURN', 2, gap=30)
+    r.wait(120)
+    r.presses('RETURN', 3, gap=30)
+    r.wait(20).press('ESCAPE', gap=60)
+    r.press('LEFT', gap=80)
+
+
+def save_slot_one(r):
+    """Esc opens the main menu; System, Save."""
+    r.press('ESCAPE', gap=60)
+    r.click(496, 40, gap=40)
+    r.click(84, 82, gap=60)
+    r.click(500, 235, gap=60)
+
+
+def back_to_title(r):
+    r.press('ESCAPE', gap=60)
+    r.click(496, 40, gap=40)
+    r.click(419, 82, gap=60)
+    r.click(411, 430, gap=150)
+
+
+def load_slot_one(r):
+    r.press('SHIFT', gap=30).press('RETURN', gap=90)
+    r.click(500, 235, gap=200)
+
+
+def to_map_two(r):
+    r.hold('RIGHT', 125)
+    r.hold('DOWN', 30)
+    r.hold('RIGHT', 30)
+    r.wait(60)
+    for _ in range(3):
+        r.hold('RIGHT', 40)
+        r.hold('DOWN', 20)
+        r.hold('LEFT', 40)
+        r.hold('UP', 20)
+    fight(r, 600)
+
+
+def fight(r, frames):
+    """Attacks whoever's turn comes ('a', then Enter on the first target) and confirms the end
+    pages, for the given frames."""
+    end = r.t + frames
+    while r.t < end:
+        r.press('A', gap=4).press('RETURN', gap=6)
+
+
+def whole_game():
+    r = Replay()
+    title_new_game(r)
+    to_map_two(r)
+    return r
+
+
+if __name__ == '__main__':
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    game = whole_game()
+    with open(os.path.join(folder, 'whole_game.replay'), 'wb') as f:
+        f.write(game.bytes())
+    with open(os.path.join(folder, 'whole_game.frames'), 'w') as f:
+        f.writelines(f'{name} {frame}\n' for name, frame in game.marks)
