@@ -1,5 +1,5 @@
 // The character tables of the sample set, for both editions: object defaults (heroes 1 and 2,
-// fighters 3..6, the battle's helper 19 and enemy-side special 20, pets 21..23, people 30..35, chests 40..42, a herb at 43,
+// fighters 3..6, the battle's helper 19 and enemy-side special 20, pets 21..23, people 30..39, chests 40..42, a herb at 43,
 // a lamp post with three looks at 45, the map-event markers 343..345, the talk box's speakers 901..909), role defaults
 // (starting items, money and skills of the heroes, fighters 3..6, 19, 20 and the pets), the up-level table
 // (23 roles of 60 levels), the skill trees of the heroes and the first pet, and the role fight
@@ -53,6 +53,10 @@ const ObjectRow kObjects[] = {
     {34, "\xAC\x44\xA4\xF4\xAA\xBA", {10, 4, 0, 34}},                                                      // water carrier
     {35, "\xA4\x70\xAB\xC4", {10, 5, 0, 35}},                                                              // child
     {36, "\xA4\x75\xA7\x7B\xA4\xA7\xAA\xF9", {10, 6, 0, 36}},                                              // the workshop's door ("工坊之門")
+    // The village's giver, the smith who keeps shop 2 and map 2's boss, in looks of the people above.
+    {37, "\xA7\xF8\xA5\xC1", {10, 7, 0, 33}},                                                          // villager ("村民")
+    {38, "\xC5\x4B\xA6\x4B", {10, 8, 0, 30}},                                                          // smith ("鐵匠")
+    {39, "\xB9\xEB\xA5\x44", {10, 9, 0, 32}},                                                          // the boss ("寨主")
     {40, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 200, 1, 1, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},           // chest: money, salves, red stone
     {41, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 0, 12, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}},           // chest: lock level 2
     {42, "\xC4\x5F\xBD\x63", {0, 0, 0, 0, 500, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 10}},         // chest: key item 10
@@ -99,7 +103,7 @@ struct RoleRow {
 
 const RoleRow kRoles[] = {
     {1, 1, 1, {{1, 5}, {2, 2}, {12, 1}, {0, 0}}, 300, 0x1, {{1, 1}, {2, 1}, {101, 1}, {104, 1}, {108, 1}}},
-    {2, 2, 4, {{1, 3}, {15, 1}}, 0, 0x2, {{4, 1}, {6, 1}, {111, 1}, {106, 1}, {109, 1}}},
+    {2, 2, 4, {{1, 3}, {15, 1}, {36, 1}}, 400, 0x2, {{4, 1}, {6, 1}, {111, 1}, {106, 1}, {109, 1}}},
     {3, 1, 2, {}, 0, 0x1, {{1, 1}, {101, 1}}},
     {4, 2, 3, {}, 0, 0x2, {{4, 1}, {104, 1}}},
     {5, 1, 5, {}, 0, 0x1, {{2, 1}, {101, 1}}},

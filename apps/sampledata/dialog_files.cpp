@@ -32,12 +32,32 @@ constexpr char kTalkHm[] = "\xB6\xE2\xA1\x43";  // Hm.
 constexpr char kTalkBossOpening[] = "\xAC\xDD\xA7\xDA\xAA\xBA\xBC\x46\xAE\x60\xA1\x49";  // See how strong I am!
 constexpr char kTalkBossCalls[] = "\xA8\xD3\xA4\x48\xB0\xDA\xA1\x49";                 // Guards, to me!
 constexpr char kTalkWorkshopDoor[] = "\xB1\xC0\xAA\xF9\xB6\x69\xA4\x4A\xA4\x75\xA7\x7B\xA7\x61\xA1\x43";  // Push the door, into the workshop.
+// The village's giver, the second hero and the smith (map 1), and the boss (map 2).
+constexpr char kTalkGiftTake[] =
+    "\xB3\x6F\xA8\xC7\xAF\xF3\xC3\xC4\xAE\xB3\xB5\xDB\xB8\xF4\xA4\x57\xA5\xCE\xA1\x43";  // Take these herbs for the road.
+constexpr char kTalkGiftAfter[] =
+    "\xA9\xB9\xA5\x7E\xAA\xBA\xAD\xEC\xB3\xA5\xA6\xB3\xB3\xA5\xAF\x54\xA1\x43";  // There are wolves on the plain outside.
+constexpr char kTalkHeroJoins[] =
+    "\xA7\xDA\xB8\xF2\xA7\x41\xA4\x40\xB0\x5F\xA8\xAB\xA1\x49";  // I will go with you!
+constexpr char kTalkSmithWelcome[] =
+    "\xA6\x6E\xBF\xFB\xA6\x6E\xBC\x43\xA1\x41\xBD\xD0\xAC\xDD\xA1\x43";  // Good steel, good swords; have a look.
+constexpr char kTalkBossChallenge[] =
+    "\xB7\x51\xB9\x4C\xA6\xB9\xB8\xF4\xA1\x48\xA5\xFD\xC4\xB9\xA7\xDA\xA1\x49";  // Want to pass? Beat me first!
 constexpr char kNarrateChapter[] = "\xB2\xC4\xA4\x40\xB3\xB9";                             // Chapter one
 constexpr char kNarrateStorm[] = "\xAD\xB7\xB0\x5F\xB6\xB3\xB4\xE9*\xA6\xBF\xB4\xF2\xA6\x41\xB0\x5F";  // Wind rises * the world stirs again
 
 constexpr int kTalkSpeakerStoryteller = 4;  // object default record 904
 constexpr int kTalkShopBoy = 30, kTalkDoctorMan = 31, kTalkGuardMan = 32;
 constexpr int kTalkWorkshopDoorMan = 36;
+constexpr int kTalkGiver = 37, kTalkSmith = 38, kTalkBoss = 39, kTalkSecondHero = 1;
+// The giver's gift: two herb leaves, once (flag 3102); the second hero joins with flag 3101
+// (which hides him from the map); the smith opens shop 2; the boss starts the fight of map 2's
+// scripted area 3.
+constexpr int kTalkGiftItem = 7, kTalkGiftCount = 2, kTalkGiftFlag = 3102;
+constexpr int kTalkJoinFlag = 3101;
+constexpr int kTalkSmithShop = 2;
+constexpr int kTalkBossArea = 3;
+constexpr int kTalkCommandGetItem = 21, kTalkCommandJoin = 301, kTalkCommandShop = 52, kTalkCommandFight = 51;
 constexpr int kTalkSound = 5;
 constexpr int kTalkGuardAnswerFlag = 3850;
 
@@ -67,7 +87,23 @@ std::string MapOneDialogs() {
   TalkLineSpec enter = TalkLine(0, 0, kTalkWorkshopDoor);
   enter.nCommand = 951;
   const TalkDialogSpec door{kTalkWorkshopDoorMan, {enter}};
-  return DialogFileBytes("WQ7 Dialog", {{shop, doctor, bossOpening, bossCalls, door}});
+  // Dialog 6: the giver; the gift once, then a word about the field.
+  TalkLineSpec gift = TalkLine(kTalkGiver, 3, kTalkGiftTake);
+  gift.nFlagB = kTalkGiftFlag, gift.nSetFlag = kTalkGiftFlag;
+  gift.nCommand = kTalkCommandGetItem, gift.nArg1 = kTalkGiftItem, gift.nArg2 = kTalkGiftCount;
+  TalkLineSpec giftAfter = TalkLine(kTalkGiver, 3, kTalkGiftAfter);
+  giftAfter.nFlagA = kTalkGiftFlag;
+  const TalkDialogSpec giver{kTalkGiver, {gift, giftAfter}};
+  // Dialog 7: the second hero joins the party.
+  TalkLineSpec join = TalkLine(kTalkSecondHero, 1, kTalkHeroJoins);
+  join.nSetFlag = kTalkJoinFlag;
+  join.nCommand = kTalkCommandJoin, join.nArg1 = kTalkSecondHero;
+  const TalkDialogSpec hero{kTalkSecondHero, {join}};
+  // Dialog 8: the smith's shop.
+  TalkLineSpec smith = TalkLine(kTalkSmith, 3, kTalkSmithWelcome);
+  smith.nCommand = kTalkCommandShop, smith.nArg1 = kTalkSmithShop;
+  const TalkDialogSpec smithy{kTalkSmith, {smith}};
+  return DialogFileBytes("WQ7 Dialog", {{shop, doctor, bossOpening, bossCalls, door, giver, hero, smithy}});
 }
 
 std::string MapTwoDialogs() {
@@ -78,7 +114,11 @@ std::string MapTwoDialogs() {
   TalkLineSpec hm = TalkLine(0, 0, kTalkHm);
   hm.nSetFlag = kTalkGuardAnswerFlag;
   const TalkDialogSpec guard{kTalkGuardMan, {TalkLine(kTalkGuardMan, 3, kTalkGuard, {2, 3}), okay, hm}};
-  return DialogFileBytes("WQ7 Dialog", {{guard}});
+  // Dialog 2: the boss, whose challenge starts his fight.
+  TalkLineSpec challenge = TalkLine(kTalkBoss, 3, kTalkBossChallenge);
+  challenge.nCommand = kTalkCommandFight, challenge.nArg1 = kTalkBossArea;
+  const TalkDialogSpec boss{kTalkBoss, {challenge}};
+  return DialogFileBytes("WQ7 Dialog", {{guard, boss}});
 }
 
 AutoDialogSpec AutoTalk(std::vector<AutoLineSpec> lines, int setFlag = 0) {

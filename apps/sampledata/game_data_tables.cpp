@@ -83,7 +83,7 @@ struct ItemRow {
 constexpr int kAll = 0x3;  // heroes 1 and 2 (pets test bit 0)
 
 const ItemRow kItems[] = {
-    {1, "\xAA\xF7\xB3\xD0\xC3\xC4", 12, 0, 100, 0, 0, 0, 0, 30, kAll, 0, 0, 3, 0, 0},  // healing salve
+    {1, "\xAA\xF7\xB3\xD0\xC3\xC4", 14, 0, 100, 0, 0, 0, 0, 30, kAll, 6, 0, 3, 0, 0},  // healing salve: restores 100 HP, in the menu too
     {2, "\xB8\xD1\xAC\x72\xA4\xA6", 13, 0, 0, 0, 0, 0, 0, 40, kAll, 0, 0, 3, 0, 0},    // antidote
     {3, "\xC5\x4B\xC4\x71", 20, 0, 0, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0},               // iron ore
     {4, "\xA4\xEC\xA7\xF7", 20, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0},                // wood
@@ -332,7 +332,7 @@ std::string ItemHelpFile() {
   for (const ItemRow& r : kItems) {
     if (r.id > kHelpCount) break;
     b.I32(static_cast<std::int32_t>(strings.size()));
-    strings += HelpText(r.type);
+    strings += HelpText(r.id == 1 ? 12 : r.type);  // the salve keeps the medicine text
     strings += '\0';
   }
   return b.Raw(strings).str();

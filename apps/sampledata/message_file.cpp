@@ -11,6 +11,39 @@
 namespace {
 constexpr int kMessageCount = 1100;
 
+// Texts of the save and load page (the overwrite question, an empty slot, the place and time
+// captions, the autosave rows) and of the battle's message line (auto attack, stealing,
+// fleeing, the victory's money and spirit units, nothing gained), in Big5.
+struct ScreenMessage {
+  int n;
+  const char* text;
+};
+const ScreenMessage kScreenMessages[] = {
+    {80, "\xAD\x6E\xC2\xD0\xBB\x5C\xB3\x6F\xAD\xD3\xA6\x73\xC0\xC9\xB6\xDC\xA1\x48"},  // overwrite this save?
+    {226, "\xA8\x53\xA6\xB3\xA6\x73\xC0\xC9"},  // no save
+    {227, "\xA6\x61\xC2\x49"},  // place
+    {228, "\xAE\xC9\xB6\xA1"},  // time
+    {268, "\xAA\xF7\xBF\xFA"},  // money
+    {315, "\xA6\xDB\xB0\xCA"},  // auto
+    {317, "%s\xB0\xBD\xA8\xEC\xA4\x46%s"},  // %s stole %s
+    {318, "%s\xB0\xBD\xC5\xD1\xA5\xA2\xB1\xD1"},  // %s failed to steal
+    {319, "\xB9\xEF\xA4\xE8\xA8\xAD\xA4\x57\xA8\x53\xA6\xB3\xAA\x46\xA6\xE8"},  // nothing to steal
+    {534, "\xB0\x6B\xA8\xAB\xA4\x46"},  // got away
+    {588, "%s\xB0\x6B\xB6\x5D\xA5\xA2\xB1\xD1"},  // %s failed to flee
+    {667, "\xA6\xDB\xB0\xCA\xA6\x73\xC0\xC9\xA4\x54"},  // autosave 3
+    {678, "\xA8\x53\xA6\xB3\xC0\xF2\xB1\x6F\xA5\xF4\xA6\xF3\xAA\x46\xA6\xE8"},  // nothing gained
+    {775, "\xC2\x49"},  // points
+    {791, "\xA6\xDB\xB0\xCA\xA6\x73\xC0\xC9\xA4\x47"},  // autosave 2
+    {792, "\xA6\xDB\xB0\xCA\xA6\x73\xC0\xC9\xA5\x7C"},  // autosave 4
+    {793, "\xA6\xDB\xB0\xCA\xA6\x73\xC0\xC9\xA4\x40"},  // autosave 1
+};
+
+const char* SampleScreenMessage(int n) {
+  for (const ScreenMessage& m : kScreenMessages)
+    if (m.n == n) return m.text;
+  return nullptr;
+}
+
 std::string MainText() {
   std::string f("MSGV2.0");
   f.push_back('\0');
@@ -48,6 +81,7 @@ std::string MainText() {
     else if (const char* combat = SampleCombatMenuMessage(i)) text = combat;
     else if (const char* victory = SampleCombatVictoryMessage(i)) text = victory;
     else if (const char* console = SampleDebugConsoleMessage(i)) text = console;
+    else if (const char* screen = SampleScreenMessage(i)) text = screen;
     PutLe32(f, static_cast<int32_t>(text.size() + 1));
     f += text;
     f.push_back('\0');

@@ -2,8 +2,9 @@
 // steps and back (to talk to), chest 40, a herb that grows again (object 43), a child who
 // appears once the story event's flag 305 is set and runs a short story (auto dialog, camera
 // move, a gift to confirm, darkness), ore chest 41 (lock level 2) and the workshop's door
-// (man 36, whose talk enters the workshop); on map 2 the guard (a click talks to him),
-// chest 41 and the treasures of map_two_treasures.cpp.
+// (man 36, whose talk enters the workshop), a giver (37), the second hero (1) and the smith (38);
+// on map 2 the guard (a click talks to him), chest 41, the boss (39) and the treasures of
+// map_two_treasures.cpp.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ constexpr std::int32_t kScheduleChest = 0x4, kScheduleHerb = 0x8000, kScheduleOr
 constexpr std::int32_t kScheduleTalk = 0x1;
 constexpr std::int32_t kScheduleLoop = 0x1;
 constexpr std::int32_t kScheduleEventFlag = 305;  // set by the story event of map 1
+constexpr std::int32_t kScheduleJoinedFlag = 3101;   // set when the second hero joins
+// Set by choosing story 1, whose lead is hero 2: an entry of the controlled role would walk the
+// lead by its script instead, so hero 1 stands on the map only in that story.
+constexpr std::int32_t kScheduleStoryOneFlag = 2053;
+constexpr std::int32_t kScheduleBossWonFlag = 121;   // set by the won boss fight (area 3)
 // The child's story steps: step words 11 (flag set), 13 (command), 14 and 15 (its arguments).
 constexpr int kStoryAutoDialog = 2;     // auto dialog 2 of map 1's table
 constexpr int kStoryGiftItem = 1, kStoryGiftCount = 2;
@@ -59,10 +65,17 @@ void WriteScheduleFiles(SampleDataSet& set) {
                         // An ore chest whose lock needs ability level 2.
                         ScheduleSampleEntry(41, kScheduleChest | kScheduleObject | kScheduleOre, 200, 400, 0, 313),
                         // The workshop's door: its talk enters the workshop.
-                        ScheduleSampleEntry(36, kSchedulePerson | kScheduleTalk, 1100, 200)}});
+                        ScheduleSampleEntry(36, kSchedulePerson | kScheduleTalk, 1100, 200),
+                        // On the way east from the start, west and east of the house: the giver, the second hero (gone
+                        // once he has joined) and the smith.
+                        ScheduleSampleEntry(37, kSchedulePerson | kScheduleTalk, 500, 400),
+                        ScheduleSampleEntry(1, kSchedulePerson | kScheduleTalk, 480, 580, kScheduleStoryOneFlag, kScheduleJoinedFlag),
+                        ScheduleSampleEntry(38, kSchedulePerson | kScheduleTalk, 840, 400)}});
   std::vector<ScheduleEntrySpec> mapTwoEntries = {ScheduleSampleEntry(32, kSchedulePerson | kScheduleTalk, 200, 240),
                                                   ScheduleSampleEntry(41, kScheduleChest | kScheduleObject, 500, 100, 0, 312)};
   for (const ScheduleEntrySpec& e : SampleMapTwoTreasureEntries()) mapTwoEntries.push_back(e);
+  // The boss, gone once his fight is won.
+  mapTwoEntries.push_back(ScheduleSampleEntry(39, kSchedulePerson | kScheduleTalk, 540, 420, 0, kScheduleBossWonFlag));
   const std::string mapTwo = sampledata::ScheduleFileBytes("WQ7 Schedule", {mapTwoEntries});
   for (const char* edition : {"", "ZV\\"}) {
     const std::string e(edition);

@@ -96,10 +96,11 @@ void WriteSoundFiles(SampleDataSet& set) {
   set.WriteFile("Sound\\Sound.bin", SoundBank());
 
   // Music list: 40-byte ID text, track count, then the names one after another. Tracks 1..3
-  // are the title's, the field's and the battle's; 4..16 play the field's piece again; 17 is
-  // the workshop's.
+  // are the title's, the field's and the battle's; 4..16 play the field's piece again, but for
+  // 5 and 6, the battles of map 2's areas, which play the battle's; 17 is the workshop's.
   std::vector<const char*> names = {"Title.wav", "Field.mp3", "Battle.mp3"};
   names.resize(16, "Field.mp3");
+  names[4] = names[5] = "Battle.mp3";
   names.push_back("Workshop.wav");
   std::string list(kMusicListIdSize, '\0');
   list.replace(0, kSampleMusicListId.size(), kSampleMusicListId);

@@ -43,7 +43,7 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
     ScheduleClass schedule;
     schedule.LoadMapSchedule(1);
     ASSERT_EQ(schedule.GetMapId(), 1);
-    ASSERT_EQ(schedule.GetEntryCount(0), 6);
+    ASSERT_EQ(schedule.GetEntryCount(0), 9);
     const ScheduleDataStruct* walker = schedule.GetEntry(0, 1);
     EXPECT_EQ(walker->nKindBits & kScheduleKindPerson, kScheduleKindPerson);
     ASSERT_EQ(walker->nStepCount, 2);
@@ -55,8 +55,19 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
     EXPECT_EQ(schedule.GetEntry(0, 5)->nId, 41);
     EXPECT_TRUE(schedule.GetEntry(0, 5)->nKindBits & kScheduleKindOre) << "an ore chest";
     EXPECT_EQ(schedule.GetEntry(0, 6)->nId, 36) << "the workshop's door";
+    // The giver, the second hero (on in story 1, off once he has joined) and the smith, talked to.
+    const struct {
+      int nEntry, nId, nOnFlag, nOffFlag;
+    } talkers[] = {{7, 37, 0, 0}, {8, 1, 2053, 3101}, {9, 38, 0, 0}};
+    for (const auto& t : talkers) {
+      const ScheduleDataStruct* e = schedule.GetEntry(0, t.nEntry);
+      EXPECT_EQ(e->nId, t.nId) << t.nEntry;
+      EXPECT_EQ(e->nKindBits & (kScheduleKindPerson | 0x1), kScheduleKindPerson | 0x1) << "a person to talk to";
+      EXPECT_EQ(e->nWord1, t.nOnFlag) << "hero 1 stands there only in story 1, whose lead is hero 2";
+      EXPECT_EQ(e->nWord2, t.nOffFlag) << t.nEntry;
+    }
     schedule.LoadMapSchedule(2);
-    ASSERT_EQ(schedule.GetEntryCount(0), 5);
+    ASSERT_EQ(schedule.GetEntryCount(0), 6);
     EXPECT_EQ(schedule.GetEntry(0, 1)->nId, 32);
     EXPECT_EQ(schedule.GetEntry(0, 2)->nId, 41);
     // A treasure of each further kind: a hidden chest, a herb, an ore chest.
@@ -68,6 +79,9 @@ TEST_F(ScheduleSampleDataTest, MapsOneAndTwoHoldTheirPeopleChestsAndHerb) {
       EXPECT_EQ(schedule.GetEntry(0, t.nEntry)->nId, t.nId);
       EXPECT_EQ(schedule.GetEntry(0, t.nEntry)->nKindBits & (kScheduleKindChest | t.nKind), t.nKind) << t.nEntry;
     }
+    // The boss, off once his won fight sets its flag.
+    EXPECT_EQ(schedule.GetEntry(0, 6)->nId, 39);
+    EXPECT_EQ(schedule.GetEntry(0, 6)->nWord2, 121);
   }
 }
 

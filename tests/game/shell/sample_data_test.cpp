@@ -183,10 +183,13 @@ TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
   BYTE* image = LoadWholeFileWithSize("Data\\MainText.msg", &size);
   ASSERT_NE(image, nullptr);
   TextMsgClass text(image, size, &fonts);
-  for (int m : {0, 21, 263, 775, 1034}) {
+  for (int m : {0, 21, 263, 769, 1034}) {
     ASSERT_NE(text.GetMsgString(m), nullptr) << m;
     EXPECT_EQ(std::string(text.GetMsgString(m)), "\xB0\x54\xAE\xA7" + std::to_string(m));
   }
+  // The save and load page's empty slot and the battle line's steal report have texts of their own.
+  EXPECT_STREQ(text.GetMsgString(226), "\xA8\x53\xA6\xB3\xA6\x73\xC0\xC9");  // "no save"
+  EXPECT_STREQ(text.GetMsgString(317), "%s\xB0\xBD\xA8\xEC\xA4\x46%s");        // "%s stole %s"
   // The main menu's pages name some messages with texts of their own ("Lv" for the level).
   EXPECT_STREQ(text.GetMsgString(262), "Lv");
   CMenuClass numbers("Font\\Ch\\Num.Img", "JXSpecNumber", 1, 1, 0);
