@@ -1,7 +1,7 @@
 // The sample set's small game played on the base edition, headless, under the test clock: a
 // new game of story 1 from the title, then on map 1 the giver's gift, the second hero who joins
-// and the smith's shop. Walks that would only cost frames are shortened by putting the lead
-// beside the man first.
+// and the smith's shop; on map 2 the boss, whose talk starts his fight. Walks that would only
+// cost frames are shortened by putting the lead beside the man first.
 // The tests share one game start and run in their order: each needs what the one before did.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "base/core/clock.h"
+#include "game/battle/combat_class.h"
+#include "game/battle/fight_area_data.h"
 #include "game/core/data_library.h"
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
@@ -36,11 +38,13 @@ namespace {
 
 // The content the replay relies on: men, items, flags and the shop.
 constexpr int kLeadHero = 2, kSecondHero = 1;
-constexpr int kGiver = 37, kSmith = 38;
+constexpr int kGiver = 37, kSmith = 38, kBoss = 39;
 constexpr int kSalve = 1, kSoulStone = 36, kHerb = 7, kSmithyWeapon = 12, kSmithyOnly = 16;
 constexpr int kGiftCount = 2;
-constexpr int kGiftFlag = 3102, kJoinedFlag = 3101;
+constexpr int kGiftFlag = 3102, kJoinedFlag = 3101, kBossWonFlag = 121;
+constexpr int kBossArea = 3;
 constexpr int kShopMode = 47;
+constexpr int kBossEnemy = 4;
 
 class SampleGame : public GameFixture {
  public:
@@ -68,6 +72,7 @@ class SampleGameTest : public ::testing::Test {
     delete s_pProgress;
     s_pProgress = nullptr;
     g_DebugFlags = 0;
+    g_GameState.BattleMode = 0;
     ClearFixedRandomSeed();
     ClearTestClock();
   }
@@ -233,6 +238,36 @@ TEST_F(SampleGameTest, TheSmithOpensTheSmithyWhichSellsTheWeaponAndBuysSoulStone
       },
       60));
   s_pProgress->bShop = true;
+}
+
+TEST_F(SampleGameTest, TheBossOnMapTwoTalksAndHisTalkStartsHisFightWithTwoGuards) {
+  ASSERT_TRUE(s_pProgress->bShop);
+  // Map 2 through the link east of the house.
+  Lead()->SetPosition(1150, 480);
+  Lead()->CenterMapOnMan();
+  Frames(2);
+  ClickOnMap(1225, 480);
+  ASSERT_TRUE(FramesUntil([] { return P().GetMapID() == 2 && g_GameState.GameMode == 2; }, 120));
+  ManClass* pBoss = FindMan(kBoss);
+  ASSERT_NE(pBoss, nullptr);
+  ASSERT_TRUE(ClickToTalk(pBoss));
+  ASSERT_TRUE(TalkThrough());
+  ASSERT_GE(g_GameState.GameMode, 30) << "the talk's line starts the fight";
+  EXPECT_EQ(P().m_iFightArea, kBossArea);
+  ASSERT_NE(g_pCombat, nullptr);
+  ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode == 31; }, 10));
+  // The boss with his two guards; his won fight sets the flag that takes him off the map.
+  const EnemyTeamStruct& enemies = *g_pCombat->GetEnemyTeam();
+  ASSERT_EQ(enemies.nCount, 3);
+  int nBoss = 0;
+  for (int k = 0; k < enemies.nCount; ++k) nBoss += enemies.Man[k].pManInfo->ManID == kBossEnemy ? 1 : 0;
+  EXPECT_EQ(nBoss, 1);
+  const MapAreaRecordStruct* pMap = g_pFightAreaDataClass->GetMapRecord(2);
+  ASSERT_NE(pMap, nullptr);
+  const AreaRecordStruct* pArea = g_pFightAreaDataClass->GetAreaRecord(pMap->nFirstArea + kBossArea);
+  ASSERT_NE(pArea, nullptr);
+  EXPECT_EQ(pArea->nEndParams[2], kBossWonFlag);
+  EXPECT_FALSE(Flag(kBossWonFlag));
   s_pGame->EndGame();
 }
 
