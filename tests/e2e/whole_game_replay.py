@@ -79,6 +79,12 @@ class Replay:
         self.at(self.t).append(struct.pack('<BBB', 4, 0, 0))
         return self.wait(gap)
 
+    def text(self, utf8, gap=4):
+        """Text as an input method gives it."""
+        b = utf8.encode()
+        self.at(self.t).append(struct.pack('<BH', 2, len(b)) + b)
+        return self.wait(gap)
+
     def mark(self, name):
         """The frame drawn after the input so far: the replay test compares it with
         reference/<name>.png."""
@@ -96,22 +102,64 @@ class Replay:
 def title_new_game(r):
     """Title: any key skips the start-up video; Up moves to the new game; the first story."""
     r.at(0).append(struct.pack('<BBB', 6, 0, 1))  # Caps Lock off, Num Lock on
-    r.wait(5).press('SHIFT', gap=20).press('UP', gap=10).press('RETURN', gap=40)
+    r.wait(5).press('SHIFT', gap=20)
+    r.mark('title')
+    r.press('UP', gap=10).press('RETURN', gap=40)
     r.press('LEFT', gap=10).press('RETURN', gap=200)
 
 
-def workshop(r):
-    """From the start point to the workshop's door (a click on it walks there and talks); its
-    talk enters the workshop, the keeper talks and shows the charms; Esc, then Left: compound."""
-    r.hold('RIGHT', 100)
+def village(r):
+    """A click on the giver walks the lead to him: his talk gives two herb leaves (confirmed);
+    the second hero's talk makes him join; the smith's talk opens his shop."""
+    r.click(499, 337, gap=60)
+    r.presses('RETURN', 4, gap=30)
+    r.click(479, 493, gap=60)
+    r.presses('RETURN', 4, gap=30)
+    r.hold('DOWN', 3)
+    r.hold('RIGHT', 60)
     r.hold('UP', 30)
-    r.wait(30)
-    r.click(843, 137, gap=100)
+    r.click(583, 265, gap=60)
     r.presses('RETURN', 2, gap=30)
-    r.wait(120)
+    r.wait(60)
+
+
+def shop(r):
+    """Enter on the first weapon opens the trade dialog; Enter buys. The sell tab, the soul
+    stones, Enter and Enter sell one."""
+    r.press('RETURN', gap=40)
+    r.mark('trade')
+    r.press('RETURN', gap=40)
+    r.click(168, 32, gap=40)
+    r.click(356, 74, gap=40)
+    r.press('RETURN', gap=40)
+    r.click(383, 467, gap=40)
+    r.click(960, 32, gap=60)
+
+
+def to_map_two(r):
+    """East past the smith onto the link to map 2."""
+    r.hold('RIGHT', 64)
+    r.hold('DOWN', 10)
+    r.wait(60)
+
+
+def workshop(r):
+    """To the workshop's door (a click on it walks there and talks); its talk enters the
+    workshop, the keeper talks and shows the charms; Esc, then Left: compound."""
+    r.click(843, 71, gap=200)
+    r.presses('RETURN', 2, gap=30)
+    r.wait(150)
     r.presses('RETURN', 3, gap=30)
     r.wait(20).press('ESCAPE', gap=60)
     r.press('LEFT', gap=80)
+    r.click(644, 117, gap=40)
+    r.click(218, 189, gap=40)
+    r.press('RETURN', gap=60)
+    r.click(535, 425, gap=40)
+    r.mark('workshop_get')
+    r.click(640, 486, gap=40)
+    r.click(928, 710, gap=60)
+    r.press('ESCAPE', gap=120)
 
 
 def save_slot_one(r):
@@ -119,6 +167,7 @@ def save_slot_one(r):
     r.press('ESCAPE', gap=60)
     r.click(496, 40, gap=40)
     r.click(84, 82, gap=60)
+    r.mark('save_list')
     r.click(500, 235, gap=60)
 
 
@@ -132,19 +181,11 @@ def back_to_title(r):
 def load_slot_one(r):
     r.press('SHIFT', gap=30).press('RETURN', gap=90)
     r.click(500, 235, gap=200)
-
-
-def to_map_two(r):
-    r.hold('RIGHT', 125)
-    r.hold('DOWN', 30)
-    r.hold('RIGHT', 30)
-    r.wait(60)
-    for _ in range(3):
-        r.hold('RIGHT', 40)
-        r.hold('DOWN', 20)
-        r.hold('LEFT', 40)
-        r.hold('UP', 20)
-    fight(r, 600)
+    r.hold('DOWN', 20)
+    r.hold('LEFT', 20)
+    r.wait(30)
+    r.mark('field_after_load')
+    r.wait(10)
 
 
 def fight(r, frames):
@@ -155,10 +196,27 @@ def fight(r, frames):
         r.press('A', gap=4).press('RETURN', gap=6)
 
 
+def main_menu(r):
+    """Esc opens the main menu. Items, Equip: the weapon slot, the bought sword."""
+    r.press('ESCAPE', gap=60)
+    r.click(183, 40, gap=40)
+    r.click(195, 82, gap=60)
+    r.click(312, 578, gap=40)
+    r.click(455, 158, gap=30)
+    r.click(830, 178, gap=40)
+    r.mark('equipment')
+    r.click(83, 82, gap=60)
+    r.click(500, 189, gap=30)
+    r.click(183, 178, gap=60)
+
+
 def whole_game():
     r = Replay()
     title_new_game(r)
+    village(r)
+    shop(r)
     to_map_two(r)
+    fight(r, 1500)
     return r
 
 
