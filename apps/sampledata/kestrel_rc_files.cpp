@@ -168,7 +168,6 @@ ChunkBytes FieldMaterial(const std::string& name, float r, float g, float b) {
   return m.U32(0);           // no UV animation
 }
 
-// A skin of the vertices; bTextured adds one set of two texture coordinates to each vertex.
 // A material that takes its colours from one opaque texture on stage 0 (texture times the lit
 // material colour), point-sampled and clamped.
 ChunkBytes TexturedMaterial(const std::string& name, const std::string& texture, float grey) {
@@ -185,6 +184,7 @@ ChunkBytes TexturedMaterial(const std::string& name, const std::string& texture,
   return m.U32(0);                       // no UV animation
 }
 
+// A skin of the vertices; bTextured adds one set of two texture coordinates to each vertex.
 ChunkBytes FieldSkin(const char* name, const std::vector<FieldVertex>& v, const ChunkBytes& material,
                      const std::vector<std::string>& notes, bool bTextured = false) {
   ChunkBytes e;
