@@ -467,11 +467,11 @@ void WriteEffectTextures(SampleDataSet& set) {
                     return lit ? 0xFFFFF0A0u : 0xFF000000u;
                   }));
   }
-  // A ring of runes for the crate: bright ring marks on dark blue (DDS).
+  // A ring of runes for the crate: bright ring marks on blue (DDS).
   set.WriteFile("Data\\Fx\\fx_rune.dds", DdsImage(64, 64, [](int x, int y) {
                   const float r = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
                   const bool mark = r > 18 && r < 26 && ((x / 4 + y / 4) % 3 == 0);
-                  return mark ? 0xFF80E0FFu : 0xFF102040u;
+                  return mark ? 0xFF80E0FFu : 0xFF3060B0u;
                 }));
   // The blade trail: bright along its length, fading across it.
   set.WriteFile("Data\\Fx\\fx_trail.tga", TgaImage(32, 32, [](int, int y) {

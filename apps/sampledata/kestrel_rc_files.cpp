@@ -4,7 +4,8 @@
 // The person figure is the sample figure's skeleton in the field's axes (z up, facing -y) and
 // at the field's scale (about 82 units tall): a body skin carrying the "PoseFx" and "ShowPart"
 // annotations and a weapon skin shown only in the attack pose. The battle's fighter
-// "Char\Fighter.BWC" and its two weapon models "Data\weapon\weapon\AR01_1.BW3", "AL01_1.BW3".
+// "Char\Fighter.BWC" with its texture "Char\fighter_colours.tga" and its two weapon models
+// "Data\weapon\weapon\AR01_1.BW3", "AL01_1.BW3".
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -129,6 +130,7 @@ ChunkBytes FieldBoneObject(int bone) {
 struct FieldVertex {
   float p[3], n[3];
   int bone;
+  float uv[2];  // read only by a textured skin
 };
 
 void FieldBindOrigin(int bone, float* out) {
@@ -166,13 +168,34 @@ ChunkBytes FieldMaterial(const std::string& name, float r, float g, float b) {
   return m.U32(0);           // no UV animation
 }
 
+// A material that takes its colours from one opaque texture on stage 0 (texture times the lit
+// material colour), point-sampled and clamped.
+ChunkBytes TexturedMaterial(const std::string& name, const std::string& texture, float grey) {
+  ChunkBytes m;
+  for (float c : {grey, grey, grey, grey, grey, grey, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 10.0f}) m.F32(c);
+  m.U32(1).U32(1);  // one frame of one stage
+  m.Name(texture).U32(0).U32(0).U32(0);  // no colour key, no alpha, no alpha map
+  m.I32(1).U32(0).U32(0).U32(0).U32(0);  // one level, not a render target, kind 0, no size
+  m.U32(0).U32(4).U32(2).U32(0);         // coordinate set 0; colour: modulate texture, diffuse
+  m.U32(4).U32(2).U32(0);                // alpha: the same
+  m.U32(0).F32(0.0f).F32(0.0f);          // mapped by the coordinates
+  m.U32(0).Name(name).U32(0);            // no shader, the name, no effect values
+  m.I32(1).I32(2);                       // point filter, clamped
+  return m.U32(0);                       // no UV animation
+}
+
+// A skin of the vertices; bTextured adds one set of two texture coordinates to each vertex.
 ChunkBytes FieldSkin(const char* name, const std::vector<FieldVertex>& v, const ChunkBytes& material,
-                     const std::vector<std::string>& notes) {
+                     const std::vector<std::string>& notes, bool bTextured = false) {
   ChunkBytes e;
-  e.U32(512).U32(1).U32(static_cast<uint32_t>(v.size())).U32(6).U32(static_cast<uint32_t>(v.size() / 3)).U32(0);
+  e.U32(512).U32(1).U32(static_cast<uint32_t>(v.size())).U32(bTextured ? 8 : 6);
+  e.U32(static_cast<uint32_t>(v.size() / 3)).U32(bTextured ? 1 : 0);
+  if (bTextured) e.U32(1).U32(2).U32(0);  // one set of two coordinates, no set flags
   e.U32(0).U32(1).Raw(material.str());  // no tangents, a material
-  for (const FieldVertex& s : v)
+  for (const FieldVertex& s : v) {
     for (float f : {s.p[0], s.p[1], s.p[2], s.n[0], s.n[1], s.n[2]}) e.F32(f);
+    if (bTextured) e.F32(s.uv[0]).F32(s.uv[1]);
+  }
   e.U32(1);
   for (const FieldVertex& s : v) e.U32(static_cast<uint32_t>(s.bone)).F32(1.0f);
   for (size_t i = 0; i < v.size(); ++i) e.U16(static_cast<uint16_t>(i));
@@ -234,6 +257,22 @@ std::string SampleStandingFigure(int nPose) { return FieldFigure(nPose); }
 std::string SampleWeaponDoll(int nPose) { return FieldFigure(nPose, true); }
 
 namespace {
+// The fighter's colours come from its texture "Char\fighter_colours.tga", one column per colour:
+// the battle draws its fighters with a white emissive colour, which leaves the texture's colours
+// and would wash a flat material colour out to white.
+constexpr char kFighterTexture[] = "fighter_colours.tga";
+constexpr int kFighterColourColumns = 4;  // 16 x 4 pixels
+constexpr uint32_t kFighterColours[kFighterColourColumns] = {0xFFF0B8A0u, 0xFFC02828u, 0xFF4A3020u,
+                                                             0xFFC02828u};  // skin, cloth, boots, cloth
+
+// The column of a bone: head and forearms skin, shins boots, the rest cloth.
+int FighterColourColumn(int bone) {
+  const std::string name = kFieldBones[bone].name;
+  if (name == "head" || name == "forearm_l" || name == "forearm_r") return 0;
+  if (name == "shin_l" || name == "shin_r") return 2;
+  return 1;
+}
+
 // The battle's fighter "Char\Fighter.BWC": the field figure's skeleton and skin at 120 units
 // tall, without the weapon skin, with the hand attachments "r0003_wepR" (right forearm) and
 // "r0003_wepL" (left forearm) that give it the two-handed weapon kind, and the poses of its
@@ -259,8 +298,14 @@ std::string CombatFighterFigure() {
   for (int i = 0; i < 6; ++i)
     poses.U32(i ? 1 : 0).U32(static_cast<uint32_t>(ranges[i][0])).U32(static_cast<uint32_t>(ranges[i][1])).U32(static_cast<uint32_t>(ranges[i][1]));
   std::vector<FieldVertex> body;
-  for (int b = 0; b < kFieldBoneCount; ++b) AddFieldBox(body, b, kFieldBones[b].lo, kFieldBones[b].hi);
-  const ChunkBytes bodySkin = FieldSkin("fighter_body", body, FieldMaterial("fighter_cloth", 0.75f, 0.35f, 0.3f), {});
+  for (int b = 0; b < kFieldBoneCount; ++b) {
+    const size_t first = body.size();
+    AddFieldBox(body, b, kFieldBones[b].lo, kFieldBones[b].hi);
+    const float u = (static_cast<float>(FighterColourColumn(b)) + 0.5f) / kFighterColourColumns;
+    for (size_t i = first; i < body.size(); ++i) body[i].uv[0] = u, body[i].uv[1] = 0.5f;
+  }
+  const ChunkBytes bodySkin =
+      FieldSkin("fighter_body", body, TexturedMaterial("fighter_cloth", kFighterTexture, 0.9f), {}, true);
   ChunkBytes rest;
   out += rest.Chunk(24, 0, poses).Chunk(10, 0, ChunkBytes()).Chunk(8, 0, ChunkBytes()).str() + bodySkin.str();
   for (const char* hand : {"r0003_wepR", "r0003_wepL"}) {
@@ -361,6 +406,9 @@ void WriteKestrelRcFiles(SampleDataSet& set) {
   set.WriteFile("Effect\\torch_flame.tga", SampleTorchFlameTga());
   set.WriteFile("Char\\Figure.BWC", FieldFigure());
   set.WriteFile("Char\\Fighter.BWC", CombatFighterFigure());
+  set.WriteFile("Char\\fighter_colours.tga", OpaqueTgaImage(4 * kFighterColourColumns, 4, [](int x, int) {
+                  return kFighterColours[x / 4];
+                }));
   set.WriteFile("Data\\weapon\\weapon\\AR01_1.BW3", CombatWeaponBlade("blade_r", 0.9f, 0.9f, 0.3f));
   set.WriteFile("Data\\weapon\\weapon\\AL01_1.BW3", CombatWeaponBlade("blade_l", 0.3f, 0.9f, 0.9f));
   set.WriteFile("Data\\shadow\\shadow\\shadow.BW3", ShadowDisc());

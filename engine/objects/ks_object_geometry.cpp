@@ -161,9 +161,7 @@ void KsObject::CopyGeometry(const KsObject* source, KsObject* target, int cloneM
         copy->Material = material->Clone();
         if (KsMaterial* made = KSGetMaterial(copy->Material)) {
           made->SetFrameDigits(material->GetFrameDigits());
-          // A cloned billboard keeps drawing its texture. (Mesh clones should too, but the
-          // sample effects are tuned to the untextured draw; left to the engine's owner.)
-          if (billboard) made->SetTextureFlag(material->HasTexture());
+          made->SetTextureFlag(material->HasTexture());  // a clone keeps drawing its texture
           made->AddReference();
         }
       } else {

@@ -601,6 +601,29 @@ TEST_F(GeometryMaterialTest, ElementsHoldTheirMaterialsUntilTheGeometryGoes) {
   EXPECT_NE(KSGetMaterial(cloned->GetGeometry(0)->Material), nullptr);
 }
 
+// A mesh copied with its own materials draws the texture its source draws, as a copied
+// billboard does: the material copy takes the texture flag and the frame digits.
+TEST_F(GeometryMaterialTest, CopiedMaterialsKeepDrawingTheirTextures) {
+  WriteFile("Tex/wall.tga", TgaImage(4, 4, 0xFF804020));
+  const int textured = NewMaterial(), plain = NewMaterial();
+  ASSERT_GE(KSGetMaterial(textured)->LoadTexture(0, 0, "wall", 0, 0, 0, 0, 1, 0, 0, nullptr), 0);
+  KSGetMaterial(textured)->SetFrameDigits(3);
+  Mesh(textured);
+  Mesh(plain);
+  ASSERT_EQ(KSGetMaterial(textured)->HasTexture(), 1);
+  KsObject* copy = static_cast<KsObject*>(KsGetObject(object->Clone(1)));
+  ASSERT_NE(copy, nullptr);
+  const KsMaterial* texturedCopy = KSGetMaterial(copy->GetGeometry(0)->Material);
+  const KsMaterial* plainCopy = KSGetMaterial(copy->GetGeometry(1)->Material);
+  ASSERT_NE(texturedCopy, nullptr);
+  ASSERT_NE(plainCopy, nullptr);
+  EXPECT_NE(copy->GetGeometry(0)->Material, textured);
+  EXPECT_EQ(texturedCopy->HasTexture(), 1);
+  EXPECT_EQ(texturedCopy->GetCurrentFrame()->ppStages[0], KSGetMaterial(textured)->GetTexture(0, 0));
+  EXPECT_EQ(texturedCopy->GetFrameDigits(), 3);
+  EXPECT_EQ(plainCopy->HasTexture(), 0);
+}
+
 TEST_F(GeometryMaterialTest, AnAlphaTextureMovesTheObjectToTheFrontOfTheAlphaList) {
   WriteFile("Tex/glass.tga", TgaImage(4, 4, 0x80FFFFFF));
   WriteFile("Tex/key.tga", TgaImage(4, 4, 0xFF000000));

@@ -103,9 +103,9 @@ class CombatStageTest : public BattleTest {
     GTEST_SKIP() << "no sample data program";
 #else
     const std::filesystem::path& set = SampleDataSet(WQ7_SAMPLEDATA_EXE);
-    for (const char* file : {"Char/Fighter.BWC", "Char/Fighter.BFB", "Char/Figure.BWC", "Data/weapon/weapon/AR01_1.BW3",
-                             "Data/weapon/weapon/AL01_1.BW3", "Data/shadow/shadow/shadow.BW3", "Effect/Torch.cfx",
-                             "Effect/torch_flame.tga"})
+    for (const char* file : {"Char/Fighter.BWC", "Char/Fighter.BFB", "Char/fighter_colours.tga", "Char/Figure.BWC",
+                             "Data/weapon/weapon/AR01_1.BW3", "Data/weapon/weapon/AL01_1.BW3",
+                             "Data/shadow/shadow/shadow.BW3", "Effect/Torch.cfx", "Effect/torch_flame.tga"})
       m_Dir.Write(file, CombatStageReadFile(set / file));
 #endif
     ItemDataStruct weapon{};

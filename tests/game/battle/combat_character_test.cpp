@@ -228,6 +228,44 @@ TEST_F(CombatCharacterTest, TheGlowPulsesBetweenHalfAndFullRedInTenStepsEachWay)
   EXPECT_NEAR(c->GetGlowRed(), 0.5f, 0.0001f);
 }
 
+// The pixels of a frame that are the colour 0xRRGGBB darkened by some light (a scale of 0.2 to
+// 1 of it, each channel within 6), or with bExact, the colour itself.
+int CountShadesOf(const std::vector<DWORD>& pixels, DWORD rgb, bool bExact) {
+  const float want[3] = {static_cast<float>((rgb >> 16) & 0xFF), static_cast<float>((rgb >> 8) & 0xFF),
+                         static_cast<float>(rgb & 0xFF)};
+  return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [&](DWORD p) {
+    const float got[3] = {static_cast<float>((p >> 16) & 0xFF), static_cast<float>((p >> 8) & 0xFF),
+                          static_cast<float>(p & 0xFF)};
+    const float k = bExact ? 1.0f : got[0] / want[0];
+    if (k < 0.2f || k > 1.02f) return false;
+    for (int c = 0; c < 3; ++c)
+      if (std::fabs(got[c] - k * want[c]) > 6.0f) return false;
+    return true;
+  }));
+}
+
+// The battle gives its fighters a white emissive colour once a highlight goes off, which washes
+// a lit colour out to white: the sample fighter's colours are its texture's, kept under both.
+TEST_F(CombatCharacterTest, TheFighterShowsItsTextureColoursLitAndAfterItsHighlightGoesOff) {
+  Field3DHandle<KsSceneHandle>(m_Scene).SetAmbientLight(0.6f, 0.6f, 0.6f);
+  CombatCharacter* c = Fighter(1, 2);
+  for (int i = 0; i < 5; ++i) c->Update(1.05f);
+  const std::vector<DWORD> lit = RenderStage("combat_character_lit.png");
+  c->SetGlow(1);
+  c->StepGlow(1.0f);
+  c->SetGlow(0);
+  const std::vector<DWORD> bright = RenderStage("combat_character_unhighlighted.png");
+  const struct {
+    const char* part;
+    DWORD rgb;
+    int minPixels;
+  } kParts[] = {{"cloth", 0xC02828, 80}, {"skin", 0xF0B8A0, 15}, {"boots", 0x4A3020, 5}};
+  for (const auto& p : kParts) {
+    EXPECT_GE(CountShadesOf(lit, p.rgb, false), p.minPixels) << p.part << ", lit";
+    EXPECT_GE(CountShadesOf(bright, p.rgb, true), p.minPixels) << p.part << ", full-bright";
+  }
+}
+
 // ---- Knock-back ----
 
 TEST_F(CombatCharacterTest, KnockBackIsRefusedWhileBusyOrAnotherActionPlays) {
