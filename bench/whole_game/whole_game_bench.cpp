@@ -36,6 +36,7 @@
 #include "game/core/game_state.h"
 #include "game/core/joystick_config.h"
 #include "game/core/play_time.h"
+#include "game/core/shell_options.h"
 #include "game/core/shell_globals.h"
 #include "game/shell/frame_capture.h"
 #include "game/shell/game_frame.h"
@@ -163,15 +164,17 @@ constexpr BenchHeap kProgramHeaps[] = {{KS_HEAP_STATIC, 41943040, 1048576, "Stat
                                        {KS_HEAP_NAME, 1048576, 102400, "Name Heap"}};
 
 // The game main's start before its loop, in the current folder: the design table, the base
-// folder, the text colours, the play clock, the debug state, the 3D, system and joystick
-// configurations, the program's heaps, the window class and the exit hook; then InitGame and
-// the system report. The game benchmarks' shorter start (tests/support/game_start.h) leaves the
-// configurations out, and a replay then draws other frames (no small map, no top layer).
+// folder, the text colours, the shell options, the play clock, the debug state, the 3D, system
+// and joystick configurations, the program's heaps, the window class and the exit hook; then
+// InitGame and the system report. The game benchmarks' shorter start
+// (tests/support/game_start.h) leaves the configurations out, and a replay then draws other
+// frames (no small map, no top layer).
 bool StartGame() {
   LoadDesignTable();
   GetCurrentDirectoryA(kBaseFolderSize, g_BaseFolder);
   g_GameState.TextColor1 = 0xEC9050;
   g_GameState.TextColor2 = 0xFFFFFF;
+  ClearShellOptions();
   ResetPlayTimeClock();
   ResetDebugState();
   InitDebugServices();
