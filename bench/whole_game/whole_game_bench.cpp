@@ -211,7 +211,7 @@ struct RunResult {
   std::size_t nFrames = 0;
   double dStartMs = -1;          // the start to the end of the first title frame
   double dBattleMemoryMb = -1;   // the largest peak of a battle
-  bool bPeakReset = true;        // every battle's peak was its own
+  bool bPeakReset = true;        // the resident peak could be set back (else it counts from the start)
   bool bGameEnded = false;       // the game closed its window before the replay's end
 };
 
@@ -224,7 +224,6 @@ RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, co
   const double start = NowMs();
   if (!StartGame()) return r;
   int nLastMode = -1;
-  FrameClass last = FrameClass::kOther;
   while (g_hMainWnd) {
     const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     int nMode = 0;
@@ -239,15 +238,17 @@ RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, co
     r.book.Add(c, threadMs, bIdle);
     r.processMs[static_cast<std::size_t>(c)].push_back(processMs);
     if (c == FrameClass::kTitle && r.dStartMs < 0) r.dStartMs = NowMs() - start;
+    // The peak is set back after every frame outside battle, so that a battle's reading covers
+    // its own frames from its first one on (the battle's scene loads in that frame).
     if (c == FrameClass::kBattle) {
-      if (last != FrameClass::kBattle && !ResetResidentPeak()) r.bPeakReset = false;
       const double mb = PrivatePeakMb();
       if (mb > r.dBattleMemoryMb) r.dBattleMemoryMb = mb;
+    } else if (!ResetResidentPeak()) {
+      r.bPeakReset = false;
     }
     if (bTrace && nMode != nLastMode)
       std::printf("frame %zu: mode %d (%s)\n", r.nFrames, nMode, whole_game::FrameClassName(c));
     nLastMode = nMode;
-    last = c;
     if (g_hMainWnd) SaveFrameIfAsked(static_cast<int>(r.nFrames));
     if (IsInputReplayOver()) break;
   }
