@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "base/core/error_log.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_stats.h"
 #include "bench/whole_game/whole_game_frames.h"
@@ -205,6 +206,15 @@ void RunLoopPass(int* pnMode, bool* pbInput) {
   if (g_hMainWnd) glFinish();
 }
 
+// How the run ended.
+enum class RunEnd {
+  kReplayOver,    // the replay's last frame was played
+  kWindowClosed,  // the game closed its window
+  kPlayerQuit,    // the player's quit (the game's exit report without a message)
+  kFatal,         // the game's fatal exit report
+  kNoStart,       // InitGame failed
+};
+
 struct RunResult {
   whole_game::FrameBook book;
   std::vector<double> processMs[whole_game::kFrameClassCount];
@@ -212,26 +222,22 @@ struct RunResult {
   double dStartMs = -1;          // the start to the end of the first title frame
   double dBattleMemoryMb = -1;   // the largest peak of a battle
   bool bPeakReset = true;        // the resident peak could be set back (else it counts from the start)
-  bool bGameEnded = false;       // the game closed its window before the replay's end
+  RunEnd end = RunEnd::kReplayOver;
+  std::string fatal;             // the fatal exit report
 };
 
-RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, const std::vector<int>& saveAt) {
-  RunResult r;
+// Plays the frames, booking each, until the replay is over or the game ends.
+void PlayFrames(RunResult& r, double start) {
   const bool bTrace = std::getenv("WQ7_BENCH_TRACE_MODES") != nullptr;
-  StartInputReplay(replay);
-  FixRandomSeed(replay.dwSeed);  // as the game program seeds a replayed run
-  if (!saveFolder.empty()) SetFramesToSave(saveFolder, saveAt);
-  const double start = NowMs();
-  if (!StartGame()) return r;
   int nLastMode = -1;
   while (g_hMainWnd) {
     const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     int nMode = 0;
     bool bInput = false;
+    ++r.nFrames;  // a frame that ends the game counts as played, but not as timed
     RunLoopPass(&nMode, &bInput);
     const double threadMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0;
     const double processMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
-    ++r.nFrames;
     const FrameClass c = whole_game::ClassifyGameMode(nMode);
     const bool bIdle = c == FrameClass::kTitle && !bInput && g_pStartMenuSelect &&
                        g_pStartMenuSelect->GetSubScreen() == kTitleChoices;
@@ -250,18 +256,40 @@ RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, co
       std::printf("frame %zu: mode %d (%s)\n", r.nFrames, nMode, whole_game::FrameClassName(c));
     nLastMode = nMode;
     if (g_hMainWnd) SaveFrameIfAsked(static_cast<int>(r.nFrames));
-    if (IsInputReplayOver()) break;
+    if (IsInputReplayOver()) return;
   }
-  r.bGameEnded = !g_hMainWnd && !IsInputReplayOver();
+  r.end = RunEnd::kWindowClosed;
+}
+
+RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, const std::vector<int>& saveAt) {
+  RunResult r;
+  StartInputReplay(replay);
+  FixRandomSeed(replay.dwSeed);  // as the game program seeds a replayed run
+  if (!saveFolder.empty()) SetFramesToSave(saveFolder, saveAt);
+  // The game's exit report (the player's quit as well as a fatal error) ends the process; here
+  // it throws instead, so that the run is reported and its folder removed.
+  SetExitGameThrows(true);
+  try {
+    const double start = NowMs();
+    if (StartGame()) PlayFrames(r, start);
+    else r.end = RunEnd::kNoStart;
+  } catch (const ExitGameException& e) {
+    const bool bPlayerQuit = e.File().empty() && e.Message().empty();
+    r.end = bPlayerQuit ? RunEnd::kPlayerQuit : RunEnd::kFatal;
+    if (!bPlayerQuit) r.fatal = e.what();
+  }
+  SetExitGameThrows(false);
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   StopInputSessionsForTests();
   return r;
 }
 
 void PrintReport(const char* pszReplay, const ReplayFile& replay, const RunResult& r, double dFloorMs) {
+  const char* pszEnd = r.end == RunEnd::kPlayerQuit     ? "; the player quit"
+                       : r.end == RunEnd::kWindowClosed ? "; the game closed its window"
+                                                        : "";
   std::printf("whole game replay %s: %zu of %zu frames played (seed %u)%s\n", pszReplay, r.nFrames,
-              replay.Frames.size(), static_cast<unsigned>(replay.dwSeed),
-              r.bGameEnded ? "; the game ended before the replay did" : "");
+              replay.Frames.size(), static_cast<unsigned>(replay.dwSeed), pszEnd);
   std::printf("%-9s %7s %9s %9s %9s %12s   (ms of this thread's CPU a frame; process CPU mean beside)\n", "class",
               "frames", "mean", "median", "p95", "process");
   for (std::size_t i = 0; i < whole_game::kFrameClassCount; ++i) {
@@ -326,11 +354,16 @@ int main(int argc, char** argv) {
   }
   const RunResult run = PlayReplay(replay, saveFolder, saveAt);
   fs::remove_all(sample);
-  if (run.nFrames == 0) {
+  if (run.end == RunEnd::kNoStart || run.nFrames == 0) {
     std::fprintf(stderr, "the game did not start on the sample data set\n");
     return 1;
   }
   PrintReport(replayPath.c_str(), replay, run, floorMs);
+  if (run.end == RunEnd::kFatal) {
+    std::fprintf(stderr, "the game ended with its fatal exit report at frame %zu: %s\n", run.nFrames,
+                 run.fatal.c_str());
+    return 1;
+  }
   const std::vector<std::string> broken = whole_game::BrokenLimits(run.book, run.dBattleMemoryMb);
   for (const std::string& line : broken) std::fprintf(stderr, "over the limits: %s\n", line.c_str());
   return broken.empty() ? 0 : 1;
