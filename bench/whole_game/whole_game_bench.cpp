@@ -6,9 +6,11 @@
 // workshop, other. Prints per class the frames, mean, median and 95th percentile; the field,
 // battle and menu means over the title's idle frames; the peak private memory while in battle;
 // and the start to the first title frame against a floor (this program re-run with --floor:
-// the game's window and device, one cleared frame presented). Exits 1 when the field, battle or
-// menu mean reaches 8 ms, when a battle's peak private memory reaches 128 MB, or when the
-// replay never reaches one of those three.
+// the game's window and device, one cleared frame presented), set against the game start
+// benchmark's limits (1 s, three times the floor) but not failing the run. Exits 1 when the field, battle or
+// menu mean reaches 8 ms, when a battle's peak private memory reaches 128 MB, when the replay
+// never reaches one of those three, or when the game ends with its fatal exit report. A replay
+// may end the game (the player's quit, a closed window): the frames up to there are reported.
 //
 // WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT saves frames as the game program does (same
 // names, same bytes for the same picture); WQ7_BENCH_TRACE_MODES=1 prints each change of mode
