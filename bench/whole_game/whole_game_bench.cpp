@@ -292,13 +292,13 @@ void PrintReport(const char* pszReplay, const ReplayFile& replay, const RunResul
                                                         : "";
   std::printf("whole game replay %s: %zu of %zu frames played (seed %u)%s\n", pszReplay, r.nFrames,
               replay.Frames.size(), static_cast<unsigned>(replay.dwSeed), pszEnd);
-  std::printf("%-9s %7s %9s %9s %9s %12s   (ms of this thread's CPU a frame; process CPU mean beside)\n", "class",
-              "frames", "mean", "median", "p95", "process");
+  std::printf("%-9s %7s %9s %9s %9s %9s %12s   (ms of this thread's CPU a frame; process CPU mean beside)\n",
+              "class", "frames", "mean", "median", "p95", "max", "process");
   for (std::size_t i = 0; i < whole_game::kFrameClassCount; ++i) {
     const auto c = static_cast<FrameClass>(i);
     const whole_game::ClassTimes& t = r.book.Of(c);
-    std::printf("%-9s %7zu %9.3f %9.3f %9.3f %12.3f\n", whole_game::FrameClassName(c), t.ms.size(), t.Mean(),
-                t.Median(), t.P95(), bench_sample::Mean(r.processMs[i]));
+    std::printf("%-9s %7zu %9.3f %9.3f %9.3f %9.1f %12.3f\n", whole_game::FrameClassName(c), t.ms.size(), t.Mean(),
+                t.Median(), t.P95(), t.Max(), bench_sample::Mean(r.processMs[i]));
   }
   const whole_game::ClassTimes& idle = r.book.TitleIdle();
   std::printf("title idle frames: %zu, mean %.3f ms; over it: field %.2f, battle %.2f, menu %.2f\n", idle.ms.size(),

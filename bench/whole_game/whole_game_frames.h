@@ -4,6 +4,7 @@
 // benchmark (whole_game_bench.cpp) feeds it one frame at a time; its test feeds it by hand.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -50,6 +51,8 @@ struct ClassTimes {
   double Mean() const { return bench_sample::Mean(ms); }
   double Median() const { return bench_sample::Median(ms); }
   double P95() const { return bench_sample::Percentile(ms, 95); }
+  // The slowest frame (a map's or a battle's loading frame shows here); 0 without frames.
+  double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
 // Every frame of a run, booked by class; the title's idle frames (title choices showing, no

@@ -36,6 +36,8 @@ TEST(WholeGameFrameBook, OnlyIdleTitleFramesMakeTheBaseline) {
   EXPECT_EQ(book.Frames(), 5u);
   EXPECT_EQ(book.Of(FrameClass::kTitle).ms.size(), 3u);
   EXPECT_DOUBLE_EQ(book.TitleIdle().Mean(), 3.0);
+  EXPECT_DOUBLE_EQ(book.Of(FrameClass::kTitle).Max(), 50.0);
+  EXPECT_DOUBLE_EQ(book.Of(FrameClass::kShop).Max(), 0.0) << "no shop frames";
   EXPECT_DOUBLE_EQ(book.RatioToTitleIdle(FrameClass::kField), 2.0);
   EXPECT_DOUBLE_EQ(book.RatioToTitleIdle(FrameClass::kBattle), 0.0) << "no battle frames";
 }
