@@ -55,8 +55,8 @@ struct ClassTimes {
   double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
-// Every frame of a run, booked by class; the title's idle frames (title choices showing, no
-// input played that frame) once more as the baseline the other classes are set against.
+// Every frame of a run, booked by class; the title's idle frames (its choices showing, no window
+// message taken that frame) once more as the baseline the other classes are set against.
 class FrameBook {
  public:
   void Add(FrameClass c, double ms, bool bTitleIdle) {
