@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes a short replay of the sample game for whole_game_bench, in the replay format of
 platform/win32/input_record.h: the title's new game and story selection, the main menu opened on
-the field and closed, the workshop entered by its key (the square path's flag) and left, a walk
-east onto the link to map 2, and the battle met there (attacks, then tries to flee). Every frame
-class of the benchmark but the shop shows up; the timings fit the sample data set as it is, so
-after a change of the sample game check the run with WQ7_BENCH_TRACE_MODES=1.
+the field and closed, the workshop entered by its key (the square path's flag) and left, a click
+on the smith east of the house (map 1, (840, 400)) whose talk opens his shop, a walk east onto
+the link to map 2, and the battle met there (attacks, then tries to flee). Every frame class of
+the benchmark shows up; on a sample set without the smith the click only walks the lead there
+and the rest plays as before, without shop frames. The timings fit the sample data set as it
+is, so after a change of the sample game check the run with WQ7_BENCH_TRACE_MODES=1.
 
 Usage: short_run_replay.py OUT.replay
        WQ7_BENCH_REPLAY=OUT.replay build/release/bench/whole_game/whole_game_bench
@@ -51,6 +53,15 @@ class Replay:
     def hold(self, name, frames):
         return self.press(name, hold=frames, gap=1)
 
+    def click(self, x, y, gap=4):
+        """The pointer moved to (x, y) of the client area, the left button pressed and released."""
+        self.at(self.t).append(struct.pack('<Biiii', 3, x, y, 0, 0))
+        self.wait(1)
+        self.at(self.t).append(struct.pack('<BBB', 4, 0, 1))
+        self.wait(1)
+        self.at(self.t).append(struct.pack('<BBB', 4, 0, 0))
+        return self.wait(gap)
+
     def bytes(self):
         out = b'WQ7R' + struct.pack('<HI', 1, SEED) + struct.pack('<8H', *START_DATE)
         out += struct.pack('<I', len(self.frames))
@@ -73,8 +84,17 @@ def short_run():
     # A step onto the square path (its flag opens the workshop's key), G, and out again.
     r.hold('LEFT', 4).hold('DOWN', 4).wait(20)
     r.press('G', gap=150).press('ESCAPE', gap=200)
+    # A click on the smith east of the house: the lead walks to him and talks; the talk's lines
+    # confirmed, his shop opens; a look down its list and out again.
+    r.click(840, 370, gap=150)
+    for _ in range(4):
+        r.press('RETURN', gap=40)
+    r.wait(60)
+    for _ in range(3):
+        r.press('DOWN', gap=15)
+    r.press('ESCAPE', gap=60).press('ESCAPE', gap=150)
     # East to the wall, south onto the link to map 2, where a battle meets the lead.
-    r.hold('RIGHT', 170).hold('DOWN', 40).wait(150)
+    r.hold('RIGHT', 100).hold('DOWN', 40).wait(150)
     # The battle: 'a' and Enter attack whenever the command panel is up; then 's' tries to flee.
     r.wait(100)
     for _ in range(28):

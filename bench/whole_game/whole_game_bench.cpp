@@ -15,7 +15,7 @@
 // WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT saves frames as the game program does (same
 // names, same bytes for the same picture: compare_with_program.sh compares them);
 // WQ7_BENCH_TRACE_MODES=1 prints each change of mode with its frame number, which helps to
-// script a replay (short_run_replay.py writes one that reaches every class but the shop).
+// script a replay (short_run_replay.py writes one that reaches every class).
 #include <time.h>
 #include <unistd.h>
 
