@@ -5,7 +5,7 @@ the field and closed, the workshop entered by its key (the square path's flag) a
 on the smith east of the house (map 1, (840, 400)) whose talk opens his shop, a walk east onto
 the link to map 2, and the battle met there (attacks, then tries to flee). Every frame class of
 the benchmark shows up; on a sample set without the smith the click only walks the lead there
-and the rest plays as before, without shop frames. The timings fit the sample data set as it
+and the rest still reaches every other class. The timings fit the sample data set as it
 is, so after a change of the sample game check the run with WQ7_BENCH_TRACE_MODES=1.
 
 Usage: short_run_replay.py OUT.replay
