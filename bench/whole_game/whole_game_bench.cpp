@@ -17,7 +17,6 @@
 // WQ7_BENCH_TRACE_MODES=1 prints each change of mode with its frame number, which helps to
 // script a replay (short_run_replay.py writes one that reaches every class).
 #include <time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,8 +39,8 @@
 #include "game/core/game_state.h"
 #include "game/core/joystick_config.h"
 #include "game/core/play_time.h"
-#include "game/core/shell_options.h"
 #include "game/core/shell_globals.h"
+#include "game/core/shell_options.h"
 #include "game/shell/frame_capture.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
