@@ -1,0 +1,372 @@
+// The whole game from a replay: the game started in this process, headless at 1024 x 768 on a
+// fresh sample data set, plays a recorded run (WQ7_BENCH_REPLAY, by default
+// tests/e2e/whole_game.replay of the source tree) frame by frame as the game program's loop
+// plays it, to the replay's end. Each frame's CPU time (this thread's clock; the process's is
+// printed beside it) is booked by the game mode that ran it: title, field, battle, menu, shop,
+// workshop, other. Prints per class the frames, mean, median and 95th percentile; the field,
+// battle and menu means over the title's idle frames; the peak private memory while in battle;
+// and the start to the first title frame against a floor (this program re-run with --floor:
+// the game's window and device, one cleared frame presented), set against the game start
+// benchmark's limits (1 s, three times the floor) but not failing the run. Exits 1 when the field, battle or
+// menu mean reaches 8 ms, when a battle's peak private memory reaches 128 MB, when the replay
+// never reaches one of those three, or when the game ends with its fatal exit report. A replay
+// may end the game (the player's quit, a closed window): the frames up to there are reported.
+//
+// WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT saves frames as the game program does (same
+// names, same bytes for the same picture: compare_with_program.sh compares them);
+// WQ7_BENCH_TRACE_MODES=1 prints each change of mode with its frame number, which helps to
+// script a replay (short_run_replay.py writes one that reaches every class).
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/core/clock.h"
+#include "base/core/error_log.h"
+#include "bench/bench_sample_data.h"
+#include "bench/bench_stats.h"
+#include "bench/whole_game/whole_game_frames.h"
+#include "engine/core/ks_mem_sys.h"
+#include "game/core/all_design_file.h"
+#include "game/core/game3d_config.h"
+#include "game/core/game_state.h"
+#include "game/core/joystick_config.h"
+#include "game/core/play_time.h"
+#include "game/core/shell_globals.h"
+#include "game/core/shell_options.h"
+#include "game/shell/frame_capture.h"
+#include "game/shell/game_frame.h"
+#include "game/shell/game_init.h"
+#include "game/shell/game_window.h"
+#include "game/shell/system_config.h"
+#include "game/shell/system_info_report.h"
+#include "game/title/start_menu_select.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/win32/input_record.h"
+#include "platform/win32/win_file.h"
+#include "platform/win32/win_message.h"
+#include "platform/win32/win_window.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/game_start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using whole_game::FrameClass;
+
+constexpr const char* kCommandLine = "MAP=0 /w /sWidth=1024 /sHeight=768";
+constexpr int kFloorRuns = 5;
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// ---- The floor of the start: the game's window and 16-bit device, one cleared frame ----
+
+LRESULT FloorWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+// Prints the milliseconds from its call to the presented frame; 1 when the device failed.
+int RunFloor() {
+  const double start = NowMs();
+  static int instance;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = FloorWndProc;
+  wc.hInstance = reinterpret_cast<HINSTANCE>(&instance);
+  wc.lpszClassName = "Kestrel_V1";
+  RegisterClassExA(&wc);
+  const DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
+  RECT rc{0, 0, 1024, 768};
+  AdjustWindowRect(&rc, style, FALSE);
+  HWND hWnd = CreateWindowExA(0, "Kestrel_V1", "floor", style, 0, 0, rc.right - rc.left, rc.bottom - rc.top, nullptr,
+                              nullptr, wc.hInstance, nullptr);
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferWidth = 1024;
+  pp.BackBufferHeight = 768;
+  pp.BackBufferFormat = D3DFMT_R5G6B5;
+  pp.BackBufferCount = 1;
+  pp.SwapEffect = D3DSWAPEFFECT_COPY;
+  pp.hDeviceWindow = hWnd;
+  pp.Windowed = TRUE;
+  pp.EnableAutoDepthStencil = TRUE;
+  pp.AutoDepthStencilFormat = D3DFMT_D16;
+  pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+  IDirect3DDevice9* device = nullptr;
+  if (!hWnd || !d3d ||
+      FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device)))
+    return 1;
+  ShowWindow(hWnd, SW_SHOWNORMAL);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+  device->Present(nullptr, nullptr, nullptr, nullptr);
+  glFinish();
+  std::printf("%.3f\n", NowMs() - start);
+  device->Release();
+  d3d->Release();
+  DestroyWindow(hWnd);
+  return 0;
+}
+
+// The floor's median over kFloorRuns runs of this program; -1 when a run failed.
+double MeasureFloorMs() {
+  const std::string command = "'" + fs::canonical("/proc/self/exe").string() + "' --floor 2>/dev/null";
+  std::vector<double> runs;
+  for (int i = 0; i < kFloorRuns; ++i) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    double ms = -1;
+    const int read = std::fscanf(pipe, "%lf", &ms);
+    if (pclose(pipe) != 0 || read != 1) return -1;
+    runs.push_back(ms);
+  }
+  return bench_sample::Median(runs);
+}
+
+// ---- The run ----
+
+// The current peak private memory (MB) as /proc/self/status gives it; -1 when unreadable.
+double PrivatePeakMb() {
+  std::ifstream in("/proc/self/status");
+  std::stringstream text;
+  text << in.rdbuf();
+  return whole_game::PrivatePeakMbFromStatus(text.str());
+}
+
+// Sets the resident peak back to the resident size now, so that a battle's peak is its own.
+bool ResetResidentPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+// The engine's heaps as the game main makes them: number, bytes, handles, name.
+struct BenchHeap {
+  int nHeap, nBytes, nHandles;
+  const char* pszName;
+};
+constexpr BenchHeap kProgramHeaps[] = {{KS_HEAP_STATIC, 41943040, 1048576, "Static Heap"},
+                                       {KS_HEAP_COMBAT, 10485760, 512000, "Combat Heap"},
+                                       {KS_HEAP_BUFFER, 10485760, 102400, "Buffer Heap"},
+                                       {KS_HEAP_NAME, 1048576, 102400, "Name Heap"}};
+
+// The game main's start before its loop, in the current folder: the design table, the base
+// folder, the text colours, the shell options, the play clock, the debug state, the 3D, system
+// and joystick configurations, the program's heaps, the window class and the exit hook; then
+// InitGame and the system report. The game benchmarks' shorter start
+// (tests/support/game_start.h) leaves the configurations out, and a replay then draws other
+// frames (no small map, no top layer).
+bool StartGame() {
+  LoadDesignTable();
+  GetCurrentDirectoryA(kBaseFolderSize, g_BaseFolder);
+  g_GameState.TextColor1 = 0xEC9050;
+  g_GameState.TextColor2 = 0xFFFFFF;
+  ClearShellOptions();
+  ResetPlayTimeClock();
+  ResetDebugState();
+  InitDebugServices();
+  LoadGame3DConfig();
+  LoadSystemConfig();
+  LoadJoystickConfig();
+  for (const BenchHeap& heap : kProgramHeaps) KSMemCreateHeap(heap.nHeap, heap.nBytes, heap.nHandles, heap.pszName);
+  wq7::test::RegisterGameWindowClass();
+  InstallExitGameWindowHook();
+  if (!InitGame(g_hInstance, kCommandLine)) return false;
+  WriteSystemInfoReport();
+  return true;
+}
+
+// One pass of the game main's loop: the replayed frame's device events, at most one window
+// message, the frame. *pnMode: the mode whose handler ran; *pbInput: a message came in.
+void RunLoopPass(int* pnMode, bool* pbInput) {
+  BeginInputFrame();
+  MSG msg;
+  *pbInput = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) != 0;
+  if (*pbInput) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  *pnMode = g_GameState.GameMode;
+  ProcessGameFrame();
+  // The frame's drawing counts in its time.
+  if (g_hMainWnd) glFinish();
+}
+
+// How the run ended.
+enum class RunEnd {
+  kReplayOver,    // the replay's last frame was played
+  kWindowClosed,  // the game closed its window
+  kPlayerQuit,    // the player's quit (the game's exit report without a message)
+  kFatal,         // the game's fatal exit report
+  kNoStart,       // InitGame failed
+};
+
+struct RunResult {
+  whole_game::FrameBook book;
+  std::vector<double> processMs[whole_game::kFrameClassCount];
+  std::size_t nFrames = 0;
+  double dStartMs = -1;          // the start to the end of the first title frame
+  double dBattleMemoryMb = -1;   // the largest peak of a battle
+  bool bPeakReset = true;        // the resident peak could be set back (else it counts from the start)
+  RunEnd end = RunEnd::kReplayOver;
+  std::string fatal;             // the fatal exit report
+};
+
+// Plays the frames, booking each, until the replay is over or the game ends.
+void PlayFrames(RunResult& r, double start) {
+  const bool bTrace = std::getenv("WQ7_BENCH_TRACE_MODES") != nullptr;
+  int nLastMode = -1;
+  while (g_hMainWnd) {
+    const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    int nMode = 0;
+    bool bInput = false;
+    ++r.nFrames;  // a frame that ends the game counts as played, but not as timed
+    RunLoopPass(&nMode, &bInput);
+    const double threadMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0;
+    const double processMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    const FrameClass c = whole_game::ClassifyGameMode(nMode);
+    const bool bIdle = c == FrameClass::kTitle && !bInput && g_pStartMenuSelect &&
+                       g_pStartMenuSelect->GetSubScreen() == kTitleChoices;
+    r.book.Add(c, threadMs, bIdle);
+    r.processMs[static_cast<std::size_t>(c)].push_back(processMs);
+    if (c == FrameClass::kTitle && r.dStartMs < 0) r.dStartMs = NowMs() - start;
+    // The peak is set back after every frame outside battle, so that a battle's reading covers
+    // its own frames from its first one on (the battle's scene loads in that frame).
+    if (c == FrameClass::kBattle) {
+      const double mb = PrivatePeakMb();
+      if (mb > r.dBattleMemoryMb) r.dBattleMemoryMb = mb;
+    } else if (!ResetResidentPeak()) {
+      r.bPeakReset = false;
+    }
+    if (bTrace && nMode != nLastMode)
+      std::printf("frame %zu: mode %d (%s)\n", r.nFrames, nMode, whole_game::FrameClassName(c));
+    nLastMode = nMode;
+    if (g_hMainWnd) SaveFrameIfAsked(static_cast<int>(r.nFrames));
+    if (IsInputReplayOver()) return;
+  }
+  r.end = RunEnd::kWindowClosed;
+}
+
+RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, const std::vector<int>& saveAt) {
+  RunResult r;
+  StartInputReplay(replay);
+  FixRandomSeed(replay.dwSeed);  // as the game program seeds a replayed run
+  if (!saveFolder.empty()) SetFramesToSave(saveFolder, saveAt);
+  // The game's exit report (the player's quit as well as a fatal error) ends the process; here
+  // it throws instead, so that the run is reported and its folder removed.
+  SetExitGameThrows(true);
+  try {
+    const double start = NowMs();
+    if (StartGame()) PlayFrames(r, start);
+    else r.end = RunEnd::kNoStart;
+  } catch (const ExitGameException& e) {
+    const bool bPlayerQuit = e.File().empty() && e.Message().empty();
+    r.end = bPlayerQuit ? RunEnd::kPlayerQuit : RunEnd::kFatal;
+    if (!bPlayerQuit) r.fatal = e.what();
+  }
+  SetExitGameThrows(false);
+  if (g_hMainWnd) DestroyWindow(g_hMainWnd);
+  StopInputSessionsForTests();
+  return r;
+}
+
+void PrintReport(const char* pszReplay, const ReplayFile& replay, const RunResult& r, double dFloorMs) {
+  const char* pszEnd = r.end == RunEnd::kPlayerQuit     ? "; the player quit"
+                       : r.end == RunEnd::kWindowClosed ? "; the game closed its window"
+                                                        : "";
+  std::printf("whole game replay %s: %zu of %zu frames played (seed %u)%s\n", pszReplay, r.nFrames,
+              replay.Frames.size(), static_cast<unsigned>(replay.dwSeed), pszEnd);
+  std::printf("%-9s %7s %9s %9s %9s %9s %12s   (ms of this thread's CPU a frame; process CPU mean beside)\n",
+              "class", "frames", "mean", "median", "p95", "max", "process");
+  for (std::size_t i = 0; i < whole_game::kFrameClassCount; ++i) {
+    const auto c = static_cast<FrameClass>(i);
+    const whole_game::ClassTimes& t = r.book.Of(c);
+    std::printf("%-9s %7zu %9.3f %9.3f %9.3f %9.1f %12.3f\n", whole_game::FrameClassName(c), t.ms.size(), t.Mean(),
+                t.Median(), t.P95(), t.Max(), bench_sample::Mean(r.processMs[i]));
+  }
+  const whole_game::ClassTimes& idle = r.book.TitleIdle();
+  std::printf("title idle frames: %zu, mean %.3f ms; over it: field %.2f, battle %.2f, menu %.2f\n", idle.ms.size(),
+              idle.Mean(), r.book.RatioToTitleIdle(FrameClass::kField), r.book.RatioToTitleIdle(FrameClass::kBattle),
+              r.book.RatioToTitleIdle(FrameClass::kMenu));
+  if (r.dBattleMemoryMb >= 0)
+    std::printf("peak private memory in battle: %.1f MB%s (limit 128 MB)\n", r.dBattleMemoryMb,
+                r.bPeakReset ? "" : " (the resident peak could not be reset: since the start)");
+  else
+    std::printf("peak private memory in battle: not measured\n");
+  const whole_game::Limits limits;
+  if (r.dStartMs >= 0) {
+    const std::string over = whole_game::StartOverLimits(r.dStartMs, dFloorMs, limits);
+    std::printf("start to the first title frame: %.0f ms, floor %.0f ms, ratio %.2f (limits %.0f ms, %.2f): %s\n",
+                r.dStartMs, dFloorMs, dFloorMs > 0 ? r.dStartMs / dFloorMs : 0.0, limits.dStartMs,
+                limits.dStartToFloor, over.empty() ? "within" : over.c_str());
+  }
+  std::fflush(stdout);
+}
+
+// An absolute form of the path (the run changes the current folder).
+std::string Absolute(const char* pszPath) { return fs::absolute(pszPath).string(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("WQ7_HEADLESS", "1", 0);
+  if (argc > 1 && std::strcmp(argv[1], "--floor") == 0) return RunFloor();
+
+  const char* envReplay = std::getenv("WQ7_BENCH_REPLAY");
+  const std::string replayPath =
+      envReplay && *envReplay ? Absolute(envReplay) : wq7::test::SourcePath("tests/e2e/whole_game.replay");
+  ReplayFile replay;
+  std::string message;
+  if (!LoadReplayFile(replayPath, replay, &message)) {
+    std::fprintf(stderr, "WQ7_BENCH_REPLAY: %s\n", message.c_str());
+    return 1;
+  }
+  std::string saveFolder;
+  std::vector<int> saveAt;
+  if (const char* folder = std::getenv("WQ7_SAVE_FRAMES_DIR"); folder && *folder) {
+    const char* list = std::getenv("WQ7_SAVE_FRAMES_AT");
+    if (list && *list && !ParseFrameList(list, saveAt)) {
+      std::fprintf(stderr, "WQ7_SAVE_FRAMES_AT: \"%s\" is not a list of frame numbers (1,2,...)\n", list);
+      return 1;
+    }
+    saveFolder = Absolute(folder);
+  }
+
+  const double floorMs = MeasureFloorMs();
+  const std::string sample = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "whole_game_bench");
+  if (sample.empty()) {
+    std::fprintf(stderr, "the sample data set could not be made\n");
+    return 1;
+  }
+  const RunResult run = PlayReplay(replay, saveFolder, saveAt);
+  fs::remove_all(sample);
+  if (run.end == RunEnd::kNoStart || run.nFrames == 0) {
+    std::fprintf(stderr, "the game did not start on the sample data set\n");
+    return 1;
+  }
+  PrintReport(replayPath.c_str(), replay, run, floorMs);
+  if (run.end == RunEnd::kFatal) {
+    std::fprintf(stderr, "the game ended with its fatal exit report at frame %zu: %s\n", run.nFrames,
+                 run.fatal.c_str());
+    return 1;
+  }
+  const std::vector<std::string> broken = whole_game::BrokenLimits(run.book, run.dBattleMemoryMb);
+  for (const std::string& line : broken) std::fprintf(stderr, "over the limits: %s\n", line.c_str());
+  return broken.empty() ? 0 : 1;
+}

@@ -1,0 +1,128 @@
+// The whole-game benchmark's bookkeeping: which class a game mode's frame is booked to, the
+// title's idle baseline and the ratios over it, the private memory read from a status text, and
+// which limits a run breaks.
+#include "bench/whole_game/whole_game_frames.h"
+
+#include <gtest/gtest.h>
+
+namespace whole_game {
+namespace {
+
+TEST(WholeGameFrameClass, EachGameModeGoesToItsClass) {
+  const struct {
+    int nMode;
+    FrameClass expected;
+  } cases[] = {
+      {0, FrameClass::kTitle},    {2, FrameClass::kField},   {5, FrameClass::kField},
+      {25, FrameClass::kField},   {29, FrameClass::kField},  {30, FrameClass::kBattle},
+      {31, FrameClass::kBattle},  {32, FrameClass::kBattle}, {37, FrameClass::kField},
+      {41, FrameClass::kField},   {43, FrameClass::kField},  {46, FrameClass::kMenu},
+      {47, FrameClass::kShop},    {60, FrameClass::kWorkshop},
+      // The video, the title's sub-state, the game over, the story selection, the collection book.
+      {1, FrameClass::kOther},    {39, FrameClass::kOther},  {44, FrameClass::kOther},
+      {48, FrameClass::kOther},   {52, FrameClass::kOther},  {53, FrameClass::kOther},
+      {64, FrameClass::kOther},   {69, FrameClass::kOther},  {-1, FrameClass::kOther},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassifyGameMode(c.nMode), c.expected) << "mode " << c.nMode;
+}
+
+TEST(WholeGameFrameBook, OnlyIdleTitleFramesMakeTheBaseline) {
+  FrameBook book;
+  book.Add(FrameClass::kTitle, 2.0, true);
+  book.Add(FrameClass::kTitle, 4.0, true);
+  book.Add(FrameClass::kTitle, 50.0, false);  // a key handled: title, not idle
+  book.Add(FrameClass::kField, 9.0, true);    // idle is the title's alone
+  book.Add(FrameClass::kField, 3.0, false);
+  EXPECT_EQ(book.Frames(), 5u);
+  EXPECT_EQ(book.Of(FrameClass::kTitle).ms.size(), 3u);
+  EXPECT_DOUBLE_EQ(book.TitleIdle().Mean(), 3.0);
+  EXPECT_DOUBLE_EQ(book.Of(FrameClass::kTitle).Max(), 50.0);
+  EXPECT_DOUBLE_EQ(book.Of(FrameClass::kShop).Max(), 0.0) << "no shop frames";
+  EXPECT_DOUBLE_EQ(book.RatioToTitleIdle(FrameClass::kField), 2.0);
+  EXPECT_DOUBLE_EQ(book.RatioToTitleIdle(FrameClass::kBattle), 0.0) << "no battle frames";
+}
+
+TEST(WholeGameFrameBook, NoIdleTitleFramesGiveNoRatio) {
+  FrameBook book;
+  book.Add(FrameClass::kTitle, 2.0, false);
+  book.Add(FrameClass::kMenu, 4.0, false);
+  EXPECT_DOUBLE_EQ(book.RatioToTitleIdle(FrameClass::kMenu), 0.0);
+}
+
+TEST(WholeGamePrivateMemory, PeakLessFileBackedPagesFromTheStatusText) {
+  const char* status =
+      "Name:\twhole_game_bench\n"
+      "VmPeak:\t 2000000 kB\n"
+      "VmHWM:\t  204800 kB\n"
+      "VmRSS:\t  150000 kB\n"
+      "RssAnon:\t  100000 kB\n"
+      "RssFile:\t   51200 kB\n"
+      "RssShmem:\t       0 kB\n";
+  EXPECT_DOUBLE_EQ(PrivatePeakMbFromStatus(status), 150.0);
+  // Without a final line break.
+  EXPECT_DOUBLE_EQ(PrivatePeakMbFromStatus("RssFile:\t1024 kB\nVmHWM:\t3072 kB"), 2.0);
+}
+
+TEST(WholeGamePrivateMemory, AMissingLineIsNotAReading) {
+  EXPECT_LT(PrivatePeakMbFromStatus("VmHWM:\t204800 kB\n"), 0);
+  EXPECT_LT(PrivatePeakMbFromStatus("RssFile:\t51200 kB\n"), 0);
+  EXPECT_LT(PrivatePeakMbFromStatus(""), 0);
+  // A key matches with its colon: a longer name is another line.
+  EXPECT_LT(PrivatePeakMbFromStatus("VmHWMx:\t1 kB\nRssFile:\t1 kB\n"), 0);
+}
+
+// A run whose limited classes all have frames at the given means.
+FrameBook BookWithMeans(double field, double battle, double menu) {
+  FrameBook book;
+  book.Add(FrameClass::kTitle, 1.0, true);
+  book.Add(FrameClass::kField, field, false);
+  book.Add(FrameClass::kBattle, battle, false);
+  book.Add(FrameClass::kMenu, menu, false);
+  return book;
+}
+
+TEST(WholeGameLimits, EachLimitedMeanAndTheBattleMemoryBreakAlone) {
+  const struct {
+    const char* what;
+    double field, battle, menu, memory;
+    std::size_t nBroken;
+  } cases[] = {
+      {"all under", 7.9, 7.9, 7.9, 127.9, 0},
+      {"field at the limit", 8.0, 1, 1, 100, 1},
+      {"battle over", 1, 9.5, 1, 100, 1},
+      {"menu over", 1, 1, 8.1, 100, 1},
+      {"memory at the limit", 1, 1, 1, 128.0, 1},
+      {"memory not measured", 1, 1, 1, -1, 0},
+      {"everything over", 9, 9, 9, 200, 4},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BrokenLimits(BookWithMeans(c.field, c.battle, c.menu), c.memory).size(), c.nBroken) << c.what;
+  // The mean counts, not a single slow frame.
+  FrameBook book = BookWithMeans(1, 1, 1);
+  book.Add(FrameClass::kBattle, 20.0, false);
+  book.Add(FrameClass::kBattle, 1.0, false);
+  EXPECT_TRUE(BrokenLimits(book, 100).empty());
+  const std::vector<std::string> broken = BrokenLimits(BookWithMeans(1, 9.5, 1), 100);
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_EQ(broken[0], "battle frame mean 9.500 ms, limit 8.0 ms");
+}
+
+TEST(WholeGameLimits, AClassTheReplayNeverReachedBreaksItsLimit) {
+  FrameBook book;
+  book.Add(FrameClass::kTitle, 1.0, true);
+  book.Add(FrameClass::kField, 1.0, false);
+  book.Add(FrameClass::kShop, 1.0, false);
+  EXPECT_EQ(BrokenLimits(book, -1),
+            (std::vector<std::string>{"no battle frame in the replay", "no menu frame in the replay"}));
+}
+
+TEST(WholeGameLimits, StartAgainstTheAbsoluteLimitAndTheFloor) {
+  EXPECT_EQ(StartOverLimits(600, 250), "");
+  EXPECT_EQ(StartOverLimits(1000, 500), "over 1000 ms");
+  EXPECT_EQ(StartOverLimits(800, 200), "over 3.00 times the floor");
+  EXPECT_EQ(StartOverLimits(600, 200), "") << "three times the floor is still within";
+  EXPECT_EQ(StartOverLimits(900, -1), "") << "no floor measured: the absolute limit alone";
+}
+
+}  // namespace
+}  // namespace whole_game
