@@ -283,6 +283,11 @@ const EquipSampleRow* FindEquipSampleRow(int id) {
   return nullptr;
 }
 
+// Word 16 of every item that is not sure to hit. A worn, socketed or soul item multiplies its
+// wearer's hit chance by word 16 div 100, so a value below 100 leaves the wearer only the lowest
+// chance; a battle item's own hit chance is the word itself.
+constexpr std::int32_t kItemPlainHitWord = 100;
+
 std::string ItemFile() {
   std::vector<const ItemRow*> byId(kItemCount + 1, nullptr);
   for (const ItemRow& row : kItems) byId[row.id] = &row;
@@ -291,7 +296,7 @@ std::string ItemFile() {
     const ItemRow* r = byId[id];
     if (const EquipSampleRow* e = FindEquipSampleRow(id)) {
       b.Text(e->name, 16).I32(e->type).I32(e->model).I32(0).I32(e->type <= 6 ? e->type : 0).I32(0);
-      b.I32(e->hp).I32(e->mp).I32(e->power).I32(0).I32(0).I32(e->defend).I32(e->speed).I32(0);
+      b.I32(e->hp).I32(e->mp).I32(e->power).I32(0).I32(0).I32(e->defend).I32(e->speed).I32(kItemPlainHitWord);
       b.I32(100).I32(ItemSpiritYieldOf(e->type)).I32(0xFF).I32(0).I32(0).I32(0);
       for (int i = 0; i < 5; ++i) b.I32(0);
       b.I32(e->style).I32(e->soulSlot).I32(e->cells);
@@ -302,9 +307,9 @@ std::string ItemFile() {
       continue;
     }
     b.Text(r->name, 16).I32(r->type).I32(r->type <= 6 ? 1000 + r->id : 0).I32(ItemBreakRateOf(r->id)).I32(r->kind).I32(0);
-    // Word 16, the hit chance: the battle items that revive or are thrown never miss.
+    // Word 16: the battle items that revive or are thrown never miss.
     const bool bSure = r->type == 19 && (r->effect == 5 || r->effect == 10);
-    b.I32(r->hp).I32(r->mp).I32(r->power).I32(0).I32(0).I32(r->defend).I32(r->speed).I32(bSure ? -1 : 0);
+    b.I32(r->hp).I32(r->mp).I32(r->power).I32(0).I32(0).I32(r->defend).I32(r->speed).I32(bSure ? -1 : kItemPlainHitWord);
     b.I32(r->price).I32(ItemSpiritValueOf(r->id, r->type)).I32(r->useBy).I32(r->effect).I32(r->effectValue).I32(r->usePlace);
     const ItemBattleUse* use = FindItemBattleUse(r->id);
     b.I32(0).I32(use ? use->performance : 0).I32(use ? use->pattern : 0).I32(0).I32(0);

@@ -99,6 +99,31 @@ TEST_F(BattleSampleTest, EveryBasicAttackStrikesAndDoesDamage) {
   EXPECT_GE(checked, 16);
 }
 
+// A worn, socketed or soul item (types 1..11, the charms 15) multiplies its wearer's attack chance
+// by its word 16 in whole hundreds: below 100 a hero in the starting gear hit only at the lowest
+// chance. A battle item's word 16 is its own chance (-1 never fails).
+TEST_F(BattleSampleTest, ItemsKeepTheirWearersHitChanceAndBattleItemsWork) {
+  LoadDesignTable();
+  RemakeGlobal(g_pItemClass);
+  int worn = 0, battle = 0;
+  for (int id = 1; id <= g_pItemClass->GetItemCount(); ++id) {
+    const ItemDataStruct* it = g_pItemClass->GetItemData(id);
+    if (!it || it->nType == 0) continue;
+    SCOPED_TRACE(id);
+    if ((it->nType >= 1 && it->nType <= 11) || it->nType == 15) {
+      EXPECT_GE(it->nCompareWord / 100, 1) << "hit factor";
+      ++worn;
+    }
+    const bool bBattleType = it->nType == 12 || it->nType == 13 || it->nType == 14 || it->nType == 19;
+    if (bBattleType && (it->nUsePlace == 1 || it->nUsePlace == 3)) {
+      EXPECT_TRUE(it->nCompareWord == -1 || it->nCompareWord >= 90) << "hit chance " << it->nCompareWord;
+      ++battle;
+    }
+  }
+  EXPECT_GE(worn, 40);
+  EXPECT_GE(battle, 12);
+}
+
 TEST_F(BattleSampleTest, TheRewardTablesDraw) {
   LoadDesignTable();
   CombatSpecialGetItem rewards;

@@ -118,6 +118,27 @@ TEST_F(RulesHitTest, EnemyHitChanceIsClampedAndAccuracyFollowsStatuses) {
   EXPECT_EQ(d.GetAccuracy(), 100) << "status 49 lowers only enemy actors";
 }
 
+// A worn item scales its wearer's attack chance by its word 16 in whole hundreds: below 100 the
+// chance is 0 and only the lowest chance (8 here) is left.
+TEST_F(RulesHitTest, WornItemsScaleTheWearersChanceByWholeHundreds) {
+  const struct {
+    int nWord16, nWant;
+  } cases[] = {{0, 8}, {99, 8}, {100, 40}, {199, 40}, {250, 80}, {300, 100}};
+  std::vector<int> ids;
+  for (const auto& c : cases) {
+    ItemDataStruct sword = RoleItem(1);
+    sword.nCompareWord = c.nWord16;
+    ids.push_back(AddItem(sword));
+  }
+  Start({{}}, {{}});
+  MetierRecordStruct attack = RulesAttack(10, 0, 40);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    Equip(PlayerRole(1), ids[i]);
+    Data().SetAttackData(&attack, 0, 1, 1, 1);
+    EXPECT_EQ(Data().GetHitRate(), cases[i].nWant) << cases[i].nWord16;
+  }
+}
+
 TEST_F(RulesHitTest, ArtHitChanceMinusOneCannotMissAndHealsAlwaysHit) {
   Start({{}}, {{}});
   MartialArtLevelStruct art = RulesArt(1, 0);
