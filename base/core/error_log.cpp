@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/win32/win_path.h"
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_text.h"
+#include "platform/win32/win_time.h"
 
 int g_MemoryCheck = 0;
 char g_ReportMessage[kReportMessageSize] = {};
@@ -19,13 +19,13 @@ ExitGameWindowHook g_pfnExitGameWindowHook = nullptr;
 bool g_bExitGameThrows = false;
 
 void AppendLogLine(const char* message) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  // The platform's date, so a replayed run stamps the date it was recorded on.
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
   FILE* file = Win32Fopen("Error.log", "a+");
   if (file) {
-    std::fprintf(file, "%d %02d/%02d %02d:%02d:%02d ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                 local.tm_hour, local.tm_min, local.tm_sec);
+    std::fprintf(file, "%d %02d/%02d %02d:%02d:%02d ", local.wYear, local.wMonth, local.wDay, local.wHour,
+                 local.wMinute, local.wSecond);
     std::fputs(message, file);
     std::fputc('\n', file);
     std::fclose(file);

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_text.h"
 #include "platform/win32/win_path.h"
+#include "platform/win32/win_time.h"
 
 namespace {
 
@@ -51,17 +51,16 @@ void SYS_SafeFree(void** pointer) {
 
 void XF_StartLog(bool on) {
   g_bXfLogOn = on;
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
+  SYSTEMTIME utc{};
+  GetSystemTime(&utc);  // the platform's clock: a replayed run names the log by its recorded date
   // The log's clock is UTC with 8 hours added to the hour, without carry into the next day.
-  const int year = utc.tm_year + 1900, month = utc.tm_mon + 1, day = utc.tm_mday, hour = utc.tm_hour + 8;
+  const int year = utc.wYear, month = utc.wMonth, day = utc.wDay, hour = utc.wHour + 8;
   std::snprintf(g_szXfLogName, sizeof g_szXfLogName, "XFLog_%d-%d-%d-%d-%d-%d.log", year, month, day, hour,
-                utc.tm_min, utc.tm_sec);
+                utc.wMinute, utc.wSecond);
   if (FILE* file = Win32Fopen(g_szXfLogName, "a+")) {
     const std::string stars(56, '*');
     std::fprintf(file, "%s\n%d %d/%d %d:%d:%d X File System Start!\n%s\n\n", stars.c_str(), year, month, day,
-                 hour, utc.tm_min, utc.tm_sec, stars.c_str());
+                 hour, utc.wMinute, utc.wSecond, stars.c_str());
     std::fclose(file);
   }
 }

@@ -2,6 +2,7 @@
 // the file pointer, size and times; the share-mode registry and error mapping they rely on.
 #include "platform/win32/win_file.h"
 
+#include "platform/win32/test_date_writes.h"
 #include "platform/win32/win_file_internal.h"
 #include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
 
 namespace win32_detail {
@@ -133,9 +135,10 @@ void FileTimesOf(int dirFd, const char* path, int flags, FILETIME* creation, FIL
     if (write) *write = zero;
     return;
   }
-  const FILETIME written = FileTimeFromUnixTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
-  if (creation)
-    *creation = (sx.stx_mask & STATX_BTIME) ? FileTimeFromUnixTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec) : written;
+  FILETIME written = FileTimeFromUnixTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  FILETIME born = (sx.stx_mask & STATX_BTIME) ? FileTimeFromUnixTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec) : written;
+  FindTestDateWrite(sx, &written, &born);
+  if (creation) *creation = born;
   if (access) *access = FileTimeFromUnixTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
   if (write) *write = written;
 }
@@ -209,6 +212,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
   struct stat st;
   DWORD successError = ERROR_SUCCESS;
   int fd = -1;
+  bool created = false, truncated = false;
   // A read-only open of an existing file is answered by a memory file of that name first.
   if (!(access & kAccessWrite) && (creationDisposition == OPEN_EXISTING || creationDisposition == OPEN_ALWAYS)) {
     fd = OpenWin32MemoryFileDescriptor(fileName);
@@ -222,6 +226,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
       if (S_ISDIR(st.st_mode)) return FailHandle(ERROR_ACCESS_DENIED);
       if (creationDisposition == CREATE_NEW) return FailHandle(ERROR_FILE_EXISTS);
       const bool truncate = creationDisposition == CREATE_ALWAYS || creationDisposition == TRUNCATE_EXISTING;
+      truncated = truncate;
       if (IsReadOnly(st) && ((access & kAccessWrite) || truncate)) return FailHandle(ERROR_ACCESS_DENIED);
       if (!ShareAllowsOpen(st, access | (truncate ? kAccessWrite : 0), shareMode))
         return FailHandle(ERROR_SHARING_VIOLATION);
@@ -243,6 +248,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
       fd = open(path.c_str(), openFlags | O_CREAT | O_EXCL, mode);
       if (fd < 0 && errno == EEXIST && attempt == 0 && creationDisposition != CREATE_NEW) continue;
       if (fd < 0) return FailHandle(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, path));
+      created = true;
     }
   }
   if (fstat(fd, &st) != 0) {
@@ -250,6 +256,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
     close(fd);
     return FailHandle(error);
   }
+  if ((access & kAccessWrite) || truncated) NoteTestDateWrite(fd, created);
   const long record = AddOpenFile(st, access, shareMode);
   const HANDLE handle = RegisterWin32Object(std::make_shared<Win32File>(fd, access, record));
   SetLastError(successError);
@@ -298,11 +305,13 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
     if (n < 0) {
       if (errno == EINTR) continue;
       if (bytesWritten) *bytesWritten = done;
+      if (done) NoteTestDateWrite(object->fd(), false);
       return FailWithErrno("");
     }
     done += static_cast<DWORD>(n);
   }
   if (bytesWritten) *bytesWritten = done;
+  if (done) NoteTestDateWrite(object->fd(), false);
   return TRUE;
 }
 

@@ -14,6 +14,12 @@
 // - GetCurrentDirectoryA, GetModuleFileNameA and GetTempPathA report Linux paths ("/..."),
 //   which the resolver accepts back (see win_path.h).
 // - GetLastError codes are those Windows gives for the same failures.
+// - While a test date is set (win_time.h), a file that the program opens for writing
+//   (CreateFileA with write access or truncation, Win32Fopen with a writing mode) takes the
+//   test date's time of that open, or of a later WriteFile, as the last write time that
+//   GetFileTime and FindFirstFileA report, and as its creation time when the open created
+//   it; a rename keeps it, a copy takes it. The disk keeps its real times; with no test date
+//   set, the real times are reported.
 #pragma once
 
 #include "platform/win32/win_handle.h"

@@ -34,7 +34,8 @@ BOOL FailWithErrno(const std::string& linuxPath);
 
 bool IsReadOnly(const struct stat& st);
 DWORD AttributesFromStat(const struct stat& st);
-// Birth (or else last write), last access and last write time of a path or open descriptor.
+// Birth (or else last write), last access and last write time of a path or open descriptor;
+// while a test date is set, those of a file written under it (test_date_writes.h).
 void FileTimesOf(int dirFd, const char* path, int flags, FILETIME* creation, FILETIME* access, FILETIME* write);
 
 }  // namespace win32_detail

@@ -2,6 +2,7 @@
 // searches, the current folder, the program's path and temporary files.
 #include "platform/win32/win_file.h"
 
+#include "platform/win32/test_date_writes.h"
 #include "platform/win32/win_file_internal.h"
 #include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
@@ -70,6 +71,7 @@ BOOL CopyContents(const std::string& src, const std::string& dst, bool failIfExi
   if (error == ERROR_SUCCESS) {
     const timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
     futimens(out, times);
+    CopyTestDateWrite(in, out);
     if (IsReadOnly(srcSt)) {
       struct stat outSt;
       if (fstat(out, &outSt) == 0) fchmod(out, outSt.st_mode & ~static_cast<mode_t>(0222));

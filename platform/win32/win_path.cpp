@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include "platform/win32/test_date_writes.h"
 #include "platform/win32/win_memory_file.h"
+#include "platform/win32/win_time.h"
 #include "platform/win32/win_types.h"
 
 #include <dirent.h>
@@ -388,6 +390,8 @@ FILE* Win32Fopen(const char* winPath, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
+  const bool writes = mode && (mode[0] == 'w' || mode[0] == 'a' || std::strchr(mode, '+'));
+  const bool existed = writes && IsTestDateSet() && access(linuxPath.c_str(), F_OK) == 0;
   FILE* file = std::fopen(linuxPath.c_str(), mode);
   // A folder opens for reading here but not on Windows, where readers expect a failure.
   struct stat st{};
@@ -396,6 +400,7 @@ FILE* Win32Fopen(const char* winPath, const char* mode) {
     errno = EACCES;
     return nullptr;
   }
+  if (file && writes) win32_detail::NoteTestDateWrite(fileno(file), !existed);
   return file;
 }
 

@@ -39,7 +39,8 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath);
 bool ResolveWin32PathIfPresent(const char* winPath, std::string& linuxPath);
 
 // fopen on a resolved Windows path; nullptr (errno EINVAL) for a refused path. A read-only
-// mode opens a memory file of that name first (win_memory_file.h).
+// mode opens a memory file of that name first (win_memory_file.h); a writing mode under a
+// test date gives the file the test date's write time (win_file.h).
 FILE* Win32Fopen(const char* winPath, const char* mode);
 
 // Where the last component of a Windows path starts: just after its last "\" or "/" (a Big5

@@ -272,3 +272,5 @@ void SetTestDate(const SYSTEMTIME& localDate) {
 }
 
 void ClearTestDate() { g_bTestDate = false; }
+
+bool IsTestDateSet() { return g_bTestDate; }

@@ -9,7 +9,8 @@
 // until enough time has passed finishes. Dates (GetLocalTime, GetSystemTime) stay real unless
 // a test date is set: SetTestDate(local date) makes GetLocalTime answer that date plus the
 // time the clock has run since (GetSystemTime and GetSystemTimeAsFileTime its UTC form), so a
-// replayed run sees the date it was recorded on.
+// replayed run sees the date it was recorded on. Files written while it is set report that
+// date as their write time (win_file.h).
 #pragma once
 
 #include "platform/win32/win_types.h"
@@ -71,3 +72,4 @@ void AdvanceTestClock(DWORD ms);
 void ClearTestClock();
 void SetTestDate(const SYSTEMTIME& localDate);
 void ClearTestDate();
+bool IsTestDateSet();

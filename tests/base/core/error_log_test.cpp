@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/win_time.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -62,6 +63,19 @@ TEST_F(ErrorLogTest, LinesAreTimeStampedAndAppended) {
   WriteErrorLog("second %s", "x");
   const std::string log = Log();
   EXPECT_THAT(log, MatchesRegex(std::string("earlier run\n") + kStamp + "first 1\n" + kStamp + "second x\n"));
+}
+
+// The stamp is the platform's local date: a replayed run stamps the date it was recorded on.
+TEST_F(ErrorLogTest, LinesCarryThePlatformDate) {
+  SetTestClock(1000);
+  SetTestDate(SYSTEMTIME{2031, 3, 0, 15, 7, 5, 9, 0});
+  g_MemoryCheck = 1;
+  WriteErrorLog("first");
+  AdvanceTestClock(61'000);
+  WriteErrorLog("second");
+  ClearTestDate();
+  ClearTestClock();
+  EXPECT_EQ(Log(), "2031 03/15 07:05:09 first\n2031 03/15 07:06:10 second\n");
 }
 
 TEST_F(ErrorLogTest, AFormatEndingInLineFeedLeavesAnEmptyLine) {

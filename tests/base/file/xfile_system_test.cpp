@@ -6,6 +6,7 @@
 
 #include "base/file/xf_library.h"
 #include "platform/win32/win_memory_file.h"
+#include "platform/win32/win_time.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -272,6 +273,20 @@ TEST_F(XFileSystemTest, LibraryLogIsSilentUntilStarted) {
   XF_StartLog(false);
   XF_LogMessage("after\n");
   EXPECT_EQ(m_Dir.Read(name).find("after"), std::string::npos);
+}
+
+// The log is named after the platform's date, so a replayed run names it after its recorded
+// date (mid-March: every zone's UTC form is still in March).
+TEST_F(XFileSystemTest, LibraryLogIsNamedAfterThePlatformDate) {
+  SetTestClock(1000);
+  SetTestDate(SYSTEMTIME{2031, 3, 0, 15, 12, 0, 0, 0});
+  XF_StartLog(true);
+  const std::string name = XF_GetLogName();
+  XF_StartLog(false);
+  ClearTestDate();
+  ClearTestClock();
+  EXPECT_EQ(name.rfind("XFLog_2031-3-", 0), 0u) << name;
+  EXPECT_NE(m_Dir.Read(name).find("2031 3/"), std::string::npos);
 }
 
 TEST(XfPathHelpersTest, FolderTitleAndExtension) {

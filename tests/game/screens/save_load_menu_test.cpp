@@ -36,6 +36,7 @@
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/screens/save_file.h"
+#include "platform/win32/win_time.h"
 #include "game/screens/save_sections.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_time.h"
@@ -104,6 +105,7 @@ class SaveLoadMenuTest : public SaveStateTest {
     m_pMenu.reset();
     GuiMouse::Release();
     SetGUISoundPlayer(nullptr);
+    ClearTestDate();
     ClearTestClock();
   }
 
@@ -303,6 +305,23 @@ TEST_F(SaveLoadMenuTest, UsedRowShowsMapNameDatePortraitsAndThumbnail) {
   EXPECT_FALSE(Shown("Data2"));
   EXPECT_EQ(Element(m_Page, "NoFile2", "Time")->m_nTextID[0], 226);
   for (int k = 1; k <= 6; ++k) EXPECT_FALSE(Shown("Data2_Frame" + std::to_string(k)));
+}
+
+// Under a test date (a replayed run) each row shows the date its file was saved on in that
+// run, whenever the run is played, and the newest of them is chosen.
+TEST_F(SaveLoadMenuTest, UnderATestDateRowsShowTheDatesTheyWereSavedOn) {
+  SetTestDate(SYSTEMTIME{2026, 3, 0, 1, 9, 30, 0, 0});
+  CreateSaveFolders(SlotName(2).c_str());
+  ASSERT_EQ(SaveGameFile(SlotName(2).c_str(), kSaveFileIdText, nullptr), 1);
+  AdvanceTestClock(125'000);
+  ASSERT_EQ(SaveGameFile(SlotName(1).c_str(), kSaveFileIdText, nullptr), 1);
+  for (const char* row : {"Data1", "Data2"}) Element(m_Page, row, "Date")->SetText("%d/%02d/%02d %02d:%02d");
+  Open(FILESAVELOAD_LOAD);
+  ClearTestDate();
+  EXPECT_STREQ(Element(m_Page, "Data1", "Date")->m_szText, "2026/03/01 09:32");
+  EXPECT_STREQ(Element(m_Page, "Data2", "Date")->m_szText, "2026/03/01 09:30");
+  EXPECT_EQ(m_pMenu->GetFirstShownSlot(), 0) << "slot 1 is the newest";
+  EXPECT_EQ(m_pMenu->GetChosenRow(), 0);
 }
 
 TEST_F(SaveLoadMenuTest, PortraitsSkipManIdNineAndStopAtSix) {

@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -459,6 +462,137 @@ TEST_F(Win32FileTest, FileTimesOfAHandle) {
   EXPECT_EQ(st.wMonth, 11);
   EXPECT_EQ(st.wDay, 9);
   EXPECT_EQ(st.wMilliseconds, 250);
+}
+
+// ---- Write times under a test date ----
+
+// A test date of 2001-05-12 08:30 local time on a still test clock.
+class Win32FileTestDateTest : public Win32FileTest {
+ protected:
+  Win32FileTestDateTest() {
+    SetTestClock(5000);
+    SetTestDate(SYSTEMTIME{2001, 5, 0, 12, 8, 30, 0, 0});
+  }
+  ~Win32FileTestDateTest() override {
+    ClearTestDate();
+    ClearTestClock();
+  }
+  // A local time as "yyyy-mm-dd hh:mm:ss", as a save list would show it.
+  static std::string Local(const FILETIME& utc) {
+    FILETIME local;
+    SYSTEMTIME st{};
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st)) return "bad";
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
+                  st.wMinute, st.wSecond);
+    return text;
+  }
+  // The creation and last write times of a file as its handle and a search report them; the
+  // two must agree.
+  std::pair<std::string, std::string> Times(const char* name) {
+    const HANDLE file = Open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    FILETIME created{}, written{};
+    EXPECT_TRUE(GetFileTime(file, &created, nullptr, &written)) << name;
+    CloseHandle(file);
+    WIN32_FIND_DATAA data{};
+    const HANDLE find = FindFirstFileA(name, &data);
+    EXPECT_NE(find, INVALID_HANDLE_VALUE) << name;
+    FindClose(find);
+    EXPECT_EQ(Local(data.ftLastWriteTime), Local(written)) << name;
+    EXPECT_EQ(Local(data.ftCreationTime), Local(created)) << name;
+    return {Local(created), Local(written)};
+  }
+  // A file written before the test date, with a write time of 2004-11-09 11:33:20 UTC.
+  void WriteOldFile(const char* relative) {
+    m_dir.Write(relative, "old");
+    const timespec times[2] = {{1'000'000'000, 0}, {1'100'000'000, 0}};
+    utimensat(AT_FDCWD, (m_dir / relative).c_str(), times, 0);
+  }
+  static bool FopenWrite(const char* name, const char* mode) {
+    FILE* file = Win32Fopen(name, mode);
+    if (!file) return false;
+    std::fputs("new", file);
+    return std::fclose(file) == 0;
+  }
+};
+
+constexpr const char* kTestDateText = "2001-05-12 08:30:00";
+
+// Every way the program writes a file gives it the test date as its write time, and as its
+// creation time when the write created it; reading changes nothing.
+TEST_F(Win32FileTestDateTest, FilesWrittenTakeTheTestDate) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool existing;  // an old file is there first
+    std::function<bool(const char*)> act;
+    bool written;   // the write time is the test date's
+    bool created;   // the creation time is the test date's
+  };
+  const auto handleOpen = [this](DWORD access, DWORD disposition) {
+    return [this, access, disposition](const char* name) {
+      const HANDLE file = Open(name, access, 0, disposition);
+      return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+    };
+  };
+  const Case cases[] = {
+      {"fopen wb, new file", "New.sav", false, [](const char* n) { return FopenWrite(n, "wb"); }, true, true},
+      {"fopen wb, over an old file", "old1.dat", true, [](const char* n) { return FopenWrite(n, "wb"); }, true,
+       false},
+      {"fopen ab", "old2.dat", true, [](const char* n) { return FopenWrite(n, "ab"); }, true, false},
+      {"fopen r+b", "old3.dat", true, [](const char* n) { return FopenWrite(n, "r+b"); }, true, false},
+      {"fopen rb", "old4.dat", true,
+       [](const char* n) {
+         FILE* f = Win32Fopen(n, "rb");
+         return f && std::fclose(f) == 0;
+       },
+       false, false},
+      {"CreateFileA write, new file", "new.dat", false, handleOpen(GENERIC_WRITE, CREATE_NEW), true, true},
+      {"CreateFileA write, old file", "old5.dat", true, handleOpen(GENERIC_WRITE, OPEN_EXISTING), true, false},
+      {"CreateFileA read, truncating", "old6.dat", true, handleOpen(GENERIC_READ, CREATE_ALWAYS), true, false},
+      {"CreateFileA read", "old7.dat", true, handleOpen(GENERIC_READ, OPEN_EXISTING), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.existing) WriteOldFile(c.file);
+    ASSERT_TRUE(c.act(c.file));
+    const auto [created, written] = Times(c.file);
+    if (c.written)
+      EXPECT_EQ(written, kTestDateText);
+    else
+      EXPECT_EQ(written, Local(FileTimeFromUnixTime(1'100'000'000, 0)));
+    if (c.created)
+      EXPECT_EQ(created, kTestDateText);
+    else
+      EXPECT_NE(created, kTestDateText);
+  }
+}
+
+// The time is that of the last write; a rename keeps it and a copy takes it; the disk keeps its
+// own times, which come back with the test date cleared.
+TEST_F(Win32FileTestDateTest, TheLastWriteCountsAndRenamesAndCopiesKeepIt) {
+  const HANDLE file = Open("a.sav", GENERIC_WRITE, 0, CREATE_NEW);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  AdvanceTestClock(90'000);
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(file, "data", 4, &n, nullptr));
+  CloseHandle(file);
+  const std::pair<std::string, std::string> expected{"2001-05-12 08:30:00", "2001-05-12 08:31:30"};
+  EXPECT_EQ(Times("a.sav"), expected);
+  AdvanceTestClock(60'000);
+  ASSERT_TRUE(MoveFileExA("a.sav", "b.sav", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(Times("b.sav").second, "2001-05-12 08:31:30");
+  ASSERT_TRUE(CopyFileA("b.sav", "c.sav", FALSE));
+  EXPECT_EQ(Times("c.sav").second, "2001-05-12 08:31:30");
+  // A copy of an old file over a noted one reports the old file's time.
+  WriteOldFile("old.dat");
+  ASSERT_TRUE(CopyFileA("old.dat", "c.sav", FALSE));
+  EXPECT_EQ(Times("c.sav").second, Local(FileTimeFromUnixTime(1'100'000'000, 0)));
+
+  ClearTestDate();
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  EXPECT_EQ(Times("b.sav").second.substr(0, 4), std::to_string(now.wYear));
 }
 
 TEST_F(Win32FileTest, CurrentDirectory) {
