@@ -118,8 +118,9 @@ constexpr std::int32_t kSureZoneFlag = 3900;
 const Area kMap2Areas[] = {
     // A respawning bandit gang (the guard's looks), back 30 minutes of play after a defeat.
     {32, 1, 30, {kRowOfThree}, 1, 12, 3, 1, 0, 0, 0, {0, 0, 0, 0}, 0, 5, 0, 3, {1, 2, 3}},
-    // An encounter zone: after 20 steps, 10 % a test.
-    {33, 3, 20, {kRowOfThree}, 10, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 5, 0, 2, {2, 3, 2}},
+    // An encounter zone: after 40 steps, 10 % a test (a walk across the map meets about one);
+    // the chief's beasts leave once he is beaten (flag 121).
+    {33, 3, 40, {kRowOfThree}, 10, 0, 0, 0, 0, 121, 0, {0, 0, 0, 0}, 0, 5, 0, 2, {2, 3, 2}},
     // The scripted boss fight in its own scene: all down with story flags (kind 3); flag 121 is
     // set on victory.
     {32, 2, 0, {kBossWithGuards}, 0, 0, 0, 0, 0, 0, 3, {0, 120, 121, 0}, 1, 6, 2, 8, {0, 0, 0, 4, 5}},

@@ -85,10 +85,10 @@ class Replay:
         self.at(self.t).append(struct.pack('<BH', 2, len(b)) + b)
         return self.wait(gap)
 
-    def mark(self, name):
-        """The frame drawn after the input so far: the replay test compares it with
-        reference/<name>.png."""
-        self.marks.append((name, self.t))
+    def mark(self, name, later=0):
+        """The frame drawn `later` frames after the input so far: the replay test compares it
+        with reference/<name>.png."""
+        self.marks.append((name, self.t + later))
         return self
 
     def bytes(self):
@@ -112,6 +112,7 @@ def village(r):
     """A click on the giver walks the lead to him: his talk gives two herb leaves (confirmed);
     the second hero's talk makes him join; the smith's talk opens his shop."""
     r.click(499, 337, gap=60)
+    r.mark('talk', 47)
     r.presses('RETURN', 4, gap=30)
     r.click(479, 493, gap=60)
     r.presses('RETURN', 4, gap=30)
@@ -188,16 +189,42 @@ def load_slot_one(r):
     r.wait(10)
 
 
-def fight(r, frames):
+def boss(r):
+    """A click on the bandit chief walks the lead towards him; the zone's second battle comes on
+    the way. A second click walks on to him: his talk ("beat me first") starts his fight. Enter
+    goes through the talk and the end pages."""
+    r.click(731, 501, gap=30)
+    fight(r, 1300)
+    r.click(731, 501, gap=30)
+    fight(r, 1500, marks=[(1241, 'victory')])
+
+
+def back_to_village(r):
+    """South round the wall (the zone is quiet once the chief is beaten), west short of the
+    strip along the west wall (which wakes the sure zone), north and west onto the link to
+    map 1."""
+    r.hold('DOWN', 3)
+    r.hold('LEFT', 66)
+    r.hold('UP', 36)
+    r.hold('LEFT', 15)
+    r.wait(60)
+
+
+def fight(r, frames, marks=()):
     """Attacks whoever's turn comes ('a', then Enter on the first target) and confirms the end
-    pages, for the given frames."""
-    end = r.t + frames
+    pages, for the given frames; marks (frames after the start, name) name frames on the way."""
+    start, end = r.t, r.t + frames
+    marks = list(marks)
     while r.t < end:
+        while marks and r.t + 10 > start + marks[0][0]:
+            offset, name = marks.pop(0)
+            r.mark(name, start + offset - r.t)
         r.press('A', gap=4).press('RETURN', gap=6)
 
 
-def main_menu(r):
-    """Esc opens the main menu. Items, Equip: the weapon slot, the bought sword."""
+def equip(r):
+    """Esc opens the main menu. Items, Equip, the next role (the lead, who still wields the
+    fan): the weapon slot, then the bought sword in the list. Close."""
     r.press('ESCAPE', gap=60)
     r.click(183, 40, gap=40)
     r.click(195, 82, gap=60)
@@ -205,9 +232,17 @@ def main_menu(r):
     r.click(455, 158, gap=30)
     r.click(830, 178, gap=40)
     r.mark('equipment')
+    r.click(943, 40, gap=60)
+
+
+def heal(r):
+    """The main menu's Items, Use: the salve on the second hero, hurt in the chief's fight."""
+    r.press('ESCAPE', gap=60)
+    r.click(183, 40, gap=40)
     r.click(83, 82, gap=60)
     r.click(500, 189, gap=30)
-    r.click(183, 178, gap=60)
+    r.click(183, 270, gap=60)
+    r.click(943, 40, gap=60)
 
 
 def whole_game():
@@ -215,8 +250,16 @@ def whole_game():
     title_new_game(r)
     village(r)
     shop(r)
+    equip(r)
     to_map_two(r)
-    fight(r, 1500)
+    fight(r, 1500, marks=[(205, 'battle')])
+    boss(r)
+    heal(r)
+    back_to_village(r)
+    workshop(r)
+    save_slot_one(r)
+    back_to_title(r)
+    load_slot_one(r)
     return r
 
 
