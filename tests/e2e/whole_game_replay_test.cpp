@@ -79,6 +79,7 @@ class ReplayRun {
                                     "WQ7_SAVE_FRAMES_DIR=frames", "WQ7_SAVE_FRAMES_AT=" + at};
     if (lastFrame > 0) env.push_back("WQ7_FRAME_LIMIT=" + std::to_string(lastFrame));
     env.insert(env.end(), extra.begin(), extra.end());
+    fs::create_directories(game.Folder() / "frames");
     if (!game.Start(nullptr, {"MAP=0", "/w"}, env)) return -1;
     return game.Wait(kReplayTimeoutMs);
   }
@@ -115,7 +116,9 @@ class FrameChecker {
  private:
   static constexpr UINT kWidth = 1024, kHeight = 768;
   std::vector<DWORD> Load(const fs::path& path) {
-    fs::copy_file(path, m_Dir / "picture.png", fs::copy_options::overwrite_existing);
+    std::error_code error;
+    fs::copy_file(path, m_Dir / "picture.png", fs::copy_options::overwrite_existing, error);
+    if (error) return {};
     return LoadReferencePng(m_Device.device.get(), "picture.png", kWidth, kHeight);
   }
   TempDir m_Dir;
