@@ -240,8 +240,8 @@ const Enemy kEnemies[] = {
      {1, 50, 2, 10}, {101, 1}},                                                      // "山賊" (bandit)
     {"\xB3\xA5\xAF\x54", 25, 2, {}, 0, 0, 20, 10, 0, 45, 0, {12, 4, 9, 8, 18}, 2, {7, 100}, {}},  // "野狼" (wolf): a herb leaf
     {"\xAC\x72\xB3\x44", 26, 2, {}, 0, 0, 18, 5, 0, 35, 10, {10, 10, 6, 6, 14}, 2, {7, 100}, {}},  // "毒蛇" (snake): a herb leaf
-    {"\xB9\xEB\xA5\x44", 27, 8, {15, 1, 60, 12, 1, 40}, 2, 50, 200, 300, 0, 120, 120, {8, 6, 6, 4, 8}, 3,
-     {15, 100, 2, 100}, {101, 2, 102, 1}},                                           // "寨主" (the boss), holds item 2; he and his guards are weak enough for two heroes of level 1 or 2
+    {"\xB9\xEB\xA5\x44", 27, 8, {15, 1, 60, 12, 1, 40}, 2, 50, 200, 300, 0, 117, 120, {8, 6, 6, 4, 8}, 3,
+     {15, 100, 2, 100}, {101, 2, 102, 1}},                                           // "寨主" (the boss), holds item 2; he and his guards are weak enough for two heroes of level 1 or 2 (117 HP: the whole-game replay's three hits of 39 end him exactly, so one more HP shows)
     {"\xC5\x40\xBD\xC3", 24, 5, {}, 0, 0, 40, 30, 0, 50, 30, {6, 4, 4, 3, 8}, 1, {1, 40}, {101, 1}},  // "護衛" (guard)
     // The sure zone's three, weak and each with one sure drop: 90 experience lifts a level-1
     // fighter to level 2 (50 needed) but not to 3.

@@ -196,7 +196,7 @@ def boss(r):
     r.click(731, 501, gap=30)
     fight(r, 1300)
     r.click(731, 501, gap=30)
-    fight(r, 1500, marks=[(1241, 'victory')])
+    fight(r, 1500, marks=[(1181, 'victory')])
 
 
 def back_to_village(r):
