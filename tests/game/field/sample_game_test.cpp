@@ -30,6 +30,7 @@
 #include "game/title/start_menu_select.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
+#include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/shell/game_fixture.h"
 
