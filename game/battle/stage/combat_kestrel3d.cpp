@@ -16,7 +16,9 @@
 #include "base/gfx/screen_layer.h"
 #include "engine/core/ks_animation_handles.h"
 #include "engine/core/ks_extension_handles.h"
+#include "engine/core/ks_id.h"
 #include "engine/core/ks_kind_handles.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
@@ -115,11 +117,51 @@ void CombatKestrel3D::FreeRecord(int n) {
   if (n < 1 || n >= m_nRecordCount || !m_ppRecords[n]) return;
   DropSceneFxOf(n);
   CombatSceneRecord* r = m_ppRecords[n];
+  RestoreMaterials(r);
   FreeMemory(r->pEntries);
   if (r->dwScene) CombatSceneHandle<KsWorldHandle>(m_dwWorld).DeleteScene(r->dwScene);
   UntrackMemory(r);
   delete r;
   m_ppRecords[n] = nullptr;
+}
+
+void CombatKestrel3D::WhitenMaterials(KsID object) {
+  CombatSceneRecord* r = Current();
+  const KsObjectHandle h = CombatSceneHandle<KsObjectHandle>(object);
+  const int count = h.GetMaterialCount();
+  if (!r || count <= 0) return;
+  std::vector<int> materials(static_cast<size_t>(count), -1);
+  materials.resize(static_cast<size_t>(std::clamp(h.GetMaterials(materials.data()), 0, count)));
+  for (int index : materials) {
+    KsMaterial* material = KSGetMaterial(index);
+    if (!material) continue;
+    if (std::find(r->whitened.begin(), r->whitened.end(), index) == r->whitened.end()) {
+      auto kept = std::find_if(m_Whitened.begin(), m_Whitened.end(),
+                               [index](const CombatWhitenedMaterial& w) { return w.nMaterial == index; });
+      if (kept == m_Whitened.end()) {
+        CombatWhitenedMaterial w;
+        w.nMaterial = index;
+        std::copy_n(material->GetEmissive(), 3, w.fEmissive);
+        kept = m_Whitened.insert(m_Whitened.end(), w);
+      }
+      ++kept->nHolders;
+      r->whitened.push_back(index);
+    }
+    const float white[3] = {1, 1, 1};
+    material->SetEmissive(white);
+  }
+}
+
+// Runs while the record's models still hold their materials, so the indices are still theirs.
+void CombatKestrel3D::RestoreMaterials(CombatSceneRecord* r) {
+  for (int index : r->whitened) {
+    auto kept = std::find_if(m_Whitened.begin(), m_Whitened.end(),
+                             [index](const CombatWhitenedMaterial& w) { return w.nMaterial == index; });
+    if (kept == m_Whitened.end() || --kept->nHolders > 0) continue;
+    if (KsMaterial* material = KSGetMaterial(index)) material->SetEmissive(kept->fEmissive);
+    m_Whitened.erase(kept);
+  }
+  r->whitened.clear();
 }
 
 CombatModelEntry* CombatKestrel3D::AddEntry(KsID object, KsID parent, int nKind) {
@@ -323,8 +365,7 @@ KsID CombatKestrel3D::LoadModel(const char* pszName, int nKind) {
   if (!id) return 0;
   const KsObjectExHandle object = CombatSceneHandle<KsObjectExHandle>(id);
   object.ChangeScene(r->dwScene);
-  const float white[3] = {1, 1, 1};
-  object.SetEmissive(white);
+  WhitenMaterials(id);
   object.SetRenderOption(kCombatSceneFogOption, 1);
   if (CombatModelEntry* e = AddEntry(id, 0, nKind)) {
     e->nMotion = object.GetMotionCount() > 0 ? 1 : 0;

@@ -48,6 +48,16 @@ struct CombatSceneRecord {
   KsID dwScene = 0;   // 10 render groups, ambient (0, 0, 0)
   KsID dwCamera = 0;  // what the main viewport renders
   int bLoaded = 0;    // a scene file went in (at most once)
+  std::vector<int> whitened;  // materials this record's models turned emissive white
+};
+
+// A material the battle turned emissive white, with the colour it had before. Models come as
+// clones that share their materials with the resource cache's copy, so the colour goes back
+// when the last record that whitened it is freed.
+struct CombatWhitenedMaterial {
+  int nMaterial = -1;
+  float fEmissive[3] = {};
+  int nHolders = 0;
 };
 
 constexpr int kCombatSceneFxPlaces = 10;
@@ -133,6 +143,9 @@ class CombatKestrel3D {
   CombatSceneRecord* EnsureRecord(int n);
   CombatSceneRecord* Current() const;
   void FreeRecord(int n);
+  // Emissive white on the object's materials, each material's earlier colour kept.
+  void WhitenMaterials(KsID object);
+  void RestoreMaterials(CombatSceneRecord* r);
   // The entry for the object in the current record (reusing a free one), or null.
   CombatModelEntry* AddEntry(KsID object, KsID parent, int nKind);
   void AddSceneFx(KsID marker, const char* pszObjectName);
@@ -156,6 +169,7 @@ class CombatKestrel3D {
   int m_nRecordCount = 0;
   int m_nRecordCapacity = 0;
   CombatSceneRecord** m_ppRecords = nullptr;
+  std::vector<CombatWhitenedMaterial> m_Whitened;
   struct FogTint {
     int bUsed;
     float r, g, b, fStrength;

@@ -11,6 +11,7 @@
 
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_kind_handles.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene_handle.h"
 #include "engine/core/ks_scene.h"
@@ -312,6 +313,75 @@ TEST_F(CombatControlStageTest, CombatantsGetAShadowButOne) {
   // "容仙" anywhere in the name: no shadow.
   const int second = m_pControl->LoadCombatCharacter(2, "x\xAE\x65\xA5\x50y", 1, nullptr, 2);
   EXPECT_EQ(m_pControl->GetCharacterControl()->GetCharacter(second)->GetShadow(), 0u);
+}
+
+// The emissive colour of the object's first material, or -1s when it has none.
+std::vector<float> CombatStageEmissiveOf(KsID object) {
+  const KsObjectHandle h = Field3DHandle<KsObjectHandle>(object);
+  int materials[64] = {};
+  if (h.GetMaterialCount() < 1 || h.GetMaterialCount() > 64 || h.GetMaterials(materials) < 1) return {-1, -1, -1};
+  const KsMaterial* m = KSGetMaterial(materials[0]);
+  if (!m) return {-1, -1, -1};
+  return {m->GetEmissive()[0], m->GetEmissive()[1], m->GetEmissive()[2]};
+}
+
+constexpr char kCombatStageShadow[] = "Data\\shadow\\shadow\\shadow.BW3";
+
+// The battle's shadows are copies of the cached model the field's people wear as their shadows,
+// sharing its materials: the battle's white must not outlast the battle.
+TEST_F(CombatControlStageTest, ABattleLeavesTheCachedShadowInItsOwnColours) {
+  const KsID field = m_pRc->GetModel(kCombatStageShadow);
+  ASSERT_NE(field, 0u);
+  const std::vector<float> before = CombatStageEmissiveOf(field);
+  ASSERT_NE(before, (std::vector<float>{1, 1, 1}));
+  const std::vector<float> white = {1, 1, 1};
+  for (int battle = 0; battle < 2; ++battle) {
+    SCOPED_TRACE(battle);
+    if (battle) {
+      wq7::test::WriteMartialArtEditFile();
+      m_pControl = std::make_unique<CombatControlClass>(nullptr);
+    }
+    ASSERT_EQ(m_pControl->StartCombat(1), 1);
+    const int first = m_pControl->LoadCombatCharacter(1, "Hero", 0, nullptr, 4);
+    const int second = m_pControl->LoadCombatCharacter(2, "Hero", 1, nullptr, 2);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    const KsID shadow = static_cast<KsID>(m_pControl->GetCharacterControl()->GetCharacter(second)->GetShadow());
+    EXPECT_EQ(CombatStageEmissiveOf(shadow), white);  // the battle draws its models emissive white
+    m_pControl->EndCombat();
+    EXPECT_EQ(CombatStageEmissiveOf(field), before);
+    EXPECT_EQ(CombatStageEmissiveOf(m_pRc->GetModel(kCombatStageShadow)), before);
+  }
+}
+
+// Two scene records may whiten the same material; its colour comes back only when the last goes,
+// whichever order they go in.
+TEST_F(CombatKestrel3DTest, AWhitenedMaterialComesBackWhenTheLastRecordHoldingItGoes) {
+  const KsID field = m_pRc->GetModel(kCombatStageShadow);
+  ASSERT_NE(field, 0u);
+  const std::vector<float> before = CombatStageEmissiveOf(field), white = {1, 1, 1};
+  for (const bool firstGoesFirst : {true, false}) {
+    SCOPED_TRACE(firstGoesFirst);
+    CombatKestrel3D scene(g_WorldID);
+    for (int n : {1, 2}) {
+      scene.CreateCombatScene(n);
+      ASSERT_NE(scene.LoadModel(kCombatStageShadow, kCombatModelShadow), 0u);
+    }
+    scene.CreateCombatScene(firstGoesFirst ? 1 : 2);
+    EXPECT_EQ(scene.ReleaseCombatScene(), 1);
+    EXPECT_EQ(CombatStageEmissiveOf(field), white);
+    scene.CreateCombatScene(firstGoesFirst ? 2 : 1);
+    EXPECT_EQ(scene.ReleaseCombatScene(), 1);
+    EXPECT_EQ(CombatStageEmissiveOf(field), before);
+  }
+  // A destroyed stage gives its records' colours back too.
+  {
+    CombatKestrel3D scene(g_WorldID);
+    scene.CreateCombatScene(1);
+    ASSERT_NE(scene.LoadModel(kCombatStageShadow, kCombatModelShadow), 0u);
+    EXPECT_EQ(CombatStageEmissiveOf(field), white);
+  }
+  EXPECT_EQ(CombatStageEmissiveOf(field), before);
 }
 
 }  // namespace
