@@ -46,7 +46,8 @@ class FieldPeopleTest : public GameFixture {
     // The lead stands where a man is made (the tests' boxes keep clear of it).
     if (ManClass* pLead = People().GetLeadRole()) pLead->SetPosition(400, 300);
     People().GetSchedule()->LoadMapSchedule(1);
-    ASSERT_EQ(People().GetSchedule()->GetEntryCount(0), 6);  // five people and objects, then the workshop door
+    // Five people and objects, the workshop door, then the giver, the second hero and the smith.
+    ASSERT_EQ(People().GetSchedule()->GetEntryCount(0), 9);
   }
   static PeopleClass& People() { return *g_pPeople; }
   // A record of the id and kind bits with one step at (x, y).
