@@ -15,7 +15,7 @@
 // WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT saves frames as the game program does (same
 // names, same bytes for the same picture: compare_with_program.sh compares them);
 // WQ7_BENCH_TRACE_MODES=1 prints each change of mode with its frame number, which helps to
-// script a replay (short_run_replay.py writes one that reaches every class).
+// script a replay.
 #include <time.h>
 
 #include <chrono>
@@ -30,6 +30,7 @@
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
+#include "bench/bench_floor.h"
 #include "bench/bench_sample_data.h"
 #include "bench/bench_stats.h"
 #include "bench/whole_game/whole_game_frames.h"
@@ -77,49 +78,11 @@ double CpuMs(clockid_t clock) {
 
 // ---- The floor of the start: the game's window and 16-bit device, one cleared frame ----
 
-LRESULT FloorWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-}
-
 // Prints the milliseconds from its call to the presented frame; 1 when the device failed.
 int RunFloor() {
   const double start = NowMs();
-  static int instance;
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = FloorWndProc;
-  wc.hInstance = reinterpret_cast<HINSTANCE>(&instance);
-  wc.lpszClassName = "Kestrel_V1";
-  RegisterClassExA(&wc);
-  const DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
-  RECT rc{0, 0, 1024, 768};
-  AdjustWindowRect(&rc, style, FALSE);
-  HWND hWnd = CreateWindowExA(0, "Kestrel_V1", "floor", style, 0, 0, rc.right - rc.left, rc.bottom - rc.top, nullptr,
-                              nullptr, wc.hInstance, nullptr);
-  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = 1024;
-  pp.BackBufferHeight = 768;
-  pp.BackBufferFormat = D3DFMT_R5G6B5;
-  pp.BackBufferCount = 1;
-  pp.SwapEffect = D3DSWAPEFFECT_COPY;
-  pp.hDeviceWindow = hWnd;
-  pp.Windowed = TRUE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D16;
-  pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-  IDirect3DDevice9* device = nullptr;
-  if (!hWnd || !d3d ||
-      FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device)))
-    return 1;
-  ShowWindow(hWnd, SW_SHOWNORMAL);
-  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-  device->Present(nullptr, nullptr, nullptr, nullptr);
-  glFinish();
+  if (!PresentFloorFrame()) return 1;
   std::printf("%.3f\n", NowMs() - start);
-  device->Release();
-  d3d->Release();
-  DestroyWindow(hWnd);
   return 0;
 }
 
