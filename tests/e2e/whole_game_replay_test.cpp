@@ -69,8 +69,8 @@ std::vector<std::pair<std::string, std::string>> FolderFiles(const fs::path& fol
 // One run of the replay: the game in a folder of its own, the marked frames saved under frames/.
 class ReplayRun {
  public:
-  // Plays the replay to its end, or only to frame `lastFrame` when it is above 0; `prepare`
-  // may change the sample set first. The exit status.
+  // Plays the replay to its end, or only to frame `lastFrame` when it is above 0, with `extra`
+  // added to the environment; the exit status.
   int Play(const std::vector<Mark>& marks, int lastFrame = 0, const std::vector<std::string>& extra = {}) {
     std::string at;
     for (const Mark& m : marks)
@@ -91,8 +91,8 @@ class ReplayRun {
   GameProgram game;
 };
 
-// Compares saved frames with their references in the game's folder (the image reader keeps to
-// the current folder).
+// Compares saved frames with their references through a folder of its own, made current (the
+// image reader keeps to the current folder).
 class FrameChecker {
  public:
   FrameChecker() { m_bDevice = MakeDevice(m_Device, 64, 64); }
