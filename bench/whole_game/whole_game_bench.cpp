@@ -34,19 +34,13 @@
 #include "bench/bench_sample_data.h"
 #include "bench/bench_stats.h"
 #include "bench/whole_game/whole_game_frames.h"
-#include "engine/core/ks_mem_sys.h"
-#include "game/core/all_design_file.h"
-#include "game/core/game3d_config.h"
 #include "game/core/game_state.h"
-#include "game/core/joystick_config.h"
-#include "game/core/play_time.h"
 #include "game/core/shell_globals.h"
-#include "game/core/shell_options.h"
 #include "game/shell/frame_capture.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_init.h"
+#include "game/shell/game_main.h"
 #include "game/shell/game_window.h"
-#include "game/shell/system_config.h"
 #include "game/shell/system_info_report.h"
 #include "game/title/start_menu_select.h"
 #include "platform/d3d9/d3d9.h"
@@ -119,35 +113,14 @@ bool ResetResidentPeak() {
   return static_cast<bool>(out);
 }
 
-// The engine's heaps as the game main makes them: number, bytes, handles, name.
-struct BenchHeap {
-  int nHeap, nBytes, nHandles;
-  const char* pszName;
-};
-constexpr BenchHeap kProgramHeaps[] = {{KS_HEAP_STATIC, 41943040, 1048576, "Static Heap"},
-                                       {KS_HEAP_COMBAT, 10485760, 512000, "Combat Heap"},
-                                       {KS_HEAP_BUFFER, 10485760, 102400, "Buffer Heap"},
-                                       {KS_HEAP_NAME, 1048576, 102400, "Name Heap"}};
-
-// The game main's start before its loop, in the current folder: the design table, the base
-// folder, the text colours, the shell options, the play clock, the debug state, the 3D, system
-// and joystick configurations, the program's heaps, the window class and the exit hook; then
-// InitGame and the system report. The game benchmarks' shorter start
+// The game main's start before its loop, in the current folder: the base folder, the game
+// main's settings (LoadGameSettings), the window class and the exit hook; then InitGame and the
+// system report. The game benchmarks' shorter start
 // (tests/support/game_start.h) leaves the configurations out, and a replay then draws other
 // frames (no small map, no top layer).
 bool StartGame() {
-  LoadDesignTable();
   GetCurrentDirectoryA(kBaseFolderSize, g_BaseFolder);
-  g_GameState.TextColor1 = 0xEC9050;
-  g_GameState.TextColor2 = 0xFFFFFF;
-  ClearShellOptions();
-  ResetPlayTimeClock();
-  ResetDebugState();
-  InitDebugServices();
-  LoadGame3DConfig();
-  LoadSystemConfig();
-  LoadJoystickConfig();
-  for (const BenchHeap& heap : kProgramHeaps) KSMemCreateHeap(heap.nHeap, heap.nBytes, heap.nHandles, heap.pszName);
+  LoadGameSettings();
   wq7::test::RegisterGameWindowClass();
   InstallExitGameWindowHook();
   if (!InitGame(g_hInstance, kCommandLine)) return false;

@@ -55,6 +55,21 @@ int IsBaseGameInstalled() {
 
 int GameExitStatus() { return g_nExitStatus; }
 
+void LoadGameSettings() {
+  LoadDesignTable();
+  std::memset(&g_GameState, 0, sizeof g_GameState);
+  g_GameState.TextColor1 = 0xEC9050;
+  g_GameState.TextColor2 = 0xFFFFFF;
+  ClearShellOptions();
+  ResetPlayTimeClock();
+  ResetDebugState();
+  InitDebugServices();
+  LoadGame3DConfig();
+  LoadSystemConfig();
+  LoadJoystickConfig();
+  for (const HeapSpec& heap : kHeaps) KSMemCreateHeap(heap.nHeap, heap.nBytes, heap.nHandles, heap.pszName);
+}
+
 int GameMain(HINSTANCE hInstance, LPSTR pszCommandLine, int) {
   KeepStaticObjects();
   g_nExitStatus = 1;
@@ -70,23 +85,12 @@ int GameMain(HINSTANCE hInstance, LPSTR pszCommandLine, int) {
                 "\xA5\xBC\xA7\xE4\xA8\xEC\xB6\xB3\xAE\xFC\xAD\x5E\xB6\xAF\xBF\xFD\x34\xA1\x49", MB_ICONERROR);
     return 0;
   }
-  LoadDesignTable();
   g_hInstance = nullptr;
   g_hMainWnd = nullptr;
   g_ClientRect = {};
   g_bAppActive = 0;
   g_bWheelByScroll = 0;
-  std::memset(&g_GameState, 0, sizeof g_GameState);
-  g_GameState.TextColor1 = 0xEC9050;
-  g_GameState.TextColor2 = 0xFFFFFF;
-  ClearShellOptions();
-  ResetPlayTimeClock();
-  ResetDebugState();
-  InitDebugServices();
-  LoadGame3DConfig();
-  LoadSystemConfig();
-  LoadJoystickConfig();
-  for (const HeapSpec& heap : kHeaps) KSMemCreateHeap(heap.nHeap, heap.nBytes, heap.nHandles, heap.pszName);
+  LoadGameSettings();
   g_hInstance = hInstance;
   InstallExitGameWindowHook();
   if (!InitGame(hInstance, pszCommandLine)) {

@@ -9,6 +9,11 @@
 // Runs the game; returns (0) when it has ended. The program's exit status is GameExitStatus().
 // The program passes it to the engine's entry as the game's main function.
 int GameMain(HINSTANCE hInstance, LPSTR pszCommandLine, int nShow);
+// The start's settings, in the current folder: the design table, a cleared game state with its
+// text colours, the shell options, the play clock, the debug state, the 3D, system and joystick
+// configurations, and the engine's heaps. GameMain calls it; a benchmark starting the game in
+// its own process calls it too.
+void LoadGameSettings();
 // 1 when the base edition's program lies in the current folder.
 int IsBaseGameInstalled();
 // 0 after a run that ended through the loop, 1 after a start-up failure.
