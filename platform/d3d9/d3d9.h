@@ -322,6 +322,10 @@ struct D3D9GlCounters {
   // Draws sent with blending off though it was asked for: it gave the source colour for every
   // fragment (one and zero, or source alpha and its inverse where every fragment's alpha is one).
   unsigned long BlendsLeftOut = 0;
+  // Draws sent with the depth test off though it was asked for: they write no depth and every
+  // fragment passes (the function always does, or the buffer under the draw holds its clear
+  // value and the draw's depth lies nearer).
+  unsigned long DepthTestsLeftOut = 0;
   unsigned long LightSends = 0;  // the lights and light model
   unsigned long MaterialSends = 0;
   unsigned long StageSends = 0;          // a texture stage's combiner and coordinate generation

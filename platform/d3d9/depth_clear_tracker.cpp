@@ -75,3 +75,17 @@ void DepthClearTracker::Write(const RECT& rc) {
     std::fill(cells + w.left / kCell, cells + (w.right + kCell - 1) / kCell, 1);
   }
 }
+
+bool DepthClearTracker::Holds(const RECT& rc, float* pValue) const {
+  if (m_bPristine) return false;
+  RECT c;
+  if (IntersectRect(&c, &rc, &m_Whole)) {
+    const LONG firstCol = c.left / kCell, endCol = (c.right + kCell - 1) / kCell;
+    for (LONG row = c.top / kCell; row * kCell < c.bottom; ++row) {
+      const unsigned char* cells = m_Dirty.data() + static_cast<size_t>(row) * m_nColumns;
+      if (std::find(cells + firstCol, cells + endCol, 1) != cells + endCol) return false;
+    }
+  }
+  *pValue = m_fValue;
+  return true;
+}

@@ -23,6 +23,9 @@ class DepthClearTracker {
   void Forget();
   // A draw that may write depth inside rc.
   void Write(const RECT& rc);
+  // True when all of rc (cut to the buffer) is known to hold the last clear's value, given in
+  // *pValue; false when any of it may differ or nothing has been cleared yet.
+  bool Holds(const RECT& rc, float* pValue) const;
 
  private:
   void MarkAll(bool dirty);

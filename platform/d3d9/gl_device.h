@@ -280,8 +280,13 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // True when every fragment's alpha out of the texture stages is 1 (one) or 0.
   bool FragmentAlphaIs(bool one, const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex,
                        UINT numVertices, INT baseVertex) const;
+  // pDepthMax, when given, receives the largest depth of the vertices in the viewport's range
+  // (infinity where the bounds are not the vertices').
   RECT DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
-                  UINT firstVertex, UINT numVertices, INT baseVertex) const;
+                  UINT firstVertex, UINT numVertices, INT baseVertex, float* pDepthMax = nullptr) const;
+  // True when a depth test of this comparison passes for every fragment of a draw inside drawn
+  // whose vertices' depth reaches at most depthMax (see D3D9GlCounters::DepthTestsLeftOut).
+  bool DepthTestPasses(DWORD func, const RECT& drawn, float depthMax) const;
   void DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices,
                             GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo,
                             bool index32, INT baseVertex);
@@ -377,6 +382,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   D3D9GlCounters m_Counters;
   int m_Derived[6] = {};
   bool m_bBlendGivesSource = false;  // the draw being sent needs no blending (BlendGivesSource)
+  bool m_bDepthTestPasses = false;   // nor a depth test (DepthTestPasses)
   GLenum m_nColorMaterial = 0;
   const GlProgramBinding* m_pProgram = nullptr;
   GLuint m_nBoundProgram = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/d3d9/gl_device.h"
 
@@ -386,7 +387,7 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
   }
   // Depth test needs a depth surface; Direct3D ignores Z enable without one.
   bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_pDepthStencil != nullptr;
-  derived(0, GL_DEPTH_TEST, depth);
+  derived(0, GL_DEPTH_TEST, depth && !m_bDepthTestPasses);
   if (changed({D3DRS_ZWRITEENABLE})) glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
   if (changed({D3DRS_ZFUNC})) glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
   if (changed({D3DRS_FILLMODE}))
@@ -1173,12 +1174,27 @@ bool GlDevice::BlendGivesSource(const VertexLayout& L, const BYTE* vertices, GLu
          FragmentAlphaIs(true, L, vertices, vbo, firstVertex, numVertices, baseVertex);
 }
 
+bool GlDevice::DepthTestPasses(DWORD func, const RECT& drawn, float depthMax) const {
+  GlSurface* ds = AsSurface(m_pDepthStencil);
+  float held = 0.f;
+  if (!ds || IsRectEmpty(&drawn) || !ds->DepthTracker().Holds(drawn, &held)) return false;
+  // Every drawn fragment lies inside the far plane and depth is clamped to it: less-or-equal
+  // passes against the far plane's value whatever the draw's depth.
+  if (func == D3DCMP_LESSEQUAL && held >= 1.f) return true;
+  // Else the fragments' depth lies between their vertices' (shaders and depth bias may move it),
+  // two steps of a 16-bit buffer nearer than the value for rounding.
+  const DWORD* rs = m_State.rs;
+  if (m_pProgram || rs[D3DRS_DEPTHBIAS] || rs[D3DRS_SLOPESCALEDEPTHBIAS]) return false;
+  return depthMax <= held - 2.f / 65536.f;
+}
+
 // The screen rectangle a draw may write colour or depth in: its vertices' bounds (two pixels
 // more for rounding and lines), cut to the viewport and the scissor box. Shaders' draws are
 // bounded by the viewport alone; so is a draw with a vertex at or behind the eye. Points may be
 // wider than a pixel and spill over the viewport's edge: they are bounded by the target alone.
 RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
-                          UINT firstVertex, UINT numVertices, INT baseVertex) const {
+                          UINT firstVertex, UINT numVertices, INT baseVertex, float* pDepthMax) const {
+  if (pDepthMax) *pDepthMax = std::numeric_limits<float>::infinity();
   const D3DVIEWPORT9& vp = m_State.viewport;
   RECT bounds = {static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
                  static_cast<LONG>(vp.Y + vp.Height)};
@@ -1204,15 +1220,16 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
       for (int j = 0; j < 4; ++j)
         for (int k = 0; k < 4; ++k) m.m[i][j] += wv.m[i][k] * p.m[k][j];
   }
-  float left = 0, top = 0, right = 0, bottom = 0;
+  float left = 0, top = 0, right = 0, bottom = 0, depth = 0;
   for (UINT i = 0; i < numVertices; ++i) {
     const BYTE* at = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(firstVertex + i)) * L.nStride + L.nPosOffset;
-    float x, y;
+    float x, y, z;
     if (L.bRhw) {
-      float xy[2];
-      std::memcpy(xy, at, sizeof(xy));
-      x = xy[0];
-      y = xy[1];
+      float xyz[3];
+      std::memcpy(xyz, at, sizeof(xyz));
+      x = xyz[0];
+      y = xyz[1];
+      z = xyz[2];
     } else {
       float q[3];
       std::memcpy(q, at, sizeof(q));
@@ -1221,13 +1238,18 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
       if (!(c[3] > 1e-6f)) return bounds;
       x = vp.X + (c[0] / c[3] + 1.f) * 0.5f * vp.Width;
       y = vp.Y + (1.f - c[1] / c[3]) * 0.5f * vp.Height;
+      z = c[2] / c[3];
     }
     if (!std::isfinite(x) || !std::isfinite(y)) return bounds;
     left = i ? std::min(left, x) : x;
     right = i ? std::max(right, x) : x;
     top = i ? std::min(top, y) : y;
     bottom = i ? std::max(bottom, y) : y;
+    depth = i ? std::max(depth, z) : z;
   }
+  // Depth in the viewport's range: a fragment's lies between its triangle's vertices' (clipping
+  // only cuts along the edges).
+  if (pDepthMax && std::isfinite(depth)) *pDepthMax = vp.MinZ + depth * (vp.MaxZ - vp.MinZ);
   const float limit = 1e6f;
   const RECT drawn = {static_cast<LONG>(std::floor(std::max(left - 2.f, -limit))),
                       static_cast<LONG>(std::floor(std::max(top - 2.f, -limit))),
@@ -1249,14 +1271,35 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
   NoteTargetWrite();
   m_bBlendGivesSource = BlendGivesSource(L, vertices, vbo, firstVertex, numVertices, baseVertex);
   if (m_bBlendGivesSource) ++m_Counters.BlendsLeftOut;
+  const bool bDepthTest = m_pDepthStencil && m_State.rs[D3DRS_ZENABLE] != D3DZB_FALSE;
+  GlSurface* ds = bDepthTest && m_State.rs[D3DRS_ZWRITEENABLE] ? AsSurface(m_pDepthStencil) : nullptr;
+  GlSurface* rt = (m_State.rs[D3DRS_COLORWRITEENABLE] & 0xf) ? AsSurface(m_pRenderTarget) : nullptr;
+  // The whole draw's bounds and vertex depth, wanted by the trackers below and by the depth
+  // test's check.
+  float depthMax = 0.f;
+  RECT whole{};
+  bool bWholeKnown = false;
+  auto wholeBounds = [&]() -> const RECT& {
+    if (!bWholeKnown) whole = DrawBounds(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, &depthMax);
+    bWholeKnown = true;
+    return whole;
+  };
+  // A test whose outcome is known is still sent where the draw writes depth.
+  const DWORD func = m_State.rs[D3DRS_ZFUNC];
+  m_bDepthTestPasses = false;
+  if (bDepthTest && !m_State.rs[D3DRS_ZWRITEENABLE]) {
+    if (func == D3DCMP_ALWAYS) {
+      m_bDepthTestPasses = true;
+    } else if (func == D3DCMP_LESS || func == D3DCMP_LESSEQUAL) {
+      const RECT& drawn = wholeBounds();
+      m_bDepthTestPasses = DepthTestPasses(func, drawn, depthMax);
+    }
+  }
+  if (m_bDepthTestPasses) ++m_Counters.DepthTestsLeftOut;
   ApplyStates(L);
   UINT count = VertexCount(type, primCount);
   if (count == 0) return;
   // The depth buffer's and the target's trackers learn where the draw may write.
-  GlSurface* ds = m_pDepthStencil && m_State.rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_State.rs[D3DRS_ZWRITEENABLE]
-                      ? AsSurface(m_pDepthStencil)
-                      : nullptr;
-  GlSurface* rt = (m_State.rs[D3DRS_COLORWRITEENABLE] & 0xf) ? AsSurface(m_pRenderTarget) : nullptr;
   if (ds || rt) {
     // Screen-space triangle lists (sprite batches: glyph runs, icons) mark each triangle's
     // bounds, not their union: quads far apart would mark all the space between them as drawn,
@@ -1266,7 +1309,7 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
     const UINT marks = bEachTriangle ? primCount : 1;
     for (UINT i = 0; i < marks; ++i) {
       const RECT drawn = bEachTriangle ? DrawBounds(type, L, vertices, vbo, firstVertex + 3 * i, 3, baseVertex)
-                                       : DrawBounds(type, L, vertices, vbo, firstVertex, numVertices, baseVertex);
+                                       : wholeBounds();
       if (ds) ds->DepthTracker().Write(drawn);
       if (rt) rt->NoteGlWrite(drawn);
     }

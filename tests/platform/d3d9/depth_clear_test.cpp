@@ -1,5 +1,7 @@
 // Depth clears that skip what already holds the value: the tracker's bookkeeping, and on a
-// device, that what later draws see is what full clears would have left.
+// device, that what later draws see is what full clears would have left. Draws that write no
+// depth over a buffer known to hold its clear value are sent without the depth test where it
+// cannot fail: they draw what the test would have let through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +143,52 @@ TEST(D3D9DepthClearTracker, EdgeCellsCutShortAreCleanedByAClear) {
   EXPECT_TRUE(IsRectEmpty(&second)) << second.left << "," << second.top << "," << second.right << "," << second.bottom;
 }
 
+struct DepthHoldsCase {
+  const char* name;
+  std::function<void(DepthClearTracker&)> before;
+  RECT asked;
+  bool holds;
+  float value;  // when it holds
+};
+
+const DepthHoldsCase kDepthHoldsCases[] = {
+    {"nothing cleared yet", [](DepthClearTracker&) {}, {0, 0, 10, 10}, false, 0.f},
+    {"cleared whole", [](DepthClearTracker& t) { t.Clear(kDepthTrackerWhole, 1.f); }, {0, 0, 100, 80}, true, 1.f},
+    {"a draw elsewhere", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 0.5f);
+       t.Write({60, 60, 70, 70});
+     }, {0, 0, 50, 50}, true, 0.5f},
+    {"a draw in the cell next to the box's edge", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Write({51, 10, 52, 11});
+     }, {0, 0, 50, 50}, false, 0.f},
+    {"a box partly off the buffer", [](DepthClearTracker& t) { t.Clear(kDepthTrackerWhole, 1.f); },
+     {80, 60, 140, 140}, true, 1.f},
+    {"only a box holds another value", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Clear({8, 8, 40, 40}, 0.25f);
+     }, {0, 0, 20, 20}, false, 0.f},
+    {"inside the box that holds another value", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Clear({8, 8, 40, 40}, 0.25f);
+     }, {8, 8, 40, 40}, true, 0.25f},
+    {"forgotten", [](DepthClearTracker& t) {
+       t.Clear(kDepthTrackerWhole, 1.f);
+       t.Forget();
+     }, {0, 0, 10, 10}, false, 0.f},
+};
+
+TEST(D3D9DepthClearTracker, HoldsOnlyWhereNothingMayDifferFromTheClear) {
+  for (const DepthHoldsCase& c : kDepthHoldsCases) {
+    SCOPED_TRACE(c.name);
+    DepthClearTracker t(kDepthTrackerWhole.right, kDepthTrackerWhole.bottom);
+    c.before(t);
+    float value = -1.f;
+    EXPECT_EQ(t.Holds(c.asked, &value), c.holds);
+    if (c.holds) EXPECT_EQ(value, c.value);
+  }
+}
+
 // Many small draws in different places never make it forget a clean area: boxes cleared one
 // after another, frame after frame, each clear only their own draw.
 TEST(D3D9DepthClearTracker, ManyBoxesEachClearOnlyTheirOwnDraws) {
@@ -278,6 +326,92 @@ TEST(D3D9DepthClear, TransformedDrawsAreTrackedWhereTheyLand) {
   const std::vector<DWORD> px = ReadPixels(d);
   EXPECT_GT(Green(PixelAt(px, 64, 25, 25)), 128);
   EXPECT_LT(Green(PixelAt(px, 64, 18, 18)), 128);
+}
+
+struct DepthTestLeftOutCase {
+  const char* name;
+  float clearZ;
+  bool nearBox;         // a box at 0.2 written in 8..24 before the draw
+  DWORD func;
+  BOOL zwrite;
+  float z;              // the draw's depth
+  bool transformed;     // drawn through identity transforms (depth as given, in the viewport's range)
+  float minZ, maxZ;     // the viewport's depth range
+  RECT box;             // where the draw covers
+  bool leftOut;
+  bool cornerPasses;    // (10, 10), under the near box where there is one
+  bool farPasses;       // (40, 40)
+};
+
+const DepthTestLeftOutCase kDepthTestLeftOutCases[] = {
+    {"nearer than the clear", 1.f, false, D3DCMP_LESSEQUAL, FALSE, 0.5f, false, 0.f, 1.f, {0, 0, 64, 64}, true, true, true},
+    {"at the far plane, less-or-equal", 1.f, false, D3DCMP_LESSEQUAL, FALSE, 1.f, false, 0.f, 1.f, {0, 0, 64, 64}, true, true, true},
+    {"at the far plane, less", 1.f, false, D3DCMP_LESS, FALSE, 1.f, false, 0.f, 1.f, {0, 0, 64, 64}, false, false, false},
+    {"behind a nearer clear", 0.5f, false, D3DCMP_LESSEQUAL, FALSE, 0.7f, false, 0.f, 1.f, {0, 0, 64, 64}, false, false, false},
+    {"before a nearer clear, less", 0.5f, false, D3DCMP_LESS, FALSE, 0.3f, false, 0.f, 1.f, {0, 0, 64, 64}, true, true, true},
+    {"over a drawn box", 1.f, true, D3DCMP_LESSEQUAL, FALSE, 0.5f, false, 0.f, 1.f, {0, 0, 64, 64}, false, false, true},
+    {"beside a drawn box", 1.f, true, D3DCMP_LESSEQUAL, FALSE, 0.5f, false, 0.f, 1.f, {32, 32, 64, 64}, true, false, true},
+    {"writing depth", 1.f, false, D3DCMP_LESSEQUAL, TRUE, 0.5f, false, 0.f, 1.f, {0, 0, 64, 64}, false, true, true},
+    {"always, over a drawn box", 1.f, true, D3DCMP_ALWAYS, FALSE, 0.5f, false, 0.f, 1.f, {0, 0, 64, 64}, true, true, true},
+    {"greater", 0.5f, false, D3DCMP_GREATER, FALSE, 0.7f, false, 0.f, 1.f, {0, 0, 64, 64}, false, true, true},
+    {"transformed, before a nearer clear", 0.5f, false, D3DCMP_LESS, FALSE, 0.3f, true, 0.f, 1.f, {0, 0, 64, 64}, true, true, true},
+    // 0.3 in the range 0.6..1 lies at 0.72, behind the clear.
+    {"transformed, moved behind by the depth range", 0.7f, false, D3DCMP_LESS, FALSE, 0.3f, true, 0.6f, 1.f, {0, 0, 64, 64}, false, false, false},
+};
+
+// Each case ends with a green draw over black: green where the depth test let it through.
+TEST(D3D9DepthClear, DrawsWithoutDepthWritesLeaveOutOnlyTestsThatCannotFail) {
+  for (const DepthTestLeftOutCase& c : kDepthTestLeftOutCases) {
+    SCOPED_TRACE(c.name);
+    TestDevice t;
+    ASSERT_TRUE(MakeDevice(t, 64, 64));
+    IDirect3DDevice9* d = t.device.get();
+    ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, c.clearZ, 0), D3D_OK);
+    if (c.nearBox) {
+      DepthClearDrawBox(d, 8, 8, 24, 24, 0.2f, 0xff0000ff);
+      ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0), D3D_OK);
+    }
+    const D3DVIEWPORT9 vp = {0, 0, 64, 64, c.minZ, c.maxZ};
+    d->SetViewport(&vp);
+    D3D9GlCounters before;
+    D3D9GetGlCounters(d, &before);
+    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    d->SetRenderState(D3DRS_ZWRITEENABLE, c.zwrite);
+    d->SetRenderState(D3DRS_ZFUNC, c.func);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    const auto x0 = static_cast<float>(c.box.left), y0 = static_cast<float>(c.box.top),
+               x1 = static_cast<float>(c.box.right), y1 = static_cast<float>(c.box.bottom);
+    d->BeginScene();
+    if (c.transformed) {
+      // Identity transforms: pixel p lies at clip x p / 32 - 1 and y 1 - p / 32.
+      struct Pos {
+        float x, y, z;
+        D3DCOLOR colour;
+      } v[4] = {{x0 / 32 - 1, 1 - y0 / 32, c.z, 0xff00ff00}, {x1 / 32 - 1, 1 - y0 / 32, c.z, 0xff00ff00},
+                {x0 / 32 - 1, 1 - y1 / 32, c.z, 0xff00ff00}, {x1 / 32 - 1, 1 - y1 / 32, c.z, 0xff00ff00}};
+      d->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+      ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Pos)), D3D_OK);
+    } else {
+      const DepthClearVertex v[4] = {{x0 - 0.5f, y0 - 0.5f, c.z, 1.f, 0xff00ff00},
+                                     {x1 - 0.5f, y0 - 0.5f, c.z, 1.f, 0xff00ff00},
+                                     {x0 - 0.5f, y1 - 0.5f, c.z, 1.f, 0xff00ff00},
+                                     {x1 - 0.5f, y1 - 0.5f, c.z, 1.f, 0xff00ff00}};
+      d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+      ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(DepthClearVertex)), D3D_OK);
+    }
+    d->EndScene();
+    D3D9GlCounters after;
+    D3D9GetGlCounters(d, &after);
+    EXPECT_EQ(after.DepthTestsLeftOut > before.DepthTestsLeftOut, c.leftOut);
+    const std::vector<DWORD> px = ReadPixels(d);
+    ASSERT_EQ(px.size(), 64u * 64u);
+    const POINT corner = {10, 10};
+    if (PtInRect(&c.box, corner)) EXPECT_EQ(Green(PixelAt(px, 64, 10, 10)) > 128, c.cornerPasses);
+    EXPECT_EQ(Green(PixelAt(px, 64, 40, 40)) > 128, c.farPasses);
+  }
 }
 
 }  // namespace
