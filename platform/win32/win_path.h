@@ -50,6 +50,25 @@ std::size_t FindWin32PathLeaf(const char* winPath);
 // How many folder listings the resolver has read so far (for tests and diagnostics).
 std::size_t Win32PathListingReads();
 
+// A run of existence look-ups that takes the file system as it stands when the run starts:
+// while one lives on a thread, that thread's resolutions read the current directory once and
+// compare each folder's stamp with its listing once, instead of once per look-up (a search that
+// tries one candidate name after another asks about the same folders many times). For runs
+// that change nothing: the current directory must not change while one lives, and a change made
+// through the stand-in meanwhile (ForgetWin32PathFolder, FlushWin32PathCache) ends the reuse of
+// the stamp checks. Runs nest; the outermost one decides.
+class Win32PathLookupRun {
+ public:
+  Win32PathLookupRun();
+  ~Win32PathLookupRun();
+  Win32PathLookupRun(const Win32PathLookupRun&) = delete;
+  Win32PathLookupRun& operator=(const Win32PathLookupRun&) = delete;
+};
+
+// How many times the resolver has compared a folder's stamp on disk with its cached listing
+// (for tests and diagnostics).
+std::size_t Win32PathStampChecks();
+
 // Forgets every cached folder listing (for tests and after outside changes to the tree).
 void FlushWin32PathCache();
 

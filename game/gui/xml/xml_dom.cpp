@@ -113,3 +113,8 @@ void SetXMLAttributeOrder(xercesc::DOMNode* pElement, const XMLAttributeOrder* p
   else
     XMLAttributeOrders().erase(pElement);
 }
+
+void ReserveXMLAttributeOrders(std::size_t nMore) {
+  auto& orders = XMLAttributeOrders();
+  orders.reserve(orders.size() + nMore);
+}

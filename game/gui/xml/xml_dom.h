@@ -20,6 +20,9 @@ const XMLAttributeOrder* GetXMLAttributeOrder(const xercesc::DOMNode* pElement);
 // Records the order of an element; a null order forgets it. Whoever sets an order forgets it
 // before the element is freed (a later node at the same address must not find it).
 void SetXMLAttributeOrder(xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder);
+// Makes room in the table for this many more orders at once (a parser about to read a large
+// file), so that recording them does not grow it step by step.
+void ReserveXMLAttributeOrders(std::size_t nMore);
 
 template <class Fn>
 void ForEachXMLChildElement(const xercesc::DOMNode* pNode, Fn&& fn) {

@@ -28,6 +28,9 @@ namespace {
 // More expansions than any layout needs, few enough that nested entities cannot blow up.
 constexpr XMLSize_t kXMLEntityExpansionLimit = 1000;
 const XMLByte kXMLNoBytes[] = {0};
+// About how many bytes of a layout file hold one element with attributes (the game's dialog
+// layouts have some 100): a guess that sizes the attribute-order table before a parse.
+constexpr std::size_t kXMLBytesPerElement = 96;
 
 // The whole file, found through the path resolver; false when it cannot be read.
 bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
@@ -91,10 +94,14 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
   using DOMLSParserImpl::DOMLSParserImpl;
   ~XMLOrderedDOMParser() override { ForgetAttributeOrders(); }
 
-  void ForgetAttributeOrders() {
+  // Forgets the orders of the last document; nExpected is a guess of how many the next one
+  // brings, for which room is made at once.
+  void ForgetAttributeOrders(std::size_t nExpected = 0) {
     for (xercesc::DOMElement* pElement : m_Ordered) SetXMLAttributeOrder(pElement, nullptr);
     m_Ordered.clear();
     m_Orders.clear();
+    m_Ordered.reserve(nExpected);
+    ReserveXMLAttributeOrders(nExpected);
   }
 
   void startDocument() override {
@@ -111,6 +118,7 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
     const xercesc::DOMNamedNodeMap* pMap = pElement ? pElement->getAttributes() : nullptr;
     if (!pMap || pMap->getLength() == 0) return;
     XMLAttributeOrder& order = m_Orders.emplace_back();
+    order.reserve(pMap->getLength());
     for (XMLSize_t i = 0; i < nCount; ++i)
       if (const xercesc::DOMNode* pAttribute = pElement->getAttributeNode(attributes.elementAt(i)->getQName()))
         order.push_back(pAttribute);
@@ -217,7 +225,7 @@ int XMLReader::ParseFile(const char* pszPath) {
   try {
     std::vector<XMLByte> bytes;
     if (!m_pBuilder || !ReadXMLFile(pszPath, bytes)) throw std::runtime_error("unreadable");
-    static_cast<XMLOrderedDOMParser*>(m_pBuilder)->ForgetAttributeOrders();
+    static_cast<XMLOrderedDOMParser*>(m_pBuilder)->ForgetAttributeOrders(bytes.size() / kXMLBytesPerElement);
     m_pBuilder->resetDocumentPool();
     m_pGuard->m_bFatal = false;
     xercesc::MemBufInputSource source(bytes.empty() ? kXMLNoBytes : bytes.data(), bytes.size(), pszPath, false);
