@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/gui/xml/xml_dom.h"
+#include "game/gui/xml/xml_parse_memory.h"
 #include "platform/win32/win_path.h"
 
 namespace {
@@ -159,7 +160,8 @@ XMLReader::XMLReader() {
   }
   if (!m_bPlatform) return;
   try {
-    m_pBuilder = new XMLOrderedDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+    m_pMemory = new XMLParseMemory();
+    m_pBuilder = new XMLOrderedDOMParser(nullptr, m_pMemory, nullptr);
   } catch (...) {
     m_pBuilder = nullptr;
   }
@@ -190,6 +192,7 @@ XMLReader::XMLReader() {
 
 XMLReader::~XMLReader() {
   if (m_pBuilder) m_pBuilder->release();
+  delete m_pMemory;
   delete m_pHandler;
   delete m_pGuard;
   delete m_pBig5;
