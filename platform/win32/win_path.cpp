@@ -166,8 +166,18 @@ struct LookupRun {
   std::string cwd;
   std::size_t forgetCount = 0;  // g_forgetCount when the folders below were checked
   std::unordered_set<std::string> unchanged;
+  std::unordered_set<std::string> readable;  // Linux paths of files found readable in the run
 };
 thread_local LookupRun t_lookupRun;
+
+// Drops what the run learnt once the stand-in has forgotten a folder since (a name it removed
+// or renamed). The caller holds g_cacheMutex.
+void SyncLookupRun(LookupRun& run) {
+  if (run.forgetCount == g_forgetCount) return;
+  run.unchanged.clear();
+  run.readable.clear();
+  run.forgetCount = g_forgetCount;
+}
 
 // Whether the folder's stamp on disk still is the one its cached listing was read with; within a
 // look-up run each folder is asked once. The caller holds g_cacheMutex.
@@ -175,10 +185,7 @@ bool FolderUnchanged(const std::string& folder, const FolderListing& listing) {
   LookupRun& run = t_lookupRun;
   const bool inRun = run.depth > 0;
   if (inRun) {
-    if (run.forgetCount != g_forgetCount) {
-      run.unchanged.clear();
-      run.forgetCount = g_forgetCount;
-    }
+    SyncLookupRun(run);
     if (run.unchanged.count(folder)) return true;
   }
   ++g_stampChecks;
@@ -417,6 +424,26 @@ bool ResolveWin32PathIfPresent(const char* winPath, std::string& linuxPath) {
   return ResolveWin32PathNoting(winPath, linuxPath, &missing) && !missing;
 }
 
+bool Win32ReadableFileExists(const char* winPath) {
+  std::string path;
+  // A name the resolver's listings lack needs no look at the file itself.
+  if (!ResolveWin32PathIfPresent(winPath, path)) return false;
+  LookupRun& run = t_lookupRun;
+  if (run.depth > 0) {
+    std::lock_guard lock(g_cacheMutex);
+    SyncLookupRun(run);
+    if (run.readable.count(path)) return true;
+  }
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0) return false;
+  if (run.depth > 0) {
+    std::lock_guard lock(g_cacheMutex);
+    SyncLookupRun(run);
+    run.readable.insert(std::move(path));
+  }
+  return true;
+}
+
 FILE* Win32Fopen(const char* winPath, const char* mode) {
   if (winPath && mode && mode[0] == 'r' && !std::strchr(mode, '+'))
     if (FILE* memory = OpenWin32MemoryFile(winPath)) return memory;
@@ -460,6 +487,7 @@ Win32PathLookupRun::~Win32PathLookupRun() {
   run.haveCwd = false;
   run.cwd.clear();
   run.unchanged.clear();
+  run.readable.clear();
 }
 
 std::size_t Win32PathStampChecks() {

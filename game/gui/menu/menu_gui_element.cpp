@@ -173,6 +173,8 @@ void MenuGUIElement::ApplyAnimationRect() {
 }
 
 void MenuGUIElement::LoadImage() {
+  // The image is checked, searched for and read; nothing is written meanwhile.
+  const Win32PathLookupRun run;
   MenuAtlasSwitch atlas(m_nWidth, m_nHeight, false);
   if (!m_szImage[0] || !MenuImageExists(m_szImage, m_nFrames) || !EnsureSprite()) return;
   ApplyControlScale();
@@ -203,6 +205,7 @@ void MenuGUIElement::ShowFrame() {
 
 void MenuGUIElement::LoadImageForState(int nState) {
   if (nState < 0 || nState >= MENU_STATE_COUNT) return;
+  const Win32PathLookupRun run;
   MenuAtlasSwitch atlas(m_nWidth, m_nHeight, true);
   if (!m_szImage[0] || !MenuImageExists(m_szImage, m_nFrames)) return;
   DeleteSprite();

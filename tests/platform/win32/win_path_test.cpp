@@ -283,6 +283,49 @@ TEST_F(Win32PathTest, LookUpRunAsksAgainAfterAForget) {
   EXPECT_EQ(present("Data\\a.txt"), "-");
 }
 
+TEST_F(Win32PathTest, ReadableFileExistsOnlyForRegularFiles) {
+  m_root.Write("Game/Data/a.txt", "x");
+  std::filesystem::create_directories(m_root / "Game/Data/Sub");
+  struct Case {
+    const char* path;
+    bool expected;
+  };
+  for (const Case& c : {Case{"DATA\\A.TXT", true}, Case{"Data\\Sub", false}, Case{"Data\\b.txt", false},
+                        Case{"Data", false}, Case{"C:\\Data\\a.txt", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Win32ReadableFileExists(c.path), c.expected);
+    const Win32PathLookupRun run;
+    EXPECT_EQ(Win32ReadableFileExists(c.path), c.expected);
+  }
+  EXPECT_FALSE(Win32ReadableFileExists(nullptr));
+}
+
+// A name still in a cached listing is looked at on disk: a file removed behind the resolver's
+// back is gone, except within a run that found it before; a removal through the stand-in is
+// seen within a run too.
+TEST_F(Win32PathTest, ReadableFileExistsSeesRemovals) {
+  m_root.Write("Game/Data/a.txt", "x");
+  m_root.Write("Game/Data/b.txt", "x");
+  EXPECT_TRUE(Win32ReadableFileExists("Data\\a.txt"));
+  std::filesystem::remove(m_root / "Game/Data/a.txt");
+  EXPECT_FALSE(Win32ReadableFileExists("Data\\a.txt"));
+  {
+    const Win32PathLookupRun run;
+    EXPECT_TRUE(Win32ReadableFileExists("Data\\b.txt"));
+    std::filesystem::remove(m_root / "Game/Data/b.txt");
+    EXPECT_TRUE(Win32ReadableFileExists("Data\\b.txt"));
+    ForgetWin32PathFolder("Data/b.txt");
+    EXPECT_FALSE(Win32ReadableFileExists("Data\\b.txt"));
+  }
+  m_root.Write("Game/Data/b.txt", "x");
+  {
+    const Win32PathLookupRun run;
+    EXPECT_TRUE(Win32ReadableFileExists("Data\\b.txt"));
+  }
+  std::filesystem::remove(m_root / "Game/Data/b.txt");
+  EXPECT_FALSE(Win32ReadableFileExists("Data\\b.txt"));
+}
+
 TEST_F(Win32PathTest, FopenGoesThroughTheResolver) {
   m_root.Write("Game/Map/Town.map", "town");
   FILE* in = Win32Fopen("MAP\\TOWN.MAP", "rb");
