@@ -98,11 +98,9 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
   // Forgets the orders of the last document; nExpected is a guess of how many the next one
   // brings, for which room is made at once.
   void ForgetAttributeOrders(std::size_t nExpected = 0) {
-    for (xercesc::DOMElement* pElement : m_Ordered) SetXMLAttributeOrder(pElement, nullptr);
-    m_Ordered.clear();
+    m_Table.Clear();
     m_Orders.clear();
-    m_Ordered.reserve(nExpected);
-    ReserveXMLAttributeOrders(nExpected);
+    m_Table.Reserve(nExpected);
   }
 
   void startDocument() override {
@@ -129,8 +127,7 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
       for (XMLSize_t i = 0; i < pMap->getLength(); ++i)
         if (!listed.count(pMap->item(i))) order.push_back(pMap->item(i));
     }
-    SetXMLAttributeOrder(pElement, &order);
-    m_Ordered.push_back(pElement);
+    m_Table.Add(pElement, &order);
   }
 
  protected:
@@ -145,7 +142,7 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
  private:
   xercesc::DOMElement* m_pCreated = nullptr;
   std::deque<XMLAttributeOrder> m_Orders;  // stable addresses for the table of orders
-  std::vector<xercesc::DOMElement*> m_Ordered;  // the elements that have an order there
+  XMLAttributeOrderTable m_Table;
 };
 
 void XMLSAXHandler::startElement(const XMLCh* pName, xercesc::AttributeList& attributes) {
