@@ -59,10 +59,10 @@ std::size_t Win32PathListingReads();
 // while one lives on a thread, that thread's resolutions read the current directory once and
 // compare each folder's stamp with its listing once, instead of once per look-up (a search that
 // tries one candidate name after another asks about the same folders many times), and take a
-// file that Win32ReadableFileExists found as still there. For runs
-// that change nothing: the current directory must not change while one lives, and a change made
-// through the stand-in meanwhile (ForgetWin32PathFolder, FlushWin32PathCache) ends the reuse of
-// the stamp checks. Runs nest; the outermost one decides.
+// file that Win32ReadableFileExists found as still there. For runs that change nothing: the
+// current directory must not change while one lives, and a change made through the stand-in
+// meanwhile (ForgetWin32PathFolder, FlushWin32PathCache) ends the reuse of what the run learnt.
+// Runs nest; the outermost one decides. Outside a run every look-up asks as before.
 class Win32PathLookupRun {
  public:
   Win32PathLookupRun();
