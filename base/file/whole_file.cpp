@@ -1,7 +1,6 @@
 #include "base/file/whole_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -51,12 +50,7 @@ bool LooseFileExists(const char* name) {
   if (!name) return false;
   // The memory files come first for reading, as in Win32Fopen.
   if (FindWin32MemoryFile(name, nullptr)) return true;
-  std::string path;
-  // A name the resolver's listings lack needs no look at the file itself: the game probes
-  // many names that are not there.
-  if (!ResolveWin32PathIfPresent(name, path)) return false;
-  struct stat st{};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
+  return Win32ReadableFileExists(name);
 }
 
 BYTE* LoadWholeFileWithSize(const char* name, DWORD* sizeOut) {

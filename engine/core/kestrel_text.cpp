@@ -8,6 +8,7 @@
 
 #include "engine/core/ks_base_link.h"
 #include "engine/core/ks_mem_sys.h"
+#include "platform/win32/win_path.h"
 
 namespace {
 
@@ -428,6 +429,8 @@ int KSFindFile(char* out, const char* directory, const char* name, const char* e
                const char* searchPath1, const char* searchPath2, const char* candidate1,
                const char* candidate2, const char* candidate3, const char* candidate4) {
   if (!out || !name) return 0;
+  // The candidates are tried one after another in a few folders: one look at each folder.
+  const Win32PathLookupRun run;
   char path1[512];
   char path2[512];
   CopyCut(path1, searchPath1, sizeof path1);
@@ -446,6 +449,7 @@ int KSFindSequenceFile(char* out, const char* directory, const char* name, const
                        const char* searchPath1, const char* searchPath2, const char* candidate1,
                        const char* candidate2, const char* candidate3) {
   if (!out || !name) return 0;
+  const Win32PathLookupRun run;
   char path1[512];
   char path2[512];
   CopyCut(path1, searchPath1, sizeof path1);

@@ -138,6 +138,8 @@ struct FolderListing {
 };
 
 std::size_t g_listingReads = 0;
+std::size_t g_stampChecks = 0;
+std::size_t g_forgetCount = 0;  // counts FlushWin32PathCache and ForgetWin32PathFolder calls
 
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, FolderListing> g_cache;  // key: normalized absolute folder
@@ -155,6 +157,43 @@ struct ResolvedPath {
 };
 constexpr std::size_t kMaxResolvedPaths = 1 << 14;
 std::unordered_map<std::string, ResolvedPath> g_resolved;  // key: current directory, "\0", path
+
+// The look-up run (Win32PathLookupRun) open on this thread: its current directory, read at the
+// first resolution, and the folders whose stamp has matched their listing during the run.
+struct LookupRun {
+  int depth = 0;
+  bool haveCwd = false;
+  std::string cwd;
+  std::size_t forgetCount = 0;  // g_forgetCount when the folders below were checked
+  std::unordered_set<std::string> unchanged;
+  std::unordered_set<std::string> readable;  // Linux paths of files found readable in the run
+};
+thread_local LookupRun t_lookupRun;
+
+// Drops what the run learnt once the stand-in has forgotten a folder since (a name it removed
+// or renamed). The caller holds g_cacheMutex.
+void SyncLookupRun(LookupRun& run) {
+  if (run.forgetCount == g_forgetCount) return;
+  run.unchanged.clear();
+  run.readable.clear();
+  run.forgetCount = g_forgetCount;
+}
+
+// Whether the folder's stamp on disk still is the one its cached listing was read with; within a
+// look-up run each folder is asked once. The caller holds g_cacheMutex.
+bool FolderUnchanged(const std::string& folder, const FolderListing& listing) {
+  LookupRun& run = t_lookupRun;
+  const bool inRun = run.depth > 0;
+  if (inRun) {
+    SyncLookupRun(run);
+    if (run.unchanged.count(folder)) return true;
+  }
+  ++g_stampChecks;
+  FolderStamp now;
+  if (!StampFolder(folder, now) || !(now == listing.stamp)) return false;
+  if (inRun) run.unchanged.insert(folder);
+  return true;
+}
 
 bool ReadListing(const std::string& folder, FolderListing& listing) {
   timespec now{};
@@ -196,8 +235,7 @@ bool LookUpName(const std::string& folder, const std::string& name, std::string&
   auto it = g_cache.find(folder);
   if (it != g_cache.end()) {
     if (FindInListing(it->second, name, actual)) return true;
-    FolderStamp now;
-    if (it->second.settled && StampFolder(folder, now) && now == it->second.stamp) return false;
+    if (it->second.settled && FolderUnchanged(folder, it->second)) return false;
   }
   FolderListing fresh;
   if (!ReadListing(folder, fresh)) {
@@ -326,9 +364,7 @@ bool WalkWin32Path(std::string_view path, const std::string& cwd, std::string& l
 bool StillMissing(const std::string& missFolder) {
   if (missFolder.empty()) return true;
   const auto it = g_cache.find(missFolder);
-  if (it == g_cache.end() || !it->second.settled) return false;
-  FolderStamp now;
-  return StampFolder(missFolder, now) && now == it->second.stamp;
+  return it != g_cache.end() && it->second.settled && FolderUnchanged(missFolder, it->second);
 }
 
 }  // namespace
@@ -344,7 +380,13 @@ bool ResolveWin32PathNoting(const char* winPath, std::string& linuxPath, bool* m
   // Any ":" is a drive ("C:\x", "C:x") or a stream name; neither exists here.
   if (path.find(':') != std::string_view::npos) return Refuse();
 
-  const std::string cwd = CurrentDirectory();
+  std::string ownCwd;
+  LookupRun& run = t_lookupRun;
+  if (run.depth > 0 && !run.haveCwd) {
+    run.cwd = CurrentDirectory();
+    run.haveCwd = true;
+  }
+  const std::string& cwd = run.depth > 0 ? run.cwd : (ownCwd = CurrentDirectory());
   std::lock_guard lock(g_cacheMutex);
   // Absolute paths depend on more than the listings (the accepted roots), and ".." may leave
   // the folder whose stamp vouches for a miss: those are walked every time.
@@ -382,6 +424,26 @@ bool ResolveWin32PathIfPresent(const char* winPath, std::string& linuxPath) {
   return ResolveWin32PathNoting(winPath, linuxPath, &missing) && !missing;
 }
 
+bool Win32ReadableFileExists(const char* winPath) {
+  std::string path;
+  // A name the resolver's listings lack needs no look at the file itself.
+  if (!ResolveWin32PathIfPresent(winPath, path)) return false;
+  LookupRun& run = t_lookupRun;
+  if (run.depth > 0) {
+    std::lock_guard lock(g_cacheMutex);
+    SyncLookupRun(run);
+    if (run.readable.count(path)) return true;
+  }
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0) return false;
+  if (run.depth > 0) {
+    std::lock_guard lock(g_cacheMutex);
+    SyncLookupRun(run);
+    run.readable.insert(std::move(path));
+  }
+  return true;
+}
+
 FILE* Win32Fopen(const char* winPath, const char* mode) {
   if (winPath && mode && mode[0] == 'r' && !std::strchr(mode, '+'))
     if (FILE* memory = OpenWin32MemoryFile(winPath)) return memory;
@@ -417,6 +479,22 @@ std::size_t FindWin32PathLeaf(const char* winPath) {
   return leaf;
 }
 
+Win32PathLookupRun::Win32PathLookupRun() { ++t_lookupRun.depth; }
+
+Win32PathLookupRun::~Win32PathLookupRun() {
+  LookupRun& run = t_lookupRun;
+  if (--run.depth > 0) return;
+  run.haveCwd = false;
+  run.cwd.clear();
+  run.unchanged.clear();
+  run.readable.clear();
+}
+
+std::size_t Win32PathStampChecks() {
+  std::lock_guard lock(g_cacheMutex);
+  return g_stampChecks;
+}
+
 std::size_t Win32PathListingReads() {
   std::lock_guard lock(g_cacheMutex);
   return g_listingReads;
@@ -426,6 +504,7 @@ void FlushWin32PathCache() {
   std::lock_guard lock(g_cacheMutex);
   g_cache.clear();
   ++g_cacheGeneration;
+  ++g_forgetCount;
 }
 
 void ForgetWin32PathFolder(const std::string& linuxPath) {
@@ -437,4 +516,5 @@ void ForgetWin32PathFolder(const std::string& linuxPath) {
   std::lock_guard lock(g_cacheMutex);
   g_cache.erase(folder);
   ++g_cacheGeneration;
+  ++g_forgetCount;
 }

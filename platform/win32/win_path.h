@@ -38,6 +38,11 @@ bool ResolveWin32Path(const char* winPath, std::string& linuxPath);
 // ".."), which it knows from its cached listings without asking the file system again.
 bool ResolveWin32PathIfPresent(const char* winPath, std::string& linuxPath);
 
+// Whether the Windows path names a regular file that this process may read (checked on disk:
+// a name still in a cached listing may have gone). Within a look-up run a file found once is not
+// asked about again. The memory files of win_memory_file.h are not looked at.
+bool Win32ReadableFileExists(const char* winPath);
+
 // fopen on a resolved Windows path; nullptr (errno EINVAL) for a refused path. A read-only
 // mode opens a memory file of that name first (win_memory_file.h); a writing mode under a
 // test date gives the file the test date's write time (win_file.h).
@@ -49,6 +54,26 @@ std::size_t FindWin32PathLeaf(const char* winPath);
 
 // How many folder listings the resolver has read so far (for tests and diagnostics).
 std::size_t Win32PathListingReads();
+
+// A run of existence look-ups that takes the file system as it stands when the run starts:
+// while one lives on a thread, that thread's resolutions read the current directory once and
+// compare each folder's stamp with its listing once, instead of once per look-up (a search that
+// tries one candidate name after another asks about the same folders many times), and take a
+// file that Win32ReadableFileExists found as still there. For runs that change nothing: the
+// current directory must not change while one lives, and a change made through the stand-in
+// meanwhile (ForgetWin32PathFolder, FlushWin32PathCache) ends the reuse of what the run learnt.
+// Runs nest; the outermost one decides. Outside a run every look-up asks as before.
+class Win32PathLookupRun {
+ public:
+  Win32PathLookupRun();
+  ~Win32PathLookupRun();
+  Win32PathLookupRun(const Win32PathLookupRun&) = delete;
+  Win32PathLookupRun& operator=(const Win32PathLookupRun&) = delete;
+};
+
+// How many times the resolver has compared a folder's stamp on disk with its cached listing
+// (for tests and diagnostics).
+std::size_t Win32PathStampChecks();
 
 // Forgets every cached folder listing (for tests and after outside changes to the tree).
 void FlushWin32PathCache();

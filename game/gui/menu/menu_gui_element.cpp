@@ -15,6 +15,7 @@
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/toolkit/gui_alloc.h"
+#include "platform/win32/win_path.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ D3DCOLOR MenuColorToARGB(const D3DXCOLOR& c) {
 
 int MenuImageExists(const char* pszImage, int nFrames) {
   if (!pszImage || !*pszImage) return 0;
+  const Win32PathLookupRun run;
   if (nFrames <= 0) return MenuImageFileExists(pszImage, -1) ? 1 : 0;
   for (int i = 0; i < nFrames; ++i)
     if (!MenuImageFileExists(pszImage, i)) return 0;
@@ -171,6 +173,8 @@ void MenuGUIElement::ApplyAnimationRect() {
 }
 
 void MenuGUIElement::LoadImage() {
+  // The image is checked, searched for and read; nothing is written meanwhile.
+  const Win32PathLookupRun run;
   MenuAtlasSwitch atlas(m_nWidth, m_nHeight, false);
   if (!m_szImage[0] || !MenuImageExists(m_szImage, m_nFrames) || !EnsureSprite()) return;
   ApplyControlScale();
@@ -201,6 +205,7 @@ void MenuGUIElement::ShowFrame() {
 
 void MenuGUIElement::LoadImageForState(int nState) {
   if (nState < 0 || nState >= MENU_STATE_COUNT) return;
+  const Win32PathLookupRun run;
   MenuAtlasSwitch atlas(m_nWidth, m_nHeight, true);
   if (!m_szImage[0] || !MenuImageExists(m_szImage, m_nFrames)) return;
   DeleteSprite();

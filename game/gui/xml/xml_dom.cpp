@@ -1,16 +1,17 @@
 #include "game/gui/xml/xml_dom.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <unordered_map>
+#include <functional>
 
 namespace {
 
-// Each element's attribute order, by element.
-std::unordered_map<const xercesc::DOMNode*, const XMLAttributeOrder*>& XMLAttributeOrders() {
-  static std::unordered_map<const xercesc::DOMNode*, const XMLAttributeOrder*> orders;
-  return orders;
+// The live tables of attribute orders.
+std::vector<const XMLAttributeOrderTable*>& XMLAttributeOrderTables() {
+  static std::vector<const XMLAttributeOrderTable*> tables;
+  return tables;
 }
 
 size_t SkipXMLBlanks(const std::string& text) {
@@ -99,17 +100,32 @@ std::size_t Big5PrefixLength(const std::string& text, std::size_t nMax) {
   return i;
 }
 
-const XMLAttributeOrder* GetXMLAttributeOrder(const xercesc::DOMNode* pElement) {
-  if (!pElement || pElement->getNodeType() != xercesc::DOMNode::ELEMENT_NODE) return nullptr;
-  const auto& orders = XMLAttributeOrders();
-  const auto it = orders.find(pElement);
-  return it == orders.end() ? nullptr : it->second;
+XMLAttributeOrderTable::XMLAttributeOrderTable() { XMLAttributeOrderTables().push_back(this); }
+
+XMLAttributeOrderTable::~XMLAttributeOrderTable() {
+  auto& tables = XMLAttributeOrderTables();
+  tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
 }
 
-void SetXMLAttributeOrder(xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder) {
-  if (!pElement || pElement->getNodeType() != xercesc::DOMNode::ELEMENT_NODE) return;
-  if (pOrder)
-    XMLAttributeOrders()[pElement] = pOrder;
-  else
-    XMLAttributeOrders().erase(pElement);
+void XMLAttributeOrderTable::Add(const xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder) {
+  if (!pElement || !pOrder) return;
+  if (m_bSorted && !m_Entries.empty() && !std::less<>()(m_Entries.back().first, pElement)) m_bSorted = false;
+  m_Entries.emplace_back(pElement, pOrder);
+}
+
+const XMLAttributeOrder* XMLAttributeOrderTable::Find(const xercesc::DOMNode* pElement) const {
+  auto byElement = [](const Entry& a, const Entry& b) { return std::less<>()(a.first, b.first); };
+  if (!m_bSorted) {
+    std::stable_sort(m_Entries.begin(), m_Entries.end(), byElement);
+    m_bSorted = true;
+  }
+  const auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), Entry{pElement, nullptr}, byElement);
+  return it != m_Entries.end() && it->first == pElement ? it->second : nullptr;
+}
+
+const XMLAttributeOrder* GetXMLAttributeOrder(const xercesc::DOMNode* pElement) {
+  if (!pElement || pElement->getNodeType() != xercesc::DOMNode::ELEMENT_NODE) return nullptr;
+  for (const XMLAttributeOrderTable* pTable : XMLAttributeOrderTables())
+    if (const XMLAttributeOrder* pOrder = pTable->Find(pElement)) return pOrder;
+  return nullptr;
 }

@@ -8,18 +8,40 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The attribute nodes of one element in the order the file writes them. The DOM's attribute map
 // keeps them sorted by name, so XMLReader's parser records this order for every element with
-// attributes; the list lives as long as the document. The lists are kept in a table beside the
-// DOM, not as node user data: Xerces asks every node of a document that has any user data for
-// its handlers when the document is freed, a table walk per node. Main thread only.
+// attributes, in a table of its own that it registers here for as long as the table lives. The
+// tables are kept beside the DOM, not as node user data: Xerces asks every node of a document
+// that has any user data for its handlers when the document is freed, a table walk per node.
+// Main thread only.
 using XMLAttributeOrder = std::vector<const xercesc::DOMNode*>;
+
+// One parser's orders, element by element (elements are added as the parser makes them, in any
+// address order). Whoever fills a table empties it before its elements are freed (a later node
+// at the same address must not find an order).
+class XMLAttributeOrderTable {
+ public:
+  XMLAttributeOrderTable();  // registers the table
+  ~XMLAttributeOrderTable();
+  XMLAttributeOrderTable(const XMLAttributeOrderTable&) = delete;
+  XMLAttributeOrderTable& operator=(const XMLAttributeOrderTable&) = delete;
+
+  void Add(const xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder);
+  void Clear() { m_Entries.clear(); }
+  void Reserve(std::size_t nCount) { m_Entries.reserve(nCount); }
+  const XMLAttributeOrder* Find(const xercesc::DOMNode* pElement) const;
+
+ private:
+  using Entry = std::pair<const xercesc::DOMNode*, const XMLAttributeOrder*>;
+  mutable std::vector<Entry> m_Entries;  // sorted by element when first searched after a change
+  mutable bool m_bSorted = true;
+};
+
+// The order recorded for an element by any live table; null when none has it.
 const XMLAttributeOrder* GetXMLAttributeOrder(const xercesc::DOMNode* pElement);
-// Records the order of an element; a null order forgets it. Whoever sets an order forgets it
-// before the element is freed (a later node at the same address must not find it).
-void SetXMLAttributeOrder(xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder);
 
 template <class Fn>
 void ForEachXMLChildElement(const xercesc::DOMNode* pNode, Fn&& fn) {

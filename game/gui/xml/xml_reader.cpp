@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/gui/xml/xml_dom.h"
+#include "game/gui/xml/xml_parse_memory.h"
 #include "platform/win32/win_path.h"
 
 namespace {
@@ -28,6 +29,9 @@ namespace {
 // More expansions than any layout needs, few enough that nested entities cannot blow up.
 constexpr XMLSize_t kXMLEntityExpansionLimit = 1000;
 const XMLByte kXMLNoBytes[] = {0};
+// About how many bytes of a layout file hold one element with attributes (the game's dialog
+// layouts have some 100): a guess that sizes the attribute-order table before a parse.
+constexpr std::size_t kXMLBytesPerElement = 96;
 
 // The whole file, found through the path resolver; false when it cannot be read.
 bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
@@ -91,10 +95,12 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
   using DOMLSParserImpl::DOMLSParserImpl;
   ~XMLOrderedDOMParser() override { ForgetAttributeOrders(); }
 
-  void ForgetAttributeOrders() {
-    for (xercesc::DOMElement* pElement : m_Ordered) SetXMLAttributeOrder(pElement, nullptr);
-    m_Ordered.clear();
+  // Forgets the orders of the last document; nExpected is a guess of how many the next one
+  // brings, for which room is made at once.
+  void ForgetAttributeOrders(std::size_t nExpected = 0) {
+    m_Table.Clear();
     m_Orders.clear();
+    m_Table.Reserve(nExpected);
   }
 
   void startDocument() override {
@@ -111,6 +117,7 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
     const xercesc::DOMNamedNodeMap* pMap = pElement ? pElement->getAttributes() : nullptr;
     if (!pMap || pMap->getLength() == 0) return;
     XMLAttributeOrder& order = m_Orders.emplace_back();
+    order.reserve(pMap->getLength());
     for (XMLSize_t i = 0; i < nCount; ++i)
       if (const xercesc::DOMNode* pAttribute = pElement->getAttributeNode(attributes.elementAt(i)->getQName()))
         order.push_back(pAttribute);
@@ -120,8 +127,7 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
       for (XMLSize_t i = 0; i < pMap->getLength(); ++i)
         if (!listed.count(pMap->item(i))) order.push_back(pMap->item(i));
     }
-    SetXMLAttributeOrder(pElement, &order);
-    m_Ordered.push_back(pElement);
+    m_Table.Add(pElement, &order);
   }
 
  protected:
@@ -136,7 +142,7 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
  private:
   xercesc::DOMElement* m_pCreated = nullptr;
   std::deque<XMLAttributeOrder> m_Orders;  // stable addresses for the table of orders
-  std::vector<xercesc::DOMElement*> m_Ordered;  // the elements that have an order there
+  XMLAttributeOrderTable m_Table;
 };
 
 void XMLSAXHandler::startElement(const XMLCh* pName, xercesc::AttributeList& attributes) {
@@ -151,7 +157,8 @@ XMLReader::XMLReader() {
   }
   if (!m_bPlatform) return;
   try {
-    m_pBuilder = new XMLOrderedDOMParser(nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+    m_pMemory = new XMLParseMemory();
+    m_pBuilder = new XMLOrderedDOMParser(nullptr, m_pMemory, nullptr);
   } catch (...) {
     m_pBuilder = nullptr;
   }
@@ -182,6 +189,7 @@ XMLReader::XMLReader() {
 
 XMLReader::~XMLReader() {
   if (m_pBuilder) m_pBuilder->release();
+  delete m_pMemory;
   delete m_pHandler;
   delete m_pGuard;
   delete m_pBig5;
@@ -217,7 +225,7 @@ int XMLReader::ParseFile(const char* pszPath) {
   try {
     std::vector<XMLByte> bytes;
     if (!m_pBuilder || !ReadXMLFile(pszPath, bytes)) throw std::runtime_error("unreadable");
-    static_cast<XMLOrderedDOMParser*>(m_pBuilder)->ForgetAttributeOrders();
+    static_cast<XMLOrderedDOMParser*>(m_pBuilder)->ForgetAttributeOrders(bytes.size() / kXMLBytesPerElement);
     m_pBuilder->resetDocumentPool();
     m_pGuard->m_bFatal = false;
     xercesc::MemBufInputSource source(bytes.empty() ? kXMLNoBytes : bytes.data(), bytes.size(), pszPath, false);

@@ -31,6 +31,7 @@ class DOMNode;
 class DOMLSParser;
 class XMLTranscoder;
 class SecurityManager;
+class MemoryManager;
 XERCES_CPP_NAMESPACE_END
 
 // The launcher has an XML reader of its own under the same names; the inline namespace keeps
@@ -84,6 +85,7 @@ class XMLReader {
   std::string ToBig5(const XMLCh* pText) const;
 
  private:
+  xercesc::MemoryManager* m_pMemory = nullptr;  // the parser's memory; outlives it
   xercesc::DOMLSParser* m_pBuilder = nullptr;
   XMLSAXHandler* m_pHandler = nullptr;
   XMLParserGuard* m_pGuard = nullptr;

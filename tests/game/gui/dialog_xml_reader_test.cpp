@@ -186,6 +186,29 @@ TEST_F(DialogLayoutTest, AttributesAreWalkedInTheOrderTheFileWritesThem) {
   EXPECT_EQ(reader.names, (std::vector<std::string>{"cbd"}));
 }
 
+// Readers may overlap: one that parses and is gone again within another's walk leaves the
+// other's orders as they were.
+TEST_F(DialogLayoutTest, AttributeOrdersOfOverlappingReadersStayApart) {
+  m_Dir.Write("first.xml", "<R z=\"1\" a=\"2\" m=\"3\"><C Y=\"\" X=\"\" Width=\"\"/><D/></R>");
+  m_Dir.Write("second.xml", "<R c=\"\" b=\"\"><Q y=\"\" x=\"\"/></R>");
+  class NestingReader : public AttributeOrderReader {
+   public:
+    int HandleNode(const xercesc::DOMNode* pNode) override {
+      if (inner.empty()) {
+        AttributeOrderReader reader;
+        EXPECT_EQ(reader.ParseFile("second.xml"), 1);
+        inner = reader.names;
+      }
+      return AttributeOrderReader::HandleNode(pNode);
+    }
+    std::vector<std::string> inner;
+  };
+  NestingReader reader;
+  ASSERT_EQ(reader.ParseFile("first.xml"), 1);
+  EXPECT_EQ(reader.inner, (std::vector<std::string>{"cb", "yx"}));
+  EXPECT_EQ(reader.names, (std::vector<std::string>{"zam", "YXWidth", ""}));
+}
+
 // Neither the external DTD nor the file:// entity is read, whether named by a path or a URL;
 // the layout still reads, with the entity empty.
 TEST_F(DialogLayoutTest, ExternalDtdAndEntitiesAreNeverFetched) {

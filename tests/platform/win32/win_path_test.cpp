@@ -227,6 +227,105 @@ TEST_F(Win32PathTest, PresentOnlyResolutionRefusesOnlyNamesThatAreMissingNow) {
   EXPECT_EQ(present(absolute.c_str()), absolute);
 }
 
+// A run of look-ups compares each folder's stamp with its listing once, however many names it
+// tries there; outside a run every miss compares. Runs nest, and once the outermost ends, files
+// made behind the resolver's back are found again.
+TEST_F(Win32PathTest, LookUpRunChecksEachFolderOnce) {
+  m_root.Write("Game/Data/a.txt", "x");
+  m_root.Write("Game/Other/a.txt", "x");
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, "Other", hourAgo, 0), 0);
+  auto present = [](const char* winPath) {
+    std::string linuxPath;
+    return ResolveWin32PathIfPresent(winPath, linuxPath) ? linuxPath : "-";
+  };
+  EXPECT_EQ(present("Data\\b.txt"), "-");
+  EXPECT_EQ(present("Other\\b.txt"), "-");
+
+  std::size_t before = Win32PathStampChecks();
+  EXPECT_EQ(present("Data\\c.txt"), "-");
+  EXPECT_EQ(present("Data\\d.txt"), "-");
+  EXPECT_EQ(Win32PathStampChecks(), before + 2);
+
+  {
+    const Win32PathLookupRun run;
+    before = Win32PathStampChecks();
+    for (const char* name : {"Data\\e.txt", "Data\\f.txt", "Other\\e.txt", "Data\\e.txt"}) EXPECT_EQ(present(name), "-");
+    {
+      const Win32PathLookupRun inner;
+      EXPECT_EQ(present("Other\\f.txt"), "-");
+    }
+    EXPECT_EQ(present("Other\\g.txt"), "-");
+    EXPECT_EQ(present("DATA\\A.TXT"), "Data/a.txt");
+    EXPECT_EQ(Win32PathStampChecks(), before + 2);
+  }
+
+  m_root.Write("Game/Data/e.txt", "x");
+  EXPECT_EQ(present("Data\\E.TXT"), "Data/e.txt");
+}
+
+// Within a run, a folder the stand-in forgets (a name it removed or renamed) is asked again.
+TEST_F(Win32PathTest, LookUpRunAsksAgainAfterAForget) {
+  m_root.Write("Game/Data/a.txt", "x");
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  auto present = [](const char* winPath) {
+    std::string linuxPath;
+    return ResolveWin32PathIfPresent(winPath, linuxPath) ? linuxPath : "-";
+  };
+  const Win32PathLookupRun run;
+  EXPECT_EQ(present("Data\\b.txt"), "-");
+  EXPECT_EQ(present("Data\\b.txt"), "-");
+  std::filesystem::rename(m_root / "Game/Data/a.txt", m_root / "Game/Data/B.txt");
+  ForgetWin32PathFolder("Data/a.txt");
+  EXPECT_EQ(present("Data\\b.txt"), "Data/B.txt");
+  EXPECT_EQ(present("Data\\a.txt"), "-");
+}
+
+TEST_F(Win32PathTest, ReadableFileExistsOnlyForRegularFiles) {
+  m_root.Write("Game/Data/a.txt", "x");
+  std::filesystem::create_directories(m_root / "Game/Data/Sub");
+  struct Case {
+    const char* path;
+    bool expected;
+  };
+  for (const Case& c : {Case{"DATA\\A.TXT", true}, Case{"Data\\Sub", false}, Case{"Data\\b.txt", false},
+                        Case{"Data", false}, Case{"C:\\Data\\a.txt", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Win32ReadableFileExists(c.path), c.expected);
+    const Win32PathLookupRun run;
+    EXPECT_EQ(Win32ReadableFileExists(c.path), c.expected);
+  }
+  EXPECT_FALSE(Win32ReadableFileExists(nullptr));
+}
+
+// A name still in a cached listing is looked at on disk: a file removed behind the resolver's
+// back is gone, except within a run that found it before; a removal through the stand-in is
+// seen within a run too.
+TEST_F(Win32PathTest, ReadableFileExistsSeesRemovals) {
+  m_root.Write("Game/Data/a.txt", "x");
+  m_root.Write("Game/Data/b.txt", "x");
+  EXPECT_TRUE(Win32ReadableFileExists("Data\\a.txt"));
+  std::filesystem::remove(m_root / "Game/Data/a.txt");
+  EXPECT_FALSE(Win32ReadableFileExists("Data\\a.txt"));
+  {
+    const Win32PathLookupRun run;
+    EXPECT_TRUE(Win32ReadableFileExists("Data\\b.txt"));
+    std::filesystem::remove(m_root / "Game/Data/b.txt");
+    EXPECT_TRUE(Win32ReadableFileExists("Data\\b.txt"));
+    ForgetWin32PathFolder("Data/b.txt");
+    EXPECT_FALSE(Win32ReadableFileExists("Data\\b.txt"));
+  }
+  m_root.Write("Game/Data/b.txt", "x");
+  {
+    const Win32PathLookupRun run;
+    EXPECT_TRUE(Win32ReadableFileExists("Data\\b.txt"));
+  }
+  std::filesystem::remove(m_root / "Game/Data/b.txt");
+  EXPECT_FALSE(Win32ReadableFileExists("Data\\b.txt"));
+}
+
 TEST_F(Win32PathTest, FopenGoesThroughTheResolver) {
   m_root.Write("Game/Map/Town.map", "town");
   FILE* in = Win32Fopen("MAP\\TOWN.MAP", "rb");
