@@ -32,6 +32,18 @@ class Win32PathTest : public testing::Test {
     return linuxPath;
   }
 
+  // The present-only resolution's Linux path, "-" when it answers "not there".
+  static std::string Present(const char* winPath) {
+    std::string linuxPath;
+    return ResolveWin32PathIfPresent(winPath, linuxPath) ? linuxPath : "-";
+  }
+
+  // Sets a folder's write time an hour back: a folder that settled before the cache read it.
+  static bool SettleFolder(const char* folder) {
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    return utimensat(AT_FDCWD, folder, hourAgo, 0) == 0;
+  }
+
   TempDir m_root;
   ScopedCurrentDir m_game;
 };
@@ -133,8 +145,7 @@ TEST_F(Win32PathTest, MissesInASettledFolderAreAnsweredFromTheCache) {
   m_root.Write("Game/Data/a.txt", "x");
   Resolve("Data");
   // A folder last changed an hour ago: the first miss reads it, later misses do not.
-  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  ASSERT_TRUE(SettleFolder("Data"));
   const std::size_t before = Win32PathListingReads();
   EXPECT_EQ(Resolve("Data\\B.TXT"), "Data/B.TXT");
   EXPECT_EQ(Resolve("Data\\C.TXT"), "Data/C.TXT");
@@ -144,7 +155,7 @@ TEST_F(Win32PathTest, MissesInASettledFolderAreAnsweredFromTheCache) {
   EXPECT_EQ(Resolve("Data\\B.TXT"), "Data/b.txt");
   // Setting the time back does not hide a change: the folder's change time moved on.
   m_root.Write("Game/Data/c.txt", "x");
-  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  ASSERT_TRUE(SettleFolder("Data"));
   EXPECT_EQ(Resolve("Data\\C.TXT"), "Data/c.txt");
 }
 
@@ -166,8 +177,7 @@ TEST_F(Win32PathTest, ReusedAnswersFollowTheCurrentDirectory) {
 
 TEST_F(Win32PathTest, ReusedMissesSeeFoldersMadeBelowTheMissingName) {
   m_root.Write("Game/Data/a.txt", "x");
-  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
+  ASSERT_TRUE(SettleFolder("Data"));
   EXPECT_EQ(Resolve("Data\\New\\Deep\\F.TXT"), "Data/New/Deep/F.TXT");
   EXPECT_EQ(Resolve("Data\\New\\Deep\\F.TXT"), "Data/New/Deep/F.TXT");
   // Made behind the resolver's back, in other case, a folder deeper than the first miss.
@@ -197,12 +207,7 @@ TEST_F(Win32PathTest, MissesInAFolderChangedJustNowReadItEveryTime) {
 // moves) is found, and paths with ".." or absolute paths are never refused for a miss.
 TEST_F(Win32PathTest, PresentOnlyResolutionRefusesOnlyNamesThatAreMissingNow) {
   m_root.Write("Game/Data/a.txt", "x");
-  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
-  auto present = [](const char* winPath) {
-    std::string linuxPath;
-    return ResolveWin32PathIfPresent(winPath, linuxPath) ? linuxPath : "-";
-  };
+  ASSERT_TRUE(SettleFolder("Data"));
   struct Case {
     const char* path;
     const char* expected;
@@ -211,20 +216,20 @@ TEST_F(Win32PathTest, PresentOnlyResolutionRefusesOnlyNamesThatAreMissingNow) {
     for (const Case& c : {Case{"DATA\\A.TXT", "Data/a.txt"}, Case{"Data\\b.txt", "-"}, Case{"Nothing\\a.txt", "-"},
                           Case{"Data\\Sub\\a.txt", "-"}, Case{"Data\\..\\Data\\A.TXT", "Data/a.txt"}}) {
       SCOPED_TRACE(std::string(c.path) + " round " + std::to_string(round));
-      EXPECT_EQ(present(c.path), c.expected);
+      EXPECT_EQ(Present(c.path), c.expected);
     }
   }
   // Made behind the resolver's back after the misses were remembered.
   m_root.Write("Game/Data/B.TXT", "x");
   m_root.Write("Game/Nothing/A.txt", "x");
   m_root.Write("Game/Data/sub/a.txt", "x");
-  EXPECT_EQ(present("Data\\b.txt"), "Data/B.TXT");
-  EXPECT_EQ(present("Nothing\\a.txt"), "Nothing/A.txt");
-  EXPECT_EQ(present("Data\\Sub\\a.txt"), "Data/sub/a.txt");
+  EXPECT_EQ(Present("Data\\b.txt"), "Data/B.TXT");
+  EXPECT_EQ(Present("Nothing\\a.txt"), "Nothing/A.txt");
+  EXPECT_EQ(Present("Data\\Sub\\a.txt"), "Data/sub/a.txt");
   // "a\..\b" is "b" whether or not "a" exists; an absolute path's miss is not refused either.
-  EXPECT_EQ(present("Gone\\..\\Data\\a.txt"), "Data/a.txt");
+  EXPECT_EQ(Present("Gone\\..\\Data\\a.txt"), "Data/a.txt");
   const std::string absolute = (std::filesystem::current_path() / "Data" / "z.txt").string();
-  EXPECT_EQ(present(absolute.c_str()), absolute);
+  EXPECT_EQ(Present(absolute.c_str()), absolute);
 }
 
 // A run of look-ups compares each folder's stamp with its listing once, however many names it
@@ -233,54 +238,44 @@ TEST_F(Win32PathTest, PresentOnlyResolutionRefusesOnlyNamesThatAreMissingNow) {
 TEST_F(Win32PathTest, LookUpRunChecksEachFolderOnce) {
   m_root.Write("Game/Data/a.txt", "x");
   m_root.Write("Game/Other/a.txt", "x");
-  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
-  ASSERT_EQ(utimensat(AT_FDCWD, "Other", hourAgo, 0), 0);
-  auto present = [](const char* winPath) {
-    std::string linuxPath;
-    return ResolveWin32PathIfPresent(winPath, linuxPath) ? linuxPath : "-";
-  };
-  EXPECT_EQ(present("Data\\b.txt"), "-");
-  EXPECT_EQ(present("Other\\b.txt"), "-");
+  ASSERT_TRUE(SettleFolder("Data"));
+  ASSERT_TRUE(SettleFolder("Other"));
+  EXPECT_EQ(Present("Data\\b.txt"), "-");
+  EXPECT_EQ(Present("Other\\b.txt"), "-");
 
   std::size_t before = Win32PathStampChecks();
-  EXPECT_EQ(present("Data\\c.txt"), "-");
-  EXPECT_EQ(present("Data\\d.txt"), "-");
+  EXPECT_EQ(Present("Data\\c.txt"), "-");
+  EXPECT_EQ(Present("Data\\d.txt"), "-");
   EXPECT_EQ(Win32PathStampChecks(), before + 2);
 
   {
     const Win32PathLookupRun run;
     before = Win32PathStampChecks();
-    for (const char* name : {"Data\\e.txt", "Data\\f.txt", "Other\\e.txt", "Data\\e.txt"}) EXPECT_EQ(present(name), "-");
+    for (const char* name : {"Data\\e.txt", "Data\\f.txt", "Other\\e.txt", "Data\\e.txt"}) EXPECT_EQ(Present(name), "-");
     {
       const Win32PathLookupRun inner;
-      EXPECT_EQ(present("Other\\f.txt"), "-");
+      EXPECT_EQ(Present("Other\\f.txt"), "-");
     }
-    EXPECT_EQ(present("Other\\g.txt"), "-");
-    EXPECT_EQ(present("DATA\\A.TXT"), "Data/a.txt");
+    EXPECT_EQ(Present("Other\\g.txt"), "-");
+    EXPECT_EQ(Present("DATA\\A.TXT"), "Data/a.txt");
     EXPECT_EQ(Win32PathStampChecks(), before + 2);
   }
 
   m_root.Write("Game/Data/e.txt", "x");
-  EXPECT_EQ(present("Data\\E.TXT"), "Data/e.txt");
+  EXPECT_EQ(Present("Data\\E.TXT"), "Data/e.txt");
 }
 
 // Within a run, a folder the stand-in forgets (a name it removed or renamed) is asked again.
 TEST_F(Win32PathTest, LookUpRunAsksAgainAfterAForget) {
   m_root.Write("Game/Data/a.txt", "x");
-  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "Data", hourAgo, 0), 0);
-  auto present = [](const char* winPath) {
-    std::string linuxPath;
-    return ResolveWin32PathIfPresent(winPath, linuxPath) ? linuxPath : "-";
-  };
+  ASSERT_TRUE(SettleFolder("Data"));
   const Win32PathLookupRun run;
-  EXPECT_EQ(present("Data\\b.txt"), "-");
-  EXPECT_EQ(present("Data\\b.txt"), "-");
+  EXPECT_EQ(Present("Data\\b.txt"), "-");
+  EXPECT_EQ(Present("Data\\b.txt"), "-");
   std::filesystem::rename(m_root / "Game/Data/a.txt", m_root / "Game/Data/B.txt");
   ForgetWin32PathFolder("Data/a.txt");
-  EXPECT_EQ(present("Data\\b.txt"), "Data/B.txt");
-  EXPECT_EQ(present("Data\\a.txt"), "-");
+  EXPECT_EQ(Present("Data\\b.txt"), "Data/B.txt");
+  EXPECT_EQ(Present("Data\\a.txt"), "-");
 }
 
 TEST_F(Win32PathTest, ReadableFileExistsOnlyForRegularFiles) {
