@@ -1221,6 +1221,7 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
         for (int k = 0; k < 4; ++k) m.m[i][j] += wv.m[i][k] * p.m[k][j];
   }
   float left = 0, top = 0, right = 0, bottom = 0, depth = 0;
+  bool bDepthKnown = true;
   for (UINT i = 0; i < numVertices; ++i) {
     const BYTE* at = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(firstVertex + i)) * L.nStride + L.nPosOffset;
     float x, y, z;
@@ -1246,10 +1247,11 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
     top = i ? std::min(top, y) : y;
     bottom = i ? std::max(bottom, y) : y;
     depth = i ? std::max(depth, z) : z;
+    bDepthKnown = bDepthKnown && std::isfinite(z);
   }
   // Depth in the viewport's range: a fragment's lies between its triangle's vertices' (clipping
   // only cuts along the edges).
-  if (pDepthMax && std::isfinite(depth)) *pDepthMax = vp.MinZ + depth * (vp.MaxZ - vp.MinZ);
+  if (pDepthMax && bDepthKnown) *pDepthMax = vp.MinZ + depth * (vp.MaxZ - vp.MinZ);
   const float limit = 1e6f;
   const RECT drawn = {static_cast<LONG>(std::floor(std::max(left - 2.f, -limit))),
                       static_cast<LONG>(std::floor(std::max(top - 2.f, -limit))),
