@@ -163,18 +163,25 @@ def workshop(r):
     r.press('ESCAPE', gap=120)
 
 
-def save_slot_one(r):
-    """Esc opens the main menu; System, Save."""
+def open_menu(r, tab_x):
+    """Esc opens the main menu; a click on the tab at tab_x along its top row opens that tab."""
     r.press('ESCAPE', gap=60)
-    r.click(496, 40, gap=40)
+    r.click(tab_x, 40, gap=40)
+
+
+SYSTEM_TAB, ITEMS_TAB = 496, 183
+
+
+def save_slot_one(r):
+    """The main menu's System, Save."""
+    open_menu(r, SYSTEM_TAB)
     r.click(84, 82, gap=60)
     r.mark('save_list')
     r.click(500, 235, gap=60)
 
 
 def back_to_title(r):
-    r.press('ESCAPE', gap=60)
-    r.click(496, 40, gap=40)
+    open_menu(r, SYSTEM_TAB)
     r.click(419, 82, gap=60)
     r.click(411, 430, gap=150)
 
@@ -223,10 +230,9 @@ def fight(r, frames, marks=()):
 
 
 def equip(r):
-    """Esc opens the main menu. Items, Equip, the next role (the lead, who still wields the
-    fan): the weapon slot, then the bought sword in the list. Close."""
-    r.press('ESCAPE', gap=60)
-    r.click(183, 40, gap=40)
+    """The main menu's Items, Equip, the next role (the lead, who still wields the fan): the
+    weapon slot, then the bought sword in the list. Close."""
+    open_menu(r, ITEMS_TAB)
     r.click(195, 82, gap=60)
     r.click(312, 578, gap=40)
     r.click(455, 158, gap=30)
@@ -237,8 +243,7 @@ def equip(r):
 
 def heal(r):
     """The main menu's Items, Use: the salve on the second hero, hurt in the chief's fight."""
-    r.press('ESCAPE', gap=60)
-    r.click(183, 40, gap=40)
+    open_menu(r, ITEMS_TAB)
     r.click(83, 82, gap=60)
     r.click(500, 189, gap=30)
     r.click(183, 270, gap=60)
