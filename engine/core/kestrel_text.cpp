@@ -189,6 +189,13 @@ bool SearchPass(char* out, const char* directory, const char* name, const char* 
 
 }  // namespace
 
+std::string KSFoldedName(const char* s) {
+  std::string folded;
+  bool second = false;
+  for (int i = 0; s && i < 255 && s[i]; ++i) folded += KSFoldedNameByte(s, i, second);
+  return folded;
+}
+
 int KSStringCompare(const char* a, const char* b, int foldCase) {
   if (!a || !b) return 0;
   if (!foldCase) return std::strcmp(a, b) == 0 ? 1 : 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/win32/win_types.h"
 
@@ -38,6 +39,8 @@ enum KsFileType {
 // 1 when equal (ASCII letters folded when asked, never the second byte of a Big5 character;
 // up to 255 characters compared), else 0; 0 when either is null.
 int KSStringCompare(const char* a, const char* b, int foldCase);
+// The bytes KSStringCompare(a, b, 1) compares: two names match exactly when these are equal.
+std::string KSFoldedName(const char* s);
 
 // "dir\name.ext", or "name.ext" for a null directory; cut to KS_PATH_LENGTH.
 void KSMakePath(char* out, const char* directory, const char* name, const char* extension);

@@ -95,6 +95,18 @@ KsStageTexture* FindInList(KsWorld* world, F f) {
   return nullptr;
 }
 
+// A slot of the texture frame list takes or gives up the record: the world's name answers for
+// its name may change.
+void ForgetName(KsWorld* world, const KsStageTexture* t) {
+  if (world && t) world->GetTextureNameAnswers().erase(KSFoldedName(t->Name));
+}
+
+// Puts a record made or found for it into a prepared slot.
+void FillSlot(KsWorld* world, KsStageTexture** slot, KsStageTexture* t) {
+  *slot = t;
+  ForgetName(world, t);
+}
+
 KsStageTexture* Share(KsStageTexture* t) {
   if (t) ++t->RefCount;
   return t;
@@ -182,6 +194,7 @@ KsStageTexture** KsMaterial::PrepareSlot(int frame, int stage) {
     f->StageCount = stage + 1;
   }
   KsStageTexture** slot = &f->ppStages[stage];
+  ForgetName(m_pWorld, *slot);
   DropReference(*slot, DeviceOf(m_pWorld));
   *slot = nullptr;
   return slot;
@@ -272,7 +285,7 @@ int KsMaterial::LoadTexture(int frame, int stage, const char* name, int colorKey
     f->StageCount = stagesBefore;
     return -1;
   }
-  *slot = t;
+  FillSlot(m_pWorld, slot, t);
   UpdateTextureFlag();
   return t->DeviceIndex;
 }
@@ -294,7 +307,7 @@ int KsMaterial::CreateTextureFromPixels(int frame, int stage, int width, int hei
   // The pixel block holds 4 bytes per texel when the alpha flag is set, else 3.
   t->DeviceIndex = KSLoadTexturePixels(DeviceOf(m_pWorld), width, height, pixels, static_cast<D3DFORMAT>(pixelFormat),
                                        alpha, t->MipLevels, colorKeyed, r, g, b, 0);
-  *slot = t;
+  FillSlot(m_pWorld, slot, t);
   UpdateTextureFlag();
   return t->DeviceIndex;
 }
@@ -311,7 +324,7 @@ int KsMaterial::CreateRenderTarget(int frame, int stage, int width, int height, 
   std::fill(std::begin(t->ColorKey), std::end(t->ColorKey), 255);
   SetDefaultBlending(t, stage);
   t->DeviceIndex = KSCreateBlankTexture(DeviceOf(m_pWorld), width, height, kind, t->Alpha, type, renderTarget, depth);
-  *slot = t;
+  FillSlot(m_pWorld, slot, t);
   UpdateTextureFlag();
   return t->DeviceIndex;
 }
@@ -345,7 +358,7 @@ int KsMaterial::CopyTexturePiece(int frame, int stage, const char* name, int sou
   t->MapKind = 1;
   t->Type = 0;
   t->DeviceIndex = KSCreateSubTexture(DeviceOf(m_pWorld), s, rect.x, rect.y, rect.width, rect.height);
-  *slot = t;
+  FillSlot(m_pWorld, slot, t);
   UpdateTextureFlag();
   return t->DeviceIndex;
 }
@@ -357,6 +370,7 @@ int KsMaterial::ShareTexture(int frame, int stage, int deviceIndex) {
   if (stage < 0 || stage >= f->StageCount) return -1;
   KsStageTexture*& slot = f->ppStages[stage];
   KsStageTexture* found = KSFindTextureByDeviceIndex(m_pWorld, deviceIndex);
+  ForgetName(m_pWorld, slot);
   if (!found) {
     // The record that was there keeps its reference.
     slot = nullptr;
@@ -366,12 +380,14 @@ int KsMaterial::ShareTexture(int frame, int stage, int deviceIndex) {
   KsStageTexture* previous = slot;
   if (previous) --previous->RefCount;
   slot = found;
+  ForgetName(m_pWorld, found);
   return previous ? previous->DeviceIndex : -1;
 }
 
 int KsMaterial::ReleaseTexture(int frame, int stage) {
   KsStageTexture** slot = SlotOf(frame == -1 ? -2 : frame, stage);
   if (!slot) return 0;
+  ForgetName(m_pWorld, *slot);
   DropReference(*slot, DeviceOf(m_pWorld));
   *slot = nullptr;
   return 1;
@@ -381,7 +397,10 @@ void KsMaterial::DeleteFrame(int frame) {
   KsTextureFrame* f = GetFrame(frame);
   if (!f) return;
   if (m_pWorld) m_pWorld->GetTextureFrameList().Remove(f);
-  for (int s = 0; s < f->StageCount; ++s) DropReference(f->ppStages[s], DeviceOf(m_pWorld));
+  for (int s = 0; s < f->StageCount; ++s) {
+    ForgetName(m_pWorld, f->ppStages[s]);
+    DropReference(f->ppStages[s], DeviceOf(m_pWorld));
+  }
   KSMemFree(f->ppStages);
   KSMemFree(f);
   m_ppFrames[frame] = nullptr;
@@ -440,11 +459,18 @@ void KsMaterial::ReleaseDeviceTextures() {
 }
 
 KsStageTexture* KSFindTextureByName(KsWorld* world, const char* directory, const char* name) {
-  if (!name) return nullptr;
+  if (!name || !world) return nullptr;
   const bool anyDirectory = !directory || !*directory;
-  return FindInList(world, [&](const KsStageTexture* t) {
+  // A start searches the list some thousands of times, mostly for names it then loads: each
+  // answer is kept until a slot takes or gives up a record of its name.
+  auto& byDirectory = world->GetTextureNameAnswers()[KSFoldedName(name)];
+  std::string directoryKey = anyDirectory ? std::string() : KSFoldedName(directory);
+  if (const auto known = byDirectory.find(directoryKey); known != byDirectory.end()) return known->second;
+  KsStageTexture* found = FindInList(world, [&](const KsStageTexture* t) {
     return KSStringCompare(t->Name, name, 1) && (anyDirectory || KSStringCompare(t->Directory, directory, 1));
   });
+  byDirectory.emplace(std::move(directoryKey), found);
+  return found;
 }
 
 KsStageTexture* KSFindTextureByDeviceIndex(KsWorld* world, int deviceIndex) {
@@ -503,6 +529,7 @@ int KSSplitMaterial(int index, int* outMaterials, KsRect* outRects, int largestP
 }
 
 void KsWorld::DeleteAllTextureFrames() {
+  m_TextureNameAnswers.clear();
   // Materials have released their frames by now; what is left goes with its references.
   while (auto* frame = static_cast<KsTextureFrame*>(m_TextureFrameList.PopTail())) {
     for (int s = 0; s < frame->StageCount; ++s) DropReference(frame->ppStages[s], m_nSlot);

@@ -12,9 +12,14 @@
 // Operations on a world that is not running do nothing and return 0. Main thread only.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_plain_list.h"
 #include "platform/win32/win_types.h"
+
+struct KsStageTexture;
 
 constexpr int KS_WORLD_PATH_COUNT = 9;
 constexpr int KS_WORLD_PATH_LENGTH = 128;
@@ -122,6 +127,11 @@ class KsWorld {
   KsPlainList& GetViewportList() { return m_ViewportList; }
   KsPlainList& GetSceneList() { return m_SceneList; }
   KsPlainList& GetTextureFrameList() { return m_TextureFrameList; }
+  // KSFindTextureByName's answers by folded name, then by folded directory ("" for any
+  // directory). A change of what a slot of the texture frame list holds forgets the answers
+  // for the names of the records it puts in or takes out.
+  using TextureNameAnswers = std::unordered_map<std::string, std::unordered_map<std::string, KsStageTexture*>>;
+  TextureNameAnswers& GetTextureNameAnswers() { return m_TextureNameAnswers; }
   KsPlainList& GetShaderList() { return m_ShaderList; }
   KsPlainList& GetBlendTreeList() { return m_BlendTreeList; }
   KsPlainList& GetFontList() { return m_FontList; }
@@ -150,6 +160,7 @@ class KsWorld {
   KsPlainList m_ViewportList;
   KsPlainList m_SceneList;
   KsPlainList m_TextureFrameList;
+  TextureNameAnswers m_TextureNameAnswers;
   KsPlainList m_ShaderList;
   KsPlainList m_BlendTreeList;
   KsPlainList m_FontList;

@@ -358,6 +358,35 @@ TEST_F(MaterialTest, ShareTextureMovesReferencesWithoutUnloading) {
   EXPECT_EQ(b->GetTexture(0, 0)->RefCount, 2);  // the cleared slot keeps its reference
 }
 
+// A name search answers as a walk of the texture frame list would after every change of what
+// its slots hold: a record put in an earlier slot, one taken out, one shared in, a frame deleted.
+TEST_F(MaterialTest, NameSearchFollowsEverySlotChange) {
+  auto made = [](KsMaterial* m, const char* name, int frame, int stage) {
+    m->CreateRenderTarget(frame, stage, 4, 4, name, 1, 0, 0, 0, 0);
+    return m->GetTexture(frame, stage);
+  };
+  KsMaterial* early = New();  // its frames come first in the list
+  early->CreateTextureFrames(2, 2);
+  KsMaterial* late = New();
+  EXPECT_EQ(KSFindTextureByName(m_pWorld, "", "Same"), nullptr);  // asked before there is one
+  KsStageTexture* lateSame = made(late, "same", 0, 0);
+  ASSERT_NE(lateSame, nullptr);
+  EXPECT_EQ(KSFindTextureByName(m_pWorld, "", "SAME"), lateSame);
+  KsStageTexture* earlySame = made(early, "same", 1, 1);
+  ASSERT_NE(earlySame, nullptr);
+  EXPECT_EQ(KSFindTextureByName(m_pWorld, nullptr, "same"), earlySame);
+  EXPECT_EQ(KSFindTextureByName(m_pWorld, "Tex", "same"), nullptr);  // made textures have no folder
+  EXPECT_EQ(early->ReleaseTexture(1, 1), 1);
+  EXPECT_EQ(KSFindTextureByName(m_pWorld, "", "same"), lateSame);
+  // Shared into an earlier slot, the record is found there once its own frame has gone, and
+  // not at all once the last slot lets it go.
+  EXPECT_EQ(early->ShareTexture(0, 0, lateSame->DeviceIndex), -1);
+  late->DeleteFrame(0);
+  EXPECT_EQ(KSFindTextureByName(m_pWorld, "", "same"), lateSame);
+  EXPECT_EQ(early->ReleaseTexture(0, 0), 1);
+  EXPECT_EQ(KSFindTextureByName(m_pWorld, "", "same"), nullptr);
+}
+
 TEST_F(MaterialTest, PiecesCopyTheSourceRecordsSettings) {
   WriteFile("Tex/wall.tga", TgaImage(4, 4, kRed));
   KsMaterial* source = New();
