@@ -210,8 +210,8 @@ int XFileSystem::XF_OpenFile(const char* memberPath) {
 FILE* XFileSystem::XF_OpenStream(const char* memberPath, DWORD* sizeOut) {
   if (!memberPath) return nullptr;
   char path[512];
-  std::snprintf(path, sizeof path, "%s", memberPath);
-  std::replace(std::begin(path), std::end(path), '/', '\\');
+  const int length = std::snprintf(path, sizeof path, "%s", memberPath);
+  std::replace(path, path + std::clamp(length, 0, static_cast<int>(sizeof path) - 1), '/', '\\');
   const int handle = XF_OpenFile(path);
   if (!handle) return nullptr;
   Handle& h = m_Handles[handle - 1];

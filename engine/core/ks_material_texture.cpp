@@ -95,16 +95,23 @@ KsStageTexture* FindInList(KsWorld* world, F f) {
   return nullptr;
 }
 
-// A slot of the texture frame list takes or gives up the record: the world's name answers for
-// its name may change.
-void ForgetName(KsWorld* world, const KsStageTexture* t) {
-  if (world && t) world->GetTextureNameAnswers().erase(KSFoldedName(t->Name));
+// Forgets the world's name answers that a slot of the texture frame list taking the record, or
+// giving it up, may change: taken, every answer for its name but the record itself (it may now
+// come first); given up, those that are the record (it may be gone, or next found later on).
+void ForgetAnswers(KsWorld* world, const KsStageTexture* t, bool bTaken) {
+  if (!world || !t) return;
+  auto& answers = world->GetTextureNameAnswers();
+  const auto entry = answers.find(KSFoldedName(t->Name));
+  if (entry != answers.end())
+    std::erase_if(entry->second, [&](const auto& answer) { return (answer.second == t) != bTaken; });
 }
+void Taken(KsWorld* world, const KsStageTexture* t) { ForgetAnswers(world, t, true); }
+void GivenUp(KsWorld* world, const KsStageTexture* t) { ForgetAnswers(world, t, false); }
 
 // Puts a record made or found for it into a prepared slot.
 void FillSlot(KsWorld* world, KsStageTexture** slot, KsStageTexture* t) {
   *slot = t;
-  ForgetName(world, t);
+  Taken(world, t);
 }
 
 KsStageTexture* Share(KsStageTexture* t) {
@@ -194,7 +201,7 @@ KsStageTexture** KsMaterial::PrepareSlot(int frame, int stage) {
     f->StageCount = stage + 1;
   }
   KsStageTexture** slot = &f->ppStages[stage];
-  ForgetName(m_pWorld, *slot);
+  GivenUp(m_pWorld, *slot);
   DropReference(*slot, DeviceOf(m_pWorld));
   *slot = nullptr;
   return slot;
@@ -370,7 +377,7 @@ int KsMaterial::ShareTexture(int frame, int stage, int deviceIndex) {
   if (stage < 0 || stage >= f->StageCount) return -1;
   KsStageTexture*& slot = f->ppStages[stage];
   KsStageTexture* found = KSFindTextureByDeviceIndex(m_pWorld, deviceIndex);
-  ForgetName(m_pWorld, slot);
+  GivenUp(m_pWorld, slot);
   if (!found) {
     // The record that was there keeps its reference.
     slot = nullptr;
@@ -380,14 +387,14 @@ int KsMaterial::ShareTexture(int frame, int stage, int deviceIndex) {
   KsStageTexture* previous = slot;
   if (previous) --previous->RefCount;
   slot = found;
-  ForgetName(m_pWorld, found);
+  Taken(m_pWorld, found);
   return previous ? previous->DeviceIndex : -1;
 }
 
 int KsMaterial::ReleaseTexture(int frame, int stage) {
   KsStageTexture** slot = SlotOf(frame == -1 ? -2 : frame, stage);
   if (!slot) return 0;
-  ForgetName(m_pWorld, *slot);
+  GivenUp(m_pWorld, *slot);
   DropReference(*slot, DeviceOf(m_pWorld));
   *slot = nullptr;
   return 1;
@@ -398,7 +405,7 @@ void KsMaterial::DeleteFrame(int frame) {
   if (!f) return;
   if (m_pWorld) m_pWorld->GetTextureFrameList().Remove(f);
   for (int s = 0; s < f->StageCount; ++s) {
-    ForgetName(m_pWorld, f->ppStages[s]);
+    GivenUp(m_pWorld, f->ppStages[s]);
     DropReference(f->ppStages[s], DeviceOf(m_pWorld));
   }
   KSMemFree(f->ppStages);
@@ -461,8 +468,8 @@ void KsMaterial::ReleaseDeviceTextures() {
 KsStageTexture* KSFindTextureByName(KsWorld* world, const char* directory, const char* name) {
   if (!name || !world) return nullptr;
   const bool anyDirectory = !directory || !*directory;
-  // A start searches the list some thousands of times, mostly for names it then loads: each
-  // answer is kept until a slot takes or gives up a record of its name.
+  // A start searches the list some thousands of times for a hundred-odd names: answers are
+  // kept while no slot change can alter them (ForgetAnswers).
   auto& byDirectory = world->GetTextureNameAnswers()[KSFoldedName(name)];
   std::string directoryKey = anyDirectory ? std::string() : KSFoldedName(directory);
   if (const auto known = byDirectory.find(directoryKey); known != byDirectory.end()) return known->second;

@@ -128,8 +128,8 @@ class KsWorld {
   KsPlainList& GetSceneList() { return m_SceneList; }
   KsPlainList& GetTextureFrameList() { return m_TextureFrameList; }
   // KSFindTextureByName's answers by folded name, then by folded directory ("" for any
-  // directory). A change of what a slot of the texture frame list holds forgets the answers
-  // for the names of the records it puts in or takes out.
+  // directory). A change of what a slot of the texture frame list holds forgets the answers it
+  // may alter for the names of the records it puts in or takes out.
   using TextureNameAnswers = std::unordered_map<std::string, std::unordered_map<std::string, KsStageTexture*>>;
   TextureNameAnswers& GetTextureNameAnswers() { return m_TextureNameAnswers; }
   KsPlainList& GetShaderList() { return m_ShaderList; }

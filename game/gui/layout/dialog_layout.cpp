@@ -7,6 +7,7 @@
 #include "game/core/all_design_file.h"
 #include "game/gui/layout/dialog_xml_reader.h"
 #include "game/gui/toolkit/gui_alloc.h"
+#include "platform/win32/win_path.h"
 
 const char* ChooseLayoutFile(const DialogLayoutFile& file) {
   return GetScreenWidth() == 1280 && file.pszFile1280 ? file.pszFile1280 : file.pszFile;
@@ -25,6 +26,9 @@ MenuGUI* ReadDialogLayout(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile&
 
 MenuGUI* ReadDialogLayoutPath(MenuKestrel3D* pMenuKestrel3D, const char* pszPath, const char* pszSrcFile,
                               int nSrcLine) {
+  // The layout's thousands of images are checked for and searched as one look-up run: reading
+  // a layout writes no file.
+  const Win32PathLookupRun run;
   DialogXMLReader* pReader = GUINew<DialogXMLReader>(__FILE__, __LINE__, pMenuKestrel3D);
   if (!pReader) ExitGameReport(pszSrcFile, nSrcLine, "Allocate DialogXMLReader Error", 0);
   pReader->ParseFile(pszPath);
