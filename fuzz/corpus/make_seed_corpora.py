@@ -358,6 +358,13 @@ def battle_seeds():
     record = words(1, 0, 5, 250, 30, 5)
     write("game_special_item_table_fuzzer", "two_records", words(0, 2, 52) + record + record)
     write("game_special_item_table_fuzzer", "offset_past_end", words(0, 1, 4096) + record)
+    # The refusals at their edges: a count one past the records, a negative count, records cut
+    # one word short, an offset off the word grid; and an empty table ending at its header.
+    write("game_special_item_table_fuzzer", "count_past_end", words(0, 2, 52) + record)
+    write("game_special_item_table_fuzzer", "negative_count", words(0, -1, 52) + record)
+    write("game_special_item_table_fuzzer", "record_cut_short", words(0, 1, 52) + record[:-4])
+    write("game_special_item_table_fuzzer", "offset_off_grid", words(0, 1, 54) + bytes(2) + record)
+    write("game_special_item_table_fuzzer", "no_records", words(0, 0, 52))
     row = words(2, 600, 1)
     write("game_enemy_schedule_save_fuzzer", "three_rows", b"\1" + words(3) + row * 3)
     write("game_enemy_schedule_save_fuzzer", "five_rows", b"\1" + words(5) + row * 5)
