@@ -2,6 +2,8 @@
 #include "game/shell/game_init.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
@@ -30,8 +32,10 @@
 #include "game/field3d/ks_rc_manager.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
+#include "game/gui/layout/dialog_layout.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
+#include "game/gui/xml/xml_reader.h"
 #include "game/shell/command_line.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
@@ -56,6 +60,33 @@ void CreateEngineManagers() {
     TrackMemory(g_pKsPeopleManager, sizeof(CKsPeopleManager), kMainSource, 693);
   }
 }
+
+// The layouts InitGameClass reads, in its order (the trade menu's last: the workshop's comes
+// before it), on a client area g_ScreenWidth wide.
+std::vector<std::string> StartLayoutPaths() {
+  std::vector<std::string> paths;
+  auto add = [&paths](const DialogLayoutFile& file) {
+    char szPath[kLayoutPathLength];
+    MakeLayoutPath(szPath, ChooseLayoutFileFor(file, g_ScreenWidth));
+    paths.emplace_back(szPath);
+  };
+  add(kLayoutDialogINI);
+  add(kLayoutStorySelect);
+  add(kLayoutCollectionMenu);
+  paths.emplace_back(kLayoutWorkingHouse);
+  add(kLayoutTradeMenu);
+  return paths;
+}
+
+// Parses the start screens' layouts on a worker while the window, the device and the managers
+// before those screens are made; whatever the start did not take is freed at its end.
+class StartLayoutsAhead {
+ public:
+  StartLayoutsAhead() { BeginXMLParsesAhead(StartLayoutPaths()); }
+  ~StartLayoutsAhead() { EndXMLParsesAhead(); }
+  StartLayoutsAhead(const StartLayoutsAhead&) = delete;
+  StartLayoutsAhead& operator=(const StartLayoutsAhead&) = delete;
+};
 }  // namespace
 
 int InitGame(HINSTANCE, const char* pszCommandLine) {
@@ -63,6 +94,7 @@ int InitGame(HINSTANCE, const char* pszCommandLine) {
   CommandLineOptions options;
   g_bWheelByScroll = 1;
   ReadCommandLine(pszCommandLine, &options);
+  const StartLayoutsAhead layouts;
   if (!InitGameWindow("Wind Quest 4 ZV", options.nFullScreen)) {
     DestroyWindow(g_hMainWnd);
     return 0;

@@ -9,8 +9,10 @@
 #include "game/gui/toolkit/gui_alloc.h"
 #include "platform/win32/win_path.h"
 
-const char* ChooseLayoutFile(const DialogLayoutFile& file) {
-  return GetScreenWidth() == 1280 && file.pszFile1280 ? file.pszFile1280 : file.pszFile;
+const char* ChooseLayoutFile(const DialogLayoutFile& file) { return ChooseLayoutFileFor(file, GetScreenWidth()); }
+
+const char* ChooseLayoutFileFor(const DialogLayoutFile& file, int nWidth) {
+  return nWidth == 1280 && file.pszFile1280 ? file.pszFile1280 : file.pszFile;
 }
 
 void MakeLayoutPath(char (&szPath)[kLayoutPathLength], const char* pszFile) {

@@ -39,6 +39,8 @@ inline constexpr const char* kLayoutWorkingHouse = "CFG\\WorkingHouse.XML";
 
 // The file for the present client width: the 1280 file at exactly 1280, else the plain one.
 const char* ChooseLayoutFile(const DialogLayoutFile& file);
+// The same for a client area nWidth wide.
+const char* ChooseLayoutFileFor(const DialogLayoutFile& file, int nWidth);
 // "%s%s" of the CFG folder (szCFGFilePath) and the file, cut to the 260-character buffer.
 void MakeLayoutPath(char (&szPath)[kLayoutPathLength], const char* pszFile);
 

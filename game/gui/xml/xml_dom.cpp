@@ -102,9 +102,16 @@ std::size_t Big5PrefixLength(const std::string& text, std::size_t nMax) {
 
 XMLAttributeOrderTable::XMLAttributeOrderTable() { XMLAttributeOrderTables().push_back(this); }
 
-XMLAttributeOrderTable::~XMLAttributeOrderTable() {
+XMLAttributeOrderTable::~XMLAttributeOrderTable() { Unlist(); }
+
+void XMLAttributeOrderTable::Unlist() {
   auto& tables = XMLAttributeOrderTables();
   tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
+}
+
+void XMLAttributeOrderTable::List() {
+  auto& tables = XMLAttributeOrderTables();
+  if (std::find(tables.begin(), tables.end(), this) == tables.end()) tables.push_back(this);
 }
 
 void XMLAttributeOrderTable::Add(const xercesc::DOMNode* pElement, const XMLAttributeOrder* pOrder) {

@@ -26,6 +26,10 @@ class XMLAttributeOrderTable {
  public:
   XMLAttributeOrderTable();  // registers the table
   ~XMLAttributeOrderTable();
+  // Takes the table out of the lookup (a parse on another thread fills it unseen) or puts it
+  // back; each on the main thread.
+  void Unlist();
+  void List();
   XMLAttributeOrderTable(const XMLAttributeOrderTable&) = delete;
   XMLAttributeOrderTable& operator=(const XMLAttributeOrderTable&) = delete;
 

@@ -14,9 +14,14 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -32,11 +37,20 @@ const XMLByte kXMLNoBytes[] = {0};
 // About how many bytes of a layout file hold one element with attributes (the game's dialog
 // layouts have some 100): a guess that sizes the attribute-order table before a parse.
 constexpr std::size_t kXMLBytesPerElement = 96;
+// How much parsed XML may wait ahead of its readers (BeginXMLParsesAhead).
+constexpr std::size_t kXMLAheadBytes = std::size_t{2} << 20;
 
 // The whole file, found through the path resolver; false when it cannot be read.
 bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
   FILE* f = pszPath ? Win32Fopen(pszPath, "rb") : nullptr;
   if (!f) return false;
+  // Room for the whole file at once: a buffer grown chunk by chunk copies itself and touches
+  // fresh pages at each step, which costs several times the read.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long nSize = std::ftell(f);
+    if (nSize > 0) bytes.reserve(static_cast<std::size_t>(nSize));
+    std::rewind(f);
+  }
   bool bOk = true;
   XMLByte chunk[16384];
   for (;;) {
@@ -103,6 +117,14 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
     m_Table.Reserve(nExpected);
   }
 
+  // Puts the parser's attribute orders into the lookup (GetXMLAttributeOrder) or takes them out.
+  void ListOrders(bool bListed) {
+    if (bListed)
+      m_Table.List();
+    else
+      m_Table.Unlist();
+  }
+
   void startDocument() override {
     ForgetAttributeOrders();
     DOMLSParserImpl::startDocument();
@@ -145,6 +167,219 @@ class XMLOrderedDOMParser : public xercesc::DOMLSParserImpl {
   XMLAttributeOrderTable m_Table;
 };
 
+// One DOM parser with the reader's fixed settings, with the memory it allocates from (which
+// outlives it) and its guard.
+struct XMLParserSet {
+  XMLParseMemory memory;
+  XMLParserGuard guard;
+  XMLOrderedDOMParser* pBuilder = nullptr;  // released, not deleted
+
+  XMLParserSet() {
+    pBuilder = new XMLOrderedDOMParser(nullptr, &memory, nullptr);
+    xercesc::DOMConfiguration* pConfig = pBuilder->getDomConfig();
+    pConfig->setParameter(xercesc::XMLUni::fgDOMNamespaces, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSchema, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSchemaFullChecking, false);
+    // No validation: a layout naming a DTD would have it fetched to validate against.
+    pConfig->setParameter(xercesc::XMLUni::fgDOMValidateIfSchema, false);
+    pConfig->setParameter(xercesc::XMLUni::fgDOMDatatypeNormalization, true);
+    // Nothing outside the file's own bytes is ever fetched.
+    pConfig->setParameter(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+    pConfig->setParameter(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    pConfig->setParameter(xercesc::XMLUni::fgDOMResourceResolver, static_cast<xercesc::DOMLSResourceResolver*>(&guard));
+    pConfig->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(&guard));
+    pConfig->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &guard.m_Security);
+  }
+  ~XMLParserSet() {
+    if (pBuilder) pBuilder->release();
+  }
+  XMLParserSet(const XMLParserSet&) = delete;
+  XMLParserSet& operator=(const XMLParserSet&) = delete;
+
+  // The document of the bytes (the last one is freed); throws when they are not well-formed.
+  const xercesc::DOMDocument* Parse(const std::vector<XMLByte>& bytes, const char* pszPath) {
+    pBuilder->ForgetAttributeOrders(bytes.size() / kXMLBytesPerElement);
+    pBuilder->resetDocumentPool();
+    guard.m_bFatal = false;
+    xercesc::MemBufInputSource source(bytes.empty() ? kXMLNoBytes : bytes.data(), bytes.size(), pszPath, false);
+    xercesc::Wrapper4InputSource input(&source, false);
+    const xercesc::DOMDocument* pDocument = pBuilder->parse(&input);
+    if (guard.m_bFatal) throw std::runtime_error("not well-formed");
+    return pDocument;
+  }
+};
+
+namespace {
+
+// A parser set, or null when Xerces cannot make one.
+std::unique_ptr<XMLParserSet> MakeParserSet() {
+  try {
+    return std::make_unique<XMLParserSet>();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// A finished parse handed from the worker to a reader.
+struct XMLParsedAhead {
+  std::unique_ptr<XMLParserSet> pParser;
+  const xercesc::DOMDocument* pDocument = nullptr;
+};
+
+// The files of BeginXMLParsesAhead, parsed in order on a worker thread. Each parser set is made
+// and each file read on the main thread, the parser's attribute orders out of the lookup, so
+// that the worker touches nothing but its own parser, memory and bytes. The worker starts a file
+// only while the finished parses that wait to be taken hold less than kXMLAheadBytes of XML
+// (a document takes some 25 times its file's size).
+class XMLParsesAhead {
+ public:
+  explicit XMLParsesAhead(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+      auto pEntry = std::make_unique<Entry>();
+      pEntry->sPath = path;
+      pEntry->pParser = MakeParserSet();
+      if (!pEntry->pParser || !ReadXMLFile(path.c_str(), pEntry->bytes)) continue;
+      pEntry->pParser->pBuilder->ListOrders(false);
+      m_Entries.push_back(std::move(pEntry));
+    }
+    m_Worker = std::thread([this] { Run(); });
+  }
+
+  // Waits until the worker has done every file it may do now.
+  void WaitIdle() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Changed.wait(lock, [this] { return m_bIdle; });
+  }
+  std::size_t TakenCount() const { return m_nTaken; }
+
+  ~XMLParsesAhead() {
+    {
+      const std::lock_guard<std::mutex> lock(m_Mutex);
+      m_bStop = true;
+    }
+    m_Changed.notify_all();
+    m_Worker.join();
+  }
+
+  // The parse of the path made ahead, when it is finished or under way and the file still
+  // holds the bytes it parsed; else nothing, and the caller parses the file itself.
+  XMLParsedAhead Take(const char* pszPath, const std::vector<XMLByte>& bytes) {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (const std::unique_ptr<Entry>& pEntry : m_Entries) {
+      Entry& e = *pEntry;
+      if (e.eState == kTaken || e.sPath != pszPath) continue;
+      m_Changed.wait(lock, [&e] { return e.eState != kParsing; });
+      const bool bUsable = e.eState == kParsed && e.bytes == bytes;
+      e.eState = kTaken;
+      lock.unlock();
+      m_Changed.notify_all();
+      if (!bUsable) return {};
+      e.pParser->pBuilder->ListOrders(true);
+      ++m_nTaken;
+      return {std::move(e.pParser), e.pDocument};
+    }
+    return {};
+  }
+
+ private:
+  enum State { kWaiting, kParsing, kParsed, kFailed, kTaken };
+  struct Entry {
+    std::string sPath;
+    std::vector<XMLByte> bytes;
+    std::unique_ptr<XMLParserSet> pParser;
+    const xercesc::DOMDocument* pDocument = nullptr;
+    State eState = kWaiting;
+  };
+
+  void Run() {
+    for (const std::unique_ptr<Entry>& pEntry : m_Entries) {
+      Entry& e = *pEntry;
+      std::unique_lock<std::mutex> lock(m_Mutex);
+      WaitWhile(lock, [this] { return !m_bStop && WaitingBytes() >= kXMLAheadBytes; });
+      if (m_bStop) break;
+      if (e.eState != kWaiting) continue;  // taken before its turn: its reader parses it
+      e.eState = kParsing;
+      lock.unlock();
+      State eDone = kParsed;
+      try {
+        e.pDocument = e.pParser->Parse(e.bytes, e.sPath.c_str());
+      } catch (...) {
+        eDone = kFailed;  // the reader parses again and reports it
+      }
+      lock.lock();
+      e.eState = eDone;
+      lock.unlock();
+      m_Changed.notify_all();
+    }
+    const std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bIdle = true;
+    m_Changed.notify_all();
+  }
+
+  // Waits while the condition holds, idle meanwhile (lock held).
+  template <class Condition>
+  void WaitWhile(std::unique_lock<std::mutex>& lock, Condition condition) {
+    if (!condition()) return;
+    m_bIdle = true;
+    m_Changed.notify_all();
+    m_Changed.wait(lock, [&condition] { return !condition(); });
+    m_bIdle = false;
+  }
+
+  // The bytes of the finished parses that no reader took yet (lock held).
+  std::size_t WaitingBytes() const {
+    std::size_t n = 0;
+    for (const std::unique_ptr<Entry>& pEntry : m_Entries)
+      if (pEntry->eState == kParsed) n += pEntry->bytes.size();
+    return n;
+  }
+
+  std::vector<std::unique_ptr<Entry>> m_Entries;  // fixed before the worker starts
+  std::mutex m_Mutex;
+  std::condition_variable m_Changed;
+  bool m_bStop = false;
+  bool m_bIdle = false;  // the worker waits for readers or is done
+  std::size_t m_nTaken = 0;  // documents readers took over
+  std::thread m_Worker;
+};
+
+// The parses under way; the platform is held for them.
+struct XMLParsesAheadSlot {
+  bool bPlatform = false;
+  std::unique_ptr<XMLParsesAhead> pParses;
+};
+XMLParsesAheadSlot& ParsesAhead() {
+  static XMLParsesAheadSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+void BeginXMLParsesAhead(const std::vector<std::string>& paths) {
+  EndXMLParsesAhead();
+  XMLParsesAheadSlot& slot = ParsesAhead();
+  try {
+    xercesc::XMLPlatformUtils::Initialize();
+    slot.bPlatform = true;
+    slot.pParses = std::make_unique<XMLParsesAhead>(paths);
+  } catch (...) {
+    EndXMLParsesAhead();  // no parse ahead: each reader parses its own file
+  }
+}
+
+void WaitForXMLParsesAhead() {
+  if (XMLParsesAhead* pParses = ParsesAhead().pParses.get()) pParses->WaitIdle();
+}
+
+std::size_t EndXMLParsesAhead() {
+  XMLParsesAheadSlot& slot = ParsesAhead();
+  const std::size_t nTaken = slot.pParses ? slot.pParses->TakenCount() : 0;
+  slot.pParses.reset();
+  if (slot.bPlatform) xercesc::XMLPlatformUtils::Terminate();
+  slot.bPlatform = false;
+  return nTaken;
+}
+
 void XMLSAXHandler::startElement(const XMLCh* pName, xercesc::AttributeList& attributes) {
   if (m_pStartElement) m_pStartElement(pName, attributes);
 }
@@ -156,42 +391,15 @@ XMLReader::XMLReader() {
   } catch (...) {
   }
   if (!m_bPlatform) return;
-  try {
-    m_pMemory = new XMLParseMemory();
-    m_pBuilder = new XMLOrderedDOMParser(nullptr, m_pMemory, nullptr);
-  } catch (...) {
-    m_pBuilder = nullptr;
-  }
+  m_pParser = MakeParserSet();
   m_pHandler = new (std::nothrow) XMLSAXHandler();
-  m_pGuard = new (std::nothrow) XMLParserGuard();
-  if (m_pBuilder && m_pGuard) {
-    xercesc::DOMConfiguration* pConfig = m_pBuilder->getDomConfig();
-    pConfig->setParameter(xercesc::XMLUni::fgDOMNamespaces, false);
-    pConfig->setParameter(xercesc::XMLUni::fgXercesSchema, false);
-    pConfig->setParameter(xercesc::XMLUni::fgXercesSchemaFullChecking, false);
-    // No validation: a layout naming a DTD would have it fetched to validate against.
-    pConfig->setParameter(xercesc::XMLUni::fgDOMValidateIfSchema, false);
-    pConfig->setParameter(xercesc::XMLUni::fgDOMDatatypeNormalization, true);
-    // Nothing outside the file's own bytes is ever fetched.
-    pConfig->setParameter(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
-    pConfig->setParameter(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    pConfig->setParameter(xercesc::XMLUni::fgDOMResourceResolver,
-                          static_cast<xercesc::DOMLSResourceResolver*>(m_pGuard));
-    pConfig->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(m_pGuard));
-    pConfig->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &m_pGuard->m_Security);
-  } else if (m_pBuilder) {
-    m_pBuilder->release();
-    m_pBuilder = nullptr;
-  }
   xercesc::XMLTransService::Codes code = xercesc::XMLTransService::Ok;
   m_pBig5 = xercesc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor("Big5", code, 16384);
 }
 
 XMLReader::~XMLReader() {
-  if (m_pBuilder) m_pBuilder->release();
-  delete m_pMemory;
+  m_pParser.reset();
   delete m_pHandler;
-  delete m_pGuard;
   delete m_pBig5;
   if (m_bPlatform) xercesc::XMLPlatformUtils::Terminate();
 }
@@ -224,14 +432,16 @@ int XMLReader::ParseFile(const char* pszPath) {
   const xercesc::DOMDocument* pDocument = nullptr;
   try {
     std::vector<XMLByte> bytes;
-    if (!m_pBuilder || !ReadXMLFile(pszPath, bytes)) throw std::runtime_error("unreadable");
-    static_cast<XMLOrderedDOMParser*>(m_pBuilder)->ForgetAttributeOrders(bytes.size() / kXMLBytesPerElement);
-    m_pBuilder->resetDocumentPool();
-    m_pGuard->m_bFatal = false;
-    xercesc::MemBufInputSource source(bytes.empty() ? kXMLNoBytes : bytes.data(), bytes.size(), pszPath, false);
-    xercesc::Wrapper4InputSource input(&source, false);
-    pDocument = m_pBuilder->parse(&input);
-    if (m_pGuard->m_bFatal) throw std::runtime_error("not well-formed");
+    if (!m_pParser || !ReadXMLFile(pszPath, bytes)) throw std::runtime_error("unreadable");
+    XMLParsedAhead ahead;
+    if (XMLParsesAhead* pParses = ParsesAhead().pParses.get()) ahead = pParses->Take(pszPath, bytes);
+    if (ahead.pParser) {
+      // The parser that made the document becomes this reader's; the reader's own one goes.
+      m_pParser = std::move(ahead.pParser);
+      pDocument = ahead.pDocument;
+    } else {
+      pDocument = m_pParser->Parse(bytes, pszPath);
+    }
   } catch (...) {
     std::fprintf(stderr, "\nException during parsing: '%s'\n", pszPath ? pszPath : "");
     return 0;
@@ -249,7 +459,7 @@ int XMLReader::ParseBuffer(const void* pBytes, unsigned int nCount, const char* 
   parser.setValidationSchemaFullChecking(false);
   parser.setLoadExternalDTD(false);
   parser.setDisableDefaultEntityResolution(true);
-  if (m_pGuard) parser.setSecurityManager(&m_pGuard->m_Security);
+  if (m_pParser) parser.setSecurityManager(&m_pParser->guard.m_Security);
   parser.setDocumentHandler(m_pHandler);
   parser.setErrorHandler(m_pHandler);
   xercesc::MemBufInputSource source(pBytes ? static_cast<const XMLByte*>(pBytes) : kXMLNoBytes, pBytes ? nCount : 0,

@@ -24,7 +24,10 @@
 
 #include <xercesc/sax/HandlerBase.hpp>
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMNode;
@@ -38,7 +41,19 @@ XERCES_CPP_NAMESPACE_END
 // the two apart in a program that links both libraries while the game code names them plainly.
 inline namespace game_xml {
 
-class XMLParserGuard;
+struct XMLParserSet;
+
+// Parses files ahead on a worker thread, in the given order, while the caller goes on making
+// other things: a later ParseFile of one of the paths (the same string) takes the finished
+// document over when the file still holds the bytes that were parsed, waiting for the worker if
+// it is at it; any other ParseFile parses as always. At most one finished document waits to be
+// taken before the worker starts the next file. EndXMLParsesAhead stops the worker, frees what no
+// reader took and gives how many documents readers took over; a new Begin ends the last set
+// first. WaitForXMLParsesAhead waits until the worker has done all it may do before readers
+// take more (tests). Main thread.
+void BeginXMLParsesAhead(const std::vector<std::string>& paths);
+void WaitForXMLParsesAhead();
+std::size_t EndXMLParsesAhead();
 
 // The SAX handler of ParseBuffer: reports no error and hands each element start to the
 // callback when one is set.
@@ -85,10 +100,8 @@ class XMLReader {
   std::string ToBig5(const XMLCh* pText) const;
 
  private:
-  xercesc::MemoryManager* m_pMemory = nullptr;  // the parser's memory; outlives it
-  xercesc::DOMLSParser* m_pBuilder = nullptr;
+  std::unique_ptr<XMLParserSet> m_pParser;  // the DOM parser with its memory and guard
   XMLSAXHandler* m_pHandler = nullptr;
-  XMLParserGuard* m_pGuard = nullptr;
   xercesc::XMLTranscoder* m_pBig5 = nullptr;
   bool m_bPlatform = false;
 };

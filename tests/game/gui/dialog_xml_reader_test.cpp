@@ -209,6 +209,41 @@ TEST_F(DialogLayoutTest, AttributeOrdersOfOverlappingReadersStayApart) {
   EXPECT_EQ(reader.names, (std::vector<std::string>{"zam", "YXWidth", ""}));
 }
 
+// Files parsed ahead read as the reader reads them itself: the document with its attribute
+// order, in any order of taking; a file changed since, one that is not well-formed, and a second
+// read of a file are parsed by the reader; a file never read is freed at the end.
+TEST_F(DialogLayoutTest, FilesParsedAheadReadAsTheReaderReadsThem) {
+  m_Dir.Write("first.xml", "<R z=\"1\" a=\"2\" m=\"3\"><C Y=\"\" X=\"\" Width=\"\"/><D/></R>");
+  m_Dir.Write("changed.xml", "<R b=\"\" a=\"\"/>");
+  m_Dir.Write("bad.xml", "<Root><a></Root>");
+  m_Dir.Write("last.xml", "<R y=\"\" x=\"\"/>");
+  m_Dir.Write("unread.xml", "<R/>");
+  BeginXMLParsesAhead({"first.xml", "changed.xml", "bad.xml", "missing.xml", "last.xml", "unread.xml"});
+  WaitForXMLParsesAhead();
+  m_Dir.Write("changed.xml", "<R d=\"\" c=\"\"/>");
+  struct Case {
+    const char* path;
+    int result;
+    std::vector<std::string> names;
+  } const cases[] = {
+      {"last.xml", 1, {"yx"}},
+      {"first.xml", 1, {"zam", "YXWidth", ""}},
+      {"changed.xml", 1, {"dc"}},
+      {"bad.xml", 0, {}},
+      {"missing.xml", 0, {}},
+      {"first.xml", 1, {"zam", "YXWidth", ""}},
+  };
+  for (const Case& c : cases) {
+    AttributeOrderReader reader;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(reader.ParseFile(c.path), c.result) << c.path;
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error, c.result ? "" : std::string("\nException during parsing: '") + c.path + "'\n");
+    EXPECT_EQ(reader.names, c.names) << c.path;
+  }
+  EXPECT_EQ(EndXMLParsesAhead(), 2u);  // first.xml and last.xml, as parsed ahead
+}
+
 // Neither the external DTD nor the file:// entity is read, whether named by a path or a URL;
 // the layout still reads, with the entity empty.
 TEST_F(DialogLayoutTest, ExternalDtdAndEntitiesAreNeverFetched) {
