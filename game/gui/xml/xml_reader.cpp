@@ -14,7 +14,6 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>

@@ -31,10 +31,8 @@
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMNode;
-class DOMLSParser;
 class XMLTranscoder;
 class SecurityManager;
-class MemoryManager;
 XERCES_CPP_NAMESPACE_END
 
 // The launcher has an XML reader of its own under the same names; the inline namespace keeps
@@ -46,10 +44,9 @@ struct XMLParserSet;
 // Parses files ahead on a worker thread, in the given order, while the caller goes on making
 // other things: a later ParseFile of one of the paths (the same string) takes the finished
 // document over when the file still holds the bytes that were parsed, waiting for the worker if
-// it is at it; any other ParseFile parses as always. At most one finished document waits to be
-// taken before the worker starts the next file. EndXMLParsesAhead stops the worker, frees what no
-// reader took and gives how many documents readers took over; a new Begin ends the last set
-// first. WaitForXMLParsesAhead waits until the worker has done all it may do before readers
+// it is at it; any other ParseFile parses as always. The worker starts no new file while 2 MiB
+// of parsed XML waits to be taken. EndXMLParsesAhead stops the worker, frees what no reader took
+// and gives how many documents readers took over; a new Begin ends the last set first. WaitForXMLParsesAhead waits until the worker has done all it may do before readers
 // take more (tests). Main thread.
 void BeginXMLParsesAhead(const std::vector<std::string>& paths);
 void WaitForXMLParsesAhead();
