@@ -1,6 +1,7 @@
 #include "game/battle/battle_talk.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,6 +36,16 @@ void TalkSetFlag(int n) {
 void TalkClearFlag(int n) {
   if (g_pGameEvent && n > 0) g_pGameEvent->ClearEventFlag(n);
 }
+
+// A script's numbers may be any 32-bit values: what they add to a stat is worked out wide and
+// held to the int range.
+int HeldToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
+// nValue moved by nPercent of nTop.
+int AddPercent(int nValue, int nTop, int nPercent) {
+  return HeldToInt(nValue + static_cast<long long>(nTop) * nPercent / 100);
+}
+// The largest float below 2^31: a float at most this converts to an int.
+constexpr float kIntTopFloat = 2147483520.0f;
 
 // Word k of a combatant record as the script numbers them (the two links are words 0 and 1).
 std::int32_t* TalkManWord(FightManStruct* m, int k) {
@@ -296,7 +307,10 @@ void CombatDialog::RunCommand(const CombatTalkLineStruct* pRow) {
     }
     case 9:
       for (int k = 0; k < e->nCount; ++k)
-        if ((a1 == -1 || e->nPosition[k] == a1) && e->Man[k].pRoleData) e->Man[k].pRoleData->nLevel += a2;
+        if ((a1 == -1 || e->nPosition[k] == a1) && e->Man[k].pRoleData) {
+          auto& nLevel = e->Man[k].pRoleData->nLevel;
+          nLevel = HeldToInt(static_cast<long long>(nLevel) + a2);
+        }
       break;
     case 10:
       pInfo->bLost = 1;
@@ -306,7 +320,7 @@ void CombatDialog::RunCommand(const CombatTalkLineStruct* pRow) {
       for (int k = 0; k < e->nCount; ++k) {
         RoleDataStruct* r = e->Man[k].pRoleData;
         if (!r || (a1 != 0 && e->nPosition[k] != a1)) continue;
-        r->nMaxMP = std::min(r->nMaxMP + a2, 999);
+        r->nMaxMP = std::min(HeldToInt(static_cast<long long>(r->nMaxMP) + a2), 999);
         r->nMP = r->nMaxMP;
       }
       break;
@@ -317,7 +331,7 @@ void CombatDialog::RunCommand(const CombatTalkLineStruct* pRow) {
         RoleDataStruct* r = m.pRoleData;
         if (!r || !m.pManInfo || (nMan != 0 && m.pManInfo->ManID != nMan)) continue;
         if (k == 0 || k == 1) {
-          r->nHP = std::min(r->nHP + r->nMaxHP * a2 / 100, r->nMaxHP);
+          r->nHP = std::min(AddPercent(r->nHP, r->nMaxHP, a2), r->nMaxHP);
           if (r->nHP > 0) {
             if (CombatCharacter* c = characterOf(m)) c->SetIdleAction(1), c->PlayIdleAction();
             pl->nActionState[i] = 0;
@@ -326,7 +340,7 @@ void CombatDialog::RunCommand(const CombatTalkLineStruct* pRow) {
             *TalkManWord(&m, 247) = 0;
           }
         }
-        if (k == 0 || k == 2) r->nMP = std::min(r->nMP + r->nMaxMP * a2 / 100, r->nMaxMP);
+        if (k == 0 || k == 2) r->nMP = std::min(AddPercent(r->nMP, r->nMaxMP, a2), r->nMaxMP);
       }
       break;
     }
@@ -353,8 +367,8 @@ void CombatDialog::RunCommand(const CombatTalkLineStruct* pRow) {
       for (int i = 0; i < e->nCount; ++i) {
         RoleDataStruct* r = e->Man[i].pRoleData;
         if (!r || e->Man[i].nState == 2 || (s != 0 && e->nPosition[i] != s)) continue;
-        if (k == 0 || k == 1) r->nHP = std::clamp(r->nHP + r->nMaxHP * a2 / 100, 0, r->nMaxHP);
-        if (k == 0 || k == 2) r->nMP = std::clamp(r->nMP + r->nMaxMP * a2 / 100, 0, r->nMaxMP);
+        if (k == 0 || k == 1) r->nHP = std::clamp(AddPercent(r->nHP, r->nMaxHP, a2), 0, r->nMaxHP);
+        if (k == 0 || k == 2) r->nMP = std::clamp(AddPercent(r->nMP, r->nMaxMP, a2), 0, r->nMaxMP);
       }
       break;
     }
@@ -385,8 +399,8 @@ void CombatDialog::RunCommand(const CombatTalkLineStruct* pRow) {
       for (int k = 0; k < e->nCount; ++k) {
         RoleDataStruct* r = e->Man[k].pRoleData;
         if (!r || e->nPosition[k] != a1) continue;
-        const int nHP = static_cast<int>(static_cast<float>(100 - a2) * 0.01f * static_cast<float>(r->nMaxHP));
-        r->nHP = std::max(nHP, 0);
+        const float fHP = (100.f - static_cast<float>(a2)) * 0.01f * static_cast<float>(r->nMaxHP);
+        r->nHP = fHP > 0.f ? static_cast<int>(std::min(fHP, kIntTopFloat)) : 0;
         if (r->nHP == 0) e->Man[k].bNoReward = 1;
         break;
       }

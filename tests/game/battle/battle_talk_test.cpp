@@ -1,6 +1,7 @@
 // The battle talk and event script: triggers read from their rows (HP on a slot, items held,
 // the program-wide kind-10 timers), the talk steps, and the event commands that set flags,
 // respawns, HP, joining enemies and the party's or the enemies' flight.
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -180,6 +181,42 @@ TEST_F(TalkTest, CommandsChangeFlagsRespawnsHpAndTheEnd) {
   run(10, 0, 0);
   EXPECT_EQ(Info().bLost, 1);
   EXPECT_EQ(Info().bExit, 1);
+}
+
+// A script may give any 32-bit number: stats it moves by a sum or a percentage stay within their
+// range instead of overflowing.
+TEST_F(TalkTest, OutsizedNumbersHoldTheStatsTheyMoveInRange) {
+  StartScript({}, 2, 2);
+  auto run = [&](int n, int a1, int a2) {
+    const CombatTalkLineStruct row = TalkRow(0, "", n, a1, a2);
+    Talk().RunCommand(&row);
+  };
+  RoleDataStruct& r = *Enemy(1).pRoleData;
+  r.nMaxHP = 200;
+  r.nMaxMP = 80;
+  struct Case {
+    int nCommand, a1, a2, nHP, nMP;
+  } const cases[] = {
+      {19, 0, INT_MAX, 200, 80},  // every enemy's hit and magic points by a percentage
+      {19, 0, INT_MIN, 0, 0},
+      {19, 1, 50, 100, 0},
+      {28, 1, INT_MAX, 0, 0},  // hit points set to 100 - a2 percent
+      {28, 1, 50, 100, 0},
+  };
+  for (const Case& c : cases) {
+    run(c.nCommand, c.a1, c.a2);
+    EXPECT_EQ(r.nHP, c.nHP) << c.nCommand << " " << c.a2;
+    EXPECT_EQ(r.nMP, c.nMP) << c.nCommand << " " << c.a2;
+  }
+  run(28, 1, INT_MIN);
+  EXPECT_GT(r.nHP, r.nMaxHP);
+  r.nLevel = 5;
+  run(9, -1, INT_MAX);
+  run(9, -1, INT_MAX);
+  EXPECT_EQ(r.nLevel, INT_MAX);
+  r.nMaxMP = 80;
+  run(11, 0, INT_MAX);  // maximum magic points raised, at most to 999
+  EXPECT_EQ(r.nMaxMP, 999);
 }
 
 TEST_F(TalkTest, AJoiningEnemyTakesItsKindsAiModeAndWalksToItsSlot) {
