@@ -326,6 +326,10 @@ struct D3D9GlCounters {
   // fragment passes (the function always does, or the buffer under the draw holds its clear
   // value and the draw's depth lies nearer).
   unsigned long DepthTestsLeftOut = 0;
+  // Draws whose mipmapped textures were sampled from their base level alone: no triangle shrinks
+  // them (drawn without a perspective divide, at most one texel a pixel), so the mip filter could
+  // choose no other level.
+  unsigned long MipsLeftOut = 0;
   unsigned long LightSends = 0;  // the lights and light model
   unsigned long MaterialSends = 0;
   unsigned long StageSends = 0;          // a texture stage's combiner and coordinate generation

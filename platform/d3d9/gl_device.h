@@ -262,6 +262,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // Another device drew in the shared context since this one did: GL holds its states.
   void TakeContext();
   void ApplySampler(int stage, GlTextureBase* pTex);
+  // The texture holds the stage's sampler values as this draw wants them.
+  bool SamplerApplied(int stage, const GlTextureBase* pTex) const;
   // rhwDirect: pre-transformed positions whose 1/w is 1, read by GL as they are.
   void SetupArrays(const VertexLayout& layout, uintptr_t base, GLuint buffer, bool rhwDirect);
   bool RhwIsOne(const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex, UINT numVertices,
@@ -280,6 +282,14 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // True when every fragment's alpha out of the texture stages is 1 (one) or 0.
   bool FragmentAlphaIs(bool one, const VertexLayout& layout, const BYTE* vertices, GLuint vbo, UINT firstVertex,
                        UINT numVertices, INT baseVertex) const;
+  // The texture stages (a bit each) whose mip levels the draw cannot reach: 2D textures with
+  // levels and a mip filter, read through a vertex's own coordinates, that no triangle of the
+  // draw shrinks (see D3D9GlCounters::MipsLeftOut). Checked on triangles drawn without a
+  // perspective divide (screen-space vertices, parallel projections) only.
+  unsigned StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout,
+                               const BYTE* vertices, GLuint vbo, UINT firstVertex, const void* indices, GLuint ibo,
+                               bool index32, INT baseVertex) const;
+  D3DMATRIX WorldViewProjection() const;
   // pDepthMax, when given, receives the largest depth of the vertices in the viewport's range
   // (infinity where the bounds are not the vertices').
   RECT DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
@@ -383,6 +393,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   int m_Derived[6] = {};
   bool m_bBlendGivesSource = false;  // the draw being sent needs no blending (BlendGivesSource)
   bool m_bDepthTestPasses = false;   // nor a depth test (DepthTestPasses)
+  unsigned m_nMagnifiedStages = 0;   // nor those stages' mip levels (StagesOnlyMagnified)
   GLenum m_nColorMaterial = 0;
   const GlProgramBinding* m_pProgram = nullptr;
   GLuint m_nBoundProgram = 0;

@@ -612,14 +612,24 @@ void GlDevice::ApplyTransforms(bool rhw) {
   }
 }
 
+bool GlDevice::SamplerApplied(int stage, const GlTextureBase* t) const {
+  return t->m_bSamplerApplied && t->m_bAppliedMagnifiedOnly == ((m_nMagnifiedStages >> stage & 1) != 0) &&
+         std::memcmp(t->m_AppliedSampler, m_State.samp[stage], sizeof(t->m_AppliedSampler)) == 0;
+}
+
 void GlDevice::ApplySampler(int stage, GlTextureBase* t) {
   const DWORD* s = m_State.samp[stage];
-  if (t->m_bSamplerApplied && std::memcmp(t->m_AppliedSampler, s, sizeof(t->m_AppliedSampler)) == 0) return;
+  if (SamplerApplied(stage, t)) return;
   std::memcpy(t->m_AppliedSampler, s, sizeof(t->m_AppliedSampler));
   t->m_bSamplerApplied = true;
+  // Where the draw magnifies the texture everywhere, GL filters the base level with the
+  // magnification filter whatever the minification filter says: without the mip filter it
+  // samples one level, not two, for the same picture.
+  const bool magnifiedOnly = (m_nMagnifiedStages >> stage & 1) != 0;
+  t->m_bAppliedMagnifiedOnly = magnifiedOnly;
   GLenum target = t->m_nTarget;
-  bool mips = t->m_nLevels > 1;
-  bool minLinear = s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+  bool mips = t->m_nLevels > 1 && !magnifiedOnly;
+  bool minLinear = (magnifiedOnly ? s[D3DSAMP_MAGFILTER] : s[D3DSAMP_MINFILTER]) >= D3DTEXF_LINEAR;
   GLenum minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
   if (mips && s[D3DSAMP_MIPFILTER] == D3DTEXF_POINT)
     minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
@@ -678,8 +688,7 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
       SelectUnit(i);
       glBindTexture(target, name);
     }
-    if (tex && !(tex->m_bSamplerApplied &&
-                 std::memcmp(tex->m_AppliedSampler, m_State.samp[i], sizeof(tex->m_AppliedSampler)) == 0)) {
+    if (tex && !SamplerApplied(i, tex)) {
       SelectUnit(i);
       ApplySampler(i, tex);
     }
@@ -1174,6 +1183,166 @@ bool GlDevice::BlendGivesSource(const VertexLayout& L, const BYTE* vertices, GLu
          FragmentAlphaIs(true, L, vertices, vbo, firstVertex, numVertices, baseVertex);
 }
 
+D3DMATRIX GlDevice::WorldViewProjection() const {
+  const D3DMATRIX& w = m_State.transforms[0];
+  const D3DMATRIX& v = m_State.transforms[1];
+  const D3DMATRIX& p = m_State.transforms[2];
+  D3DMATRIX wv{}, m{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 4; ++k) wv.m[i][j] += w.m[i][k] * v.m[k][j];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 4; ++k) m.m[i][j] += wv.m[i][k] * p.m[k][j];
+  return m;
+}
+
+namespace {
+
+// Draws with more triangles than this keep their mip levels unchecked: a screen-parallel draw is
+// a sprite batch or a panel, not a mesh of thousands of triangles.
+constexpr UINT kMaxTrianglesCheckedForMagnification = 4096;
+
+// The element (vertex position in the draw's sequence) of corner k of triangle i.
+UINT TriangleElement(D3DPRIMITIVETYPE type, UINT i, int k) {
+  if (type == D3DPT_TRIANGLELIST) return 3 * i + static_cast<UINT>(k);
+  if (type == D3DPT_TRIANGLESTRIP) return i + static_cast<UINT>(k);
+  return k == 0 ? 0 : i + static_cast<UINT>(k);  // fan
+}
+
+}  // namespace
+
+unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L,
+                                       const BYTE* vertices, GLuint vbo, UINT firstVertex, const void* indices,
+                                       GLuint ibo, bool index32, INT baseVertex) const {
+  if (m_pProgram || primCount > kMaxTrianglesCheckedForMagnification ||
+      (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN))
+    return 0;
+  // The candidates: 2D textures with levels below the base one and a mip filter, read through a
+  // vertex's own two coordinates (moved and turned by the stage's matrix or not), with no bias
+  // towards smaller levels.
+  struct Stage {
+    int stage, offset;
+    float width, height;
+    float a[2][3];  // the coordinates GL samples at: (a00 u + a01 v + a02, a10 u + a11 v + a12)
+  };
+  Stage stages[kGlMaxStages];
+  int candidates = 0;
+  for (int i = 0; i < m_nTextureUnits && m_State.tss[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
+    const GlTextureBase* tex = GlAsTextureBase(m_State.textures[i]);
+    const DWORD* samp = m_State.samp[i];
+    const DWORD* tss = m_State.tss[i];
+    if (!tex || !tex->m_nTexture || tex->m_nTarget != GL_TEXTURE_2D || tex->m_nLevels < 2 ||
+        samp[D3DSAMP_MIPFILTER] == D3DTEXF_NONE || samp[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
+        !(D2F(samp[D3DSAMP_MIPMAPLODBIAS]) <= 0.f) || (tss[D3DTSS_TEXCOORDINDEX] & 0xffff0000) != 0)
+      continue;
+    const DWORD set = tss[D3DTSS_TEXCOORDINDEX] & 0xffff;
+    if (set >= 8 || L.nTexOffset[set] < 0 || L.nTexCount[set] != 2) continue;
+    Stage& st = stages[candidates];
+    st = {i, L.nTexOffset[set], 0.f, 0.f, {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}}};
+    // As ApplyTextureMatrix gives GL the stage's matrix: screen-space vertices take none, and
+    // two coordinates are moved by the matrix's third row.
+    const DWORD flags = tss[D3DTSS_TEXTURETRANSFORMFLAGS];
+    if (!L.bRhw && flags != D3DTTFF_DISABLE) {
+      if (flags != D3DTTFF_COUNT2) continue;
+      const D3DMATRIX& m = m_State.transforms[3 + i];
+      st.a[0][0] = m._11, st.a[0][1] = m._21, st.a[0][2] = m._31;
+      st.a[1][0] = m._12, st.a[1][1] = m._22, st.a[1][2] = m._32;
+    }
+    const UINT base = std::min<DWORD>(samp[D3DSAMP_MAXMIPLEVEL], tex->m_nLevels - 1);
+    if (base >= tex->m_Surfaces.size()) continue;
+    const D3DSURFACE_DESC& desc = tex->m_Surfaces[base]->Desc();
+    st.width = static_cast<float>(desc.Width);
+    st.height = static_cast<float>(desc.Height);
+    ++candidates;
+  }
+  if (candidates == 0) return 0;
+
+  const BYTE* src = vertices;
+  if (vbo) {
+    const GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+    if (!vb) return 0;
+    src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
+  }
+  const BYTE* indexData = static_cast<const BYTE*>(indices);
+  if (ibo) {
+    const GlIndexBuffer* ib = GlAsIndexBuffer(m_State.indices);
+    if (!ib) return 0;
+    indexData = ib->m_Data.data() + reinterpret_cast<uintptr_t>(indices);
+  }
+  const D3DMATRIX m = L.bRhw ? D3DMATRIX{} : WorldViewProjection();
+  const D3DVIEWPORT9& vp = m_State.viewport;
+  const BYTE* corner[3];
+  float sx[3], sy[3];
+  unsigned magnified = (1u << candidates) - 1;  // by candidate
+  for (UINT t = 0; t < primCount && magnified; ++t) {
+    float w0 = 0.f;
+    for (int k = 0; k < 3; ++k) {
+      const UINT element = TriangleElement(type, t, k);
+      INT vertex;
+      if (indexData) {
+        vertex = static_cast<INT>(index32 ? reinterpret_cast<const DWORD*>(indexData)[element]
+                                          : reinterpret_cast<const WORD*>(indexData)[element]);
+      } else {
+        vertex = static_cast<INT>(firstVertex + element);
+      }
+      corner[k] = src + static_cast<ptrdiff_t>(baseVertex + vertex) * L.nStride;
+      float q[4];
+      std::memcpy(q, corner[k] + L.nPosOffset, L.bRhw ? 16 : 12);
+      float w;
+      if (L.bRhw) {
+        sx[k] = q[0];
+        sy[k] = q[1];
+        w = q[3];
+      } else {
+        float c[4];
+        for (int j = 0; j < 4; ++j) c[j] = q[0] * m.m[0][j] + q[1] * m.m[1][j] + q[2] * m.m[2][j] + m.m[3][j];
+        w = c[3];
+        if (!(w > 0.f)) return 0;
+        sx[k] = (c[0] / w + 1.f) * 0.5f * static_cast<float>(vp.Width);
+        sy[k] = (1.f - c[1] / w) * 0.5f * static_cast<float>(vp.Height);
+      }
+      // The texture coordinates follow the screen linearly only where every corner has the
+      // same w: else the perspective divide bends them.
+      if (k == 0) w0 = w;
+      else if (w != w0) return 0;
+    }
+    const float e1x = sx[1] - sx[0], e1y = sy[1] - sy[0], e2x = sx[2] - sx[0], e2y = sy[2] - sy[0];
+    const float det = e1x * e2y - e1y * e2x;
+    if (!std::isfinite(det)) return 0;
+    if (det == 0.f) continue;  // no area: no fragment
+    for (int c = 0; c < candidates; ++c) {
+      if (!(magnified >> c & 1)) continue;
+      const Stage& st = stages[c];
+      float u[3], v[3];
+      for (int k = 0; k < 3; ++k) {
+        float in[2];
+        std::memcpy(in, corner[k] + st.offset, sizeof in);
+        u[k] = (st.a[0][0] * in[0] + st.a[0][1] * in[1] + st.a[0][2]) * st.width;
+        v[k] = (st.a[1][0] * in[0] + st.a[1][1] * in[1] + st.a[1][2]) * st.height;
+      }
+      // Texels per pixel along the screen's axes (the derivatives GL takes the level from).
+      const float f1u = u[1] - u[0], f2u = u[2] - u[0], f1v = v[1] - v[0], f2v = v[2] - v[0];
+      const float dudx = (f1u * e2y - f2u * e1y) / det, dudy = (f2u * e1x - f1u * e2x) / det;
+      const float dvdx = (f1v * e2y - f2v * e1y) / det, dvdy = (f2v * e1x - f1v * e2x) / det;
+      // One texel a pixel or fewer, with room for the rounding of coordinates meant one to one.
+      constexpr float kLimit = 1.0001f * 1.0001f;
+      if (!(dudx * dudx + dvdx * dvdx <= kLimit && dudy * dudy + dvdy * dvdy <= kLimit)) magnified &= ~(1u << c);
+    }
+  }
+  unsigned mask = 0;
+  for (int c = 0; c < candidates; ++c)
+    if (magnified >> c & 1) mask |= 1u << stages[c].stage;
+  // GL keeps filters with the texture, not the unit: a texture that another stage of the draw
+  // reads with its mips keeps them on every stage.
+  for (int i = 0; i < m_nTextureUnits && mask && m_State.tss[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
+    if (mask >> i & 1) continue;
+    for (int j = 0; j < m_nTextureUnits; ++j)
+      if (m_State.textures[j] == m_State.textures[i]) mask &= ~(1u << j);
+  }
+  return mask;
+}
+
 bool GlDevice::DepthTestPasses(DWORD func, const RECT& drawn, float depthMax) const {
   GlSurface* ds = AsSurface(m_pDepthStencil);
   float held = 0.f;
@@ -1207,19 +1376,7 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
     if (!vb) return bounds;
     src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
   }
-  D3DMATRIX m{};  // world, view and projection in one
-  if (!L.bRhw) {
-    const D3DMATRIX& w = m_State.transforms[0];
-    const D3DMATRIX& v = m_State.transforms[1];
-    const D3DMATRIX& p = m_State.transforms[2];
-    D3DMATRIX wv{};
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j)
-        for (int k = 0; k < 4; ++k) wv.m[i][j] += w.m[i][k] * v.m[k][j];
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j)
-        for (int k = 0; k < 4; ++k) m.m[i][j] += wv.m[i][k] * p.m[k][j];
-  }
+  const D3DMATRIX m = L.bRhw ? D3DMATRIX{} : WorldViewProjection();
   float left = 0, top = 0, right = 0, bottom = 0, depth = 0;
   bool bDepthKnown = true;
   for (UINT i = 0; i < numVertices; ++i) {
@@ -1298,6 +1455,9 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
     }
   }
   if (m_bDepthTestPasses) ++m_Counters.DepthTestsLeftOut;
+  m_nMagnifiedStages =
+      StagesOnlyMagnified(type, primCount, L, vertices, vbo, firstVertex, indices, ibo, index32, baseVertex);
+  if (m_nMagnifiedStages) ++m_Counters.MipsLeftOut;
   ApplyStates(L);
   UINT count = VertexCount(type, primCount);
   if (count == 0) return;

@@ -212,6 +212,7 @@ class GlTextureBase {
   bool m_bGpuNewer = false;  // rendered into since the last read-back
   DWORD m_AppliedSampler[D3D9_SAMP_COUNT] = {};
   bool m_bSamplerApplied = false;
+  bool m_bAppliedMagnifiedOnly = false;  // applied without the mip filter (a draw that shrinks nothing)
   std::vector<std::unique_ptr<GlSurface>> m_Surfaces;  // level-major; faces of a cube: face * levels + level
   void GenerateMips();
   // Every texel GL samples has alpha 255: read from the levels' copies once per upload (an
