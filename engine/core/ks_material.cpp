@@ -153,8 +153,7 @@ int KsMaterial::Clone() {
         auto* frame =
             static_cast<KsTextureFrame*>(KSMemAllocStatic(sizeof(KsTextureFrame), "KsMaterial", __LINE__));
         if (!frame) continue;
-        frame->StageCount = 0;
-        frame->ppStages = nullptr;
+        *frame = {};  // a copy's frames are not listed: no node
         if (source->StageCount > 0) {
           frame->ppStages = static_cast<KsStageTexture**>(KSMemAllocStatic(
               source->StageCount * static_cast<int>(sizeof(KsStageTexture*)), "KsMaterial", __LINE__));

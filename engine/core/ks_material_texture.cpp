@@ -164,8 +164,7 @@ void KsMaterial::CreateTextureFrames(int frames, int stagesPerFrame) {
     auto* frame = static_cast<KsTextureFrame*>(KSMemAllocStatic(sizeof(KsTextureFrame), "KsMaterial", __LINE__));
     m_ppFrames[f] = frame;
     if (!frame) continue;
-    frame->StageCount = 0;
-    frame->ppStages = nullptr;
+    *frame = {};
     if (stages > 0) {
       frame->ppStages = static_cast<KsStageTexture**>(KSMemAllocStatic(slotBytes, "KsMaterial", __LINE__));
       if (frame->ppStages) {
@@ -173,7 +172,7 @@ void KsMaterial::CreateTextureFrames(int frames, int stagesPerFrame) {
         frame->StageCount = stages;
       }
     }
-    m_pWorld->GetTextureFrameList().Append(frame);
+    frame->pListNode = m_pWorld->GetTextureFrameList().AppendNode(frame);
   }
   m_fFramePosition = 0.0f;
 }
@@ -403,7 +402,8 @@ int KsMaterial::ReleaseTexture(int frame, int stage) {
 void KsMaterial::DeleteFrame(int frame) {
   KsTextureFrame* f = GetFrame(frame);
   if (!f) return;
-  if (m_pWorld) m_pWorld->GetTextureFrameList().Remove(f);
+  // Unlinked through its node: a search would walk every frame of the world listed before it.
+  if (m_pWorld && f->pListNode) m_pWorld->GetTextureFrameList().RemoveNode(f->pListNode);
   for (int s = 0; s < f->StageCount; ++s) {
     GivenUp(m_pWorld, f->ppStages[s]);
     DropReference(f->ppStages[s], DeviceOf(m_pWorld));

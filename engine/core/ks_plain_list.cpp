@@ -3,16 +3,16 @@
 
 #include "engine/core/ks_mem_sys.h"
 
-bool KsPlainList::Append(void* data) {
+KsListNode* KsPlainList::AppendNode(void* data) {
   auto* node = static_cast<KsListNode*>(KSMemAllocStatic(sizeof(KsListNode), "KsWorld", __LINE__));
-  if (!node) return false;
+  if (!node) return nullptr;
   *node = {data, m_pTail, nullptr};
   if (m_pTail)
     m_pTail->pNext = node;
   else
     m_pHead = node;
   m_pTail = node;
-  return true;
+  return node;
 }
 
 void KsPlainList::Unlink(KsListNode* node) {

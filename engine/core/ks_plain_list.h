@@ -17,9 +17,13 @@ class KsPlainList {
   KsPlainList& operator=(const KsPlainList&) = delete;
 
   // Appends a node for data; false when no memory is left.
-  bool Append(void* data);
+  bool Append(void* data) { return AppendNode(data) != nullptr; }
+  // The same, giving the node (null when no memory is left) for RemoveNode.
+  KsListNode* AppendNode(void* data);
   // Unlinks and deletes the first node holding data; false when none does.
   bool Remove(const void* data);
+  // Unlinks and deletes a node of this list, without searching for it.
+  void RemoveNode(KsListNode* node) { Unlink(node); }
   // Unlinks and deletes the tail node and returns its data (null when empty).
   void* PopTail();
   // Deletes every node.

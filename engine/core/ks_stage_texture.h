@@ -41,7 +41,10 @@ struct KsStageTexture {
 static_assert(std::is_trivially_copyable_v<KsStageTexture>);
 
 // One animation frame: Stages slots, each a record or null.
+struct KsListNode;
+
 struct KsTextureFrame {
   int StageCount;
   KsStageTexture** ppStages;
+  KsListNode* pListNode;  // its node in the world's texture frame list (null when not listed)
 };

@@ -161,6 +161,11 @@ TEST_F(MaterialTest, CloneSharesEveryRecordAndGivesThemBack) {
   m->SetEffectData(2, 7.0f);
   m->RotateUV(0, 45, 0);
   const int listed = ListedFrames();
+  // Frames of a material given up just before: the copy's frames may take their memory.
+  KsMaterial* gone = New();
+  gone->CreateTextureFrames(2, 3);
+  m_pWorld->ReleaseMaterial(gone->GetIndex());
+  ASSERT_EQ(ListedFrames(), listed);
 
   const int copyIndex = m->Clone();
   KsMaterial* copy = KSGetMaterial(copyIndex);
@@ -182,6 +187,7 @@ TEST_F(MaterialTest, CloneSharesEveryRecordAndGivesThemBack) {
   EXPECT_NE(copy->GetDeviceIndex(), m->GetDeviceIndex());
 
   m_pWorld->ReleaseMaterial(copyIndex);
+  EXPECT_EQ(ListedFrames(), listed);  // the original's frames stay listed
   for (int f = 0; f < 2; ++f)
     for (int s = 0; s < 3; ++s) {
       EXPECT_EQ(m->GetTexture(f, s)->RefCount, 1);
@@ -514,8 +520,12 @@ TEST_F(MaterialTest, DeleteFrameUnlistsItAndReleasesItsSlots) {
   m->CreateTextureFrames(3, 1);
   const int index = Blank(m, 4, 4, 1);
   EXPECT_EQ(ListedFrames(), 3);
+  const KsTextureFrame* first = m->GetFrame(0);
+  const KsTextureFrame* last = m->GetFrame(2);
   m->DeleteFrame(1);
-  EXPECT_EQ(ListedFrames(), 2);
+  ASSERT_EQ(ListedFrames(), 2);
+  EXPECT_EQ(m_pWorld->GetTextureFrameList().GetHead()->pData, first);
+  EXPECT_EQ(m_pWorld->GetTextureFrameList().GetTail()->pData, last);
   EXPECT_EQ(m->GetFrame(1), nullptr);
   EXPECT_EQ(KSGetTextureRecord(index), nullptr);
   EXPECT_EQ(m->GetTexture(1, 0), nullptr);
