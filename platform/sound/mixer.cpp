@@ -5,7 +5,9 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sound/alsa_quiet.h"
@@ -253,8 +256,12 @@ struct Object3D {
   F32 fPredelay = 0.0f;
   const void* pImage = nullptr;
 };
+namespace {
+class SilentOutput;
+}
 struct DigDriver {
   SDL_AudioDeviceID device = 0;
+  std::unique_ptr<SilentOutput> silent;  // in place of the device in headless runs
   int rate = 22050;
   std::vector<SampleVoice*> samples;
   std::vector<StreamVoice*> streams;
@@ -311,6 +318,47 @@ void AudioCallback(void*, Uint8* stream, int length) {
   if (g_pMixTap) g_pMixTap(out, frames, g_pMixTapUser);
   g_nMixedFrames += static_cast<std::uint64_t>(frames);
 }
+
+// Headless runs have no sound card: a thread of the mixer's own takes its output at the pace a
+// device would, so that voices play, end and report as with sound, and stops at once when closed
+// (SDL's dummy driver sleeps out twice its buffer first, at every close).
+class SilentOutput {
+ public:
+  explicit SilentOutput(int rate)
+      : m_Period(std::chrono::microseconds(1'000'000LL * kFrames / rate)), m_Thread([this] { Run(); }) {}
+  ~SilentOutput() {
+    {
+      std::lock_guard lock(m_Mutex);
+      m_bStop = true;
+    }
+    m_Wake.notify_one();
+    m_Thread.join();
+  }
+  SilentOutput(const SilentOutput&) = delete;
+  SilentOutput& operator=(const SilentOutput&) = delete;
+
+ private:
+  static constexpr int kFrames = 512;  // a device buffer's worth, as the device is asked for
+
+  void Run() {
+    std::vector<Uint8> buffer(kFrames * 4);
+    auto due = std::chrono::steady_clock::now();
+    std::unique_lock lock(m_Mutex);
+    for (;;) {
+      due += m_Period;
+      if (m_Wake.wait_until(lock, due, [this] { return m_bStop; })) return;
+      lock.unlock();
+      AudioCallback(nullptr, buffer.data(), static_cast<int>(buffer.size()));
+      lock.lock();
+    }
+  }
+
+  const std::chrono::microseconds m_Period;
+  std::mutex m_Mutex;
+  std::condition_variable m_Wake;
+  bool m_bStop = false;
+  std::thread m_Thread;  // last: it runs with the members above made
+};
 
 // Decodes a WAV image into a memory source; null when it is no playable image.
 std::unique_ptr<PcmSource> SourceFromImage(const void* image, bool pcmOnly) {
@@ -467,8 +515,15 @@ HDIGDRIVER AIL_open_digital_driver(U32 frequency, S32 bits, S32 channels, U32) {
     SetError("Unsupported output format");
     return nullptr;
   }
-  // Headless runs have no sound card: SDL's dummy driver keeps the mixer running.
-  if (std::getenv("WQ7_HEADLESS") && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Headless, with no SDL driver named: no device, the mixer's own output thread.
+  if (std::getenv("WQ7_HEADLESS") && !std::getenv("SDL_AUDIODRIVER")) {
+    auto* driver = new DigDriver;
+    driver->rate = static_cast<int>(frequency);
+    g_pDriver = driver;
+    g_nMixedFrames = 0;
+    driver->silent = std::make_unique<SilentOutput>(driver->rate);
+    return driver;
+  }
   // Looking for a device prints nothing of the libraries' own: no device is a plain failure,
   // which the caller reports.
   QuietAlsaErrors quiet;
@@ -510,7 +565,9 @@ void AIL_close_digital_driver(HDIGDRIVER driver) {
     device = driver->device;
   }
   // Closing waits for the audio thread, which takes the lock: close outside it.
-  SDL_CloseAudioDevice(device);
+  const bool bSilent = driver->silent != nullptr;
+  if (bSilent) driver->silent.reset();
+  else SDL_CloseAudioDevice(device);
   std::lock_guard lock(g_Mutex);
   for (SampleVoice* s : driver->samples) delete s;
   for (StreamVoice* s : driver->streams) delete s;
@@ -521,7 +578,7 @@ void AIL_close_digital_driver(HDIGDRIVER driver) {
   g_bProviderOpen = false;
   g_pDriver = nullptr;
   delete driver;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!bSilent) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver) {

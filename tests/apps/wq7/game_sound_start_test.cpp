@@ -1,6 +1,6 @@
 // The game's sound start on a desktop without a sound device: nothing of the sound libraries'
-// own reaches the output, and the game's log says in one line that it runs silent. With a
-// device (SDL's dummy driver, as headless runs use), no such line.
+// own reaches the output, and the game's log says in one line that it runs silent. Headless (the
+// mixer's own output in place of a device), no such line.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -60,7 +60,7 @@ TEST(GameSoundStart, WithoutADeviceTheLibrariesAreQuietAndTheLogSaysSilent) {
 }
 
 TEST(GameSoundStart, WithADeviceTheLogSaysNothingOfSound) {
-  // Headless runs play into SDL's dummy device.
+  // Headless runs play into the mixer's own output.
   const RunResult run = RunToTheTitle(nullptr, {});
   EXPECT_EQ(CountLines(run.log, "no sound device"), 0) << run.log;
   EXPECT_EQ(CountLines(run.log, "runs silent"), 0) << run.log;
