@@ -3,6 +3,7 @@
 #include "engine/objects/ks_blend_tree.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 #include "engine/core/ks_mem_sys.h"
@@ -126,6 +127,14 @@ bool KsBlendTree::ReservePoses(int capacity) {
   return true;
 }
 
+namespace {
+
+// A pose's frame numbers come from files and may be any numbers: sums and differences of them
+// are taken wide and held to the int range.
+int HeldToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
+
+}  // namespace
+
 int KsBlendTree::SetPose(int index, int start, int end, int cut) {
   if (index < 0) {
     for (int i = 0; i < m_nPoseCount && index < 0; ++i)
@@ -142,12 +151,12 @@ int KsBlendTree::SetPose(int index, int start, int end, int cut) {
   }
   m_nPoseCount = std::max(m_nPoseCount, index + 1);
 
-  if (end < start) end = start + 1;
+  if (end < start) end = HeldToInt(static_cast<long long>(start) + 1);
   if (cut < 0) cut = end;
   KsPose*& pose = m_ppPoses[index];
   if (!pose) pose = static_cast<KsPose*>(KSMemAlloc(static_cast<int>(sizeof(KsPose)), "KsBlendTree", __LINE__));
   if (!pose) return -1;
-  *pose = KsPose{start, end, end - start, cut};
+  *pose = KsPose{start, end, HeldToInt(static_cast<long long>(end) - start), cut};
   return index;
 }
 
@@ -156,7 +165,7 @@ void KsBlendTree::SetPoseRange(int index, int start, int end) {
   KsPose* pose = m_ppPoses[index];
   pose->nStart = start;
   pose->nEnd = end;
-  pose->nLength = end - start;
+  pose->nLength = HeldToInt(static_cast<long long>(end) - start);
 }
 
 const KsPose* KsBlendTree::GetPose(int index) const {
@@ -232,7 +241,7 @@ const KsPose* KsActionNode::Pose() const { return m_nPose < 0 ? nullptr : m_pTre
 int KsActionNode::GetPoseLength() const {
   const KsPose* pose = m_nKind == kPose ? Pose() : nullptr;
   if (!pose) return 0;
-  return m_bClampAtCut ? pose->nLength + pose->nCut - pose->nEnd : pose->nLength;
+  return m_bClampAtCut ? HeldToInt(static_cast<long long>(pose->nLength) + pose->nCut - pose->nEnd) : pose->nLength;
 }
 
 int KsActionNode::EvaluatePose(float t, float* frame) const {
@@ -325,7 +334,7 @@ int KsActionNode::GetLength() const {
     case kPose:
       return GetPoseLength();
     case kSequence:
-      if (m_pInputA && m_pInputB) return std::max(0, la + lb - m_nCrossFade);
+      if (m_pInputA && m_pInputB) return std::max(0, HeldToInt(static_cast<long long>(la) + lb - m_nCrossFade));
       return std::max(0, m_pInputA ? la : lb);
     case kParallel:
       if (m_pInputA && m_pInputB) return std::min(la, lb);

@@ -2,6 +2,7 @@
 // and the world's ownership of trees.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "engine/core/ks_world.h"
@@ -92,6 +93,33 @@ TEST_F(BlendTreeTest, PoseTableRules) {
   EXPECT_EQ(cut, 4);
   EXPECT_EQ(m_pTree->GetPose(20)->nLength, 20);
   EXPECT_EQ(m_pTree->QueryPose(2, &start, nullptr, nullptr), 0);
+}
+
+// A file's poses may hold any numbers: lengths are held to the int range, never wrapped.
+TEST_F(BlendTreeTest, OutsizedPoseNumbersGiveLengthsInRange) {
+  struct Case {
+    int start, end, cut;
+    int length;      // of the pose
+    int cutLength;   // of a node clamped at the cut
+  } cases[] = {
+      {INT_MIN + 64, 64, -1, INT_MAX, INT_MAX},
+      {INT_MAX, 0, -1, 0, 0},  // end below start: one frame on, which the range cannot hold
+      {INT_MIN + 64, 64, INT_MAX, INT_MAX, INT_MAX},
+      {-10, 10, 0, 20, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " cut " << c.cut);
+    KsActionNode* node = PoseNode(c.start, c.end, c.cut);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetLength(), c.length);
+    node->SetClampAtCut(1);
+    EXPECT_EQ(node->GetLength(), c.cutLength);
+  }
+  m_pTree->SetPoseRange(0, INT_MAX, INT_MIN);
+  EXPECT_EQ(m_pTree->GetPose(0)->nLength, INT_MIN);
+  // Two of the longest poses in a row.
+  const KsID a = KsGetActionNodeID(PoseNode(INT_MIN + 64, 64)), b = KsGetActionNodeID(PoseNode(INT_MIN + 64, 64));
+  EXPECT_EQ(Node(m_pTree->CreateSequenceAction(a, b, 0))->GetLength(), INT_MAX);
 }
 
 TEST_F(BlendTreeTest, AppendedPosesGrowByEight) {
