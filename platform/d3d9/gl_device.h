@@ -6,11 +6,19 @@
 // keep Direct3D's row order. Internal to platform/d3d9.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/d3d9/gl_objects.h"
+
+// A float state value (render or sampler state) as Direct3D holds it, in a DWORD.
+inline float D2F(DWORD d) {
+  float f;
+  std::memcpy(&f, &d, sizeof f);
+  return f;
+}
 
 class GlDirect3D final : public GlRefCounted<IDirect3D9> {
  public:

@@ -1,0 +1,421 @@
+// GlDevice draw checks: what a draw can be sent without (the whole draw where it changes no
+// pixel, blending, the depth test, its textures' mip levels) and the screen rectangle it may
+// write, all read from the draw's states and its vertices' CPU copies before GL sees it.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/d3d9/gl_device.h"
+
+namespace {
+
+// The verdict of a draw's blend over the channel groups its colour mask writes (the colour
+// channels, then alpha with its own blend when that is separate), each group's from verdictOf:
+// the first enumerator (never) wins over all, then a conditional one over `yes`.
+template <class Verdict, class VerdictOf>
+Verdict BlendGroupsVerdict(const DWORD* rs, DWORD mask, Verdict yes, VerdictOf verdictOf) {
+  Verdict v = yes;
+  auto group = [&](DWORD src, DWORD dst, DWORD op) {
+    const Verdict g = verdictOf(src, dst, op);
+    if (g == Verdict{} || v == Verdict{})
+      v = Verdict{};
+    else if (g != yes)
+      v = g;
+  };
+  if (mask & 7) group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  if (mask & 8) {
+    if (rs[D3DRS_SEPARATEALPHABLENDENABLE])
+      group(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]);
+    else
+      group(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP]);
+  }
+  return v;
+}
+
+// A blend of one channel group (colour or alpha) leaves the target as it was: the source
+// term is zero and the destination is taken once, either whatever the source alpha is or
+// only when it is zero.
+enum class BlendKeeps { Never, Always, WhenAlphaZero };
+
+BlendKeeps BlendKeepsTarget(DWORD src, DWORD dst, DWORD op) {
+  if (op != D3DBLENDOP_ADD && op != D3DBLENDOP_REVSUBTRACT) return BlendKeeps::Never;
+  if (src == D3DBLEND_BOTHSRCALPHA) {
+    src = D3DBLEND_SRCALPHA;
+    dst = D3DBLEND_INVSRCALPHA;
+  }
+  const bool srcZero = src == D3DBLEND_ZERO, srcZeroAtZero = src == D3DBLEND_SRCALPHA;
+  const bool dstOne = dst == D3DBLEND_ONE, dstOneAtZero = dst == D3DBLEND_INVSRCALPHA;
+  if (srcZero && dstOne) return BlendKeeps::Always;
+  if ((srcZero || srcZeroAtZero) && (dstOne || dstOneAtZero)) return BlendKeeps::WhenAlphaZero;
+  return BlendKeeps::Never;
+}
+
+}  // namespace
+
+bool GlDevice::DrawChangesNothing(const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                                  UINT numVertices, INT baseVertex) const {
+  const DWORD* rs = m_State.rs;
+  if (m_pDepthStencil && ((rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE]) || rs[D3DRS_STENCILENABLE]))
+    return false;
+  const DWORD mask = rs[D3DRS_COLORWRITEENABLE] & 0xf;
+  if (mask == 0) return true;
+  if (!rs[D3DRS_ALPHABLENDENABLE]) return false;
+  const BlendKeeps keeps = BlendGroupsVerdict(rs, mask, BlendKeeps::Always, BlendKeepsTarget);
+  if (keeps == BlendKeeps::Always) return true;
+  return keeps == BlendKeeps::WhenAlphaZero &&
+         FragmentAlphaIs(false, L, vertices, vbo, firstVertex, numVertices, baseVertex);
+}
+
+// Follows the alpha through the fixed-function stages as the draw maps them onto GL: the value
+// only where each step provably gives it (a product, a sum that saturates, a selection, a
+// complement of the other value); any other operation, argument or a shader program answers
+// false.
+bool GlDevice::FragmentAlphaIs(bool one, const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                               UINT numVertices, INT baseVertex) const {
+  if (m_pProgram) return false;
+  const DWORD* rs = m_State.rs;
+  // The diffuse alpha (the material's, every vertex's or the default white), for either value,
+  // asked for at most once each.
+  int diffuseIs[2] = {-1, -1};
+  auto diffuseAlphaIs = [&](bool valueOne) {
+    int& known = diffuseIs[valueOne ? 1 : 0];
+    if (known >= 0) return known == 1;
+    const BYTE value = valueOne ? 255 : 0;
+    const bool lit = rs[D3DRS_LIGHTING] && !L.bRhw;
+    const bool hasDiffuse = L.nDiffuseOffset >= 0;
+    const bool fromVertex = hasDiffuse && (!lit || (rs[D3DRS_COLORVERTEX] &&
+                                                    rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1));
+    bool is = false;
+    if (lit && !fromVertex) {
+      const float a = m_State.material.Diffuse.a;
+      // A diffuse source of the specular colour is not followed.
+      if (rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_MATERIAL || !hasDiffuse || !rs[D3DRS_COLORVERTEX])
+        is = valueOne ? a >= 1.f : a <= 0.f;
+    } else if (fromVertex) {
+      const BYTE* src = vertices;
+      if (vbo) {
+        const GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+        src = vb ? vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices) : nullptr;
+      }
+      is = src != nullptr;
+      for (UINT v = firstVertex; is && v < firstVertex + numVertices; ++v) {
+        const BYTE* p = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride;
+        is = p[L.nDiffuseOffset + 3] == value;  // a D3DCOLOR's alpha is its high byte
+      }
+    } else {
+      is = valueOne;  // no diffuse colour: white
+    }
+    known = is ? 1 : 0;
+    return is;
+  };
+  bool current = false;
+  bool currentKnown = false;  // stage 0's current is the diffuse
+  auto argIs = [&](int stage, DWORD arg, bool valueOne) {
+    if (arg & D3DTA_COMPLEMENT) valueOne = !valueOne;
+    switch (arg & D3DTA_SELECTMASK) {
+      case D3DTA_DIFFUSE: return diffuseAlphaIs(valueOne);
+      case D3DTA_CURRENT: return currentKnown ? current && valueOne == one : diffuseAlphaIs(valueOne);
+      case D3DTA_TFACTOR: return (rs[D3DRS_TEXTUREFACTOR] >> 24) == (valueOne ? 255u : 0u);
+      case D3DTA_TEXTURE: {
+        if (!valueOne) return false;
+        GlTextureBase* tex = GlAsTextureBase(m_State.textures[stage]);
+        const DWORD* samp = m_State.samp[stage];
+        const bool border = samp[D3DSAMP_ADDRESSU] == D3DTADDRESS_BORDER ||
+                            samp[D3DSAMP_ADDRESSV] == D3DTADDRESS_BORDER ||
+                            samp[D3DSAMP_ADDRESSW] == D3DTADDRESS_BORDER;
+        return tex && !border && tex->AlphaIsOpaque();
+      }
+      default: return false;
+    }
+  };
+  for (int i = 0; i < m_nTextureUnits && m_State.tss[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
+    const DWORD* t = m_State.tss[i];
+    if (t[D3DTSS_RESULTARG] != D3DTA_CURRENT) return false;
+    const DWORD a1 = t[D3DTSS_ALPHAARG1], a2 = t[D3DTSS_ALPHAARG2];
+    bool is = false;
+    switch (t[D3DTSS_ALPHAOP]) {
+      case D3DTOP_DISABLE: is = argIs(i, D3DTA_CURRENT, one); break;
+      case D3DTOP_SELECTARG1: is = argIs(i, a1, one); break;
+      case D3DTOP_SELECTARG2: is = argIs(i, a2, one); break;
+      case D3DTOP_MODULATE: case D3DTOP_MODULATE2X: case D3DTOP_MODULATE4X:
+        is = one ? argIs(i, a1, true) && argIs(i, a2, true) : argIs(i, a1, false) || argIs(i, a2, false);
+        break;
+      case D3DTOP_ADD:  // saturates at one
+        is = one ? argIs(i, a1, true) || argIs(i, a2, true) : argIs(i, a1, false) && argIs(i, a2, false);
+        break;
+      default: return false;
+    }
+    if (!is) return false;
+    current = true;
+    currentKnown = true;
+  }
+  return currentKnown ? current : diffuseAlphaIs(one);
+}
+
+namespace {
+
+// A blend of one channel group gives the source colour: one and zero, or source alpha and its
+// inverse (either for one and zero) where the alpha is one.
+enum class BlendGives { Other, Source, SourceWhenAlphaOne };
+
+BlendGives BlendResult(DWORD src, DWORD dst, DWORD op) {
+  if (op != D3DBLENDOP_ADD) return BlendGives::Other;
+  if (src == D3DBLEND_BOTHSRCALPHA) {
+    src = D3DBLEND_SRCALPHA;
+    dst = D3DBLEND_INVSRCALPHA;
+  }
+  const bool srcOne = src == D3DBLEND_ONE, srcOneAtOne = src == D3DBLEND_SRCALPHA;
+  const bool dstZero = dst == D3DBLEND_ZERO, dstZeroAtOne = dst == D3DBLEND_INVSRCALPHA;
+  if (srcOne && dstZero) return BlendGives::Source;
+  if ((srcOne || srcOneAtOne) && (dstZero || dstZeroAtOne)) return BlendGives::SourceWhenAlphaOne;
+  return BlendGives::Other;
+}
+
+}  // namespace
+
+bool GlDevice::BlendGivesSource(const VertexLayout& L, const BYTE* vertices, GLuint vbo, UINT firstVertex,
+                                UINT numVertices, INT baseVertex) const {
+  const DWORD* rs = m_State.rs;
+  const DWORD mask = rs[D3DRS_COLORWRITEENABLE] & 0xf;
+  if (!rs[D3DRS_ALPHABLENDENABLE] || mask == 0 || m_pProgram) return false;
+  const BlendGives gives = BlendGroupsVerdict(rs, mask, BlendGives::Source, BlendResult);
+  if (gives == BlendGives::Source) return true;
+  return gives == BlendGives::SourceWhenAlphaOne &&
+         FragmentAlphaIs(true, L, vertices, vbo, firstVertex, numVertices, baseVertex);
+}
+
+D3DMATRIX GlDevice::WorldViewProjection() const {
+  const D3DMATRIX& w = m_State.transforms[0];
+  const D3DMATRIX& v = m_State.transforms[1];
+  const D3DMATRIX& p = m_State.transforms[2];
+  D3DMATRIX wv{}, m{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 4; ++k) wv.m[i][j] += w.m[i][k] * v.m[k][j];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 4; ++k) m.m[i][j] += wv.m[i][k] * p.m[k][j];
+  return m;
+}
+
+namespace {
+
+// Draws with more triangles than this keep their mip levels unchecked: a screen-parallel draw is
+// a sprite batch or a panel, not a mesh of thousands of triangles.
+constexpr UINT kMaxTrianglesCheckedForMagnification = 4096;
+
+// The element (vertex position in the draw's sequence) of corner k of triangle i.
+UINT TriangleElement(D3DPRIMITIVETYPE type, UINT i, int k) {
+  if (type == D3DPT_TRIANGLELIST) return 3 * i + static_cast<UINT>(k);
+  if (type == D3DPT_TRIANGLESTRIP) return i + static_cast<UINT>(k);
+  return k == 0 ? 0 : i + static_cast<UINT>(k);  // fan
+}
+
+}  // namespace
+
+unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L,
+                                       const BYTE* vertices, GLuint vbo, UINT firstVertex, const void* indices,
+                                       GLuint ibo, bool index32, INT baseVertex) const {
+  if (m_pProgram || primCount > kMaxTrianglesCheckedForMagnification ||
+      (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN))
+    return 0;
+  // The candidates: 2D textures with levels below the base one and a mip filter, read through a
+  // vertex's own two coordinates (moved and turned by the stage's matrix or not), with no bias
+  // towards smaller levels.
+  struct Stage {
+    int stage, offset;
+    float width, height;
+    float a[2][3];  // the coordinates GL samples at: (a00 u + a01 v + a02, a10 u + a11 v + a12)
+  };
+  Stage stages[kGlMaxStages];
+  int candidates = 0;
+  for (int i = 0; i < m_nTextureUnits && m_State.tss[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
+    const GlTextureBase* tex = GlAsTextureBase(m_State.textures[i]);
+    const DWORD* samp = m_State.samp[i];
+    const DWORD* tss = m_State.tss[i];
+    if (!tex || !tex->m_nTexture || tex->m_nTarget != GL_TEXTURE_2D || tex->m_nLevels < 2 ||
+        samp[D3DSAMP_MIPFILTER] == D3DTEXF_NONE || samp[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
+        !(D2F(samp[D3DSAMP_MIPMAPLODBIAS]) <= 0.f) || (tss[D3DTSS_TEXCOORDINDEX] & 0xffff0000) != 0)
+      continue;
+    const DWORD set = tss[D3DTSS_TEXCOORDINDEX] & 0xffff;
+    if (set >= 8 || L.nTexOffset[set] < 0 || L.nTexCount[set] != 2) continue;
+    Stage& st = stages[candidates];
+    st = {i, L.nTexOffset[set], 0.f, 0.f, {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}}};
+    // As ApplyTextureMatrix gives GL the stage's matrix: screen-space vertices take none, and
+    // two coordinates are moved by the matrix's third row.
+    const DWORD flags = tss[D3DTSS_TEXTURETRANSFORMFLAGS];
+    if (!L.bRhw && flags != D3DTTFF_DISABLE) {
+      if (flags != D3DTTFF_COUNT2) continue;
+      const D3DMATRIX& m = m_State.transforms[3 + i];
+      st.a[0][0] = m._11, st.a[0][1] = m._21, st.a[0][2] = m._31;
+      st.a[1][0] = m._12, st.a[1][1] = m._22, st.a[1][2] = m._32;
+    }
+    const UINT base = std::min<DWORD>(samp[D3DSAMP_MAXMIPLEVEL], tex->m_nLevels - 1);
+    if (base >= tex->m_Surfaces.size()) continue;
+    const D3DSURFACE_DESC& desc = tex->m_Surfaces[base]->Desc();
+    st.width = static_cast<float>(desc.Width);
+    st.height = static_cast<float>(desc.Height);
+    ++candidates;
+  }
+  if (candidates == 0) return 0;
+
+  const BYTE* src = vertices;
+  if (vbo) {
+    const GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+    if (!vb) return 0;
+    src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
+  }
+  const BYTE* indexData = static_cast<const BYTE*>(indices);
+  if (ibo) {
+    const GlIndexBuffer* ib = GlAsIndexBuffer(m_State.indices);
+    if (!ib) return 0;
+    indexData = ib->m_Data.data() + reinterpret_cast<uintptr_t>(indices);
+  }
+  const D3DMATRIX m = L.bRhw ? D3DMATRIX{} : WorldViewProjection();
+  const D3DVIEWPORT9& vp = m_State.viewport;
+  const BYTE* corner[3];
+  float sx[3], sy[3];
+  unsigned magnified = (1u << candidates) - 1;  // by candidate
+  for (UINT t = 0; t < primCount && magnified; ++t) {
+    float w0 = 0.f;
+    for (int k = 0; k < 3; ++k) {
+      const UINT element = TriangleElement(type, t, k);
+      INT vertex;
+      if (indexData) {
+        vertex = static_cast<INT>(index32 ? reinterpret_cast<const DWORD*>(indexData)[element]
+                                          : reinterpret_cast<const WORD*>(indexData)[element]);
+      } else {
+        vertex = static_cast<INT>(firstVertex + element);
+      }
+      corner[k] = src + static_cast<ptrdiff_t>(baseVertex + vertex) * L.nStride;
+      float q[4];
+      std::memcpy(q, corner[k] + L.nPosOffset, L.bRhw ? 16 : 12);
+      float w;
+      if (L.bRhw) {
+        sx[k] = q[0];
+        sy[k] = q[1];
+        w = q[3];
+      } else {
+        float c[4];
+        for (int j = 0; j < 4; ++j) c[j] = q[0] * m.m[0][j] + q[1] * m.m[1][j] + q[2] * m.m[2][j] + m.m[3][j];
+        w = c[3];
+        if (!(w > 0.f)) return 0;
+        sx[k] = (c[0] / w + 1.f) * 0.5f * static_cast<float>(vp.Width);
+        sy[k] = (1.f - c[1] / w) * 0.5f * static_cast<float>(vp.Height);
+      }
+      // The texture coordinates follow the screen linearly only where every corner has the
+      // same w: else the perspective divide bends them.
+      if (k == 0) w0 = w;
+      else if (w != w0) return 0;
+    }
+    const float e1x = sx[1] - sx[0], e1y = sy[1] - sy[0], e2x = sx[2] - sx[0], e2y = sy[2] - sy[0];
+    const float det = e1x * e2y - e1y * e2x;
+    if (!std::isfinite(det)) return 0;
+    if (det == 0.f) continue;  // no area: no fragment
+    for (int c = 0; c < candidates; ++c) {
+      if (!(magnified >> c & 1)) continue;
+      const Stage& st = stages[c];
+      float u[3], v[3];
+      for (int k = 0; k < 3; ++k) {
+        float in[2];
+        std::memcpy(in, corner[k] + st.offset, sizeof in);
+        u[k] = (st.a[0][0] * in[0] + st.a[0][1] * in[1] + st.a[0][2]) * st.width;
+        v[k] = (st.a[1][0] * in[0] + st.a[1][1] * in[1] + st.a[1][2]) * st.height;
+      }
+      // Texels per pixel along the screen's axes (the derivatives GL takes the level from).
+      const float f1u = u[1] - u[0], f2u = u[2] - u[0], f1v = v[1] - v[0], f2v = v[2] - v[0];
+      const float dudx = (f1u * e2y - f2u * e1y) / det, dudy = (f2u * e1x - f1u * e2x) / det;
+      const float dvdx = (f1v * e2y - f2v * e1y) / det, dvdy = (f2v * e1x - f1v * e2x) / det;
+      // One texel a pixel or fewer, with room for the rounding of coordinates meant one to one.
+      constexpr float kLimit = 1.0001f * 1.0001f;
+      if (!(dudx * dudx + dvdx * dvdx <= kLimit && dudy * dudy + dvdy * dvdy <= kLimit)) magnified &= ~(1u << c);
+    }
+  }
+  unsigned mask = 0;
+  for (int c = 0; c < candidates; ++c)
+    if (magnified >> c & 1) mask |= 1u << stages[c].stage;
+  // GL keeps filters with the texture, not the unit: a texture that another stage of the draw
+  // reads with its mips keeps them on every stage.
+  for (int i = 0; i < m_nTextureUnits && mask && m_State.tss[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
+    if (mask >> i & 1) continue;
+    for (int j = 0; j < m_nTextureUnits; ++j)
+      if (m_State.textures[j] == m_State.textures[i]) mask &= ~(1u << j);
+  }
+  return mask;
+}
+
+bool GlDevice::DepthTestPasses(DWORD func, const RECT& drawn, float depthMax) const {
+  GlSurface* ds = AsSurface(m_pDepthStencil);
+  float held = 0.f;
+  if (!ds || IsRectEmpty(&drawn) || !ds->DepthTracker().Holds(drawn, &held)) return false;
+  // Every drawn fragment lies inside the far plane and depth is clamped to it: less-or-equal
+  // passes against the far plane's value whatever the draw's depth.
+  if (func == D3DCMP_LESSEQUAL && held >= 1.f) return true;
+  // Else the fragments' depth lies between their vertices' (shaders and depth bias may move it),
+  // two steps of a 16-bit buffer nearer than the value for rounding.
+  const DWORD* rs = m_State.rs;
+  if (m_pProgram || rs[D3DRS_DEPTHBIAS] || rs[D3DRS_SLOPESCALEDEPTHBIAS]) return false;
+  return depthMax <= held - 2.f / 65536.f;
+}
+
+// The screen rectangle a draw may write colour or depth in: its vertices' bounds (two pixels
+// more for rounding and lines), cut to the viewport and the scissor box. Shaders' draws are
+// bounded by the viewport alone; so is a draw with a vertex at or behind the eye. Points may be
+// wider than a pixel and spill over the viewport's edge: they are bounded by the target alone.
+RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
+                          UINT firstVertex, UINT numVertices, INT baseVertex, float* pDepthMax) const {
+  if (pDepthMax) *pDepthMax = std::numeric_limits<float>::infinity();
+  const D3DVIEWPORT9& vp = m_State.viewport;
+  RECT bounds = {static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
+                 static_cast<LONG>(vp.Y + vp.Height)};
+  if (type == D3DPT_POINTLIST) bounds = {0, 0, static_cast<LONG>(m_nRtWidth), static_cast<LONG>(m_nRtHeight)};
+  if (m_State.rs[D3DRS_SCISSORTESTENABLE]) IntersectRect(&bounds, &bounds, &m_State.scissor);
+  if (m_pProgram || type == D3DPT_POINTLIST || numVertices == 0) return bounds;
+  const BYTE* src = vertices;
+  if (vbo) {
+    const GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+    if (!vb) return bounds;
+    src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
+  }
+  const D3DMATRIX m = L.bRhw ? D3DMATRIX{} : WorldViewProjection();
+  float left = 0, top = 0, right = 0, bottom = 0, depth = 0;
+  bool bDepthKnown = true;
+  for (UINT i = 0; i < numVertices; ++i) {
+    const BYTE* at = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(firstVertex + i)) * L.nStride + L.nPosOffset;
+    float x, y, z;
+    if (L.bRhw) {
+      float xyz[3];
+      std::memcpy(xyz, at, sizeof(xyz));
+      x = xyz[0];
+      y = xyz[1];
+      z = xyz[2];
+    } else {
+      float q[3];
+      std::memcpy(q, at, sizeof(q));
+      float c[4];
+      for (int j = 0; j < 4; ++j) c[j] = q[0] * m.m[0][j] + q[1] * m.m[1][j] + q[2] * m.m[2][j] + m.m[3][j];
+      if (!(c[3] > 1e-6f)) return bounds;
+      x = vp.X + (c[0] / c[3] + 1.f) * 0.5f * vp.Width;
+      y = vp.Y + (1.f - c[1] / c[3]) * 0.5f * vp.Height;
+      z = c[2] / c[3];
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) return bounds;
+    left = i ? std::min(left, x) : x;
+    right = i ? std::max(right, x) : x;
+    top = i ? std::min(top, y) : y;
+    bottom = i ? std::max(bottom, y) : y;
+    depth = i ? std::max(depth, z) : z;
+    bDepthKnown = bDepthKnown && std::isfinite(z);
+  }
+  // Depth in the viewport's range: a fragment's lies between its triangle's vertices' (clipping
+  // only cuts along the edges).
+  if (pDepthMax && bDepthKnown) *pDepthMax = vp.MinZ + depth * (vp.MaxZ - vp.MinZ);
+  const float limit = 1e6f;
+  const RECT drawn = {static_cast<LONG>(std::floor(std::max(left - 2.f, -limit))),
+                      static_cast<LONG>(std::floor(std::max(top - 2.f, -limit))),
+                      static_cast<LONG>(std::ceil(std::min(right + 2.f, limit))),
+                      static_cast<LONG>(std::ceil(std::min(bottom + 2.f, limit)))};
+  RECT cut;
+  return IntersectRect(&cut, &bounds, &drawn) ? cut : RECT{};
+}
