@@ -3,9 +3,9 @@
 #include "engine/objects/ks_blend_tree.h"
 
 #include <algorithm>
-#include <climits>
 #include <new>
 
+#include "base/core/held_int.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_world.h"
 
@@ -127,14 +127,8 @@ bool KsBlendTree::ReservePoses(int capacity) {
   return true;
 }
 
-namespace {
-
-// A pose's frame numbers come from files and may be any numbers: sums and differences of them
-// are taken wide and held to the int range.
-int HeldToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
-
-}  // namespace
-
+// A pose's frame numbers come from files and may be any numbers: its lengths are held to the int
+// range.
 int KsBlendTree::SetPose(int index, int start, int end, int cut) {
   if (index < 0) {
     for (int i = 0; i < m_nPoseCount && index < 0; ++i)

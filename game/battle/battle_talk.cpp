@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/core/clock.h"
+#include "base/core/held_int.h"
 #include "base/core/error_log.h"
 #include "base/sound/qk_sound.h"
 #include "base/text/fonts.h"
@@ -38,9 +39,7 @@ void TalkClearFlag(int n) {
 }
 
 // A script's numbers may be any 32-bit values: what they add to a stat is worked out wide and
-// held to the int range.
-int HeldToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
-// nValue moved by nPercent of nTop.
+// held to the int range (HeldToInt). nValue moved by nPercent of nTop.
 int AddPercent(int nValue, int nTop, int nPercent) {
   return HeldToInt(nValue + static_cast<long long>(nTop) * nPercent / 100);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/core/clock.h"
+#include "base/core/held_int.h"
 #include "base/core/error_log.h"
 #include "base/file/pack_file.h"
 #include "game/core/all_design_file.h"
@@ -20,8 +21,6 @@ constexpr int kFightFirstRecordSize = 16;
 constexpr int kFighterKindRole = 4;
 // Abilities of this effect kind scale the experience a role needs for its next level.
 constexpr int kEffectKindNextLevelExp = 39;
-
-std::int32_t ClampToInt32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Word w of an object default record, counted from offset 20 (the variant words are 3..8).
 std::int32_t ObjectWord(const ObjectDefaultDataStruct& record, int w) {
@@ -232,7 +231,7 @@ void ManDataClass::GiveStartingGoods(const ItemCountPairStruct* pItems, std::int
     }
   }
   // No cap here (the party caps its money); the sum only saturates instead of wrapping.
-  if (nMoney > 0 && setup.pMoney) *setup.pMoney = ClampToInt32(std::int64_t{*setup.pMoney} + nMoney);
+  if (nMoney > 0 && setup.pMoney) *setup.pMoney = HeldToInt(std::int64_t{*setup.pMoney} + nMoney);
   if (g_pMartialArtTableClass)
     for (int i = 0; i < kStartingSkills; ++i)
       g_pMartialArtTableClass->GrantSkill(setup.pRoleData->Abilities, setup.pRoleData->MartialArts, pSkills[i]);

@@ -2,6 +2,7 @@
 // pixel, blending, the depth test, its textures' mip levels) and the screen rectangle it may
 // write, all read from the draw's states and its vertices' CPU copies before GL sees it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,16 @@
 #include "platform/d3d9/gl_device.h"
 
 namespace {
+
+// A vertex's position (x, y, z) through a world-view-projection matrix: its clip-space
+// (x, y, z, w).
+std::array<float, 4> ClipPosition(const D3DMATRIX& m, const BYTE* position) {
+  float q[3];
+  std::memcpy(q, position, sizeof q);
+  std::array<float, 4> c;
+  for (int j = 0; j < 4; ++j) c[j] = q[0] * m.m[0][j] + q[1] * m.m[1][j] + q[2] * m.m[2][j] + m.m[3][j];
+  return c;
+}
 
 // The verdict of a draw's blend over the channel groups its colour mask writes (the colour
 // channels, then alpha with its own blend when that is separate), each group's from verdictOf:
@@ -289,16 +300,15 @@ unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, co
         vertex = static_cast<INT>(firstVertex + element);
       }
       corner[k] = src + static_cast<ptrdiff_t>(baseVertex + vertex) * L.nStride;
-      float q[4];
-      std::memcpy(q, corner[k] + L.nPosOffset, L.bRhw ? 16 : 12);
       float w;
       if (L.bRhw) {
+        float q[4];
+        std::memcpy(q, corner[k] + L.nPosOffset, sizeof q);
         sx[k] = q[0];
         sy[k] = q[1];
         w = q[3];
       } else {
-        float c[4];
-        for (int j = 0; j < 4; ++j) c[j] = q[0] * m.m[0][j] + q[1] * m.m[1][j] + q[2] * m.m[2][j] + m.m[3][j];
+        const std::array<float, 4> c = ClipPosition(m, corner[k] + L.nPosOffset);
         w = c[3];
         if (!(w > 0.f)) return 0;
         sx[k] = (c[0] / w + 1.f) * 0.5f * static_cast<float>(vp.Width);
@@ -391,10 +401,7 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
       y = xyz[1];
       z = xyz[2];
     } else {
-      float q[3];
-      std::memcpy(q, at, sizeof(q));
-      float c[4];
-      for (int j = 0; j < 4; ++j) c[j] = q[0] * m.m[0][j] + q[1] * m.m[1][j] + q[2] * m.m[2][j] + m.m[3][j];
+      const std::array<float, 4> c = ClipPosition(m, at);
       if (!(c[3] > 1e-6f)) return bounds;
       x = vp.X + (c[0] / c[3] + 1.f) * 0.5f * vp.Width;
       y = vp.Y + (1.f - c[1] / c[3]) * 0.5f * vp.Height;
