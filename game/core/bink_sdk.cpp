@@ -78,6 +78,8 @@ int ChooseVideoSlot(int kind, int id) {
 }
 
 BinkSdk::BinkSdk(const BinkSetupRecord& setup) : m_Setup(setup) {
+  // Loaded beside the managers made after this one, ready by the title's video.
+  LoadVideoLibrariesAhead();
   if (m_Setup.nNoSound == 0) BinkSetSoundSystem(BinkOpenDirectSound, 0);
 }
 

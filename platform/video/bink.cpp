@@ -1,12 +1,4 @@
 // The video library stand-in on libavformat, libavcodec, libswscale and libswresample.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +9,7 @@ extern "C" {
 #include "platform/d3d9/d3d9.h"
 #include "platform/sound/pcm_stream.h"
 #include "platform/video/bink.h"
+#include "platform/video/ffmpeg_library.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/win_time.h"
@@ -186,17 +179,17 @@ struct BinkPlayer {
 
   ~BinkPlayer() {
     if (hSound) AIL_close_stream(hSound);
-    swr_free(&pResample);
-    sws_freeContext(pScale);
-    av_frame_free(&pPicture);
-    av_frame_free(&pScratch);
-    av_packet_free(&pPacket);
-    avcodec_free_context(&pVideo);
-    avcodec_free_context(&pAudio);
-    avformat_close_input(&pFormat);
+    ff::swr_free(&pResample);
+    ff::sws_freeContext(pScale);
+    ff::av_frame_free(&pPicture);
+    ff::av_frame_free(&pScratch);
+    ff::av_packet_free(&pPacket);
+    ff::avcodec_free_context(&pVideo);
+    ff::avcodec_free_context(&pAudio);
+    ff::avformat_close_input(&pFormat);
     if (pIo) {
-      av_freep(&pIo->buffer);
-      avio_context_free(&pIo);
+      ff::av_freep(&pIo->buffer);
+      ff::avio_context_free(&pIo);
     }
   }
 
@@ -213,13 +206,14 @@ struct BinkPlayer {
 namespace {
 
 AVCodecContext* OpenDecoder(const AVStream* stream) {
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  const AVCodec* codec = ff::avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) return nullptr;
-  AVCodecContext* context = avcodec_alloc_context3(codec);
+  AVCodecContext* context = ff::avcodec_alloc_context3(codec);
   if (!context) return nullptr;
   context->thread_count = 1;
-  if (avcodec_parameters_to_context(context, stream->codecpar) < 0 || avcodec_open2(context, codec, nullptr) < 0)
-    avcodec_free_context(&context);
+  if (ff::avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
+      ff::avcodec_open2(context, codec, nullptr) < 0)
+    ff::avcodec_free_context(&context);
   return context;
 }
 
@@ -227,29 +221,29 @@ AVCodecContext* OpenDecoder(const AVStream* stream) {
 
 bool BinkPlayer::Open(std::unique_ptr<ByteSource> source, BINK& bink) {
   pSource = std::move(source);
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+  auto* buffer = static_cast<std::uint8_t*>(ff::av_malloc(kIoBufferSize));
   if (!buffer) return false;
-  pIo = avio_alloc_context(buffer, kIoBufferSize, 0, pSource.get(), ReadPacket, nullptr, SeekSource);
+  pIo = ff::avio_alloc_context(buffer, kIoBufferSize, 0, pSource.get(), ReadPacket, nullptr, SeekSource);
   if (!pIo) {
-    av_free(buffer);
+    ff::av_free(buffer);
     return false;
   }
-  pFormat = avformat_alloc_context();
+  pFormat = ff::avformat_alloc_context();
   if (!pFormat) return false;
   pFormat->pb = pIo;
   pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
-  if (avformat_open_input(&pFormat, nullptr, nullptr, nullptr) < 0) return false;  // frees the context
-  if (avformat_find_stream_info(pFormat, nullptr) < 0) return false;
-  nVideoStream = av_find_best_stream(pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (ff::avformat_open_input(&pFormat, nullptr, nullptr, nullptr) < 0) return false;  // frees the context
+  if (ff::avformat_find_stream_info(pFormat, nullptr) < 0) return false;
+  nVideoStream = ff::av_find_best_stream(pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (nVideoStream < 0) return false;
   const AVStream* stream = pFormat->streams[nVideoStream];
   const int width = stream->codecpar->width, height = stream->codecpar->height;
   if (width < 1 || height < 1 || width > static_cast<int>(kBinkMaxSide) || height > static_cast<int>(kBinkMaxSide))
     return false;
   pVideo = OpenDecoder(stream);
-  pPicture = av_frame_alloc();
-  pScratch = av_frame_alloc();
-  pPacket = av_packet_alloc();
+  pPicture = ff::av_frame_alloc();
+  pScratch = ff::av_frame_alloc();
+  pPacket = ff::av_packet_alloc();
   if (!pVideo || !pPicture || !pScratch || !pPacket) return false;
 
   AVRational rate = stream->avg_frame_rate;
@@ -274,20 +268,21 @@ bool BinkPlayer::Open(std::unique_ptr<ByteSource> source, BINK& bink) {
 
 std::uint32_t BinkPlayer::CountFrames() {
   std::uint32_t count = 0;
-  while (count < kMaxFrames && av_read_frame(pFormat, pPacket) >= 0) {
+  while (count < kMaxFrames && ff::av_read_frame(pFormat, pPacket) >= 0) {
     if (pPacket->stream_index == nVideoStream) ++count;
-    av_packet_unref(pPacket);
+    ff::av_packet_unref(pPacket);
   }
   return SeekToStart() ? count : 0;
 }
 
 bool BinkPlayer::SeekToStart() {
-  avformat_flush(pFormat);
-  if (av_seek_frame(pFormat, nVideoStream, INT64_MIN, AVSEEK_FLAG_BACKWARD) < 0 &&
-      avformat_seek_file(pFormat, -1, INT64_MIN, 0, 0, 0) < 0 && av_seek_frame(pFormat, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+  ff::avformat_flush(pFormat);
+  if (ff::av_seek_frame(pFormat, nVideoStream, INT64_MIN, AVSEEK_FLAG_BACKWARD) < 0 &&
+      ff::avformat_seek_file(pFormat, -1, INT64_MIN, 0, 0, 0) < 0 &&
+      ff::av_seek_frame(pFormat, -1, 0, AVSEEK_FLAG_BYTE) < 0)
     return false;
-  if (pVideo) avcodec_flush_buffers(pVideo);
-  if (pAudio) avcodec_flush_buffers(pAudio);
+  if (pVideo) ff::avcodec_flush_buffers(pVideo);
+  if (pAudio) ff::avcodec_flush_buffers(pAudio);
   if (hSound) ClearPcmStream(hSound);
   bDrained = false;
   nDecoded = 0;
@@ -295,58 +290,58 @@ bool BinkPlayer::SeekToStart() {
 }
 
 bool BinkPlayer::OpenAudio() {
-  nAudioStream = av_find_best_stream(pFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  nAudioStream = ff::av_find_best_stream(pFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (nAudioStream < 0) return false;
   pAudio = OpenDecoder(pFormat->streams[nAudioStream]);
   if (!pAudio || pAudio->sample_rate < 1000 || pAudio->sample_rate > 192000 || pAudio->ch_layout.nb_channels < 1)
     return false;
   nSoundChannels = pAudio->ch_layout.nb_channels >= 2 ? 2 : 1;
   AVChannelLayout out{};
-  av_channel_layout_default(&out, nSoundChannels);
-  const int failed = swr_alloc_set_opts2(&pResample, &out, AV_SAMPLE_FMT_S16, pAudio->sample_rate, &pAudio->ch_layout,
-                                         pAudio->sample_fmt, pAudio->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&out);
-  if (failed < 0 || swr_init(pResample) < 0) return false;
+  ff::av_channel_layout_default(&out, nSoundChannels);
+  const int failed = ff::swr_alloc_set_opts2(&pResample, &out, AV_SAMPLE_FMT_S16, pAudio->sample_rate,
+                                             &pAudio->ch_layout, pAudio->sample_fmt, pAudio->sample_rate, 0, nullptr);
+  ff::av_channel_layout_uninit(&out);
+  if (failed < 0 || ff::swr_init(pResample) < 0) return false;
   hSound = OpenPcmStream(pAudio->sample_rate, nSoundChannels);
   return hSound != nullptr;
 }
 
 void BinkPlayer::PlaySound(AVPacket* packet) {
-  if (!hSound || avcodec_send_packet(pAudio, packet) < 0) return;
+  if (!hSound || ff::avcodec_send_packet(pAudio, packet) < 0) return;
   std::vector<std::int16_t> pcm;
-  while (avcodec_receive_frame(pAudio, pScratch) == 0) {
-    const int room = swr_get_out_samples(pResample, pScratch->nb_samples);
+  while (ff::avcodec_receive_frame(pAudio, pScratch) == 0) {
+    const int room = ff::swr_get_out_samples(pResample, pScratch->nb_samples);
     if (room > 0) {
       pcm.resize(static_cast<size_t>(room) * nSoundChannels);
       auto* out = reinterpret_cast<std::uint8_t*>(pcm.data());
-      const int got = swr_convert(pResample, &out, room, const_cast<const std::uint8_t**>(pScratch->extended_data),
+      const int got = ff::swr_convert(pResample, &out, room, const_cast<const std::uint8_t**>(pScratch->extended_data),
                                   pScratch->nb_samples);
       if (got > 0) PushPcmStream(hSound, pcm.data(), static_cast<size_t>(got));
     }
-    av_frame_unref(pScratch);
+    ff::av_frame_unref(pScratch);
   }
 }
 
 bool BinkPlayer::DecodeNext() {
   for (;;) {
-    const int received = avcodec_receive_frame(pVideo, pScratch);
+    const int received = ff::avcodec_receive_frame(pVideo, pScratch);
     if (received == 0) {
-      av_frame_unref(pPicture);
-      av_frame_move_ref(pPicture, pScratch);
+      ff::av_frame_unref(pPicture);
+      ff::av_frame_move_ref(pPicture, pScratch);
       bHasPicture = true;
       ++nPictureSerial;
       ++nDecoded;
       return true;
     }
     if (received != AVERROR(EAGAIN) || bDrained) return false;
-    if (av_read_frame(pFormat, pPacket) < 0) {
-      avcodec_send_packet(pVideo, nullptr);
+    if (ff::av_read_frame(pFormat, pPacket) < 0) {
+      ff::avcodec_send_packet(pVideo, nullptr);
       bDrained = true;
       continue;
     }
-    if (pPacket->stream_index == nVideoStream) avcodec_send_packet(pVideo, pPacket);  // a bad packet is skipped
+    if (pPacket->stream_index == nVideoStream) ff::avcodec_send_packet(pVideo, pPacket);  // a bad packet is skipped
     else if (pPacket->stream_index == nAudioStream) PlaySound(pPacket);
-    av_packet_unref(pPacket);
+    ff::av_packet_unref(pPacket);
   }
 }
 
@@ -354,12 +349,13 @@ bool BinkPlayer::Convert(AVPixelFormat format, std::uint8_t* out, int pitch, con
   const auto source = static_cast<AVPixelFormat>(pPicture->format);
   if (pPicture->width < 1 || pPicture->height < 1 || source == AV_PIX_FMT_NONE) return false;
   // Any picture size maps onto the size announced at open.
-  pScale = sws_getCachedContext(pScale, pPicture->width, pPicture->height, source, static_cast<int>(bink.Width),
+  pScale = ff::sws_getCachedContext(pScale, pPicture->width, pPicture->height, source, static_cast<int>(bink.Width),
                                 static_cast<int>(bink.Height), format, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!pScale) return false;
   std::uint8_t* planes[4] = {out, nullptr, nullptr, nullptr};
   int pitches[4] = {pitch, 0, 0, 0};
-  if (sws_scale(pScale, pPicture->data, pPicture->linesize, 0, pPicture->height, planes, pitches) <= 0) return false;
+  if (ff::sws_scale(pScale, pPicture->data, pPicture->linesize, 0, pPicture->height, planes, pitches) <= 0)
+    return false;
   if (format == AV_PIX_FMT_BGRA && !bAlpha) {
     for (std::uint32_t y = 0; y < bink.Height; ++y) {
       std::uint8_t* row = out + static_cast<size_t>(y) * pitch;
@@ -372,12 +368,13 @@ bool BinkPlayer::Convert(AVPixelFormat format, std::uint8_t* out, int pitch, con
 namespace {
 
 HBINK OpenFrom(std::unique_ptr<ByteSource> source, std::uint32_t flags) {
+  if (!VideoLibrariesLoaded()) return nullptr;
   if (flags & BINKPRELOADALL) source = Preload(*source);
   auto bink = std::make_unique<BINK>();
   *bink = BINK{};
   auto player = std::make_unique<BinkPlayer>();
   player->bAlpha = (flags & BINKALPHA) != 0;
-  av_log_set_level(AV_LOG_QUIET);
+  ff::av_log_set_level(AV_LOG_QUIET);
   if (!player->Open(std::move(source), *bink)) return nullptr;
   bink->pPlayer = player.release();
   return bink.release();

@@ -43,8 +43,12 @@ constexpr std::uint32_t BINKSURFACEMASK = 15;
 // The largest width and height a video may announce.
 constexpr std::uint32_t kBinkMaxSide = 8192;
 
-// Opens by name (Windows path). Null when the file does not open, holds no video stream FFmpeg
-// decodes, or announces no size or one above kBinkMaxSide.
+// FFmpeg's libraries load on the first open; this starts loading them on a worker thread at once,
+// so that the first open does not wait for them. Returns at once; later calls do nothing.
+void LoadVideoLibrariesAhead();
+
+// Opens by name (Windows path). Null when FFmpeg's libraries cannot be loaded, the file does not
+// open, holds no video stream FFmpeg decodes, or announces no size or one above kBinkMaxSide.
 HBINK BinkOpen(const char* name, std::uint32_t flags);
 // Opens on a file handle at its current position (the handle stays the caller's; it must stay
 // open until BinkClose). Needs BINKFILEHANDLE in flags.

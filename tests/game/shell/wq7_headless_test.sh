@@ -8,6 +8,9 @@
 for object in g_CrashReporter g_CombatDebugTrace g_CombatDebugDialog g_CombatMenuTextStyle g_GuiWindowList; do
   nm -C "$game" | grep -q " $object\$" || fail "no static object $object"
 done
+# FFmpeg's libraries are opened when the game comes to its videos, not loaded with the program:
+# with what they link they would cost every start some 50 ms.
+readelf -d "$game" | grep -E "NEEDED.*lib(avcodec|avformat|avutil|swscale|swresample)" && fail "the program links FFmpeg"
 # Memory tracking on, so that the exit report says whether every tracked block was freed.
 sed -i 's/^MemoryCheck=.*//' Cfg_ZV/System.cfg
 echo "MemoryCheck=ON" >>Cfg_ZV/System.cfg
@@ -19,6 +22,7 @@ cat out.txt
 [ -s info.log ] || fail "no info.log"
 grep -q "Memory Not Free" out.txt && fail "memory not freed"
 grep -q "USE MEM=" out.txt || fail "no exit report"
+grep -q "FFmpeg libraries cannot be loaded" out.txt && fail "no video libraries"
 # The battle's data managers are real: no stand-in made for them.
 grep -qE "stand-in: (ProcessManData|FightAreaDataClass)" out.txt && fail "battle data stand-in"
 # The map object, its tables and the route grid are the real ones.
