@@ -1,10 +1,13 @@
 #include "game/battle/fight_man_data.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
+#include "base/core/huge_pages.h"
 #include "game/battle/fight_area_data.h"
 #include "game/data/man_data.h"
 #include "game/data/role_group.h"
@@ -37,6 +40,14 @@ void CopyAttributes(RoleDataStruct* pRole, const UpLevelDataStruct& row) {
 
 // The 15 delayed-action records are constructed with the members.
 FightManDataClass::FightManDataClass() { ClearFightData(); }
+
+void* FightManDataClass::operator new(std::size_t nBytes) {
+  void* p = AllocateHugePageBlock(nBytes);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void FightManDataClass::operator delete(void* p) noexcept { std::free(p); }
 
 void FightManDataClass::ClearFightData() {
   ZeroBlock(m_PlayerTeam);

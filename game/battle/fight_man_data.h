@@ -143,6 +143,9 @@ class FightManDataClass {
  public:
   FightManDataClass();
   virtual ~FightManDataClass() = default;
+  // Some 5 MB, zeroed as it is made: made on huge pages (base/core/huge_pages.h).
+  static void* operator new(std::size_t nBytes);
+  static void operator delete(void* p) noexcept;
   FightManDataClass(const FightManDataClass&) = delete;
   FightManDataClass& operator=(const FightManDataClass&) = delete;
 

@@ -26,6 +26,7 @@
 
 #include "game/gui/xml/xml_dom.h"
 #include "game/gui/xml/xml_parse_memory.h"
+#include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 
 namespace {
@@ -39,9 +40,8 @@ constexpr std::size_t kXMLBytesPerElement = 96;
 // How much parsed XML may wait ahead of its readers (BeginXMLParsesAhead).
 constexpr std::size_t kXMLAheadBytes = std::size_t{2} << 20;
 
-// The whole file, found through the path resolver; false when it cannot be read.
-bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
-  FILE* f = pszPath ? Win32Fopen(pszPath, "rb") : nullptr;
+// The whole of an open file, which it closes; false when there is none or it cannot be read.
+bool ReadXMLStream(FILE* f, std::vector<XMLByte>& bytes) {
   if (!f) return false;
   // Room for the whole file at once: a buffer grown chunk by chunk copies itself and touches
   // fresh pages at each step, which costs several times the read.
@@ -62,6 +62,11 @@ bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
   }
   std::fclose(f);
   return bOk;
+}
+
+// The whole file, found through the path resolver; false when it cannot be read.
+bool ReadXMLFile(const char* pszPath, std::vector<XMLByte>& bytes) {
+  return ReadXMLStream(pszPath ? Win32Fopen(pszPath, "rb") : nullptr, bytes);
 }
 
 void DumpLine(const std::string& text) {
@@ -225,11 +230,12 @@ struct XMLParsedAhead {
   const xercesc::DOMDocument* pDocument = nullptr;
 };
 
-// The files of BeginXMLParsesAhead, parsed in order on a worker thread. Each parser set is made
-// and each file read on the main thread, the parser's attribute orders out of the lookup, so
-// that the worker touches nothing but its own parser, memory and bytes. The worker starts a file
-// only while the finished parses that wait to be taken hold less than kXMLAheadBytes of XML
-// (a document takes some 25 times its file's size).
+// The files of BeginXMLParsesAhead, read and parsed in order on a worker thread. Each parser
+// set is made and each path resolved on the main thread, the parser's attribute orders out of
+// the lookup, so that the worker touches nothing but its own parser, memory, bytes and file (a
+// file held in memory is read on the main thread too). The worker starts a file only while the
+// finished parses that wait to be taken hold less than kXMLAheadBytes of XML (a document takes
+// some 25 times its file's size).
 class XMLParsesAhead {
  public:
   explicit XMLParsesAhead(const std::vector<std::string>& paths) {
@@ -237,7 +243,11 @@ class XMLParsesAhead {
       auto pEntry = std::make_unique<Entry>();
       pEntry->sPath = path;
       pEntry->pParser = MakeParserSet();
-      if (!pEntry->pParser || !ReadXMLFile(path.c_str(), pEntry->bytes)) continue;
+      std::size_t nMemoryFile = 0;
+      const bool bReady = FindWin32MemoryFile(path.c_str(), &nMemoryFile)
+                              ? ReadXMLFile(path.c_str(), pEntry->bytes)
+                              : ResolveWin32Path(path.c_str(), pEntry->sDiskPath);
+      if (!pEntry->pParser || !bReady) continue;
       pEntry->pParser->pBuilder->ListOrders(false);
       m_Entries.push_back(std::move(pEntry));
     }
@@ -284,6 +294,7 @@ class XMLParsesAhead {
   enum State { kWaiting, kParsing, kParsed, kFailed, kTaken };
   struct Entry {
     std::string sPath;
+    std::string sDiskPath;  // read by the worker; empty when the bytes came from memory
     std::vector<XMLByte> bytes;
     std::unique_ptr<XMLParserSet> pParser;
     const xercesc::DOMDocument* pDocument = nullptr;
@@ -301,7 +312,10 @@ class XMLParsesAhead {
       lock.unlock();
       State eDone = kParsed;
       try {
-        e.pDocument = e.pParser->Parse(e.bytes, e.sPath.c_str());
+        if (!e.sDiskPath.empty() && !ReadXMLStream(std::fopen(e.sDiskPath.c_str(), "rb"), e.bytes))
+          eDone = kFailed;  // the reader reads the file itself
+        else
+          e.pDocument = e.pParser->Parse(e.bytes, e.sPath.c_str());
       } catch (...) {
         eDone = kFailed;  // the reader parses again and reports it
       }

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "base/core/error_log.h"
 #include "tests/support/temp_dir.h"
@@ -15,6 +20,30 @@ using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
+
+// Whether the kernel hands out transparent huge pages at all (always, or where asked for).
+bool HugePagesOffered() {
+  std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes;
+  return std::getline(file, modes) && modes.find("[never]") == std::string::npos;
+}
+
+// The kilobytes of huge pages in the mapping that holds the address, from /proc/self/smaps; -1
+// when no mapping holds it.
+long HugePageKbAt(const void* address) {
+  const auto at = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address));
+  std::ifstream smaps("/proc/self/smaps");
+  bool bInside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    unsigned long long start = 0, end = 0;
+    long kb = 0;
+    if (std::sscanf(line.c_str(), "%llx-%llx ", &start, &end) == 2)
+      bInside = at >= start && at < end;  // a mapping's first line
+    else if (bInside && std::sscanf(line.c_str(), "AnonHugePages: %ld kB", &kb) == 1)
+      return kb;
+  }
+  return -1;
+}
 
 class MemoryTrackerTest : public ::testing::Test {
  protected:
@@ -124,6 +153,22 @@ TEST_F(MemoryTrackerTest, ReallocationMovesTheRecord) {
   FreeMemory(moved);
   EXPECT_EQ(GetMemoryTrackerCounters().nBlockCount, 0);
   EXPECT_EQ(Log(), "");
+}
+
+// A block of some megabytes, filled as the game fills whole files and unpacked data, lies on
+// huge pages where the kernel offers them.
+TEST_F(MemoryTrackerTest, BlocksOfSomeMegabytesLieOnHugePages) {
+  if (!HugePagesOffered()) GTEST_SKIP() << "the kernel offers no transparent huge pages";
+  constexpr size_t kBytes = size_t{8} << 20;  // holds at least three whole 2 MB pages
+  auto* block = static_cast<unsigned char*>(AllocateMemory(1, kBytes, "test", 1));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 0x5A, kBytes);
+  EXPECT_GE(HugePageKbAt(block + kBytes / 2), 2048);
+  EXPECT_EQ(block[0], 0x5A);
+  EXPECT_EQ(block[kBytes - 1], 0x5A);
+  EXPECT_EQ(GetMemoryTrackerCounters().nBlockCount, 1);
+  FreeMemory(block);
+  EXPECT_EQ(GetMemoryTrackerCounters().nBlockCount, 0);
 }
 
 TEST_F(MemoryTrackerTest, ClearingCountersKeepsTheRecords) {

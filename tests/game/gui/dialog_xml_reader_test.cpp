@@ -23,6 +23,7 @@
 #include "game/gui/menu/menu_gui_tree.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/gui/xml/xml_dom.h"
+#include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 #include "tests/game/shell/fatal_report.h"
 #include "tests/support/big5.h"
@@ -210,15 +211,18 @@ TEST_F(DialogLayoutTest, AttributeOrdersOfOverlappingReadersStayApart) {
 }
 
 // Files parsed ahead read as the reader reads them itself: the document with its attribute
-// order, in any order of taking; a file changed since, one that is not well-formed, and a second
-// read of a file are parsed by the reader; a file never read is freed at the end.
+// order, in any order of taking, from the disk or from memory; a file changed since, one that is
+// not well-formed, and a second read of a file are parsed by the reader; a file never read is
+// freed at the end.
 TEST_F(DialogLayoutTest, FilesParsedAheadReadAsTheReaderReadsThem) {
   m_Dir.Write("first.xml", "<R z=\"1\" a=\"2\" m=\"3\"><C Y=\"\" X=\"\" Width=\"\"/><D/></R>");
   m_Dir.Write("changed.xml", "<R b=\"\" a=\"\"/>");
   m_Dir.Write("bad.xml", "<Root><a></Root>");
   m_Dir.Write("last.xml", "<R y=\"\" x=\"\"/>");
   m_Dir.Write("unread.xml", "<R/>");
-  BeginXMLParsesAhead({"first.xml", "changed.xml", "bad.xml", "missing.xml", "last.xml", "unread.xml"});
+  static const char kMemory[] = "<R q=\"\" p=\"\"/>";
+  SetWin32MemoryFile("memory.xml", kMemory, sizeof kMemory - 1);
+  BeginXMLParsesAhead({"first.xml", "changed.xml", "bad.xml", "missing.xml", "memory.xml", "last.xml", "unread.xml"});
   WaitForXMLParsesAhead();
   m_Dir.Write("changed.xml", "<R d=\"\" c=\"\"/>");
   struct Case {
@@ -232,6 +236,7 @@ TEST_F(DialogLayoutTest, FilesParsedAheadReadAsTheReaderReadsThem) {
       {"bad.xml", 0, {}},
       {"missing.xml", 0, {}},
       {"first.xml", 1, {"zam", "YXWidth", ""}},
+      {"memory.xml", 1, {"qp"}},
   };
   for (const Case& c : cases) {
     AttributeOrderReader reader;
@@ -241,7 +246,8 @@ TEST_F(DialogLayoutTest, FilesParsedAheadReadAsTheReaderReadsThem) {
     EXPECT_EQ(error, c.result ? "" : std::string("\nException during parsing: '") + c.path + "'\n");
     EXPECT_EQ(reader.names, c.names) << c.path;
   }
-  EXPECT_EQ(EndXMLParsesAhead(), 2u);  // first.xml and last.xml, as parsed ahead
+  EXPECT_EQ(EndXMLParsesAhead(), 3u);  // first.xml, memory.xml and last.xml, as parsed ahead
+  ForgetWin32MemoryFile("memory.xml");
 }
 
 // Neither the external DTD nor the file:// entity is read, whether named by a path or a URL;
