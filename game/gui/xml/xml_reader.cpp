@@ -14,6 +14,7 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -421,6 +422,11 @@ std::string XMLReader::ToBig5(const XMLCh* pText) const {
   std::string out;
   if (!pText || !m_pBig5) return out;
   const XMLSize_t nLength = xercesc::XMLString::stringLen(pText);
+  // Big5 writes ASCII as ASCII: most layout values (numbers, names) need no transcoder.
+  if (std::all_of(pText, pText + nLength, [](XMLCh c) { return c < 0x80; })) {
+    out.assign(pText, pText + nLength);
+    return out;
+  }
   XMLByte chunk[4096];
   for (XMLSize_t nDone = 0; nDone < nLength;) {
     XMLSize_t nEaten = 0, nBytes = 0;
