@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-// From this size on a block holds a whole huge page.
-constexpr std::size_t kHugePageBlock = std::size_t{2} << 20;
+// The size of a huge page: a block of this size or more holds a whole one.
+constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 
 // A block of bytes starting on a 2 MB boundary, huge pages asked for on its whole 2 MB pages
 // (harmless where the kernel offers none); null when there is no memory. Freed with std::free.

@@ -118,7 +118,7 @@ void* AllocateMemory(size_t count, size_t size, const char* file, int line) {
   if (!FitsRecord(count, size)) return nullptr;
   const size_t bytes = count * size;
   // The game fills its blocks of megabytes (whole files, unpacked data) as soon as it has them.
-  void* block = bytes >= kHugePageBlock ? AllocateHugePageBlock(bytes) : std::malloc(bytes != 0 ? bytes : 1);
+  void* block = bytes >= kHugePageSize ? AllocateHugePageBlock(bytes) : std::malloc(bytes != 0 ? bytes : 1);
   // A failed allocation leaves no record that nothing could ever remove.
   if (block) TrackAddress(reinterpret_cast<std::uintptr_t>(block), static_cast<int>(bytes), file, line);
   return block;

@@ -26,7 +26,7 @@ FFMPEG_FUNCTIONS(FFMPEG_DEFINE)
 
 namespace {
 
-// The libraries by the names they are linked by (soname), those each depends on first.
+// The libraries by the names they are linked by (soname), each after those it depends on.
 const char* const kLibraries[] = {
     "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
     "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),

@@ -159,7 +159,7 @@ TEST_F(MemoryTrackerTest, ReallocationMovesTheRecord) {
 // huge pages where the kernel offers them.
 TEST_F(MemoryTrackerTest, BlocksOfSomeMegabytesLieOnHugePages) {
   if (!HugePagesOffered()) GTEST_SKIP() << "the kernel offers no transparent huge pages";
-  constexpr size_t kBytes = size_t{8} << 20;  // holds at least three whole 2 MB pages
+  constexpr size_t kBytes = size_t{8} << 20;  // four whole 2 MB pages
   auto* block = static_cast<unsigned char*>(AllocateMemory(1, kBytes, "test", 1));
   ASSERT_NE(block, nullptr);
   std::memset(block, 0x5A, kBytes);
