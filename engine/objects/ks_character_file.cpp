@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/held_int.h"
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_base_link.h"
 #include "engine/core/ks_chunk_io.h"
@@ -95,8 +96,12 @@ void ReadPoses(CharacterRead& r, DWORD type, KsChunkCursor& in) {
       cut = type == kChunkPoses ? in.I32() : end;
     }
     if (!in.Ok()) return;
+    // Merged poses go after the tree's and their frames after the motion's: a file's numbers
+    // may be any, so the sums are held to the int range.
+    const long long frames = r.nFrameOffset;
     if (defined)
-      tree->SetPose(i + r.nPoseOffset, start + r.nFrameOffset, end + r.nFrameOffset, cut + r.nFrameOffset);
+      tree->SetPose(HeldToInt(static_cast<long long>(i) + r.nPoseOffset), HeldToInt(start + frames),
+                    HeldToInt(end + frames), HeldToInt(cut + frames));
   }
 }
 

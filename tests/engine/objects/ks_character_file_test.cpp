@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -173,6 +174,21 @@ TEST_F(CharacterFileTest, MergingAddsFramesAndPosesAfterTheExistingOnes) {
   EXPECT_EQ(PoseOf(c, 4), (std::vector<int>{52, 57, 57}));
   EXPECT_FLOAT_EQ(KeyX(BoneOf(c, "leg"), 41), 10.0f);
   EXPECT_EQ(c->GetBoneCount(), 2);
+}
+
+// A file's pose numbers may be any: merged after 40 frames, the largest stay the largest.
+TEST_F(CharacterFileTest, MergedPoseNumbersAtTheTopOfTheRangeStayThere) {
+  Figure(false)->WriteQV4("Chars\\moves.qv4", nullptr);  // poses {1, 11, 11} and {12, 17, 17}
+  std::string bytes = m_Dir.Read("Chars/moves.qv4");
+  const std::int32_t written[4] = {1, 1, 11, 11}, outsized[4] = {1, INT32_MAX, INT32_MAX, INT32_MAX};
+  const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(written), sizeof written));
+  ASSERT_NE(at, std::string::npos) << "the first pose's record";
+  bytes.replace(at, sizeof outsized, reinterpret_cast<const char*>(outsized), sizeof outsized);
+  m_Dir.Write("Chars/moves.qv4", bytes);
+  KsCharacter* c = Figure(false);
+  ASSERT_EQ(c->ReadQV4("Chars/moves.qv4", nullptr, 1), 1);
+  EXPECT_EQ(PoseOf(c, 2), (std::vector<int>{INT32_MAX, INT32_MAX, INT32_MAX}));
+  EXPECT_EQ(PoseOf(c, 3), (std::vector<int>{52, 57, 57}));
 }
 
 TEST_F(CharacterFileTest, ParentNamesOfTheBaseHangTheBoneBelowTheBaseObject) {
