@@ -1,14 +1,13 @@
 #include "game/battle/battle_talk.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "base/core/clock.h"
-#include "base/core/held_int.h"
 #include "base/core/error_log.h"
+#include "base/core/held_int.h"
 #include "base/sound/qk_sound.h"
 #include "base/text/fonts.h"
 #include "game/battle/combat_class.h"

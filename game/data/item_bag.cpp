@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/core/held_int.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/item_class.h"
 
@@ -92,7 +93,7 @@ int ItemBagGetItemCount(const ItemBagStruct* pBag, int nItemId) {
   std::int64_t total = 0;
   for (int i = 0; i < pBag->nCount; ++i)
     if (pBag->Stacks[i].nItemId == nItemId) total += pBag->Stacks[i].nCount;
-  return static_cast<int>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+  return HeldToInt(total);
 }
 
 int ItemBagGetAddableCount(const ItemBagStruct* pBag, int nItemId, int n) {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/core/clock.h"
-#include "base/core/held_int.h"
 #include "base/core/error_log.h"
+#include "base/core/held_int.h"
 #include "base/file/pack_file.h"
 #include "game/core/all_design_file.h"
 #include "game/data/data_table.h"
@@ -283,7 +283,7 @@ std::int32_t ManDataClass::GetNextLevelExp(std::int32_t nStep, const SkillEntryS
     // The factor is the level record's first effect parameter, a percentage (the entry's own
     // multiplier word is never set); 0 or less leaves the value alone.
     if (level && level->nEffectKind == kEffectKindNextLevelExp && level->nEffectParam[0] > 0)
-      value = std::clamp<std::int64_t>(value * level->nEffectParam[0] / 100, INT32_MIN, INT32_MAX);
+      value = HeldToInt(value * level->nEffectParam[0] / 100);
   }
   return static_cast<std::int32_t>(value);
 }

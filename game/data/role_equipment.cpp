@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "base/core/held_int.h"
 #include "base/text/text_msg.h"
 #include "game/data/game_data_hooks.h"
 #include "game/data/item_bag.h"
@@ -171,8 +172,8 @@ void RoleManClass::SetEquipmentTotal(int s, std::int64_t nFull) {
   const std::int64_t delta = target - max;
   max = static_cast<std::int32_t>(target);
   CurStat(s) = static_cast<std::int32_t>(std::clamp<std::int64_t>(CurStat(s) + delta, 0, INT32_MAX));
-  sum = static_cast<std::int32_t>(std::clamp<std::int64_t>(target - base, INT32_MIN, INT32_MAX));
-  m_nEquipOverflow[s] = static_cast<std::int32_t>(std::clamp<std::int64_t>(nFull - sum, INT32_MIN, INT32_MAX));
+  sum = HeldToInt(target - base);
+  m_nEquipOverflow[s] = HeldToInt(nFull - sum);
 }
 
 void RoleManClass::ShiftEquipment(const ItemDataStruct& item, int nSign) {

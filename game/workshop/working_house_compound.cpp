@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/core/held_int.h"
 #include "game/data/event_class.h"
 #include "game/data/role_man.h"
 #include "game/gui/menu/menu_gui_list_box.h"
@@ -88,7 +89,7 @@ struct WorkingHouseItemCounts {
   }
   int InBag(int id) const {
     if (id < 0 || id >= static_cast<int>(Bag.size())) return ItemBagGetItemCount(pBag, id);
-    return static_cast<int>(std::clamp<long long>(Bag[static_cast<size_t>(id)], INT_MIN, INT_MAX));
+    return HeldToInt(Bag[static_cast<size_t>(id)]);
   }
   int WornCount(int id) const {
     if (id >= 0 && id < static_cast<int>(Worn.size())) return Worn[static_cast<size_t>(id)];

@@ -49,17 +49,30 @@ Verdict BlendGroupsVerdict(const DWORD* rs, DWORD mask, Verdict yes, VerdictOf v
 // only when it is zero.
 enum class BlendKeeps { Never, Always, WhenAlphaZero };
 
-BlendKeeps BlendKeepsTarget(DWORD src, DWORD dst, DWORD op) {
-  if (op != D3DBLENDOP_ADD && op != D3DBLENDOP_REVSUBTRACT) return BlendKeeps::Never;
+// Whether a blend's factors are the constants (srcConstant, dstConstant): always; only where the
+// source alpha makes them so (each factor the constant, or source alpha for the source and its
+// inverse for the destination, D3DBLEND_BOTHSRCALPHA spelt out); or never.
+enum class FactorPair { Never, Always, ByAlpha };
+
+FactorPair FactorPairIs(DWORD src, DWORD dst, DWORD srcConstant, DWORD dstConstant) {
   if (src == D3DBLEND_BOTHSRCALPHA) {
     src = D3DBLEND_SRCALPHA;
     dst = D3DBLEND_INVSRCALPHA;
   }
-  const bool srcZero = src == D3DBLEND_ZERO, srcZeroAtZero = src == D3DBLEND_SRCALPHA;
-  const bool dstOne = dst == D3DBLEND_ONE, dstOneAtZero = dst == D3DBLEND_INVSRCALPHA;
-  if (srcZero && dstOne) return BlendKeeps::Always;
-  if ((srcZero || srcZeroAtZero) && (dstOne || dstOneAtZero)) return BlendKeeps::WhenAlphaZero;
-  return BlendKeeps::Never;
+  const bool srcConst = src == srcConstant, dstConst = dst == dstConstant;
+  if (srcConst && dstConst) return FactorPair::Always;
+  if ((srcConst || src == D3DBLEND_SRCALPHA) && (dstConst || dst == D3DBLEND_INVSRCALPHA))
+    return FactorPair::ByAlpha;
+  return FactorPair::Never;
+}
+
+BlendKeeps BlendKeepsTarget(DWORD src, DWORD dst, DWORD op) {
+  if (op != D3DBLENDOP_ADD && op != D3DBLENDOP_REVSUBTRACT) return BlendKeeps::Never;
+  switch (FactorPairIs(src, dst, D3DBLEND_ZERO, D3DBLEND_ONE)) {  // zero and one where alpha is zero
+    case FactorPair::Always: return BlendKeeps::Always;
+    case FactorPair::ByAlpha: return BlendKeeps::WhenAlphaZero;
+    default: return BlendKeeps::Never;
+  }
 }
 
 }  // namespace
@@ -172,15 +185,11 @@ enum class BlendGives { Other, Source, SourceWhenAlphaOne };
 
 BlendGives BlendResult(DWORD src, DWORD dst, DWORD op) {
   if (op != D3DBLENDOP_ADD) return BlendGives::Other;
-  if (src == D3DBLEND_BOTHSRCALPHA) {
-    src = D3DBLEND_SRCALPHA;
-    dst = D3DBLEND_INVSRCALPHA;
+  switch (FactorPairIs(src, dst, D3DBLEND_ONE, D3DBLEND_ZERO)) {  // one and zero where alpha is one
+    case FactorPair::Always: return BlendGives::Source;
+    case FactorPair::ByAlpha: return BlendGives::SourceWhenAlphaOne;
+    default: return BlendGives::Other;
   }
-  const bool srcOne = src == D3DBLEND_ONE, srcOneAtOne = src == D3DBLEND_SRCALPHA;
-  const bool dstZero = dst == D3DBLEND_ZERO, dstZeroAtOne = dst == D3DBLEND_INVSRCALPHA;
-  if (srcOne && dstZero) return BlendGives::Source;
-  if ((srcOne || srcOneAtOne) && (dstZero || dstZeroAtOne)) return BlendGives::SourceWhenAlphaOne;
-  return BlendGives::Other;
 }
 
 }  // namespace

@@ -244,8 +244,7 @@ class XMLParsesAhead {
       auto pEntry = std::make_unique<Entry>();
       pEntry->sPath = path;
       pEntry->pParser = MakeParserSet();
-      std::size_t nMemoryFile = 0;
-      const bool bReady = FindWin32MemoryFile(path.c_str(), &nMemoryFile)
+      const bool bReady = FindWin32MemoryFile(path.c_str(), nullptr)
                               ? ReadXMLFile(path.c_str(), pEntry->bytes)
                               : ResolveWin32Path(path.c_str(), pEntry->sDiskPath);
       if (!pEntry->pParser || !bReady) continue;
