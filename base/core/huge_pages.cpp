@@ -1,8 +1,28 @@
 #include "base/core/huge_pages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedHeap = true;
+#elif defined(__has_feature)
+constexpr bool kSanitizedHeap = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
+
+constexpr int kDefaultTopPad = 128 << 10;  // glibc's
+constexpr std::size_t kProbeBlock = 64 << 10;  // under any mmap threshold: taken from the heap
+constexpr int kProbeBlocks = 64;
+
+}  // namespace
 
 void* AllocateHugePageBlock(std::size_t bytes) {
   void* block = nullptr;
@@ -10,4 +30,31 @@ void* AllocateHugePageBlock(std::size_t bytes) {
   const std::size_t whole = bytes & ~(kHugePageSize - 1);
   if (whole > 0) madvise(block, whole, MADV_HUGEPAGE);
   return block;
+}
+
+bool ReserveHugePageHeap(std::size_t bytes) {
+#ifdef __GLIBC__
+  static bool s_bReserved = false;
+  if (s_bReserved || kSanitizedHeap || bytes == 0 || bytes > std::numeric_limits<int>::max() / 2) return false;
+  s_bReserved = true;
+  // The heap's next growth adds the pad: small blocks are taken until the break moves. Freed,
+  // they go back to the top, which the trim threshold then keeps.
+  if (mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * bytes)) != 1 || mallopt(M_TOP_PAD, static_cast<int>(bytes)) != 1)
+    return false;
+  char* const before = static_cast<char*>(sbrk(0));
+  void* taken[kProbeBlocks];
+  int n = 0;
+  while (n < kProbeBlocks && static_cast<char*>(sbrk(0)) == before) taken[n++] = std::malloc(kProbeBlock);
+  while (n > 0) std::free(taken[--n]);
+  mallopt(M_TOP_PAD, kDefaultTopPad);
+  char* const end = static_cast<char*>(sbrk(0));
+  if (before == reinterpret_cast<char*>(-1) || end <= before) return false;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  char* const from = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(before) & ~(page - 1));
+  madvise(from, static_cast<std::size_t>(end - from), MADV_HUGEPAGE);
+  return true;
+#else
+  (void)bytes;
+  return false;
+#endif
 }

@@ -1,7 +1,6 @@
-// Large blocks on transparent huge pages: the kernel maps each whole 2 MB page of such a block
-// in one step instead of in 512 page faults, which on a virtual machine can each cost tens of
-// microseconds. For blocks that are filled whole as soon as they are made (a huge page is
-// resident as a whole).
+// Memory on transparent huge pages: the kernel maps each whole 2 MB page in one step instead of
+// in 512 page faults, which on a virtual machine can each cost tens of microseconds. For memory
+// that is filled soon after it is made (a huge page is resident as a whole).
 #pragma once
 
 #include <cstddef>
@@ -12,3 +11,11 @@ constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 // A block of bytes starting on a 2 MB boundary, huge pages asked for on its whole 2 MB pages
 // (harmless where the kernel offers none); null when there is no memory. Freed with std::free.
 void* AllocateHugePageBlock(std::size_t bytes);
+
+// Grows the C heap by `bytes` at once and asks for huge pages on what it grew by. The blocks
+// allocated next fill it without a page fault per 4 KB; blocks of 128 KB and more come from it
+// too while it lasts, instead of from mappings of their own. Freed memory at the top of the
+// heap is kept up to twice the reserve, so the reserve is not given back. Only the first call
+// reserves; false when nothing was reserved (a later call, or an allocator without such a
+// heap, as under the address sanitizer).
+bool ReserveHugePageHeap(std::size_t bytes);

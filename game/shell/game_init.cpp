@@ -1,12 +1,14 @@
 #include "game/shell/full_screen_effect.h"
 #include "game/shell/game_init.h"
 
+#include <cstddef>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
+#include "base/core/huge_pages.h"
 #include "base/core/memory_tracker.h"
 #include "base/device/wq_graphics.h"
 #include "base/file/pack_manager.h"
@@ -49,6 +51,10 @@ namespace {
 constexpr const char kMainSource[] = ".\\Src\\6RMain.cpp";
 constexpr const char kInitComClassSource[] = ".\\Src\\6RInitComClass.cpp";
 
+// The window, the device, the textures, the menus and the managers that the start makes fill
+// some tens of megabytes of the C heap (the engine's heaps have mappings of their own).
+constexpr std::size_t kStartHeapReserve = std::size_t{48} << 20;
+
 void CreateEngineManagers() {
   if (!g_pKsRcManager) {
     g_pKsRcManager = new (std::nothrow) CKsRcManager(g_WorldID);
@@ -90,6 +96,7 @@ class StartLayoutsAhead {
 }  // namespace
 
 int InitGame(HINSTANCE, const char* pszCommandLine) {
+  ReserveHugePageHeap(kStartHeapReserve);
   InstallGameLinks();
   CommandLineOptions options;
   g_bWheelByScroll = 1;

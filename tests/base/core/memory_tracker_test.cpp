@@ -3,14 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "base/core/error_log.h"
+#include "tests/support/huge_page_probe.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,32 +15,10 @@ namespace {
 using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using wq7::test::HugePageKbAt;
+using wq7::test::HugePagesOffered;
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
-
-// Whether the kernel hands out transparent huge pages at all (always, or where asked for).
-bool HugePagesOffered() {
-  std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
-  std::string modes;
-  return std::getline(file, modes) && modes.find("[never]") == std::string::npos;
-}
-
-// The kilobytes of huge pages in the mapping that holds the address, from /proc/self/smaps; -1
-// when no mapping holds it.
-long HugePageKbAt(const void* address) {
-  const auto at = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address));
-  std::ifstream smaps("/proc/self/smaps");
-  bool bInside = false;
-  for (std::string line; std::getline(smaps, line);) {
-    unsigned long long start = 0, end = 0;
-    long kb = 0;
-    if (std::sscanf(line.c_str(), "%llx-%llx ", &start, &end) == 2)
-      bInside = at >= start && at < end;  // a mapping's first line
-    else if (bInside && std::sscanf(line.c_str(), "AnonHugePages: %ld kB", &kb) == 1)
-      return kb;
-  }
-  return -1;
-}
 
 class MemoryTrackerTest : public ::testing::Test {
  protected:
