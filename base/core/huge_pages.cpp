@@ -8,15 +8,9 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
+#include "base/core/address_sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedHeap = true;
-#elif defined(__has_feature)
-constexpr bool kSanitizedHeap = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitizedHeap = false;
-#endif
+namespace {
 
 constexpr int kDefaultTopPad = 128 << 10;  // glibc's
 constexpr std::size_t kProbeBlock = 64 << 10;  // under any mmap threshold: taken from the heap
@@ -35,7 +29,7 @@ void* AllocateHugePageBlock(std::size_t bytes) {
 bool ReserveHugePageHeap(std::size_t bytes) {
 #ifdef __GLIBC__
   static bool s_bReserved = false;
-  if (s_bReserved || kSanitizedHeap || bytes == 0 || bytes > std::numeric_limits<int>::max() / 2) return false;
+  if (s_bReserved || WQ7_ADDRESS_SANITIZER || bytes == 0 || bytes > std::numeric_limits<int>::max() / 2) return false;
   s_bReserved = true;
   // The heap's next growth adds the pad: small blocks are taken until the break moves. Freed,
   // they go back to the top, which the trim threshold then keeps.

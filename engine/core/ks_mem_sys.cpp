@@ -7,17 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/core/address_sanitizer.h"
 #include "engine/core/ks_base_link.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KS_MEM_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KS_MEM_ASAN 1
-#endif
-#ifdef KS_MEM_ASAN
+#if WQ7_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -28,7 +21,7 @@ namespace {
 bool g_bKsMemGuards = false;
 
 void PoisonPool(const void* p, std::size_t n) {
-#ifdef KS_MEM_ASAN
+#if WQ7_ADDRESS_SANITIZER
   if (g_bKsMemGuards && n) ASAN_POISON_MEMORY_REGION(p, n);
 #else
   (void)p, (void)n;
@@ -36,7 +29,7 @@ void PoisonPool(const void* p, std::size_t n) {
 }
 
 void UnpoisonPool(const void* p, std::size_t n) {
-#ifdef KS_MEM_ASAN
+#if WQ7_ADDRESS_SANITIZER
   if (g_bKsMemGuards && n) ASAN_UNPOISON_MEMORY_REGION(p, n);
 #else
   (void)p, (void)n;

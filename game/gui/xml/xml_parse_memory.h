@@ -18,17 +18,15 @@
 
 #include <cstddef>
 
+#include "base/core/address_sanitizer.h"
+
 inline namespace game_xml {
 
 class XMLParseMemory : public xercesc::MemoryManager {
  public:
   static constexpr std::size_t kLargeBlock = 16384;
   static constexpr std::size_t kRegion = std::size_t{8} << 20;
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr bool kUsesRegions = false;
-#else
-  static constexpr bool kUsesRegions = true;
-#endif
+  static constexpr bool kUsesRegions = !WQ7_ADDRESS_SANITIZER;
 
   XMLParseMemory() = default;
   ~XMLParseMemory() override;
