@@ -10,12 +10,36 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/core/address_sanitizer.h"
+
+#if WQ7_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kAlign = 16;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Poisoned bytes after each large block under the sanitizer, as after a heap block.
+constexpr std::size_t kRedzone = WQ7_ADDRESS_SANITIZER ? 64 : 0;
 
 constexpr std::size_t Align(std::size_t n, std::size_t to) { return (n + to - 1) & ~(to - 1); }
+
+void Poison(const void* p, std::size_t n) {
+#if WQ7_ADDRESS_SANITIZER
+  ASAN_POISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+
+void Unpoison(const void* p, std::size_t n) {
+#if WQ7_ADDRESS_SANITIZER
+  ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
 
 }  // namespace
 
@@ -29,9 +53,10 @@ struct XMLParseMemory::Region {
 
 namespace {
 
-// Written just before each block.
+// Written just before each block; poisoned between calls for a block cut from a region.
 struct BlockHeader {
-  void* pRegion;  // null for a block from the heap
+  void* pRegion;      // null for a block from the heap
+  std::size_t nSize;  // the size asked for
 };
 constexpr std::size_t kHeader = Align(sizeof(BlockHeader), kAlign);
 
@@ -47,14 +72,13 @@ xercesc::MemoryManager* XMLParseMemory::getExceptionMemoryManager() {
 
 void* XMLParseMemory::allocate(XMLSize_t nSize) {
   if (nSize > SIZE_MAX / 2) throw xercesc::OutOfMemoryException();
-  const std::size_t nNeed = Align(kHeader + nSize, kAlign);
-  BlockHeader* pHeader = nullptr;
-  if (nSize < kLargeBlock || !kUsesRegions) {
-    pHeader = static_cast<BlockHeader*>(std::malloc(nNeed));
+  if (nSize < kLargeBlock) {
+    auto* pHeader = static_cast<BlockHeader*>(std::malloc(kHeader + nSize));
     if (!pHeader) throw xercesc::OutOfMemoryException();
-    pHeader->pRegion = nullptr;
+    *pHeader = BlockHeader{nullptr, nSize};
     return reinterpret_cast<char*>(pHeader) + kHeader;
   }
+  const std::size_t nNeed = Align(kHeader + nSize, kAlign) + kRedzone;
   const std::size_t nRecord = Align(sizeof(Region), kAlign);
   if (!m_pCurrent || m_pCurrent->nSize - m_pCurrent->nUsed < nNeed) {
     if (m_pCurrent && m_pCurrent->nLive == 0) Release(m_pCurrent);
@@ -71,23 +95,29 @@ void* XMLParseMemory::allocate(XMLSize_t nSize) {
     madvise(reinterpret_cast<void*>(nAligned), nSizeWanted, MADV_HUGEPAGE);
     m_pCurrent = reinterpret_cast<Region*>(nAligned);
     *m_pCurrent = Region{nSizeWanted, nRecord, 0};
+    Poison(reinterpret_cast<char*>(m_pCurrent) + nRecord, nSizeWanted - nRecord);
     ++m_nRegions;
   }
-  pHeader = reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(m_pCurrent) + m_pCurrent->nUsed);
+  auto* pHeader = reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(m_pCurrent) + m_pCurrent->nUsed);
   m_pCurrent->nUsed += nNeed;
   ++m_pCurrent->nLive;
-  pHeader->pRegion = m_pCurrent;
+  Unpoison(pHeader, kHeader + nSize);
+  *pHeader = BlockHeader{m_pCurrent, nSize};
+  Poison(pHeader, kHeader);
   return reinterpret_cast<char*>(pHeader) + kHeader;
 }
 
 void XMLParseMemory::deallocate(void* p) {
   if (!p) return;
   auto* pHeader = reinterpret_cast<BlockHeader*>(static_cast<char*>(p) - kHeader);
-  auto* pRegion = static_cast<Region*>(pHeader->pRegion);
-  if (!pRegion) {
+  Unpoison(pHeader, kHeader);  // a heap block's header is open already
+  const BlockHeader header = *pHeader;
+  if (!header.pRegion) {
     std::free(pHeader);
     return;
   }
+  Poison(pHeader, kHeader + header.nSize);
+  auto* pRegion = static_cast<Region*>(header.pRegion);
   if (--pRegion->nLive > 0) return;
   if (pRegion == m_pCurrent)
     pRegion->nUsed = Align(sizeof(Region), kAlign);
@@ -98,7 +128,9 @@ void XMLParseMemory::deallocate(void* p) {
 void XMLParseMemory::Release(Region* pRegion) {
   if (pRegion == m_pCurrent) m_pCurrent = nullptr;
   --m_nRegions;
-  munmap(pRegion, pRegion->nSize);
+  const std::size_t nSize = pRegion->nSize;
+  Unpoison(pRegion, nSize);  // a later mapping at these addresses starts open
+  munmap(pRegion, nSize);
 }
 
 }  // namespace game_xml

@@ -7,8 +7,10 @@
 // - Blocks of kLargeBlock bytes or more are cut from regions of at least kRegion bytes that
 //   start on a 2 MB boundary and are marked for huge pages (where the kernel has them; else
 //   they behave as ordinary pages). A region is unmapped once its last block is freed; the one
-//   being filled is reused from its start instead. Smaller blocks come from the process heap,
-//   and so does every block in a build under the address sanitizer, so that it sees them all.
+//   being filled is reused from its start instead. Smaller blocks come from the process heap.
+// - Under the address sanitizer, a region's bytes outside its live blocks are poisoned, and 64
+//   bytes after each block stay so: the sanitizer reports a write past a large block, or a read
+//   of one after it is freed, as it does for a heap block.
 // - Blocks are aligned to 16 bytes. A failure throws xercesc::OutOfMemoryException, as Xerces'
 //   own manager does.
 // - Every block must be freed before the manager is destroyed. One parser's; not thread-safe.
@@ -18,15 +20,12 @@
 
 #include <cstddef>
 
-#include "base/core/address_sanitizer.h"
-
 inline namespace game_xml {
 
 class XMLParseMemory : public xercesc::MemoryManager {
  public:
   static constexpr std::size_t kLargeBlock = 16384;
   static constexpr std::size_t kRegion = std::size_t{8} << 20;
-  static constexpr bool kUsesRegions = !WQ7_ADDRESS_SANITIZER;
 
   XMLParseMemory() = default;
   ~XMLParseMemory() override;

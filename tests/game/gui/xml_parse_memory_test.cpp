@@ -8,6 +8,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/core/address_sanitizer.h"
+
+#if WQ7_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 struct Block {
@@ -39,7 +45,6 @@ TEST(XMLParseMemoryTest, BlocksKeepTheirBytes) {
 // Large blocks share regions; a region goes once its last block is freed, and the region being
 // filled starts again from its beginning when it empties.
 TEST(XMLParseMemoryTest, RegionsAreReturnedAndReused) {
-  if (!XMLParseMemory::kUsesRegions) GTEST_SKIP() << "every block comes from the heap in this build";
   XMLParseMemory memory;
   const std::size_t size = 512 * 1024;
   std::vector<void*> first;
@@ -56,6 +61,26 @@ TEST(XMLParseMemoryTest, RegionsAreReturnedAndReused) {
   EXPECT_EQ(again, second);
   memory.deallocate(again);
 }
+
+#if WQ7_ADDRESS_SANITIZER
+// The sanitizer sees a large block as a heap block: open while it lives, its header and the bytes
+// after it poisoned, all of it poisoned once freed; and a write past its end ends the process.
+TEST(XMLParseMemoryTest, TheSanitizerSeesALargeBlockAsAHeapBlock) {
+  XMLParseMemory memory;
+  const std::size_t size = XMLParseMemory::kLargeBlock + 3;
+  auto* p = static_cast<unsigned char*>(memory.allocate(size));
+  auto* next = static_cast<unsigned char*>(memory.allocate(size));
+  EXPECT_EQ(__asan_region_is_poisoned(p, size), nullptr);
+  EXPECT_TRUE(__asan_address_is_poisoned(p - 1));
+  EXPECT_TRUE(__asan_address_is_poisoned(p + size));
+  EXPECT_TRUE(__asan_address_is_poisoned(next - 1));
+  EXPECT_DEATH(p[size + 8] = 1, "use-after-poison");
+  memory.deallocate(p);
+  EXPECT_EQ(__asan_region_is_poisoned(p, size), p);
+  EXPECT_EQ(__asan_region_is_poisoned(next, size), nullptr);
+  memory.deallocate(next);
+}
+#endif
 
 TEST(XMLParseMemoryTest, ImpossibleSizesThrowOutOfMemory) {
   XMLParseMemory memory;
