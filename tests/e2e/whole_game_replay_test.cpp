@@ -127,30 +127,40 @@ class FrameChecker {
   bool m_bDevice = false;
 };
 
-TEST(WholeGameReplay, PlaysFromTheTitleToALoadedSaveAsRecorded) {
-  const std::vector<Mark> marks = Marks();
-  ASSERT_FALSE(marks.empty()) << "tests/e2e/whole_game.frames";
-  ReplayRun run;
-  EXPECT_EQ(run.Play(marks, 0, {"WQ7_RECORD=recorded.replay"}), 0) << run.game.Output();
+// A run that played the replay while recording it: it ended well, with no stand-in or sanitizer
+// report and nothing in the error log, it recorded the replay back byte for byte, and every
+// marked frame matches its reference.
+void ExpectPlayedAsRecorded(const ReplayRun& run, const std::vector<Mark>& marks) {
   const std::string output = run.game.Output();
   EXPECT_EQ(output.find("stand-in:"), std::string::npos) << output;
   EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
   const fs::path errors = run.game.Folder() / "Error.log";
   EXPECT_TRUE(!fs::exists(errors) || fs::file_size(errors) == 0) << ReadBytes(errors);
-  // Replaying while recording writes the replay back byte for byte.
   EXPECT_TRUE(ReadBytes(run.game.Folder() / "recorded.replay") == ReadBytes(SourcePath("tests/e2e/whole_game.replay")));
   FrameChecker check;
   ASSERT_TRUE(check.ok());
   for (const Mark& m : marks) check.ExpectMatches(run, m);
 }
 
-// No clock, address or hash order reaches what the game draws or saves.
-TEST(WholeGameReplay, TwoRunsSaveAndDrawTheSame) {
+const std::vector<std::string> kRecord = {"WQ7_RECORD=recorded.replay"};
+
+TEST(WholeGameReplay, PlaysFromTheTitleToALoadedSaveAsRecorded) {
   const std::vector<Mark> marks = Marks();
-  ASSERT_FALSE(marks.empty());
+  ASSERT_FALSE(marks.empty()) << "tests/e2e/whole_game.frames";
+  ReplayRun run;
+  ASSERT_EQ(run.Play(marks, 0, kRecord), 0) << run.game.Output();
+  ExpectPlayedAsRecorded(run, marks);
+}
+
+// No clock, address or hash order reaches what the game draws or saves; the first run is also
+// checked as above, so that one build need not play the game a third time for that.
+TEST(WholeGameReplay, TwoRunsPlayAsRecordedAndSaveAndDrawTheSame) {
+  const std::vector<Mark> marks = Marks();
+  ASSERT_FALSE(marks.empty()) << "tests/e2e/whole_game.frames";
   ReplayRun a, b;
-  ASSERT_EQ(a.Play(marks), 0) << a.game.Output();
-  ASSERT_EQ(b.Play(marks), 0) << b.game.Output();
+  ASSERT_EQ(a.Play(marks, 0, kRecord), 0) << a.game.Output();
+  ASSERT_EQ(b.Play(marks, 0, kRecord), 0) << b.game.Output();
+  ExpectPlayedAsRecorded(a, marks);
   const auto saves = FolderFiles(a.game.Folder() / "Save");
   EXPECT_FALSE(saves.empty());
   EXPECT_TRUE(saves == FolderFiles(b.game.Folder() / "Save")) << "the Save folders differ";
