@@ -1,6 +1,10 @@
 // WQ7_ADDRESS_SANITIZER: 1 in a build under AddressSanitizer, else 0. gcc says so with
-// __SANITIZE_ADDRESS__, clang (before 15) only through __has_feature.
+// __SANITIZE_ADDRESS__, clang (before 15) only through __has_feature. SanitizerPoison and
+// SanitizerUnpoison mark memory that an allocator of our own hands out: the sanitizer reports
+// any access to poisoned bytes. Both do nothing in other builds.
 #pragma once
+
+#include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define WQ7_ADDRESS_SANITIZER 1
@@ -12,3 +16,23 @@
 #ifndef WQ7_ADDRESS_SANITIZER
 #define WQ7_ADDRESS_SANITIZER 0
 #endif
+
+#if WQ7_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
+inline void SanitizerPoison(const void* p, std::size_t n) {
+#if WQ7_ADDRESS_SANITIZER
+  ASAN_POISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+
+inline void SanitizerUnpoison(const void* p, std::size_t n) {
+#if WQ7_ADDRESS_SANITIZER
+  ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}

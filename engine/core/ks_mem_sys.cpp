@@ -10,10 +10,6 @@
 #include "base/core/address_sanitizer.h"
 #include "engine/core/ks_base_link.h"
 
-#if WQ7_ADDRESS_SANITIZER
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace {
 
 // With the sanitizer guards on, every pool byte outside a live block's data is poisoned, so
@@ -21,19 +17,11 @@ namespace {
 bool g_bKsMemGuards = false;
 
 void PoisonPool(const void* p, std::size_t n) {
-#if WQ7_ADDRESS_SANITIZER
-  if (g_bKsMemGuards && n) ASAN_POISON_MEMORY_REGION(p, n);
-#else
-  (void)p, (void)n;
-#endif
+  if (g_bKsMemGuards && n) SanitizerPoison(p, n);
 }
 
 void UnpoisonPool(const void* p, std::size_t n) {
-#if WQ7_ADDRESS_SANITIZER
-  if (g_bKsMemGuards && n) ASAN_UNPOISON_MEMORY_REGION(p, n);
-#else
-  (void)p, (void)n;
-#endif
+  if (g_bKsMemGuards && n) SanitizerUnpoison(p, n);
 }
 
 // The heap's own reads and writes of its check words, with the words opened for them only.

@@ -12,10 +12,6 @@
 
 #include "base/core/address_sanitizer.h"
 
-#if WQ7_ADDRESS_SANITIZER
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace {
 
 constexpr std::size_t kAlign = 16;
@@ -24,22 +20,6 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kRedzone = WQ7_ADDRESS_SANITIZER ? 64 : 0;
 
 constexpr std::size_t Align(std::size_t n, std::size_t to) { return (n + to - 1) & ~(to - 1); }
-
-void Poison(const void* p, std::size_t n) {
-#if WQ7_ADDRESS_SANITIZER
-  ASAN_POISON_MEMORY_REGION(p, n);
-#else
-  (void)p, (void)n;
-#endif
-}
-
-void Unpoison(const void* p, std::size_t n) {
-#if WQ7_ADDRESS_SANITIZER
-  ASAN_UNPOISON_MEMORY_REGION(p, n);
-#else
-  (void)p, (void)n;
-#endif
-}
 
 }  // namespace
 
@@ -95,28 +75,28 @@ void* XMLParseMemory::allocate(XMLSize_t nSize) {
     madvise(reinterpret_cast<void*>(nAligned), nSizeWanted, MADV_HUGEPAGE);
     m_pCurrent = reinterpret_cast<Region*>(nAligned);
     *m_pCurrent = Region{nSizeWanted, nRecord, 0};
-    Poison(reinterpret_cast<char*>(m_pCurrent) + nRecord, nSizeWanted - nRecord);
+    SanitizerPoison(reinterpret_cast<char*>(m_pCurrent) + nRecord, nSizeWanted - nRecord);
     ++m_nRegions;
   }
   auto* pHeader = reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(m_pCurrent) + m_pCurrent->nUsed);
   m_pCurrent->nUsed += nNeed;
   ++m_pCurrent->nLive;
-  Unpoison(pHeader, kHeader + nSize);
+  SanitizerUnpoison(pHeader, kHeader + nSize);
   *pHeader = BlockHeader{m_pCurrent, nSize};
-  Poison(pHeader, kHeader);
+  SanitizerPoison(pHeader, kHeader);
   return reinterpret_cast<char*>(pHeader) + kHeader;
 }
 
 void XMLParseMemory::deallocate(void* p) {
   if (!p) return;
   auto* pHeader = reinterpret_cast<BlockHeader*>(static_cast<char*>(p) - kHeader);
-  Unpoison(pHeader, kHeader);  // a heap block's header is open already
+  SanitizerUnpoison(pHeader, kHeader);  // a heap block's header is open already
   const BlockHeader header = *pHeader;
   if (!header.pRegion) {
     std::free(pHeader);
     return;
   }
-  Poison(pHeader, kHeader + header.nSize);
+  SanitizerPoison(pHeader, kHeader + header.nSize);
   auto* pRegion = static_cast<Region*>(header.pRegion);
   if (--pRegion->nLive > 0) return;
   if (pRegion == m_pCurrent)
@@ -129,7 +109,7 @@ void XMLParseMemory::Release(Region* pRegion) {
   if (pRegion == m_pCurrent) m_pCurrent = nullptr;
   --m_nRegions;
   const std::size_t nSize = pRegion->nSize;
-  Unpoison(pRegion, nSize);  // a later mapping at these addresses starts open
+  SanitizerUnpoison(pRegion, nSize);  // a later mapping at these addresses starts open
   munmap(pRegion, nSize);
 }
 
