@@ -3,6 +3,8 @@
 // take no number); the parent table says 0xFFFFFFFF for an object without a numbered parent.
 // Each character of the chain follows as a name chunk and the character file's own chunks; a
 // character is read back through the scene's character loader, which finds its file by name.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -183,7 +185,9 @@ int Ks3DScene::ReadObjectCount(const char* path) {
     KsChunkCursor in(payload);
     in.U32();
     const DWORD saved = in.U32();
-    if (in.Ok()) count = static_cast<int>(saved);
+    // The largest count of any header: LoadBinary takes one of them, and a table of this size
+    // holds what it writes.
+    if (in.Ok() && saved <= static_cast<DWORD>(INT_MAX)) count = std::max(count, static_cast<int>(saved));
   }
   std::fclose(file);
   return count;

@@ -268,5 +268,19 @@ TEST_F(BinarySceneTest, UnknownChunksAndBadNumbersHaveNoEffect) {
   EXPECT_EQ(m_pScene->LoadBinary("missing", nullptr, nullptr, nullptr), 0);
 }
 
+// A file with two headers: LoadBinary keeps the first (two objects), whose parent list fills two
+// entries of the caller's table; the count that sizes that table must cover it.
+TEST_F(BinarySceneTest, TheObjectCountCoversEveryHeaderOfTheFile) {
+  LeWriter file;
+  file.U32(14).U32(0).U32(12).U32(2).U32(2).U32(0);
+  file.U32(14).U32(0).U32(12).U32(2).U32(1).U32(0);
+  file.U32(20).U32(2).U32(8).U32(0).U32(0);
+  m_Dir.Write("Scene/two_headers.qv4", file.str());
+  const int count = Ks3DScene::ReadObjectCount("Scene/two_headers.qv4");
+  ASSERT_EQ(count, 2);
+  std::vector<KsID> ids(static_cast<size_t>(count));
+  EXPECT_EQ(m_pScene->LoadBinary("two_headers", ids.data(), nullptr, nullptr), 1);
+}
+
 }  // namespace
 }  // namespace wq7::test
