@@ -19,20 +19,10 @@
 
 #if WQ7_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
-#endif
 
-inline void SanitizerPoison(const void* p, std::size_t n) {
-#if WQ7_ADDRESS_SANITIZER
-  ASAN_POISON_MEMORY_REGION(p, n);
+inline void SanitizerPoison(const void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+inline void SanitizerUnpoison(const void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
 #else
-  (void)p, (void)n;
+inline void SanitizerPoison(const void*, std::size_t) {}
+inline void SanitizerUnpoison(const void*, std::size_t) {}
 #endif
-}
-
-inline void SanitizerUnpoison(const void* p, std::size_t n) {
-#if WQ7_ADDRESS_SANITIZER
-  ASAN_UNPOISON_MEMORY_REGION(p, n);
-#else
-  (void)p, (void)n;
-#endif
-}
