@@ -613,7 +613,11 @@ void Qv3Reader::Build() {
   };
   if (b.Geometry == 0) {
     const int faces = static_cast<int>(b.Faces.size() / 5);
-    if (faces > 0 && b.VertexCount > 0 && b.VertexSets > 0) {
+    // A VertexType after the vertices changes the layout they were read with: they no longer
+    // fill it, and the mesh is left out.
+    const size_t floats =
+        static_cast<size_t>(b.VertexCount) * static_cast<size_t>(b.VertexSets) * static_cast<size_t>(b.Floats);
+    if (faces > 0 && b.VertexCount > 0 && b.VertexSets > 0 && b.Vertices.size() == floats) {
       const KsVertexWeight* weights =
           b.WeightsPerVertex > 0 && b.Weights.size() == static_cast<size_t>(b.VertexCount * b.WeightsPerVertex)
               ? b.Weights.data()

@@ -77,6 +77,19 @@ TEST_F(Qv3Test, PolygonsAreFannedClampedAndRangeChecked) {
   EXPECT_EQ(AllTriangles(o).size(), 62u * 3);
 }
 
+TEST_F(Qv3Test, VerticesReadUnderAnotherLayoutGiveNoMesh) {
+  // The second VertexType widens each vertex to six floats after three were read a vertex.
+  for (const char* materials : {"", "Material 2\nDiffuse 1 1 1\nDiffuse 1 1 1\n"}) {
+    SCOPED_TRACE(*materials ? "by material" : "one element");
+    KsObject* o = NewModel();
+    EXPECT_EQ(Read(o, std::string("Model v 1\n") + materials +
+                          "VertexType Position\nVertex 1 3\n0 0 0\n1 0 0\n0 1 0\nVertexType Position Normal\n"
+                          "Smooth\nPolygon 2\n3 0 0 1 2\n3 1 0 1 2\n"),
+              1);
+    EXPECT_TRUE(AllTriangles(o).empty());
+  }
+}
+
 TEST_F(Qv3Test, VertexTypeGivesLayoutSetsAndFlags) {
   KsObject* o = NewModel();
   Read(o,
