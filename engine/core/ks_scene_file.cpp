@@ -2,8 +2,10 @@
 // table, mirror, key blocks and parent lines, the object-count query, and camera files.
 // Object numbers outside the table, object lines before the table and lines that lack their
 // numbers are ignored; key blocks stop at the end of the data.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,23 +159,21 @@ int Ks3DScene::LoadText(const char* name, KsID* ids) {
   bool mirror = true;
   KsObject* current = nullptr;
   int kind = KS_OBJECT_MODEL;
-  std::vector<KsID> table;
-  bool haveTable = false;
+  // The objects by their 1-based numbers, up to the table's count. Only the numbers the file
+  // names are held: the count is the file's word, and may be far beyond what it lists.
+  std::map<int, KsID> table;
+  int tableCount = 0;
   int result = 1;
-  // The table entry of a 1-based number, or null outside the table.
-  auto entry = [&](int number) -> KsID* {
-    return haveTable && number >= 1 && number <= static_cast<int>(table.size()) ? &table[static_cast<size_t>(number - 1)]
-                                                                               : nullptr;
-  };
+  // The table entry of a number, or null outside the table.
+  auto entry = [&](int number) -> KsID* { return number >= 1 && number <= tableCount ? &table[number] : nullptr; };
   Line line;
   while (NextLine(file, line)) {
     if (line.Is("Object")) {
-      if (haveTable || line.Count() < 2 || line.I(1) < 1) {
+      if (tableCount > 0 || line.Count() < 2 || line.I(1) < 1) {
         result = 0;
         break;
       }
-      table.assign(static_cast<size_t>(line.I(1)), 0);
-      haveTable = true;
+      tableCount = line.I(1);
     } else if (line.Is("BeginObject")) {
       if (line.Count() < 2) continue;
       const char* word = line.Count() >= 3 ? line.Words[2] : "";
@@ -236,7 +236,10 @@ int Ks3DScene::LoadText(const char* name, KsID* ids) {
       Place(current, line, 3, mirror);
     }
   }
-  if (ids && haveTable) std::copy(table.begin(), table.end(), ids);
+  if (ids && tableCount > 0) {
+    std::fill(ids, ids + tableCount, 0);
+    for (const auto& [number, id] : table) ids[number - 1] = id;
+  }
   std::fclose(file);
   return result;
 }

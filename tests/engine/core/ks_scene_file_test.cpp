@@ -2,6 +2,7 @@
 // lines, model files named inside), the object-count queries, camera files, and the binary
 // scene file's writer and reader.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <string>
@@ -168,6 +169,23 @@ TEST_F(SceneFileTest, LinesOutsideTheTableAreIgnored) {
   EXPECT_EQ(Objects(), 1);
   EXPECT_EQ(ids[0], 0u);
   EXPECT_NE(ids[1], 0u);
+}
+
+// The process's peak resident memory, in megabytes.
+long PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+TEST_F(SceneFileTest, AHugeTableCostsOnlyTheObjectsTheFileNames) {
+  // Four gigabytes of table, were it held whole.
+  m_Dir.Write("Scene/s.qvn", "Scene s 1\nObject 1000000000\nBeginObject 999999999 GHOST\nName last\n");
+  EXPECT_EQ(m_pScene->GetObjectCount("s"), 1000000000);
+  const long before = PeakMegabytes();
+  EXPECT_EQ(m_pScene->LoadText("s", nullptr), 1);
+  EXPECT_LT(PeakMegabytes() - before, 256);
+  EXPECT_EQ(Objects(), 1);
 }
 
 TEST_F(SceneFileTest, ObjectFileLoadsAModelAndRefusesPathsLeavingTheGameFolder) {
