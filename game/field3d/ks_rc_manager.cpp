@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -251,7 +252,8 @@ KsID* CKsRcManager::LoadSceneObjects(const char* name, int* count) {
   const KsSceneExHandle scene = Field3DHandle<KsSceneExHandle>(m_dwSceneID);
   SetSearchPaths(name);
   const int n = binary ? scene.GetSavedObjectCount(name) : scene.GetObjectCount(name);
-  if (n <= 0) return nullptr;
+  // The count is the file's word: a table whose size does not fit the heap's int is refused.
+  if (n <= 0 || n > std::numeric_limits<int>::max() / static_cast<int>(sizeof(KsID))) return nullptr;
   auto* ids = static_cast<KsID*>(KSMemAlloc(n * static_cast<int>(sizeof(KsID)), __FILE__, __LINE__));
   if (!ids) return nullptr;
   std::memset(ids, 0, static_cast<std::size_t>(n) * sizeof(KsID));

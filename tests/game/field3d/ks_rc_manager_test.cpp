@@ -181,6 +181,15 @@ TEST_F(RcManagerTest, ScenesHandOutMastersOrCopiesAndAThirdEvictsBoth) {
   EXPECT_EQ(UseCount(CKsRcManager::kSceneCache, Scene(3)), 3);
 }
 
+TEST_F(RcManagerTest, ASceneWhoseTableOutgrowsTheHeapsSizesGivesNothing) {
+  // 4 bytes an entry: 1073741825 entries would wrap the heap's int size to 4 bytes.
+  m_Files.Write("Scenes/Lamps/big.qvn", "Scene lamps 1\nObject 1073741825\nBeginObject 1 LIGHT\nName lamp1\n");
+  int count = 7;
+  EXPECT_EQ(m_pRc->GetScene("Scenes\\Lamps\\big.qvn", &count, 1), nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(m_pRc->GetCache(CKsRcManager::kSceneCache).CountUsed(), 0);
+}
+
 TEST_F(RcManagerTest, AnEffectThatDoesNotParseStillGivesAnEmptyCopy) {
   FxPtr fx(m_pRc->GetFx("Fx\\Sparks\\bad.cfx"));
   ASSERT_NE(fx, nullptr);
