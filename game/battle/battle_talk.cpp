@@ -382,7 +382,7 @@ void CombatDialog::RunCommand(const CombatTalkLineStruct* pRow) {
       e->bRespawn = e->nRespawnCount >= 1;
       break;
     case 23:
-      e->nRespawnCount += a1;
+      e->nRespawnCount = HeldToInt(static_cast<long long>(e->nRespawnCount) + a1);
       if (a2 >= 0) e->nRespawnCount = a2;
       e->bRespawn = e->nRespawnCount >= 1;
       break;

@@ -217,6 +217,14 @@ TEST_F(TalkTest, OutsizedNumbersHoldTheStatsTheyMoveInRange) {
   r.nMaxMP = 80;
   run(11, 0, INT_MAX);  // maximum magic points raised, at most to 999
   EXPECT_EQ(r.nMaxMP, 999);
+  const EnemyTeamStruct& e = *m_Roster.GetEnemyTeam();
+  run(23, INT_MAX, -1);  // respawns added to
+  run(23, INT_MAX, -1);
+  EXPECT_EQ(e.nRespawnCount, INT_MAX);
+  run(23, INT_MIN, -1);
+  run(23, INT_MIN, -1);
+  EXPECT_EQ(e.nRespawnCount, INT_MIN);
+  EXPECT_EQ(e.bRespawn, 0);
 }
 
 TEST_F(TalkTest, AJoiningEnemyTakesItsKindsAiModeAndWalksToItsSlot) {
