@@ -265,11 +265,15 @@ int Ks3DScene::LoadCameraFile(const char* name, KsID* ids) {
     return 0;
   }
   int count = 0, block = 0;
+  bool counted = false;  // the first count holds, as GetCameraCount gives it to size the caller's table
   KsObject* camera = nullptr;
   Line line;
   while (NextLine(file, line)) {
     if (line.Is("Object")) {
-      if (line.Count() >= 2) count = line.I(1);
+      if (line.Count() >= 2 && !counted) {
+        count = line.I(1);
+        counted = true;
+      }
     } else if (line.Is("BeginCamera")) {
       const KsID id = CreateCamera(0);
       camera = KsGetObject(id);

@@ -222,6 +222,17 @@ TEST_F(SceneFileTest, CameraFiles) {
   EXPECT_EQ(m_pScene->LoadCameraFile("bad", ids), 0);
 }
 
+TEST_F(SceneFileTest, ACameraFileKeepsItsFirstCount) {
+  // The table is sized by the first count: a second, larger one must not write past it.
+  m_Dir.Write("Scene/cams.qvn", "Camera c 1\nObject 1\nObject 2\nBeginCamera\nName one\nEndCamera\n"
+                                "BeginCamera\nName two\nEndCamera\n");
+  ASSERT_EQ(m_pScene->GetCameraCount("cams"), 1);
+  std::vector<KsID> ids(1);
+  ASSERT_EQ(m_pScene->LoadCameraFile("cams", ids.data()), 1);
+  EXPECT_STREQ(KsGetObject(ids[0])->GetName(), "one");
+  EXPECT_EQ(m_pScene->GetCameraList().GetCount(), 1);  // reading ended at the first count
+}
+
 class BinarySceneTest : public SceneFileTest {};
 
 TEST_F(BinarySceneTest, RoundTripKeepsNamesAndParentsAndSkipsHiddenObjects) {
