@@ -126,7 +126,7 @@ function(wq7_sample_data_fixture program)
 endfunction()
 
 # Fuzz targets: wq7_add_fuzzer(name SOURCES entry.cpp helper.cpp... LIBS base
-#                              [DEFINITIONS NAME=value...] [FLAGS -flag=value...] [SECONDS 2]).
+#                              [DEFINITIONS NAME=value...] [FLAGS -flag=value...] [RUNS 500]).
 # Every target lives in one libFuzzer program, wq7_fuzz, which runs the target named in
 # WQ7_FUZZ_TARGET: the libraries and the fuzzer runtime are linked once instead of once
 # a target. A target's first source holds its libFuzzer entry points, written as for a
@@ -135,25 +135,20 @@ endfunction()
 # The generated files hold eight targets each (parsing the headers is most of a target's
 # compile time), so names at file scope must be unique across entry sources; targets of one
 # entry source land in different files. Helper sources are compiled once, however many
-# targets list them. Each target is also a CTest test that runs it for SECONDS (2: its seeds,
-# then about a second of mutations; each further second costs a hundred targets as much), starting
-# from the seed corpus fuzz/corpus/<name>/ when there is one (read only: new inputs go to the
-# build folder; FLAGS are further libFuzzer flags of its test). A fixed seed makes the short
-# runs repeat: a run that passed here passes in CI; longer fuzzing is run by hand, with a scratch folder first (the fuzzer writes the inputs it
-# finds into its first folder, and the seed folder holds only named seeds), e.g.
+# targets list them. Each target is also a CTest test that runs RUNS inputs (500, the seeds
+# among them, then mutations), starting from the seed corpus fuzz/corpus/<name>/ when there is
+# one (read only: new inputs go to the build folder; FLAGS are further libFuzzer flags of its
+# test). A count of inputs with a fixed seed makes the short runs repeat on any machine, where a
+# time limit would reach further on a faster one: a run that passed here passes in CI. Longer
+# fuzzing is run by hand, with a scratch folder first (the fuzzer writes the inputs it finds
+# into its first folder, and the seed folder holds only named seeds), e.g.
 #   WQ7_FUZZ_TARGET=pak_reader_fuzzer build/asan/fuzz/wq7_fuzz -seed=7 build/asan/fuzz/pak_reader_fuzzer-corpus \
 #     fuzz/corpus/pak_reader_fuzzer
 set(WQ7_FUZZ_PROGRAM_DIR ${PROJECT_BINARY_DIR}/fuzz)
 function(wq7_add_fuzzer name)
-  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;DEFINITIONS;FLAGS" ${ARGN})
-  if(NOT F_SECONDS)
-    set(F_SECONDS 2)
-  endif()
-  # libFuzzer stops once more than -max_total_time whole seconds have passed since the
-  # program started, so a run lasts about one second longer than the figure it is given.
-  math(EXPR max_total_time "${F_SECONDS} - 1")
-  if(max_total_time LESS 1)
-    set(max_total_time 1)
+  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS;DEFINITIONS;FLAGS" ${ARGN})
+  if(NOT F_RUNS)
+    set(F_RUNS 500)
   endif()
   list(TRANSFORM F_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   list(POP_FRONT F_SOURCES entry)
@@ -192,7 +187,7 @@ function(wq7_add_fuzzer name)
     set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   add_test(NAME fuzz.${name}
-           COMMAND ${WQ7_FUZZ_PROGRAM_DIR}/wq7_fuzz -seed=1 -max_total_time=${max_total_time} -rss_limit_mb=2048
+           COMMAND ${WQ7_FUZZ_PROGRAM_DIR}/wq7_fuzz -seed=1 -runs=${F_RUNS} -rss_limit_mb=2048
                    -print_final_stats=0 ${F_FLAGS} ${work} ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
                        ENVIRONMENT "WQ7_HEADLESS=1;WQ7_FUZZ_TARGET=${name}")
