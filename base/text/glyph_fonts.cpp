@@ -78,8 +78,10 @@ void FontsClass::LoadGlyphFonts() {
       if (smooth) f.nBits = ReadI32(f.pIndex + 12);
       if (f.nGlyphSize <= 0 || f.nGlyphSize > 100 || f.nRowBytes <= 0 || f.nRowBytes > 100 || f.nGlyphCount < 0 ||
           (smooth && (f.nBits < 1 || f.nBits > 4)) ||
-          static_cast<long>(f.nGlyphSize) * f.nRowBytes > static_cast<long>(sizeof(m_GlyphBuffer)))
-        f.nGlyphSize = f.nRowBytes = f.nGlyphCount = 0;
+          static_cast<long>(f.nGlyphSize) * f.nRowBytes > static_cast<long>(sizeof(m_GlyphBuffer))) {
+        f.nGlyphSize = f.nRowBytes = f.nGlyphCount = f.nBits = 0;
+        continue;
+      }
       if (smooth) {
         DWORD levels = header + 2u * SmoothIndexEntries(static_cast<int>(m_Settings.dwLanguage));
         DWORD needed = (1u << f.nBits) - 2u;

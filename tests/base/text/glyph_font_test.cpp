@@ -552,6 +552,7 @@ TEST_F(GlyphDrawTest, DamagedFilesDrawBlankGlyphsAndThePenStillMoves) {
     int advance;
   };
   auto headerCount = [](std::string& index, int count) { std::memcpy(&index[8], &count, 4); };
+  auto headerBits = [](std::string& index, int bits) { std::memcpy(&index[12], &bits, 4); };
   const Case cases[] = {
       {"ascii15 cut", [](GlyphFiles& g) { g.a15.resize('B' * 15 + 7); }, 0, 2, "B", 8},
       {"ascii24 cut", [](GlyphFiles& g) { g.a24.resize('B' * 48 + 20); }, 1, 2, "B", 16},
@@ -564,6 +565,10 @@ TEST_F(GlyphDrawTest, DamagedFilesDrawBlankGlyphsAndThePenStillMoves) {
       {"user index header only", [](GlyphFiles& g) { g.user[0].index.resize(12); }, 2, 2, "\xA4\x41", 20},
       {"user glyph past count", [&](GlyphFiles& g) { headerCount(g.user[0].index, 1); }, 2, 2, "\xA4\x41", 20},
       {"smooth glyphs cut", [](GlyphFiles& g) { g.smooth[0].glyphs.resize(42); }, 4, 2, "\xA4\x41", 8},
+      // Bits per pixel outside 1..4 make a font without glyphs and without a size (not a shift
+      // by them): the pen stays.
+      {"smooth bits -1", [&](GlyphFiles& g) { headerBits(g.smooth[0].index, -1); }, 4, 2, "\xA4\x41", 0},
+      {"smooth bits 40", [&](GlyphFiles& g) { headerBits(g.smooth[0].index, 40); }, 4, 2, "\xA4\x41", 0},
       {"smooth ascii cut", [](GlyphFiles& g) { g.smooth[0].ascii.resize(20 + 'C' * 8 + 5); }, 4, 2, "C", 4},
       {"smooth ascii header only", [](GlyphFiles& g) { g.smooth[0].ascii.resize(10); }, 4, 1, "C", 4},
       {"smooth outline ascii cut", [](GlyphFiles& g) { g.smooth[0].ascii.resize(20 + 'B' * 4 + 2); }, 4, 0, "B",
