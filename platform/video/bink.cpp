@@ -169,8 +169,10 @@ struct BinkPlayer {
   std::uint32_t nDecoded = 0;    // frames decoded since the start
   std::uint32_t nNextFrame = 1;  // the frame the next BinkDoFrame decodes
   std::uint32_t nPictureSerial = 0;
-  // The picture converted for rectangle copies, kept while the picture and type stay.
+  // The picture converted for the copies, kept while the picture and type stay: rows of
+  // nConvertedPitch bytes, padded for the converter (see Convert).
   std::vector<std::uint8_t> converted;
+  size_t nConvertedPitch = 0;
   std::uint32_t nConvertedSerial = 0;
   AVPixelFormat convertedFormat = AV_PIX_FMT_NONE;
   // Frame timing, in microseconds of timeGetTime.
@@ -199,8 +201,8 @@ struct BinkPlayer {
   bool DecodeNext();
   void PlaySound(AVPacket* packet);
   std::uint32_t CountFrames();
-  // Writes the picture, converted, into rows of pitch bytes at out.
-  bool Convert(AVPixelFormat format, std::uint8_t* out, int pitch, const BINK& bink);
+  // Converts the picture into `converted` at the announced size, in pixels of `bytes` bytes.
+  bool Convert(AVPixelFormat format, std::uint32_t bytes, const BINK& bink);
 };
 
 namespace {
@@ -345,20 +347,26 @@ bool BinkPlayer::DecodeNext() {
   }
 }
 
-bool BinkPlayer::Convert(AVPixelFormat format, std::uint8_t* out, int pitch, const BINK& bink) {
+bool BinkPlayer::Convert(AVPixelFormat format, std::uint32_t bytes, const BINK& bink) {
   const auto source = static_cast<AVPixelFormat>(pPicture->format);
   if (pPicture->width < 1 || pPicture->height < 1 || source == AV_PIX_FMT_NONE) return false;
   // Any picture size maps onto the size announced at open.
   pScale = ff::sws_getCachedContext(pScale, pPicture->width, pPicture->height, source, static_cast<int>(bink.Width),
                                 static_cast<int>(bink.Height), format, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!pScale) return false;
-  std::uint8_t* planes[4] = {out, nullptr, nullptr, nullptr};
-  int pitches[4] = {pitch, 0, 0, 0};
+  // The converter writes whole blocks of pixels, so a row whose width is no multiple of its block
+  // gets up to a block more: rows padded to 64 bytes and one row to spare keep that in here,
+  // never in the caller's buffer.
+  constexpr size_t kAlign = 64;
+  nConvertedPitch = (static_cast<size_t>(bink.Width) * bytes + kAlign - 1) / kAlign * kAlign;
+  converted.resize(nConvertedPitch * (bink.Height + 1));
+  std::uint8_t* planes[4] = {converted.data(), nullptr, nullptr, nullptr};
+  int pitches[4] = {static_cast<int>(nConvertedPitch), 0, 0, 0};
   if (ff::sws_scale(pScale, pPicture->data, pPicture->linesize, 0, pPicture->height, planes, pitches) <= 0)
     return false;
   if (format == AV_PIX_FMT_BGRA && !bAlpha) {
     for (std::uint32_t y = 0; y < bink.Height; ++y) {
-      std::uint8_t* row = out + static_cast<size_t>(y) * pitch;
+      std::uint8_t* row = converted.data() + y * nConvertedPitch;
       for (std::uint32_t x = 0; x < bink.Width; ++x) row[4 * x + 3] = 255;
     }
   }
@@ -449,19 +457,16 @@ std::int32_t BinkCopyToBufferRect(HBINK bink, void* dest, std::int32_t destPitch
   const std::uint32_t width = std::min({srcW, bink->Width - srcX, destWidth - destX});
   const std::uint32_t height = std::min({srcH, bink->Height - srcY, destHeight - destY});
   auto* out = static_cast<std::uint8_t*>(dest) + static_cast<size_t>(destY) * destPitch + static_cast<size_t>(destX) * bytes;
-  const bool whole = srcX == 0 && srcY == 0 && width == bink->Width && height == bink->Height;
-  if (whole) return p.Convert(format, out, destPitch, *bink) ? 1 : 0;
-  // A part: convert the whole picture once, then copy its rows.
-  const size_t rowBytes = static_cast<size_t>(bink->Width) * bytes;
+  // The whole picture is converted once, then the part's rows are copied.
   if (p.nConvertedSerial != p.nPictureSerial || p.convertedFormat != format) {
-    p.converted.resize(rowBytes * bink->Height);
-    if (!p.Convert(format, p.converted.data(), static_cast<int>(rowBytes), *bink)) return 0;
+    p.convertedFormat = AV_PIX_FMT_NONE;
+    if (!p.Convert(format, bytes, *bink)) return 0;
     p.nConvertedSerial = p.nPictureSerial;
     p.convertedFormat = format;
   }
   for (std::uint32_t y = 0; y < height; ++y)
     std::memcpy(out + static_cast<size_t>(y) * destPitch,
-                p.converted.data() + (srcY + y) * rowBytes + static_cast<size_t>(srcX) * bytes,
+                p.converted.data() + (srcY + y) * p.nConvertedPitch + static_cast<size_t>(srcX) * bytes,
                 static_cast<size_t>(width) * bytes);
   return 1;
 }

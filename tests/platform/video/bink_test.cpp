@@ -231,6 +231,30 @@ TEST_F(Bink, CopiesStayInsideTheDestination) {
   BinkClose(bink);
 }
 
+// The converter writes rows in blocks of pixels: a width that is no multiple of the block still
+// leaves every byte past a destination of exactly its size alone, in each surface type.
+TEST_F(Bink, AnOddWidthCopiesNoFurtherThanItsLastPixel) {
+  SampleVideoSpec spec;
+  spec.nWidth = 90;
+  spec.nHeight = 18;
+  spec.nFrames = 2;
+  spec.nToneHz = 0;
+  m_Dir.Write("odd.avi", sampledata::EncodeSampleVideo(spec));
+  HBINK bink = BinkOpen((m_Dir.path().string() + "/odd.avi").c_str(), 0);
+  ASSERT_NE(bink, nullptr);
+  ASSERT_EQ(BinkDoFrame(bink), 1);
+  constexpr std::uint8_t kGuard = 0xA5;
+  for (const std::uint32_t type : {BINKSURFACE565, BINKSURFACE555, BINKSURFACE32, BINKSURFACE32A}) {
+    const std::uint32_t bytes = type == BINKSURFACE565 || type == BINKSURFACE555 ? 2 : 4;
+    const size_t size = static_cast<size_t>(90) * bytes * 18;
+    std::vector<std::uint8_t> buffer(size + 256, kGuard);
+    ASSERT_EQ(BinkCopyToBuffer(bink, buffer.data(), static_cast<int>(90 * bytes), 18, 0, 0, type), 1) << type;
+    for (size_t i = size; i < buffer.size(); ++i)
+      ASSERT_EQ(buffer[i], kGuard) << "surface type " << type << ": written past the destination at " << i - size;
+  }
+  BinkClose(bink);
+}
+
 TEST_F(Bink, FramesThatChangeSizeAreScaledToTheAnnouncedSize) {
   ASSERT_FALSE(ResizingVideo().empty());
   m_Dir.Write("resize.avi", ResizingVideo());
