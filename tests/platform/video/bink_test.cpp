@@ -23,6 +23,16 @@ using sampledata::SampleVideoSpec;
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
 
+// A silent video of the given size and length.
+SampleVideoSpec SilentSpec(int width, int height, int frames) {
+  SampleVideoSpec spec;
+  spec.nWidth = width;
+  spec.nHeight = height;
+  spec.nFrames = frames;
+  spec.nToneHz = 0;
+  return spec;
+}
+
 // Small videos, encoded once per run.
 const std::string& SmallVideo() {
   static const std::string bytes = [] {
@@ -38,11 +48,7 @@ const std::string& SmallVideo() {
 
 const std::string& ResizingVideo() {
   static const std::string bytes = [] {
-    SampleVideoSpec spec;
-    spec.nWidth = 64;
-    spec.nHeight = 48;
-    spec.nFrames = 4;
-    spec.nToneHz = 0;
+    SampleVideoSpec spec = SilentSpec(64, 48, 4);
     spec.nChangedWidth = 128;
     spec.nChangedHeight = 96;
     return sampledata::EncodeSampleVideo(spec);
@@ -178,11 +184,7 @@ TEST_F(Bink, CopiesInEverySurfaceType) {
 }
 
 TEST_F(Bink, AlphaPlaneReachesThirtyTwoBitCopiesOnlyWhenAsked) {
-  SampleVideoSpec spec;
-  spec.nWidth = 32;
-  spec.nHeight = 16;
-  spec.nFrames = 2;
-  spec.nToneHz = 0;
+  SampleVideoSpec spec = SilentSpec(32, 16, 2);
   spec.bAlpha = true;
   const std::string video = sampledata::EncodeSampleVideo(spec);
   ASSERT_FALSE(video.empty()) << "no FFV1 encoder";
@@ -234,12 +236,7 @@ TEST_F(Bink, CopiesStayInsideTheDestination) {
 // The converter writes rows in blocks of pixels: a width that is no multiple of the block still
 // leaves every byte past a destination of exactly its size alone, in each surface type.
 TEST_F(Bink, AnOddWidthCopiesNoFurtherThanItsLastPixel) {
-  SampleVideoSpec spec;
-  spec.nWidth = 90;
-  spec.nHeight = 18;
-  spec.nFrames = 2;
-  spec.nToneHz = 0;
-  m_Dir.Write("odd.avi", sampledata::EncodeSampleVideo(spec));
+  m_Dir.Write("odd.avi", sampledata::EncodeSampleVideo(SilentSpec(90, 18, 2)));
   HBINK bink = BinkOpen((m_Dir.path().string() + "/odd.avi").c_str(), 0);
   ASSERT_NE(bink, nullptr);
   ASSERT_EQ(BinkDoFrame(bink), 1);
