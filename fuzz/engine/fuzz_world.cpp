@@ -10,11 +10,18 @@
 #include "fuzz/base/fuzz_file.h"
 #include "platform/win32/win_window.h"
 
+namespace {
+// A motion track of 2^20 frames, the most a reader accepts, is 16 MB; a character has several.
+constexpr int kFuzzStaticHeapBytes = 256 << 20;
+}  // namespace
+
 KsWorld* MakeFuzzWorld() {
   SetUpFuzzFolder();
   __lsan_disable();
   KSMemSetSanitizerGuards(true);
   KSMemCreateDefaultHeaps();
+  KSMemGetHeap(KS_HEAP_STATIC).Destroy();
+  KSMemCreateHeap(KS_HEAP_STATIC, kFuzzStaticHeapBytes, KS_STATIC_HEAP_HANDLES, "Static Heap");
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = DefWindowProcA;
