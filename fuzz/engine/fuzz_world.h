@@ -13,7 +13,7 @@ class KsWorld;
 // sanitizer guards keep a write past a block visible. The static pool is larger than the
 // game's, with room for the largest tables a reader accepts: a block that does not fit comes
 // from the process heap and stays there until the heap goes, so inputs that read such tables
-// would pile them up until the memory limit stopped the run. A kept scene with one object keeps the
-// world's scene and object tables alive, so a scene made and deleted per input does not
-// allocate and clear them each time.
+// would pile them up until the memory limit stopped the run. A kept scene with one object
+// keeps the world's scene and object tables alive, so a scene made and deleted per input does
+// not allocate and clear them each time.
 KsWorld* MakeFuzzWorld();
