@@ -6,6 +6,7 @@
 #include "base/gfx/screen_layer.h"
 #include "base/text/text_msg.h"
 #include "game/core/frame_end.h"
+#include "platform/win32/input_record.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -80,9 +81,10 @@ int RunDebugInput(const char* pszPrompt, char* pszText, int nMax, int nRecord, c
       EndDebugPage();
       bRedraw = false;
     }
+    BeginInputFrame();
     MSG msg{};
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (s_pfnDebugConsoleIdle) s_pfnDebugConsoleIdle();
+      if (!DebugConsoleIdle()) return 0;
       continue;
     }
     PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
@@ -110,10 +112,12 @@ void DrawDebugLine(int x, int y, const char* pszText, int nRecord) {
 }
 
 int TakeDebugKey(int* pnKey) {
+  BeginInputFrame();
   MSG msg{};
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    if (s_pfnDebugConsoleIdle) s_pfnDebugConsoleIdle();
-    return 0;
+    if (DebugConsoleIdle()) return 0;
+    *pnKey = VK_ESCAPE;  // a replay that has run out: the pages unwind
+    return 1;
   }
   PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
   if (msg.message == WM_QUIT) {
@@ -138,6 +142,8 @@ int DebugInputTextWithList(const char* pszPrompt, char* pszText, int nMax, int n
 
 void SetDebugConsoleIdleHook(void (*pfnIdle)()) { s_pfnDebugConsoleIdle = pfnIdle; }
 
-void DebugConsoleIdle() {
+bool DebugConsoleIdle() {
+  if (IsInputReplayOver()) return false;
   if (s_pfnDebugConsoleIdle) s_pfnDebugConsoleIdle();
+  return true;
 }

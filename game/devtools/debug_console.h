@@ -2,6 +2,9 @@
 // pages, editors, tests) draws one pass at a time and takes the key-down messages of the queue
 // through these helpers. The loops are nested in the field's frame on the main thread: while one
 // runs, no game frame runs and every message it takes is consumed without being dispatched.
+// Each poll of a page begins an input frame, as the main loop's pass does: a replayed run plays
+// its recorded input into the queue there, and a recorded run keeps what was typed on a page in
+// frames of its own. A replay that has run out sends no more keys: the pages then end as on Esc.
 #pragma once
 
 #include "platform/win32/win_types.h"
@@ -15,9 +18,10 @@ void BeginDebugPage();
 void EndDebugPage();
 // A page line through the main text table at (x, y) with the text record (3 on most pages).
 void DrawDebugLine(int x, int y, const char* pszText, int nRecord = 3);
-// Takes the next waiting message off the queue. Returns 1 and its key code when it is a
-// WM_KEYDOWN, WM_SYSKEYDOWN or WM_SYSCHAR; other messages are dropped (0). Returns 0 when no
-// message waits. A WM_QUIT is put back and reported as Esc so that every page unwinds.
+// Begins an input frame and takes the next waiting message off the queue. Returns 1 and its key
+// code when it is a WM_KEYDOWN, WM_SYSKEYDOWN or WM_SYSCHAR; other messages are dropped (0).
+// Returns 0 when no message waits. A WM_QUIT is put back and reported as Esc so that every page
+// unwinds; so is a replay that has run out.
 int TakeDebugKey(int* pnKey);
 
 // The console's text input. pszText is a buffer of at least 256 bytes holding the starting value;
@@ -31,5 +35,6 @@ int DebugInputTextWithList(const char* pszPrompt, char* pszText, int nMax, int n
 
 // For tests: called each time a page finds no message waiting (null: the page just loops).
 void SetDebugConsoleIdleHook(void (*pfnIdle)());
-// A page with a loop of its own calls this when it finds no message waiting.
-void DebugConsoleIdle();
+// A page with a loop of its own begins an input frame each pass (BeginInputFrame) and calls this
+// when it finds no message waiting; false when a replay has run out and the page should end.
+bool DebugConsoleIdle();

@@ -12,6 +12,7 @@
 #include "game/screens/menu_pet_grow.h"
 #include "game/screens/menu_soul_stone.h"
 #include "game/screens/old_menu_host.h"
+#include "platform/win32/input_record.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 
@@ -69,8 +70,9 @@ void RunOldPage(int nPage) {
     if (g_pPeople) g_pPeople->RenderSmallMap(0);
     host.Frame();
     EndDebugPage();
+    BeginInputFrame();
     MSG msg{};
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) DebugConsoleIdle();
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && !DebugConsoleIdle()) return;
     while (host.GetPage() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));

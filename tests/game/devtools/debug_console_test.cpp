@@ -18,6 +18,7 @@
 #include "game/devtools/debug_messages.h"
 #include "game/devtools/event_flag_editor.h"
 #include "game/field3d/ks_rc_manager.h"
+#include "platform/win32/input_record.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -121,6 +122,52 @@ TEST_F(DevtoolsTest, QuitMessageEndsTheInputAndStaysForTheMainLoop) {
   MSG msg{};
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}
+
+// A replayed run drives the console's pages as it drives the game: each poll of a page plays
+// the next recorded frame, and a replay that runs out ends the page instead of leaving it
+// waiting for keys that never come.
+ReplayEvent DevReplayKey(int vk, int dik) {
+  ReplayEvent key;
+  key.kind = ReplayEventKind::kKey;
+  key.n[0] = vk;
+  key.n[2] = dik;
+  key.n[3] = 1;  // down
+  return key;
+}
+
+TEST_F(DevtoolsTest, ReplayedFramesReachThePagesAndTheirEndClosesThem) {
+  SetDebugConsoleIdleHook(nullptr);  // only the replay types
+  const ReplayEvent one = DevReplayKey('1', 2), two = DevReplayKey('2', 3), enter = DevReplayKey(VK_RETURN, 28);
+  struct Case {
+    std::vector<std::vector<ReplayEvent>> frames;
+    int nResult;
+    const char* pszEntry;
+  };
+  const Case cases[] = {
+      {{{one}, {}, {two}, {enter}}, 1, "12"},  // typed over four frames, then confirmed
+      {{{one, two}, {}}, 0, "12"},             // the replay ends before Enter: the input closes
+  };
+  for (const Case& c : cases) {
+    ReplayFile replay;
+    replay.Frames = c.frames;
+    StartInputReplay(replay);
+    char szText[256] = {};
+    EXPECT_EQ(DebugInputText("Enter = ", szText, 8, 4), c.nResult);
+    EXPECT_STREQ(szText, c.pszEntry);
+    StopInputSessionsForTests();
+  }
+  // A page's key wait: nothing in the first frame, A in the second, then Esc for the end.
+  ReplayFile replay;
+  replay.Frames = {{}, {DevReplayKey('A', 30)}};
+  StartInputReplay(replay);
+  int nKey = 0;
+  EXPECT_EQ(TakeDebugKey(&nKey), 0);
+  ASSERT_EQ(TakeDebugKey(&nKey), 1);
+  EXPECT_EQ(nKey, 'A');
+  ASSERT_EQ(TakeDebugKey(&nKey), 1);
+  EXPECT_EQ(nKey, VK_ESCAPE);
+  StopInputSessionsForTests();
 }
 
 // ---- Message list ----
