@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/dialog/dialog_painter.h"
+#include "platform/win32/input_record.h"
+#include "platform/win32/win_dialog.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_text.h"
 
@@ -94,8 +96,17 @@ INT_PTR DialogBoxParamA(HINSTANCE, int nResource, HWND hParent, DLGPROC pProc, L
   for (int nPass = 0; !d->bEnded; ++nPass) {
     if (g_pfnDialogPassHook) g_pfnDialogPassHook(d->hWnd, nPass);
     if (d->bEnded) break;
+    // A pass is a frame of its own: a replayed run plays its recorded input here, as the game
+    // loop does. When the replay has run out nothing more will come: the dialog is closed as by
+    // its close box, and ends as cancelled if its procedure keeps it open.
+    BeginInputFrame();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) pending.push_back(msg);
+    if (pending.empty() && IsInputReplayOver()) {
+      if (pProc) pProc(d->hWnd, WM_CLOSE, 0, 0);
+      if (!d->bEnded) EndDialog(d->hWnd, IDCANCEL);
+      break;
+    }
     bool bQuit = false;
     // A button change ends the pass's mouse input, so a press, its release and the next move
     // each land in a frame of their own (a click counts where the button went up).

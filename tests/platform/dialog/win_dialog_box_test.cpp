@@ -10,6 +10,7 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/dialog/win_dialog_box.h"
+#include "platform/win32/input_record.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
@@ -91,6 +92,42 @@ TEST_F(DialogToolkitTest, AQuitMessageEndsTheLoopAndStaysForTheCaller) {
   MSG m{};
   ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+}
+
+// A replayed run drives the dialog a pass a frame, and one that runs out closes it instead of
+// leaving it waiting for input that never comes.
+TEST_F(DialogToolkitTest, AReplayPlaysIntoTheDialogAndItsEndClosesIt) {
+  ReplayEvent esc;
+  esc.kind = ReplayEventKind::kKey;
+  esc.n[0] = VK_ESCAPE;
+  esc.n[2] = 1;
+  esc.n[3] = 1;  // down
+  const DLGPROC keepsOpen = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<ReplayEvent>> frames;
+    DLGPROC pProc;
+    INT_PTR nResult;
+    UINT lastMessage;
+  };
+  const Case cases[] = {
+      {"Esc in the replay's third frame", {{}, {}, {esc}, {}}, ToolkitProc, 7, WM_KEYDOWN},
+      {"the replay runs out", {{}, {}}, ToolkitProc, 7, WM_CLOSE},
+      {"the replay runs out, the procedure keeps it open", {{}}, keepsOpen, IDCANCEL, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_ToolkitCalls.clear();
+    ReplayFile replay;
+    replay.Frames = c.frames;
+    StartInputReplay(replay);
+    EXPECT_EQ(DialogBoxParamA(nullptr, 900, nullptr, c.pProc, 0), c.nResult);
+    if (c.lastMessage) {
+      ASSERT_FALSE(g_ToolkitCalls.empty());
+      EXPECT_EQ(g_ToolkitCalls.back().first, c.lastMessage);
+    }
+    StopInputSessionsForTests();
+  }
 }
 
 TEST_F(DialogToolkitTest, ClicksFlipCheckBoxesAndPressButtonsButNotHiddenOrDisabledOnes) {
