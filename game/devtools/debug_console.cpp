@@ -57,6 +57,25 @@ int DebugInputKey(const MSG& msg, char* pszText, int nMax, bool* pbChanged) {
   return -1;
 }
 
+enum class DebugPoll { kNothing, kKey, kEnd };
+
+// One poll of a page: begins an input frame and takes the next message off the queue. kKey: a
+// WM_KEYDOWN, WM_SYSKEYDOWN or WM_SYSCHAR in *pMsg; kNothing: no message waits, or one of another
+// kind (dropped); kEnd: the page ends as on Esc, for a WM_QUIT (put back for the main loop) or a
+// replay that has run out.
+DebugPoll PollDebugKey(MSG* pMsg) {
+  BeginInputFrame();
+  if (!PeekMessageA(pMsg, nullptr, 0, 0, PM_NOREMOVE))
+    return DebugConsoleIdle() ? DebugPoll::kNothing : DebugPoll::kEnd;
+  PeekMessageA(pMsg, nullptr, 0, 0, PM_REMOVE);
+  if (pMsg->message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(pMsg->wParam));
+    return DebugPoll::kEnd;
+  }
+  const bool bKey = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_SYSCHAR;
+  return bKey ? DebugPoll::kKey : DebugPoll::kNothing;
+}
+
 int RunDebugInput(const char* pszPrompt, char* pszText, int nMax, int nRecord, const char* const* ppLines,
                   int nLines, bool bWithList) {
   if (nMax > kDebugInputMax) nMax = kDebugInputMax;
@@ -81,18 +100,10 @@ int RunDebugInput(const char* pszPrompt, char* pszText, int nMax, int nRecord, c
       EndDebugPage();
       bRedraw = false;
     }
-    BeginInputFrame();
     MSG msg{};
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!DebugConsoleIdle()) return 0;
-      continue;
-    }
-    PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return 0;
-    }
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && msg.message != WM_SYSCHAR) continue;
+    const DebugPoll poll = PollDebugKey(&msg);
+    if (poll == DebugPoll::kEnd) return 0;
+    if (poll == DebugPoll::kNothing) continue;
     const int nResult = DebugInputKey(msg, pszText, nMax, &bRedraw);
     if (nResult >= 0) return nResult;
   }
@@ -112,23 +123,13 @@ void DrawDebugLine(int x, int y, const char* pszText, int nRecord) {
 }
 
 int TakeDebugKey(int* pnKey) {
-  BeginInputFrame();
   MSG msg{};
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    if (DebugConsoleIdle()) return 0;
-    *pnKey = VK_ESCAPE;  // a replay that has run out: the pages unwind
-    return 1;
+  switch (PollDebugKey(&msg)) {
+    case DebugPoll::kNothing: return 0;
+    case DebugPoll::kEnd: *pnKey = VK_ESCAPE; return 1;  // the pages unwind
+    case DebugPoll::kKey: *pnKey = static_cast<int>(msg.wParam); return 1;
   }
-  PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
-  if (msg.message == WM_QUIT) {
-    // The program is ending: the quit stays for the main loop, the pages unwind as on Esc.
-    PostQuitMessage(static_cast<int>(msg.wParam));
-    *pnKey = VK_ESCAPE;
-    return 1;
-  }
-  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && msg.message != WM_SYSCHAR) return 0;
-  *pnKey = static_cast<int>(msg.wParam);
-  return 1;
+  return 0;
 }
 
 int DebugInputText(const char* pszPrompt, char* pszText, int nMax, int nRecord) {

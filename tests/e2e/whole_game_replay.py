@@ -27,6 +27,10 @@ for c in 'ABCDEFGHIJKLMNOPQRSTUVWXYZ':
                            21, 44]['ABCDEFGHIJKLMNOPQRSTUVWXYZ'.index(c)])
 for i, c in enumerate('1234567890'):
     KEYS[c] = (ord(c), 0, 2 + i)
+for i in range(10):
+    KEYS[f'F{i + 1}'] = (0x70 + i, 0, 59 + i)
+KEYS.update({'F11': (0x7A, 0, 87), 'F12': (0x7B, 0, 88), 'ADD': (0x6B, 0, 78), 'HOME': (0x24, 0, 199),
+             'INSERT': (0x2D, 0, 210), 'DELETE': (0x2E, 0, 211)})
 
 
 class Replay:
