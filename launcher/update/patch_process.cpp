@@ -32,6 +32,8 @@ constexpr const char* kMsgLoaderFailed =
     "\xB7s\xAA\xA9\xA5\xBB\xAB" "e\xBE\xC9\xB5{\xA6\xA1\xA4U\xB8\xFC\xA5\xA2\xB1\xD1 !";  // 新版本前導程式下載失敗 !
 constexpr const char* kMsgLoaderUnsigned =
     "\xB7s\xAA\xA9\xA5\xBB\xAB" "e\xBE\xC9\xB5{\xA6\xA1\xC3\xB1\xB3\xB9\xB5L\xAE\xC4\xA1" "A\xC4~\xC4\xF2\xA8\xCF\xA5\xCE\xA5\xD8\xAB" "e\xAA\xBA\xAB" "e\xBE\xC9\xB5{\xA6\xA1 !";  // 新版本前導程式簽章無效，繼續使用目前的前導程式 !
+constexpr const char* kMsgLoaderStartFailed =
+    "\xB7s\xAA\xA9\xA5\xBB\xAB" "e\xBE\xC9\xB5{\xA6\xA1\xB1\xD2\xB0\xCA\xA5\xA2\xB1\xD1 !";  // 新版本前導程式啟動失敗 !
 constexpr const char* kMsgLoaderNotInstalled =
     "\xB7s\xAA\xA9\xA5\xBB\xAB" "e\xBE\xC9\xB5{\xA6\xA1\xA6w\xB8\xCB\xA5\xA2\xB1\xD1 !";  // 新版本前導程式安裝失敗 !
 constexpr const char* kMsgGameVersion = "\xB9" "C\xC0\xB8\xAA\xA9\xA5\xBB";  // 遊戲版本
@@ -296,8 +298,11 @@ int RunPatchSequence(CPatchWindow* window) {
       if (loaded == 2) {
         PatchPause(1000);
         RunCommand(GF_CMD_END);
-        if (window != nullptr) window->RestartLauncher(program);
-        return -2;
+        if (window == nullptr || window->RestartLauncher(program)) return -2;
+        // The new launcher did not start: this one keeps running and says so.
+        status.SetMessage(kMsgLoaderStartFailed);
+        PatchPause(1500);
+        return 0;
       }
     }
     if (stopped()) return 0;

@@ -16,7 +16,8 @@ class CPatchWindow {
   virtual void SetMessageText(const std::string& text) = 0;
   virtual bool IsClosing() const = 0;
   virtual void SetButtonEnabled(const char* nameId, bool enabled) = 0;
-  // A verified new launcher is in place at programPath: start it and let this one end.
+  // A verified new launcher is in place at programPath: start it and let this one end. False
+  // when it did not start: this one then goes on.
   virtual bool RestartLauncher(const char* programPath) = 0;
 };
 

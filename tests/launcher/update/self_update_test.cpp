@@ -104,6 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfUpdateCase{"goodHex", Signature::GoodHex, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A verified launcher that cannot be started (its interpreter is missing): the window says so
+// instead of announcing the restart, and this launcher goes on (no restart began).
+TEST_F(UpdateTest, ANewLauncherThatDoesNotStartIsReportedAndTheCurrentOneKeepsRunning) {
+  ASSERT_GE(sodium_init(), 0);
+  const std::string kUnstartable = "#!/nonexistent/interpreter\n";
+  StartServers();
+  WriteInstalledVersion("1.0.9");
+  std::ofstream(m_Game / "Prelude", std::ios::binary) << kOldLauncher;
+  WriteUpdateIni("1.0.9", "1.2");
+  m_Server.Write("wq7_zv/WQ7ZVLoader", kUnstartable);
+  const KeyPair publisher;
+  g_UpdateSettings.strPublisherKey = publisher.PublicHex();
+  m_Server.Write("wq7_zv/WQ7ZVLoader.sig", publisher.Sign(kUnstartable));
+  m_Window.StartForReal(true);
+
+  EXPECT_EQ(RunPatchSequence(&m_Window), 0);
+
+  EXPECT_EQ(m_Window.RestartPath(), "Prelude");
+  EXPECT_FALSE(m_Window.IsRestarting());
+  EXPECT_EQ(m_Window.GetMessageText(), Big5("新版本前導程式啟動失敗 !"));
+}
+
 TEST_F(UpdateTest, SameOrOlderLauncherVersionIsNotDownloaded) {
   StartServers();
   WriteInstalledVersion("1.0.9");

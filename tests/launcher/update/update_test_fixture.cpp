@@ -21,9 +21,11 @@ void RecordingWindow::SetMessageText(const std::string& text) {
 }
 
 bool RecordingWindow::RestartLauncher(const char* programPath) {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  m_strRestart = programPath ? programPath : "";
-  return true;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_strRestart = programPath ? programPath : "";
+  }
+  return !m_bStartForReal || CPatchBoard::RestartLauncher(programPath);
 }
 
 std::vector<std::string> RecordingWindow::Messages() const {

@@ -15,18 +15,21 @@
 
 namespace wq7::test {
 
-// A status board that also keeps every message in order and the restart it was asked for.
+// A status board that also keeps every message in order and the restart it was asked for. The
+// restart only records the program, unless StartForReal asked the board to start it.
 class RecordingWindow : public CPatchBoard {
  public:
   void SetMessageText(const std::string& text) override;
   bool RestartLauncher(const char* programPath) override;
   std::vector<std::string> Messages() const;
   std::string RestartPath() const;
+  void StartForReal(bool start) { m_bStartForReal = start; }
 
  private:
   mutable std::mutex m_Lock;
   std::vector<std::string> m_Messages;
   std::string m_strRestart;
+  bool m_bStartForReal = false;
 };
 
 class UpdateTest : public NetTest {
