@@ -44,13 +44,11 @@ start_server() {
   exit 1
 }
 http_port=$(start_server http http "$sample/PatchServer")
-ftp_port=$(start_server ftp ftp "$sample/PatchServer" --user sample --password sample)
+ftp_port=$(start_server ftp ftp "$sample/PatchServer")
 
 cat >"$sample/Prelude.cfg" <<CFG
 # Written by scripts/run --launcher: the local patch server of the sample data set.
 PatchHost=127.0.0.1:$ftp_port
-FtpUser=sample
-FtpPassword=sample
 HttpPort=$http_port
 HomePage=http://127.0.0.1:$http_port/
 JobPage=http://127.0.0.1:$http_port/

@@ -1,6 +1,6 @@
 // Settings of the launcher's network client: every wait, retry count, size limit and port that
 // the socket, the FTP and HTTP downloads and the download list use, with their usual values,
-// and the patch server's FTP login. One process-wide instance; tests shorten the waits.
+// One process-wide instance; tests shorten the waits.
 // Also the log-safe form of an address (its password replaced by "***").
 #pragma once
 
@@ -41,9 +41,6 @@ struct hNetSettings {
   // the end of its reply header. A server that keeps sending without answering runs into it
   // as a silent one runs into nWaitTimeoutMs.
   int nReplyTimeoutMs = 60000;
-  // Login of the patch server record (given to its FTP address by the update module).
-  std::string strFtpUser = "wquser";
-  std::string strFtpPassword = "plumbrakes";
 };
 
 extern hNetSettings g_NetSettings;

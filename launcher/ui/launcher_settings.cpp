@@ -32,8 +32,6 @@ int Number(const std::string& value, int min, int max, int fallback) {
 void ApplySetting(std::string_view key, const std::string& value) {
   if (key == "PatchHost") g_UpdateSettings.strPatchHost = value;
   else if (key == "PublisherKey") g_UpdateSettings.strPublisherKey = value;
-  else if (key == "FtpUser") g_NetSettings.strFtpUser = value;
-  else if (key == "FtpPassword") g_NetSettings.strFtpPassword = value;
   else if (key == "HttpPort") g_NetSettings.nHttpPort = Number(value, 1, 65535, g_NetSettings.nHttpPort);
   else if (key == "HomePage") g_LauncherSettings.strHomePage = value;
   else if (key == "JobPage") g_LauncherSettings.strJobPage = value;

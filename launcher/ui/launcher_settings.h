@@ -4,7 +4,6 @@
 //
 //   PatchHost=host[:port]      patch server (its FTP record is ftp://host/wq7_zv)
 //   PublisherKey=<64 hex>      Ed25519 key a downloaded launcher must be signed with
-//   FtpUser=, FtpPassword=     login of the patch server record
 //   HttpPort=<1..65535>        port of the HTTP servers the update lists name
 //   HomePage=, JobPage=        addresses opened by "GameStation" and "Job"
 //   ConnectTimeoutMs=<1..600000>  how long the start-up connection check waits

@@ -26,7 +26,8 @@
 namespace GameFile {
 namespace {
 
-// The patch server record; its file form is "patch.hat".
+// The patch server record; its file form is "patch.hat". Its user and password are not sent:
+// every download logs in with the credentials written in its address, or anonymously.
 struct PatchRecord {
   std::string strFileName;
   std::string strServerUrl;
@@ -213,8 +214,6 @@ void SetDefaultPatchInfo() {
   record.strServerUrl = "ftp://" + g_UpdateSettings.strPatchHost + "/wq7_zv";
   record.strFileName = "update.ini";
   record.nPort = 21;
-  record.strUser = g_NetSettings.strFtpUser;
-  record.strPassword = g_NetSettings.strFtpPassword;
   record.bValid = true;
 }
 

@@ -1,7 +1,7 @@
 // Settings of the launcher's update engine: the patch server, the launcher's own program and
 // the publisher key that a downloaded launcher must be signed with, the launcher version, and
 // the pauses of the patch sequence. One process-wide instance; tests point it at local servers
-// and shorten the pauses. The FTP login of the server record lives in the network settings.
+// and shorten the pauses.
 #pragma once
 
 #include <string>

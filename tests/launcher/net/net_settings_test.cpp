@@ -37,6 +37,4 @@ TEST(NetSettings, DefaultsAreTheUsualValues) {
   EXPECT_EQ(g_NetSettings.nHttpTries, 3);
   EXPECT_EQ(g_NetSettings.nListAttempts, 100);
   EXPECT_EQ(g_NetSettings.nHttpPort, 80);
-  EXPECT_EQ(g_NetSettings.strFtpUser, "wquser");
-  EXPECT_EQ(g_NetSettings.strFtpPassword, "plumbrakes");
 }

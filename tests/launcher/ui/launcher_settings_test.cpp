@@ -33,8 +33,6 @@ TEST_F(LauncherSettingsTest, KeysReachTheirSettings) {
       "# launcher settings\r\n"
       "PatchHost = patch.example.net:2121\r\n"
       "PublisherKey=00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n"
-      "FtpUser=player\n"
-      "FtpPassword= s3cret=with=equals \n"
       "HttpPort=8080\n"
       "HomePage=http://home.example/a?b=c\n"
       "JobPage=https://jobs.example/\n"
@@ -47,8 +45,6 @@ TEST_F(LauncherSettingsTest, KeysReachTheirSettings) {
   ApplyLauncherSettings(text.data(), text.size());
   EXPECT_EQ(g_UpdateSettings.strPatchHost, "patch.example.net:2121");
   EXPECT_EQ(g_UpdateSettings.strPublisherKey, "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
-  EXPECT_EQ(g_NetSettings.strFtpUser, "player");
-  EXPECT_EQ(g_NetSettings.strFtpPassword, "s3cret=with=equals");
   EXPECT_EQ(g_NetSettings.nHttpPort, 8080);
   EXPECT_EQ(g_LauncherSettings.strHomePage, "http://home.example/a?b=c");
   EXPECT_EQ(g_LauncherSettings.strJobPage, "https://jobs.example/");
@@ -60,7 +56,7 @@ TEST_F(LauncherSettingsTest, AMissingFileKeepsTheUsualValues) {
   ScopedCurrentDir here(dir.path());
   EXPECT_FALSE(LoadLauncherSettings(kLauncherSettingsFile));
   EXPECT_EQ(g_UpdateSettings.strPatchHost, hUpdateSettings{}.strPatchHost);
-  EXPECT_EQ(g_NetSettings.strFtpUser, hNetSettings{}.strFtpUser);
+  EXPECT_EQ(g_NetSettings.nHttpPort, hNetSettings{}.nHttpPort);
   dir.Write("prelude.CFG", "PatchHost=127.0.0.1:21");
   EXPECT_TRUE(LoadLauncherSettings(kLauncherSettingsFile));
   EXPECT_EQ(g_UpdateSettings.strPatchHost, "127.0.0.1:21");
