@@ -10,6 +10,7 @@
 #include "base/core/error_log.h"
 #include "base/core/huge_pages.h"
 #include "base/core/memory_tracker.h"
+#include "base/device/device_hooks.h"
 #include "base/device/wq_graphics.h"
 #include "base/file/pack_manager.h"
 #include "base/file/zip_manager.h"
@@ -35,6 +36,7 @@
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/layout/dialog_layout.h"
+#include "game/gui/toolkit/gui_resource_manager.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/gui/xml/xml_reader.h"
@@ -154,6 +156,10 @@ int InitGameWindow(const char* pszTitle, int nFullScreen) {
       });
   // So do the battle dialogs' resources while their manager exists.
   KSSetDialogResourceDeviceHooks(CombatMenuRcOnLostDevice, CombatMenuRcOnResetDevice);
+  // The 2D device wrapper reports its failures through the GUI's trace (output and box).
+  SetGraphicsTraceHook([](const char* pszFile, int nLine, HRESULT hr, const char* pszText, int bBox) {
+    GUITrace(pszFile, static_cast<DWORD>(nLine), hr, pszText, bBox);
+  });
   const KsID dwWorld = KSCreateGameWindow(pszTitle, 0, 0, g_ScreenWidth, g_ScreenHeight, 16, nFullScreen);
   if (!dwWorld) return 0;
   g_WorldID = dwWorld;

@@ -63,6 +63,7 @@ void ResetEngineState() {
   KSResetWorldSwitches();
   SetResetMainWorldDeviceHook(nullptr);
   SetDrawGlobalFontTextHook(nullptr);
+  SetGraphicsTraceHook(nullptr);
   D3D9SetAdapterScript(nullptr);
 }
 

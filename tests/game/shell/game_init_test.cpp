@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/core/error_log.h"
+#include "base/device/device_hooks.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_window.h"
@@ -43,6 +44,20 @@ TEST_F(GameInitTest, LauncherLineOpensTheTitle) {
   EXPECT_EQ(rc.right - rc.left, 1024);
   EXPECT_EQ(rc.bottom - rc.top, 768);
   EXPECT_EQ(g_ScreenDepth, 16);
+}
+
+// A failed 2D object of the device wrapper (its state block, quad buffer or sprite) goes to the
+// GUI's trace: the trace box when the report asks for one.
+TEST_F(GameInitTest, TheDeviceWrappersFailuresReachTheTraceBox) {
+  ASSERT_EQ(StartGame(), 1);
+  Boxes().clear();
+  GraphicsTrace("wq_graphics.cpp", 86, D3DERR_OUTOFVIDEOMEMORY,
+                "m_pDevice->CreateStateBlock( D3DSBT_ALL, &m_pStateBlock )", 1);
+  GraphicsTrace("wq_graphics.cpp", 113, E_FAIL, "D3DXCreateSprite", 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0],
+            "Unexpected error encountered: wq_graphics.cpp(86): m_pDevice->CreateStateBlock( D3DSBT_ALL, "
+            "&m_pStateBlock ) hr=0x8876017c (D3DERR_OUTOFVIDEOMEMORY)\n");
 }
 
 TEST_F(GameInitTest, ThreeDOptionsReachTheEngineBeforeTheMainWorldIsMade) {
