@@ -1,8 +1,9 @@
 // Floating messages over the field (MessageClass, one object g_pMessageClass): up to 100
 // short-lived texts of the main text table, each with one argument, a place (on the map, on
 // the map and rising, or on the screen), a lifetime and a start time. The field and the
-// developer tools add them; Draw shows them through FloatingMessageView and drops expired
-// ones. The pool logic stands alone; the drawing goes through the view the text layer sets.
+// developer tools add them; the field's picture draws them with its interface every frame
+// (Draw shows them through FloatingMessageView and drops expired ones). The pool logic stands
+// alone; the drawing goes through the view the shell installs over the main text table.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,8 @@ struct MessageStruct {
   DWORD dwStartTime;        // ms of the caller's clock
 };
 
-// How the floating messages reach the screen: the text layer implements it over the main
-// text table. Null (the default) draws nothing; the pool and expiry work all the same.
+// How the floating messages reach the screen: the shell implements it over the main text
+// table. Null (the default) draws nothing; the pool and expiry work all the same.
 class FloatingMessageView {
  public:
   virtual ~FloatingMessageView() = default;

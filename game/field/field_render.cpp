@@ -17,6 +17,7 @@
 #include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
 #include "game/core/shell_globals.h"
+#include "game/data/message_class.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
@@ -46,6 +47,19 @@ bool FieldPanelSize(int nPanel, int* pnWidth, int* pnHeight) {
 
 void ClearFieldBackBuffer(D3DCOLOR colour) {
   if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(colour);
+}
+
+// The floating messages (rising numbers, map labels) on the work surface, placed by the view
+// and the centring offsets of a small map; the pass also drops the expired ones.
+void DrawFloatingMessages(MapClass* pMap) {
+  if (!g_pMessageClass) return;
+  POINT origin{-g_iMapOffsetX, -g_iMapOffsetY};
+  if (pMap) {
+    int vx = 0, vy = 0;
+    pMap->GetViewOrigin(&vx, &vy);
+    origin.x += vx, origin.y += vy;
+  }
+  g_pMessageClass->Draw(&origin, 0);
 }
 
 }  // namespace
@@ -108,9 +122,10 @@ int PeopleClass::RenderSmallMap(int bWithUI) {
   // 9. Top layer, objects, marks, flagged extra people.
   if (m_pMap) m_pMap->DrawTopLayer();
   DrawOverObjects();
-  // 10. and 11. The interface and the flash step only when asked for (the picture under the
-  // battle's fader and under a notice has neither).
+  // 10. and 11. The floating messages, the interface and the flash step only when asked for
+  // (the picture under the battle's fader and under a notice has none of them).
   if (bWithUI) {
+    DrawFloatingMessages(m_pMap);
     DrawInterface();
     FlashStep();
   }

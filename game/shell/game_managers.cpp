@@ -49,6 +49,7 @@
 #include "game/gui/windows/menu_select.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "game/shop/menu_trade.h"
+#include "game/shell/floating_message_view.h"
 #include "game/shell/item_notice_view.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
@@ -140,7 +141,10 @@ void CreateMainText() {
   CREATE_MANAGER(g_pMainText, "Init MainText error", FILE_ERROR_MEMORY, pImage, dwSize, g_pFonts);
 }
 
-void CreateMessageClass() { CREATE_MANAGER(g_pMessageClass, "Init MessageClass error", FILE_ERROR_MEMORY); }
+void CreateMessageClass() {
+  CREATE_MANAGER(g_pMessageClass, "Init MessageClass error", FILE_ERROR_MEMORY);
+  InstallFloatingMessageView();
+}
 
 void CreateMouseCursor() {
   DWORD dwSize = 0;
@@ -294,7 +298,10 @@ const Step kReleaseSteps[] = {
     [] { RELEASE_MANAGER(g_pCDManage); },
     [] { RELEASE_MANAGER(g_pIcon); },
     [] { RELEASE_MANAGER(g_pMouseCursor); },
-    [] { RELEASE_MANAGER(g_pMessageClass); },
+    [] {
+      RemoveFloatingMessageView();
+      RELEASE_MANAGER(g_pMessageClass);
+    },
     [] { RELEASE_MANAGER(g_pMainText); },
     [] { RELEASE_MANAGER(g_pFonts); },
     [] { RELEASE_MANAGER(g_pKeyProcessClass); },
