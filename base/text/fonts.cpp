@@ -429,10 +429,13 @@ void FontsClass::WOnePutsD3D(int* x, int* y, const char** text) {
   if (!*t || *t == '\n') return;
   int n = (static_cast<BYTE>(*t) > 0x80 && t[1]) ? 2 : 1;
   char c[3] = {t[0], n == 2 ? t[1] : '\0', 0};
+  // The character's width on the slot's font; without a measurement, width times bytes over two.
+  SIZE extent{0, 0};
+  if (ID3DXFont* font = GetSlotFont(m_nFont))
+    if (HDC dc = font->GetDC(); !dc || !GetTextExtentPoint32A(dc, c, n, &extent)) extent.cx = 0;
   QueueText(*x, *y, c, CurrentState(), m_nGroup, -1);
   *text += n;
-  // The advance rule (width times bytes over two) is used in place of a font measurement.
-  *x += GetFontWidth(m_nFont) * n / 2 + m_nSpacing;
+  *x += (extent.cx ? static_cast<int>(extent.cx) : GetFontWidth(m_nFont) * n / 2) + m_nSpacing;
 }
 
 int FontsClass::GetTextWidth(const char* text, int font) {

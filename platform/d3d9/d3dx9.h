@@ -261,8 +261,15 @@ struct ID3DXFont : IUnknown {
                         D3DCOLOR Color) = 0;
   virtual HRESULT OnLostDevice() = 0;
   virtual HRESULT OnResetDevice() = 0;
+  // The font's device context, for GetTextExtentPoint32A below; valid while the font lives.
+  virtual HDC GetDC() = 0;
 };
 using LPD3DXFONT = ID3DXFont*;
+// The GDI measurement on a D3DX font's device context (the only contexts that measure text
+// here): the advance width of the first c bytes of the string (Big5 or Latin-1, as the font
+// draws them, line feeds not treated apart) and the font's line height. FALSE for any other
+// context or without a string or size. Main thread only, like the fonts.
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 HRESULT D3DXCreateFontA(IDirect3DDevice9* pDevice, INT Height, UINT Width, UINT Weight, UINT MipLevels, BOOL Italic,
                         DWORD CharSet, DWORD OutputPrecision, DWORD Quality, DWORD PitchAndFamily, LPCSTR pFaceName,
                         ID3DXFont** ppFont);

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/d3d9/d3dx9.h"
@@ -157,12 +158,21 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// The live fonts (as their interface), so that a device context is only measured while its
+// font exists.
+std::unordered_set<const void*>& LiveFonts() {
+  static std::unordered_set<const void*> fonts;
+  return fonts;
+}
+
 class Font final : public GlRefCounted<ID3DXFont> {
  public:
   Font(IDirect3DDevice9* pDevice, const D3DXFONT_DESCA& desc) : m_pDevice(pDevice), m_Desc(desc) {
     m_pDevice->AddRef();
+    LiveFonts().insert(static_cast<ID3DXFont*>(this));
   }
   ~Font() override {
+    LiveFonts().erase(static_cast<ID3DXFont*>(this));
     DropTextCache();
     for (IDirect3DTexture9* t : m_Atlases) t->Release();
     if (m_pSprite) m_pSprite->Release();
@@ -262,6 +272,19 @@ class Font final : public GlRefCounted<ID3DXFont> {
     return m_pSprite ? m_pSprite->OnLostDevice() : D3D_OK;
   }
   HRESULT OnResetDevice() override { return m_pSprite ? m_pSprite->OnResetDevice() : D3D_OK; }
+
+  // The font itself stands for its device context.
+  HDC GetDC() override { return reinterpret_cast<HDC>(static_cast<ID3DXFont*>(this)); }
+  static Font* FromDC(HDC hdc) {
+    if (!hdc || !LiveFonts().count(hdc)) return nullptr;
+    return static_cast<Font*>(reinterpret_cast<ID3DXFont*>(hdc));
+  }
+  // The advance width of the bytes on one line, as DrawTextA lays them out.
+  SIZE MeasureText(std::string_view bytes) {
+    SIZE size{0, m_nLineHeight};
+    for (char32_t ch : Decode(bytes)) size.cx += GetGlyph(ch).nAdvance;
+    return size;
+  }
 
   void GetCacheCounts(D3DXFontCacheCounts* pCounts) const {
     pCounts->nCachedTexts = static_cast<UINT>(m_Texts.size());
@@ -712,6 +735,13 @@ class Font final : public GlRefCounted<ID3DXFont> {
 };
 
 }  // namespace
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
+  Font* font = Font::FromDC(hdc);
+  if (!font || !lpString || !psizl || c < 0) return FALSE;
+  *psizl = font->MeasureText(std::string_view(lpString, static_cast<size_t>(c)));
+  return TRUE;
+}
 
 HRESULT D3DXCreateFontA(IDirect3DDevice9* pDevice, INT Height, UINT Width, UINT Weight, UINT MipLevels, BOOL Italic,
                         DWORD CharSet, DWORD OutputPrecision, DWORD Quality, DWORD PitchAndFamily, LPCSTR pFaceName,

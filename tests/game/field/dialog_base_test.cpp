@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ class DialogBaseTest : public TalkFixture {
     }
   }
   void Confirm() { m_pTalk->ProcessMessage(WM_KEYDOWN, VK_RETURN, 0); }
+  // The width of a text on the talk text's font (font 1, the first slot).
+  int Width(const char* text) const {
+    ID3DXFont* font = m_pFonts->GetSlotFont(0);
+    SIZE size{};
+    if (!font || !GetTextExtentPoint32A(font->GetDC(), text, static_cast<int>(std::strlen(text)), &size)) return -1;
+    return static_cast<int>(size.cx);
+  }
 
   std::unique_ptr<DialogBase> m_pTalk;
 };
@@ -64,8 +72,8 @@ TEST_F(DialogBaseTest, TypesOneCharacterPerStepAndBreaksTheRowAtTheStarWithoutDr
   ASSERT_EQ(q.size(), 4u);
   const int x0 = m_pTalk->GetTextX(), y0 = m_pTalk->GetTextY();
   EXPECT_EQ(x0, kTalkTextX);
-  const int half = kTalkFontWidth / 2;
-  const std::vector<QueuedTalkText> want = {{"A", x0, y0}, {"B", x0 + half, y0}, {"C", x0 + 2 * half, y0},
+  const int a = Width("A"), b = Width("B");
+  const std::vector<QueuedTalkText> want = {{"A", x0, y0}, {"B", x0 + a, y0}, {"C", x0 + a + b, y0},
                                             {"D", x0, y0 + kTalkFontHeight + 2}};
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(q[i].text, want[i].text);
@@ -73,6 +81,20 @@ TEST_F(DialogBaseTest, TypesOneCharacterPerStepAndBreaksTheRowAtTheStarWithoutDr
     EXPECT_EQ(q[i].y, want[i].y) << want[i].text;
   }
   EXPECT_EQ(m_pTalk->GetRows(), 1);
+}
+
+TEST_F(DialogBaseTest, LatinLettersAreSpacedByTheirWidthsOnTheFont) {
+  const int l = Width("l"), m = Width("m");
+  ASSERT_GT(l, 0);
+  ASSERT_NE(l, m) << "letters of different widths on the talk font";
+  m_pTalk->StartText("llmml");
+  Confirm();
+  m_pTalk->TypeText();
+  const std::vector<QueuedTalkText> q = Queued(kTalkTextGroup);
+  ASSERT_EQ(q.size(), 5u);
+  const int x0 = m_pTalk->GetTextX();
+  const int want[] = {x0, x0 + l, x0 + 2 * l, x0 + 2 * l + m, x0 + 2 * l + 2 * m};
+  for (size_t n = 0; n < q.size(); ++n) EXPECT_EQ(q[n].x, want[n]) << n;
 }
 
 TEST_F(DialogBaseTest, StyleCodesSetTheDelayAndPlayTheVoiceOnceWhenTheTalkSoundIsOn) {
@@ -157,16 +179,19 @@ TEST_F(DialogBaseTest, ConfirmTypesTheRestOfThePageAtOnceAndStopsTheVoice) {
 }
 
 TEST_F(DialogBaseTest, ARowWiderThanTheBoxWraps) {
-  // 456 pixels at 8 per character: the row breaks after the 58th character.
+  // The row breaks after the first character that ends past 456 pixels.
+  const int x = Width("x");
+  ASSERT_GT(x, 0);
+  const size_t nFirstRow = 456 / x + 1;
   m_pTalk->PlaceTalkText(1, 0, 0);
-  const std::string text(60, 'x');
+  const std::string text(nFirstRow + 2, 'x');
   m_pTalk->StartText(text.c_str());
   Confirm();
   m_pTalk->TypeText();
   const std::vector<QueuedTalkText> q = Queued(kTalkTextGroup);
-  ASSERT_EQ(q.size(), 60u);
-  EXPECT_EQ(q[57].y, m_pTalk->GetTextY());
-  EXPECT_EQ(q[58].y, m_pTalk->GetTextY() + kTalkFontHeight + 2);
+  ASSERT_EQ(q.size(), text.size());
+  EXPECT_EQ(q[nFirstRow - 1].y, m_pTalk->GetTextY());
+  EXPECT_EQ(q[nFirstRow].y, m_pTalk->GetTextY() + kTalkFontHeight + 2);
 }
 
 TEST_F(DialogBaseTest, WindowMessagesSetTheTalkInput) {

@@ -311,4 +311,41 @@ TEST(D3DXFontCacheQuery, OnlyFontsOfTheStandInAnswer) {
   EXPECT_EQ(c.nLayouts, 7u);
 }
 
+// A font's device context measures texts as the font lays them out: the width of the counted
+// bytes (a Big5 character whole) and the line height; any other context measures nothing.
+TEST_F(D3DXFontCache, ItsDeviceContextMeasuresTextsAsTheFontLaysThemOut) {
+  ComPtr<ID3DXFont> font(MakeFont(d, kFonts[0]));
+  const HDC dc = font->GetDC();
+  ASSERT_NE(dc, nullptr);
+  auto width = [&](const std::string& text, int count) {
+    SIZE size{-1, -1};
+    EXPECT_TRUE(GetTextExtentPoint32A(dc, text.c_str(), count, &size));
+    return static_cast<int>(size.cx);
+  };
+  auto laidOut = [&](const std::string& text) {
+    RECT rc = {0, 0, 0, 0};
+    font->DrawTextA(nullptr, text.c_str(), -1, &rc, DT_SINGLELINE | DT_CALCRECT, 0);
+    return static_cast<int>(rc.right);
+  };
+  for (const std::string& text : std::vector<std::string>{"l", "m", "W", "iiW", Big5("中文")}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(width(text, static_cast<int>(text.size())), laidOut(text));
+  }
+  EXPECT_LT(width("l", 1), width("m", 1));  // a proportional face
+  EXPECT_EQ(width("lmW", 2), laidOut("lm"));
+  EXPECT_EQ(width("", 0), 0);
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentPoint32A(dc, "l", 1, &size));
+  RECT line = {0, 0, 0, 0};
+  EXPECT_EQ(size.cy, font->DrawTextA(nullptr, "l", -1, &line, DT_CALCRECT, 0));
+
+  EXPECT_FALSE(GetTextExtentPoint32A(nullptr, "l", 1, &size));
+  EXPECT_FALSE(GetTextExtentPoint32A(dc, nullptr, 1, &size));
+  EXPECT_FALSE(GetTextExtentPoint32A(dc, "l", 1, nullptr));
+  int notAFont = 0;
+  EXPECT_FALSE(GetTextExtentPoint32A(reinterpret_cast<HDC>(&notAFont), "l", 1, &size));
+  font.reset();
+  EXPECT_FALSE(GetTextExtentPoint32A(dc, "l", 1, &size));  // the font is gone
+}
+
 }  // namespace
