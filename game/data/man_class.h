@@ -358,6 +358,9 @@ class ManClass {
   void AttachObject(int nIndex);
   int SetObjectAction(int nImage, int nAction);
   int SetObjectActionAt(int nImage, int x, int y, int nAction);
+  // A mark over a person: the image at the point showing its action for the direction (0..9,
+  // action direction + 1, as a man's standing actions number the directions from 1).
+  int SetupMark(int nImage, int x, int y, int nDirection);
   int RestartObjectAction();
   int StepObjectAction();
   int GetDepthPercent() const { return m_DepthPercent; }
