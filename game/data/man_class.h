@@ -316,6 +316,8 @@ class ManClass {
   int NextScheduleStep();
   int ProcessScheduleStep();
   int FireScheduleStep();
+  // The command code of the current schedule step (0 none, or without a schedule).
+  int GetScheduleStepCommand() const;
   void RunStepCommand(const ScheduleStepStruct* pStep);
   void SetEventPoint(int a, int b) {
     m_EventX = a;
