@@ -162,7 +162,8 @@ ManClass* PeopleClass::FindManAtPoint(int x, int y, DWORD* pdwKinds) {
 }
 
 void PeopleClass::RegisterManRects() {
-  if (!m_pMap) return;
+  // The developer's map tour passes through the maps without setting off their events.
+  if (!m_pMap || m_bMapTour) return;
   RECT rc;
   if (ManClass* pLead = GetLeadRole()) {
     pLead->GetRect(&rc);
