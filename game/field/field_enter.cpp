@@ -14,9 +14,12 @@
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
+#include "game/battle/fight_area_data.h"
+#include "game/data/anim_script.h"
 #include "game/data/event_class.h"
 #include "game/data/item_buy_class.h"
 #include "game/data/item_class.h"
+#include "game/data/martial_art_table.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
@@ -72,7 +75,7 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   // 2. Name tag, bubbles, role markers, the pet's jump lock.
   m_bShowNameTag = 0;
   m_pNameTagMan = nullptr;
-  if (g_pBubbleManager) g_pBubbleManager->ClearNotices();
+  if (g_pBubbleManager) g_pBubbleManager->ClearAll();
   ClearRoleMarkerMen();
   m_FollowPet[kFollowPetJumpDisabled] = 0;
   if (m_dwFieldFlags & kFieldClearAtMapChange) m_dwFieldFlags &= ~(kFieldSkipFlash | kFieldClearAtMapChange);
@@ -409,8 +412,20 @@ void PeopleClass::ReloadMap() {
   SetPartyControl(0, 0, 1, 0);
   SetFieldState(0);
   m_bFieldInput = 1;
+  if (m_pPlayAnimScript) m_pPlayAnimScript->LoadScriptTable();
   if (m_pNarrate) m_pNarrate->LoadNarrateFile();
   if (m_pMap) m_pMap->ReloadMapEvents(nullptr);
+  if (g_pFightAreaDataClass) {
+    g_pFightAreaDataClass->ReleaseEnemyAreaData();
+    g_pFightAreaDataClass->ReleaseCombatTalkData();
+    g_pFightAreaDataClass->ReleaseEnemyDefaultData();
+    g_pFightAreaDataClass->LoadArrayData();
+    g_pFightAreaDataClass->LoadEnemyAreaData();
+    g_pFightAreaDataClass->LoadCombatTalkData();
+    g_pFightAreaDataClass->InitEnemyDefaultData();
+  }
+  if (g_pMartialArtTableClass) g_pMartialArtTableClass->ReloadTables();
+  if (g_pItemClass) g_pItemClass->ReloadItemTables();
   if (g_pGameEvent) g_pGameEvent->ClearAllEventFlags();
   int x = -1, y = -1;
   if (ManClass* pLead = GetLeadRole()) pLead->GetPosition(&x, &y);
