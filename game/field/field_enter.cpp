@@ -14,7 +14,6 @@
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
-#include "game/battle/fight_area_data.h"
 #include "game/data/anim_script.h"
 #include "game/data/event_class.h"
 #include "game/data/item_buy_class.h"
@@ -415,15 +414,7 @@ void PeopleClass::ReloadMap() {
   if (m_pPlayAnimScript) m_pPlayAnimScript->LoadScriptTable();
   if (m_pNarrate) m_pNarrate->LoadNarrateFile();
   if (m_pMap) m_pMap->ReloadMapEvents(nullptr);
-  if (g_pFightAreaDataClass) {
-    g_pFightAreaDataClass->ReleaseEnemyAreaData();
-    g_pFightAreaDataClass->ReleaseCombatTalkData();
-    g_pFightAreaDataClass->ReleaseEnemyDefaultData();
-    g_pFightAreaDataClass->LoadArrayData();
-    g_pFightAreaDataClass->LoadEnemyAreaData();
-    g_pFightAreaDataClass->LoadCombatTalkData();
-    g_pFightAreaDataClass->InitEnemyDefaultData();
-  }
+  if (g_GameLinks.pfnReloadBattleTables) g_GameLinks.pfnReloadBattleTables();
   if (g_pMartialArtTableClass) g_pMartialArtTableClass->ReloadTables();
   if (g_pItemClass) g_pItemClass->ReloadItemTables();
   if (g_pGameEvent) g_pGameEvent->ClearAllEventFlags();
