@@ -117,6 +117,7 @@ class CursorIconClass : public AnimIconClass {
   int GetShowFlag() const { return m_State.nShown; }
   void SetFixedPosition(int x, int y);
   void ClearFixedPosition() { m_nFixed = 0; }
+  int HasFixedPosition() const { return m_nFixed; }
   void Restore() { RestoreAnimIcon(); }
   const AnimIconState& GetState() const { return m_State; }
 

@@ -76,6 +76,9 @@ struct GameLinks {
   void (*pfnReloadMainText)() = nullptr;
   void (*pfnReloadMenuXML)() = nullptr;
   void (*pfnResetDebugState)() = nullptr;
+  // The field's developer reload: the battle's formation, area, talk and enemy default tables
+  // read again.
+  void (*pfnReloadBattleTables)() = nullptr;
   // The developer tools: the battle control's debug object, made at its initialisation (the
   // control owns and deletes it); null: the battle runs without one.
   CombatDebugLink* (*pfnCreateCombatDebug)(CombatControlClass* pOwner) = nullptr;

@@ -79,6 +79,13 @@ void PlayAnimScript::ResetTickTimer() {
 }
 
 PlayAnimScript::PlayAnimScript(AnimScriptVideo* pVideo) : m_pVideo(pVideo ? pVideo : GetBinkAnimScriptVideo()) {
+  LoadScriptTable();
+}
+
+void PlayAnimScript::LoadScriptTable() {
+  ReleaseDataTable(m_pTable);
+  m_pIndex = m_pRows = nullptr;
+  m_nScriptCount = 0;
   DWORD dwSize = 0;
   m_pTable = LoadDataTable(AnimScriptFileName, AnimScriptFileIdStr, nullptr, &dwSize);
   if (CheckAnimScriptTable(m_pTable, dwSize) != AnimScriptError::kNone) {

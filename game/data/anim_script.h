@@ -64,6 +64,8 @@ class PlayAnimScript {
   PlayAnimScript(const PlayAnimScript&) = delete;
   PlayAnimScript& operator=(const PlayAnimScript&) = delete;
 
+  // Reads the script table (again: the developer reload; the one before is released).
+  void LoadScriptTable();
   // Opens the request's video (its second word names video and script): 0 when it cannot be
   // opened. A script 1..S with rows plays scripted, any other number unscripted.
   int PlayScript(BinkPlayRecord* pRequest);

@@ -19,10 +19,16 @@ struct ItemBagStruct;
 struct RoleDataStruct;
 struct ScheduleDataStruct;
 
+// Kinds of the developer message lines that the talks add: an automatic dialog started (its
+// number), a talk box drawn (line number from 1, speaker, head).
+constexpr int kDebugLineAutoDialog = 2;
+constexpr int kDebugLineDialog = 3;
+
 struct GameDataHooks {
   // The collection book: marks entry id of page 0..5 as collected (CollectionClass::SetCollected).
   void (*pfnSetCollected)(int nPage, int nEntry) = nullptr;
-  // The developer message list (AddDebugMessage: kind 0 "Event ON", kind 1 "Event OFF"/range).
+  // The developer message list (AddDebugMessage: kind 0 "Event ON", kind 1 "Event OFF"/range,
+  // kDebugLineAutoDialog and kDebugLineDialog from the talks, 5 a schedule step).
   void (*pfnAddDebugMessage)(int nKind, int a, int b, int c, int d) = nullptr;
   // The battle debug trace of story-flag changes (TraceEventFlag: on, first, last).
   void (*pfnTraceEventFlag)(int nOn, int nFirst, int nLast) = nullptr;

@@ -64,6 +64,18 @@ void ItemClass::Release() {
   m_pTextureTable.reset();
 }
 
+void ItemClass::ReloadItemTables() {
+  ReleaseDataTable(m_pItemBlock);
+  ReleaseDataTable(m_pHelpBlock);
+  FreeMemory(m_ppHelpTexts);
+  m_ppHelpTexts = nullptr;
+  m_pItems = nullptr;
+  m_nItemCount = m_nHelpCount = 0;
+  LoadItemTable();
+  LoadItemHelp();
+  LoadItemBuyData(nullptr);
+}
+
 void ItemClass::LoadItemTable() {
   DWORD dwSize = 0;
   m_pItemBlock = LoadDataTable(ItemFileName, ItemFileIdStr, nullptr, &dwSize);

@@ -132,6 +132,10 @@ class ItemClass {
   int ShowTreasureNotice(TreasureNoticeList* pList, int nMode);
   void ShowSignedValue(int x, int y, int nValue, int bWithLabel);
 
+  // The developer reload: the item table, the help texts and the shop table read again (the
+  // shops' stock starts over from the file); the icon strips stay.
+  void ReloadItemTables();
+
  private:
   void LoadItemTable();
   void LoadItemHelp();

@@ -14,6 +14,7 @@
 #include "base/gfx/qk_surface.h"
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
+#include "game/core/pack_image_stream.h"
 #include "game/data/data_table.h"
 #include "platform/d3d9/d3d9.h"
 
@@ -34,11 +35,6 @@ bool IdTextsMatch(const char* stored, const char* wanted) {
 
 bool ReadAt(std::FILE* f, std::int64_t offset, void* dest, std::size_t size) {
   return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(dest, 1, size, f) == size;
-}
-
-std::int64_t StreamLength(std::FILE* f) {
-  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-  return std::ftell(f);
 }
 
 // 1 when every frame of the icon is one whole LZH block of W x H x 2 bytes inside the data:
@@ -144,8 +140,8 @@ bool ItemImageClass::LoadItemImage(int nIconId, int nSlot) {
 
   std::FILE* f = nullptr;
   std::int64_t base = 0;
+  PackImagePlacement placement{};
   if (m_Desc.nFromPack) {
-    PackImagePlacement placement{};
     f = OpenPackImageFile(m_Desc.szPath, 0, 0, &placement);
     if (!f) return false;
     base = placement.dwStart;
@@ -153,7 +149,7 @@ bool ItemImageClass::LoadItemImage(int nIconId, int nSlot) {
     f = OpenLooseFile(m_Desc.szPath);
     if (!f) Fail(nullptr, FILE_ERROR_OPEN, __LINE__);
   }
-  const std::int64_t length = StreamLength(f) - base;
+  const std::int64_t length = PackImageStreamLength(f, placement);
 
   ItemImageIconEntry entry;
   if (!ReadAt(f, base + kHeaderSize + 12 * static_cast<std::int64_t>(nIconId - 1), &entry, sizeof entry))

@@ -316,6 +316,8 @@ class ManClass {
   int NextScheduleStep();
   int ProcessScheduleStep();
   int FireScheduleStep();
+  // The command code of the current schedule step (0 none, or without a schedule).
+  int GetScheduleStepCommand() const;
   void RunStepCommand(const ScheduleStepStruct* pStep);
   void SetEventPoint(int a, int b) {
     m_EventX = a;
@@ -358,6 +360,9 @@ class ManClass {
   void AttachObject(int nIndex);
   int SetObjectAction(int nImage, int nAction);
   int SetObjectActionAt(int nImage, int x, int y, int nAction);
+  // A mark over a person: the image at the point showing its action for the direction (0..9,
+  // action direction + 1, as a man's standing actions number the directions from 1).
+  int SetupMark(int nImage, int x, int y, int nDirection);
   int RestartObjectAction();
   int StepObjectAction();
   int GetDepthPercent() const { return m_DepthPercent; }

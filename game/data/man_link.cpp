@@ -186,6 +186,10 @@ int ManClass::SetObjectActionAt(int nImage, int x, int y, int nAction) {
   return 1;
 }
 
+int ManClass::SetupMark(int nImage, int x, int y, int nDirection) {
+  return SetObjectActionAt(nImage, x, y, nDirection + 1);
+}
+
 int ManClass::SetObjectAction(int nImage, int nAction) {
   const int nStartAction = m_StartAction;
   if (!SetObjectActionAt(nImage, m_PosX, m_PosY, nAction)) return 0;

@@ -217,6 +217,11 @@ int ManClass::ProcessScheduleStep() {
   return NextFrame();
 }
 
+int ManClass::GetScheduleStepCommand() const {
+  const ScheduleStepStruct* pStep = GetScheduleStep(m_ScheduleStep);
+  return pStep ? pStep->Words[kCommand] : 0;
+}
+
 int ManClass::FireScheduleStep() {
   const ScheduleStepStruct* pStep = GetScheduleStep(m_ScheduleStep);
   if (!pStep) return 0;

@@ -343,6 +343,12 @@ int ManClass::SetRunMode(int v) {
   else if (v == 1)
     m_RunMode = 0;
   if (!(m_StatusFlag & kManStatusWalking)) return 1;
+  // A walk to a man is planned again to where that man stands now, ending beside him.
+  if ((m_StatusFlag & kManStatusToMan) && m_pTargetMan) {
+    int x = 0, y = 0;
+    m_pTargetMan->GetCentre(&x, &y);
+    return WalkTo(x, y, m_pTargetMan);
+  }
   const int x = m_TargetX, y = m_TargetY;
   return WalkTo(x, y, nullptr);
 }

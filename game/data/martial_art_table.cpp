@@ -93,6 +93,19 @@ MartialArtTableClass::MartialArtTableClass() {
 MartialArtTableClass::~MartialArtTableClass() { Release(); }
 
 void MartialArtTableClass::Release() {
+  ReleaseTables();
+  m_pIcons.reset();
+  m_pSmallIcons.reset();
+}
+
+void MartialArtTableClass::ReloadTables() {
+  ReleaseTables();
+  InitMartialArtData();
+  InitStatusData();
+  InitMartialArtHelpData();
+}
+
+void MartialArtTableClass::ReleaseTables() {
   ReleaseDataTable(m_pHelpBlock);
   FreeMemory(m_ppHelpTexts);
   m_ppHelpTexts = nullptr;
@@ -111,8 +124,6 @@ void MartialArtTableClass::Release() {
   m_pLearnRules = nullptr;
   m_nAbilityCount = m_nAbilityLevelCount = m_nMartialArtCount = m_nMartialArtLevelCount = 0;
   m_nLearnCount = m_nMasterCount = 0;
-  m_pIcons.reset();
-  m_pSmallIcons.reset();
 }
 
 void MartialArtTableClass::InitMartialArtData() {

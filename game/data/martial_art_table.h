@@ -142,12 +142,18 @@ class MartialArtTableClass {
   ItemImageClass* GetIconImage() const { return m_pIcons.get(); }
   ItemImageClass* GetSmallIconImage() const { return m_pSmallIcons.get(); }
 
+  // The developer reload: the martial-art table with its working copy, the status table and the
+  // help file read again (run-time changes to the copy and the status words are lost); the icon
+  // strips and their display slots stay.
+  void ReloadTables();
+
  private:
   void InitMartialArtData();
   void InitStatusData();
   void InitMartialArtHelpData();
   void InitIcons();
   void Release();
+  void ReleaseTables();
 
   // The martial-art table, its sections and its text tables.
   BYTE* m_pBlock = nullptr;

@@ -10,6 +10,7 @@
 #include "base/text/fonts.h"
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
+#include "game/data/game_data_hooks.h"
 #include "game/core/key_bindings.h"
 #include "game/data/anim_script.h"
 #include "game/data/data_table.h"
@@ -93,6 +94,7 @@ int AutoDialog::StartAutoDialog(int t, int k) {
   m_nTalkState = kTalkPrepare;
   m_nLineIndex = 0;
   SetTalkCursor(kTalkCursorNormal);
+  if (g_GameDataHooks.pfnAddDebugMessage) g_GameDataHooks.pfnAddDebugMessage(kDebugLineAutoDialog, k, 0, 0, 0);
   return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/input_state.h"
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
+#include "game/data/game_data_hooks.h"
 #include "game/data/man_data.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
@@ -211,6 +212,8 @@ void DialogBase::DrawTalkBox(int bHead, int nSpeaker, int nHead, CQKSurface* pTa
     m_bRedraw = 0;
     return;
   }
+  if (g_GameDataHooks.pfnAddDebugMessage)
+    g_GameDataHooks.pfnAddDebugMessage(kDebugLineDialog, m_nLineIndex + 1, nSpeaker, nHead, 0);
   CQKSurface* target = pTarget ? pTarget : GetWorkSurface();
   if (!target) return;
   int nOffX = 0, nOffY = 0;

@@ -12,21 +12,12 @@
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
 #include "game/core/game3d_config.h"
+#include "game/core/pack_image_stream.h"
 #include "game/gui/panels/general_menu.h"
 
 namespace {
 
 std::int64_t HeadPixels(const DialogHeadHeader& h) { return std::int64_t{h.nWidth} * h.nHeight; }
-
-// The stream's length from its start offset (a pack member's own size, else the loose file's).
-std::int64_t StreamLength(FILE* file, const PackImagePlacement& placement) {
-  if (placement.dwSize) return placement.dwSize;
-  const long here = std::ftell(file);
-  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-  const long end = std::ftell(file);
-  std::fseek(file, here, SEEK_SET);
-  return end > 0 ? end : 0;
-}
 
 }  // namespace
 
@@ -84,7 +75,7 @@ DialogHead::DialogHead(const char* pszFileName, const char* pszIdStr) {
     std::fclose(file);
     ExitGameReport(__FILE__, __LINE__, m_szFileName, FILE_ERROR_FORMAT);
   }
-  const std::int64_t nLength = StreamLength(file, placement);
+  const std::int64_t nLength = PackImageStreamLength(file, placement);
   // The count is checked against the file before the index is allocated.
   if (header.nCount < 0 || std::int64_t{sizeof header} + std::int64_t{8} * header.nCount > nLength) {
     std::fclose(file);

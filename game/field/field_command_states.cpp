@@ -149,7 +149,7 @@ void PeopleClass::AddMark(int nCode, int nMan, int nPacked) {
   TrackMemory(pMark, static_cast<int>(sizeof(ManClass)), __FILE__, __LINE__);
   pMark->SetKindFlag(kMarkKindFlags);
   pMark->SetSceneStamp(m_iDrawSurfaceMode);
-  if (!pMark->SetObjectActionAt(nMarkId, pMarked->m_PosX, pMarked->m_PosY + nLift - kMarkLift, nDirection)) {
+  if (!pMark->SetupMark(nMarkId, pMarked->m_PosX, pMarked->m_PosY + nLift - kMarkLift, nDirection)) {
     UntrackMemory(pMark);
     delete pMark;
     return;

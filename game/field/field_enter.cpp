@@ -14,9 +14,11 @@
 #include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
 #include "game/core/shell_globals.h"
+#include "game/data/anim_script.h"
 #include "game/data/event_class.h"
 #include "game/data/item_buy_class.h"
 #include "game/data/item_class.h"
+#include "game/data/martial_art_table.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
@@ -409,8 +411,12 @@ void PeopleClass::ReloadMap() {
   SetPartyControl(0, 0, 1, 0);
   SetFieldState(0);
   m_bFieldInput = 1;
+  if (m_pPlayAnimScript) m_pPlayAnimScript->LoadScriptTable();
   if (m_pNarrate) m_pNarrate->LoadNarrateFile();
   if (m_pMap) m_pMap->ReloadMapEvents(nullptr);
+  if (g_GameLinks.pfnReloadBattleTables) g_GameLinks.pfnReloadBattleTables();
+  if (g_pMartialArtTableClass) g_pMartialArtTableClass->ReloadTables();
+  if (g_pItemClass) g_pItemClass->ReloadItemTables();
   if (g_pGameEvent) g_pGameEvent->ClearAllEventFlags();
   int x = -1, y = -1;
   if (ManClass* pLead = GetLeadRole()) pLead->GetPosition(&x, &y);

@@ -294,6 +294,10 @@ void MapClass::GetRandomAppearPosition(int* pnX, int* pnY, const RECT& rc) const
 }
 
 void MapClass::DrawMapDebug() {
+  // The overlays belong to a plain picture: a map with a video background or a bottom layer
+  // shows neither.
+  if (const MapRecordStruct* pRecord = GetNowMapRecord(); pRecord && (pRecord->bBinkBackground || pRecord->nBottomLayer > 0))
+    return;
   constexpr std::uint32_t kGridBits = (1u << 24) | (1u << 25) | (1u << 26) | (1u << 28) | (1u << 29) | (1u << 30) |
                                       (1u << 31);
   CQKSurface* pSurface = GetWorkSurface();

@@ -8,20 +8,12 @@
 #include "base/core/memory_tracker.h"
 #include "base/file/lzh_block.h"
 #include "base/file/pack_file.h"
+#include "game/core/pack_image_stream.h"
 
 namespace {
 
 MergedImageEntry MergedEntryFromBytes(const BYTE* p) {
   return MergedImageEntry{Le32(p), Le32(p + 4), Le32(p + 8), Le32(p + 12)};
-}
-
-std::uint64_t MergedStreamSize(FILE* pStream, const PackImagePlacement& place) {
-  if (place.dwSize) return place.dwSize;
-  const long nAt = std::ftell(pStream);
-  std::fseek(pStream, 0, SEEK_END);
-  const long nEnd = std::ftell(pStream);
-  std::fseek(pStream, nAt, SEEK_SET);
-  return nEnd > 0 ? static_cast<std::uint64_t>(nEnd) : 0;
 }
 
 }  // namespace
@@ -71,7 +63,7 @@ BYTE* LoadMergedMapImage(const char* pszFile, const MergeImageHeaderStruct& head
   PackImagePlacement place{};
   FILE* pStream = OpenPackImageFile(pszFile, 0, 0, &place);
   if (!pStream) return nullptr;
-  const std::uint64_t nFileSize = MergedStreamSize(pStream, place);
+  const std::uint64_t nFileSize = static_cast<std::uint64_t>(PackImageStreamLength(pStream, place));
   BYTE entryBytes[kMergedImageEntryBytes];
   const long nEntryAt = static_cast<long>(place.dwStart + kMergedImageHeaderBytes +
                                           static_cast<std::uint64_t>(nIndex - 1) * kMergedImageEntryBytes);

@@ -162,7 +162,8 @@ ManClass* PeopleClass::FindManAtPoint(int x, int y, DWORD* pdwKinds) {
 }
 
 void PeopleClass::RegisterManRects() {
-  if (!m_pMap) return;
+  // The developer's map tour passes through the maps without setting off their events.
+  if (!m_pMap || m_bMapTour) return;
   RECT rc;
   if (ManClass* pLead = GetLeadRole()) {
     pLead->GetRect(&rc);
@@ -204,9 +205,13 @@ void PeopleClass::StartTalkWith(ManClass* pMan) {
 void PeopleClass::TouchMan(ManClass* pMan) {
   if (!pMan) return;
   if (pMan->TestKindFlag(kFieldKindTreasure)) return StartTreasure(pMan);
-  // A scheduled man fires his current step; every map person comes from a schedule, so his talk
-  // follows unless the step's command already changed the mode (else no person could be talked to).
-  const int nMode = g_GameState.GameMode;
-  if (pMan->m_pSchedule) pMan->FireScheduleStep();
-  if (g_GameState.GameMode == nMode) StartTalkWith(pMan);
+  // A scheduled man fires his current step. A step with a command of its own is his answer to
+  // the touch, whatever it does to the mode; every map person comes from a schedule, so a step
+  // without one (flags at most) lets his talk follow, else no person could be talked to.
+  if (pMan->m_pSchedule) {
+    const int nCommand = pMan->GetScheduleStepCommand();
+    pMan->FireScheduleStep();
+    if (nCommand != 0) return;
+  }
+  StartTalkWith(pMan);
 }

@@ -84,8 +84,8 @@ class CKsObjectList {
   BflList m_Model, m_Camera, m_Scene, m_Fx;
 };
 
-// The one holder: made by the first resource cache built while it is null, destroyed (and set
-// to null) when a resource cache is cleared.
+// The one holder: made by the first resource manager built while it is null, destroyed (and set
+// to null) when that manager clears its caches or ends.
 extern CKsObjectList* g_pKsObjectList;
 // Creates the holder when there is none (fatal "Create CKsObjectList error" when it cannot).
 void CreateKsObjectList();

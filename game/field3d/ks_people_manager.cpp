@@ -107,7 +107,10 @@ template class KsPeopleTable<KsFxPerson>;
 
 CKsPeopleManager::CKsPeopleManager(KsID world) : m_dwWorldID(world) {
   MapFxInitCombine();
-  SetDataHooks(true);
+  // The entries lead to the game's manager; the one that set them clears them, so another
+  // manager's end leaves them working.
+  m_bOwnsDataHooks = g_GameDataHooks.pfnCreatePerson == nullptr;
+  if (m_bOwnsDataHooks) SetDataHooks(true);
 }
 
 CKsPeopleManager::~CKsPeopleManager() { Release(); }
@@ -174,7 +177,8 @@ void CKsPeopleManager::Release() {
   m_bReleased = true;
   ReleaseAll();
   Shutdown();
-  SetDataHooks(false);
+  if (m_bOwnsDataHooks) SetDataHooks(false);
+  m_bOwnsDataHooks = false;
 }
 
 void CKsPeopleManager::ReleaseAll() {

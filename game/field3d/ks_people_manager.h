@@ -51,8 +51,9 @@ class KsPeopleTable {
 
 class CKsPeopleManager {
  public:
-  // Reads the map effect list (fatal "MapFxInitCombine" without the file) and leads the game
-  // data's people entries here.
+  // Reads the map effect list (fatal "MapFxInitCombine" without the file) and, when no manager
+  // has set them, sets the game data's people entries (they lead to g_pKsPeopleManager); the
+  // manager that set them clears them at its release.
   explicit CKsPeopleManager(KsID world);
   ~CKsPeopleManager();
   CKsPeopleManager(const CKsPeopleManager&) = delete;
@@ -143,6 +144,7 @@ class CKsPeopleManager {
   KsID m_dwSceneID = 0;
   BflList m_MapFx;
   bool m_bReleased = false;
+  bool m_bOwnsDataHooks = false;
 };
 
 extern CKsPeopleManager* g_pKsPeopleManager;

@@ -91,7 +91,9 @@ void ApplyToonValues(int material) {
   }
 }
 
-CKsRcManager::CKsRcManager(KsID world) : m_dwWorldID(world) { CreateKsObjectList(); }
+CKsRcManager::CKsRcManager(KsID world) : m_dwWorldID(world), m_bOwnsObjectList(g_pKsObjectList == nullptr) {
+  CreateKsObjectList();
+}
 
 CKsRcManager::~CKsRcManager() {
   for (int kind = 0; kind < kCacheCount; ++kind) ClearCache(static_cast<CacheKind>(kind));
@@ -114,7 +116,9 @@ void CKsRcManager::DeleteScene() {
 
 void CKsRcManager::ClearCache(CacheKind kind) {
   m_Caches[kind].Clear();
-  DestroyKsObjectList();
+  // Only the manager that read the lists drops them: another manager's end left the game's
+  // users (battle cameras, workshop scene, map effects) without their lists.
+  if (m_bOwnsObjectList) DestroyKsObjectList();
 }
 
 void CKsRcManager::ClearAll() {

@@ -28,7 +28,8 @@ class CKsRcManager {
  public:
   enum CacheKind { kCharacterCache, kModelCache, kEffectCache, kSceneCache, kSpareCache, kCacheCount };
 
-  // Builds the caches (the first also reads the four resource lists); no scene yet.
+  // Builds the caches; the manager made while no resource lists exist reads them and owns them
+  // (its clear and its end drop them), any other shares them. No scene yet.
   explicit CKsRcManager(KsID world);
   // Clears the caches and deletes the manager's scene.
   virtual ~CKsRcManager();
@@ -91,6 +92,7 @@ class CKsRcManager {
   KsID m_dwSceneID = 0;
   KsRcCache m_Caches[kCacheCount];
   int m_nLimits[kCacheCount] = {4, 32, 16, 2, 32};
+  bool m_bOwnsObjectList = false;
 };
 
 extern CKsRcManager* g_pKsRcManager;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/core/memory_tracker.h"
+#include "game/data/item_bag.h"
 #include "game/data/item_cells.h"
 #include "game/data/item_class.h"
 #include "game/gui/menu/menu_gui.h"

@@ -459,7 +459,11 @@ void MenuSoulStone::KeyInput(int* pbActivate, int* pbMoved, int* pbHandled) {
         m_nFocusedCell = ((nCell / 2 + nStep + 4) % 4) * 2 + nCell % 2 + 1;
       } else if (m_pnCurrentRole && m_pnRoleCount && *m_pnRoleCount > 0) {
         const int nCount = *m_pnRoleCount < kSoulStoneRoles ? *m_pnRoleCount : kSoulStoneRoles;
-        *m_pnCurrentRole = ((*m_pnCurrentRole + nStep) % nCount + nCount) % nCount;
+        const int nOld = *m_pnCurrentRole;
+        *m_pnCurrentRole = ((nOld + nStep) % nCount + nCount) % nCount;
+        // The focus moves with the role from the old card to the new one.
+        if (nOld >= 0 && nOld < kSoulStoneRoles && m_pCards[nOld]) m_pCards[nOld]->bFocus = 0;
+        if (m_pCards[*m_pnCurrentRole]) m_pCards[*m_pnCurrentRole]->bFocus = 1;
         m_nState = 3;
       }
       bMoved = 1;

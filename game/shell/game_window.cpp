@@ -157,6 +157,8 @@ void OnKeyDown(WPARAM wParam) {
     if (nMode == GAME_MODE_FIELD || nMode == GAME_MODE_FIELD_QUIT_READY) {
       DestroyWindow(g_hMainWnd);
     } else if (nMode == GAME_MODE_BATTLE) {
+      // The pointer leaves the battle free: no target marker holds it, the normal shape.
+      if (g_pMouseCursor) g_pMouseCursor->ClearFixedPosition();
       if (g_pMouseCursor) g_pMouseCursor->SetCursorType(17);
       if (g_pPeople) g_pPeople->ForceEndBattle();
     }

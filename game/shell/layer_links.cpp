@@ -4,6 +4,7 @@
 
 #include "game/battle/battle_data_hooks.h"
 #include "game/battle/combat_field_link.h"
+#include "game/battle/fight_area_data.h"
 #include "game/collection/collection_class.h"
 #include "game/core/game_links.h"
 #include "game/data/game_data_hooks.h"
@@ -51,6 +52,16 @@ void InstallGameLinks() {
   links.pfnReloadMainText = ReloadMainText;
   links.pfnReloadMenuXML = ReloadMenuXML;
   links.pfnResetDebugState = ResetDebugState;
+  links.pfnReloadBattleTables = [] {
+    if (!g_pFightAreaDataClass) return;
+    g_pFightAreaDataClass->ReleaseEnemyAreaData();
+    g_pFightAreaDataClass->ReleaseCombatTalkData();
+    g_pFightAreaDataClass->ReleaseEnemyDefaultData();
+    g_pFightAreaDataClass->LoadArrayData();
+    g_pFightAreaDataClass->LoadEnemyAreaData();
+    g_pFightAreaDataClass->LoadCombatTalkData();
+    g_pFightAreaDataClass->InitEnemyDefaultData();
+  };
   links.pfnEnterTitleScreen = [](int bPlayAnim) {
     EnterTitle(0);
     if (bPlayAnim && g_pStartMenuSelect) g_pStartMenuSelect->PlayStartMenuAnim();

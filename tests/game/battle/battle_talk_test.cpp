@@ -252,5 +252,24 @@ TEST_F(TalkTest, AJoiningEnemyTakesItsKindsAiModeAndWalksToItsSlot) {
   EXPECT_NE(Chars().GetCharacter(Enemy(2).nCharacter), nullptr);
 }
 
+TEST_F(TalkTest, AnEnemyCountOutsideTheTeamBlockLetsNoOneJoinOrChange) {
+  m_Battle.enemies = {EnemyRecord("Guard", 2, 3, 80, {1, 2, 3, 4, 5})};
+  StartScript({}, 1, 1);
+  EnemyTeamStruct& e = *m_Roster.GetEnemyTeam();
+  const int nGood = e.nCount;
+  const CombatTalkLineStruct join = TalkRow(0, "", 25, 3, 1);
+  const CombatTalkLineStruct boss = TalkRow(0, "", 26, 1001, 0);  // the slot-1 enemy becomes man 1
+  // A count from a damaged block: below 0 or past the 25 entries. The talk's join and boss
+  // change and the battle's own join leave the team as it is.
+  for (const int nBad : {-1, kFightTeamEntries + 1, 100000}) {
+    e.nCount = nBad;
+    Talk().RunCommand(&join);
+    Talk().RunCommand(&boss);
+    EXPECT_EQ(m_Combat->JoinEnemy(4, 1, 0), 0) << nBad;
+    EXPECT_EQ(e.nCount, nBad);
+  }
+  e.nCount = nGood;
+}
+
 }  // namespace
 }  // namespace wq7::test

@@ -336,6 +336,21 @@ TEST_F(ManWalkTest, SwitchingRunModePlansTheWalkAgainWithTheNewStep) {
   EXPECT_EQ(man->GetRunMode(), 0);
 }
 
+TEST_F(ManWalkTest, SwitchingRunModeOnAWalkToAManPlansAgainToWhereHeStandsNow) {
+  auto man = MakeWalker(30, 100, 100);
+  auto other = MakeWalker(31, 300, 100);
+  m_Fake.route = {{3, 0}};
+  ASSERT_EQ(man->WalkToMan(other.get()), 1);
+  other->m_PosX = 340;  // he walked on meanwhile
+  EXPECT_EQ(man->SetRunMode(0), 1);
+  ASSERT_EQ(m_Fake.requests.size(), 2u);
+  EXPECT_EQ(m_Fake.requests[1].nTargetX, m_Fake.requests[0].nTargetX + 40);
+  EXPECT_EQ(m_Fake.requests[1].nTargetY, m_Fake.requests[0].nTargetY);
+  EXPECT_EQ(m_Fake.requests[1].bToMan, 1) << "the new plan ends beside the man, not on his point";
+  EXPECT_EQ(man->TestStatusFlag(kManStatusToMan), kManStatusToMan);
+  EXPECT_EQ(man->m_pTargetMan, other.get());
+}
+
 TEST_F(ManWalkTest, AHiddenManWithoutItsRecordIsNeverReachedAndAPlainOneAtOnce) {
   auto lead = MakeLead(100, 100);
   auto hidden = MakeWalker(30, 400, 100);

@@ -144,6 +144,36 @@ TEST_F(AutoDialogTest, EndFlagsChangeOnlyAfterTheLastLineAndNeverWhenTheConditio
   EXPECT_EQ(command[3], 3);
 }
 
+std::vector<std::vector<int>> g_AutoDebugLines;
+
+TEST_F(AutoDialogTest, AStartAndEachDrawnLineAddADeveloperMessageLine) {
+  g_AutoDebugLines.clear();
+  g_GameDataHooks.pfnAddDebugMessage = [](int nKind, int a, int b, int c, int) {
+    g_AutoDebugLines.push_back({nKind, a, b, c});
+  };
+  AutoDialogSpec d;
+  d.lines = {AutoLineSpec{904, 7, 0, "one"}, AutoLineSpec{904, 7, 0, "two"}};
+  Load({{Talk({"x"}), d}});
+  ASSERT_EQ(m_pAuto->StartAutoDialog(1, 2), 1);
+  ASSERT_FALSE(g_AutoDebugLines.empty());
+  EXPECT_EQ(g_AutoDebugLines[0], (std::vector<int>{kDebugLineAutoDialog, 2, 0, 0})) << "the start names the dialog";
+  // Each drawn box names its line from 1, the speaker and the head.
+  m_pAuto->DrawNowTalk(0, nullptr, 0);
+  TypeLine();
+  m_pAuto->ProcessMessage(WM_KEYDOWN, VK_RETURN, 0);
+  Frame();
+  ASSERT_EQ(m_pAuto->GetLineIndex(), 1);
+  m_pAuto->DrawNowTalk(0, nullptr, 0);
+  std::vector<int> lines;
+  for (const std::vector<int>& l : g_AutoDebugLines)
+    if (l[0] == kDebugLineDialog) {
+      EXPECT_EQ(l[2], 904);
+      EXPECT_EQ(l[3], 7);
+      if (lines.empty() || lines.back() != l[1]) lines.push_back(l[1]);
+    }
+  EXPECT_EQ(lines, (std::vector<int>{1, 2}));
+}
+
 TEST_F(AutoDialogTest, StartsFailQuietlyExceptABadNumberWhichIsLogged) {
   m_pAuto->LoadMapAutoDialog(2);
   EXPECT_EQ(m_pAuto->HasFile(), 0);

@@ -23,6 +23,7 @@
 #include "game/field/dialog.h"
 #include "game/field/map_class.h"
 #include "game/field/people_class.h"
+#include "game/gui/input/mouse_cursor.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_window.h"
@@ -143,8 +144,11 @@ TEST_F(FieldBattleTest, ReturnModeFailuresFirstFrameExitAndTheNoBattleSwitch) {
   SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F12, 0);
   EXPECT_EQ(g_GameState.GameMode, 31);
   g_DebugFlags = kDebugDeveloper;
+  ASSERT_NE(g_pMouseCursor, nullptr);
+  g_pMouseCursor->SetFixedPosition(320, 200);  // the pointer held on a target
   SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_F12, 0);
   EXPECT_EQ(g_GameState.GameMode, 32);
+  EXPECT_EQ(g_pMouseCursor->HasFixedPosition(), 0) << "the battle's end let the pointer go";
   Frame();
   EXPECT_EQ(g_GameState.GameMode, 7);
   // The area's map enemy stood on the field: it is hidden and the area marked defeated.

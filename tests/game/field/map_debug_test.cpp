@@ -62,5 +62,26 @@ TEST_F(MapDebugTest, GridCasesBlendInTheirOrderWhereTheyHold) {
   EXPECT_EQ(pixels[44 * 64 + 5], wBefore) << "below the map";
 }
 
+TEST_F(MapDebugTest, AMapWithAVideoBackgroundOrABottomLayerShowsNoOverlay) {
+  sampledata::SampleMapData data = sampledata::SampleMapData::Blank(48, 40);
+  data.SetAttributes(0, 0, 48, 40, 0x01);
+  MapClass& map = Load(data);
+  MapRecordStruct* pRecord = map.GetLinkRecords();
+  ASSERT_NE(pRecord, nullptr);
+  g_DebugShowFlags = 1u << 28;
+  // (video background, bottom layer): either one keeps the picture as drawn.
+  const struct {
+    int bVideo, nBottom;
+  } cases[] = {{1, 0}, {0, 1}};
+  for (const auto& c : cases) {
+    pRecord->bBinkBackground = c.bVideo;
+    pRecord->nBottomLayer = c.nBottom;
+    FillSurfaceColor(GetWorkSurface(), nullptr);
+    const WORD wBefore = Pixels(GetWorkSurface())[0];
+    map.DrawMapDebug();
+    EXPECT_EQ(Pixels(GetWorkSurface())[20 * 64 + 5], wBefore) << c.bVideo << "," << c.nBottom;
+  }
+}
+
 }  // namespace
 }  // namespace wq7::test

@@ -74,6 +74,17 @@ TEST_F(PeopleTest, TheGameDataEntriesLeadHereWhileTheManagerLives) {
   EXPECT_EQ(g_GameDataHooks.pfnDrawPerson, nullptr);
 }
 
+TEST_F(PeopleTest, AnotherManagersEndLeavesTheEntriesWithTheGamesManager) {
+  {
+    CKsPeopleManager other(g_WorldID);
+    other.Init();
+  }
+  ASSERT_NE(g_GameDataHooks.pfnCreatePerson, nullptr);
+  ASSERT_NE(g_GameDataHooks.pfnDrawPerson, nullptr);
+  const int id = g_GameDataHooks.pfnCreatePerson(kFigure);
+  EXPECT_NE(Person(id), nullptr) << "the entries still lead to the game's manager";
+}
+
 TEST_F(PeopleTest, IdsCarryTheirTableAndFreedSlotsAreReused) {
   const int a = m_pPeople->CreatePerson(kFigure);
   const int b = m_pPeople->CreatePerson(kFigure);

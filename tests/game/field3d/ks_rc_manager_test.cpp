@@ -67,9 +67,6 @@ class RcManagerTest : public GameFixture {
   void TearDown() override {
     m_pRc.reset();
     m_pCd.reset();
-    // A manager's end drops the shared object lists, the game's too: they are read again from
-    // the sample set, as the game holds them after its start.
-    CreateKsObjectList();
   }
   static std::string Model(int i) { return "Models\\Props\\m" + std::to_string(i) + ".bw3"; }
   static std::string Character(int i) { return "Chars\\Hero\\c" + std::to_string(i) + ".bwc"; }
@@ -83,6 +80,30 @@ class RcManagerTest : public GameFixture {
   std::unique_ptr<ScopedCurrentDir> m_pCd;
   std::unique_ptr<CKsRcManager> m_pRc;
 };
+
+TEST_F(RcManagerTest, TheResourceListsGoWithTheManagerThatReadThem) {
+  // The test's manager found the game's lists: its clear and its end leave them.
+  const CKsObjectList* pGames = g_pKsObjectList;
+  ASSERT_NE(pGames, nullptr);
+  m_pRc->ClearAll();
+  EXPECT_EQ(m_pRc->GetSceneID(), 0u);
+  m_pRc.reset();
+  EXPECT_EQ(g_pKsObjectList, pGames);
+  // A manager made without lists reads them (from the sample set) and drops them at its end;
+  // a second manager meanwhile shares them.
+  m_pCd = std::make_unique<ScopedCurrentDir>(SampleDataFolder());
+  DestroyKsObjectList();
+  {
+    CKsRcManager owner(g_WorldID);
+    ASSERT_NE(g_pKsObjectList, nullptr);
+    const CKsObjectList* pRead = g_pKsObjectList;
+    { CKsRcManager guest(g_WorldID); }
+    EXPECT_EQ(g_pKsObjectList, pRead);
+    EXPECT_STREQ(g_pKsObjectList->GetFxEntry(1), "Effect\\Torch.cfx");
+  }
+  EXPECT_EQ(g_pKsObjectList, nullptr);
+  CreateKsObjectList();  // the game's lists again, as its start read them
+}
 
 TEST_F(RcManagerTest, NothingWithoutSceneNameOrKnownExtension) {
   CKsRcManager bare(g_WorldID);  // no scene yet
@@ -240,18 +261,6 @@ TEST_F(RcManagerTest, FailuresOfModelsAreFatalAndOfCharactersLogged) {
             "Failed when Load Model Models\\Props\\absent.bw3");
   EXPECT_EQ(m_pRc->GetCache(CKsRcManager::kModelCache).CountUsed(), 0);
   KSMemRestoreHeap();  // the report ended the fetch inside its heap switch
-}
-
-TEST_F(RcManagerTest, ClearingACacheDropsTheListsAndTheNextManagerReadsThemAgain) {
-  ASSERT_NE(g_pKsObjectList, nullptr);
-  m_pRc->ClearAll();
-  EXPECT_EQ(m_pRc->GetSceneID(), 0u);
-  EXPECT_EQ(g_pKsObjectList, nullptr);
-  // The lists are read from the current folder: the sample set's.
-  ScopedCurrentDir sample(SampleDataFolder());
-  CKsRcManager next(g_WorldID);
-  ASSERT_NE(g_pKsObjectList, nullptr);
-  EXPECT_STREQ(g_pKsObjectList->GetFxEntry(1), "Effect\\Torch.cfx");
 }
 
 TEST_F(RcManagerTest, EntriesLiveInTheStaticHeapWhateverIsSelected) {

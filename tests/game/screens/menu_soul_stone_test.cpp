@@ -230,6 +230,24 @@ TEST_F(MenuSoulStoneTest, KeysSelectPickAndPlaceThenBackOut) {
   EXPECT_EQ(m_pPage->IsCloseRequested(), 1);
 }
 
+TEST_F(MenuSoulStoneTest, TheRoleKeysMoveTheFocusFromCardToCard) {
+  SoulStoneRoleCard cards[3];
+  cards[0].bFocus = 1;
+  for (int i = 0; i < 3; ++i) m_pPage->SetRoleCard(i, &cards[i]);
+  m_nRoleCount = 3;
+  SoulStoneKeys keys(*m_pPage);
+  // (key, current role after it): left wraps to the last, right twice comes round to 1.
+  const struct {
+    int nKey, nRole;
+  } cases[] = {{kSoulKeyLeft, 2}, {kSoulKeyRight, 0}, {kSoulKeyRight, 1}};
+  for (const auto& c : cases) {
+    keys.Press({c.nKey});
+    ASSERT_EQ(m_nCurrent, c.nRole);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cards[i].bFocus, i == c.nRole ? 1 : 0) << "card " << i << " after role " << c.nRole;
+    keys.Press({kSoulKeyUp, kSoulKeyDown});  // back to state 0 for the next role key
+  }
+}
+
 TEST_F(MenuSoulStoneTest, ArrowKeysWrapCellsSlotsAndRoles) {
   SoulStoneKeys keys(*m_pPage);
   keys.Press({kSoulKeyUp});  // state 0: slot 0 -> 4
