@@ -14,6 +14,7 @@
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/combat_data_process.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/grade_class.h"
 #include "game/battle/stage/combat_character.h"
@@ -641,8 +642,13 @@ void CMartialArtControl::MarkEnd(CombatProgressData* r) {
 }
 
 void CMartialArtControl::RestoreIdlePoses(CombatProgressData* r) {
+  CombatClass* pCombat = m_pOwner ? m_pOwner->GetCombat() : nullptr;
+  CombatDataProcessClass* d = pCombat ? pCombat->GetCombatDataProcess() : nullptr;
   for (int i = 0; i < r->ActorCount && i < kCombatMaxMembers; ++i)
-    if (FightManStruct* m = Member(r->ActorSide, r->ActorEntry[i])) m->nDelayed = 0;
+    if (FightManStruct* m = Member(r->ActorSide, r->ActorEntry[i])) {
+      m->nDelayed = 0;
+      if (d) d->AfterAction(m);
+    }
   auto settle = [&](int nSide, int nEntry, int nSlot, bool bTarget) {
     if (nSide != 0 && nSide != 1) return;
     const FightManStruct* m = Member(nSide, nEntry);
