@@ -30,6 +30,7 @@
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/floating_num.h"
+#include "game/core/data_library.h"
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
