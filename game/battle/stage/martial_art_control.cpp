@@ -91,10 +91,7 @@ CMartialArtControl::CMartialArtControl(CombatControlClass* pOwner)
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   m_MartialArtGroup.reset(pSlots == MAP_FAILED ? nullptr : static_cast<CombatProgressData*>(pSlots));
   if (!m_MartialArtGroup) Fatal(__LINE__, "m_MartialArtGroup");
-  for (int i = 0; i < kSlots; ++i) {
-    new (&m_MartialArtGroup[i].CentrePoint) CVector3();
-    m_MartialArtGroup[i].NameCaption = -1;
-  }
+  for (int i = 0; i < kSlots; ++i) new (&m_MartialArtGroup[i].CentrePoint) CVector3();
   m_nBusyCount = 0;
   CreateMartialArt();
   m_nNextSequence = 1;
@@ -130,7 +127,6 @@ void CMartialArtControl::ClearSlot(int i) {
   // As ClearCombatProgressData, without keeping the record's pages.
   ZeroReleasingPages(&m_MartialArtGroup[i], sizeof(CombatProgressData));
   new (&m_MartialArtGroup[i].CentrePoint) CVector3();
-  m_MartialArtGroup[i].NameCaption = -1;
 }
 
 // ---- Roster words ----
@@ -240,6 +236,9 @@ int CMartialArtControl::PushProgressData(const CombatProgressData* p) {
   CombatProgressData& r = m_MartialArtGroup[nSlot];
   std::memcpy(static_cast<void*>(&r), p, sizeof r);
   r.Sequence = nSequence;
+  // No caption shown yet: the builder's cleared 0 names the first caption slot, which the
+  // record's end would take down while another performance shows it.
+  r.NameCaption = -1;
   ++m_nBusyCount;
   r.Busy = 1;
   r.PhaseTime = static_cast<std::int32_t>(GetNowTime());
