@@ -81,10 +81,12 @@ struct ItemRow {
 };
 
 constexpr int kAll = 0x3;  // heroes 1 and 2 (pets test bit 0)
+// What heals and cures: every hero of the party, 1 to 5.
+constexpr int kEveryHero = 0x1F;
 
 const ItemRow kItems[] = {
-    {1, "\xAA\xF7\xB3\xD0\xC3\xC4", 14, 0, 100, 0, 0, 0, 0, 30, kAll, 6, 0, 3, 0, 0},  // healing salve: restores 100 HP, in the menu too
-    {2, "\xB8\xD1\xAC\x72\xA4\xA6", 13, 0, 0, 0, 0, 0, 0, 40, kAll, 0, 0, 3, 0, 0},    // antidote
+    {1, "\xAA\xF7\xB3\xD0\xC3\xC4", 14, 0, 100, 0, 0, 0, 0, 30, kEveryHero, 6, 0, 3, 0, 0},  // healing salve: restores 100 HP, in the menu too
+    {2, "\xB8\xD1\xAC\x72\xA4\xA6", 13, 0, 0, 0, 0, 0, 0, 40, kEveryHero, 0, 0, 3, 0, 0},    // antidote
     {3, "\xC5\x4B\xC4\x71", 20, 0, 0, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0},               // iron ore
     {4, "\xA4\xEC\xA7\xF7", 20, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0},                // wood
     {5, "\xB5\xB7\xBA\xF7", 20, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0},               // silk
@@ -137,38 +139,38 @@ const ItemRow kItems[] = {
     // status (7), a haste incense (kind 1, status 2 for the power word's 3 rounds), thrown
     // damage (kind 5: the HP word is the damage), the two party-wide restores, a cure of every
     // listed status for a random side and a cure of poison (status 9)
-    {48, "\xA6\x5E\xAE\xF0\xA4\xA6", 12, 0, 0, 60, 0, 0, 0, 60, kAll, 6, 0, 3, 0, 0},
-    {49, "\xA4\x6A\xC1\xD9\xA4\xA6", 12, 0, 400, 0, 0, 0, 0, 200, kAll, 6, 0, 3, 0, 0},
-    {50, "\xB2\x4D\xA4\xDF\xB4\xB2", 13, 0, 0, 0, 0, 0, 0, 70, kAll, 7, 0, 3, 0, 0},
-    {51, "\xBF\xF4\xAF\xAB\xAD\xBB", 13, 0, 0, 0, 3, 0, 0, 90, kAll, 1, 2, 1, 0, 0},
-    {52, "\xB9\x70\xA4\xF5\xBC\x75", 14, 0, 40, 0, 40, 0, 0, 120, kAll, 5, 0, 1, 0, 0},
-    {53, "\xB0\x67\xB7\xCF", 14, 0, 10, 0, 0, 0, 0, 100, kAll, 5, 0, 1, 0, 0},
-    {54, "\xAD\xB8\xA4\x4D", 14, 0, 25, 0, 25, 0, 0, 50, kAll, 5, 0, 1, 0, 0},
-    {55, "\xC5\x4B\xE3\xB0\xF2\xD4", 14, 0, 30, 0, 30, 0, 0, 80, kAll, 5, 0, 1, 0, 0},
-    {56, "\xC1\xD9\xBB\xEE\xA4\xA6", 19, 0, 200, 0, 0, 0, 0, 500, kAll, 6, 0, 3, 0, 0},
-    {57, "\xA4\x45\xC2\xE0\xA4\xA6", 19, 0, 999, 999, 0, 0, 0, 2000, kAll, 6, 0, 3, 0, 0},
-    {58, "\xA9\x77\xAF\xAB\xA4\xA6", 19, 0, 0, 0, 0, 0, 0, 300, kAll, 7, 0, 1, 0, 0},
-    {59, "\xC1\xD7\xAC\x72\xAF\x5D", 19, 0, 0, 0, 0, 0, 0, 400, kAll, 7, 9, 1, 0, 0},
+    {48, "\xA6\x5E\xAE\xF0\xA4\xA6", 12, 0, 0, 60, 0, 0, 0, 60, kEveryHero, 6, 0, 3, 0, 0},
+    {49, "\xA4\x6A\xC1\xD9\xA4\xA6", 12, 0, 400, 0, 0, 0, 0, 200, kEveryHero, 6, 0, 3, 0, 0},
+    {50, "\xB2\x4D\xA4\xDF\xB4\xB2", 13, 0, 0, 0, 0, 0, 0, 70, kEveryHero, 7, 0, 3, 0, 0},
+    {51, "\xBF\xF4\xAF\xAB\xAD\xBB", 13, 0, 0, 0, 3, 0, 0, 90, kEveryHero, 1, 2, 1, 0, 0},
+    {52, "\xB9\x70\xA4\xF5\xBC\x75", 14, 0, 40, 0, 40, 0, 0, 120, kEveryHero, 5, 0, 1, 0, 0},
+    {53, "\xB0\x67\xB7\xCF", 14, 0, 10, 0, 0, 0, 0, 100, kEveryHero, 5, 0, 1, 0, 0},
+    {54, "\xAD\xB8\xA4\x4D", 14, 0, 25, 0, 25, 0, 0, 50, kEveryHero, 5, 0, 1, 0, 0},
+    {55, "\xC5\x4B\xE3\xB0\xF2\xD4", 14, 0, 30, 0, 30, 0, 0, 80, kEveryHero, 5, 0, 1, 0, 0},
+    {56, "\xC1\xD9\xBB\xEE\xA4\xA6", 19, 0, 200, 0, 0, 0, 0, 500, kEveryHero, 6, 0, 3, 0, 0},
+    {57, "\xA4\x45\xC2\xE0\xA4\xA6", 19, 0, 999, 999, 0, 0, 0, 2000, kEveryHero, 6, 0, 3, 0, 0},
+    {58, "\xA9\x77\xAF\xAB\xA4\xA6", 19, 0, 0, 0, 0, 0, 0, 300, kEveryHero, 7, 0, 1, 0, 0},
+    {59, "\xC1\xD7\xAC\x72\xAF\x5D", 19, 0, 0, 0, 0, 0, 0, 400, kEveryHero, 7, 9, 1, 0, 0},
     // consumables of the item-use and hot-key pages (type 14, used outside battle): restore
     // (kind 6), cure (7), growth (8), revive (10), percent restore (53); a story item; dark
     // items (kind 5); a fragile restore with a break rate; a strong restore at id 123
-    {60, "\xA6\x5E\xAC\x4B\xB4\xB2", 14, 0, 200, 50, 0, 0, 0, 80, kAll, 6, 0, 2, 0, 0},
-    {61, "\xB8\xD1\xAC\xF2\xA4\xF4", 14, 0, 0, 0, 0, 0, 0, 60, kAll, 7, 0, 3, 0, 0},
-    {62, "\xA4\x48\xB0\xD1\xAA\x47", 14, 0, 10, 5, 1, 0, 0, 900, kAll, 8, 0, 2, 0, 0},
-    {63, "\xC4\xF2\xA9\x52\xA4\xA6", 14, 0, 0, 0, 0, 0, 0, 300, kAll, 10, 50, 3, 0, 0},
-    {64, "\xA5\xC9\xC5\xCA\xA4\x5A", 14, 0, 30, 30, 0, 0, 0, 250, kAll, 53, 0, 2, 0, 0},
+    {60, "\xA6\x5E\xAC\x4B\xB4\xB2", 14, 0, 200, 50, 0, 0, 0, 80, kEveryHero, 6, 0, 2, 0, 0},
+    {61, "\xB8\xD1\xAC\xF2\xA4\xF4", 14, 0, 0, 0, 0, 0, 0, 60, kEveryHero, 7, 0, 3, 0, 0},
+    {62, "\xA4\x48\xB0\xD1\xAA\x47", 14, 0, 10, 5, 1, 0, 0, 900, kEveryHero, 8, 0, 2, 0, 0},
+    {63, "\xC4\xF2\xA9\x52\xA4\xA6", 14, 0, 0, 0, 0, 0, 0, 300, kEveryHero, 10, 50, 3, 0, 0},
+    {64, "\xA5\xC9\xC5\xCA\xA4\x5A", 14, 0, 30, 30, 0, 0, 0, 250, kEveryHero, 53, 0, 2, 0, 0},
     {65, "\xAE\x61\xAE\xD1", 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {66, "\xAC\xF2\xB0\x77", 13, 0, 0, 0, 0, 3, 2, 120, kAll, 5, 30, 1, 0, 0},
-    {67, "\xB7\xD2\xC3\xFA\xBC\xBB", 12, 0, 0, 0, 0, 2, 1, 100, kAll, 5, 20, 1, 0, 0},
-    {68, "\xB8\x48\xA5\xC9\xB4\xB2", 14, 0, 100, 0, 0, 0, 0, 40, kAll, 6, 0, 3, 0, 0},
+    {66, "\xAC\xF2\xB0\x77", 13, 0, 0, 0, 0, 3, 2, 120, kEveryHero, 5, 30, 1, 0, 0},
+    {67, "\xB7\xD2\xC3\xFA\xBC\xBB", 12, 0, 0, 0, 0, 2, 1, 100, kEveryHero, 5, 20, 1, 0, 0},
+    {68, "\xB8\x48\xA5\xC9\xB4\xB2", 14, 0, 100, 0, 0, 0, 0, 40, kEveryHero, 6, 0, 3, 0, 0},
     // battle items of the rules: a revive incense (30 % of max HP) and a thunder bomb (200 HP)
-    {130, "\xC1\xD9\xBB\xEE\xAD\xBB", 19, 0, 0, 0, 0, 0, 0, 600, kAll, 10, 30, 1, 0, 0},
-    {131, "\xC5\x52\xC6\x45\xBC\x75", 19, 0, 200, 0, 0, 0, 0, 150, kAll, 5, 0, 1, 0, 0},
-    {123, "\xA4\x6A\xB8\xC9\xA4\x5A", 14, 0, 500, 100, 0, 0, 0, 400, kAll, 6, 0, 3, 0, 0},
+    {130, "\xC1\xD9\xBB\xEE\xAD\xBB", 19, 0, 0, 0, 0, 0, 0, 600, kEveryHero, 10, 30, 1, 0, 0},
+    {131, "\xC5\x52\xC6\x45\xBC\x75", 19, 0, 200, 0, 0, 0, 0, 150, kEveryHero, 5, 0, 1, 0, 0},
+    {123, "\xA4\x6A\xB8\xC9\xA4\x5A", 14, 0, 500, 100, 0, 0, 0, 400, kEveryHero, 6, 0, 3, 0, 0},
     // item bag page: a type-13 item with a max HP bonus, the same with the percent kind 53, a
     // weapon with max MP and speed only
-    {330, "\xC5\x40\xA8\xAD\xC3\xC4", 13, 0, 45, 0, 0, 0, 0, 100, kAll, 0, 0, 3, 0, 0},
-    {331, "\xC5\x40\xA8\xAD\xB4\xB2", 13, 0, 45, 0, 0, 0, 0, 100, kAll, 53, 0, 3, 0, 0},
+    {330, "\xC5\x40\xA8\xAD\xC3\xC4", 13, 0, 45, 0, 0, 0, 0, 100, kEveryHero, 0, 0, 3, 0, 0},
+    {331, "\xC5\x40\xA8\xAD\xB4\xB2", 13, 0, 45, 0, 0, 0, 0, 100, kEveryHero, 53, 0, 3, 0, 0},
     {332, "\xAD\xB7\xBC\x43", 1, 1, 0, 10, 0, 0, 3, 300, kAll, 0, 0, 0, 0, 0},
     // the workshop's charms (type 15): word 17 the story flag that unlocks one (0: always), the
     // luck-ball cost in word 18 (kItemRecycleValues)

@@ -301,6 +301,7 @@ class CombatClass {
  public:
   // The pet in battle (its rules belong to the sides).
   int m_nPetOwner = 0;
+  // 1 from the called pet's entrance end to its dismissal: the third team then takes commands.
   int m_bPetChanged = 0;
   int m_nPetSlot = 0;
   int m_nPendingPet = 0;
@@ -318,8 +319,7 @@ class CombatClass {
   int m_AllyCache[16][2] = {};
   // The switches of the battle's other parts, all 0: the martial-art ban, the damage
   // adjustment (scaling and its percent, invulnerable players, invulnerable enemies), the
-  // experience rate and the drop bonus, the stone and item reward requests and keys, the
-  // third team's command switch.
+  // experience rate and the drop bonus, the stone and item reward requests and keys.
   int m_nMartialArtBan = 0;
   int m_bDamageScale = 0;
   int m_nDamageScalePercent = 0;
@@ -333,7 +333,9 @@ class CombatClass {
   int m_nStoneKey = 0;
   int m_bItemReward = 0;
   int m_nItemKey = 0;
-  int m_bPetCommand = 0;
+
+  // Third-team roles take commands while a called pet is out.
+  int IsPetCommand() const { return m_bPetChanged; }
 };
 
 inline CombatClass* g_pCombat = nullptr;

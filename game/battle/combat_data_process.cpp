@@ -39,6 +39,14 @@ CombatDataProcessClass::CombatDataProcessClass(CombatClass* pCombat) : m_pCombat
   m_pExtraTeam = m_pFightManData->GetExtraTeam();
 }
 
+void CombatDataProcessClass::EndEntryPerformance(FightManStruct* pEntry, int bActor) {
+  if (m_pCombat && pEntry) m_pCombat->ProcessActionStatus(pEntry, bActor);
+}
+
+void CombatDataProcessClass::AfterAction(FightManStruct* pEntry) {
+  if (m_pCombat && pEntry) m_pCombat->CountActionStatus(pEntry);
+}
+
 FightManStruct* CombatDataProcessClass::GetMember(int nSide, int n) const {
   if (n < 1 || n > kFightTeamEntries) return nullptr;
   if (nSide == 0 && m_pPlayerTeam) return &m_pPlayerTeam->Man[n - 1];

@@ -86,6 +86,11 @@ class CombatDataProcessClass {
   // The flag word: bits ORed in by the battle's other parts (4 and 2: a guard could not take a hit).
   void SetFlags(int nBits) { m_nFlags |= nBits; }
   int GetFlags() const { return m_nFlags; }
+  // End of a performance, told for every actor (bActor 1) and every target (0): the status pass
+  // of that role (poison and regeneration act on an actor).
+  void EndEntryPerformance(FightManStruct* pEntry, int bActor);
+  // After an actor's action: each action-counted status of the entry loses one from its count.
+  void AfterAction(FightManStruct* pEntry);
 
   // ---- Status and pet queries ----
   int HasStatus(const FightManStruct* pMan, int id) const;

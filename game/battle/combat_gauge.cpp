@@ -12,6 +12,9 @@
 #include "game/battle/menu/combat_menu.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/fight_data_process.h"
+#include "game/data/role_group_control.h"
+#include "game/data/role_group.h"
+#include "game/battle/combat_data_words.h"
 #include "game/core/game_state.h"
 #include "game/data/item_class.h"
 #include "game/data/martial_art_table.h"
@@ -116,14 +119,16 @@ int CombatClass::GetFormationStartBonus(const ArrayRecordStruct* f, int nSlot) {
 }
 
 int CombatClass::GetItemStartBonus(int n) {
-  // The equipped items only: sockets and the extra item come with the item rules.
   const FightManStruct* m = GetMember(0, n);
   if (!m || !m->pRoleData) return 0;
+  // The usable socket items and the extra item need the role object; without it only the
+  // equipped items count.
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
+  const RoleManClass* pRole = pGroup && m->pManInfo ? pGroup->GetRoleManPtr(m->pManInfo->ManID) : nullptr;
   int b = 0;
-  for (const ItemStackStruct& s : m->pRoleData->Equipment) {
-    const ItemDataStruct* d = ItemRecord(s.nItemId);
-    if (d && d->nEffectKind == 65 && GetRandomPercent() < d->nEffectValue) b += d->nPower * 100;
-  }
+  CombatForEachItem(m->pRoleData, pRole, true, [&](const ItemDataStruct& d) {
+    if (d.nEffectKind == 65 && GetRandomPercent() < d.nEffectValue) b += d.nPower * 100;
+  });
   return b;
 }
 

@@ -544,21 +544,19 @@ void GradeClass::GradeMartialArt(CombatProgressData* r) {
           m_MpDrain.nValues[m_MpDrain.nCount] += loss;
           m_MpDrain.bUsed = 1;
         }
-        // Marking statuses keep the damage that set them.
+        // Marking statuses keep the blow that marked them in parameter 5, which their echo
+        // takes again (a status whose parameter 5 is set is marked).
         FightManStruct* tm = Member(t.Side, t.Index);
         RoleDataStruct* td = tm ? tm->pRoleData : nullptr;
         if (td && sub == 31 && t.Index > 0 &&
             ((t.Side == 0 && r->AttackSide == 1) || (t.Side == 1 && r->AttackSide == 0)) &&
-            td->Status[30].nWords[0] && !td->Status[30].nWords[5]) {
-          td->Status[30].nWords[5] = 1;
-          td->Status[30].nWords[6] = d;
-        }
+            td->Status[30].nWords[0] && !td->Status[30].nWords[5])
+          td->Status[30].nWords[5] = d;
         if (td && sub == 69 && t.Side == 1 && r->AttackSide == 0 && td->Status[68].nWords[0] &&
             !td->Status[68].nWords[5]) {
           const StatusDataStruct* row = g_pMartialArtTableClass ? g_pMartialArtTableClass->GetStatusData(69) : nullptr;
           const CombatFieldStatus* named = row ? m_pCombat->GetFieldStatus(row->nEffect) : nullptr;
-          td->Status[68].nWords[5] = 1;
-          td->Status[68].nWords[6] = named && named->bActive ? d * 2 : d;
+          td->Status[68].nWords[5] = named && named->bActive ? d * 2 : d;
         }
       }
       if (m_HpDrain.bUsed && m_HpDrain.nCount < kListSize) {

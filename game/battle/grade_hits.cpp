@@ -290,14 +290,13 @@ void GradeClass::RegenAfterAction(CombatProgressData* r) {
   for (int i = 0; i < r->AttackCount && i < kCombatMaxMembers; ++i) {
     const RoleManClass* role = PlayerRole(r->AttackIndex[i]);
     const FightManStruct* m = Member(0, r->AttackIndex[i]);
-    const AbilityLevelStruct* a = role ? role->FindBestAbility(36) : nullptr;
-    if (!a || !m || !m->pRoleData) continue;
+    // Each gain comes from its own best ability: the HP percentage (word 7), the MP amount (word 6).
+    int nMp = 0, nHpPercent = 0;
+    if (!role || !role->GetAbilityData36(&nMp, &nHpPercent) || !m || !m->pRoleData) continue;
     const RoleDataStruct& d = *m->pRoleData;
-    int hp = 0, mp = 0;
-    if (a->nEffectParam[2] >= 1)
-      hp = static_cast<int>(std::trunc(d.nHP + d.nMaxHP * a->nEffectParam[2] * 0.01)) - d.nHP;
-    if (a->nEffectParam[1] > 0) mp = a->nEffectParam[1];
-    GiveRegen(r->AttackIndex[i], hp, mp);
+    int hp = 0;
+    if (nHpPercent >= 1) hp = static_cast<int>(std::trunc(d.nHP + d.nMaxHP * nHpPercent * 0.01)) - d.nHP;
+    GiveRegen(r->AttackIndex[i], hp, nMp > 0 ? nMp : 0);
   }
 }
 

@@ -91,7 +91,8 @@ int RoleManGroupClass::PlaceNewcomer(RoleManClass* pRole, int nIndex, bool bPet)
       if (!IsFormationSlot(i) || !IsPlaced(m_Formations[f][i])) continue;
       (i < kLastFormationRole ? nRoles : nPets) += 1;
     }
-    if (!bPet && nRoles >= kMaxFightingRoles) return 1;  // in the party, as a reserve
+    // In the party, as a reserve: 0, so that the field's join gives it no formation position.
+    if (!bPet && nRoles >= kMaxFightingRoles) return 0;
     if (bPet && nPets > 0) return 1;
     if (nRoles + nPets > kMaxPlacedMen) return 1;
     GiveFreePosition(f, nIndex);

@@ -29,7 +29,7 @@ int CCombatMenu::CheckNowRole() {
       m_NowRole <= kFightTeamEntries && m_pPlayerTeam->Man[m_NowRole - 1].nState == 1)
     return 1;
   if (m_NowSide == 2 && m_pExtraTeam && m_NowRole >= 1 && m_NowRole <= kFightExtraEntries &&
-      m_pExtraTeam[m_NowRole - 1].Man.nState == 1 && m_pCombat && m_pCombat->m_bPetCommand)
+      m_pExtraTeam[m_NowRole - 1].Man.nState == 1 && m_pCombat && m_pCombat->IsPetCommand())
     return 1;
   m_NowSide = m_NowRole = 0;
   return 0;
@@ -49,7 +49,7 @@ int CCombatMenu::FindReadyRole() {
       return 1;
     }
   }
-  if (m_pCombat && m_pCombat->m_bPetCommand && m_pExtraTeam) {
+  if (m_pCombat && m_pCombat->IsPetCommand() && m_pExtraTeam) {
     for (int i = 1; i <= kFightExtraEntries; ++i) {
       const ExtraManStruct& e = m_pExtraTeam[i - 1];
       if (e.bPresent && e.nKind == 1 && e.Man.nState == 1 && e.Man.nGauge >= kFightGaugeFull && hasCharacter(e.Man)) {
@@ -65,7 +65,7 @@ int CCombatMenu::FindReadyRole() {
 
 int CCombatMenu::NextReadyRole(int* pnRole, int* pnSide) {
   if (!pnRole || !pnSide || !m_pPlayerTeam) return 0;
-  const int bPets = m_pCombat && m_pCombat->m_bPetCommand;
+  const int bPets = m_pCombat && m_pCombat->IsPetCommand();
   const int nCount = m_pPlayerTeam->nCount < kFightTeamEntries ? m_pPlayerTeam->nCount : kFightTeamEntries;
   int i = *pnRole - 1, s = *pnSide;
   for (int nPass = 0; nPass < 3; ++nPass) {

@@ -10,6 +10,7 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
+#include "engine/core/ks_extension_handles.h"
 #include "engine/core/ks_object_handle.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/stage/combat_fx.h"
@@ -441,6 +442,12 @@ int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSid
     shadow.SetID(static_cast<KsID>(nShadow));
     shadow.SetPosition(0.0f, 0.0f, -1000.0f);
     shadow.SetRenderOption(2, 0);  // no depth writes
+    // The disc lies on the ground: in the opaque list it went before the ground, which covered
+    // it. Half transparent, it is drawn in its group's blended list, after the ground; and it
+    // gives no light of its own (the battle lights its models' materials white).
+    static const float kNoLight[3] = {0.0f, 0.0f, 0.0f};
+    KsObjectExHandle(shadow).SetEmissive(kNoLight);
+    shadow.SetOpacity(0.6f);
   }
   const int nCharacter =
       m_pCharacterControl->CreateCharacter(n, nSide, static_cast<KsID>(GetSceneID()), pszName, pExtra);

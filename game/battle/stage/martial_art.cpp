@@ -10,6 +10,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/combat_data_process.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/grade_class.h"
 #include "game/battle/stage/combat_menu_data_link.h"
@@ -109,6 +110,7 @@ void CMartialArt::LoadEditFile() {
 }
 
 void CMartialArt::Release() {
+  m_bReleasing = 1;
   for (int i = 0; m_pSlots && i < CMartialArtControl::kSlots; ++i) {
     CombatProgressData* r = &m_pSlots[i];
     if (r->Busy && r->Started && r->Phase < 12) {
@@ -120,6 +122,7 @@ void CMartialArt::Release() {
   m_pFile = nullptr;
   m_pEdits = nullptr;
   m_nEditCount = 0;
+  m_bReleasing = 0;
 }
 
 const MartialArtEditRecord* CMartialArt::GetEditTable(int* pnCount) const {
@@ -485,6 +488,16 @@ int CMartialArt::SpecialEnding(CombatProgressData* r) {
   }
 }
 
+void CMartialArt::ReportEntries(const CombatProgressData* r) {
+  CombatClass* pCombat = Combat();
+  CombatDataProcessClass* d = pCombat && !m_bReleasing ? pCombat->GetCombatDataProcess() : nullptr;
+  if (!d) return;
+  for (int k = 0; k < r->ActorCount && k < kCombatMaxMembers; ++k)
+    if (r->ActorEntry[k]) d->EndEntryPerformance(Member(r->ActorSide, r->ActorEntry[k]), 1);
+  for (int k = 0; k < r->TargetCount && k < kCombatMaxMembers; ++k)
+    if (r->TargetEntry[k]) d->EndEntryPerformance(Member(r->TargetSide, r->TargetEntry[k]), 0);
+}
+
 // Phase 11: the record ends; the control frees its slot once it reads phase 12.
 void CMartialArt::Finish(CombatProgressData* r) {
   r->Phase = 12;
@@ -495,6 +508,7 @@ void CMartialArt::Finish(CombatProgressData* r) {
     r->NameCaption = -1;
   }
   ReleaseSpareEffects(r);
+  ReportEntries(r);
   // Tints and quakes of a record that ended early go with it.
   for (int k = 0; k < 3; ++k) {
     if (r->MixOverlay[k] && m_pOwner && m_pOwner->GetKestrel3D()) m_pOwner->GetKestrel3D()->RemoveFogTint(r->MixOverlay[k]);

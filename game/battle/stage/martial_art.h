@@ -87,6 +87,8 @@ class CMartialArt {
   // ---- Phases (martial_art.cpp) ----
   void Perform(CombatProgressData* r);
   void Finish(CombatProgressData* r);
+  // Tells the battle's data processing about every actor and target entry of the record.
+  void ReportEntries(const CombatProgressData* r);
   int Approach(CombatProgressData* r);
   int SpecialEnding(CombatProgressData* r);
   // Shows every pending hit when one is left and, while the battle runs, applies the HP and
@@ -137,4 +139,6 @@ class CMartialArt {
   CombatProgressData* m_pSlots = nullptr;
   int m_nWatchdogEnds = 0;
   int m_nResultsApplied = 0;
+  // While the battle tears the performer down, ended records report nobody: no status acts then.
+  int m_bReleasing = 0;
 };

@@ -14,6 +14,7 @@
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "game/battle/combat_class.h"
+#include "game/battle/combat_data_process.h"
 #include "game/battle/fight_man_data.h"
 #include "game/battle/grade_class.h"
 #include "game/battle/stage/combat_character.h"
@@ -90,10 +91,7 @@ CMartialArtControl::CMartialArtControl(CombatControlClass* pOwner)
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   m_MartialArtGroup.reset(pSlots == MAP_FAILED ? nullptr : static_cast<CombatProgressData*>(pSlots));
   if (!m_MartialArtGroup) Fatal(__LINE__, "m_MartialArtGroup");
-  for (int i = 0; i < kSlots; ++i) {
-    new (&m_MartialArtGroup[i].CentrePoint) CVector3();
-    m_MartialArtGroup[i].NameCaption = -1;
-  }
+  for (int i = 0; i < kSlots; ++i) new (&m_MartialArtGroup[i].CentrePoint) CVector3();
   m_nBusyCount = 0;
   CreateMartialArt();
   m_nNextSequence = 1;
@@ -129,7 +127,6 @@ void CMartialArtControl::ClearSlot(int i) {
   // As ClearCombatProgressData, without keeping the record's pages.
   ZeroReleasingPages(&m_MartialArtGroup[i], sizeof(CombatProgressData));
   new (&m_MartialArtGroup[i].CentrePoint) CVector3();
-  m_MartialArtGroup[i].NameCaption = -1;
 }
 
 // ---- Roster words ----
@@ -239,6 +236,9 @@ int CMartialArtControl::PushProgressData(const CombatProgressData* p) {
   CombatProgressData& r = m_MartialArtGroup[nSlot];
   std::memcpy(static_cast<void*>(&r), p, sizeof r);
   r.Sequence = nSequence;
+  // No caption shown yet: the builder's cleared 0 names the first caption slot, which the
+  // record's end would take down while another performance shows it.
+  r.NameCaption = -1;
   ++m_nBusyCount;
   r.Busy = 1;
   r.PhaseTime = static_cast<std::int32_t>(GetNowTime());
@@ -641,8 +641,13 @@ void CMartialArtControl::MarkEnd(CombatProgressData* r) {
 }
 
 void CMartialArtControl::RestoreIdlePoses(CombatProgressData* r) {
+  CombatClass* pCombat = m_pOwner ? m_pOwner->GetCombat() : nullptr;
+  CombatDataProcessClass* d = pCombat ? pCombat->GetCombatDataProcess() : nullptr;
   for (int i = 0; i < r->ActorCount && i < kCombatMaxMembers; ++i)
-    if (FightManStruct* m = Member(r->ActorSide, r->ActorEntry[i])) m->nDelayed = 0;
+    if (FightManStruct* m = Member(r->ActorSide, r->ActorEntry[i])) {
+      m->nDelayed = 0;
+      if (d) d->AfterAction(m);
+    }
   auto settle = [&](int nSide, int nEntry, int nSlot, bool bTarget) {
     if (nSide != 0 && nSide != 1) return;
     const FightManStruct* m = Member(nSide, nEntry);

@@ -30,6 +30,7 @@
 #include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/floating_num.h"
+#include "game/core/data_library.h"
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
@@ -373,7 +374,7 @@ TEST_F(BattleEndToEndTest, ANewGameWalksFromItsStartMapOntoTheLinkToMapTwo) {
   // fighter 6, the last to join, waits in reserve.
   EXPECT_EQ(Lead().GetManID(), 2);
   for (int id = 1; id <= 6; ++id)
-    if (!Group().IsRoleManInTeam(id)) ASSERT_EQ(Group().JoinRoleMan(id, 0), 1) << id;
+    if (!Group().IsRoleManInTeam(id)) ASSERT_EQ(Group().JoinRoleMan(id, 0), id == 6 ? 0 : 1) << id;  // 0: a reserve
   ASSERT_EQ(Group().JoinPetMan(21, 0), 1);
   for (int id = 1; id <= 6; ++id) ASSERT_TRUE(Group().IsRoleManInTeam(id)) << id;
   s_pProgress->nFieldMusic = g_GameState.CurrentMusic;

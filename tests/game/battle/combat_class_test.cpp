@@ -195,6 +195,42 @@ TEST_F(CombatTest, TurnModeJumpsToTheNextReadyMemberAndAReadyPlayerHoldsEveryGau
   EXPECT_EQ(Enemy(1).nGauge, 0);
 }
 
+// A start-bonus item (effect kind 65) counts when equipped, in a usable socket and as the extra
+// item; the last two need the role object of the member's man id in the party group.
+TEST_F(CombatTest, StartBonusItemsCountEquippedInSocketsAndAsTheExtraItem) {
+  ItemDataStruct charm = RoleItem(7, {}, 65, 100);  // armour: chance 100
+  charm.nPower = 3;
+  charm.nCellMask = 1;  // one socket cell, one cell of its own
+  const int nCharm = AddItem(charm);
+  PutTable(ItemFileName, ItemFileIdStr, "Data\\Item.dat", "WQ7 Item", m_Tables.ItemFile());
+  m_Items = std::make_unique<ItemClass>();
+  g_pItemClass = m_Items.get();
+  Start({{100, 80, 1}}, {{100, 80, 1}});
+  RoleManGroupClass* group = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(group, nullptr);
+  RoleManClass* role = group->GetRoleManPtr(1);
+  if (!role) {
+    role = group->CreateRoleObject();
+    role->m_ManInfo.ManID = 1;
+    group->PlaceRoleObject(1, role);
+  }
+  RoleDataStruct& data = *Player(1).pRoleData;
+  // The gauge roll draws first; the bonus rolls always pass.
+  auto bonus = [&] { return m_Combat->GetItemStartBonus(1); };
+  EXPECT_EQ(bonus(), 0);
+  data.Equipment[1].nItemId = nCharm;
+  EXPECT_EQ(bonus(), 300) << "equipped";
+  // The role object holds the same equipment as the member's data.
+  *role->GetRoleData() = data;
+  role->GetRoleData()->Equipment[1].nSocket[0] = nCharm;
+  data.Equipment[1].nSocket[0] = nCharm;
+  role->GetRoleData()->nSoulItemId = nCharm;
+  data.nSoulItemId = nCharm;
+  EXPECT_EQ(bonus(), 900) << "equipped, in its socket and as the extra item";
+  Player(1).pManInfo->ManID = 77;  // no role object of that id
+  EXPECT_EQ(bonus(), 300) << "without the role object only the equipped item";
+}
+
 TEST_F(CombatTest, StartingGaugesAddInitiativeAndFormationBonus) {
   m_Roster.GetPlayerTeam()->nInitiative = 20;
   Start({{100, 80, 1}}, {{100, 80, 1}});

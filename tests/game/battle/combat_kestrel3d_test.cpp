@@ -334,7 +334,6 @@ TEST_F(CombatControlStageTest, ABattleLeavesTheCachedShadowInItsOwnColours) {
   ASSERT_NE(field, 0u);
   const std::vector<float> before = CombatStageEmissiveOf(field);
   ASSERT_NE(before, (std::vector<float>{1, 1, 1}));
-  const std::vector<float> white = {1, 1, 1};
   for (int battle = 0; battle < 2; ++battle) {
     SCOPED_TRACE(battle);
     if (battle) {
@@ -347,7 +346,8 @@ TEST_F(CombatControlStageTest, ABattleLeavesTheCachedShadowInItsOwnColours) {
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
     const KsID shadow = static_cast<KsID>(m_pControl->GetCharacterControl()->GetCharacter(second)->GetShadow());
-    EXPECT_EQ(CombatStageEmissiveOf(shadow), white);  // the battle draws its models emissive white
+    // The battle draws its models emissive white, but a shadow gives no light.
+    EXPECT_EQ(CombatStageEmissiveOf(shadow), (std::vector<float>{0, 0, 0}));
     m_pControl->EndCombat();
     EXPECT_EQ(CombatStageEmissiveOf(field), before);
     EXPECT_EQ(CombatStageEmissiveOf(m_pRc->GetModel(kCombatStageShadow)), before);

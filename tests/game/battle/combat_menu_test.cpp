@@ -470,7 +470,7 @@ TEST_F(CombatMenuTest, AReadyPetActsOnlyWithPetCommands) {
   Extra(1).Man.nCharacter = Player(1).nCharacter;
   Frame();
   EXPECT_EQ(Menu().GetNowRole(), 0);
-  m_Combat->m_bPetCommand = 1;
+  m_Combat->m_bPetChanged = 1;  // a called pet is out
   Frame();
   EXPECT_EQ(Menu().GetNowSide(), 2);
   EXPECT_EQ(Menu().GetNowRole(), 1);

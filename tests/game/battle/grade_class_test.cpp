@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "base/core/clock.h"
@@ -234,6 +235,38 @@ TEST_F(GradeTest, APetSkillOneOfEightyMakesTheAttackPercentSeventyNine) {
   EXPECT_EQ(Grade().GetPetDamagePercent(&r), 79);
   Player(2).pRoleData->Status[43] = RoleStatusStruct{};
   EXPECT_EQ(Grade().GetPetDamagePercent(&r), 100) << "the skill needs its status on the side";
+}
+
+// Statuses 31 and 69 keep the first blow that marks them, and their echo (once the bearer was
+// struck and its progress fills) takes that blow's HP again.
+TEST_F(GradeTest, AMarkingStatusKeepsTheBlowAndItsEchoRepeatsIt) {
+  RulesMember fighter;
+  fighter.nAttr[0] = 48;
+  Start({fighter}, {RulesMember{1000}});
+  for (const int s : {31, 69}) {
+    SCOPED_TRACE(s);
+    RoleDataStruct& enemy = *Enemy(1).pRoleData;
+    std::memset(enemy.Status, 0, sizeof enemy.Status);
+    enemy.nHP = 1000;
+    SetStatus(Enemy(1), s, 0);
+    MartialArtLevelStruct art = RulesArt(1, 1, s);
+    art.nBattle9[1] = 100;  // word 10
+    art.nBattle9[4] = -1;   // word 13: never misses
+    art.nShownValue = 1;    // one hit
+    CombatProgressData& r = Record(kCombatKindMartialArt, 0, {1}, 1, {1});
+    r.pMartialArt = &art;
+    Grade().ProcessGrade(&r);
+    const int nBlow = r.TargetResult[0].Hit[0].nHpAmount;
+    ASSERT_LT(nBlow, 0);
+    std::int32_t* w = enemy.Status[s - 1].nWords;
+    EXPECT_EQ(w[5], nBlow) << "the blow is kept";
+    Grade().ProcessGrade(&r);
+    EXPECT_EQ(w[5], nBlow) << "a marked status keeps its first blow";
+
+    w[12] = 1;  // the bearer was struck
+    m_Combat->ProcessStatus();
+    EXPECT_EQ(enemy.nHP, 1000 + nBlow) << "the echo takes the blow's HP";
+  }
 }
 
 }  // namespace

@@ -323,6 +323,26 @@ TEST_F(GradeClassHitTest, EquipmentRegenerationIsCappedAndShown) {
   EXPECT_EQ(Shown(3), (std::vector<int>{5}));
 }
 
+// The HP gain comes from the highest-level regeneration ability that has an HP percentage, the MP
+// gain from the highest-level one that has an MP amount: two abilities give both.
+TEST_F(GradeClassHitTest, RegenerationTakesHpAndMpFromTheirOwnBestAbilities) {
+  const int hpRegen = AddAbility({RoleAbilityLevel(36, 0, 0, 10), RoleAbilityLevel(36, 0, 0, 20)});
+  const int mpRegen = AddAbility({RoleAbilityLevel(36, 0, 7, 0)});
+  Begin({RulesMember{100}}, {{}});
+  LearnAbility(PlayerRole(1), hpRegen, 2);
+  LearnAbility(PlayerRole(1), mpRegen, 1);
+  CombatProgressData& r = Record(0, 1, {});
+  r.AttackSide = 0;
+  r.AttackCount = 1;
+  r.AttackIndex[0] = 1;
+  Player(1).pRoleData->nHP = 50;
+  Player(1).pRoleData->nMP = 0;
+  Player(1).pRoleData->nMaxMP = 50;
+  Grade().RegenAfterAction(&r);
+  EXPECT_EQ(Player(1).pRoleData->nHP, 70) << "20 percent of the maximum";
+  EXPECT_EQ(Player(1).pRoleData->nMP, 7);
+}
+
 // ---- The counter
 
 class ComboCounterTest : public ::testing::Test {

@@ -57,7 +57,6 @@ TEST_F(MartialArtControlTest, ANewQueueHoldsClearedSlotsWithoutMakingTheirPagesR
   Begin(1, 1);
   auto cleared = std::make_unique<CombatProgressData>();
   ClearCombatProgressData(cleared.get());
-  cleared->NameCaption = -1;
   const long before = ResidentAnonKb();
   auto fresh = std::make_unique<CMartialArtControl>(m_Combat->GetCombatControl());
   const long grown = ResidentAnonKb() - before;
@@ -77,7 +76,6 @@ TEST_F(MartialArtControlTest, ClearingSlotsZeroesThemAndGivesTheirPagesBack) {
   Begin(1, 1);
   auto cleared = std::make_unique<CombatProgressData>();
   ClearCombatProgressData(cleared.get());
-  cleared->NameCaption = -1;
   const long before = ResidentAnonKb();
   FillActionQueue(Arts());
   const long filled = ResidentAnonKb();

@@ -3,6 +3,10 @@
 // Bare characters (no models) take every frame at once; the soak also runs ten-frame actions.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/battle/stage/combat_yell_link.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -230,6 +234,26 @@ TEST_F(MartialArtTest, EndingAnActorsProgressFinishesItsRecordsAtOnce) {
   Arts().Update();
   EXPECT_FALSE(Slot(s).Busy);
   EXPECT_EQ(State(0, 1), 0);
+}
+
+// A record that ends before it showed a caption takes none down: the first caption slot may be
+// another performance's.
+TEST_F(MartialArtTest, ARecordEndedBeforeItsCaptionTakesNoCaptionDown) {
+  static std::vector<int> s_Removed;
+  s_Removed.clear();
+  const CombatYellLink kept = g_CombatYellLink;
+  g_CombatYellLink.pfnRemove = [](int nSlot) { s_Removed.push_back(nSlot); };
+  Begin(1, 2);
+  UseEdit(MartialArtEditRecord{});
+  State(0, 1) = 0;
+  auto r = Action(kCombatKindAttack, 0, 1, 1, {1});
+  ASSERT_EQ(r->NameCaption, 0) << "the builder's cleared record";
+  const int s = Push(std::move(r));
+  EXPECT_EQ(Slot(s).NameCaption, -1);
+  Arts().EndTargetProgress(1, 1);
+  EXPECT_EQ(Slot(s).Phase, 12);
+  g_CombatYellLink = kept;
+  EXPECT_EQ(s_Removed, std::vector<int>{});
 }
 
 // ---- The menu's words for third-team actors ----
@@ -526,8 +550,7 @@ class MartialArtSoakTest : public MartialArtTest {
     }
     EXPECT_FALSE(Arts().HasProgress()) << pszName;
     CombatProgressData cleared;
-    ClearCombatProgressData(&cleared);
-    cleared.NameCaption = -1;  // a free slot shows no caption
+    ClearCombatProgressData(&cleared);  // a free slot is all zero
     for (int i = 0; i < CMartialArtControl::kSlots; ++i)
       EXPECT_EQ(std::memcmp(&Slot(i), &cleared, sizeof cleared), 0) << pszName << ": slot " << i << " is left clear";
     EXPECT_EQ(Performer().GetWatchdogEnds(), 0) << pszName;

@@ -202,9 +202,12 @@ TEST_F(PartyTest, OnlyExistingSmallMapsAreMarked) {
 
 // ---- Formations ----
 
+// The join answers 0 for a sixth role: it is in the party, but as a reserve, and the field gives
+// a newcomer a formation position only on 1.
 TEST_F(PartyTest, ASixthRoleStaysAReserve) {
   JoinAll({1, 2, 3, 4, 5});
-  EXPECT_EQ(G().JoinRoleMan(6, 0), 1);
+  EXPECT_EQ(G().JoinRoleMan(6, 0), 0);
+  EXPECT_TRUE(G().IsRoleManInTeam(6));
   EXPECT_EQ(Pos(6), 0);
   EXPECT_FALSE(G().GetRoleManPtr(6)->IsFightMember());
   for (int f = 0; f < kFormationCount; ++f) EXPECT_EQ(Entry(f, 6), 0);
