@@ -157,6 +157,8 @@ class PeopleClass {
   // skipped).
   void ProcessTeam();
   void RegenerateTeam();
+  // Every second walk cycle: the follow pet's regeneration of the team.
+  void TeamSecondCycle();
   int ShowTeamNotice();
 
   // ---- Characters (people_lists.cpp) ----

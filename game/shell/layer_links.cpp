@@ -26,6 +26,7 @@
 #include "game/shop/menu_trade.h"
 #include "game/screens/ending_save.h"
 #include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
 #include "game/data/item_buy_class.h"
 #include "base/core/error_log.h"
 
@@ -40,6 +41,10 @@ void InstallGameLinks() {
   links.pfnSetCursorType = [](int nShape) {
     if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);
   };
+  g_GameDataHooks.Movement.pfnHideMoveMarker = [] {
+    if (g_pMouseCursor) g_pMouseCursor->HideMoveMarker();
+  };
+  g_GameDataHooks.pfnGetDebugFlags = []() -> DWORD { return g_DebugFlags; };
   links.pfnReloadFontClass = ReloadFontClass;
   links.pfnLeaveTitle = [] {
     if (g_pStartMenuSelect) g_pStartMenuSelect->LeaveTitle();
