@@ -15,10 +15,9 @@
 namespace wq7::test {
 namespace {
 
-constexpr int kLeadHero = 2, kSecondHero = 1, kHerb = 7;
+constexpr int kHerb = 7;
 constexpr int kSepiaAndDark = 0x1 | 0x4;
 
-RoleManGroupClass& Group() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
 
 struct PartyState {
   int nMembers = 0, nMoney = 0, nSpirit = 0, nHerbs = 0, nStacks = 0, nHotKey = 0;
@@ -27,7 +26,7 @@ struct PartyState {
 
 PartyState Party() {
   PartyState s;
-  RoleManGroupClass& g = Group();
+  RoleManGroupClass& g = WiredGroup();
   s.nMembers = g.GetTeamManCount();
   s.nMoney = g.GetPlayerMoney();
   s.nSpirit = g.GetSpiritValue();
@@ -48,14 +47,14 @@ TEST_F(PartyResetTest, ANewGameAfterLeavingToTheTitleStartsWithTheStartPartyOnly
   const PartyState start = Party();
   ASSERT_FALSE(start.bSecondHero);
   // What the first game gathered: a member, money, herbs, spirit, a hot key, a sepia and dark scene.
-  ASSERT_NE(Group().InsertRoleData(kSecondHero, true, false, false), nullptr);
-  Group().SetRoleManGetMoney(700);
+  ASSERT_NE(WiredGroup().InsertRoleData(kSecondHero, true, false, false), nullptr);
+  WiredGroup().SetRoleManGetMoney(700);
   ItemStackStruct herbs{};
   herbs.nItemId = kHerb;
   herbs.nCount = 5;
-  ItemBagAddItem(Group().GetPlayerGroupItem(), &herbs);
-  Group().AddSpiritValue(40);
-  Group().GetHotKeyData(kLeadHero)->nSlot[0] = 1000 + kHerb;
+  ItemBagAddItem(WiredGroup().GetPlayerGroupItem(), &herbs);
+  WiredGroup().AddSpiritValue(40);
+  WiredGroup().GetHotKeyData(kLeadHero)->nSlot[0] = 1000 + kHerb;
   g_GameState.FieldFlags |= kSepiaAndDark;
   ASSERT_TRUE(Party().bSecondHero);
 

@@ -10,6 +10,9 @@
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/game_data_hooks.h"
+#include "game/data/man_class.h"
+#include "game/data/role_group_control.h"
+#include "game/field/people_class.h"
 #include "game/field/dialog_base.h"
 #include "game/screens/save_sections.h"
 #include "game/title/menu_story_select.h"
@@ -85,6 +88,14 @@ bool LeaveToTitleByMenu() {
   WiredFrames(40);
   WiredClick(411, 430);
   return WiredFramesUntil([] { return g_GameState.GameMode == GAME_MODE_TITLE; }, 150);
+}
+
+RoleManGroupClass& WiredGroup() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
+
+ManClass* WiredFindMan(int nId) {
+  for (int i = 0; i < g_pPeople->m_iNpcCount; ++i)
+    if (ManClass* p = g_pPeople->m_pNpcMan[i]; p && p->GetManID() == nId && p->m_pSchedule) return p;
+  return nullptr;
 }
 
 void WiredFrame() { WiredGame::Frame(); }

@@ -6,7 +6,14 @@
 
 #include "platform/win32/win_types.h"
 
+class ManClass;
+class RoleManGroupClass;
+
 namespace wq7::test {
+
+// The sample game's heroes (the lead of story 1 and the one who joins in the village) and the
+// villager who gives the herbs.
+constexpr int kLeadHero = 2, kSecondHero = 1, kGiver = 37;
 
 // Empties the tables, starts the game and enters a new game; true once the field runs (mode 2).
 bool StartWiredGame();
@@ -17,6 +24,9 @@ bool NewGameFromTitle();
 // From the field: Esc, the main menu's System tab, its exit and the question's yes; true once
 // the title shows (mode 0).
 bool LeaveToTitleByMenu();
+// The party's group; the scheduled man of the id on the map (null when none).
+RoleManGroupClass& WiredGroup();
+ManClass* WiredFindMan(int nId);
 // One frame; n frames; frames until done() or n frames (answers done()).
 void WiredFrame();
 void WiredFrames(int n);
