@@ -211,7 +211,7 @@ bool PeopleClass::RunSceneCommand(const EventCommand& c, RoleManGroupClass* pGro
       if (m_pWorkingHouse) {
         m_pWorkingHouse->EnterWorkingHouse(1);
         g_GameState.GameMode = kCmdModeWorkshop;
-        if (g_pMenuSelect) g_pMenuSelect->GetToolBar().SetMode(1);
+        if (g_pMenuSelect) g_pMenuSelect->GetToolBar().SetWorkshopMode(1);
       }
       return true;
     case 9997:

@@ -663,9 +663,9 @@ void PeopleClass::WalkingUpdate() {
   RoleManClass* pLead = GetLeadRole();
   // 5. The toolbar takes the mouse over itself.
   bool bInterface = false;
+  // Its message procedure runs the hit test and acts on a click of a button.
   if (MapToolBarWnd* pBar = FrameToolBar(); pBar && pBar->IsMouseOver()) {
-    int nResult = 0, bClicked = 0;
-    pBar->HandleMouse(&nResult, &bClicked);
+    pBar->MsgProc(WM_MOUSEMOVE, 0, 0);
     bInterface = true;
   }
   // 6. Hold cancel.
@@ -689,7 +689,7 @@ void PeopleClass::WalkingUpdate() {
   // 8a. G: the workshop.
   if (in[kInputKey] == 34 && FrameFlag(301) && FrameTimerDue(&m_dwKeyGTimer, dwNow, kKeyGMs, 1000) && m_pWorkingHouse) {
     m_pWorkingHouse->EnterWorkingHouse(0);
-    if (MapToolBarWnd* pBar = FrameToolBar()) pBar->SetMode(1);
+    if (MapToolBarWnd* pBar = FrameToolBar()) pBar->SetWorkshopMode(1);
   }
   // 8b. Control with Space or Enter: the act request.
   if (in[kInputControl] && (in[kInputKey] == 57 || in[kInputKey] == 28) &&
