@@ -1,0 +1,32 @@
+// Scene commands of the field in the real game on the sample data set: a scripted music change
+// with a fade plays the new track once the old one has faded.
+#include <gtest/gtest.h>
+
+#include "game/core/game_state.h"
+#include "game/field/people_class.h"
+#include "tests/game/wiring/wired_game.h"
+
+namespace wq7::test {
+namespace {
+
+constexpr int kMusicCommand = 61;
+constexpr std::int32_t kTrackWaiting = 1 << 29;
+
+class FieldSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(StartWiredGame()); }
+  void TearDown() override { EndWiredGame(); }
+};
+
+TEST_F(FieldSceneTest, AScriptedMusicChangeWithAFadePlaysTheNewTrack) {
+  const int nOld = g_GameState.CurrentMusic;
+  ASSERT_GE(nOld, 1) << "the map plays its track";
+  const int nNew = nOld == 1 ? 2 : 1;
+  g_pPeople->RunEventCommand(kMusicCommand, nNew, 1, 0);
+  EXPECT_EQ(g_GameState.FieldFlags & kTrackWaiting, kTrackWaiting);
+  ASSERT_TRUE(WiredFramesUntil([] { return !(g_GameState.FieldFlags & kTrackWaiting); }, 200));
+  EXPECT_EQ(g_GameState.CurrentMusic, nNew);
+}
+
+}  // namespace
+}  // namespace wq7::test
