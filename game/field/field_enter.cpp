@@ -72,7 +72,7 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   // 2. Name tag, bubbles, role markers, the pet's jump lock.
   m_bShowNameTag = 0;
   m_pNameTagMan = nullptr;
-  if (g_pBubbleManager) g_pBubbleManager->ClearAll();
+  if (g_pBubbleManager) g_pBubbleManager->ClearNotices();
   ClearRoleMarkerMen();
   m_FollowPet[kFollowPetJumpDisabled] = 0;
   if (m_dwFieldFlags & kFieldClearAtMapChange) m_dwFieldFlags &= ~(kFieldSkipFlash | kFieldClearAtMapChange);

@@ -1,9 +1,10 @@
 // Scene commands of the field in the real game on the sample data set: a scripted music change
-// with a fade plays the new track once the old one has faded.
+// with a fade plays the new track once the old one has faded; notices outlive a map change.
 #include <gtest/gtest.h>
 
 #include "game/core/game_state.h"
 #include "game/field/people_class.h"
+#include "game/gui/windows/bubble_manager.h"
 #include "tests/game/wiring/wired_game.h"
 
 namespace wq7::test {
@@ -26,6 +27,16 @@ TEST_F(FieldSceneTest, AScriptedMusicChangeWithAFadePlaysTheNewTrack) {
   EXPECT_EQ(g_GameState.FieldFlags & kTrackWaiting, kTrackWaiting);
   ASSERT_TRUE(WiredFramesUntil([] { return !(g_GameState.FieldFlags & kTrackWaiting); }, 200));
   EXPECT_EQ(g_GameState.CurrentMusic, nNew);
+}
+
+TEST_F(FieldSceneTest, ANoticeShownBeforeAMapChangeStaysAfterIt) {
+  ASSERT_NE(g_pBubbleManager, nullptr);
+  const int nSlot = g_pBubbleManager->GetNextBubble();
+  g_pBubbleManager->AddBubble("Herb leaf x2", 0, 0);
+  ASSERT_TRUE(g_pBubbleManager->GetBubble(nSlot).bActive);
+  g_pPeople->RoleEnterOtherSmallMap(2, 200, 200);
+  ASSERT_EQ(g_pPeople->GetMapID(), 2);
+  EXPECT_TRUE(g_pBubbleManager->GetBubble(nSlot).bActive);
 }
 
 }  // namespace
