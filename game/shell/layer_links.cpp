@@ -95,7 +95,9 @@ void InstallGameLinks() {
   links.pfnFullScreenFadeOut = [](int nKind) {
     if (g_pFullScreenEffect) g_pFullScreenEffect->FadeOut(nKind);
   };
+  // Menus built for the other edition are built again first.
   links.pfnOpenMainMenu = [](PeopleClass* pPeople) {
+    if (g_pMainMenuSelect && g_pMainMenuSelect->GetLayoutEdition() != g_GameState.Edition) ReloadMenuXML();
     if (g_pMainMenuSelect) g_pMainMenuSelect->OpenMainMenu(pPeople);
   };
   links.pfnWriteAutoSave = [](PeopleClass* pPeople, int nSlot) { MenuSaveLoadFileClass::WriteAutoSave(pPeople, nSlot); };

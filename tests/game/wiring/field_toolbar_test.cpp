@@ -7,6 +7,7 @@
 #include "platform/win32/win_input.h"
 #include "game/field/people_class.h"
 #include "game/gui/windows/map_toolbar.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/gui/windows/window_services.h"
 #include "tests/game/wiring/wired_game.h"
@@ -63,6 +64,18 @@ TEST_F(FieldToolbarTest, LeavingTheMainMenuClearsTheFieldsWalkingInput) {
   WiredClick(960, 24);  // the menu's close button
   ASSERT_TRUE(WiredFramesUntil([] { return g_GameState.GameMode == 2; }, 60));
   EXPECT_GT(g_pPeople->m_nInputResets, nResets);
+}
+
+TEST_F(FieldToolbarTest, EscOpensTheMainMenuBuiltForTheRunningEdition) {
+  ASSERT_NE(g_pMainMenuSelect, nullptr);
+  const int nEdition = g_GameState.Edition;
+  g_GameState.Edition = 1 - nEdition;
+  WiredKey(VK_ESCAPE);
+  const bool bOpened = WiredFramesUntil([] { return g_GameState.GameMode == 46; }, 60);
+  const int nBuiltFor = g_pMainMenuSelect->GetLayoutEdition();
+  g_GameState.Edition = nEdition;
+  ASSERT_TRUE(bOpened);
+  EXPECT_EQ(nBuiltFor, 1 - nEdition);
 }
 
 }  // namespace
