@@ -484,7 +484,7 @@ void PeopleClass::MenUpdate() {
       if (g_GameState.SkipFrame) return;
     }
   }
-  // The marks' repeats and the command handlers' step belong to the command handlers' issue.
+  UpdateMarks();
 }
 
 void PeopleClass::HoldEnd() {

@@ -519,6 +519,8 @@ class PeopleClass {
   void FramePrologue(int nMode);
   void WalkingFrame();
   void MenUpdate();
+  // Each mark whose animation ended loses a repeat: played again, or deleted at none left.
+  void UpdateMarks();
   void WalkingUpdate();
   int KeyboardHandling();
   void MenuStep();

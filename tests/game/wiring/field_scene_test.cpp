@@ -1,5 +1,6 @@
 // Scene commands of the field in the real game on the sample data set: a scripted music change
-// with a fade plays the new track once the old one has faded; notices outlive a map change.
+// with a fade plays the new track once the old one has faded; notices outlive a map change; marks
+// play out their repeats.
 #include <gtest/gtest.h>
 
 #include "game/core/game_state.h"
@@ -37,6 +38,17 @@ TEST_F(FieldSceneTest, ANoticeShownBeforeAMapChangeStaysAfterIt) {
   g_pPeople->RoleEnterOtherSmallMap(2, 200, 200);
   ASSERT_EQ(g_pPeople->GetMapID(), 2);
   EXPECT_TRUE(g_pBubbleManager->GetBubble(nSlot).bActive);
+}
+
+TEST_F(FieldSceneTest, AMarkPlaysItsRepeatsAndThenGoes) {
+  constexpr int kWalker = 33, kArrowMark = 160, kArrowPacked = -37;
+  g_pPeople->RunEventCommand(kArrowMark, kWalker, kArrowPacked, 0);
+  g_pPeople->RunEventCommand(kArrowMark, kWalker, kArrowPacked, 0);
+  ASSERT_EQ(g_pPeople->m_iMarkCount, 1);
+  ASSERT_EQ(g_pPeople->m_MarkInfo[0].nRepeat, 2);
+  EXPECT_TRUE(WiredFramesUntil([] { return g_pPeople->m_iMarkCount == 0 || g_pPeople->m_MarkInfo[0].nRepeat == 1; }, 300));
+  EXPECT_EQ(g_pPeople->m_iMarkCount, 1) << "one repeat is left";
+  EXPECT_TRUE(WiredFramesUntil([] { return g_pPeople->m_iMarkCount == 0; }, 300));
 }
 
 }  // namespace
