@@ -322,6 +322,7 @@ bool PeopleClass::ProcessFrame(int nMode) {
       TreasureWindowStep();
       break;
     case 22:
+      FrameClearTalkText();
       ConfirmPrepareFrame();
       return true;
     case 23:
@@ -337,6 +338,7 @@ bool PeopleClass::ProcessFrame(int nMode) {
       CameraMoveFrame();
       break;
     case 41:
+      FrameClearTalkText();
       ReturnFrame();
       return true;
     case 30:

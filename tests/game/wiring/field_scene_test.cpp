@@ -1,11 +1,12 @@
 // Scene commands of the field in the real game on the sample data set: a scripted music change
 // with a fade plays the new track once the old one has faded; notices outlive a map change; marks
-// play out their repeats.
+// play out their repeats; command states clear the talk text.
 #include <gtest/gtest.h>
 
 #include "game/core/game_state.h"
 #include "game/field/people_class.h"
 #include "game/gui/windows/bubble_manager.h"
+#include "base/text/fonts.h"
 #include "tests/game/wiring/wired_game.h"
 
 namespace wq7::test {
@@ -49,6 +50,26 @@ TEST_F(FieldSceneTest, AMarkPlaysItsRepeatsAndThenGoes) {
   EXPECT_TRUE(WiredFramesUntil([] { return g_pPeople->m_iMarkCount == 0 || g_pPeople->m_MarkInfo[0].nRepeat == 1; }, 300));
   EXPECT_EQ(g_pPeople->m_iMarkCount, 1) << "one repeat is left";
   EXPECT_TRUE(WiredFramesUntil([] { return g_pPeople->m_iMarkCount == 0; }, 300));
+}
+
+bool TalkTextQueued() {
+  for (int i = 0; i < g_pFonts->GetQueueHighWater(); ++i)
+    if (g_pFonts->GetQueueEntry(i).bUsed && g_pFonts->GetQueueEntry(i).nGroup == 666) return true;
+  return false;
+}
+
+TEST_F(FieldSceneTest, CommandStates22And41ClearTheTalkTextFirst) {
+  ASSERT_NE(g_pFonts, nullptr);
+  for (const int nMode : {22, 41}) {
+    g_pFonts->QueueText(10, 10, "talk", TextDrawState{}, 666, 4);
+    ASSERT_TRUE(TalkTextQueued());
+    g_pPeople->m_PendingCommand.nReturnMode = 2;
+    g_GameState.GameMode = nMode;
+    g_pPeople->ProcessFrame(nMode);
+    EXPECT_FALSE(TalkTextQueued()) << "mode " << nMode;
+    g_GameState.GameMode = 2;
+    WiredFrames(2);
+  }
 }
 
 }  // namespace
