@@ -1,10 +1,13 @@
 // Scene commands of the field in the real game on the sample data set: a scripted music change
 // with a fade plays the new track once the old one has faded; notices outlive a map change; marks
-// play out their repeats; command states clear the talk text.
+// play out their repeats; command states clear the talk text;
+// an ordinary map ends the pet's look of the special maps.
 #include <gtest/gtest.h>
 
 #include "game/core/game_state.h"
+#include "game/data/role_man.h"
 #include "game/field/people_class.h"
+#include "game/field/pet_companion.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "base/text/fonts.h"
 #include "tests/game/wiring/wired_game.h"
@@ -70,6 +73,18 @@ TEST_F(FieldSceneTest, CommandStates22And41ClearTheTalkTextFirst) {
     g_GameState.GameMode = 2;
     WiredFrames(2);
   }
+}
+
+TEST_F(FieldSceneTest, LeavingForAnOrdinaryMapEndsThePetsLookOfTheSpecialMaps) {
+  RoleManClass* pLead = g_pPeople->GetLeadRole();
+  ASSERT_NE(pLead, nullptr);
+  const int nOwn = pLead->GetManInfo()->DefaultImageID;
+  SetPetState(3);
+  g_pPeople->RoleEnterOtherSmallMap(2, 200, 200);
+  pLead = g_pPeople->GetLeadRole();
+  ASSERT_NE(pLead, nullptr);
+  EXPECT_EQ(GetPetState(), -1);
+  EXPECT_EQ(pLead->GetManInfo()->NowImageID, nOwn);
 }
 
 }  // namespace
