@@ -92,8 +92,8 @@ void WriteStorySelectFiles(SampleDataSet& set) {
   const std::string doll = SampleFigureBinary(StoryDollPoses());
   set.WriteFile("Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC", doll);
   set.WriteFile("Data\\Characters\\lead_npc\\r0002zezur\\combat\\r0002_combat.BWC", doll);
-  // The formation page's dolls of the second hero (role 2) and of the pet kinds 1..5.
-  for (const char* pszFile : {"r0008_combat", "r0021_combat", "r0023_combat", "r0025_combat", "r0029_combat", "0027_combat"})
+  // The formation page's dolls of the pet kinds 1..5 (the heroes' lie in their own folders).
+  for (const char* pszFile : {"r0021_combat", "r0023_combat", "r0025_combat", "r0029_combat", "0027_combat"})
     set.WriteFile(std::string("Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\") + pszFile + ".BWC", doll);
   // The team edit page's dolls: the map figure of each lead role and of the two pets with one.
   const std::string mapDoll = SampleFigureBinary(SampleFigurePoses());

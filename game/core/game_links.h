@@ -45,7 +45,8 @@ struct GameLinks {
   void (*pfnPlayFullScreenEffect)(int nKind) = nullptr;
   // The shell: the blocking full-screen fade-out (CFullScreenEffect::FadeOut; kind 1 to black).
   void (*pfnFullScreenFadeOut)(int nKind) = nullptr;
-  // The main menu opened over the field (MainMenuSelectClass::OpenMainMenu, game mode 46).
+  // The main menu opened over the field (MainMenuSelectClass::OpenMainMenu, game mode 46), its
+  // menus built again first when they were built for the other edition.
   void (*pfnOpenMainMenu)(PeopleClass* pPeople) = nullptr;
   // Autosave slot nSlot (0..3) written for the field (where the main menu's autosave forwards).
   void (*pfnWriteAutoSave)(PeopleClass* pPeople, int nSlot) = nullptr;

@@ -1,6 +1,8 @@
 // RoleManGroupControlClass: the party's owner, the new game and controlled-role switching.
 #include "game/data/role_group_control.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "base/core/error_log.h"
@@ -9,6 +11,7 @@
 #include "game/data/default_value.h"
 #include "game/data/event_class.h"
 #include "game/data/game_data_hooks.h"
+#include "game/data/martial_art_table.h"
 #include "game/data/role_man.h"
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/win_dialog.h"
@@ -26,6 +29,111 @@ constexpr int kStartItemCountDatum = 344;
 // The one live control answers the game data's party links.
 RoleManGroupControlClass* s_pLive = nullptr;
 
+// The party's own roles (pets take the ids above).
+constexpr int kPartyRoleIdLast = 50;
+
+RoleManGroupClass* LiveGroup() { return s_pLive ? s_pLive->GetNowRoleManGroup() : nullptr; }
+
+RoleManClass* LiveLead() {
+  RoleManGroupClass* g = LiveGroup();
+  return g ? g->GetRoleManPtr(s_pLive->GetNowRoleIndex()) : nullptr;
+}
+
+// Word nField (0..17) of ability nAbility's level record at the role's learned level; -1 when
+// the role has not learned it or the table has no such record.
+int AbilityLevelWord(const RoleManClass& role, int nAbility, int nField) {
+  constexpr int kWords = static_cast<int>(sizeof(AbilityLevelStruct) / 4);
+  if (!g_pMartialArtTableClass || nField < 0 || nField >= kWords || !role.HasAbility(nAbility, 0)) return -1;
+  const AbilityLevelStruct* pLevel =
+      g_pMartialArtTableClass->GetAbilityData(nAbility, role.GetRoleData()->Abilities[nAbility - 1].nLevel);
+  if (!pLevel) return -1;
+  std::int32_t n = 0;
+  std::memcpy(&n, reinterpret_cast<const BYTE*>(pLevel) + 4 * nField, sizeof n);
+  return n;
+}
+
+void InstallPartyLinks() {
+  GameDataHooks& h = g_GameDataHooks;
+  h.pfnGetCurrentTeamBag = [] {
+    RoleManGroupClass* g = LiveGroup();
+    return g ? g->GetPlayerGroupItem() : nullptr;
+  };
+  h.pfnGetControlRoleIndex = [] { return s_pLive ? s_pLive->GetNowRoleIndex() : 0; };
+  h.pfnGetControlRoleMan = []() -> ManClass* { return LiveLead(); };
+  h.pfnUpdateWeaponModel = [] {
+    if (RoleManGroupClass* g = LiveGroup()) g->UpdateWeaponModel();
+  };
+  h.pfnTeamHasEquippedItem = [](int nItemId) {
+    RoleManGroupClass* g = LiveGroup();
+    return g ? g->IsTeamManWearing(nItemId) : 0;
+  };
+  h.pfnGetControlRoleAbilityValue = [](int nEffectKind) {
+    const RoleManClass* pLead = LiveLead();
+    const AbilityLevelStruct* pBest = pLead ? pLead->FindBestAbility(nEffectKind) : nullptr;
+    return pBest ? static_cast<int>(pBest->nEffectParam[2]) : 0;  // word 7 of the record
+  };
+  // A story trigger's role test: role 0 is the controlled role; removed roles do not count.
+  h.pfnRoleTest = [](int nRoleId, int nTest, int nValue, int nLevel) {
+    RoleManGroupClass* g = LiveGroup();
+    if (!g) return 0;
+    const RoleManClass* pRole = g->GetRoleMan(nRoleId ? nRoleId : s_pLive->GetNowRoleIndex(), true);
+    if (!pRole) return 0;
+    switch (nTest) {
+      case 1: return pRole->HasAbility(nValue, nLevel) ? 1 : 0;
+      case 2: return pRole->HasMartialArt(nValue, nLevel) ? 1 : 0;
+      case 3: return pRole->GetRoleData()->nLevel >= nValue ? 1 : 0;
+      default: return 0;
+    }
+  };
+  ManMovementHooks& m = h.Movement;
+  m.pfnGetControlRoleHealth = [](int* pnHP, int* pnMaxHP) {
+    const RoleManClass* pLead = LiveLead();
+    if (!pLead) return 0;
+    *pnHP = pLead->GetRoleData()->nHP;
+    *pnMaxHP = pLead->GetRoleData()->nMaxHP;
+    return 1;
+  };
+  // The lead's warding light (its map-marker flag) keeps encounters and wandering enemies away.
+  m.pfnIsControlRoleEncounterFree = [] {
+    const RoleManClass* pLead = LiveLead();
+    return pLead && pLead->GetRoleData()->nMapMarkerFlag ? 1 : 0;
+  };
+  m.pfnGetControlRoleMapMarker = [] {
+    const RoleManClass* pLead = LiveLead();
+    return pLead ? static_cast<int>(pLead->GetRoleData()->nMapMarkerFlag) : 0;
+  };
+  m.pfnGetPartyAbilityValue = [](int nAbility, int nField) {
+    RoleManGroupClass* g = LiveGroup();
+    int nBest = -1;
+    for (int id = 1; g && id <= kPartyRoleIdLast; ++id)
+      if (const RoleManClass* pRole = g->GetRoleManPtr(id)) nBest = std::max(nBest, AbilityLevelWord(*pRole, nAbility, nField));
+    return nBest;
+  };
+  m.pfnSwitchControlRole = [](int nCode, int a1, ManClass* pMan) {
+    if (!s_pLive) return;
+    if (nCode == 297) s_pLive->ChangeRoleManToAssign(a1);
+    else if (nCode == 298) s_pLive->RestoreRoleManToOld();
+    else if (nCode == 300) s_pLive->ReplaceNowRoleByMan(pMan);
+  };
+}
+
+void RemovePartyLinks() {
+  GameDataHooks& h = g_GameDataHooks;
+  h.pfnGetCurrentTeamBag = nullptr;
+  h.pfnGetControlRoleIndex = nullptr;
+  h.pfnGetControlRoleMan = nullptr;
+  h.pfnUpdateWeaponModel = nullptr;
+  h.pfnTeamHasEquippedItem = nullptr;
+  h.pfnGetControlRoleAbilityValue = nullptr;
+  h.pfnRoleTest = nullptr;
+  ManMovementHooks& m = h.Movement;
+  m.pfnGetControlRoleHealth = nullptr;
+  m.pfnIsControlRoleEncounterFree = nullptr;
+  m.pfnGetControlRoleMapMarker = nullptr;
+  m.pfnGetPartyAbilityValue = nullptr;
+  m.pfnSwitchControlRole = nullptr;
+}
+
 }  // namespace
 
 RoleManGroupControlClass::RoleManGroupControlClass() {
@@ -37,26 +145,13 @@ RoleManGroupControlClass::RoleManGroupControlClass() {
   TrackMemory(m_pGroup, sizeof(RoleManGroupClass), __FILE__, __LINE__);
   m_nNowRole = DefaultData(kLeadRoleDatum);
   s_pLive = this;
-  g_GameDataHooks.pfnGetCurrentTeamBag = [] {
-    RoleManGroupClass* g = s_pLive ? s_pLive->GetNowRoleManGroup() : nullptr;
-    return g ? g->GetPlayerGroupItem() : nullptr;
-  };
-  g_GameDataHooks.pfnGetControlRoleIndex = [] { return s_pLive ? s_pLive->GetNowRoleIndex() : 0; };
-  g_GameDataHooks.pfnGetControlRoleMan = []() -> ManClass* {
-    return s_pLive ? s_pLive->m_pGroup->GetRoleManPtr(s_pLive->m_nNowRole) : nullptr;
-  };
-  g_GameDataHooks.pfnUpdateWeaponModel = [] {
-    if (s_pLive) s_pLive->m_pGroup->UpdateWeaponModel();
-  };
+  InstallPartyLinks();
 }
 
 RoleManGroupControlClass::~RoleManGroupControlClass() {
   if (s_pLive == this) {
     s_pLive = nullptr;
-    g_GameDataHooks.pfnGetCurrentTeamBag = nullptr;
-    g_GameDataHooks.pfnGetControlRoleIndex = nullptr;
-    g_GameDataHooks.pfnGetControlRoleMan = nullptr;
-    g_GameDataHooks.pfnUpdateWeaponModel = nullptr;
+    RemovePartyLinks();
   }
   UntrackMemory(m_pGroup);
   delete m_pGroup;

@@ -34,6 +34,10 @@ class RoleManGroupControlClass {
   MapClass* GetMap() const { return m_pMap; }
   PeopleClass* GetPeople() const { return m_pPeople; }
   void RestoreSurfaces();
+  // The field torn down before the title or a load: the group reset (every role object gone,
+  // money, spirit, bags, recipes, hot keys and small-map flags cleared), so the next game or
+  // the loaded save starts from an empty party.
+  void ReleaseFieldData() { m_pGroup->ResetGroup(); }
   bool IsRoleManInParty(int nId) const { return m_pGroup->IsRoleManInTeam(nId); }
   void SetPartySwitch(int nValue) { m_nPartySwitch = nValue ? 1 : 0; }
   int GetPartySwitch() const { return m_nPartySwitch; }

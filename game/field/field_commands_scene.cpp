@@ -211,7 +211,7 @@ bool PeopleClass::RunSceneCommand(const EventCommand& c, RoleManGroupClass* pGro
       if (m_pWorkingHouse) {
         m_pWorkingHouse->EnterWorkingHouse(1);
         g_GameState.GameMode = kCmdModeWorkshop;
-        if (g_pMenuSelect) g_pMenuSelect->GetToolBar().SetMode(1);
+        if (g_pMenuSelect) g_pMenuSelect->GetToolBar().SetWorkshopMode(1);
       }
       return true;
     case 9997:
@@ -344,14 +344,15 @@ void PeopleClass::MusicCommand(int nTrack, int nWay) {
     StopMusicTrack();
   } else if (nWay == 0) {
     if (flags & (kSilenceWaiting | kTrackWaiting)) {
-      g_GameState.MapMusic = nTrack;
+      g_GameState.CurrentMusic = nTrack;
       flags = (flags | kTrackWaiting) & ~kSilenceWaiting;
     } else {
       PlayMusicTrack(nTrack, -1, 1);
     }
   } else if (nWay == 1) {
     if (nTrack >= 1) {
-      g_GameState.MapMusic = nTrack;
+      // The waiting track goes where the frame's fade plays it from: the current music word.
+      g_GameState.CurrentMusic = nTrack;
       flags |= kTrackWaiting;
     } else {
       flags |= kSilenceWaiting;

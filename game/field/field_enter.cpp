@@ -27,6 +27,7 @@
 #include "game/field/map_class.h"
 #include "game/field/narrate.h"
 #include "game/field/people_class.h"
+#include "game/field/pet_companion.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "platform/d3d9/d3d9.h"
@@ -74,7 +75,7 @@ void PeopleClass::RoleEnterOtherSmallMap(int nMap, int x, int y) {
   // 2. Name tag, bubbles, role markers, the pet's jump lock.
   m_bShowNameTag = 0;
   m_pNameTagMan = nullptr;
-  if (g_pBubbleManager) g_pBubbleManager->ClearAll();
+  if (g_pBubbleManager) g_pBubbleManager->ClearNotices();
   ClearRoleMarkerMen();
   m_FollowPet[kFollowPetJumpDisabled] = 0;
   if (m_dwFieldFlags & kFieldClearAtMapChange) m_dwFieldFlags &= ~(kFieldSkipFlash | kFieldClearAtMapChange);
@@ -402,9 +403,18 @@ void PeopleClass::ApplyMapLook() {
     const int nImage = nId == EnterDatum(394) ? EnterDatum(389) : nId == EnterDatum(395) ? EnterDatum(393) : 0;
     if (nImage) pLead->ChangeManImage(nImage);
     pLead->Set3DPeopleValue(3);
+    SetPetState(3);
+    pLead->SetManAction(pLead->GetDir(), 0);
+    return;
+  }
+  // Elsewhere the pet's look of these maps ends with the lead's own image, and the ground under
+  // the lead may change it into (or out of) a riding form.
+  if (GetPetState() == 3) {
+    ClearPetState();
+    pLead->ChangeManImage(-1);
     pLead->SetManAction(pLead->GetDir(), 0);
   }
-  // The pet's look and the terrain look belong to the pet companion.
+  pLead->CheckRideArea(pLead->m_PosX, pLead->m_PosY);
 }
 
 void PeopleClass::ReloadMap() {

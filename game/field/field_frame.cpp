@@ -322,6 +322,7 @@ bool PeopleClass::ProcessFrame(int nMode) {
       TreasureWindowStep();
       break;
     case 22:
+      FrameClearTalkText();
       ConfirmPrepareFrame();
       return true;
     case 23:
@@ -337,6 +338,7 @@ bool PeopleClass::ProcessFrame(int nMode) {
       CameraMoveFrame();
       break;
     case 41:
+      FrameClearTalkText();
       ReturnFrame();
       return true;
     case 30:
@@ -484,7 +486,7 @@ void PeopleClass::MenUpdate() {
       if (g_GameState.SkipFrame) return;
     }
   }
-  // The marks' repeats and the command handlers' step belong to the command handlers' issue.
+  UpdateMarks();
 }
 
 void PeopleClass::HoldEnd() {
@@ -663,9 +665,9 @@ void PeopleClass::WalkingUpdate() {
   RoleManClass* pLead = GetLeadRole();
   // 5. The toolbar takes the mouse over itself.
   bool bInterface = false;
+  // Its message procedure runs the hit test and acts on a click of a button.
   if (MapToolBarWnd* pBar = FrameToolBar(); pBar && pBar->IsMouseOver()) {
-    int nResult = 0, bClicked = 0;
-    pBar->HandleMouse(&nResult, &bClicked);
+    pBar->MsgProc(WM_MOUSEMOVE, 0, 0);
     bInterface = true;
   }
   // 6. Hold cancel.
@@ -689,7 +691,7 @@ void PeopleClass::WalkingUpdate() {
   // 8a. G: the workshop.
   if (in[kInputKey] == 34 && FrameFlag(301) && FrameTimerDue(&m_dwKeyGTimer, dwNow, kKeyGMs, 1000) && m_pWorkingHouse) {
     m_pWorkingHouse->EnterWorkingHouse(0);
-    if (MapToolBarWnd* pBar = FrameToolBar()) pBar->SetMode(1);
+    if (MapToolBarWnd* pBar = FrameToolBar()) pBar->SetWorkshopMode(1);
   }
   // 8b. Control with Space or Enter: the act request.
   if (in[kInputControl] && (in[kInputKey] == 57 || in[kInputKey] == 28) &&

@@ -253,11 +253,14 @@ void PeopleClass::DrawInterface() {
   CQKSurface* pWork = GetWorkSurface();
   int vx = 0, vy = 0;
   if (m_pMap) m_pMap->GetViewOrigin(&vx, &vy);
-  // Repeat walking has no overlay of its own yet: the name tag or the move marker always show.
-  if (m_bShowNameTag && m_pNameTagMan)
-    DrawNameTag();
-  else if (g_pMouseCursor)
-    g_pMouseCursor->DrawMoveMarker(vx, vy, pWork);
+  // While repeat walking re-targets under the held button, neither the name tag nor the move
+  // marker is drawn.
+  if (!m_MouseHold[kHoldRepeat]) {
+    if (m_bShowNameTag && m_pNameTagMan)
+      DrawNameTag();
+    else if (g_pMouseCursor)
+      g_pMouseCursor->DrawMoveMarker(vx, vy, pWork);
+  }
   CallDrawGlobalFontText();
   m_bShowNameTag = 0;
   m_pNameTagMan = nullptr;

@@ -99,6 +99,9 @@ void InstallPeopleHooks() {
   m.pfnRegenerateTeam = [](PeopleClass* p) {
     if (p) p->RegenerateTeam();
   };
+  m.pfnTeamSecondCycle = [](PeopleClass* p) {
+    if (p) p->TeamSecondCycle();
+  };
   m.pfnGetMapID = [](PeopleClass* p) { return p ? p->GetMapID() : 0; };
   InstallFieldCommandHooks();
 }
@@ -118,6 +121,7 @@ void RemovePeopleHooks() {
   m.pfnTouchMan = nullptr;
   m.pfnStartManTalk = nullptr;
   m.pfnRegenerateTeam = nullptr;
+  m.pfnTeamSecondCycle = nullptr;
   m.pfnGetMapID = nullptr;
   RemoveFieldCommandHooks();
 }
@@ -190,6 +194,10 @@ void PeopleClass::ClearFieldSession() {
   if (m_pAutoDialog) m_pAutoDialog->ResetDisplay();
   if (m_pMap) m_pMap->ReleaseMap();
   if (m_pSchedule) m_pSchedule->Release();
+  if (g_pRoleManGroupControl) g_pRoleManGroupControl->ReleaseFieldData();
+  // The sepia and darkness looks and the music-fade requests of the commands end with the
+  // session; a new game would otherwise start tinted.
+  g_GameState.FieldFlags = 0;
   m_nCoverBoxMap = 0;
   ++m_nSessionsCleared;
 }
@@ -312,6 +320,9 @@ void PeopleClass::ProcessTeam() {
 }
 void PeopleClass::RegenerateTeam() {
   if (RoleManGroupClass* g = PartyGroup()) g->RegenerateTeamMan();
+}
+void PeopleClass::TeamSecondCycle() {
+  if (RoleManGroupClass* g = PartyGroup()) g->PetRegeneration();
 }
 int PeopleClass::ShowTeamNotice() {
   RoleManGroupClass* g = PartyGroup();

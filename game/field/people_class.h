@@ -157,6 +157,8 @@ class PeopleClass {
   // skipped).
   void ProcessTeam();
   void RegenerateTeam();
+  // Every second walk cycle: the follow pet's regeneration of the team.
+  void TeamSecondCycle();
   int ShowTeamNotice();
 
   // ---- Characters (people_lists.cpp) ----
@@ -517,6 +519,8 @@ class PeopleClass {
   void FramePrologue(int nMode);
   void WalkingFrame();
   void MenUpdate();
+  // Each mark whose animation ended loses a repeat: played again, or deleted at none left.
+  void UpdateMarks();
   void WalkingUpdate();
   int KeyboardHandling();
   void MenuStep();

@@ -27,6 +27,31 @@ void DeleteFieldMan(ManClass*& pMan) {
 
 }  // namespace
 
+void PeopleClass::UpdateMarks() {
+  for (int i = 0; i < m_iMarkCount;) {
+    ManClass*& pMark = m_pMarkMan[i];
+    // A running animation goes on; an ended one plays again while repeats are left.
+    if (!pMark || pMark->StepObjectAction()) {
+      ++i;
+      continue;
+    }
+    if (--m_MarkInfo[i].nRepeat > 0) {
+      pMark->RestartObjectAction();
+      ++i;
+      continue;
+    }
+    // The last mark takes the place of the one deleted, and that place is examined again.
+    DrawGroupStruct& group = m_DrawGroup[0];
+    for (int k = 0; k < group.nCount; ++k)
+      if (group.pMen[k] == pMark) group.pMen[k--] = group.pMen[--group.nCount];
+    DeleteFieldMan(pMark);
+    const int nLast = --m_iMarkCount;
+    m_pMarkMan[i] = m_pMarkMan[nLast];
+    m_MarkInfo[i] = m_MarkInfo[nLast];
+    m_pMarkMan[nLast] = nullptr;
+  }
+}
+
 int PeopleClass::AddScheduleMan(int nSlot, const ScheduleDataStruct* pRecord, int nIndex, ManClass* pCopyFrom) {
   if (!pRecord || !m_pMap) return 0;
   const DWORD dwKinds = static_cast<DWORD>(pRecord->nKindBits);

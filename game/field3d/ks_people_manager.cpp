@@ -422,11 +422,18 @@ void CKsPeopleManager::SetDataHooks(bool on) {
     h.pfnDrawPerson = nullptr;
     h.pfnDrawFxPerson = nullptr;
     h.pfnGetPersonAvatar = nullptr;
+    h.Movement.pfnResetFxPerson = nullptr;
     return;
   }
   h.pfnCreatePerson = [](const char* file) { return Manager() ? Manager()->CreatePerson(file) : 0; };
   h.pfnCreateFxPerson = [](const char* file) { return Manager() ? Manager()->CreateFxPerson(file) : 0; };
+  h.Movement.pfnResetFxPerson = [](int id) {
+    if (Manager()) Manager()->ResetFxPerson(id);
+  };
   h.pfnCreateFxPersonByID = [](int n) { return Manager() ? Manager()->CreateMapFxPerson(n) : -1; };
+  h.Movement.pfnResetFxPerson = [](int id) {
+    if (Manager()) Manager()->ResetFxPerson(id);
+  };
   h.pfnReleasePerson = [](int id) {
     if (Manager()) Manager()->DeletePerson(id);
   };

@@ -13,6 +13,7 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "game/gui/menu/menu_gui.h"
+#include "game/mainmenu/menu_equipment.h"
 
 namespace {
 
@@ -41,20 +42,12 @@ constexpr int kArrayHelpTitle = 796;
 constexpr int kArrayEffectTitle = 797;
 constexpr int kArrayNowTitle = 661;
 
-// Where the dolls' character files lie: the heroes' own folders, the others beside the first
-// hero's combat figure.
+// Where the dolls' character files lie: roles 1..8 in their own folders, as the equipment
+// page's dolls (one table); role 9, the expansion's roles and the pets beside the first hero's
+// combat figure.
 #define ARRAY_DOLL_DIR "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\"
-constexpr const char* kArrayRoleModels[kArrayLastRole] = {
-    "Data\\Characters\\lead_npc\\r0001RUZIRO\\combat\\r0001_combat.BWC",
-    ARRAY_DOLL_DIR "r0008_combat.BWC",
-    ARRAY_DOLL_DIR "r0003_combat.BWC",
-    ARRAY_DOLL_DIR "r0005_combat.BWC",
-    "Data\\Characters\\lead_npc\\r0002zezur\\combat\\r0002_combat.BWC",
-    ARRAY_DOLL_DIR "r0006_combat.BWC",
-    ARRAY_DOLL_DIR "r0007_combat.BWC",
-    ARRAY_DOLL_DIR "r0004_combat.BWC",
-    ARRAY_DOLL_DIR "r0065_map.BWC",
-};
+constexpr const char* kArrayRoleNineModel = ARRAY_DOLL_DIR "r0065_map.BWC";
+const char* ArrayRoleModel(int nId) { return nId == kArrayLastRole ? kArrayRoleNineModel : GetEquipmentDollModel(nId); }
 // Roles 1..4 in the expansion edition.
 constexpr const char* kArrayExpansionModels[4] = {
     ARRAY_DOLL_DIR "r0065_map.BWC",
@@ -333,7 +326,7 @@ void MenuArraySet::ShowArrayDoll(int nArrayId) {
       if (bExpansion && id <= 4)
         pDolls->SetDollModel(kArrayExpansionModels[id - 1], c, kArrayExpansionAction);
       else
-        pDolls->SetDollModel(kArrayRoleModels[id - 1], c, kArrayRoleAction);
+        pDolls->SetDollModel(ArrayRoleModel(id), c, kArrayRoleAction);
       const RoleManClass* pRole = pGroup->GetRoleMan(id, true);
       const RoleDataStruct* pData = pRole ? pRole->GetRoleData() : nullptr;
       if (!pData) return;

@@ -27,6 +27,7 @@
 #include "game/shop/menu_trade.h"
 #include "game/screens/ending_save.h"
 #include "game/core/game_state.h"
+#include "game/core/shell_globals.h"
 #include "game/data/item_buy_class.h"
 #include "base/core/error_log.h"
 
@@ -41,6 +42,10 @@ void InstallGameLinks() {
   links.pfnSetCursorType = [](int nShape) {
     if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);
   };
+  g_GameDataHooks.Movement.pfnHideMoveMarker = [] {
+    if (g_pMouseCursor) g_pMouseCursor->HideMoveMarker();
+  };
+  g_GameDataHooks.pfnGetDebugFlags = []() -> DWORD { return g_DebugFlags; };
   links.pfnReloadFontClass = ReloadFontClass;
   links.pfnLeaveTitle = [] {
     if (g_pStartMenuSelect) g_pStartMenuSelect->LeaveTitle();
@@ -101,7 +106,9 @@ void InstallGameLinks() {
   links.pfnFullScreenFadeOut = [](int nKind) {
     if (g_pFullScreenEffect) g_pFullScreenEffect->FadeOut(nKind);
   };
+  // Menus built for the other edition are built again first.
   links.pfnOpenMainMenu = [](PeopleClass* pPeople) {
+    if (g_pMainMenuSelect && g_pMainMenuSelect->GetLayoutEdition() != g_GameState.Edition) ReloadMenuXML();
     if (g_pMainMenuSelect) g_pMainMenuSelect->OpenMainMenu(pPeople);
   };
   links.pfnWriteAutoSave = [](PeopleClass* pPeople, int nSlot) { MenuSaveLoadFileClass::WriteAutoSave(pPeople, nSlot); };

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The field object is a stand-in without a message handler yet: it consumes nothing until
-// its screen lands.
 class ShellMessageRoutes : public GameMessageHandlers {
  public:
   int TitleMsgProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -42,6 +40,9 @@ class ShellMessageRoutes : public GameMessageHandlers {
   }
   int FieldMsgProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, int nGameMode) override {
     return g_pPeople ? g_pPeople->ProcessMessage(message, wParam, lParam, nGameMode) : 0;
+  }
+  void FieldClearWalkInput(int bFull) override {
+    if (g_pPeople) g_pPeople->ClearInputState(bFull);
   }
   void SetCursorType(int nShape) override {
     if (g_pMouseCursor) g_pMouseCursor->SetCursorType(nShape);

@@ -768,7 +768,7 @@ TEST_F(FieldCommandTest, MusicWaitsWhileSilenceOrATrackWaits) {
   EXPECT_EQ(g_GameState.FieldFlags & (3 << 28), 1 << 28);
   Run(61, 9, 0);
   EXPECT_EQ(g_GameState.FieldFlags & (3 << 28), 1 << 29);
-  EXPECT_EQ(g_GameState.MapMusic, 9);
+  EXPECT_EQ(g_GameState.CurrentMusic, 9);
   Run(61, 0, 0);
   EXPECT_EQ(g_GameState.FieldFlags & (3 << 28), 0);
   Run(61, 4, 7);  // another way: nothing

@@ -124,7 +124,7 @@ TEST_F(MenuArraySetTest, GridRepairsOffGridMembersAndIgnoresPositionsPastNine) {
   EXPECT_EQ(Table()[0][1], 2);
 }
 
-// The dolls: roles by their models with action 11, in the expansion edition roles 1..4 by
+// The dolls: roles by their models (each in its own folder) with action 11, in the expansion edition roles 1..4 by
 // their map models; pets by kind; each role's doll carries its weapon's model code.
 TEST_F(MenuArraySetTest, DollsFollowTheEditionAndCarryTheWeapon) {
   MenuSampleRcManager rc(g_WorldID);
@@ -160,6 +160,13 @@ TEST_F(MenuArraySetTest, DollsFollowTheEditionAndCarryTheWeapon) {
     std::vector<std::string> files;
     for (const std::string& name : rc.names) files.push_back(name.substr(name.find_last_of('\\') + 1));
     EXPECT_EQ(files, c.models);
+    // Each hero's combat figure lies in that hero's own folder ("...\\r0008...\\combat\\r0008_combat.BWC").
+    for (std::size_t i = 0; c.nEdition == 0 && i < 4 && i < rc.names.size(); ++i) {
+      const std::string& name = rc.names[i];
+      const std::size_t file = name.find_last_of('\\');
+      const std::size_t folder = name.rfind('\\', name.rfind('\\', file - 1) - 1);
+      EXPECT_EQ(name.substr(folder + 1, 5), name.substr(file + 1, 5)) << name;
+    }
     for (int cell = 0; cell < 5; ++cell) EXPECT_EQ(Page().GetDollId(cell), cell < 4 ? cell + 1 : 21);
     // Each role's avatar gets no weapon at its load, then its weapon's model code (none: 0).
     const std::vector<std::pair<DWORD, int>> weapons = {{101, 0}, {101, pWeapon->nModel}, {102, 0}, {102, 0},
