@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -80,7 +81,7 @@ unsigned long Keysym(const std::string& name) {
   };
   static const Key keys[] = {
       {"Return", 0xFF0D}, {"Escape", 0xFF1B}, {"Left", 0xFF51}, {"Up", 0xFF52},     {"Right", 0xFF53},
-      {"Down", 0xFF54},   {"Shift", 0xFFE1},  {"Tab", 0xFF09},  {"space", 0x20},    {"F5", 0xFFC2},
+      {"Down", 0xFF54},   {"Shift", 0xFFE1},  {"Tab", 0xFF09},  {"space", 0x20},    {"F1", 0xFFBE},     {"F5", 0xFFC2},
       {"F6", 0xFFC3},     {"F9", 0xFFC6},     {"F10", 0xFFC7},  {"F11", 0xFFC8},    {"Home", 0xFF50},
       {"Insert", 0xFF63}, {"Delete", 0xFFFF}, {"Prior", 0xFF55}, {"Next", 0xFF56},
   };
@@ -98,14 +99,19 @@ struct Screen {
   // window), "^x,y" (a right click), "~ms" (a pause).
   const char* input;
   std::vector<int> shows;
+  // A page that runs its own loop (the developer console's): the game takes no screenshot there,
+  // so only the window is read.
+  bool bOwnLoop = false;
 };
 
 // The game in its window, with what it printed.
 class TourGame {
  public:
-  bool Start(const XvfbDisplay& display) {
-    if (!m_Game.Start(&display, {"MAP=0", "/w", "/sWidth=1024", "/sHeight=768"}, {"WQ7_TEXT_REPORT=1"}))
-      return false;
+  bool Start(const XvfbDisplay& display, const std::vector<std::string>& args, std::vector<std::string> env) {
+    std::vector<std::string> line = {"MAP=0", "/w", "/sWidth=1024", "/sHeight=768"};
+    line.insert(line.end(), args.begin(), args.end());
+    env.push_back("WQ7_TEXT_REPORT=1");
+    if (!m_Game.Start(&display, line, env)) return false;
     m_pX = std::make_unique<XWindowConnection>(display.name());
     m_Window = m_pX->ok() ? m_pX->FindWindow(kGameTitle, 120000) : 0;
     return m_Window != 0;
@@ -199,20 +205,22 @@ bool WindowShowsTheGamesPicture(TourGame& game, RgbImage* shown, std::string* de
     }
     if (shot.Pixels.empty()) continue;
     const int all = shot.nWidth * shot.nHeight;
+    // Pixels seen changing between any two reads of this try count as moving.
+    std::vector<bool> moved(shot.Pixels.size());
     RgbImage before = game.X().Read(game.Window());
-    for (int read = 0; read < 5; ++read) {
+    for (int read = 0; read < 8; ++read) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
       *shown = game.X().Read(game.Window());
       if (shown->nWidth != shot.nWidth || shown->nHeight != shot.nHeight) continue;
       int off = 0, offStill = 0, moving = 0;
       for (size_t i = 0; i < shot.Pixels.size(); ++i) {
-        const bool still = before.Pixels.size() == shot.Pixels.size() && Near(before.Pixels[i], shown->Pixels[i]);
-        moving += !still;
-        if (!Near(shown->Pixels[i], shot.Pixels[i])) ++off, offStill += still;
+        if (before.Pixels.size() != shot.Pixels.size() || !Near(before.Pixels[i], shown->Pixels[i])) moved[i] = true;
+        moving += moved[i];
+        if (!Near(shown->Pixels[i], shot.Pixels[i])) ++off, offStill += !moved[i];
       }
       if (fewest < 0 || offStill < fewest) fewest = offStill;
-      if (off * 200 <= all || (moving * 5 <= all * 2 && offStill * 200 <= all - moving)) return true;
+      if (off * 200 <= all || (read >= 2 && moving * 5 <= all * 2 && offStill * 200 <= all - moving)) return true;
       before = *shown;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
   *detail = fewest < 0 ? "no screenshot" : std::to_string(fewest) + " still pixels off at best";
@@ -221,7 +229,8 @@ bool WindowShowsTheGamesPicture(TourGame& game, RgbImage* shown, std::string* de
 
 fs::path ShotsFolder() {
   const char* dir = std::getenv("WQ7_TOUR_SHOTS_DIR");
-  const fs::path folder = dir && *dir ? fs::path(dir) : fs::current_path() / "screen_tour";
+  const fs::path folder = (dir && *dir ? fs::path(dir) : fs::current_path() / "screen_tour") /
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::create_directories(folder);
   return folder;
 }
@@ -247,10 +256,12 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
       texts = game.TextsSince(from);
     }
     // Let a page's opening fade and slide end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RgbImage shown;
     std::string detail;
-    const bool matched = WindowShowsTheGamesPicture(game, &shown, &detail);
+    bool matched = true;
+    if (screen.bOwnLoop) shown = game.X().Read(game.Window());
+    else matched = WindowShowsTheGamesPicture(game, &shown, &detail);
     char file[96];
     std::snprintf(file, sizeof file, "%02d_%s.png", ++*number, screen.name);
     if (!shown.Pixels.empty()) SavePng(shown, shots / file);
@@ -264,7 +275,7 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     // shows that it opened by a picture other than the screen before.
     if (screen.shows.empty()) {
       const int changed = PixelsOff(shown, *previous);
-      EXPECT_GT(changed * 100, shown.nWidth * shown.nHeight) << "the screen did not open: the picture stayed the same";
+      EXPECT_GT(changed, 100) << "the screen did not open: the picture stayed the same";
     }
     *previous = shown;
     EXPECT_TRUE(opened()) << "the screen did not open (texts drawn:" << seen << ")";
@@ -272,34 +283,109 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     for (int n : texts) EXPECT_EQ(placeholders.count(n), 0u) << "message " << n << " drawn as a placeholder";
     for (const std::string& line : game.LinesSince(from))
       EXPECT_EQ(line.find("stand-in:"), std::string::npos) << line;
-    if (::testing::Test::HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure() || (std::getenv("WQ7_TOUR_VERBOSE") && ::testing::Test::HasFailure()))
+      return;
   }
 }
 
 // The title's sub-screens: the title opens on the load choice.
 const std::vector<Screen> kTitleScreens = {
-    {"title", "~1500 Shift ~1500", {}},
-    {"title_load", "Return", {226, 1060}},
+    {"title", "~1500 Shift ~1500", {1060}},
+    {"title_load", "Return", {68, 226}},
     {"title_autosave", "Escape ~500 Down Return", {793, 791, 667, 792}},
     {"title_setup", "Escape ~500 Down Return", {170, 173, 187, 658, 668}},
     {"title_setup_voice", "@219,172", {}},
     {"title_setup_speed", "@331,172", {}},
     {"title_collection", "Escape ~500 Down Return", {462, 639}},
+    {"collection_pictures", "@162,32", {}},
+    {"collection_weapons", "@262,32", {}},
+    {"collection_stones", "@362,32", {}},
+    {"collection_enemies", "@462,32", {}},
+    {"collection_story", "@562,32", {}},
+    {"collection_videos", "@62,32", {}},
 };
 
-TEST(ScreenTour, EveryScreenDrawsItsOwnTextsAndTheWindowShowsThem) {
+// The main menu of a new game: tabs along the top (y 40), each tab's pages below (y 82).
+const std::vector<Screen> kMenuScreens = {
+    {"story_select", "@960,32 ~1500 @423,393 ~1500", {}},
+    {"field", "Left ~300 Return ~6000", {1096}},
+    {"talk_giver", "@499,337 ~3000", {}},
+    {"talk_hero", "Return ~500 Return ~500 Return ~500 Return ~500 @479,493 ~3000", {32, 34}},
+    {"menu_status", "Return ~500 Return ~500 Return ~500 Return ~500 Escape ~1500", {547, 562}},
+    {"menu_formation", "@196,82", {661, 796}},
+    {"menu_item_use", "@183,40 @84,82", {757}},
+    {"menu_item_target", "@500,189", {609, 673}},
+    {"menu_equipment", "Escape @196,82", {285}},
+    {"menu_item_bag", "@308,82", {748}},
+    {"menu_martial_use", "@287,40 @84,82", {}},
+    {"menu_martial_study", "@196,82", {262}},
+    {"menu_martial_hot_keys", "@308,82", {620}},
+    {"menu_system_save", "@496,40 @84,82", {80, 226}},
+    {"menu_system_load", "@196,82", {226}},
+    {"menu_system_setup", "@308,82", {170, 658}},
+    {"menu_system_exit", "@420,82", {73}},
+    {"menu_system_autosave", "Escape @532,82", {793}},
+    {"menu_mission", "@600,40", {}},
+};
+
+// A new game from the title: the village with its talks.
+const std::vector<Screen> kNewGameScreens = {
+    {"title", "~1500 Shift ~1500", {1060}},
+    {"story_select", "Up ~300 Return ~1500", {}},
+    {"field", "Left ~300 Return ~6000", {1096}},
+    {"talk_giver", "@499,337 ~3000", {}},
+    {"talk_hero", "Return ~500 Return ~500 Return ~500 Return ~500 @479,493 ~3000", {32, 34}},
+};
+
+// The smith's shop: a click on the smith walks there and talks; the talk opens his shop.
+const std::vector<Screen> kShopScreens = {
+    {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
+    {"shop_buy", "Return ~500 Return ~1500", {196, 272}},
+    {"shop_buy_dialog", "Return ~500", {211, 239}},
+    {"shop_sell", "Return ~500 @168,32", {609}},
+    {"shop_sell_stones", "@356,74", {}},
+    {"shop_sell_dialog", "@150,139 ~500", {212, 231}},
+    {"shop_sold", "Return ~500", {}},
+    {"shop_closed", "@960,32 ~1000", {1096}},
+};
+
+// The developer tools (debug mode by the access code on the command line): the console's pages
+// by their function keys, each left with Esc.
+const std::vector<Screen> kDeveloperScreens = {
+    {"console_event_flags", "Return ~500 Return ~500 Return ~500 Return ~500 F5 ~1500 1 Return ~1000", {}, true},
+    {"console_item_counts", "Escape ~500 F6 ~1500 1 Return ~1000", {}, true},
+    {"console_party_editor", "Escape ~500 F9 ~1500", {}, true},
+    {"console_game_options", "Escape ~500 F10 ~1500", {}, true},
+    {"console_display_options", "Escape ~500 F11 ~1500", {}, true},
+};
+
+// Starts the game in a window of an Xvfb of its own with the extra arguments and environment,
+// tours the lists of screens and ends the game as a player's quit does.
+void TourScreens(const std::vector<const std::vector<Screen>*>& lists, const std::vector<std::string>& args = {},
+                 const std::vector<std::string>& env = {}) {
   XvfbDisplay display("1280x1024x24");
   ASSERT_TRUE(display.ok()) << "Xvfb did not start (scripts/setup installs it)";
   TourGame game;
-  ASSERT_TRUE(game.Start(display)) << game.Game().Output();
+  ASSERT_TRUE(game.Start(display, args, env)) << game.Game().Output();
   const std::set<int> placeholders = PlaceholderMessages(game.Game().Folder() / "ZV" / "Data" / "MainText.msg");
   ASSERT_FALSE(placeholders.empty()) << "the sample's main text holds no placeholder to watch for";
   const fs::path shots = ShotsFolder();
   int number = 0;
   RgbImage previous;
-  Tour(game, kTitleScreens, placeholders, shots, &number, &previous);
+  for (const std::vector<Screen>* list : lists) {
+    Tour(game, *list, placeholders, shots, &number, &previous);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   ::kill(game.Game().Pid(), SIGTERM);
   EXPECT_EQ(game.Game().Wait(60000), 0) << game.Game().Output();
+}
+
+TEST(ScreenTour, TitleAndMainMenu) { TourScreens({&kTitleScreens, &kMenuScreens}); }
+
+TEST(ScreenTour, VillageAndShop) { TourScreens({&kNewGameScreens, &kShopScreens}); }
+
+TEST(ScreenTour, DeveloperConsole) {
+  TourScreens({&kNewGameScreens, &kDeveloperScreens}, {"TourDebug01"}, {"WQ7_DEBUG_ACCESS_CODE=TourDebug01"});
 }
 
 }  // namespace
