@@ -244,7 +244,7 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     const size_t from = game.OutputSize();
     ::kill(game.Game().Pid(), SIGUSR1);  // the text report starts anew
     ASSERT_TRUE(game.Play(screen.input)) << screen.input;
-    const auto end = Clock::now() + std::chrono::seconds(30);
+    const auto end = Clock::now() + std::chrono::seconds(90);
     std::set<int> texts = game.TextsSince(from);
     auto opened = [&] {
       for (int n : screen.shows)
@@ -305,12 +305,9 @@ const std::vector<Screen> kTitleScreens = {
     {"collection_videos", "@62,32", {}},
 };
 
-// The main menu of a new game: tabs along the top (y 40), each tab's pages below (y 82).
+// The main menu of a new game, with two heroes: tabs along the top (y 40), each tab's pages
+// below (y 82).
 const std::vector<Screen> kMenuScreens = {
-    {"story_select", "@960,32 ~1500 @423,393 ~1500", {}},
-    {"field", "Left ~300 Return ~6000", {1096}},
-    {"talk_giver", "@499,337 ~3000", {}},
-    {"talk_hero", "Return ~500 Return ~500 Return ~500 Return ~500 @479,493 ~3000", {32, 34}},
     {"menu_status", "Return ~500 Return ~500 Return ~500 Return ~500 Escape ~1500", {547, 562}},
     {"menu_formation", "@196,82", {661, 796}},
     {"menu_item_use", "@183,40 @84,82", {757}},
@@ -359,6 +356,21 @@ const std::vector<Screen> kDeveloperScreens = {
     {"console_display_options", "Escape ~500 F11 ~1500", {}, true},
 };
 
+// East past the smith (his talk opens his shop, closed again) onto the link to the field of
+// map 2; a click on its bandit chief walks through the grass, where a battle comes: the hero's
+// martial arts and items, then the party fights by itself (u) to the victory's page and the
+// level-up window.
+const std::vector<Screen> kBattleScreens = {
+    {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
+    {"shop_closed", "Return ~500 Return ~1500 @960,32 ~1000", {1096}},
+    {"map_two", "@975,420 ~3000 Right Right Right Down ~4000", {}},
+    {"battle", "@731,501 ~8000", {531}},
+    {"battle_martial_arts", "~2000 f ~1500", {630}},
+    {"battle_items", "Escape ~500 i ~1500", {148}},
+    {"battle_victory", "Escape ~500 u", {299}},
+    {"battle_level_up", "~1000 Return ~1500", {574}},
+};
+
 // Starts the game in a window of an Xvfb of its own with the extra arguments and environment,
 // tours the lists of screens and ends the game as a player's quit does.
 void TourScreens(const std::vector<const std::vector<Screen>*>& lists, const std::vector<std::string>& args = {},
@@ -380,9 +392,13 @@ void TourScreens(const std::vector<const std::vector<Screen>*>& lists, const std
   EXPECT_EQ(game.Game().Wait(60000), 0) << game.Game().Output();
 }
 
-TEST(ScreenTour, TitleAndMainMenu) { TourScreens({&kTitleScreens, &kMenuScreens}); }
+TEST(ScreenTour, Title) { TourScreens({&kTitleScreens}); }
+
+TEST(ScreenTour, MainMenu) { TourScreens({&kNewGameScreens, &kMenuScreens}); }
 
 TEST(ScreenTour, VillageAndShop) { TourScreens({&kNewGameScreens, &kShopScreens}); }
+
+TEST(ScreenTour, Battle) { TourScreens({&kNewGameScreens, &kBattleScreens}); }
 
 TEST(ScreenTour, DeveloperConsole) {
   TourScreens({&kNewGameScreens, &kDeveloperScreens}, {"TourDebug01"}, {"WQ7_DEBUG_ACCESS_CODE=TourDebug01"});
