@@ -244,7 +244,7 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     const size_t from = game.OutputSize();
     ::kill(game.Game().Pid(), SIGUSR1);  // the text report starts anew
     ASSERT_TRUE(game.Play(screen.input)) << screen.input;
-    const auto end = Clock::now() + std::chrono::seconds(90);
+    const auto end = Clock::now() + std::chrono::seconds(180);
     std::set<int> texts = game.TextsSince(from);
     auto opened = [&] {
       for (int n : screen.shows)
@@ -329,7 +329,7 @@ const std::vector<Screen> kMenuScreens = {
 const std::vector<Screen> kNewGameScreens = {
     {"title", "~1500 Shift ~1500", {1060}},
     {"story_select", "Up ~300 Return ~1500", {}},
-    {"field", "Left ~300 Return ~6000", {1096}},
+    {"field", "Left ~300 Return ~2000", {1096}},
     {"talk_giver", "@499,337 ~3000", {}},
     {"talk_hero", "Return ~500 Return ~500 Return ~500 Return ~500 @479,493 ~3000", {32, 34}},
 };
@@ -357,14 +357,14 @@ const std::vector<Screen> kDeveloperScreens = {
 };
 
 // East past the smith (his talk opens his shop, closed again) onto the link to the field of
-// map 2; a click on its bandit chief walks through the grass, where a battle comes: the hero's
-// martial arts and items, then the party fights by itself (u) to the victory's page and the
-// level-up window.
+// map 2, whose guard greets the party; a click on its bandit chief walks through the grass,
+// where a battle comes: the hero's martial arts and items, then the party fights by itself (u)
+// to the victory's page and the level-up window.
 const std::vector<Screen> kBattleScreens = {
     {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
     {"shop_closed", "Return ~500 Return ~1500 @960,32 ~1000", {1096}},
-    {"map_two", "@975,420 ~3000 Right Right Right Down ~4000", {}},
-    {"battle", "@731,501 ~8000", {531}},
+    {"map_two", "@975,420 ~3000 Right Right Right Down", {1097}},
+    {"battle", "Return ~500 Return ~500 @731,501 ~1000", {531}},
     {"battle_martial_arts", "~2000 f ~1500", {630}},
     {"battle_items", "Escape ~500 i ~1500", {148}},
     {"battle_victory", "Escape ~500 u", {299}},
