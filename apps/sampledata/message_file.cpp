@@ -12,14 +12,26 @@ namespace {
 constexpr int kMessageCount = 1100;
 
 // Texts of the save and load page (the overwrite question, an empty slot, the place and time
-// captions, the autosave rows) and of the battle's message line (auto attack, stealing,
-// fleeing, the victory's money and spirit units, nothing gained), in Big5.
+// captions, the autosave rows), of the system setup page (its sliders' captions, the battle
+// mode, difficulty, on and off, font and colour buttons) and of the battle's message line (auto
+// attack, stealing, fleeing, the victory's money and spirit units, nothing gained), in Big5.
 struct ScreenMessage {
   int n;
   const char* text;
 };
 const ScreenMessage kScreenMessages[] = {
     {80, "\xAD\x6E\xC2\xD0\xBB\x5C\xB3\x6F\xAD\xD3\xA6\x73\xC0\xC9\xB6\xDC\xA1\x48"},  // overwrite this save?
+    {159, "\xB9\xEF\xB8\xDC\xB3\x74\xAB\xD7"},  // dialog speed
+    {160, "\xBE\xD4\xB0\xAB\xB3\x74\xAB\xD7"},  // battle speed
+    {162, "\xAD\xB5\xBC\xD6"},  // music
+    {164, "\xAD\xB5\xAE\xC4"},  // sound
+    {170, "\xA6\x5E\xA6\x58\xA8\xEE"},  // turn by turn
+    {171, "\xA5\x62\xA7\x59\xAE\xC9"},  // half real time
+    {173, "\xC2\xB2\xB3\xE6"},  // easy
+    {174, "\xB4\xB6\xB3\x71"},  // normal
+    {175, "\xA7\x78\xC3\xF8"},  // hard
+    {187, "\xB6\x7D\xB1\xD2"},  // on
+    {188, "\xC3\xF6\xB3\xAC"},  // off
     {226, "\xA8\x53\xA6\xB3\xA6\x73\xC0\xC9"},  // no save
     {227, "\xA6\x61\xC2\x49"},  // place
     {228, "\xAE\xC9\xB6\xA1"},  // time
@@ -30,7 +42,14 @@ const ScreenMessage kScreenMessages[] = {
     {319, "\xB9\xEF\xA4\xE8\xA8\xAD\xA4\x57\xA8\x53\xA6\xB3\xAA\x46\xA6\xE8"},  // nothing to steal
     {534, "\xB0\x6B\xA8\xAB\xA4\x46"},  // got away
     {588, "%s\xB0\x6B\xB6\x5D\xA5\xA2\xB1\xD1"},  // %s failed to flee
+    {658, "\xA6\x72\xAB\xAC\xA4\x40"},  // font 1
+    {659, "\xA6\x72\xAB\xAC\xA4\x47"},  // font 2
     {667, "\xA6\xDB\xB0\xCA\xA6\x73\xC0\xC9\xA4\x54"},  // autosave 3
+    {668, "\xB9\x77\xB3\x5D\xA6\xE2\xA4\x40"},  // preset colour 1
+    {669, "\xB9\x77\xB3\x5D\xA6\xE2\xA4\x47"},  // preset colour 2
+    {670, "\xB9\x77\xB3\x5D\xA6\xE2\xA4\x54"},  // preset colour 3
+    {671, "\xA4\xE5\xA6\x72\xA6\xE2\xA4\x40"},  // text colour 1
+    {672, "\xA4\xE5\xA6\x72\xA6\xE2\xA4\x47"},  // text colour 2
     {678, "\xA8\x53\xA6\xB3\xC0\xF2\xB1\x6F\xA5\xF4\xA6\xF3\xAA\x46\xA6\xE8"},  // nothing gained
     {775, "\xC2\x49"},  // points
     {791, "\xA6\xDB\xB0\xCA\xA6\x73\xC0\xC9\xA4\x47"},  // autosave 2

@@ -1,12 +1,15 @@
 // WQ7Zv: the game. Joins the arguments into the game's command line, takes the run settings
 // from the environment (WQ7_FRAME_LIMIT, WQ7_DEBUG_ACCESS_CODE and the title prompts' codes
 // WQ7_DEBUG_LEVEL_CODE, WQ7_DEBUG_DEVELOPER_CODE; WQ7_REPLAY and WQ7_RECORD, a replay file to
-// play or write; WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT, frames to save as PNG), refuses a
-// bad replay file or frame list with status 1 before the game starts, lets Ctrl+C and SIGTERM
-// end the game as the player's quit does, gives the engine the game's main function and window
-// procedure and enters the engine's entry, which runs the game main.
+// play or write; WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT, frames to save as PNG;
+// WQ7_TEXT_REPORT=1, a line "text N" on stderr the first time main text message N is used, and
+// again after each SIGUSR1), refuses a bad replay file or frame list with status 1 before the
+// game starts, lets Ctrl+C and SIGTERM end the game as the player's quit does, gives the engine
+// the game's main function and window procedure and enters the engine's entry, which runs the
+// game main.
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "base/core/clock.h"
+#include "base/text/text_msg.h"
 #include "engine/render/ks_window.h"
 #include "game/core/shell_services.h"
 #include "game/devtools/debug_keys.h"
@@ -70,6 +74,23 @@ bool TakeRunSwitches() {
   return true;
 }
 
+// Names each main text message once, when the run first uses it: which texts the screens drew.
+// SIGUSR1 starts the list anew, so that a watcher learns what the next screen draws.
+volatile std::sig_atomic_t g_bTextReportAnew = 0;
+
+void ReportMainTextUse(const TextMsgClass* table, int m) {
+  static std::vector<bool> used;
+  if (table != g_pMainText) return;
+  if (g_bTextReportAnew) {
+    g_bTextReportAnew = 0;
+    used.assign(used.size(), false);
+  }
+  if (used.size() <= static_cast<size_t>(m)) used.resize(static_cast<size_t>(m) + 1);
+  if (used[static_cast<size_t>(m)]) return;
+  used[static_cast<size_t>(m)] = true;
+  std::fprintf(stderr, "text %d\n", m);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +104,10 @@ int main(int argc, char** argv) {
   if (const char* code = std::getenv("WQ7_DEBUG_ACCESS_CODE")) SetDebugAccessCode(code);
   SetDebugPromptCodes(std::getenv("WQ7_DEBUG_LEVEL_CODE"), std::getenv("WQ7_DEBUG_DEVELOPER_CODE"));
   if (!TakeRunSwitches()) return 1;
+  if (const char* report = NonEmptyEnv("WQ7_TEXT_REPORT"); report && std::string(report) == "1") {
+    SetMsgLookupWatcher(ReportMainTextUse);
+    std::signal(SIGUSR1, [](int) { g_bTextReportAnew = 1; });
+  }
   // Handled in the message loop: the logs are written and the status is the quit's, 0.
   SetStopRequestHandler([](int) { ExitGameByPlayer(); });
   static int instance;  // the program's one module

@@ -13,6 +13,7 @@ TextMsgClass* g_pMainText = nullptr;
 
 namespace {
 BYTE g_nTextAlpha = 255;
+MsgLookupWatcher g_pfnMsgLookupWatcher = nullptr;
 constexpr size_t kRecordsAt = 16;
 }  // namespace
 
@@ -89,8 +90,12 @@ void TextMsgClass::ReadFile(BYTE* image, DWORD size) {
   m_nMessages = messages;
 }
 
+void SetMsgLookupWatcher(MsgLookupWatcher watcher) { g_pfnMsgLookupWatcher = watcher; }
+
 const char* TextMsgClass::GetMsgString(int m) const {
-  return (m >= 0 && m < m_nMessages) ? m_pIndex[m].pText : nullptr;
+  if (m < 0 || m >= m_nMessages) return nullptr;
+  if (g_pfnMsgLookupWatcher) g_pfnMsgLookupWatcher(this, m);
+  return m_pIndex[m].pText;
 }
 
 int TextMsgClass::FindMsg(const char* text) const {

@@ -154,3 +154,8 @@ class TextMsgClass {
 };
 
 extern TextMsgClass* g_pMainText;
+
+// A watcher of the texts a run uses: when set, called with the table and the message number of
+// every message GetMsgString gives out (the game's run report; off by default).
+using MsgLookupWatcher = void (*)(const TextMsgClass* table, int m);
+void SetMsgLookupWatcher(MsgLookupWatcher watcher);

@@ -41,6 +41,8 @@ class XWindowConnection {
   RgbImage Read(unsigned long window);
   // Gives the window the keyboard focus and types the key (an X keysym) down and up.
   bool PressKey(unsigned long window, unsigned long keysym);
+  // Moves the pointer to (x, y) of the window and clicks the button (1 left, 3 right) there.
+  bool Click(unsigned long window, int x, int y, unsigned button = 1);
 
  private:
   void* m_pDisplay = nullptr;

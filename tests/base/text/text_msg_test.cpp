@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/core/error_log.h"
@@ -95,6 +96,26 @@ TEST_F(TextMsgTest, ReadsRecordsAndMessages) {
   EXPECT_EQ(t.GetItemPos(0, &x, &y), 1);
   EXPECT_EQ(x, 10);
   EXPECT_EQ(t.GetItemPos(2, &x, &y), 0);
+}
+
+// The run's text report: the watcher hears of each message given out, through the formatting
+// calls too, with its table; never of a number out of range, and nothing once it is unset.
+TEST_F(TextMsgTest, TheLookupWatcherHearsOfEachMessageGivenOut) {
+  static std::vector<std::pair<const TextMsgClass*, int>> heard;
+  heard.clear();
+  std::string file = MessageFile({{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, {"a", "b %d"});
+  TextMsgClass t(Image(file), static_cast<DWORD>(file.size()), nullptr);
+  SetMsgLookupWatcher([](const TextMsgClass* table, int m) { heard.emplace_back(table, m); });
+  char out[MSG_FORMAT_BUFFER] = {};
+  t.GetMsgString(0);
+  t.GetMsgString(2);
+  t.GetMsgString(-1);
+  t.FormatItemMsg(out, 0, 7);
+  SetMsgLookupWatcher(nullptr);
+  t.GetMsgString(1);
+  const std::vector<std::pair<const TextMsgClass*, int>> expected = {{&t, 0}, {&t, 1}};
+  EXPECT_EQ(heard, expected);
+  EXPECT_STREQ(out, "b 7");
 }
 
 TEST_F(TextMsgTest, BrokenFilesAreFormatErrors) {

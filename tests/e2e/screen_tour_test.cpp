@@ -1,0 +1,408 @@
+// A tour of the sample game's screens as a player makes it: the real program in a desktop
+// window on an X server of the test's own (Xvfb), driven by keys and clicks typed through X to
+// each screen in turn. At each screen the window, read back through X, must show what the game
+// drew (its screenshot key), the screen must have drawn its own texts (the game's text report,
+// WQ7_TEXT_REPORT, names every main text message a screen uses), none of them a text that the
+// sample data set holds only as a numbered placeholder, and the game must have printed no
+// stand-in line. Each screen is saved as a PNG in WQ7_TOUR_SHOTS_DIR (default: screen_tour in
+// the current folder), so that all of them can be looked at in one place.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/apps/wq7/game_program.h"
+#include "tests/support/x_window.h"
+
+namespace wq7::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kGameTitle[] = "Wind Quest 4 ZV";
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The numbers of the messages of a main text file ("MSGV2.0") that hold only the sample's
+// numbered placeholder: "message" in Big5 followed by the message's own number.
+std::set<int> PlaceholderMessages(const fs::path& file) {
+  const std::string b = ReadFileBytes(file);
+  auto le32 = [&](size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return static_cast<std::int32_t>(v);
+  };
+  std::set<int> placeholders;
+  if (b.size() < 16 || b.compare(0, 7, "MSGV2.0") != 0) return placeholders;
+  const int records = le32(8), messages = le32(12);
+  size_t at = 16 + static_cast<size_t>(records) * 48;
+  for (int i = 0; i < messages && at + 4 <= b.size(); ++i) {
+    const size_t length = static_cast<size_t>(le32(at));
+    if (length < 1 || at + 4 + length > b.size()) break;
+    const std::string text = b.substr(at + 4, length - 1);
+    if (text == "\xB0\x54\xAE\xA7" + std::to_string(i)) placeholders.insert(i);
+    at += 4 + length;
+  }
+  return placeholders;
+}
+
+// Keys by name as X names them (keysyms), for the tour's input lines.
+unsigned long Keysym(const std::string& name) {
+  struct Key {
+    const char* name;
+    unsigned long sym;
+  };
+  static const Key keys[] = {
+      {"Return", 0xFF0D}, {"Escape", 0xFF1B}, {"Left", 0xFF51}, {"Up", 0xFF52},     {"Right", 0xFF53},
+      {"Down", 0xFF54},   {"Shift", 0xFFE1},  {"Tab", 0xFF09},  {"space", 0x20},    {"F1", 0xFFBE},     {"F5", 0xFFC2},
+      {"F6", 0xFFC3},     {"F9", 0xFFC6},     {"F10", 0xFFC7},  {"F11", 0xFFC8},    {"Home", 0xFF50},
+      {"Insert", 0xFF63}, {"Delete", 0xFFFF}, {"Prior", 0xFF55}, {"Next", 0xFF56},
+  };
+  for (const Key& k : keys)
+    if (name == k.name) return k.sym;
+  if (name.size() == 1) return static_cast<unsigned char>(name[0]);
+  return 0;
+}
+
+// One screen of the tour: the player's input that leads there from the screen before, and the
+// main text messages that show the screen opened (it draws them).
+struct Screen {
+  const char* name;
+  // Input, in words: "Return" (a key by its X name), "@x,y" (a left click at a point of the
+  // window), "^x,y" (a right click), "~ms" (a pause).
+  const char* input;
+  std::vector<int> shows;
+  // A page that runs its own loop (the developer console's): the game takes no screenshot there,
+  // so only the window is read.
+  bool bOwnLoop = false;
+};
+
+// The game in its window, with what it printed.
+class TourGame {
+ public:
+  bool Start(const XvfbDisplay& display, const std::vector<std::string>& args, std::vector<std::string> env) {
+    std::vector<std::string> line = {"MAP=0", "/w", "/sWidth=1024", "/sHeight=768"};
+    line.insert(line.end(), args.begin(), args.end());
+    env.push_back("WQ7_TEXT_REPORT=1");
+    if (!m_Game.Start(&display, line, env)) return false;
+    m_pX = std::make_unique<XWindowConnection>(display.name());
+    m_Window = m_pX->ok() ? m_pX->FindWindow(kGameTitle, 120000) : 0;
+    return m_Window != 0;
+  }
+  GameProgram& Game() { return m_Game; }
+  XWindowConnection& X() { return *m_pX; }
+  unsigned long Window() const { return m_Window; }
+
+  // The game's printed lines from `from` on.
+  std::vector<std::string> LinesSince(size_t from) const {
+    const std::string out = m_Game.Output();
+    std::vector<std::string> lines;
+    std::istringstream in(out.size() > from ? out.substr(from) : std::string());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  size_t OutputSize() const { return m_Game.Output().size(); }
+  // The messages the text report named since `from`.
+  std::set<int> TextsSince(size_t from) const {
+    std::set<int> texts;
+    for (const std::string& line : LinesSince(from))
+      if (line.rfind("text ", 0) == 0) texts.insert(std::atoi(line.c_str() + 5));
+    return texts;
+  }
+
+  bool Play(const std::string& input) {
+    std::istringstream words(input);
+    for (std::string w; words >> w;) {
+      if (w[0] == '~') {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w.c_str() + 1)));
+      } else if (w[0] == '@' || w[0] == '^') {
+        int x = 0, y = 0;
+        if (std::sscanf(w.c_str() + 1, "%d,%d", &x, &y) != 2) return false;
+        if (!m_pX->Click(m_Window, x, y, w[0] == '@' ? 1 : 3)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      } else {
+        const unsigned long sym = Keysym(w);
+        if (sym == 0 || !m_pX->PressKey(m_Window, sym)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    return true;
+  }
+
+ private:
+  GameProgram m_Game;
+  std::unique_ptr<XWindowConnection> m_pX;
+  unsigned long m_Window = 0;
+};
+
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > 8 || d < -8) return false;
+  }
+  return true;
+}
+
+int PixelsOff(const RgbImage& a, const RgbImage& b) {
+  if (a.nWidth != b.nWidth || a.nHeight != b.nHeight) return a.nWidth * a.nHeight + 1;
+  int off = 0;
+  for (size_t i = 0; i < a.Pixels.size(); ++i) off += !Near(a.Pixels[i], b.Pixels[i]);
+  return off;
+}
+
+void SavePng(const RgbImage& image, const fs::path& file) {
+  std::vector<unsigned char> rgb;
+  rgb.reserve(image.Pixels.size() * 3);
+  for (std::uint32_t p : image.Pixels) {
+    rgb.push_back(static_cast<unsigned char>(p >> 16));
+    rgb.push_back(static_cast<unsigned char>(p >> 8));
+    rgb.push_back(static_cast<unsigned char>(p));
+  }
+  stbi_write_png(file.c_str(), image.nWidth, image.nHeight, 3, rgb.data(), image.nWidth * 3);
+}
+
+// The game's screenshot key (B) against the window's pixels: true once a read of the window
+// matches a screenshot within 0.5 % of its pixels, or of those that stayed still between two
+// reads while at most 40 % moved (a video, a fade); a few tries each. `shown` is the last read.
+bool WindowShowsTheGamesPicture(TourGame& game, RgbImage* shown, std::string* detail) {
+  const fs::path file = game.Game().Folder() / "Catch" / "00000001.bmp";
+  int fewest = -1;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    if (!game.Play("b")) return false;
+    RgbImage shot;
+    for (int i = 0; i < 50 && shot.Pixels.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      shot = ReadBmp24File(file.string());
+    }
+    if (shot.Pixels.empty()) continue;
+    const int all = shot.nWidth * shot.nHeight;
+    // Pixels seen changing between any two reads of this try count as moving.
+    std::vector<bool> moved(shot.Pixels.size());
+    RgbImage before = game.X().Read(game.Window());
+    for (int read = 0; read < 8; ++read) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      *shown = game.X().Read(game.Window());
+      if (shown->nWidth != shot.nWidth || shown->nHeight != shot.nHeight) continue;
+      int off = 0, offStill = 0, moving = 0;
+      for (size_t i = 0; i < shot.Pixels.size(); ++i) {
+        if (before.Pixels.size() != shot.Pixels.size() || !Near(before.Pixels[i], shown->Pixels[i])) moved[i] = true;
+        moving += moved[i];
+        if (!Near(shown->Pixels[i], shot.Pixels[i])) ++off, offStill += !moved[i];
+      }
+      if (fewest < 0 || offStill < fewest) fewest = offStill;
+      if (off * 200 <= all || (read >= 2 && moving * 5 <= all * 2 && offStill * 200 <= all - moving)) return true;
+      before = *shown;
+    }
+  }
+  *detail = fewest < 0 ? "no screenshot" : std::to_string(fewest) + " still pixels off at best";
+  return false;
+}
+
+fs::path ShotsFolder() {
+  const char* dir = std::getenv("WQ7_TOUR_SHOTS_DIR");
+  const fs::path folder = (dir && *dir ? fs::path(dir) : fs::current_path() / "screen_tour") /
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::create_directories(folder);
+  return folder;
+}
+
+// Visits each screen of the list in order and checks it as the file's head says.
+void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int>& placeholders,
+          const fs::path& shots, int* number, RgbImage* previous) {
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    const auto start = Clock::now();
+    const size_t from = game.OutputSize();
+    ::kill(game.Game().Pid(), SIGUSR1);  // the text report starts anew
+    ASSERT_TRUE(game.Play(screen.input)) << screen.input;
+    const auto end = Clock::now() + std::chrono::seconds(180);
+    std::set<int> texts = game.TextsSince(from);
+    auto opened = [&] {
+      for (int n : screen.shows)
+        if (!texts.count(n)) return false;
+      return true;
+    };
+    while (!opened() && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      texts = game.TextsSince(from);
+    }
+    // Let a page's opening fade and slide end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RgbImage shown;
+    std::string detail;
+    bool matched = true;
+    if (screen.bOwnLoop) shown = game.X().Read(game.Window());
+    else matched = WindowShowsTheGamesPicture(game, &shown, &detail);
+    char file[96];
+    std::snprintf(file, sizeof file, "%02d_%s.png", ++*number, screen.name);
+    if (!shown.Pixels.empty()) SavePng(shown, shots / file);
+    texts = game.TextsSince(from);
+    std::string seen;
+    for (int n : texts) seen += " " + std::to_string(n);
+    if (std::getenv("WQ7_TOUR_VERBOSE")) std::printf("%s:%s\n", screen.name, seen.c_str());
+    if (std::getenv("WQ7_TOUR_VERBOSE"))
+      std::printf("  %d ms\n", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+    // A screen that draws no text of its own (a tab whose captions its page set on opening)
+    // shows that it opened by a picture other than the screen before.
+    if (screen.shows.empty()) {
+      const int changed = PixelsOff(shown, *previous);
+      EXPECT_GT(changed, 100) << "the screen did not open: the picture stayed the same";
+    }
+    *previous = shown;
+    EXPECT_TRUE(opened()) << "the screen did not open (texts drawn:" << seen << ")";
+    EXPECT_TRUE(matched) << "the window does not show the game's picture: " << detail;
+    for (int n : texts) EXPECT_EQ(placeholders.count(n), 0u) << "message " << n << " drawn as a placeholder";
+    for (const std::string& line : game.LinesSince(from))
+      EXPECT_EQ(line.find("stand-in:"), std::string::npos) << line;
+    if (::testing::Test::HasFatalFailure() || (std::getenv("WQ7_TOUR_VERBOSE") && ::testing::Test::HasFailure()))
+      return;
+  }
+}
+
+// The title's sub-screens: the title opens on the load choice.
+const std::vector<Screen> kTitleScreens = {
+    {"title", "~1500 Shift ~1500", {1060}},
+    {"title_load", "Return", {68, 226}},
+    {"title_autosave", "Escape ~500 Down Return", {793, 791, 667, 792}},
+    {"title_setup", "Escape ~500 Down Return", {170, 173, 187, 658, 668}},
+    {"title_setup_voice", "@219,172", {}},
+    {"title_setup_speed", "@331,172", {}},
+    {"title_collection", "Escape ~500 Down Return", {462, 639}},
+    {"collection_pictures", "@162,32", {}},
+    {"collection_weapons", "@262,32", {}},
+    {"collection_stones", "@362,32", {}},
+    {"collection_enemies", "@462,32", {}},
+    {"collection_story", "@562,32", {}},
+    {"collection_videos", "@62,32", {}},
+};
+
+// The main menu of a new game, with two heroes: tabs along the top (y 40), each tab's pages
+// below (y 82).
+const std::vector<Screen> kMenuScreens = {
+    {"menu_status", "Return ~500 Return ~500 Return ~500 Return ~500 Escape ~1500", {547, 562}},
+    {"menu_formation", "@196,82", {661, 796}},
+    {"menu_item_use", "@183,40 @84,82", {757}},
+    {"menu_item_target", "@500,189", {609, 673}},
+    {"menu_equipment", "Escape @196,82", {285}},
+    {"menu_item_bag", "@308,82", {748}},
+    {"menu_martial_use", "@287,40 @84,82", {}},
+    {"menu_martial_study", "@196,82", {262}},
+    {"menu_martial_hot_keys", "@308,82", {620}},
+    {"menu_system_save", "@496,40 @84,82", {80, 226}},
+    {"menu_system_load", "@196,82", {226}},
+    {"menu_system_setup", "@308,82", {170, 658}},
+    {"menu_system_exit", "@420,82", {73}},
+    {"menu_system_autosave", "Escape @532,82", {793}},
+    {"menu_mission", "@600,40", {}},
+};
+
+// A new game from the title: the village with its talks.
+const std::vector<Screen> kNewGameScreens = {
+    {"title", "~1500 Shift ~1500", {1060}},
+    {"story_select", "Up ~300 Return ~1500", {}},
+    {"field", "Left ~300 Return ~2000", {1096}},
+    {"talk_giver", "@499,337 ~3000", {}},
+    {"talk_hero", "Return ~500 Return ~500 Return ~500 Return ~500 @479,493 ~3000", {32, 34}},
+};
+
+// The smith's shop: a click on the smith walks there and talks; the talk opens his shop.
+const std::vector<Screen> kShopScreens = {
+    {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
+    {"shop_buy", "Return ~500 Return ~1500", {196, 272}},
+    {"shop_buy_dialog", "Return ~500", {211, 239}},
+    {"shop_sell", "Return ~500 @168,32", {609}},
+    {"shop_sell_stones", "@356,74", {}},
+    {"shop_sell_dialog", "@150,139 ~500", {212, 231}},
+    {"shop_sold", "Return ~500", {}},
+    {"shop_closed", "@960,32 ~1000", {1096}},
+};
+
+// The developer tools (debug mode by the access code on the command line): the console's pages
+// by their function keys, each left with Esc.
+const std::vector<Screen> kDeveloperScreens = {
+    {"console_event_flags", "Return ~500 Return ~500 Return ~500 Return ~500 F5 ~1500 1 Return ~1000", {}, true},
+    {"console_item_counts", "Escape ~500 F6 ~1500 1 Return ~1000", {}, true},
+    {"console_party_editor", "Escape ~500 F9 ~1500", {}, true},
+    {"console_game_options", "Escape ~500 F10 ~1500", {}, true},
+    {"console_display_options", "Escape ~500 F11 ~1500", {}, true},
+};
+
+// East past the smith (his talk opens his shop, closed again) onto the link to the field of
+// map 2, whose guard greets the party; a click on its bandit chief walks through the grass,
+// where a battle comes: the hero's martial arts and items, then the party fights by itself (u)
+// to the victory's page and the level-up window.
+const std::vector<Screen> kBattleScreens = {
+    {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
+    {"shop_closed", "Return ~500 Return ~1500 @960,32 ~1000", {1096}},
+    {"map_two", "@975,420 ~3000 Right Right Right Down", {1097}},
+    {"battle", "Return ~500 Return ~500 @731,501 ~1000", {531}},
+    {"battle_martial_arts", "~2000 f ~1500", {630}},
+    {"battle_items", "Escape ~500 i ~1500", {148}},
+    {"battle_victory", "Escape ~500 u", {299}},
+    {"battle_level_up", "~1000 Return ~1500", {574}},
+};
+
+// Starts the game in a window of an Xvfb of its own with the extra arguments and environment,
+// tours the lists of screens and ends the game as a player's quit does.
+void TourScreens(const std::vector<const std::vector<Screen>*>& lists, const std::vector<std::string>& args = {},
+                 const std::vector<std::string>& env = {}) {
+  XvfbDisplay display("1280x1024x24");
+  ASSERT_TRUE(display.ok()) << "Xvfb did not start (scripts/setup installs it)";
+  TourGame game;
+  ASSERT_TRUE(game.Start(display, args, env)) << game.Game().Output();
+  const std::set<int> placeholders = PlaceholderMessages(game.Game().Folder() / "ZV" / "Data" / "MainText.msg");
+  ASSERT_FALSE(placeholders.empty()) << "the sample's main text holds no placeholder to watch for";
+  const fs::path shots = ShotsFolder();
+  int number = 0;
+  RgbImage previous;
+  for (const std::vector<Screen>* list : lists) {
+    Tour(game, *list, placeholders, shots, &number, &previous);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  ::kill(game.Game().Pid(), SIGTERM);
+  EXPECT_EQ(game.Game().Wait(60000), 0) << game.Game().Output();
+}
+
+TEST(ScreenTour, Title) { TourScreens({&kTitleScreens}); }
+
+TEST(ScreenTour, MainMenu) { TourScreens({&kNewGameScreens, &kMenuScreens}); }
+
+TEST(ScreenTour, VillageAndShop) { TourScreens({&kNewGameScreens, &kShopScreens}); }
+
+TEST(ScreenTour, Battle) { TourScreens({&kNewGameScreens, &kBattleScreens}); }
+
+TEST(ScreenTour, DeveloperConsole) {
+  TourScreens({&kNewGameScreens, &kDeveloperScreens}, {"TourDebug01"}, {"WQ7_DEBUG_ACCESS_CODE=TourDebug01"});
+}
+
+}  // namespace
+}  // namespace wq7::test
