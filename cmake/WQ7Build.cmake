@@ -93,6 +93,8 @@ function(wq7_test_program top)
   # GoogleTest's assertions are safe as the body of an if without braces (they close any else
   # of their own), but gcc warns of an ambiguous else at each.
   target_compile_options(${exe} PRIVATE -Wno-dangling-else)
+  # Death tests re-run the program instead of forking it (see the file).
+  target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/death_test_style.cpp)
   if(WQ7_SANITIZE)
     # Linked into the program itself: the sanitizer runtime looks these defaults up by name.
     target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
