@@ -42,8 +42,8 @@ if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ
     endforeach()
     # Suites run in batches of WQ7_SUITES_PER_PROCESS, in the program's order: a process
     # start under the sanitizers (and its leak check at exit) costs more than most suites.
-    # The time limit is far above a batch's time on a quiet machine, so that only a hang, not
-    # a machine busy with other builds, fails a batch on it.
+    # The time limit is some five times a batch's time under a full parallel run of the
+    # sanitizer build: a hang fails a batch, and so does a batch that has grown too slow.
     list(LENGTH suites count)
     set(first 0)
     while(first LESS count)
@@ -62,7 +62,7 @@ if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ
       string(REPLACE "/" "_" file_name "${name}")
       string(APPEND content
         "add_test(\"${name}\" \"${WQ7_TEST_EXE}\" \"--gtest_filter=${filter}.*\")\n"
-        "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 1500"
+        "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 600"
         " ENVIRONMENT \"WQ7_HEADLESS=1;GTEST_OUTPUT=xml:${WQ7_TEST_RESULTS}/${file_name}.xml\${extra_env}\" \${extra_properties})\n")
       math(EXPR first "${last} + 1")
     endwhile()
