@@ -296,7 +296,7 @@ function(wq7_build_paths)
   set(rows "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
+    if(type STREQUAL "EXECUTABLE" OR type STREQUAL "MODULE_LIBRARY")  # programs, and libraries tests load
       string(APPEND rows "    {\"${target}\", R\"wq7(\$<TARGET_FILE:${target}>)wq7\"},\n")
     endif()
   endforeach()
