@@ -84,7 +84,8 @@ endfunction()
 # CTest runs it as one process per batch of test suites (see WQ7TestSuites.cmake): a suite's
 # tests share the process start, and death tests still fork for the fatal paths. A program
 # whose suites each take long sets its target property WQ7_SUITES_PER_PROCESS (1: a process a
-# suite, which CTest runs side by side).
+# suite, which CTest runs side by side); one whose single suites take long names them in its
+# target property WQ7_ALONE_SUITES (each then runs in a process of its own).
 function(wq7_test_program top)
   set(exe ${top}_tests)
   add_executable(${exe})
@@ -93,6 +94,8 @@ function(wq7_test_program top)
   # GoogleTest's assertions are safe as the body of an if without braces (they close any else
   # of their own), but gcc warns of an ambiguous else at each.
   target_compile_options(${exe} PRIVATE -Wno-dangling-else)
+  # Death tests re-run the program instead of forking it (see the file).
+  target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/death_test_style.cpp)
   if(WQ7_SANITIZE)
     # Linked into the program itself: the sanitizer runtime looks these defaults up by name.
     target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
@@ -108,6 +111,7 @@ set(WQ7_TEST_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(WQ7_TEST_SUITES_FILE \"${suites_file}\")
 set(WQ7_TEST_RESULTS \"${PROJECT_BINARY_DIR}/test-results\")
 set(WQ7_SUITES_PER_PROCESS \"$<IF:$<BOOL:$<TARGET_PROPERTY:${exe},WQ7_SUITES_PER_PROCESS>>,$<TARGET_PROPERTY:${exe},WQ7_SUITES_PER_PROCESS>,${WQ7_SUITES_PER_PROCESS}>\")
+set(WQ7_ALONE_SUITES \"$<TARGET_PROPERTY:${exe},WQ7_ALONE_SUITES>\")
 set(WQ7_TEST_INCLUDE_FILE \"${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake\")
 set(WQ7_TEST_SAMPLE_DATA \"$<$<BOOL:$<TARGET_PROPERTY:${exe},WQ7_SAMPLE_DATA>>:${WQ7_SAMPLE_DATA_DIR}>\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/WQ7TestSuites.cmake\")
@@ -292,7 +296,7 @@ function(wq7_build_paths)
   set(rows "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
+    if(type STREQUAL "EXECUTABLE" OR type STREQUAL "MODULE_LIBRARY")  # programs, and libraries tests load
       string(APPEND rows "    {\"${target}\", R\"wq7(\$<TARGET_FILE:${target}>)wq7\"},\n")
     endif()
   endforeach()

@@ -3,9 +3,9 @@
 # (`ctest -R SuiteName` finds the batch). The list is made again only when the
 # program is newer than it. Variables come from the program's include file:
 # WQ7_CMAKE, WQ7_TEST_EXE, WQ7_TEST_TOP, WQ7_TEST_DIR, WQ7_TEST_SUITES_FILE, WQ7_TEST_RESULTS,
-# WQ7_SUITES_PER_PROCESS and WQ7_TEST_SAMPLE_DATA (the shared sample data folder, empty when
-# the tests need none). The list is also made again when this script or the include file
-# changed.
+# WQ7_SUITES_PER_PROCESS, WQ7_ALONE_SUITES and WQ7_TEST_SAMPLE_DATA (the shared sample data
+# folder, empty when the tests need none). The list is also made again when this script or
+# the include file changed.
 
 # The list below refers to these by name, so it stays right when they change.
 set(extra_env "")
@@ -41,31 +41,40 @@ if(NOT EXISTS "${WQ7_TEST_SUITES_FILE}" OR "${WQ7_TEST_EXE}" IS_NEWER_THAN "${WQ
       endif()
     endforeach()
     # Suites run in batches of WQ7_SUITES_PER_PROCESS, in the program's order: a process
-    # start under the sanitizers (and its leak check at exit) costs more than most suites.
-    # The time limit is far above a batch's time on a quiet machine, so that only a hang, not
-    # a machine busy with other builds, fails a batch on it.
-    list(LENGTH suites count)
-    set(first 0)
-    while(first LESS count)
-      math(EXPR last "${first} + ${WQ7_SUITES_PER_PROCESS} - 1")
-      if(last GREATER_EQUAL count)
-        math(EXPR last "${count} - 1")
+    # start under the sanitizers (and its leak check at exit) costs more than most suites. A
+    # suite named in WQ7_ALONE_SUITES (a whole play of the game, minutes under the sanitizers)
+    # runs in a process of its own. The time limit is above twice the longest batch's time in
+    # a full parallel run of the sanitizer build on a machine loaded with a second such run: a
+    # hang fails a batch, and so does a batch that has grown too slow.
+    set(batches "")
+    set(batch "")
+    foreach(suite IN LISTS suites)
+      list(FIND WQ7_ALONE_SUITES "${suite}" alone)  # (CTest's scripts have no IN_LIST)
+      if(NOT alone EQUAL -1)
+        list(APPEND batches "${suite}")
+        continue()
       endif()
-      set(batch "")
-      foreach(i RANGE ${first} ${last})
-        list(GET suites ${i} suite)
-        list(APPEND batch "${suite}")
-      endforeach()
-      list(JOIN batch "," label)
-      list(JOIN batch ".*:" filter)
+      list(APPEND batch "${suite}")
+      list(LENGTH batch size)
+      if(size EQUAL WQ7_SUITES_PER_PROCESS)
+        list(JOIN batch "," joined)
+        list(APPEND batches "${joined}")
+        set(batch "")
+      endif()
+    endforeach()
+    if(batch)
+      list(JOIN batch "," joined)
+      list(APPEND batches "${joined}")
+    endif()
+    foreach(label IN LISTS batches)
+      string(REPLACE "," ".*:" filter "${label}")
       set(name "${WQ7_TEST_TOP}.${label}")
       string(REPLACE "/" "_" file_name "${name}")
       string(APPEND content
         "add_test(\"${name}\" \"${WQ7_TEST_EXE}\" \"--gtest_filter=${filter}.*\")\n"
-        "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 1500"
+        "set_tests_properties(\"${name}\" PROPERTIES WORKING_DIRECTORY \"${WQ7_TEST_DIR}\" LABELS \"${WQ7_TEST_TOP}\" TIMEOUT 600"
         " ENVIRONMENT \"WQ7_HEADLESS=1;GTEST_OUTPUT=xml:${WQ7_TEST_RESULTS}/${file_name}.xml\${extra_env}\" \${extra_properties})\n")
-      math(EXPR first "${last} + 1")
-    endwhile()
+    endforeach()
   endif()
   file(WRITE "${WQ7_TEST_SUITES_FILE}" "${content}")
 endif()

@@ -18,8 +18,10 @@ const FuzzTarget* g_target = nullptr;
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 // libFuzzer checks every input for leaks itself; the scan at exit would only cover the
 // start-up state, and it takes a third of a short run's start (settings in ASAN_OPTIONS
-// still take precedence).
-extern "C" const char* __asan_default_options() { return "leak_check_at_exit=0"; }
+// still take precedence). intercept_tls_get_addr=0 as in the test programs (see
+// tests/support/sanitizer_options.cpp): the targets that start the game have the GL driver's
+// threads, whose dynamic TLS blocks can crash the leak check of this clang.
+extern "C" const char* __asan_default_options() { return "leak_check_at_exit=0:intercept_tls_get_addr=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The game's crash reporter (a static object) takes the fault signals at start-up, and

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/fontconfig_start.h"
+
 namespace {
 struct PrivateFont {
   std::string path;
@@ -22,14 +24,7 @@ std::vector<PrivateFont*>& LiveFonts() {
   return fonts;
 }
 
-bool FontconfigReady() {
-  static const bool ready = [] {
-    if (!FcInit()) return false;
-    std::atexit(FcFini);  // frees fontconfig's caches at exit (a second FcFini is harmless)
-    return true;
-  }();
-  return ready;
-}
+bool FontconfigReady() { return StartFontconfig(); }
 
 int ApplicationFaceCount() {
   FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);

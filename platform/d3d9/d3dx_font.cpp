@@ -22,6 +22,7 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/d3d9/d3dx_font_cache.h"
 #include "platform/d3d9/gl_objects.h"
+#include "platform/win32/fontconfig_start.h"
 #include "platform/win32/win_text.h"
 
 namespace {
@@ -39,12 +40,7 @@ FT_Library Library() {
 
 // A font file for a family name (UTF-8), or for a language when the name is empty.
 bool FindFontFile(const std::string& family, const char* lang, std::string& file, int& index) {
-  static bool init = [] {
-    if (!FcInit()) return false;
-    std::atexit(FcFini);  // frees fontconfig's caches (leak checkers count them otherwise)
-    return true;
-  }();
-  if (!init) return false;
+  if (!StartFontconfig()) return false;
   FcPattern* pat = FcPatternCreate();
   if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));

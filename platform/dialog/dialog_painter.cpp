@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/win32/fontconfig_start.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_text.h"
 
@@ -37,8 +38,7 @@ const DialogFontFile& DialogFont() {
       f.bytes.assign(std::istreambuf_iterator<char>(known), std::istreambuf_iterator<char>());
       if (!f.bytes.empty()) return f;
     }
-    if (!FcInit()) return f;
-    std::atexit(FcFini);  // frees fontconfig's caches (leak checkers count them otherwise)
+    if (!StartFontconfig()) return f;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-tw"));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);

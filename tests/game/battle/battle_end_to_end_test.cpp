@@ -6,9 +6,9 @@
 // references, the end pages' sounds): the window pays what the sample tables give and a save
 // holds it. The shortcut with the developer's victory key wins the map's encounter zone with a
 // level-up for the first hero; last, a party at HP 1 against enemies at 9999 loses to the
-// game-over mode. The tests share one game start and run in their order: each needs what the one
-// before did. WQ7_SAVE_FRAMES_DIR=<folder> saves the frames; WQ7_UPDATE_REFERENCES=1 rewrites the
-// references (look at them before checking them in).
+// game-over mode. One test whose stages share one game start and run in their order: each needs
+// what the one before did. WQ7_SAVE_FRAMES_DIR=<folder> saves the frames; WQ7_UPDATE_REFERENCES=1
+// rewrites the references (look at them before checking them in).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +60,7 @@
 #include "tests/game/battle/martial_art_queue_probe.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/support/scenario_stages.h"
 
 #ifdef WQ7_BATTLE_REFERENCE_DIR
 namespace wq7::test {
@@ -337,7 +338,7 @@ BattleEndToEndProgress* BattleEndToEndTest::s_pProgress = nullptr;
 // The title's new game, through the story selection to its start map, and a walk east onto the
 // link to map 2 (the lead is put a few steps short of it first: a walk across the map costs
 // hundreds of frames). Fighters 2..6 and the first pet join the party there.
-TEST_F(BattleEndToEndTest, ANewGameWalksFromItsStartMapOntoTheLinkToMapTwo) {
+SCENARIO_STAGE(BattleEndToEndTest, ANewGameWalksFromItsStartMapOntoTheLinkToMapTwo) {
   ASSERT_EQ(s_pGame->StartGame("MAP=0 /w"), 1);
   ASSERT_NE(g_pStartMenuSelect, nullptr);
   Frame();
@@ -384,7 +385,7 @@ TEST_F(BattleEndToEndTest, ANewGameWalksFromItsStartMapOntoTheLinkToMapTwo) {
 // South to the wall, then west along it into the zone's strip: its walk-in wakes the zone (the
 // developer's switch keeps the map's encounter zone out of these steps). Then north along the
 // west wall: the zone's battle starts within a few steps, short of the door.
-TEST_F(BattleEndToEndTest, WalkingIntoTheSureZoneMeetsOneEnemyOfEachKindAndSixFighters) {
+SCENARIO_STAGE(BattleEndToEndTest, WalkingIntoTheSureZoneMeetsOneEnemyOfEachKindAndSixFighters) {
   ASSERT_TRUE(s_pProgress->bOnMapTwo) << "needs the walk to map 2";
   ASSERT_EQ(g_pGameEvent->GetEventFlag(kZoneFlag), 0);
   g_DebugFlags |= kDebugNoRandomBattles;
@@ -427,7 +428,7 @@ TEST_F(BattleEndToEndTest, WalkingIntoTheSureZoneMeetsOneEnemyOfEachKindAndSixFi
 }
 
 // S until a draw lets the escape succeed: back on the field with nothing paid.
-TEST_F(BattleEndToEndTest, AnEscapeThatSucceedsReturnsToTheFieldWithNothingPaid) {
+SCENARIO_STAGE(BattleEndToEndTest, AnEscapeThatSucceedsReturnsToTheFieldWithNothingPaid) {
   ASSERT_TRUE(s_pProgress->bInZoneBattle) << "needs the zone's battle";
   const PartyState before = Snapshot();
   // An escape may fail on its draw: each ready role tries again until one gets away.
@@ -460,7 +461,7 @@ TEST_F(BattleEndToEndTest, AnEscapeThatSucceedsReturnsToTheFieldWithNothingPaid)
 // enemy, the victory window and the level-up page match references; the end pages play the
 // victory, level-up and spoil sounds. The window pays what the sample tables give; back on the
 // field with its music, a save holds the rewards.
-TEST_F(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSampleTables) {
+SCENARIO_STAGE(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSampleTables) {
   ASSERT_TRUE(s_pProgress->bFled) << "needs the field after the escape";
   g_GameState.SoundVolume = 100;  // the effects sound
   // Three pieces on the first hero that spoil for sure (the sample items never do): the end
@@ -677,7 +678,7 @@ TEST_F(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSampleTable
 
 // The developer's shortcut starts the encounter zone's battle and the developer's victory key
 // wins it; the first hero, 5 short of his next level, rises one through the level-up page.
-TEST_F(BattleEndToEndTest, TheDevelopersVictoryPaysTheEncounterZoneAndRaisesTheHero) {
+SCENARIO_STAGE(BattleEndToEndTest, TheDevelopersVictoryPaysTheEncounterZoneAndRaisesTheHero) {
   ASSERT_TRUE(s_pProgress->bSaved) << "needs the field after the won battle";
   RoleDataStruct& hero = *Group().GetRoleManPtr(1)->GetRoleData();
   hero.nExperience = hero.nNextLevelExp - 5;
@@ -736,7 +737,7 @@ TEST_F(BattleEndToEndTest, TheDevelopersVictoryPaysTheEncounterZoneAndRaisesTheH
 }
 
 // A party at HP 1 against enemies at 9999 in auto battle loses: the game-over mode.
-TEST_F(BattleEndToEndTest, APartyAtOneHpAgainstEnemiesAt9999LosesToGameOver) {
+SCENARIO_STAGE(BattleEndToEndTest, APartyAtOneHpAgainstEnemiesAt9999LosesToGameOver) {
   ASSERT_TRUE(s_pProgress->bDeveloperWin) << "needs the field after the battles";
   StartBattleByShortcut(kZoneArea);
   PlayerTeamStruct& players = *g_pCombat->GetPlayerTeam();
@@ -749,6 +750,16 @@ TEST_F(BattleEndToEndTest, APartyAtOneHpAgainstEnemiesAt9999LosesToGameOver) {
   ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode != 31; }, 3000))
       << "page " << Page() << " tick " << g_pCombat->GetCombatInfo()->nTickCount;
   EXPECT_EQ(g_GameState.GameMode, 51);
+}
+
+// One play, from the title to the lost battle: its stages in order.
+TEST_F(BattleEndToEndTest, OnePlayFleesWinsTwiceAndLosesOnMapTwo) {
+  RunScenarioStages<BattleEndToEndTest_ANewGameWalksFromItsStartMapOntoTheLinkToMapTwo,
+                    BattleEndToEndTest_WalkingIntoTheSureZoneMeetsOneEnemyOfEachKindAndSixFighters,
+                    BattleEndToEndTest_AnEscapeThatSucceedsReturnsToTheFieldWithNothingPaid,
+                    BattleEndToEndTest_ChosenActionsWinAndTheRewardsFollowFromTheSampleTables,
+                    BattleEndToEndTest_TheDevelopersVictoryPaysTheEncounterZoneAndRaisesTheHero,
+                    BattleEndToEndTest_APartyAtOneHpAgainstEnemiesAt9999LosesToGameOver>();
 }
 
 }  // namespace

@@ -135,6 +135,14 @@ class CombatStageTest : public BattleTest {
     g_pCombatKestrel3D = new CombatKestrel3D(g_WorldID);
     ASSERT_EQ(g_pCombatKestrel3D->CreateCombatScene(1), 1);
     m_Scene = g_pCombatKestrel3D->GetSceneID();
+    // The stage lit as the sample battle stage lights it: its "Ambient" light and its sun,
+    // loaded as the battle loads a stage.
+    m_Dir.Write("Scene/Lights/lights.qvn",
+                "# The sample battle stage's lights\nScene lights 1\nObject 2\n"
+                "BeginObject 1 LIGHT\nName Ambient\nColor 0.5 0.5 0.5\nIntensity 2\n"
+                "BeginObject 2 LIGHT\nName sun\nColor 1 1 0.9\nIntensity 1\nRight\nPosition 0.924 -0.383 0 0 0 -300 600\n");
+    g_pCombatKestrel3D->LoadScene("Scene\\Lights\\lights.qvn");
+    ASSERT_NE(Field3DHandle<KsSceneHandle>(m_Scene).GetObjectByName("Ambient"), 0u) << "the stage's lights";
     m_pAvatar = std::make_unique<Avatar>();
     g_pAvatar = m_pAvatar.get();
     CombatControlClass::ResetRunState();

@@ -5,7 +5,7 @@
 // walking field that writes autosave 1, the map's enemy met; then the game ended and started again
 // in the same folder, where the title's autosave page loads the save and shows the frame it was
 // saved at. Where a walk would only cost frames, the lead is put a few steps from its goal first.
-// The tests share one game start and run in their order: each needs what the one before did.
+// One test whose stages share one game start and run in their order: each needs what the one before did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +41,7 @@
 #include "platform/win32/win_window.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/support/scenario_stages.h"
 
 #ifdef WQ7_FIELD_REFERENCE_DIR
 namespace wq7::test {
@@ -182,7 +183,7 @@ class FieldEndToEndTest : public ::testing::Test {
 FieldEndToEndGame* FieldEndToEndTest::s_pGame = nullptr;
 FieldEndToEndProgress* FieldEndToEndTest::s_pProgress = nullptr;
 
-TEST_F(FieldEndToEndTest, TitleNewGameThenAClickWalksOntoTheLinkToMapTwo) {
+SCENARIO_STAGE(FieldEndToEndTest, TitleNewGameThenAClickWalksOntoTheLinkToMapTwo) {
   ASSERT_EQ(s_pGame->StartGame("MAP=0 /w"), 1);
   ASSERT_NE(g_pStartMenuSelect, nullptr);
   // Any key skips the start-up video; Up moves from the load choice to the new game.
@@ -233,7 +234,7 @@ TEST_F(FieldEndToEndTest, TitleNewGameThenAClickWalksOntoTheLinkToMapTwo) {
 // A click on the guard walks the lead to him and opens his talk: the Big5 line and two answers
 // in the talk box; Down and Enter pick the second, whose line sets its story flag, and the field
 // walks again.
-TEST_F(FieldEndToEndTest, AClickOnThePersonOpensHisTalkAndTheChosenAnswerSetsItsFlag) {
+SCENARIO_STAGE(FieldEndToEndTest, AClickOnThePersonOpensHisTalkAndTheChosenAnswerSetsItsFlag) {
   ASSERT_TRUE(s_pProgress->bOnMapTwo) << "needs the walk to map 2";
   ManClass* pGuard = nullptr;
   for (int i = 0; i < P().m_iNpcCount; ++i)
@@ -274,7 +275,7 @@ TEST_F(FieldEndToEndTest, AClickOnThePersonOpensHisTalkAndTheChosenAnswerSetsIts
 
 // A click on the chest walks the lead to it and opens it; after the opening's 5 s and the
 // treasure window's pages, the bag and the money hold what it gave.
-TEST_F(FieldEndToEndTest, TheOpenedChestPutsItsContentsInTheBag) {
+SCENARIO_STAGE(FieldEndToEndTest, TheOpenedChestPutsItsContentsInTheBag) {
   ASSERT_TRUE(s_pProgress->bTalked) << "needs the talk";
   ManClass* pChest = FindMan(kEndToEndChest);
   ASSERT_NE(pChest, nullptr);
@@ -316,7 +317,7 @@ TEST_F(FieldEndToEndTest, TheOpenedChestPutsItsContentsInTheBag) {
 }
 
 // A minute of the walking field writes autosave 1 (file 2) with the field as it stands.
-TEST_F(FieldEndToEndTest, AMinuteOfWalkingWritesAutosaveOne) {
+SCENARIO_STAGE(FieldEndToEndTest, AMinuteOfWalkingWritesAutosaveOne) {
   ASSERT_TRUE(s_pProgress->bChest) << "needs the chest";
   const std::string name = AutoSaveName(2);
   ASSERT_FALSE(std::filesystem::exists(name));
@@ -345,7 +346,7 @@ TEST_F(FieldEndToEndTest, AMinuteOfWalkingWritesAutosaveOne) {
 
 // Touching the map's enemy (the guard's look, so his talk comes first): when the talk ends the
 // battle of its area starts (mode 30).
-TEST_F(FieldEndToEndTest, TouchingTheEnemyStartsTheBattleOfItsArea) {
+SCENARIO_STAGE(FieldEndToEndTest, TouchingTheEnemyStartsTheBattleOfItsArea) {
   ASSERT_TRUE(s_pProgress->bSaved) << "needs the autosave";
   g_DebugFlags &= ~kDebugNoRandomBattles;
   ManClass* pEnemy = P().GetAreaEnemy(kEndToEndEnemyArea);
@@ -371,7 +372,7 @@ TEST_F(FieldEndToEndTest, TouchingTheEnemyStartsTheBattleOfItsArea) {
 
 // Ended and started again in the same folder: the title's autosave page (choice 2) loads
 // autosave 1, and the field is back as it was saved, down to the frame.
-TEST_F(FieldEndToEndTest, TheTitlesAutosavePageLoadsItAgainInANewStart) {
+SCENARIO_STAGE(FieldEndToEndTest, TheTitlesAutosavePageLoadsItAgainInANewStart) {
   ASSERT_TRUE(s_pProgress->bSaved) << "needs the autosave";
   delete s_pGame;
   s_pGame = new FieldEndToEndGame;
@@ -408,6 +409,16 @@ TEST_F(FieldEndToEndTest, TheTitlesAutosavePageLoadsItAgainInANewStart) {
   // Men in the middle of a step may stand a frame apart: a few pixels may differ.
   const int nDifferent = CountDifferentPixels(frame, saved.savedFrame, 8);
   EXPECT_LT(nDifferent, static_cast<int>(frame.size() / 50)) << nDifferent;
+}
+
+// One play, from the title to the autosave loaded in a new start: its stages in order.
+TEST_F(FieldEndToEndTest, OnePlayWalksTalksOpensTheChestAutosavesAndLoadsIt) {
+  RunScenarioStages<FieldEndToEndTest_TitleNewGameThenAClickWalksOntoTheLinkToMapTwo,
+                    FieldEndToEndTest_AClickOnThePersonOpensHisTalkAndTheChosenAnswerSetsItsFlag,
+                    FieldEndToEndTest_TheOpenedChestPutsItsContentsInTheBag,
+                    FieldEndToEndTest_AMinuteOfWalkingWritesAutosaveOne,
+                    FieldEndToEndTest_TouchingTheEnemyStartsTheBattleOfItsArea,
+                    FieldEndToEndTest_TheTitlesAutosavePageLoadsItAgainInANewStart>();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // new game of story 1 from the title, then on map 1 the giver's gift, the second hero who joins
 // and the smith's shop; on map 2 the boss, whose talk starts his fight. Walks that would only
 // cost frames are shortened by putting the lead beside the man first.
-// The tests share one game start and run in their order: each needs what the one before did.
+// One test whose stages share one game start and run in their order: each needs what the one before did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,7 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/support/scenario_stages.h"
 
 namespace wq7::test {
 namespace {
@@ -143,7 +144,7 @@ class SampleGameTest : public ::testing::Test {
 SampleGame* SampleGameTest::s_pGame = nullptr;
 SampleGameProgress* SampleGameTest::s_pProgress = nullptr;
 
-TEST_F(SampleGameTest, ANewGameOfStoryOneStartsWithSalvesASoulStoneAndMoneyForTheSmithysWeapon) {
+SCENARIO_STAGE(SampleGameTest, ANewGameOfStoryOneStartsWithSalvesASoulStoneAndMoneyForTheSmithysWeapon) {
   ASSERT_EQ(s_pGame->StartGame("MAP=0 /w"), 1);
   Frames(1);
   Key(VK_SHIFT);
@@ -168,7 +169,7 @@ TEST_F(SampleGameTest, ANewGameOfStoryOneStartsWithSalvesASoulStoneAndMoneyForTh
   s_pProgress->bStarted = true;
 }
 
-TEST_F(SampleGameTest, TheGiverGivesHerbsOnceAfterTheyAreConfirmed) {
+SCENARIO_STAGE(SampleGameTest, TheGiverGivesHerbsOnceAfterTheyAreConfirmed) {
   ASSERT_TRUE(s_pProgress->bStarted);
   ManClass* pGiver = FindMan(kGiver);
   ASSERT_NE(pGiver, nullptr);
@@ -184,7 +185,7 @@ TEST_F(SampleGameTest, TheGiverGivesHerbsOnceAfterTheyAreConfirmed) {
   s_pProgress->bGift = true;
 }
 
-TEST_F(SampleGameTest, TheSecondHeroJoinsAndLeavesTheMap) {
+SCENARIO_STAGE(SampleGameTest, TheSecondHeroJoinsAndLeavesTheMap) {
   ASSERT_TRUE(s_pProgress->bGift);
   ManClass* pHero = FindMan(kSecondHero);
   ASSERT_NE(pHero, nullptr);
@@ -200,7 +201,7 @@ TEST_F(SampleGameTest, TheSecondHeroJoinsAndLeavesTheMap) {
 
 // The main menu's item page uses items of type 14 usable outside battle (place 2 or 3) on a
 // member the item allows: the salve heals either hero.
-TEST_F(SampleGameTest, EitherHeroCanBeHealedWithASalveOutsideBattle) {
+SCENARIO_STAGE(SampleGameTest, EitherHeroCanBeHealedWithASalveOutsideBattle) {
   ASSERT_TRUE(s_pProgress->bJoined);
   const ItemDataStruct* pSalve = g_pItemClass->GetItemData(kSalve);
   ASSERT_NE(pSalve, nullptr);
@@ -219,7 +220,7 @@ TEST_F(SampleGameTest, EitherHeroCanBeHealedWithASalveOutsideBattle) {
   }
 }
 
-TEST_F(SampleGameTest, TheSmithOpensTheSmithyWhichSellsTheWeaponAndBuysSoulStones) {
+SCENARIO_STAGE(SampleGameTest, TheSmithOpensTheSmithyWhichSellsTheWeaponAndBuysSoulStones) {
   ASSERT_TRUE(s_pProgress->bJoined);
   ManClass* pSmith = FindMan(kSmith);
   ASSERT_NE(pSmith, nullptr);
@@ -241,7 +242,7 @@ TEST_F(SampleGameTest, TheSmithOpensTheSmithyWhichSellsTheWeaponAndBuysSoulStone
   s_pProgress->bShop = true;
 }
 
-TEST_F(SampleGameTest, TheBossOnMapTwoTalksAndHisTalkStartsHisFightWithTwoGuards) {
+SCENARIO_STAGE(SampleGameTest, TheBossOnMapTwoTalksAndHisTalkStartsHisFightWithTwoGuards) {
   ASSERT_TRUE(s_pProgress->bShop);
   // Map 2 through the link east of the house.
   Lead()->SetPosition(1150, 480);
@@ -270,6 +271,16 @@ TEST_F(SampleGameTest, TheBossOnMapTwoTalksAndHisTalkStartsHisFightWithTwoGuards
   EXPECT_EQ(pArea->nEndParams[2], kBossWonFlag);
   EXPECT_FALSE(Flag(kBossWonFlag));
   s_pGame->EndGame();
+}
+
+// One play, from the title to the boss's fight: its stages in order.
+TEST_F(SampleGameTest, OnePlayFromTheNewGameToTheBossesFight) {
+  RunScenarioStages<SampleGameTest_ANewGameOfStoryOneStartsWithSalvesASoulStoneAndMoneyForTheSmithysWeapon,
+                    SampleGameTest_TheGiverGivesHerbsOnceAfterTheyAreConfirmed,
+                    SampleGameTest_TheSecondHeroJoinsAndLeavesTheMap,
+                    SampleGameTest_EitherHeroCanBeHealedWithASalveOutsideBattle,
+                    SampleGameTest_TheSmithOpensTheSmithyWhichSellsTheWeaponAndBuysSoulStones,
+                    SampleGameTest_TheBossOnMapTwoTalksAndHisTalkStartsHisFightWithTwoGuards>();
 }
 
 }  // namespace

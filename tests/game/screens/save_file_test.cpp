@@ -252,6 +252,10 @@ TEST_F(SaveFileTest, AChildKilledWhileWritingLeavesTheOldSlotByteForByte) {
   const std::string before = SaveSlot(3);
   g_TestField.bKillWhileWriting = true;
   g_TestField.Block.assign(5000, 1);
+  // The child is a fork of this test, writing into this test's folder (a fresh start of the
+  // program would write into a folder of its own); it is killed, so no exit handler of the
+  // fork runs.
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(SaveGameFile(SlotName(3).c_str(), kSaveFileIdText, nullptr), ::testing::KilledBySignal(SIGKILL), "");
   EXPECT_EQ(ReadFile(SlotName(3)), before);
   EXPECT_TRUE(Exists(kSaveTempFileName));  // the half-written file, which the next save truncates

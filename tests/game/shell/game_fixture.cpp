@@ -21,6 +21,7 @@
 #include "game/core/play_time.h"
 #include "game/core/shell_globals.h"
 #include "game/core/shell_options.h"
+#include "game/devtools/debug_keys.h"
 #include "game/field/field_workshop.h"
 #include "game/field/people_class.h"
 #include "game/field/route_finder.h"
@@ -35,6 +36,7 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/datalib/source_data_file.h"
 #include "platform/win32/win_dialog.h"
+#include "platform/win32/win_input.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/support/game_start.h"
@@ -95,6 +97,10 @@ void ResetShellState() {
   SetFileErrorMessage(FILE_ERROR_CLEAR, "");
   g_MemoryCheck = 0;
   ResetMemoryTracker();
+  // The developer overlay's frame-rate window and message list, and the pointer's show count,
+  // keys and capture: a test that ran frames before leaves them otherwise.
+  ResetDevtoolsState();
+  win32_detail::ResetInput();
   ResetEngineState();
 }
 }  // namespace
