@@ -446,7 +446,9 @@ int CombatControlClass::LoadCombatCharacter(int n, const char* pszName, int nSid
     // it. Half transparent, it is drawn in its group's blended list, after the ground; and it
     // gives no light of its own (the battle lights its models' materials white).
     static const float kNoLight[3] = {0.0f, 0.0f, 0.0f};
-    KsObjectExHandle(shadow).SetEmissive(kNoLight);
+    KsObjectExHandle unlit;
+    unlit.SetID(static_cast<KsID>(nShadow));
+    unlit.SetEmissive(kNoLight);
     shadow.SetOpacity(0.6f);
   }
   const int nCharacter =
