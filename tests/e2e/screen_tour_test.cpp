@@ -357,9 +357,9 @@ const std::vector<Screen> kDeveloperScreens = {
 };
 
 // East past the smith (his talk opens his shop, closed again) onto the link to the field of
-// map 2; a click on its bandit chief walks through the grass,
-// where a battle comes: the hero's martial arts and items, then the party fights by itself (u)
-// to the victory's page and the level-up window.
+// map 2; a click on its bandit chief walks through the grass, where a battle comes: the hero's
+// martial arts and items, then the party fights by itself (u) to the victory's page and the
+// level-up window.
 const std::vector<Screen> kBattleScreens = {
     {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
     {"shop_closed", "Return ~500 Return ~1500 @960,32 ~1000", {1096}},
