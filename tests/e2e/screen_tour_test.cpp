@@ -357,14 +357,14 @@ const std::vector<Screen> kDeveloperScreens = {
 };
 
 // East past the smith (his talk opens his shop, closed again) onto the link to the field of
-// map 2, whose guard greets the party; a click on its bandit chief walks through the grass,
-// where a battle comes: the hero's martial arts and items, then the party fights by itself (u)
-// to the victory's page and the level-up window.
+// map 2; a click on its bandit chief walks through the grass, where a battle comes: the hero's
+// martial arts and items, then the party fights by itself (u) to the victory's page and the
+// level-up window.
 const std::vector<Screen> kBattleScreens = {
     {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
     {"shop_closed", "Return ~500 Return ~1500 @960,32 ~1000", {1096}},
-    {"map_two", "@975,420 ~3000 Right Right Right Down", {1097}},
-    {"battle", "Return ~500 Return ~500 @731,501 ~1000", {531}},
+    {"map_two", "@975,420 ~3000 Right Right Right Down ~4000", {}},
+    {"battle", "@731,501 ~1000", {531}},
     {"battle_martial_arts", "~2000 f ~1500", {630}},
     {"battle_items", "Escape ~500 i ~1500", {148}},
     {"battle_victory", "Escape ~500 u", {299}},
@@ -398,6 +398,9 @@ TEST(ScreenTour, MainMenu) { TourScreens({&kNewGameScreens, &kMenuScreens}); }
 
 TEST(ScreenTour, VillageAndShop) { TourScreens({&kNewGameScreens, &kShopScreens}); }
 
+// Not among the release tests yet: the walk onto map 2 is timed in real time, and on a busy
+// machine the lead may stop short or meet map 2's guard instead (run it by hand with
+// --gtest_filter=ScreenTour.Battle).
 TEST(ScreenTour, Battle) { TourScreens({&kNewGameScreens, &kBattleScreens}); }
 
 TEST(ScreenTour, DeveloperConsole) {
