@@ -270,7 +270,10 @@ class KsObject {
   void FreezeTransform();
 
   // Bounds and queries (ks_object_geometry.cpp).
+  // The union of the element boxes; without elements the zero box, centre and radius.
   void UpdateBounds();
+  // False for an inverted box (an element without points): it has no corners to take.
+  bool HasBox() const;
   void SetBounds(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, const float* centre,
                  float radius);
   void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
