@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/core/error_log.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_world.h"
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_window.h"
@@ -61,6 +62,31 @@ TEST_F(GameInitTest, ThreeDOptionsReachTheEngineBeforeTheMainWorldIsMade) {
   EXPECT_EQ(pRecord->PresentParams.SwapEffect, D3DSWAPEFFECT_DISCARD);
   EXPECT_EQ(pRecord->PresentParams.AutoDepthStencilFormat, D3DFMT_D16);
   EXPECT_EQ(pRecord->PresentParams.BackBufferWidth, static_cast<UINT>(g_ScreenWidth));
+}
+
+// The launcher's texture detail: TexSize 1 prefers the "s_" file, AutoScale halves or quarters.
+TEST_F(GameInitTest, TextureDetailOfTheThreeDOptionsReachesTheEngineTextureLoads) {
+  const struct {
+    int texSize, autoScale;
+    const char* name;
+    int width;
+  } cases[] = {{0, 0, "stone", 64}, {1, 0, "s_stone", 32}, {0, 1, "stone", 32}, {1, 2, "s_stone", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "TexSize " << c.texSize << ", AutoScale " << c.autoScale);
+    g_Game3DConfig.TexSize = c.texSize;
+    g_Game3DConfig.AutoScale = c.autoScale;
+    ASSERT_EQ(StartGame(), 1);
+    KsWorld* pWorld = KSGetWorld(g_WorldID);
+    ASSERT_NE(pWorld, nullptr);
+    pWorld->SetPath(KS_PATH_TEXTURE, "Texture");
+    KsMaterial* m = KSGetMaterial(pWorld->CreateMaterial(nullptr, nullptr, nullptr, 20.0f, nullptr, 1.0f, 0));
+    ASSERT_NE(m, nullptr);
+    ASSERT_GE(m->LoadTexture(0, 0, "stone", 0, 0, 0, 0, 1, 0, 0, nullptr), 0);
+    EXPECT_STREQ(m->GetTexture(0, 0)->Name, c.name);
+    EXPECT_EQ(m->GetTexture(0, 0)->Width, c.width);
+    pWorld->ReleaseMaterial(m->GetIndex());
+    EndGame();
+  }
 }
 
 TEST_F(GameInitTest, DirectStartEntersTheMapWithTheRole) {
