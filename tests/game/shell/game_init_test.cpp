@@ -5,7 +5,9 @@
 
 #include "base/core/error_log.h"
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
+#include "engine/objects/ks_particle_system.h"
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_window.h"
 #include "game/collection/menu_collection.h"
@@ -87,6 +89,24 @@ TEST_F(GameInitTest, TextureDetailOfTheThreeDOptionsReachesTheEngineTextureLoads
     pWorld->ReleaseMaterial(m->GetIndex());
     EndGame();
   }
+}
+
+// The game's effects switch, whoever sets it (configuration, setup page, field command, a loaded
+// save), stops the particle emitters at once.
+TEST_F(GameInitTest, TheGamesEffectsSwitchStopsTheParticleEmitters) {
+  ASSERT_EQ(StartGame(), 1);
+  KsWorld* pWorld = KSGetWorld(g_WorldID);
+  ASSERT_NE(pWorld, nullptr);
+  Ks3DScene* pScene = KSGetScene(pWorld->CreateScene(1));
+  ASSERT_NE(pScene, nullptr);
+  auto* pSystem = static_cast<KsParticleSystem*>(KsGetObject(pScene->CreateParticleSystem(0, 10)));
+  ASSERT_NE(pSystem, nullptr);
+  g_GameState.EffectsShown = 1;
+  EXPECT_EQ(pSystem->EmitAtEmitterPoints(2, 1), 2);
+  g_GameState.EffectsShown = 0;
+  EXPECT_EQ(pSystem->EmitAtEmitterPoints(2, 1), 0);
+  g_GameState.EffectsShown = 1;
+  EXPECT_EQ(pSystem->EmitAtEmitterPoints(2, 1), 2);
 }
 
 TEST_F(GameInitTest, DirectStartEntersTheMapWithTheRole) {
