@@ -12,6 +12,7 @@
 #include "engine/core/ks_shader.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
+#include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_present.h"
 #include "engine/render/ks_shader_record.h"
 #include "tests/engine/render/shader_fakes.h"
@@ -327,6 +328,14 @@ TEST_F(ShaderRecordTest, ATextModelKeepsItsMaterialsShaderThroughAReadAndAWrite)
   const KsID again = scene->CreateObject(0);
   ASSERT_EQ(KsGetObject(again)->ReadQV3("exported.qv3", 0, 1), 1);
   EXPECT_EQ(ElementShader(again), "glow Soft 1");
+}
+
+TEST_F(ShaderRecordTest, AMaterialsConstantCountIsItsShadersBindingCount) {
+  const int material = Material();
+  EXPECT_EQ(KSGetMaterialConstantCount(material), 0);  // no shader
+  EXPECT_EQ(KSGetMaterialConstantCount(-1), 0);
+  ASSERT_NE(KSGetMaterial(material)->SetShaderByName("glow", "Soft"), 0u);
+  EXPECT_EQ(KSGetMaterialConstantCount(material), 2);
 }
 
 TEST(KsShaderNames, NamesAreCutTo32AndTheTechniqueDefaultsToTheName) {
