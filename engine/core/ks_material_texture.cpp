@@ -97,16 +97,25 @@ KsStageTexture* FindInList(KsWorld* world, F f) {
 
 // Keeps the world's name index in step with a slot of a listed frame that takes a record or
 // gives it up (frames of copies are not listed, and not searched).
+// The frame's place in the list, or false for a frame that is not listed.
+bool ListOrderOf(KsWorld* world, const KsTextureFrame* frame, unsigned long long* order) {
+  if (!world || !frame || !frame->pListNode) return false;
+  const auto found = world->GetTextureFrameOrder().find(frame);
+  if (found == world->GetTextureFrameOrder().end()) return false;
+  *order = found->second;
+  return true;
+}
 void Taken(KsWorld* world, const KsTextureFrame* frame, int stage, KsStageTexture* t) {
-  if (world && frame && frame->pListNode && t)
-    world->GetTextureNameIndex()[KSFoldedName(t->Name)][{frame->ListOrder, stage}] = t;
+  unsigned long long order = 0;
+  if (t && ListOrderOf(world, frame, &order)) world->GetTextureNameIndex()[KSFoldedName(t->Name)][{order, stage}] = t;
 }
 void GivenUp(KsWorld* world, const KsTextureFrame* frame, int stage, const KsStageTexture* t) {
-  if (!world || !frame || !frame->pListNode || !t) return;
+  unsigned long long order = 0;
+  if (!t || !ListOrderOf(world, frame, &order)) return;
   auto& index = world->GetTextureNameIndex();
   const auto entry = index.find(KSFoldedName(t->Name));
   if (entry == index.end()) return;
-  entry->second.erase({frame->ListOrder, stage});
+  entry->second.erase({order, stage});
   if (entry->second.empty()) index.erase(entry);
 }
 
@@ -174,8 +183,8 @@ void KsMaterial::CreateTextureFrames(int frames, int stagesPerFrame) {
         frame->StageCount = stages;
       }
     }
-    frame->ListOrder = m_pWorld->NextTextureFrameOrder();
     frame->pListNode = m_pWorld->GetTextureFrameList().AppendNode(frame);
+    if (frame->pListNode) m_pWorld->GetTextureFrameOrder()[frame] = m_pWorld->NextTextureFrameOrder();
   }
   m_fFramePosition = 0.0f;
 }
@@ -407,7 +416,10 @@ void KsMaterial::DeleteFrame(int frame) {
   if (!f) return;
   for (int s = 0; s < f->StageCount; ++s) GivenUp(m_pWorld, f, s, f->ppStages[s]);
   // Unlinked through its node: a search would walk every frame of the world listed before it.
-  if (m_pWorld && f->pListNode) m_pWorld->GetTextureFrameList().RemoveNode(f->pListNode);
+  if (m_pWorld && f->pListNode) {
+    m_pWorld->GetTextureFrameList().RemoveNode(f->pListNode);
+    m_pWorld->GetTextureFrameOrder().erase(f);
+  }
   f->pListNode = nullptr;
   for (int s = 0; s < f->StageCount; ++s) {
     DropReference(f->ppStages[s], DeviceOf(m_pWorld));
@@ -539,6 +551,7 @@ int KSSplitMaterial(int index, int* outMaterials, KsRect* outRects, int largestP
 
 void KsWorld::DeleteAllTextureFrames() {
   m_TextureNameIndex.clear();
+  m_TextureFrameOrder.clear();
   // Materials have released their frames by now; what is left goes with its references.
   while (auto* frame = static_cast<KsTextureFrame*>(m_TextureFrameList.PopTail())) {
     for (int s = 0; s < frame->StageCount; ++s) DropReference(frame->ppStages[s], m_nSlot);

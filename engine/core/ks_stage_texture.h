@@ -46,6 +46,5 @@ struct KsListNode;
 struct KsTextureFrame {
   int StageCount;
   KsStageTexture** ppStages;
-  KsListNode* pListNode;         // its node in the world's texture frame list (null when not listed)
-  unsigned long long ListOrder;  // rises with each frame listed: the list's order (frames join at its tail)
+  KsListNode* pListNode;  // its node in the world's texture frame list (null when not listed)
 };

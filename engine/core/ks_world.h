@@ -22,6 +22,7 @@
 #include "platform/win32/win_types.h"
 
 struct KsStageTexture;
+struct KsTextureFrame;
 
 constexpr int KS_WORLD_PATH_COUNT = 9;
 constexpr int KS_WORLD_PATH_LENGTH = 128;
@@ -135,7 +136,9 @@ class KsWorld {
   using TextureSlotKey = std::pair<unsigned long long, int>;
   using TextureNameIndex = std::unordered_map<std::string, std::map<TextureSlotKey, KsStageTexture*>>;
   TextureNameIndex& GetTextureNameIndex() { return m_TextureNameIndex; }
-  // The order of the next frame listed.
+  // The place of each listed frame in the list: it rises with each frame listed (frames join
+  // at the tail). Kept here, not in the frame record, so the engine heaps hold what they did.
+  std::unordered_map<const KsTextureFrame*, unsigned long long>& GetTextureFrameOrder() { return m_TextureFrameOrder; }
   unsigned long long NextTextureFrameOrder() { return ++m_nTextureFrameOrder; }
   KsPlainList& GetShaderList() { return m_ShaderList; }
   KsPlainList& GetBlendTreeList() { return m_BlendTreeList; }
@@ -166,6 +169,7 @@ class KsWorld {
   KsPlainList m_SceneList;
   KsPlainList m_TextureFrameList;
   TextureNameIndex m_TextureNameIndex;
+  std::unordered_map<const KsTextureFrame*, unsigned long long> m_TextureFrameOrder;
   unsigned long long m_nTextureFrameOrder = 0;
   KsPlainList m_ShaderList;
   KsPlainList m_BlendTreeList;
