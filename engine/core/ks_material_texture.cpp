@@ -95,23 +95,34 @@ KsStageTexture* FindInList(KsWorld* world, F f) {
   return nullptr;
 }
 
-// Forgets the world's name answers that a slot of the texture frame list taking the record, or
-// giving it up, may change: taken, every answer for its name but the record itself (it may now
-// come first); given up, those that are the record (it may be gone, or next found later on).
-void ForgetAnswers(KsWorld* world, const KsStageTexture* t, bool bTaken) {
-  if (!world || !t) return;
-  auto& answers = world->GetTextureNameAnswers();
-  const auto entry = answers.find(KSFoldedName(t->Name));
-  if (entry != answers.end())
-    std::erase_if(entry->second, [&](const auto& answer) { return (answer.second == t) != bTaken; });
+// Keeps the world's name index in step with a slot of a listed frame that takes a record or
+// gives it up (frames of copies are not listed, and not searched).
+// The frame's place in the list, or false for a frame that is not listed.
+bool ListOrderOf(KsWorld* world, const KsTextureFrame* frame, unsigned long long* order) {
+  if (!world || !frame || !frame->pListNode) return false;
+  const auto found = world->GetTextureFrameOrder().find(frame);
+  if (found == world->GetTextureFrameOrder().end()) return false;
+  *order = found->second;
+  return true;
 }
-void Taken(KsWorld* world, const KsStageTexture* t) { ForgetAnswers(world, t, true); }
-void GivenUp(KsWorld* world, const KsStageTexture* t) { ForgetAnswers(world, t, false); }
+void Taken(KsWorld* world, const KsTextureFrame* frame, int stage, KsStageTexture* t) {
+  unsigned long long order = 0;
+  if (t && ListOrderOf(world, frame, &order)) world->GetTextureNameIndex()[KSFoldedName(t->Name)][{order, stage}] = t;
+}
+void GivenUp(KsWorld* world, const KsTextureFrame* frame, int stage, const KsStageTexture* t) {
+  unsigned long long order = 0;
+  if (!t || !ListOrderOf(world, frame, &order)) return;
+  auto& index = world->GetTextureNameIndex();
+  const auto entry = index.find(KSFoldedName(t->Name));
+  if (entry == index.end()) return;
+  entry->second.erase({order, stage});
+  if (entry->second.empty()) index.erase(entry);
+}
 
-// Puts a record made or found for it into a prepared slot.
-void FillSlot(KsWorld* world, KsStageTexture** slot, KsStageTexture* t) {
+// Puts a record made or found for it into a prepared slot of the frame.
+void FillSlot(KsWorld* world, const KsTextureFrame* frame, int stage, KsStageTexture** slot, KsStageTexture* t) {
   *slot = t;
-  Taken(world, t);
+  Taken(world, frame, stage, t);
 }
 
 KsStageTexture* Share(KsStageTexture* t) {
@@ -173,6 +184,7 @@ void KsMaterial::CreateTextureFrames(int frames, int stagesPerFrame) {
       }
     }
     frame->pListNode = m_pWorld->GetTextureFrameList().AppendNode(frame);
+    if (frame->pListNode) m_pWorld->GetTextureFrameOrder()[frame] = m_pWorld->NextTextureFrameOrder();
   }
   m_fFramePosition = 0.0f;
 }
@@ -200,7 +212,7 @@ KsStageTexture** KsMaterial::PrepareSlot(int frame, int stage) {
     f->StageCount = stage + 1;
   }
   KsStageTexture** slot = &f->ppStages[stage];
-  GivenUp(m_pWorld, *slot);
+  GivenUp(m_pWorld, f, stage, *slot);
   DropReference(*slot, DeviceOf(m_pWorld));
   *slot = nullptr;
   return slot;
@@ -291,7 +303,7 @@ int KsMaterial::LoadTexture(int frame, int stage, const char* name, int colorKey
     f->StageCount = stagesBefore;
     return -1;
   }
-  FillSlot(m_pWorld, slot, t);
+  FillSlot(m_pWorld, GetFrame(frame), stage, slot, t);
   UpdateTextureFlag();
   return t->DeviceIndex;
 }
@@ -313,7 +325,7 @@ int KsMaterial::CreateTextureFromPixels(int frame, int stage, int width, int hei
   // The pixel block holds 4 bytes per texel when the alpha flag is set, else 3.
   t->DeviceIndex = KSLoadTexturePixels(DeviceOf(m_pWorld), width, height, pixels, static_cast<D3DFORMAT>(pixelFormat),
                                        alpha, t->MipLevels, colorKeyed, r, g, b, 0);
-  FillSlot(m_pWorld, slot, t);
+  FillSlot(m_pWorld, GetFrame(frame), stage, slot, t);
   UpdateTextureFlag();
   return t->DeviceIndex;
 }
@@ -330,7 +342,7 @@ int KsMaterial::CreateRenderTarget(int frame, int stage, int width, int height, 
   std::fill(std::begin(t->ColorKey), std::end(t->ColorKey), 255);
   SetDefaultBlending(t, stage);
   t->DeviceIndex = KSCreateBlankTexture(DeviceOf(m_pWorld), width, height, kind, t->Alpha, type, renderTarget, depth);
-  FillSlot(m_pWorld, slot, t);
+  FillSlot(m_pWorld, GetFrame(frame), stage, slot, t);
   UpdateTextureFlag();
   return t->DeviceIndex;
 }
@@ -364,7 +376,7 @@ int KsMaterial::CopyTexturePiece(int frame, int stage, const char* name, int sou
   t->MapKind = 1;
   t->Type = 0;
   t->DeviceIndex = KSCreateSubTexture(DeviceOf(m_pWorld), s, rect.x, rect.y, rect.width, rect.height);
-  FillSlot(m_pWorld, slot, t);
+  FillSlot(m_pWorld, GetFrame(frame), stage, slot, t);
   UpdateTextureFlag();
   return t->DeviceIndex;
 }
@@ -376,7 +388,7 @@ int KsMaterial::ShareTexture(int frame, int stage, int deviceIndex) {
   if (stage < 0 || stage >= f->StageCount) return -1;
   KsStageTexture*& slot = f->ppStages[stage];
   KsStageTexture* found = KSFindTextureByDeviceIndex(m_pWorld, deviceIndex);
-  GivenUp(m_pWorld, slot);
+  GivenUp(m_pWorld, f, stage, slot);
   if (!found) {
     // The record that was there keeps its reference.
     slot = nullptr;
@@ -386,14 +398,14 @@ int KsMaterial::ShareTexture(int frame, int stage, int deviceIndex) {
   KsStageTexture* previous = slot;
   if (previous) --previous->RefCount;
   slot = found;
-  Taken(m_pWorld, found);
+  Taken(m_pWorld, f, stage, found);
   return previous ? previous->DeviceIndex : -1;
 }
 
 int KsMaterial::ReleaseTexture(int frame, int stage) {
   KsStageTexture** slot = SlotOf(frame == -1 ? -2 : frame, stage);
   if (!slot) return 0;
-  GivenUp(m_pWorld, *slot);
+  GivenUp(m_pWorld, GetFrame(frame), stage, *slot);
   DropReference(*slot, DeviceOf(m_pWorld));
   *slot = nullptr;
   return 1;
@@ -402,10 +414,14 @@ int KsMaterial::ReleaseTexture(int frame, int stage) {
 void KsMaterial::DeleteFrame(int frame) {
   KsTextureFrame* f = GetFrame(frame);
   if (!f) return;
+  for (int s = 0; s < f->StageCount; ++s) GivenUp(m_pWorld, f, s, f->ppStages[s]);
   // Unlinked through its node: a search would walk every frame of the world listed before it.
-  if (m_pWorld && f->pListNode) m_pWorld->GetTextureFrameList().RemoveNode(f->pListNode);
+  if (m_pWorld && f->pListNode) {
+    m_pWorld->GetTextureFrameList().RemoveNode(f->pListNode);
+    m_pWorld->GetTextureFrameOrder().erase(f);
+  }
+  f->pListNode = nullptr;
   for (int s = 0; s < f->StageCount; ++s) {
-    GivenUp(m_pWorld, f->ppStages[s]);
     DropReference(f->ppStages[s], DeviceOf(m_pWorld));
   }
   KSMemFree(f->ppStages);
@@ -468,16 +484,14 @@ void KsMaterial::ReleaseDeviceTextures() {
 KsStageTexture* KSFindTextureByName(KsWorld* world, const char* directory, const char* name) {
   if (!name || !world) return nullptr;
   const bool anyDirectory = !directory || !*directory;
-  // A start searches the list some thousands of times for a hundred-odd names: answers are
-  // kept while no slot change can alter them (ForgetAnswers).
-  auto& byDirectory = world->GetTextureNameAnswers()[KSFoldedName(name)];
-  std::string directoryKey = anyDirectory ? std::string() : KSFoldedName(directory);
-  if (const auto known = byDirectory.find(directoryKey); known != byDirectory.end()) return known->second;
-  KsStageTexture* found = FindInList(world, [&](const KsStageTexture* t) {
-    return KSStringCompare(t->Name, name, 1) && (anyDirectory || KSStringCompare(t->Directory, directory, 1));
-  });
-  byDirectory.emplace(std::move(directoryKey), found);
-  return found;
+  // The index holds the listed slots of each folded name in list order, so the first match is
+  // the list walk's first match without the walk (a start asks for some hundreds of names).
+  const auto& index = world->GetTextureNameIndex();
+  const auto entry = index.find(KSFoldedName(name));
+  if (entry == index.end()) return nullptr;
+  for (const auto& [slot, t] : entry->second)
+    if (anyDirectory || KSStringCompare(t->Directory, directory, 1)) return t;
+  return nullptr;
 }
 
 KsStageTexture* KSFindTextureByDeviceIndex(KsWorld* world, int deviceIndex) {
@@ -536,7 +550,8 @@ int KSSplitMaterial(int index, int* outMaterials, KsRect* outRects, int largestP
 }
 
 void KsWorld::DeleteAllTextureFrames() {
-  m_TextureNameAnswers.clear();
+  m_TextureNameIndex.clear();
+  m_TextureFrameOrder.clear();
   // Materials have released their frames by now; what is left goes with its references.
   while (auto* frame = static_cast<KsTextureFrame*>(m_TextureFrameList.PopTail())) {
     for (int s = 0; s < frame->StageCount; ++s) DropReference(frame->ppStages[s], m_nSlot);

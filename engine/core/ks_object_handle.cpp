@@ -379,6 +379,15 @@ int KsObjectHandle::FindAnnotation(const char* keyword, char* out, int maximum) 
   return KSGetObjectAnnotation(object, keyword, out, maximum, 0);
 }
 
+void KsObjectHandle::SetPreRenderCallback(void (*callback)(KsID object)) const {
+  KS_OBJECT_OR();
+  object->SetPreRenderCallback(callback);
+}
+void KsObjectHandle::SetPostRenderCallback(void (*callback)(KsID object)) const {
+  KS_OBJECT_OR();
+  object->SetPostRenderCallback(callback);
+}
+
 void* KsObjectHandle::SetUserData(int n) const {
   KS_OBJECT_OR(nullptr);
   return object->AllocUserData(n);

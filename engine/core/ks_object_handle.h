@@ -137,6 +137,10 @@ class KsObjectHandle : public KsHandle {
   // characters plus the terminator); 0 when none or longer.
   int FindAnnotation(const char* keyword, char* out, int maximum) const;
 
+  // The object's pre- and post-render callbacks (KsObject::RenderCallback); null for none.
+  void SetPreRenderCallback(void (*callback)(KsID object)) const;
+  void SetPostRenderCallback(void (*callback)(KsID object)) const;
+
   // User data.
   void* SetUserData(int n) const;
   void* GetUserData() const;

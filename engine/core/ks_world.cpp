@@ -13,6 +13,7 @@
 #include "engine/core/ks_shader.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/objects/ks_object.h"
+#include "engine/objects/ks_particle_system.h"
 #include "engine/render/ks_adapters.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_font_record.h"
@@ -360,5 +361,6 @@ void KSResetWorldSwitches() {
   g_nTwoDigitFrames = 0;
   g_bEngineRunning = 0;
   KSSetSmallTextures(0);
+  KSSetParticleEffectsSwitch(nullptr);
   KSTraversalFree();
 }

@@ -12,14 +12,17 @@
 // Operations on a world that is not running do nothing and return 0. Main thread only.
 #pragma once
 
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_plain_list.h"
 #include "platform/win32/win_types.h"
 
 struct KsStageTexture;
+struct KsTextureFrame;
 
 constexpr int KS_WORLD_PATH_COUNT = 9;
 constexpr int KS_WORLD_PATH_LENGTH = 128;
@@ -127,11 +130,16 @@ class KsWorld {
   KsPlainList& GetViewportList() { return m_ViewportList; }
   KsPlainList& GetSceneList() { return m_SceneList; }
   KsPlainList& GetTextureFrameList() { return m_TextureFrameList; }
-  // KSFindTextureByName's answers by folded name, then by folded directory ("" for any
-  // directory). A change of what a slot of the texture frame list holds forgets the answers it
-  // may alter for the names of the records it puts in or takes out.
-  using TextureNameAnswers = std::unordered_map<std::string, std::unordered_map<std::string, KsStageTexture*>>;
-  TextureNameAnswers& GetTextureNameAnswers() { return m_TextureNameAnswers; }
+  // The records in the slots of the texture frame list by folded name, each name's slots in
+  // list order (frame order, then stage), for KSFindTextureByName. Every change of what a
+  // listed slot holds updates it (ks_material_texture.cpp).
+  using TextureSlotKey = std::pair<unsigned long long, int>;
+  using TextureNameIndex = std::unordered_map<std::string, std::map<TextureSlotKey, KsStageTexture*>>;
+  TextureNameIndex& GetTextureNameIndex() { return m_TextureNameIndex; }
+  // The place of each listed frame in the list: it rises with each frame listed (frames join
+  // at the tail). Kept here, not in the frame record, so the engine heaps hold what they did.
+  std::unordered_map<const KsTextureFrame*, unsigned long long>& GetTextureFrameOrder() { return m_TextureFrameOrder; }
+  unsigned long long NextTextureFrameOrder() { return ++m_nTextureFrameOrder; }
   KsPlainList& GetShaderList() { return m_ShaderList; }
   KsPlainList& GetBlendTreeList() { return m_BlendTreeList; }
   KsPlainList& GetFontList() { return m_FontList; }
@@ -160,7 +168,9 @@ class KsWorld {
   KsPlainList m_ViewportList;
   KsPlainList m_SceneList;
   KsPlainList m_TextureFrameList;
-  TextureNameAnswers m_TextureNameAnswers;
+  TextureNameIndex m_TextureNameIndex;
+  std::unordered_map<const KsTextureFrame*, unsigned long long> m_TextureFrameOrder;
+  unsigned long long m_nTextureFrameOrder = 0;
   KsPlainList m_ShaderList;
   KsPlainList m_BlendTreeList;
   KsPlainList m_FontList;

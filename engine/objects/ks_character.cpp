@@ -390,7 +390,8 @@ void KsCharacter::UpdateSkins(int deform) {
     float lo[3] = {1e10f, 1e10f, 1e10f}, hi[3] = {-1e10f, -1e10f, -1e10f};
     for (int b = 0; b < record->nBoneCount; ++b) {
       const KsBoneSegment* bone = GetBoneSegment(record->pBones[b]);
-      if (!bone) continue;
+      // An inverted box would spread its corners to +-1e10.
+      if (!bone || !bone->pObject->HasBox()) continue;
       float corners[24];
       bone->pObject->GetBoxCorners(corners, 1, nullptr, nullptr);
       for (int c = 0; c < 8; ++c)
@@ -523,6 +524,7 @@ void KsCharacter::ComputeCollisionCylinder() {
   m_pBaseObject->GetWorldPosition(p);
   float lo[3] = {10000.0f, 10000.0f, 10000.0f}, hi[3] = {-10000.0f, -10000.0f, -10000.0f};
   auto take = [&](KsObject* object) {
+    if (!object->HasBox()) return;  // an inverted box has no corners to take
     float corners[24];
     object->GetBoxCorners(corners, 1, nullptr, nullptr);
     for (int i = 0; i < 8; ++i)

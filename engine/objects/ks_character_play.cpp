@@ -161,7 +161,7 @@ void KsCharacter::ExtractRootMotion(const char* rootBone, int first, int last, i
 
   for (int slot = 0; slot < motion->nSlotCount; ++slot) {
     const KsMotionTrack* track = motion->ppSlots[slot];
-    if (!track || track->nKind != KS_TRACK_POSITION || track->bKeyed) continue;
+    if (!track || track->nKind != KS_TRACK_POSITION) continue;
     if (m_pBaseObject->GetMotionTrackCount() < 1) {
       m_pBaseObject->CreateMotion(1, frames, nullptr);
       m_pBaseObject->AddMotionTrack(0, KS_TRACK_DISPLACEMENT, 0, nullptr, nullptr);
@@ -170,10 +170,12 @@ void KsCharacter::ExtractRootMotion(const char* rootBone, int first, int last, i
     const KsMotionTrack* baseTrack = m_pBaseObject->GetMotionTrack(0);
     const int baseFrames = m_pBaseObject->GetMotion() ? m_pBaseObject->GetMotion()->nFrameCount : 0;
     if (!baseTrack || baseTrack->bKeyed || baseTrack->nFloatsPerKey != 3) return;
-    const int end = std::min(last, baseFrames - 1);
+    // A keyed track is walked by key index, as far as it has keys; its keys keep their frames.
+    const int keys = track->bKeyed ? track->nKeyCount : frames;
+    const int end = std::min({last, baseFrames - 1, keys - 1});
     for (int f = first; f <= end; ++f) {
       float key[4] = {0, 0, 0, 0};
-      int frame = 0, floats = 0;
+      int frame = f, floats = 0;
       root->GetMotionKey(slot, f, &frame, key, &floats);
       float height = 0.0f;
       if (useReference) {
@@ -184,7 +186,7 @@ void KsCharacter::ExtractRootMotion(const char* rootBone, int first, int last, i
       }
       const float rootKey[3] = {0.0f, 0.0f, key[2] - height};
       const float baseKey[3] = {key[0], key[1], height};
-      root->SetMotionKey(slot, f, f, rootKey);
+      root->SetMotionKey(slot, f, frame, rootKey);
       m_pBaseObject->SetMotionKey(0, f, f, baseKey);
     }
     for (int f = first; f <= end; ++f) {

@@ -455,6 +455,8 @@ void Qv3Reader::ReadMaterialLine(Words& w) {
     return std::string(name);
   };
   const BYTE noKey[3] = {0, 0, 0};
+  const char* shaderName = nullptr;
+  const char* technique = nullptr;
   for (size_t i = 0; i < w.size(); ++i) {
     const float rgb[3] = {w.F(i + 1), w.F(i + 2), w.F(i + 3)};
     if (w.Is(i, "Ambient")) m->SetAmbient(rgb), i += 3;
@@ -512,11 +514,18 @@ void Qv3Reader::ReadMaterialLine(Words& w) {
       m->SetFrameDigits(digits);
       i = ReadStageGroups(*m, w, i + 3, frames, stages) - 1;
     } else if (w.Is(i, "Shader")) {
-      i += 1;  // shaders are not drawn by this engine; the material draws with its stages
+      shaderName = w[i + 1], technique = nullptr;
+      i += 1;
     } else if (w.Is(i, "ShaderEffect")) {
+      shaderName = w[i + 1], technique = w[i + 2];
       i += 2;
     }
   }
+  // The shader is attached after the whole line; a name is a file name, and one that leaves
+  // the game folder is not looked up.
+  if (!shaderName || !*shaderName || !KSIsContainedPath(shaderName)) return;
+  if (technique) m->SetShaderByName(shaderName, technique);
+  else m->LoadShader(shaderName);
 }
 
 // Stage groups "{ name set (A alpha | kind) ... }" from word i; the word after the last group.

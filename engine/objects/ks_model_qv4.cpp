@@ -162,10 +162,16 @@ int ReadMaterialBlock(KsWorld* world, KsChunkCursor& in, bool effectValues) {
       if (!ReadLayer(in, layer)) return refuse();
       ApplyLayer(*m, static_cast<int>(f), static_cast<int>(s), layer);
     }
-  // Shader records are read over: this engine draws every material with its fixed stages.
+  // Shader kind 1 names a shader, kind 2 an effect and its technique.
   const DWORD shader = in.U32();
-  char word[256];
-  for (DWORD i = 0; i < (shader == 1 ? 1u : shader == 2 ? 2u : 0u); ++i) in.Name(word);
+  char shaderName[256] = "", technique[256] = "";
+  if (shader == 1 || shader == 2) in.Name(shaderName);
+  if (shader == 2) in.Name(technique);
+  // A shader name is a file name: one that leaves the game folder is not looked up.
+  if (in.Ok() && shaderName[0] && KSIsContainedPath(shaderName)) {
+    if (shader == 1) m->LoadShader(shaderName);
+    else m->SetShaderByName(shaderName, technique);
+  }
   char name[256];
   in.Name(name, "NIL");
   if (effectValues) {

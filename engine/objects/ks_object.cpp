@@ -199,6 +199,14 @@ int KsObject::SelectLOD(const float* viewer) {
   return chosen;
 }
 
+void KsObject::RunPreRenderCallback() const {
+  if (m_pPreRender) m_pPreRender(KsGetObjectID(this));
+}
+
+void KsObject::RunPostRenderCallback() const {
+  if (m_pPostRender) m_pPostRender(KsGetObjectID(this));
+}
+
 void KsObject::CopyBaseInto(KsObject* copy) const {
   if (m_pLOD) {
     copy->CreateLODTable(m_pLOD->count);
@@ -213,6 +221,8 @@ void KsObject::CopyBaseInto(KsObject* copy) const {
   copy->m_bAlpha = m_bAlpha;
   copy->SetAxisCodes(m_nFaceAxis, m_nUpAxis);
   copy->SetName(m_szName);
+  copy->m_pPostRender = m_pPostRender;
+  copy->m_pPreRender = m_pPreRender;
   if (const int n = GetAnnotationCount(); n > 0) {
     copy->SetAnnotationCount(n);
     for (int i = 0; i < n; ++i) copy->AddAnnotation(GetAnnotationText(i));

@@ -270,7 +270,10 @@ class KsObject {
   void FreezeTransform();
 
   // Bounds and queries (ks_object_geometry.cpp).
+  // The union of the element boxes; without elements the zero box, centre and radius.
   void UpdateBounds();
+  // False for an inverted box (an element without points): it has no corners to take.
+  bool HasBox() const;
   void SetBounds(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, const float* centre,
                  float radius);
   void GetBoundingBox(float* minX, float* maxX, float* minY, float* maxY, float* minZ, float* maxZ) const;
@@ -443,18 +446,13 @@ class KsObject {
   void DrawSilhouetteEdges(const float* view, float depthOffset, int openEdges);
   void SetEdgeData(struct KsEdgeData* edges);
   struct KsEdgeData* GetEdgeData() const { return m_pEdges; }
-  using RenderCallback = void (*)(KsObject* object, void* data);
-  void SetRenderCallbacks(RenderCallback pre, RenderCallback post, void* data) {
-    m_pPreRender = pre;
-    m_pPostRender = post;
-    m_pRenderData = data;
-  }
-  void RunPreRender() {
-    if (m_pPreRender) m_pPreRender(this, m_pRenderData);
-  }
-  void RunPostRender() {
-    if (m_pPostRender) m_pPostRender(this, m_pRenderData);
-  }
+  // Called by the scene pass with the object's ID right before and after it draws the object;
+  // null for none. A clone takes both.
+  using RenderCallback = void (*)(KsID object);
+  void SetPreRenderCallback(RenderCallback callback) { m_pPreRender = callback; }
+  void SetPostRenderCallback(RenderCallback callback) { m_pPostRender = callback; }
+  void RunPreRenderCallback() const;
+  void RunPostRenderCallback() const;
 
  protected:
   // The base steps of every kind's clone, on a copy the caller made: LOD table, render
@@ -530,7 +528,6 @@ class KsObject {
   float m_fViewDepth = 0.0f;
   RenderCallback m_pPreRender = nullptr;
   RenderCallback m_pPostRender = nullptr;
-  void* m_pRenderData = nullptr;
   struct KsEdgeData* m_pEdges = nullptr;
   std::unique_ptr<KsAnnotationTable, void (*)(KsAnnotationTable*)> m_pAnnotations{nullptr, nullptr};
 };

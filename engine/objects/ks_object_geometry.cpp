@@ -277,6 +277,13 @@ int KsObject::HasShader() const {
 }
 
 void KsObject::UpdateBounds() {
+  // An object without elements keeps the zero box of a new object (a point at its origin, as
+  // the frustum test and the box corners of characters expect), not an inverted one.
+  if (!m_pGeometryHead) {
+    std::fill(m_BoundingBox, m_BoundingBox + 6, 0.0f);
+    std::fill(m_BoundingSphere, m_BoundingSphere + 4, 0.0f);
+    return;
+  }
   float box[6] = {1e10f, -1e10f, 1e10f, -1e10f, 1e10f, -1e10f};
   float centre[3] = {0, 0, 0};
   int n = 0;
@@ -287,8 +294,13 @@ void KsObject::UpdateBounds() {
       centre[a] += e->Centre[a];
     }
   std::copy(box, box + 6, m_BoundingBox);
-  for (int a = 0; a < 3; ++a) m_BoundingSphere[a] = n > 0 ? centre[a] / static_cast<float>(n) : 0.0f;
-  m_BoundingSphere[3] = n > 0 ? KsBoxRadius(box) : 0.0f;
+  for (int a = 0; a < 3; ++a) m_BoundingSphere[a] = centre[a] / static_cast<float>(n);
+  m_BoundingSphere[3] = KsBoxRadius(box);
+}
+
+bool KsObject::HasBox() const {
+  return m_BoundingBox[0] <= m_BoundingBox[1] && m_BoundingBox[2] <= m_BoundingBox[3] &&
+         m_BoundingBox[4] <= m_BoundingBox[5];
 }
 
 void KsObject::SetBounds(float minX, float maxX, float minY, float maxY, float minZ, float maxZ,

@@ -18,7 +18,7 @@
 
 namespace {
 
-int g_nParticleEffects = 1;
+const std::int32_t* g_pParticleEffectsSwitch = nullptr;
 
 float Spread(float base, float spread) { return base + KSRandom(-1.0f, 1.0f) * spread; }
 
@@ -33,8 +33,8 @@ KsWorld* ParticleWorldOf(const KsObject* object) {
 
 }  // namespace
 
-void KSSetParticleEffects(int on) { g_nParticleEffects = on; }
-int KSGetParticleEffects() { return g_nParticleEffects; }
+void KSSetParticleEffectsSwitch(const std::int32_t* pSwitch) { g_pParticleEffectsSwitch = pSwitch; }
+int KSGetParticleEffects() { return !g_pParticleEffectsSwitch || *g_pParticleEffectsSwitch ? 1 : 0; }
 
 KsParticleSystem::KsParticleSystem() { SetKind(KS_OBJECT_PARTICLE_SYSTEM); }
 
@@ -273,7 +273,7 @@ int KsParticleSystem::EmitSphere(float radius, float radiusSpread, int count, fl
 }
 
 int KsParticleSystem::EmitAtEmitterPoints(int countPerPoint, int world) {
-  if (!g_nParticleEffects || m_EmitterPoints.empty() || !m_pPool) return 0;
+  if (!KSGetParticleEffects() || m_EmitterPoints.empty() || !m_pPool) return 0;
   float inverse[16];
   KSMatrix4x4Identity(inverse);
   KSMatrix4x4Invert(GetWorldMatrix(), inverse);
@@ -302,7 +302,7 @@ int KsParticleSystem::EmitAtEmitterPoints(int countPerPoint, int world) {
 
 int KsParticleSystem::EmitFromGeometry(KsID objectID, int countPerVertex) {
   KsObject* object = KsGetObject(objectID);
-  if (!g_nParticleEffects || m_EmitterPoints.empty() || !m_pPool || !object) return 0;
+  if (!KSGetParticleEffects() || m_EmitterPoints.empty() || !m_pPool || !object) return 0;
   const float* world = object->GetWorldMatrix();
   int emitted = 0;
   for (const KsGeometry* e = object->GetGeometryHead(); e; e = e->pNext) {

@@ -7,15 +7,20 @@
 //
 // Base and spread pairs give base + random(-1, 1) x spread. An emission stops at the first
 // record the pool refuses and returns how many it emitted. EmitAtEmitterPoints and
-// EmitFromGeometry emit nothing while the game's effects switch is off (KSSetParticleEffects).
+// EmitFromGeometry emit nothing while the game's effects switch is off (KSSetParticleEffectsSwitch).
 // The system owns its pool and one use of its material. Single-threaded.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/objects/ks_object.h"
 #include "engine/objects/ks_particle_pool.h"
 
-// The game's effects switch, on by default (the system configuration sets it).
-void KSSetParticleEffects(int on);
+// The game's effects switch: the emitters read the game's own word through this pointer, so
+// every change (configuration, setup page, field command, a loaded save) counts at once. The
+// game points it at its switch at start-up; null reads as on.
+void KSSetParticleEffectsSwitch(const std::int32_t* pSwitch);
+// 1 while the switch is on (or not set), else 0.
 int KSGetParticleEffects();
 
 class KsParticleSystem : public KsObject {

@@ -3,6 +3,7 @@
 
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_matrix.h"
+#include "engine/core/ks_shader.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_camera.h"
@@ -13,6 +14,7 @@
 #include "engine/render/ks_pass_steps.h"
 #include "engine/render/ks_render_states.h"
 #include "engine/render/ks_scene_pass.h"
+#include "engine/render/ks_shader_description.h"
 #include "engine/render/ks_viewport_record.h"
 
 namespace {
@@ -218,5 +220,14 @@ HRESULT KSSetWorldTransform(KsID world, D3DTRANSFORMSTATETYPE type, const D3DMAT
   return r ? r->pDevice->SetTransform(type, matrix) : 0;
 }
 
-// Shader constant bindings come with the shader records; until then no material has any.
-int KSGetMaterialConstantCount(int) { return 0; }
+int KSGetMaterialConstantCount(int material) {
+  const KsMaterial* m = KSGetMaterial(material);
+  const KsShader* shader = m ? m->GetShader() : nullptr;
+  if (!shader) return 0;
+  if (shader->GetEffect()) {
+    const KSEffectRecord* r = KSGetEffectRecord(shader->GetDeviceIndex());
+    return r ? r->BindingCount : 0;
+  }
+  const KSShaderRecord* r = KSGetShaderRecord(shader->GetDeviceIndex());
+  return r ? r->BindingCount : 0;
+}

@@ -187,7 +187,7 @@ class StandardPass {
       m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(wv));
     } else {
       KSApplyObjectRenderStates(m_r, m_d, object->GetRenderOptions());
-      object->RunPreRender();
+      object->RunPreRenderCallback();
       if (!object->GetMaterialOpacityColours()) m_nAlpha = static_cast<int>(object->GetOpacity() * 255.0f);
       m_d->SetTransform(D3DTS_WORLD, KSAsMatrix(wv));
       KSSendCached(m_d, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0), m_r->AlphaBlendEnable);
@@ -198,7 +198,7 @@ class StandardPass {
       }
     }
     KSSendCached(m_d, D3DRS_LIGHTING, 1, m_r->Lighting);
-    object->RunPostRender();
+    object->RunPostRenderCallback();
     if (object->GetShowBoundingBox() || object->GetMark()) KSDrawBoundingBox(m_r, object);
   }
 
@@ -349,7 +349,7 @@ class ShaderOnlyPass {
     }
     if (group) {
       KSApplyObjectRenderStates(m_r, m_r->pDevice, object->GetRenderOptions());
-      object->RunPreRender();
+      object->RunPreRenderCallback();
       KSSendCached(m_r->pDevice, D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(object->IsAlpha() != 0),
                    m_r->AlphaBlendEnable);
       for (int i = 0; i < group->EntryCount; ++i) {
@@ -357,7 +357,7 @@ class ShaderOnlyPass {
         if (e && e->Show) DrawEntryOf(object, e, wvp);
       }
     }
-    object->RunPostRender();
+    object->RunPostRenderCallback();
   }
 
  private:

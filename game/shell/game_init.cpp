@@ -17,10 +17,14 @@
 #include "base/gfx/color_mix.h"
 #include "base/gfx/screen_layer.h"
 #include "base/input/direct_input.h"
+#include "engine/core/ks_material.h"
 #include "engine/core/ks_world.h"
+#include "engine/objects/ks_particle_system.h"
 #include "engine/render/ks_device.h"
+#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_window.h"
 #include "game/core/game3d_config.h"
+#include "game/core/game_state.h"
 #include "game/core/gui_keyboard.h"
 #include "game/core/gui_mouse.h"
 #include "game/core/key_bindings.h"
@@ -146,6 +150,11 @@ int InitGameWindow(const char* pszTitle, int nFullScreen) {
   KSSetSwapEffectOption(g_Game3DConfig.SwapEffect);
   KSSetClipOption(g_Game3DConfig.Clip);
   KSSetHighZOption(g_Game3DConfig.HighZ);
+  // Texture detail: "s_" files first, and the scale-down of file textures.
+  KSSetSmallTextures(g_Game3DConfig.TexSize);
+  KSSetTextureAutoScale(g_Game3DConfig.AutoScale);
+  // The particle emitters read the game's effects switch itself.
+  KSSetParticleEffectsSwitch(&g_GameState.EffectsShown);
   // The full-screen effect follows the shared device reset while it exists.
   KSSetFullScreenEffectDeviceHooks(
       [] {

@@ -3,8 +3,11 @@
 // stage keywords, coordinate transforms and frame animation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/ks_id.h"
@@ -391,6 +394,41 @@ TEST_F(MaterialTest, NameSearchFollowsEverySlotChange) {
   EXPECT_EQ(KSFindTextureByName(m_pWorld, "", "same"), lateSame);
   EXPECT_EQ(early->ReleaseTexture(0, 0), 1);
   EXPECT_EQ(KSFindTextureByName(m_pWorld, "", "same"), nullptr);
+}
+
+// A search for a name the world does not hold costs the same however many slots are listed:
+// a start asks for some hundreds of new names with thousands of slots listed. Timed as the best
+// of three runs of 1,000 new names each, against 10 and 50,001 listed slots of one record.
+TEST_F(MaterialTest, ASearchForANewNameDoesNotWalkTheListedSlots) {
+  KsMaterial* source = New();
+  const int device = Blank(source, 4, 4);
+  ASSERT_GE(device, 0);
+  auto best = [&](int run) {
+    double fastest = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < 1000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "blank_%d_%d_%d", run, round, i);  // shares the record's first letters
+        EXPECT_EQ(KSFindTextureByName(m_pWorld, "", name), nullptr);
+      }
+      fastest = std::min(fastest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return fastest;
+  };
+  auto share = [&](int frames) {
+    KsMaterial* m = New();
+    m->CreateTextureFrames(frames, 1);
+    for (int f = 0; f < frames; ++f) ASSERT_EQ(m->ShareTexture(f, 0, device), -1);
+  };
+  share(9);
+  const double few = best(0);
+  for (int k = 0; k < 5; ++k) share(9998);
+  share(1);
+  ASSERT_EQ(source->GetTexture(0, 0)->RefCount, 50001);  // its own slot and 50,000 shares
+  const double many = best(1);
+  EXPECT_LT(many, 10 * few + 20.0) << few << " ms with 10 slots, " << many << " ms with 50,001";
+  EXPECT_EQ(KSFindTextureByName(m_pWorld, "", "BLANK"), source->GetTexture(0, 0));
 }
 
 TEST_F(MaterialTest, PiecesCopyTheSourceRecordsSettings) {

@@ -367,6 +367,36 @@ TEST_F(CharacterFileTest, ExtractedRootMotionMovesTwiceTheStepOverTwoFrames) {
               before[0] * face[0] + before[1] * face[1] + before[2] * face[2], 1e-4f);  // sideways only
 }
 
+// A keyed position track is extracted key by key: its keys keep their frames and their height,
+// the base takes the steps between them.
+TEST_F(CharacterFileTest, AKeyedRootTrackIsExtractedKeyByKey) {
+  KsCharacter* c = Figure(false);
+  KsObject* hip = BoneOf(c, "hip");
+  const float pivot[3] = {1, 0, 0};
+  hip->CreateMotion(1, 40, pivot);
+  const int keyFrames[4] = {0, 10, 20, 39};
+  const float keys[12] = {0, 1, 5, 10, 1, 5, 20, 3, 5, 39, 3, 5};
+  ASSERT_EQ(hip->AddMotionTrack(0, KS_TRACK_POSITION, 4, keyFrames, keys), 0);
+  c->ExtractRootMotion("hip", 0, 0, 0, nullptr);
+  for (int k = 0; k < 4; ++k) {
+    float key[4] = {};
+    int frame = -1, n = 0;
+    ASSERT_EQ(hip->GetMotionKey(0, k, &frame, key, &n), 1);
+    EXPECT_EQ(frame, keyFrames[k]);
+    EXPECT_EQ((std::vector<float>{key[0], key[1], key[2]}), (std::vector<float>{0, 0, 5})) << k;
+  }
+  KsObject* base = c->GetBaseObject();
+  ASSERT_NE(base->GetMotionTrack(0), nullptr);
+  EXPECT_EQ(base->GetMotionTrack(0)->nKind, static_cast<DWORD>(KS_TRACK_DISPLACEMENT));
+  const float steps[4][2] = {{10, 0}, {10, 2}, {19, 0}, {0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    float key[4] = {};
+    base->GetMotionKey(0, k, nullptr, key, nullptr);
+    EXPECT_EQ((std::vector<float>{key[0], key[1], key[2]}), (std::vector<float>{steps[k][0], steps[k][1], 0})) << k;
+  }
+  EXPECT_FLOAT_EQ(KeyX(base, 4), 0.0f);  // past the keys the base is untouched
+}
+
 TEST_F(CharacterFileTest, BinaryScenesCountAndCarryTheirCharacters) {
   for (const char* name : {"left", "right"}) NewModel()->SetName(name);
   KsCharacter* duo = KsNewCharacter(m_pScene);

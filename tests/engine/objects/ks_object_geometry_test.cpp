@@ -215,6 +215,19 @@ TEST_F(GeometryTest, BoundsOfEachKind) {
   object->GetBoundingBox(&minX, &maxX, nullptr, nullptr, nullptr, nullptr);
   object->GetBoundingSphere(centre, &radius);
   EXPECT_EQ((std::vector<float>{minX, maxX, centre[0], centre[1], radius}), (std::vector<float>{0, 6, 3, 0.75f, 3}));
+
+  // Without elements: the zero box of a new object, not the inverted one of an empty element.
+  object->RemoveAllGeometry();
+  object->UpdateBounds();
+  std::vector<float> box(6);
+  object->GetBoundingBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+  object->GetBoundingSphere(centre, &radius);
+  EXPECT_EQ(box, std::vector<float>(6, 0.0f));
+  EXPECT_EQ((std::vector<float>{centre[0], centre[1], centre[2], radius}), std::vector<float>(4, 0.0f));
+  EXPECT_TRUE(object->HasBox());
+  PointMesh({});
+  object->UpdateBounds();
+  EXPECT_FALSE(object->HasBox());
 }
 
 TEST_F(GeometryTest, NurbsElementsKeepWeightedControlPoints) {

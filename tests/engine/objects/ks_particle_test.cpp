@@ -24,11 +24,10 @@ class ParticleTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     ResetRandomSeed();
-    KSSetParticleEffects(1);
     scene = MakeScene();
   }
   void TearDown() override {
-    KSSetParticleEffects(1);
+    KSSetParticleEffectsSwitch(nullptr);
     SceneTest::TearDown();
   }
 
@@ -450,13 +449,14 @@ TEST_F(ParticleTest, EffectsSwitchStopsEmitterPointsAndGeometryButNotSpheresOrSi
   const float vertex[3] = {0, 0, 0};
   const WORD triangle[3] = {0, 0, 0};
   mesh->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 1, 0, nullptr, vertex, 1, triangle, 1, nullptr, 0, 1);
-  KSSetParticleEffects(0);
+  std::int32_t effects = 0;  // the game's word
+  KSSetParticleEffectsSwitch(&effects);
   const float zero[3] = {0, 0, 0};
   EXPECT_EQ(s->EmitAtEmitterPoints(2, 1), 0);
   EXPECT_EQ(s->EmitFromGeometry(KsGetObjectID(mesh), 1), 0);
   EXPECT_EQ(s->EmitSphere(1, 0, 2, 1, 0, 0), 2);
   EXPECT_EQ(s->EmitParticle(zero, zero, 0), 1);
-  KSSetParticleEffects(1);
+  effects = 1;
   EXPECT_EQ(s->EmitAtEmitterPoints(2, 1), 2);
   EXPECT_EQ(s->EmitFromGeometry(KsGetObjectID(mesh), 1), 1);
 }

@@ -165,6 +165,30 @@ TEST_F(SkinTest, MissingBonesAreSkipped) {
   EXPECT_FLOAT_EQ(Drawn(skin, 0)[0], 3.0f);
 }
 
+TEST_F(SkinTest, SkinBoundsJoinTheBoneBoxesAndSkipInvertedOnes) {
+  AddBones(3);
+  const float box[] = {-1, -1, -1, 1, 1, 1};
+  KsObject* boxed = Get(m_pCharacter->GetBoneID(0));
+  boxed->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 2, 0, nullptr, box, 0, nullptr, 1, nullptr, 0, 1);
+  boxed->UpdateBounds();
+  const float boxedAt[3] = {10, 0, 0}, pointAt[3] = {0, -4, 0}, emptyAt[3] = {0, 0, 50};
+  boxed->SetPosition(boxedAt);
+  Get(m_pCharacter->GetBoneID(1))->SetPosition(pointAt);  // no elements: a point at its origin
+  KsObject* empty = Get(m_pCharacter->GetBoneID(2));
+  empty->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 0, 0, nullptr, nullptr, 0, nullptr, 1, nullptr, 0, 1);
+  empty->UpdateBounds();  // one element without points: an inverted box
+  empty->SetPosition(emptyAt);
+  KsObject* skin = MakeSkin({0, 0, 2, 0, 0, 1, /**/ 0, 0, 3, 0, 0, 1}, 3, {{0, 1.0f}, {1, 0.0f}, {2, 0.0f},
+                                                                           {0, 1.0f}, {1, 0.0f}, {2, 0.0f}});
+  ASSERT_EQ(m_pCharacter->AddSkin(skin), 0);
+  std::vector<float> bounds(6);
+  skin->GetBoundingBox(&bounds[0], &bounds[1], &bounds[2], &bounds[3], &bounds[4], &bounds[5]);
+  EXPECT_EQ(bounds, (std::vector<float>{0, 11, -4, 1, -1, 3}));
+  float centre[3], radius;
+  skin->GetBoundingSphere(centre, &radius);
+  EXPECT_EQ((std::vector<float>{centre[0], centre[1], centre[2], radius}), (std::vector<float>{5.5f, -1.5f, 1, 5.5f}));
+}
+
 TEST_F(SkinTest, BoneListKeepsTheFirst256DistinctBones) {
   std::vector<float> vertices(300 * 6, 0.0f);
   std::vector<KsVertexWeight> weights;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/ks_extension_handles.h"
 #include "engine/core/ks_viewport.h"
+#include "engine/objects/ks_camera.h"
 #include "engine/objects/ks_blend_tree.h"
 #include "engine/objects/ks_character.h"
 #include "engine/objects/ks_motion.h"
@@ -103,6 +105,57 @@ TEST_F(SampleCharacterTest, TheFigureWalksWithRootMotionAndIsPickedThroughTheLas
   const KsID both[2] = {id, exported};
   EXPECT_EQ(viewport->PickCharacter(both, 2, 0, static_cast<int>(point[0]), static_cast<int>(point[1])), exported);
   EXPECT_EQ(viewport->PickCharacter(both, 2, 0, 2, 2), 0u);
+}
+
+// The battle's fighter is a binary character whose bones carry no geometry: a copy (as the
+// resource manager hands out) keeps its bones' boxes, so its skin box is the source's and a pick
+// by the skin finds it.
+TEST_F(SampleCharacterTest, ACopiedFighterKeepsItsSkinBoxAndIsPickedByItsSkin) {
+  m_pWorld->SetPath(KS_PATH_CHARACTER, "Char");
+  KsSceneExHandle scene;
+  scene.SetID(KSGetSceneID(m_pScene));
+  KsCharacter* source = KsGetCharacter(scene.LoadCharacter("Fighter", 0));
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->GetSkinCount(), 1);
+  KsCharacter* copy = KsGetCharacter(source->Clone());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetSkinCount(), 1);
+  const float at[3] = {0, 0, -600};
+  for (KsCharacter* c : {source, copy}) {
+    c->SetPosition(at);
+    c->PoseAtFrame(0, 1, 1);
+  }
+  auto skinBox = [](const KsCharacter* c) {
+    std::vector<float> box(6);
+    KsGetObject(c->GetSkinID(0))->GetBoundingBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+    return box;
+  };
+  const std::vector<float> box = skinBox(copy);
+  EXPECT_EQ(box, skinBox(source));
+  // About 120 units tall, standing on its base: z from 0 to the head.
+  EXPECT_NEAR(box[4], 0.0f, 1.0f);
+  EXPECT_NEAR(box[5], 120.0f, 5.0f);
+  for (int a = 0; a < 2; ++a) EXPECT_LT(box[a * 2 + 1] - box[a * 2], 60.0f);
+  auto boneBox = [](const KsCharacter* c) {
+    std::vector<float> b(6);
+    c->GetBoundingBox(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+    return b;
+  };
+  EXPECT_EQ(boneBox(copy), boneBox(source));
+  EXPECT_EQ(copy->GetCollisionCylinder().fRadius, source->GetCollisionCylinder().fRadius);
+  EXPECT_EQ(copy->GetCollisionCylinder().fTop, source->GetCollisionCylinder().fTop);
+
+  // Seen from above, the skin's middle is under the viewport's centre.
+  KsViewport* viewport = KSGetViewport(m_pWorld->CreateViewport(0, 0, 320, 240));
+  ASSERT_NE(viewport, nullptr);
+  const KsID camera = m_pScene->CreateCamera(0);
+  ASSERT_NE(KsGetObject(camera), nullptr);
+  const float middle[3] = {at[0] + (box[0] + box[1]) / 2, at[1] + (box[2] + box[3]) / 2, at[2] + box[5] / 2};
+  float screen[3];
+  ASSERT_EQ(viewport->ProjectPoint(camera, screen, middle, 2, 0), 1);
+  const KsID skin = copy->GetSkinID(0);
+  EXPECT_EQ(viewport->HitObjects(&skin, 1, camera, static_cast<int>(screen[0]), static_cast<int>(screen[1])), skin);
+  EXPECT_EQ(viewport->HitObjects(&skin, 1, camera, 2, 2), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_object_handle.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_viewport.h"
 #include "engine/objects/ks_camera.h"
@@ -57,16 +58,21 @@ std::vector<float> ScenePassCubeVertices(float h) {
   return v;
 }
 
-// Records the creation index of each object as its pre-render callback runs.
+// Records the creation index of each object as its pre-render callback runs (the log of the
+// test that runs: callbacks get only the object's ID).
 struct ScenePassDrawLog {
   std::vector<KsObject*> Objects;
   std::vector<int> Drawn;
 };
-void ScenePassLogDraw(KsObject* self, void* data) {
-  auto* log = static_cast<ScenePassDrawLog*>(data);
-  for (size_t k = 0; k < log->Objects.size(); ++k)
-    if (log->Objects[k] == self) log->Drawn.push_back(static_cast<int>(k));
+ScenePassDrawLog* g_pScenePassLog = nullptr;
+void ScenePassLogDraw(KsID self) {
+  ScenePassDrawLog* log = g_pScenePassLog;
+  for (size_t k = 0; log && k < log->Objects.size(); ++k)
+    if (log->Objects[k] == KsGetObject(self)) log->Drawn.push_back(static_cast<int>(k));
 }
+// Counts the callbacks that run.
+int g_nScenePassCallbacks = 0;
+void ScenePassCount(KsID) { ++g_nScenePassCallbacks; }
 
 // The effects the passes draw through, in the stand-in's GLSL format: a post-effect quad that
 // shows its material's texture, and the depth material's "GenDepth" (depth as grey).
@@ -112,6 +118,7 @@ class ScenePassTest : public RenderTest {
   }
   void TearDown() override {
     KSDeleteWorld(m_World);
+    g_pScenePassLog = nullptr;
     RenderTest::TearDown();
   }
 
@@ -293,11 +300,12 @@ TEST_F(ScenePassTest, AlphaListIsDrawnBackToFrontKeepingTies) {
       o->SetViewingCheck(0);
     }
     ScenePassDrawLog log;
+    g_pScenePassLog = &log;
     size_t position = 0;
     for (KsListNode* n = s->GetAlphaList(0)->GetHead(); n; n = n->pNext, ++position) {
       auto* o = static_cast<KsObject*>(n->pData);
       o->Translate(0, 0, c.Depths[position], 0, 1);
-      o->SetRenderCallbacks(ScenePassLogDraw, nullptr, &log);
+      o->SetPreRenderCallback(ScenePassLogDraw);
       log.Objects.push_back(o);
     }
     ASSERT_EQ(position, c.Depths.size());
@@ -359,12 +367,40 @@ TEST_F(ScenePassTest, SteppedViewLeavesTheSceneAsARenderWouldWithoutDrawing) {
   EXPECT_FLOAT_EQ(particle.pBillboard->Billboard()->Rotation, 2 * rate);
 }
 
+// The object handle sets the callbacks; each runs with the drawn object's ID, and a clone
+// draws with the same callbacks.
+TEST_F(ScenePassTest, RenderCallbacksSetThroughTheHandleRunWithTheObjectsIDAndAreCloned) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  KsObject* cube = Cube(2, 0, 0, 0);
+  KsObjectHandle handle;
+  handle.SetID(KsGetObjectID(cube));
+  handle.SetPreRenderCallback([](KsID id) { calls.push_back("pre " + std::to_string(id)); });
+  handle.SetPostRenderCallback([](KsID id) { calls.push_back("post " + std::to_string(id)); });
+  Draw();
+  const std::string id = std::to_string(KsGetObjectID(cube));
+  EXPECT_EQ(calls, (std::vector<std::string>{"pre " + id, "post " + id}));
+  const KsID copy = cube->Clone(0);
+  cube->Show(0);
+  KsGetObject(copy)->Show(1);
+  calls.clear();
+  Draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{"pre " + std::to_string(copy), "post " + std::to_string(copy)}));
+  handle.SetPreRenderCallback(nullptr);
+  KsGetObject(copy)->Show(0);
+  cube->Show(1);
+  calls.clear();
+  Draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{"post " + id}));
+}
+
 TEST_F(ScenePassTest, OpaqueListIsNeverReordered) {
   for (float z : {-5.0f, -30.0f, -10.0f}) Cube(1, 0, 0, z);
   ScenePassDrawLog log;
+  g_pScenePassLog = &log;
   for (KsListNode* n = scene->GetOpaqueList(0)->GetHead(); n; n = n->pNext) {
     log.Objects.push_back(static_cast<KsObject*>(n->pData));
-    log.Objects.back()->SetRenderCallbacks(ScenePassLogDraw, nullptr, &log);
+    log.Objects.back()->SetPreRenderCallback(ScenePassLogDraw);
   }
   Draw();
   EXPECT_EQ(log.Drawn, (std::vector<int>{0, 1, 2}));
@@ -412,14 +448,15 @@ TEST_F(ScenePassTest, ProjectionIsSentAgainOnlyWhenItChanged) {
 }
 
 TEST_F(ScenePassTest, ClippingFollowsTheFrustumAndOutsideObjectsAreSkipped) {
-  int callbacks = 0;
-  auto count = [](KsObject*, void* d) { ++*static_cast<int*>(d); };
+  int& callbacks = g_nScenePassCallbacks;
+  callbacks = 0;
   // New objects go to the head of the list: drawn are the inside cube, then the crossing one.
   const float leftEdge = -100.0f / camera->GetProjectionMatrix()[0];  // at the camera's distance
   Cube(5, leftEdge, 0, 0);  // across the left plane: clipping on
   Cube(2, 0, 0, 0);         // wholly inside: clipping off
   KsObject* away = Cube(2, 0, 0, 500);  // behind the camera
-  away->SetRenderCallbacks(count, count, &callbacks);
+  away->SetPreRenderCallback(ScenePassCount);
+  away->SetPostRenderCallback(ScenePassCount);
   const size_t from = m_Log.Calls.size();
   Draw();
   EXPECT_EQ(StatesSent(D3DRS_CLIPPING, from), (std::vector<std::string>{"0", "1"}));
@@ -556,9 +593,11 @@ TEST_F(ScenePassTest, PostEffectPassDrawsEntriesLastToFirstWithoutDepthBlendOrCl
 
 TEST_F(ScenePassTest, DepthPassMakesItsMaterialOnceAndDrawsTheSceneWithoutCallbacks) {
   g_nDepthMaterial = -1;
-  int callbacks = 0;
-  auto count = [](KsObject*, void* d) { ++*static_cast<int*>(d); };
-  Cube(2, 0, 0, 0)->SetRenderCallbacks(count, count, &callbacks);
+  int& callbacks = g_nScenePassCallbacks;
+  callbacks = 0;
+  KsObject* counted = Cube(2, 0, 0, 0);
+  counted->SetPreRenderCallback(ScenePassCount);
+  counted->SetPostRenderCallback(ScenePassCount);
   Cube(2, 6, 0, 0)->Show(0);
   Cube(2, 0, 0, 500);  // behind the camera
   viewport->EnableFog(1);
@@ -603,10 +642,11 @@ TEST_F(ScenePassTest, ObjectListPassDrawsShownObjectsWithOneUntexturedMaterial) 
   KsMaterial* m = KSGetMaterial(green);
   ASSERT_GE(m->CreateTextureFromPixels(0, 0, 2, 2, "white", white, D3DFMT_A8R8G8B8, 1, 0, 0, 0, 0), 0);
   m->SetFramePosition(0.0f);
-  int callbacks = 0;
-  auto count = [](KsObject*, void* d) { ++*static_cast<int*>(d); };
+  int& callbacks = g_nScenePassCallbacks;
+  callbacks = 0;
   KsObject* shown = Cube(2, 0, 0, 0, Material(1, 0, 0));
-  shown->SetRenderCallbacks(count, count, &callbacks);
+  shown->SetPreRenderCallback(ScenePassCount);
+  shown->SetPostRenderCallback(ScenePassCount);
   KsObject* hidden = Cube(2, 6, 0, 0);
   hidden->Show(0);
   const KsID ids[3] = {KsGetObjectID(shown), KsGetObjectID(hidden), 12345};
@@ -636,11 +676,12 @@ TEST_F(ScenePassTest, ObjectListPassDrawsShownObjectsWithOneUntexturedMaterial) 
 
 TEST_F(ScenePassTest, OverrideMaterialPassDrawsListedHiddenObjectsWithTheMaterial) {
   const int green = Material(0, 1, 0);
-  int callbacks = 0;
-  auto count = [](KsObject*, void* d) { ++*static_cast<int*>(d); };
+  int& callbacks = g_nScenePassCallbacks;
+  callbacks = 0;
   KsObject* hidden = Cube(2, 0, 0, 0, Material(1, 0, 0));
   hidden->Show(0);
-  hidden->SetRenderCallbacks(count, count, &callbacks);
+  hidden->SetPreRenderCallback(ScenePassCount);
+  hidden->SetPostRenderCallback(ScenePassCount);
   KsObject* away = Cube(2, 0, 0, 500);  // listed but wholly outside
   Cube(2, 6, 0, 0);                     // in the scene but not listed
   const KsID ids[2] = {KsGetObjectID(hidden), KsGetObjectID(away)};

@@ -12,6 +12,7 @@
 #include "engine/core/ks_shader.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_object.h"
+#include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_present.h"
 #include "engine/render/ks_shader_record.h"
 #include "tests/engine/render/shader_fakes.h"
@@ -273,6 +274,68 @@ TEST_F(ShaderRecordTest, TheTextExportNamesTheMaterialsShader) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find(" ShaderEffect glow Soft\n"), std::string::npos) << text.str();
+}
+
+// The shader of a mesh's first element: "name technique effect", or "" without one.
+std::string ElementShader(KsID object) {
+  const KsGeometry* e = KsGetObject(object) ? KsGetObject(object)->GetGeometryHead() : nullptr;
+  const KsMaterial* m = e ? KSGetMaterial(e->Material) : nullptr;
+  const KsShader* shader = m ? m->GetShader() : nullptr;
+  if (!shader) return "";
+  return std::string(shader->GetName()) + " " + shader->GetTechniqueName() + " " + std::to_string(shader->GetEffect());
+}
+
+// A binary model keeps its material's effect through a write and a read; the shader deleted
+// in between is made again from its description.
+TEST_F(ShaderRecordTest, ABinaryModelKeepsItsMaterialsEffectThroughAWriteAndARead) {
+  const int material = Material();
+  ASSERT_NE(KSGetMaterial(material)->SetShaderByName("glow", "Soft"), 0u);
+  const KsID id = scene->CreateObject(0);
+  const float v[3 * 6] = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1};
+  const WORD triangle[3] = {0, 1, 2};
+  KsGetObject(id)->AddMeshElement(KS_LAYOUT_NORMAL, material, 1, 3, 0, nullptr, v, 1, triangle, 1, nullptr, 0, 1);
+  KsGetObject(id)->WriteQV4(".\\mesh.qv4", nullptr, 0);
+  scene->DeleteObject(id, 1);
+  world->ReleaseMaterial(material);
+  ASSERT_EQ(KSFindShaderByName(world, "glow", nullptr), nullptr);
+
+  const KsID read = scene->CreateObject(0);
+  ASSERT_EQ(KsGetObject(read)->ReadQV4(".\\mesh.qv4", 0, 1, nullptr, 0), 1);
+  EXPECT_EQ(ElementShader(read), "glow Soft 1");
+  EXPECT_EQ(FakeShaderLog().EffectFiles.size(), 2u);
+}
+
+// A text model: "ShaderEffect" attaches an effect, "Shader" the world's shader of that name;
+// the export names the effect, and the exported file reads back with it. A name that leaves
+// the game folder is not looked up.
+TEST_F(ShaderRecordTest, ATextModelKeepsItsMaterialsShaderThroughAReadAndAWrite) {
+  const std::string model = "Model v 1\nMaterial 1\nDiffuse 1 1 1 %s\nVertexType Position Normal\nVertex 1 3\n"
+                            "0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\nPolygon 1\n3 0 0 1 2\nEndModel\n";
+  auto read = [&](const std::string& shader) {
+    std::string text = model;
+    text.replace(text.find("%s"), 2, shader);
+    m_Dir.Write("m.qv3", text);
+    const KsID id = scene->CreateObject(0);
+    EXPECT_EQ(KsGetObject(id)->ReadQV3("m.qv3", 0, 1), 1);
+    return id;
+  };
+  const KsID effect = read("ShaderEffect glow Soft");
+  EXPECT_EQ(ElementShader(effect), "glow Soft 1");
+  EXPECT_EQ(ElementShader(read("Shader glow")), "glow Soft 1");  // the world holds "glow" now
+  EXPECT_EQ(ElementShader(read("ShaderEffect ..\\glow Soft")), "");
+
+  KsMeshHandle(effect, 0).ExportText("exported.qv3", nullptr);
+  const KsID again = scene->CreateObject(0);
+  ASSERT_EQ(KsGetObject(again)->ReadQV3("exported.qv3", 0, 1), 1);
+  EXPECT_EQ(ElementShader(again), "glow Soft 1");
+}
+
+TEST_F(ShaderRecordTest, AMaterialsConstantCountIsItsShadersBindingCount) {
+  const int material = Material();
+  EXPECT_EQ(KSGetMaterialConstantCount(material), 0);  // no shader
+  EXPECT_EQ(KSGetMaterialConstantCount(-1), 0);
+  ASSERT_NE(KSGetMaterial(material)->SetShaderByName("glow", "Soft"), 0u);
+  EXPECT_EQ(KSGetMaterialConstantCount(material), 2);
 }
 
 TEST(KsShaderNames, NamesAreCutTo32AndTheTechniqueDefaultsToTheName) {

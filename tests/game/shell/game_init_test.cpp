@@ -5,7 +5,10 @@
 
 #include "base/core/error_log.h"
 #include "base/device/device_hooks.h"
+#include "engine/core/ks_material.h"
+#include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
+#include "engine/objects/ks_particle_system.h"
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_window.h"
 #include "game/collection/menu_collection.h"
@@ -76,6 +79,49 @@ TEST_F(GameInitTest, ThreeDOptionsReachTheEngineBeforeTheMainWorldIsMade) {
   EXPECT_EQ(pRecord->PresentParams.SwapEffect, D3DSWAPEFFECT_DISCARD);
   EXPECT_EQ(pRecord->PresentParams.AutoDepthStencilFormat, D3DFMT_D16);
   EXPECT_EQ(pRecord->PresentParams.BackBufferWidth, static_cast<UINT>(g_ScreenWidth));
+}
+
+// The launcher's texture detail: TexSize 1 prefers the "s_" file, AutoScale halves or quarters.
+TEST_F(GameInitTest, TextureDetailOfTheThreeDOptionsReachesTheEngineTextureLoads) {
+  const struct {
+    int texSize, autoScale;
+    const char* name;
+    int width;
+  } cases[] = {{0, 0, "stone", 64}, {1, 0, "s_stone", 32}, {0, 1, "stone", 32}, {1, 2, "s_stone", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "TexSize " << c.texSize << ", AutoScale " << c.autoScale);
+    g_Game3DConfig.TexSize = c.texSize;
+    g_Game3DConfig.AutoScale = c.autoScale;
+    ASSERT_EQ(StartGame(), 1);
+    KsWorld* pWorld = KSGetWorld(g_WorldID);
+    ASSERT_NE(pWorld, nullptr);
+    pWorld->SetPath(KS_PATH_TEXTURE, "Texture");
+    KsMaterial* m = KSGetMaterial(pWorld->CreateMaterial(nullptr, nullptr, nullptr, 20.0f, nullptr, 1.0f, 0));
+    ASSERT_NE(m, nullptr);
+    ASSERT_GE(m->LoadTexture(0, 0, "stone", 0, 0, 0, 0, 1, 0, 0, nullptr), 0);
+    EXPECT_STREQ(m->GetTexture(0, 0)->Name, c.name);
+    EXPECT_EQ(m->GetTexture(0, 0)->Width, c.width);
+    pWorld->ReleaseMaterial(m->GetIndex());
+    EndGame();
+  }
+}
+
+// The game's effects switch, whoever sets it (configuration, setup page, field command, a loaded
+// save), stops the particle emitters at once.
+TEST_F(GameInitTest, TheGamesEffectsSwitchStopsTheParticleEmitters) {
+  ASSERT_EQ(StartGame(), 1);
+  KsWorld* pWorld = KSGetWorld(g_WorldID);
+  ASSERT_NE(pWorld, nullptr);
+  Ks3DScene* pScene = KSGetScene(pWorld->CreateScene(1));
+  ASSERT_NE(pScene, nullptr);
+  auto* pSystem = static_cast<KsParticleSystem*>(KsGetObject(pScene->CreateParticleSystem(0, 10)));
+  ASSERT_NE(pSystem, nullptr);
+  g_GameState.EffectsShown = 1;
+  EXPECT_EQ(pSystem->EmitAtEmitterPoints(2, 1), 2);
+  g_GameState.EffectsShown = 0;
+  EXPECT_EQ(pSystem->EmitAtEmitterPoints(2, 1), 0);
+  g_GameState.EffectsShown = 1;
+  EXPECT_EQ(pSystem->EmitAtEmitterPoints(2, 1), 2);
 }
 
 TEST_F(GameInitTest, DirectStartEntersTheMapWithTheRole) {
