@@ -402,8 +402,20 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pp) {
   return D3D_OK;
 }
 
+void GlDevice::NoteCopyTextureUsed(GlSurface* pSource) {
+  if (m_pCopySource && m_pCopySource != pSource) m_pCopySource->DropCopyTexture();
+  m_pCopySource = pSource;
+  m_bCopyUsedSincePresent = true;
+}
+
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
+  if (m_pCopySource && !m_bCopyUsedSincePresent) {
+    TakeContext();
+    m_pCopySource->DropCopyTexture();
+    m_pCopySource = nullptr;
+  }
+  m_bCopyUsedSincePresent = false;
   if (m_bFailNextPresent) {
     m_bFailNextPresent = false;
     return D3DERR_DRIVERINTERNALERROR;
@@ -554,6 +566,7 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
       src->Desc().Format == dst->Desc().Format) {
     if (const GLuint copy = src->CopyTexture()) {
       TakeContext();
+      NoteCopyTextureUsed(src);
       NoteTargetWrite();
       GLuint fbos[2];
       glGenFramebuffers(2, fbos);

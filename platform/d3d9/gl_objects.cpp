@@ -175,7 +175,8 @@ GlSurface::~GlSurface() {
     DcTable().erase(m_hDC);
     delete reinterpret_cast<HDC__*>(m_hDC);
   }
-  if (m_nCopyTexture) glDeleteTextures(1, &m_nCopyTexture);
+  DropCopyTexture();
+  m_pDevice->ForgetCopyTextureSource(this);
   if (m_bOwnsGl) {
     if (m_nTexture) glDeleteTextures(1, &m_nTexture);
     if (m_nRenderbuffer) glDeleteRenderbuffers(1, &m_nRenderbuffer);
@@ -249,18 +250,35 @@ GLuint GlSurface::CopyTexture() {
   m_nCopiedWrites = m_nWrites;
   if (!bAgain) return 0;
   const UINT w = m_Desc.Width, h = m_Desc.Height;
-  DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
-  DecodeImage(m_Desc.Format, Memory(), m_nPitch, w, h, argb);
   if (!m_nCopyTexture) glGenTextures(1, &m_nCopyTexture);
   TexBindScope bind(GL_TEXTURE_2D, m_nCopyTexture);
+  GLenum format = 0, type = 0;
+  const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+  if (NativeUpload(m_Desc.Format, &format, &type) && bpp && m_nPitch % bpp == 0) {
+    // GL widens these rows to the pixels DecodeImage gives.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_nPitch / bpp));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, format, type, Memory());
+  } else {
+    DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+    DecodeImage(m_Desc.Format, Memory(), m_nPitch, w, h, argb);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   m_nCopyTextureWrites = m_nWrites;
   return m_nCopyTexture;
+}
+
+void GlSurface::DropCopyTexture() {
+  if (m_nCopyTexture) glDeleteTextures(1, &m_nCopyTexture);
+  m_nCopyTexture = 0;
+  m_nCopyTextureWrites = ~0ul;
 }
 
 void GlSurface::ReadTargetRect(const RECT& rc, DWORD* out) {

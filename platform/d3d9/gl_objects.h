@@ -154,6 +154,7 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // render target again and again (a fade's frozen screen) is decoded and sent once. 0 for other
   // kinds, while locked, or at a first copy.
   GLuint CopyTexture();
+  void DropCopyTexture();
   UINT Pitch() const { return m_nPitch; }
   // A colour clear of the whole render target: the CPU copy takes the colour as a read-back
   // would give it, so the next lock needs none.

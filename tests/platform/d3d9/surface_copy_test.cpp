@@ -101,6 +101,14 @@ TEST_F(D3D9Copy, RepeatedCopiesOfAPictureFollowItsChanges) {
     auto px = ReadPixels(d);
     for (UINT i = 0; i < 32 * 32; ++i) ASSERT_EQ(PixelAt(px, 32, i % 32, i / 32), held[i]) << "copy " << copy << " at " << i;
   }
+  // Presents without a copy between them let the kept picture go; copies go on as before.
+  ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  for (int copy = 0; copy < 2; ++copy) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+    ASSERT_EQ(d->UpdateSurface(src.get(), nullptr, back.get(), nullptr), D3D_OK);
+    EXPECT_EQ(PixelAt(ReadPixels(d), 32, 17, 9), held[9 * 32 + 17]) << "copy " << copy << " after presents";
+  }
   // A part of the copied rectangle only, at another point, from the kept picture.
   d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
   RECT r = {4, 6, 12, 9};
