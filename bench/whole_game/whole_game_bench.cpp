@@ -15,9 +15,13 @@
 // WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT saves frames as the game program does (same
 // names, same bytes for the same picture: compare_with_program.sh compares them);
 // WQ7_BENCH_TRACE_MODES=1 prints each change of mode with its frame number, which helps to
-// script a replay.
+// script a replay. The report lists the slowest frames with their numbers. WQ7_BENCH_PROFILE_FRAMES
+// (a list such as 512,3200) prints each listed frame's span on the monotonic clock, which perf
+// takes as its clock with -k CLOCK_MONOTONIC (perf report --time START,END shows that frame
+// alone), and under callgrind with --instr-atstart=no instruments those frames alone.
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +56,11 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/game_start.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define WQ7_BENCH_CALLGRIND 1
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,6 +68,7 @@ using whole_game::FrameClass;
 
 constexpr const char* kCommandLine = "MAP=0 /w /sWidth=1024 /sHeight=768";
 constexpr int kFloorRuns = 5;
+constexpr std::size_t kSlowestFrames = 12;
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -164,22 +174,42 @@ struct RunResult {
   std::string fatal;             // the fatal exit report
 };
 
+// Under callgrind, instruments the frames of the list alone (a no-op elsewhere).
+void ProfileFrame(const std::vector<int>& frames, std::size_t nFrame, bool bStart) {
+#ifdef WQ7_BENCH_CALLGRIND
+  if (std::find(frames.begin(), frames.end(), static_cast<int>(nFrame)) == frames.end()) return;
+  if (bStart) {
+    CALLGRIND_START_INSTRUMENTATION;
+  } else {
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
+#else
+  (void)frames, (void)nFrame, (void)bStart;
+#endif
+}
+
 // Plays the frames, booking each, until the replay is over or the game ends.
-void PlayFrames(RunResult& r, double start) {
+void PlayFrames(RunResult& r, double start, const std::vector<int>& profileFrames) {
   const bool bTrace = std::getenv("WQ7_BENCH_TRACE_MODES") != nullptr;
   int nLastMode = -1;
   while (g_hMainWnd) {
+    ++r.nFrames;  // a frame that ends the game counts as played, but not as timed
+    ProfileFrame(profileFrames, r.nFrames, true);
+    const double monotonic0 = CpuMs(CLOCK_MONOTONIC);
     const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     int nMode = 0;
     bool bInput = false;
-    ++r.nFrames;  // a frame that ends the game counts as played, but not as timed
     RunLoopPass(&nMode, &bInput);
     const double threadMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0;
     const double processMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    ProfileFrame(profileFrames, r.nFrames, false);
+    if (std::find(profileFrames.begin(), profileFrames.end(), static_cast<int>(r.nFrames)) != profileFrames.end())
+      std::printf("profile frame %zu: monotonic %.6f to %.6f s, %.1f ms of this thread's CPU\n", r.nFrames,
+                  monotonic0 / 1e3, CpuMs(CLOCK_MONOTONIC) / 1e3, threadMs);
     const FrameClass c = whole_game::ClassifyGameMode(nMode);
     const bool bIdle = c == FrameClass::kTitle && !bInput && g_pStartMenuSelect &&
                        g_pStartMenuSelect->GetSubScreen() == kTitleChoices;
-    r.book.Add(c, threadMs, bIdle);
+    r.book.Add(c, threadMs, bIdle, r.nFrames);
     r.processMs[static_cast<std::size_t>(c)].push_back(processMs);
     if (c == FrameClass::kTitle && r.dStartMs < 0) r.dStartMs = NowMs() - start;
     // The peak is set back after every frame outside battle, so that a battle's reading covers
@@ -199,7 +229,8 @@ void PlayFrames(RunResult& r, double start) {
   r.end = RunEnd::kWindowClosed;
 }
 
-RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, const std::vector<int>& saveAt) {
+RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, const std::vector<int>& saveAt,
+                     const std::vector<int>& profileFrames) {
   RunResult r;
   StartInputReplay(replay);
   FixRandomSeed(replay.dwSeed);  // as the game program seeds a replayed run
@@ -209,7 +240,7 @@ RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, co
   SetExitGameThrows(true);
   try {
     const double start = NowMs();
-    if (StartGame()) PlayFrames(r, start);
+    if (StartGame()) PlayFrames(r, start, profileFrames);
     else r.end = RunEnd::kNoStart;
   } catch (const ExitGameException& e) {
     const bool bPlayerQuit = e.File().empty() && e.Message().empty();
@@ -236,6 +267,10 @@ void PrintReport(const char* pszReplay, const ReplayFile& replay, const RunResul
     std::printf("%-9s %7zu %9.3f %9.3f %9.3f %9.1f %12.3f\n", whole_game::FrameClassName(c), t.ms.size(), t.Mean(),
                 t.Median(), t.P95(), t.Max(), bench_sample::Mean(r.processMs[i]));
   }
+  std::printf("slowest frames (frame number, class, ms):");
+  for (const whole_game::FrameBook::Frame& f : r.book.Slowest(kSlowestFrames))
+    std::printf(" %zu %s %.1f;", f.nFrame, whole_game::FrameClassName(f.c), f.ms);
+  std::printf("\n");
   const whole_game::ClassTimes& idle = r.book.TitleIdle();
   std::printf("title idle frames: %zu, mean %.3f ms; over it: field %.2f, battle %.2f, menu %.2f\n", idle.ms.size(),
               idle.Mean(), r.book.RatioToTitleIdle(FrameClass::kField), r.book.RatioToTitleIdle(FrameClass::kBattle),
@@ -284,13 +319,19 @@ int main(int argc, char** argv) {
     saveFolder = Absolute(folder);
   }
 
+  std::vector<int> profileFrames;
+  if (const char* list = std::getenv("WQ7_BENCH_PROFILE_FRAMES"); list && *list && !ParseFrameList(list, profileFrames)) {
+    std::fprintf(stderr, "WQ7_BENCH_PROFILE_FRAMES: \"%s\" is not a list of frame numbers (1,2,...)\n", list);
+    return 1;
+  }
+
   const double floorMs = MeasureFloorMs();
   const std::string sample = bench_sample::EnterFreshSampleDataSet(WQ7_SAMPLEDATA_EXE, "whole_game_bench");
   if (sample.empty()) {
     std::fprintf(stderr, "the sample data set could not be made\n");
     return 1;
   }
-  const RunResult run = PlayReplay(replay, saveFolder, saveAt);
+  const RunResult run = PlayReplay(replay, saveFolder, saveAt, profileFrames);
   fs::remove_all(sample);
   if (run.end == RunEnd::kNoStart || run.nFrames == 0) {
     std::fprintf(stderr, "the game did not start on the sample data set\n");

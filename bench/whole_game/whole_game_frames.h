@@ -59,9 +59,26 @@ struct ClassTimes {
 // message taken that frame) once more as the baseline the other classes are set against.
 class FrameBook {
  public:
-  void Add(FrameClass c, double ms, bool bTitleIdle) {
+  // A played frame: its number in the replay (counted from 1), class and time.
+  struct Frame {
+    std::size_t nFrame;
+    FrameClass c;
+    double ms;
+  };
+
+  void Add(FrameClass c, double ms, bool bTitleIdle, std::size_t nFrame = 0) {
     m_Classes[static_cast<std::size_t>(c)].ms.push_back(ms);
     if (c == FrameClass::kTitle && bTitleIdle) m_TitleIdle.ms.push_back(ms);
+    m_Frames.push_back({nFrame, c, ms});
+  }
+  // The n slowest frames, slowest first (frames of equal time by their number).
+  std::vector<Frame> Slowest(std::size_t n) const {
+    std::vector<Frame> frames = m_Frames;
+    const auto slower = [](const Frame& a, const Frame& b) { return a.ms != b.ms ? a.ms > b.ms : a.nFrame < b.nFrame; };
+    n = std::min(n, frames.size());
+    std::partial_sort(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(n), frames.end(), slower);
+    frames.resize(n);
+    return frames;
   }
   const ClassTimes& Of(FrameClass c) const { return m_Classes[static_cast<std::size_t>(c)]; }
   const ClassTimes& TitleIdle() const { return m_TitleIdle; }
@@ -80,6 +97,7 @@ class FrameBook {
  private:
   std::array<ClassTimes, kFrameClassCount> m_Classes;
   ClassTimes m_TitleIdle;
+  std::vector<Frame> m_Frames;
 };
 
 // Private (anonymous) memory in MB from the text of /proc/<pid>/status: the resident peak (VmHWM)

@@ -42,6 +42,26 @@ TEST(WholeGameFrameBook, OnlyIdleTitleFramesMakeTheBaseline) {
   EXPECT_DOUBLE_EQ(book.RatioToTitleIdle(FrameClass::kBattle), 0.0) << "no battle frames";
 }
 
+TEST(WholeGameFrameBook, SlowestFramesComeWithTheirNumbersAndClasses) {
+  FrameBook book;
+  const struct {
+    FrameClass c;
+    double ms;
+  } frames[] = {{FrameClass::kTitle, 3}, {FrameClass::kField, 640}, {FrameClass::kField, 5},
+                {FrameClass::kBattle, 1300}, {FrameClass::kMenu, 5}, {FrameClass::kWorkshop, 12}};
+  for (std::size_t i = 0; i < std::size(frames); ++i) book.Add(frames[i].c, frames[i].ms, false, i + 1);
+  const std::vector<FrameBook::Frame> slowest = book.Slowest(4);
+  ASSERT_EQ(slowest.size(), 4u);
+  EXPECT_EQ(slowest[0].nFrame, 4u);
+  EXPECT_EQ(slowest[0].c, FrameClass::kBattle);
+  EXPECT_DOUBLE_EQ(slowest[0].ms, 1300);
+  EXPECT_EQ(slowest[1].nFrame, 2u);
+  EXPECT_EQ(slowest[2].nFrame, 6u);
+  EXPECT_EQ(slowest[3].nFrame, 3u) << "of equal times, the earlier frame first";
+  EXPECT_EQ(book.Slowest(100).size(), std::size(frames)) << "no more than were played";
+  EXPECT_TRUE(FrameBook().Slowest(3).empty());
+}
+
 TEST(WholeGameFrameBook, NoIdleTitleFramesGiveNoRatio) {
   FrameBook book;
   book.Add(FrameClass::kTitle, 2.0, false);

@@ -402,8 +402,20 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pp) {
   return D3D_OK;
 }
 
+void GlDevice::NoteCopyTextureUsed(GlSurface* pSource) {
+  if (m_pCopySource && m_pCopySource != pSource) m_pCopySource->DropCopyTexture();
+  m_pCopySource = pSource;
+  m_bCopyUsedSincePresent = true;
+}
+
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
+  if (m_pCopySource && !m_bCopyUsedSincePresent) {
+    TakeContext();
+    m_pCopySource->DropCopyTexture();
+    m_pCopySource = nullptr;
+  }
+  m_bCopyUsedSincePresent = false;
   if (m_bFailNextPresent) {
     m_bFailNextPresent = false;
     return D3DERR_DRIVERINTERNALERROR;
@@ -547,10 +559,34 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
   if (p.x < 0 || p.y < 0 || p.x + w > static_cast<LONG>(dst->Desc().Width) ||
       p.y + h > static_cast<LONG>(dst->Desc().Height))
     return D3DERR_INVALIDCALL;
-  // Only the copied rectangle is decoded, into a buffer kept for the next copy (fades restore
-  // a whole screen this way every frame). A render target's pixels come from GL unrounded.
-  src->ReadArgbRect(sr, m_ScratchPixels);
   RECT dr = {p.x, p.y, p.x + w, p.y + h};
+  // Fades restore the same frozen screen from system memory every frame: from the second copy
+  // on, its pixels as GL holds them are blitted (same size and format, so the same pixels).
+  if (src->Kind() == GlSurfaceKind::Plain && dst->Kind() == GlSurfaceKind::RenderTarget &&
+      src->Desc().Format == dst->Desc().Format) {
+    if (const GLuint copy = src->CopyTexture()) {
+      TakeContext();
+      NoteCopyTextureUsed(src);
+      NoteTargetWrite();
+      GLuint fbos[2];
+      glGenFramebuffers(2, fbos);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
+      glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy, 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[1]);
+      glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dst->m_nTarget, dst->m_nTexture, dst->m_nLevel);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+      dst->NoteGlWrite(dr);
+      glDeleteFramebuffers(2, fbos);
+      BindDrawFbo();
+      m_bAppliedValid = false;
+      return D3D_OK;
+    }
+  }
+  // Else only the copied rectangle is decoded, into a buffer kept for the next copy. A render
+  // target's pixels come from GL unrounded.
+  src->ReadArgbRect(sr, m_ScratchPixels);
   dst->WriteArgb(dr, m_ScratchPixels.data(), w,
                  src->Kind() == GlSurfaceKind::RenderTarget ? D3DFMT_UNKNOWN : src->Desc().Format);
   return D3D_OK;

@@ -218,6 +218,13 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // picture while the count stays.
   void NoteTargetWrite() { ++m_nTargetWrites; }
   unsigned long TargetWrites() const { return m_nTargetWrites; }
+  // The plain surface whose copy texture UpdateSurface last blitted from: a present with no
+  // such blit since the one before drops the texture (a fade's frozen screen is kept while the
+  // fade runs, not for the rest of the game).
+  void NoteCopyTextureUsed(GlSurface* pSource);
+  void ForgetCopyTextureSource(GlSurface* pSource) {
+    if (m_pCopySource == pSource) m_pCopySource = nullptr;
+  }
   // Room for at least that many pixels, for converting a rectangle on its way to or from GL:
   // kept from call to call (neither cleared nor freed), so that a frame's locks allocate
   // nothing. Its contents last until the next call.
@@ -333,6 +340,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   GLuint m_nDrawFbo = 0;
   GLuint m_nScratchFbo = 0;
   std::vector<DWORD> m_ScratchPixels;  // UpdateSurface's decoded rectangle, ColorFill's colour
+  GlSurface* m_pCopySource = nullptr;
+  bool m_bCopyUsedSincePresent = false;
   GLuint m_nWhiteTexture = 0;
 
   GlDeviceState m_State;

@@ -175,6 +175,8 @@ GlSurface::~GlSurface() {
     DcTable().erase(m_hDC);
     delete reinterpret_cast<HDC__*>(m_hDC);
   }
+  DropCopyTexture();
+  m_pDevice->ForgetCopyTextureSource(this);
   if (m_bOwnsGl) {
     if (m_nTexture) glDeleteTextures(1, &m_nTexture);
     if (m_nRenderbuffer) glDeleteRenderbuffers(1, &m_nRenderbuffer);
@@ -238,6 +240,45 @@ HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* pDesc) {
 BYTE* GlSurface::Memory() {
   if (m_Mem.empty()) m_Mem.assign(static_cast<size_t>(m_nPitch) * FormatRowCount(m_Desc.Format, m_Desc.Height), 0);
   return m_Mem.data();
+}
+
+GLuint GlSurface::CopyTexture() {
+  if (m_eKind != GlSurfaceKind::Plain || m_bLocked || FormatIsCompressed(m_Desc.Format)) return 0;
+  if (m_nCopyTexture && m_nCopyTextureWrites == m_nWrites) return m_nCopyTexture;
+  // A picture copied once is not kept: only a second copy of the same pixels makes the texture.
+  const bool bAgain = m_nCopiedWrites == m_nWrites;
+  m_nCopiedWrites = m_nWrites;
+  if (!bAgain) return 0;
+  const UINT w = m_Desc.Width, h = m_Desc.Height;
+  if (!m_nCopyTexture) glGenTextures(1, &m_nCopyTexture);
+  TexBindScope bind(GL_TEXTURE_2D, m_nCopyTexture);
+  GLenum format = 0, type = 0;
+  const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+  if (NativeUpload(m_Desc.Format, &format, &type) && bpp && m_nPitch % bpp == 0) {
+    // GL widens these rows to the pixels DecodeImage gives.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_nPitch / bpp));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, format, type, Memory());
+  } else {
+    DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+    DecodeImage(m_Desc.Format, Memory(), m_nPitch, w, h, argb);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  m_nCopyTextureWrites = m_nWrites;
+  return m_nCopyTexture;
+}
+
+void GlSurface::DropCopyTexture() {
+  if (m_nCopyTexture) glDeleteTextures(1, &m_nCopyTexture);
+  m_nCopyTexture = 0;
+  m_nCopyTextureWrites = ~0ul;
 }
 
 void GlSurface::ReadTargetRect(const RECT& rc, DWORD* out) {
@@ -304,6 +345,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
     return;
   }
   if (m_eKind == GlSurfaceKind::DepthStencil) return;
+  ++m_nWrites;
   BYTE* mem = Memory();
   if (FormatIsCompressed(m_Desc.Format)) {
     // Blocks are rewritten whole: merge the rectangle into the decoded image first.
@@ -451,6 +493,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
   }
   pLockedRect->pBits = mem + offset;
   pLockedRect->Pitch = static_cast<INT>(m_nPitch);
+  if (!(Flags & D3DLOCK_READONLY)) ++m_nWrites;
   m_bLocked = true;
   m_LockRect = rc;
   m_nLockFlags = Flags;

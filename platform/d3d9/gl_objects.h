@@ -149,6 +149,12 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // (returns the decoded rows, valid until the buffer's next use).
   const DWORD* SendRect(const RECT& rc);
   BYTE* Memory();  // the CPU copy, allocated on first use
+  // Plain surfaces: a GL texture (RGBA8, rows top first) of the decoded CPU copy, made at the
+  // second copy of the same unchanged pixels and kept while they stay so: a picture copied to a
+  // render target again and again (a fade's frozen screen) is decoded and sent once. 0 for other
+  // kinds, while locked, or at a first copy.
+  GLuint CopyTexture();
+  void DropCopyTexture();
   UINT Pitch() const { return m_nPitch; }
   // A colour clear of the whole render target: the CPU copy takes the colour as a read-back
   // would give it, so the next lock needs none.
@@ -195,6 +201,10 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   RECT m_ShadowRect{};
   unsigned long m_nShadowWrites = 0;
   HDC m_hDC = nullptr;
+  unsigned long m_nWrites = 0;  // plain surfaces: a count of changes to the CPU copy
+  unsigned long m_nCopiedWrites = ~0ul;  // m_nWrites at the last CopyTexture call
+  GLuint m_nCopyTexture = 0;
+  unsigned long m_nCopyTextureWrites = ~0ul;  // m_nWrites when m_nCopyTexture was filled
 };
 
 // What texture objects share: GL name and target, per-level surfaces, sampler values applied.

@@ -240,6 +240,26 @@ DWORD DecodePixel(D3DFORMAT format, const BYTE* p) {
   }
 }
 
+namespace {
+
+// A row of a 16-bit format decoded with the format fixed at compile time.
+template <D3DFORMAT kFormat>
+void DecodeRow(const BYTE* row, UINT width, DWORD* out) {
+  for (UINT x = 0; x < width; ++x) {
+    const DWORD v = Read16(row + 2 * x);
+    if constexpr (kFormat == D3DFMT_R5G6B5)
+      out[x] = Argb(255, Expand(v >> 11, 5), Expand((v >> 5) & 63, 6), Expand(v & 31, 5));
+    else if constexpr (kFormat == D3DFMT_X1R5G5B5)
+      out[x] = Argb(255, Expand((v >> 10) & 31, 5), Expand((v >> 5) & 31, 5), Expand(v & 31, 5));
+    else if constexpr (kFormat == D3DFMT_A1R5G5B5)
+      out[x] = Argb((v & 0x8000) ? 255 : 0, Expand((v >> 10) & 31, 5), Expand((v >> 5) & 31, 5), Expand(v & 31, 5));
+    else
+      out[x] = Argb(Expand(v >> 12, 4), Expand((v >> 8) & 15, 4), Expand((v >> 4) & 15, 4), Expand(v & 15, 4));
+  }
+}
+
+}  // namespace
+
 void EncodePixel(D3DFORMAT format, DWORD c, BYTE* p) {
   DWORD a = c >> 24, r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
   DWORD l = (r * 77 + g * 150 + b * 29) >> 8;
@@ -301,11 +321,21 @@ bool DecodeImage(D3DFORMAT format, const BYTE* src, INT pitch, UINT width, UINT 
   for (UINT y = 0; y < height; ++y) {
     const BYTE* row = src + static_cast<ptrdiff_t>(y) * pitch;
     DWORD* out = argb + static_cast<size_t>(y) * width;
-    if (format == D3DFMT_A8R8G8B8) {
-      std::memcpy(out, row, width * 4);
-      continue;
+    // The common formats in loops of their own, the format's test out of the pixel loop; the
+    // same values as DecodePixel.
+    switch (format) {
+      case D3DFMT_A8R8G8B8: std::memcpy(out, row, width * 4); break;
+      case D3DFMT_R5G6B5: DecodeRow<D3DFMT_R5G6B5>(row, width, out); break;
+      case D3DFMT_X1R5G5B5: DecodeRow<D3DFMT_X1R5G5B5>(row, width, out); break;
+      case D3DFMT_A1R5G5B5: DecodeRow<D3DFMT_A1R5G5B5>(row, width, out); break;
+      case D3DFMT_A4R4G4B4: DecodeRow<D3DFMT_A4R4G4B4>(row, width, out); break;
+      case D3DFMT_X8R8G8B8:
+        for (UINT x = 0; x < width; ++x) out[x] = Read32(row + 4 * x) | 0xff000000;
+        break;
+      default:
+        for (UINT x = 0; x < width; ++x) out[x] = DecodePixel(format, row + x * bpp);
+        break;
     }
-    for (UINT x = 0; x < width; ++x) out[x] = DecodePixel(format, row + x * bpp);
   }
   return true;
 }

@@ -78,6 +78,64 @@ TEST_F(D3D9Copy, UpdateSurfaceCopiesEachPixelOfTheRectangle) {
   }
 }
 
+// A fade restores the same frozen picture every frame: each copy, the first and the later ones
+// (kept on the GPU), puts the same pixels on the target, and a change of the picture between
+// copies (a lock, a fill, a read-back) shows in the next one.
+TEST_F(D3D9Copy, RepeatedCopiesOfAPictureFollowItsChanges) {
+  auto pattern = [](UINT x, UINT y) -> DWORD { return 0xff000000 | (x * 7) << 16 | (y * 7) << 8 | (x ^ y) * 5; };
+  std::vector<DWORD> picture(32 * 32);
+  for (UINT y = 0; y < 32; ++y)
+    for (UINT x = 0; x < 32; ++x) picture[y * 32 + x] = pattern(x, y);
+  ComPtr<IDirect3DSurface9> src(Plain(32, 32, D3DFMT_R5G6B5, 0));
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(src->LockRect(&lr, nullptr, 0), D3D_OK);
+  EncodeImage(D3DFMT_R5G6B5, picture.data(), 32, 32, static_cast<BYTE*>(lr.pBits), lr.Pitch);
+  ASSERT_EQ(src->UnlockRect(), D3D_OK);
+  std::vector<DWORD> held(32 * 32);
+  ASSERT_EQ(src->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+  DecodeImage(D3DFMT_R5G6B5, static_cast<BYTE*>(lr.pBits), lr.Pitch, 32, 32, held.data());
+  ASSERT_EQ(src->UnlockRect(), D3D_OK);
+  for (int copy = 0; copy < 3; ++copy) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+    ASSERT_EQ(d->UpdateSurface(src.get(), nullptr, back.get(), nullptr), D3D_OK);
+    auto px = ReadPixels(d);
+    for (UINT i = 0; i < 32 * 32; ++i) ASSERT_EQ(PixelAt(px, 32, i % 32, i / 32), held[i]) << "copy " << copy << " at " << i;
+  }
+  // Presents without a copy between them let the kept picture go; copies go on as before.
+  ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  for (int copy = 0; copy < 2; ++copy) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+    ASSERT_EQ(d->UpdateSurface(src.get(), nullptr, back.get(), nullptr), D3D_OK);
+    EXPECT_EQ(PixelAt(ReadPixels(d), 32, 17, 9), held[9 * 32 + 17]) << "copy " << copy << " after presents";
+  }
+  // A part of the copied rectangle only, at another point, from the kept picture.
+  d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+  RECT r = {4, 6, 12, 9};
+  POINT p = {1, 2};
+  ASSERT_EQ(d->UpdateSurface(src.get(), &r, back.get(), &p), D3D_OK);
+  auto part = ReadPixels(d);
+  EXPECT_EQ(PixelAt(part, 32, 1, 2), held[6 * 32 + 4]);
+  EXPECT_EQ(PixelAt(part, 32, 8, 4), held[8 * 32 + 11]);
+  EXPECT_EQ(PixelAt(part, 32, 9, 4), 0xff000000u);
+  EXPECT_EQ(PixelAt(part, 32, 8, 5), 0xff000000u);
+  // Changes between copies: a locked write, a fill, the target read back into it.
+  ASSERT_EQ(src->LockRect(&lr, nullptr, 0), D3D_OK);
+  static_cast<WORD*>(lr.pBits)[0] = 0x001f;  // blue
+  ASSERT_EQ(src->UnlockRect(), D3D_OK);
+  ASSERT_EQ(d->UpdateSurface(src.get(), nullptr, back.get(), nullptr), D3D_OK);
+  EXPECT_EQ(PixelAt(ReadPixels(d), 32, 0, 0), 0xff0000ffu);
+  ASSERT_EQ(d->ColorFill(src.get(), nullptr, 0xffff0000), D3D_OK);
+  ASSERT_EQ(d->UpdateSurface(src.get(), nullptr, back.get(), nullptr), D3D_OK);
+  EXPECT_EQ(PixelAt(ReadPixels(d), 32, 31, 31), 0xffff0000u);
+  ASSERT_EQ(d->UpdateSurface(src.get(), nullptr, back.get(), nullptr), D3D_OK);
+  d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff00ff00, 1.f, 0);
+  ASSERT_EQ(d->GetRenderTargetData(back.get(), src.get()), D3D_OK);
+  d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+  ASSERT_EQ(d->UpdateSurface(src.get(), nullptr, back.get(), nullptr), D3D_OK);
+  EXPECT_EQ(PixelAt(ReadPixels(d), 32, 5, 5), 0xff00ff00u);
+}
+
 // A fill of part of a 16-bit target holds the colour as 5-6-5 does and leaves the rest.
 TEST_F(D3D9Copy, ColorFillOfATargetRectangleRoundsTheColourToItsFormat) {
   RECT r = {3, 5, 9, 7};
