@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ks_geometry_handle.h"
+#include "engine/core/ks_kind_handles.h"
 #include "engine/core/ks_material.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_viewport.h"
@@ -509,8 +510,20 @@ TEST_F(FXSideViewTest, ASphereEmittersParticlesCloseInOnItsCentreAndDie) {
     std::snprintf(png, sizeof png, "/tmp/fx_sphere_%d.png", shot);
     const FXLitArea area = Draw(png);
     ASSERT_FALSE(area.Empty()) << shot;
-    const float origin[3] = {0, 0, 0};
-    EXPECT_NEAR(area.CentreX(), Project(origin).first, 6.0f);
+    // The lit area is centred on the particles drawn: the middle of their projected places.
+    // (Some directions of a sphere of 60 are drawn at random, so the particles' middle is not
+    // the centre's projection; it was taken for it within 6 pixels, which a draw could miss.)
+    KsParticleSystemHandle system;
+    system.SetID(sphere->GetParticleSystem());
+    std::vector<int> live(200);
+    live.resize(static_cast<size_t>(system.GetParticles(live.data(), static_cast<int>(live.size()))));
+    ASSERT_FALSE(live.empty()) << shot;
+    float lowX = 1e9f, highX = -1e9f;
+    for (int i : live) {
+      const float x = Project(static_cast<const float*>(system.GetParticleValue(i, 0))).first;
+      lowX = std::min(lowX, x), highX = std::max(highX, x);
+    }
+    EXPECT_NEAR(area.CentreX(), (lowX + highX) / 2, 1.5f) << shot;  // each edge is a whole pixel
     widths.push_back(area.Width());
   }
   EXPECT_GT(widths[0], widths[1]);

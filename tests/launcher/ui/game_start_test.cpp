@@ -171,20 +171,33 @@ TEST(GameStartEndToEnd, StartGameRunsTheRealGameHeadlessOnTheSampleSet) {
   wq7::test::CopySampleDataSet(WQ7_SAMPLEDATA_PROGRAM, dir.path());
   std::filesystem::copy_file(game, dir / "WQ7Zv");
   ScopedCurrentDir here(dir.path());
-  // Earlier tests' programs have ended; collect them so that the next child to end is the game.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  while (waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
   ::setenv("WQ7_HEADLESS", "1", 1);
   ::setenv("WQ7_FRAME_LIMIT", "30", 1);
   StartGame("WQ7Zv.exe");
   ::unsetenv("WQ7_FRAME_LIMIT");
-  int status = -1;
+  // The game is the child running the copied program. Not any child: a program of an earlier
+  // test may still be ending on a busy machine, and taking its end for the game's ended this
+  // test while the game started, which then found its folder gone.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const std::filesystem::path program = std::filesystem::canonical(dir / "WQ7Zv");
+  pid_t child = 0;
+  while (!child && std::chrono::steady_clock::now() < end) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const pid_t pid = std::atoi(entry.path().filename().c_str());
+      std::error_code error;
+      siginfo_t info{};
+      if (pid > 0 && std::filesystem::read_symlink(entry.path() / "exe", error) == program &&
+          waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0)  // a child of ours
+        child = pid;
+    }
+    if (!child) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GT(child, 0) << "the game did not start";
+  int status = -1;
   pid_t done = 0;
-  while ((done = waitpid(-1, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+  while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_GT(done, 0) << "the game did not end";
+  ASSERT_EQ(done, child) << "the game did not end";
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "info.log"));
