@@ -1,9 +1,11 @@
-// The avatar's effect hung on a character: a sphere emitter away from the origin is placed at
-// the character's base object, its particle system with its force, and marked placed.
+// Effects hung on a character: the avatar's effect places a sphere emitter away from the origin
+// at the character's base object, its particle system with its force, and marks it placed; a
+// pose effect's particle emitter marked for a skin bears its particles from that skin.
 #include "game/field3d/avatar.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,8 +17,10 @@
 #include "engine/core/ks_object_handle.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/effects/ks_fx_object.h"
+#include "engine/effects/ks_fx_particles_ext.h"
 #include "engine/effects/ks_fx_sphere_ext.h"
 #include "game/field3d/ks_object_list.h"
+#include "game/field3d/ks_person.h"
 #include "game/field3d/ks_rc_manager.h"
 #include "tests/game/shell/game_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -76,6 +80,36 @@ TEST_F(AvatarAttachTest, ASphereEmitterIsPlacedAtTheCharacterWithItsParticlesAnd
   EXPECT_EQ(std::vector<float>(emitter, emitter + 3), base);
   // Force and particle system take the same place (under whatever they hang from).
   EXPECT_EQ(WorldPosition(sphere->GetParticleSystem()), WorldPosition(sphere->GetObjectID()));
+}
+
+TEST_F(AvatarAttachTest, APoseEmitterMarkedForASkinTakesThatSkinAsItsSource) {
+  const KsID character = m_pRc->GetCharacter("Chars\\Hero\\c1.bwc");
+  ASSERT_NE(character, 0u);
+  KsCharacterHandle c;
+  c.SetID(character);
+  ASSERT_GT(c.GetSkinCount(), 0);
+  const KsID skin = c.GetSkin(c.GetSkinCount() - 1);
+  KsObjectHandle h;
+  h.SetID(skin);
+  std::string name = h.GetName();
+  ASSERT_FALSE(name.empty());
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));  // case is ignored
+  KsFxHolder holder;
+  holder.pEffect = new KsFXExt(m_pRc->GetSceneID());
+  holder.dwCharacterID = character;
+  auto* marked = static_cast<KsFXParticlesExt*>(holder.pEffect->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  auto* unmarked = static_cast<KsFXParticlesExt*>(holder.pEffect->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  auto* unknown = static_cast<KsFXParticlesExt*>(holder.pEffect->NewObject(-1, KS_FX_PARTICLES, 1, 1));
+  marked->SetEmitterSourceName(name.c_str());
+  marked->SetEmitterSourceMark(1);
+  unmarked->SetEmitterSourceName(name.c_str());
+  unknown->SetEmitterSourceName("NoSuchSkin");
+  unknown->SetEmitterSourceMark(1);
+  holder.BindToCharacter();
+  EXPECT_EQ(marked->GetEmitterSource(), skin);
+  EXPECT_EQ(unmarked->GetEmitterSource(), 0u);
+  EXPECT_EQ(unknown->GetEmitterSource(), 0u);
+  delete holder.pEffect;
 }
 
 }  // namespace
