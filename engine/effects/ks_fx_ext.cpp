@@ -53,6 +53,8 @@ KsFXObject* KsFXExt::NewObject(int index, int kind, int buildDefaults, int addTo
       break;
     default: break;
   }
+  // A firefly made here bears one particle at the start (its own default bears none).
+  if (kind == KS_FX_FIREFLY) static_cast<KsFXFireFlyExt*>(object)->SetInitialCount(1);
   if (addToList) AppendNode(object, index);
   object->SetRenderGroup(object->GetRenderGroup());
   return object;

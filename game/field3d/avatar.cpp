@@ -16,6 +16,7 @@
 #include "engine/core/ks_scene_handle.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/effects/ks_fx_object.h"
+#include "engine/effects/ks_fx_sphere_ext.h"
 #include "engine/effects/ks_fx_sword.h"
 #include "game/core/game_state.h"
 #include "game/field3d/field3d_handle.h"
@@ -107,8 +108,11 @@ void AttachFxToCharacter(KsFXExt* pFx, KsID character, int bBindSwords) {
         }
       }
       if (std::fabs(AvatarCoordinateSum(at)) > 50.0f) {
-        o->SetPosition(at[0], at[1], at[2]);
-        Field3DHandle<KsObjectHandle>(o->GetObjectID()).SetPosition(at[0], at[1], at[2]);
+        // The particle system moves apart from the force: both are placed, and the emitter marked.
+        auto* sphere = static_cast<KsFXSphereExt*>(o);
+        sphere->SetEmitterPosition(at[0], at[1], at[2]);
+        sphere->SetPosition(at[0], at[1], at[2]);
+        sphere->SetPlacementMark(1);
       }
       continue;
     }

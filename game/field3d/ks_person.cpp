@@ -13,6 +13,7 @@
 #include "engine/core/ks_viewport_handle.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/effects/ks_fx_object.h"
+#include "engine/effects/ks_fx_particles_ext.h"
 #include "engine/effects/ks_fx_sphere_ext.h"
 #include "engine/effects/ks_fx_sword.h"
 #include "game/field3d/avatar.h"
@@ -211,6 +212,17 @@ void KsFxHolder::BindToCharacter() {
       sphere->SetEmitterPosition(at[0], at[1], at[2]);
       if (host) sphere->SetHostObject(host);
       else if (object->GetParent()) sphere->SetParent(object->GetParent());
+    } else if (object->GetKind() == KS_FX_PARTICLES) {
+      // An emitter marked for a skin bears its particles from the first skin of its source name.
+      auto* particles = static_cast<KsFXParticlesExt*>(object);
+      if (!particles->GetEmitterSourceMark()) continue;
+      for (int s = 0; s < character.GetSkinCount(); ++s) {
+        const KsID skin = character.GetSkin(s);
+        if (KSStringCompare(Field3DHandle<KsObjectHandle>(skin).GetName(), particles->GetEmitterSourceName(), 1)) {
+          particles->SetEmitterSource(skin);
+          break;
+        }
+      }
     }
   }
   pEffect->Reset();

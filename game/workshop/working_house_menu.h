@@ -127,6 +127,9 @@ class CWorkingHouseMenu {
   void OpenRecycle(MenuGUI* pDialog, MenuGUI* pInputDialog, MenuGUI* pGetDialog);
   void InitRecycle();
   void BuildRecycleList(int nTab);
+  // Moves to tab nTab: rebuilds the list and shows the selected row's item in the item panel
+  // (both panels hidden when the tab lists nothing).
+  void ChangeRecycleTab(int nTab);
   void OpenRecycleInput();
   void InitRecycleInput();
   void DoRecycle();

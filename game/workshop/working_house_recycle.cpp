@@ -126,6 +126,20 @@ void CWorkingHouseMenu::BuildRecycleList(int nTab) {
   pList->SelectItem(nRemembered);
 }
 
+void CWorkingHouseMenu::ChangeRecycleTab(int nTab) {
+  m_nTypeTab = nTab;
+  BuildRecycleList(nTab);
+  // The panel showed the previous tab's item: it follows the row the new list selects.
+  const int nRow = WorkingHouseRecycleRow(StationList());
+  const ItemBagStruct* pBag = WHNowBag();
+  int nItemId = 0;
+  if (pBag && nRow >= 0 && nRow < m_nRecycleRowCount) {
+    const int s = m_nRecycleRowStack[nRow];
+    if (s >= 0 && s < pBag->nCount) nItemId = pBag->Stacks[s].nItemId;
+  }
+  ShowItemInfo("ItemHelp", "ItemSoul", nItemId);
+}
+
 void CWorkingHouseMenu::OpenRecycleInput() {
   const int nRow = WorkingHouseRecycleRow(StationList());
   ItemBagStruct* pBag = WHNowBag();
@@ -240,20 +254,20 @@ void CWorkingHouseMenu::RecycleTypeCallback(UINT message, WPARAM wParam, LPARAM 
   if (!p || !p->m_pDialog) return;
   MenuGUI* d = p->m_pDialog;
   if (message == WM_LBUTTONUP) {
+    int nTab = p->m_nTypeTab;
     if (const char* pszName = WHControlNameAt(d, lParam, MENU_CONTROL_BUTTON))
       for (int t = 0; t < kWHRecycleTabs; ++t)
-        if (std::strcmp(pszName, kWHRecycleTabButtons[t]) == 0) p->m_nTypeTab = t;
+        if (std::strcmp(pszName, kWHRecycleTabButtons[t]) == 0) nTab = t;
     d->SetFocus("ItemList", MENU_CONTROL_LISTBOX);
-    p->BuildRecycleList(p->m_nTypeTab);
+    p->ChangeRecycleTab(nTab);
   } else if (WHIsActivateKey(message, wParam)) {
     d->SetFocusWithCursor("ItemList", MENU_CONTROL_LISTBOX);
-    p->BuildRecycleList(p->m_nTypeTab);
+    p->ChangeRecycleTab(p->m_nTypeTab);
   } else if (WHIsReleaseOf(message, wParam, kWHVkEsc)) {
     p->CloseRecycle();
   } else if (WHIsReleaseOf(message, wParam, kWHVkLeft) || WHIsReleaseOf(message, wParam, kWHVkRight)) {
     // Unlike the Compound tabs, the list follows the tab at once.
-    p->m_nTypeTab = (p->m_nTypeTab + (wParam == kWHVkLeft ? kWHRecycleTabs - 1 : 1)) % kWHRecycleTabs;
-    p->BuildRecycleList(p->m_nTypeTab);
+    p->ChangeRecycleTab((p->m_nTypeTab + (wParam == kWHVkLeft ? kWHRecycleTabs - 1 : 1)) % kWHRecycleTabs);
   }
 }
 
@@ -272,8 +286,7 @@ void CWorkingHouseMenu::RecycleListCallback(UINT message, WPARAM wParam, LPARAM,
   } else if (WHIsReleaseOf(message, wParam, kWHVkEsc)) {
     p->m_pDialog->SetFocusWithCursor(kWHRecycleTabButtons[p->m_nTypeTab], MENU_CONTROL_BUTTON);
   } else if (WHIsReleaseOf(message, wParam, kWHVkLeft) || WHIsReleaseOf(message, wParam, kWHVkRight)) {
-    p->m_nTypeTab = (p->m_nTypeTab + (wParam == kWHVkLeft ? kWHRecycleTabs - 1 : 1)) % kWHRecycleTabs;
-    p->BuildRecycleList(p->m_nTypeTab);
+    p->ChangeRecycleTab((p->m_nTypeTab + (wParam == kWHVkLeft ? kWHRecycleTabs - 1 : 1)) % kWHRecycleTabs);
   } else if (message == WM_RBUTTONUP) {
     p->CloseRecycle();
   }

@@ -330,8 +330,12 @@ void CombatEffect::PlaceAt(const CVector3& p) {
   for (int i = 0; i < fx->GetObjectCount(); ++i) {
     KsFXObject* o = fx->GetObject(i);
     if (!o || o->GetKind() != KS_FX_SPHERE) continue;
-    o->SetParent(nullptr);
-    o->SetPosition(p.x, p.y, p.z);
+    // Detached first (force and particle system alike), so both land at the point itself.
+    auto* sphere = static_cast<KsFXSphereExt*>(o);
+    sphere->SetHostObject(0);
+    sphere->SetEmitterPosition(p.x, p.y, p.z);
+    sphere->SetPosition(p.x, p.y, p.z);
+    sphere->SetPlacementMark(1);
   }
   m_pFx->m_bEmittersPlaced = 1;
 }

@@ -526,8 +526,21 @@ int CMartialArtControl::CharacterBusy(CombatProgressData* r, int nSide, int nEnt
     const FightManStruct* m = Member(nSide, nEntry);
     if (m && static_cast<std::uint32_t>(r->Sequence) > static_cast<std::uint32_t>(m->nSequence ? m->nSequence : -1))
       return 1;
+    if (m && ActsEarlier(r, nSide, nEntry)) return 1;
   }
   return 0;
+}
+
+bool CMartialArtControl::ActsEarlier(const CombatProgressData* r, int nSide, int nEntry) const {
+  for (int i = 0; i < kSlots; ++i) {
+    const CombatProgressData& q = m_MartialArtGroup[i];
+    if (&q == r || !q.Busy || q.Started || q.Phase == 12 || q.ActorSide != nSide ||
+        static_cast<std::uint32_t>(q.Sequence) >= static_cast<std::uint32_t>(r->Sequence))
+      continue;
+    for (int k = 0; k < q.ActorCount && k < kCombatMaxMembers; ++k)
+      if (q.ActorEntry[k] == nEntry) return true;
+  }
+  return false;
 }
 
 int CMartialArtControl::IsReady(CombatProgressData* r) {
@@ -559,7 +572,8 @@ int CMartialArtControl::IsReady(CombatProgressData* r) {
       if (!m) continue;
       if (m->nSequence == 0) m->nSequence = -1;
       if (r->ActorSide != r->TargetSide &&
-          static_cast<std::uint32_t>(r->Sequence) > static_cast<std::uint32_t>(m->nSequence))
+          (static_cast<std::uint32_t>(r->Sequence) > static_cast<std::uint32_t>(m->nSequence) ||
+           ActsEarlier(r, r->TargetSide, e)))
         return 0;
       const int s = EntryState(r->TargetSide, e);
       if (s == 1) return 0;

@@ -96,6 +96,10 @@ class CMartialArtControl {
   // 1 ready, 0 wait; a dropped record gets phase 12 and 0.
   int IsReady(CombatProgressData* r);
   int CharacterBusy(CombatProgressData* r, int nSide, int nEntry, int bTarget) const;
+  // Whether the entry is an actor of a record queued before r that has not started yet (the
+  // entry acts first there). The entry's stamp names only its latest action, and a finished
+  // action clears it, so an earlier one still waiting is found in the slots.
+  bool ActsEarlier(const CombatProgressData* r, int nSide, int nEntry) const;
   void MarkStart(CombatProgressData* r);
   void MarkEnd(CombatProgressData* r);
   void RestoreIdlePoses(CombatProgressData* r);

@@ -125,8 +125,10 @@ KsID CMenuClassEx::MakeRegionSprite(int n, int x, int y, float opacity) {
   return id;
 }
 
-void CMenuClassEx::DrawSprite(KsID id, int x, int y) {
+void CMenuClassEx::DrawSprite(KsID id, int x, int y, float opacity) {
   const KsSpriteHandle sprite = RegionMenuHandle<KsSpriteHandle>(id);
+  // A region is drawn at the opacity of this draw: one region serves full and dimmed draws alike.
+  sprite.SetOpacity(opacity);
   sprite.Show(1);
   sprite.SetPosition(x, GetScreenHeight() - y, kRegionDepth);
   // The region sprites neither test nor write depth: no depth clear (over the whole screen).
@@ -138,7 +140,7 @@ void CMenuClassEx::ShowMenuImage(int x, int y, int n, CQKSurface* surface) {
   if (!surface || !ValidRegion(n)) return;
   KsID& sprite = m_RegionSprites[static_cast<size_t>(n - 1)];
   if (m_Scene && !sprite) sprite = MakeRegionSprite(n, x, y, 1.0f);
-  if (sprite) DrawSprite(sprite, x, y);
+  if (sprite) DrawSprite(sprite, x, y, 1.0f);
   else DrawSoftware(x, y, n, 100, false, surface, 255);
 }
 
@@ -146,11 +148,11 @@ void CMenuClassEx::ShowMenuImageEx(int x, int y, int n, CQKSurface* surface, int
   if (!surface || !ValidRegion(n)) return;
   KsID& sprite = m_RegionSprites[static_cast<size_t>(n - 1)];
   if (m_Scene && !sprite) {
-    // The first draw only makes the sprite, which keeps this opacity.
+    // The first draw only makes the sprite.
     sprite = MakeRegionSprite(n, x, y, static_cast<float>(opacity) / 255.0f);
     return;
   }
-  if (sprite) DrawSprite(sprite, x, y);
+  if (sprite) DrawSprite(sprite, x, y, static_cast<float>(opacity) / 255.0f);
   else DrawSoftware(x, y, n, 100, false, surface, opacity);
 }
 
@@ -191,7 +193,7 @@ void CMenuClassEx::ShowPart(int x, int y, int n, int percent, CQKSurface* surfac
     if (!SetSpriteImage(part.sprite, n - 1, width, height)) return;
     part.width = width, part.height = height;
   }
-  DrawSprite(part.sprite, x, y);
+  DrawSprite(part.sprite, x, y, 1.0f);
 }
 
 void CMenuClassEx::DrawSoftware(int x, int y, int n, int percent, bool vertical, CQKSurface* surface, int opacity) {

@@ -8,8 +8,9 @@
 // Rules a caller relies on:
 // - Regions are numbered from 1; 0, numbers past the count, a null surface or a set without
 //   data draw nothing.
-// - A sprite keeps the opacity it was made with: the first ShowMenuImageEx of a region only
-//   makes its sprite (nothing is drawn), and later opacities are not applied.
+// - The first ShowMenuImageEx of a region only makes its sprite (nothing is drawn); every later
+//   draw shows the region at its own opacity (ShowMenuImage at full opacity), so one region
+//   serves full and dimmed draws.
 // - Partial draws show the left (ShowMenuImagePart) or top (ShowMenuImagePartV) part of a
 //   region, percent of its width or height, through a second sprite per region that is remade
 //   when the part changes.
@@ -42,7 +43,7 @@ class CMenuClassEx : public CMenuClass {
 
   // (x, y): the screen pixel of the region's top left corner.
   void ShowMenuImage(int x, int y, int n, CQKSurface* surface);
-  // opacity 0..255: used only when the region's sprite is made (or in software).
+  // opacity 0..255, applied to this draw.
   void ShowMenuImageEx(int x, int y, int n, CQKSurface* surface, int opacity);
   void ShowMenuImagePart(int x, int y, int n, int percent, CQKSurface* surface);
   void ShowMenuImagePartV(int x, int y, int n, int percent, CQKSurface* surface);
@@ -68,7 +69,8 @@ class CMenuClassEx : public CMenuClass {
   // Gives the sprite the part's picture; false (sprite unchanged) when there is none.
   bool SetSpriteImage(KsID sprite, int index, int width, int height);
   KsID MakeRegionSprite(int n, int x, int y, float opacity);
-  void DrawSprite(KsID sprite, int x, int y);
+  // Shows the sprite at (x, y) with the given opacity for one scene render, then hides it.
+  void DrawSprite(KsID sprite, int x, int y, float opacity);
   // Copies the part of region n (PartSize) to (x, y) of the surface.
   void DrawSoftware(int x, int y, int n, int percent, bool vertical, CQKSurface* surface, int opacity);
 

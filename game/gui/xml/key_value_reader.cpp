@@ -59,11 +59,40 @@ void KeyValueReader::ParseBuffer(const char* bytes, std::size_t count) {
   if (bytes && count > 0) ParseText(bytes, count);
 }
 
+void KeyValueReader::KeyHandler::StartElement(const std::string& name, const std::string& attributes) {
+  m_Reader.m_Tree.StartElement(name, attributes);
+  if (m_Open.empty()) {
+    m_Open.push_back({name, true, {}});
+    return;
+  }
+  Open& parent = m_Open.back();
+  const bool reached = parent.started.insert(name).second && parent.reached;
+  m_Open.push_back({name, reached, {}});
+}
+
+void KeyValueReader::KeyHandler::ValueElement(const std::string& name, const std::string& text,
+                                              const std::string& attributes) {
+  m_Reader.m_Tree.ValueElement(name, text, attributes);
+  if (m_Open.empty() || !m_Open.back().reached) return;
+  XMLPath path;
+  for (const Open& open : m_Open) path.push_back(open.name);
+  path.push_back(name);
+  m_Reader.m_FirstLeaves.emplace(std::move(path), attributes);  // a later sibling does not replace it
+}
+
+void KeyValueReader::KeyHandler::EndElement(const std::string& name, const std::string& attributes) {
+  m_Reader.m_Tree.EndElement(name, attributes);
+  if (!m_Open.empty()) m_Open.pop_back();
+}
+
 void KeyValueReader::ParseText(const char* bytes, std::size_t count) {
   m_Tree.Clear();
-  m_Document.SetHandler(&m_Tree);
+  m_FirstLeaves.clear();
+  KeyHandler handler(*this);
+  m_Document.SetHandler(&handler);
   // Texts past the parser's 32-bit lengths are not small XML files: the tree stays empty.
   if (count <= static_cast<std::size_t>(INT_MAX)) m_Document.Parse(bytes, static_cast<int>(count));
+  m_Document.SetHandler(&m_Tree);
 }
 
 void KeyValueReader::SaveFile(const char* path) const {
@@ -95,6 +124,9 @@ bool KeyValueReader::FindKey(const char* key, std::string* text) const {
   const XMLNode* parent = m_Tree.GetChild(path);
   std::string attributes;
   if (!parent || !parent->GetValue(leaf, nullptr, &attributes)) return false;
+  // Of leaf siblings sharing the name, the first is the one keys reach.
+  path.push_back(leaf);
+  if (const auto first = m_FirstLeaves.find(path); first != m_FirstLeaves.end()) attributes = first->second;
   return FindXMLAttribute(attributes, attribute, text);
 }
 

@@ -8,7 +8,7 @@
 // the attribute A of that element ("CURSOR:COUNT" is attribute COUNT of the document element
 // CURSOR; "CURSOR:ITEM:ITEM1" is attribute ITEM1 of element ITEM inside it). Names compare
 // exactly; the first child of a name is taken (for Pn, an element with children before one
-// without; of leaf elements sharing a name the tree keeps the last). Element texts are not read
+// without; of leaf elements sharing a name the first, though the tree keeps the last). Element texts are not read
 // through keys. A key of one part finds nothing, and so does a document element without child
 // elements (the tree does not keep a lone leaf).
 //
@@ -25,7 +25,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/gui/xml/xml_document.h"
 #include "game/gui/xml/xml_tree.h"
@@ -56,6 +60,27 @@ class KeyValueReader {
   // The raw attribute value of the key, or false.
   bool FindKey(const char* key, std::string* text) const;
 
+  // Builds the tree and notes, for each element that keys reach, the attributes of the first
+  // of its leaf elements of each name (the tree keeps the last of them).
+  class KeyHandler : public XMLEventHandler {
+   public:
+    explicit KeyHandler(KeyValueReader& reader) : m_Reader(reader) {}
+    void StartElement(const std::string& name, const std::string& attributes) override;
+    void ValueElement(const std::string& name, const std::string& text, const std::string& attributes) override;
+    void EndElement(const std::string& name, const std::string& attributes) override;
+
+   private:
+    struct Open {
+      std::string name;
+      bool reached;                   // the first child of its name all the way up
+      std::set<std::string> started;  // names of its child elements so far
+    };
+    KeyValueReader& m_Reader;
+    std::vector<Open> m_Open;
+  };
+
   XMLDocument m_Document;
   XMLTreeBuilder m_Tree;
+  // Path of the leaf (element names from the document element) -> its attribute text.
+  std::map<XMLPath, std::string> m_FirstLeaves;
 };

@@ -135,7 +135,8 @@ TEST_F(FXExtKindsTest, TheExtendedFactoryMakesTheExtendedClasses) {
   EXPECT_NE(dynamic_cast<KsFXParticlesExt*>(fx->NewObject(-1, KS_FX_PARTICLES, 1, 1)), nullptr);
   EXPECT_NE(dynamic_cast<KsFXModelExt*>(fx->NewObject(-1, KS_FX_MODEL, 1, 1)), nullptr);
   EXPECT_NE(dynamic_cast<KsFXSphereExt*>(fx->NewObject(-1, KS_FX_SPHERE, 1, 1)), nullptr);
-  EXPECT_EQ(dynamic_cast<KsFXFireFlyExt*>(fx->NewObject(-1, KS_FX_FIREFLY, 1, 1))->GetInitialCount(), 0);
+  // The factory's firefly bears one particle at the start (the class alone bears none).
+  EXPECT_EQ(dynamic_cast<KsFXFireFlyExt*>(fx->NewObject(-1, KS_FX_FIREFLY, 1, 1))->GetInitialCount(), 1);
   KsFXObject* sound = fx->NewObject(-1, KS_FX_SOUND, 1, 1);
   ASSERT_NE(dynamic_cast<KsFXSound*>(sound), nullptr);
   EXPECT_STREQ(sound->GetName(), "NewSoundFX");

@@ -10,6 +10,8 @@
 #include "base/core/memory_tracker.h"
 #include "engine/effects/ks_fx_ext.h"
 #include "engine/effects/ks_fx_object.h"
+#include "engine/effects/ks_fx_sphere_ext.h"
+#include "engine/core/ks_object_handle.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_fx.h"
 #include "game/battle/stage/martial_art.h"
@@ -186,6 +188,34 @@ TEST_F(CombatFxTest, PlacedEffectKeepsAdvancingOnlyWhileItLives) {
   CVector3 at;
   e.GetPosition(&at);
   EXPECT_EQ(at, CVector3(5, 6, 7));
+}
+
+TEST_F(CombatFxTest, PlacingMovesEachSphereEmitterToThePointOnceAndMarksIt) {
+  CombatEffect e;
+  e.Init(m_Scene, 2);
+  ASSERT_NE(e.GetCombatFx(), nullptr);
+  KsFXExt* fx = e.GetCombatFx()->GetFx();
+  auto* sphere = static_cast<KsFXSphereExt*>(fx->NewObject(-1, KS_FX_SPHERE, 1, 1));
+  ASSERT_NE(sphere, nullptr);
+  // Hung on the effect's root, which the placing moves as well.
+  sphere->SetHostObject(fx->GetRootObjectID());
+  e.PlaceAt(CVector3(50, 60, 70));
+  EXPECT_EQ(sphere->GetPlacementMark(), 1);
+  EXPECT_EQ(e.GetCombatFx()->m_bEmittersPlaced, 1);
+  float emitter[3] = {};
+  sphere->GetEmitterPosition(emitter);
+  EXPECT_EQ((std::vector<float>(emitter, emitter + 3)), (std::vector<float>{50, 60, 70}));
+  for (KsID id : {sphere->GetObjectID(), sphere->GetParticleSystem()}) {
+    KsObjectHandle h;
+    h.SetID(id);
+    float w[3] = {};
+    h.GetWorldPosition(&w[0], &w[1], &w[2]);
+    EXPECT_EQ((std::vector<float>(w, w + 3)), (std::vector<float>{50, 60, 70})) << id;
+  }
+  // Only the first placing moves the emitters; later ones move the root.
+  e.PlaceAt(CVector3(1, 2, 3));
+  sphere->GetEmitterPosition(emitter);
+  EXPECT_EQ(emitter[0], 50.0f);
 }
 
 

@@ -192,6 +192,27 @@ TEST_F(MartialArtControlTest, AnEnemyAttackQueuedAfterItsTargetsOwnActionWaitsUn
   EXPECT_EQ(Slot(enemy).Started, 1) << "the player's action ended: the enemy goes";
 }
 
+TEST_F(MartialArtControlTest, AnAttackWaitsForItsTargetsEarlierActionThoughALaterOneRestamped) {
+  Begin(2, 2);
+  CharOf(0, 1)->SetState(1);  // enemy 1's first action waits on its target
+  const int first = Push(Action(kCombatKindAttack, 1, 1, 0, {1}));
+  const int player = Push(Action(kCombatKindAttack, 0, 2, 1, {1}));
+  const int second = Push(Action(kCombatKindAttack, 1, 1, 0, {2}));  // restamps enemy 1
+  Arts().Update();
+  EXPECT_EQ(Slot(first).Started, 0);
+  EXPECT_EQ(Slot(player).Started, 0) << "enemy 1 acts first in its earlier action";
+  EXPECT_EQ(Slot(second).Started, 0) << "player 2 acts first";
+  CharOf(0, 1)->SetState(0);
+  Arts().Update();
+  EXPECT_EQ(Slot(first).Started, 1);
+  EXPECT_EQ(Slot(player).Started, 0);
+  for (int i = 0; i < 60 && Slot(first).Busy; ++i) Frame();
+  ASSERT_FALSE(Slot(first).Busy);
+  for (int i = 0; i < 10 && !Slot(player).Started; ++i) Frame();
+  EXPECT_EQ(Slot(player).Started, 1) << "enemy 1's first action ended: player 2 goes";
+  EXPECT_EQ(Slot(second).Started, 0);
+}
+
 TEST_F(MartialArtControlTest, AnOwnSideHealNeverWaitsOnStampsAnEnemyActionDoes) {
   Begin(2, 2);
   CharOf(1, 1)->SetState(1);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "game/gui/xml/key_value_reader.h"
 
@@ -58,6 +59,24 @@ TEST(KeyValueReaderTest, KeysWalkElementNamesAndEndInAnAttribute) {
     std::string value = "stale";
     EXPECT_EQ(reader.GetString(c.key, &value, "default"), c.found) << c.key;
     EXPECT_EQ(value, c.found ? c.value : "default") << c.key;
+  }
+}
+
+TEST(KeyValueReaderTest, OfLeafSiblingsSharingANameKeysReachTheFirst) {
+  const ParsedReader reader(
+      "<Billboard>\n"
+      "  <Frame N=\"1\" Only=\"a\"/>\n"
+      "  <Frame N=\"2\"/>\n"
+      "  <Frame N=\"3\"/>\n"
+      "  <Part><Tile W=\"4\"/><Tile W=\"5\"/></Part>\n"
+      "  <Part><Tile W=\"6\"/></Part>\n"
+      "</Billboard>\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"Billboard:Frame:N", "1"}, {"Billboard:Frame:Only", "a"}, {"Billboard:Part:Tile:W", "4"}};
+  for (const auto& [key, value] : cases) {
+    std::string text;
+    EXPECT_TRUE(reader.GetString(key, &text, "default")) << key;
+    EXPECT_EQ(text, value) << key;
   }
 }
 

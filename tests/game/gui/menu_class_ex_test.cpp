@@ -1,7 +1,7 @@
 // Image-region menus: the region picture (channels widened, colour key, alpha plane, rows from
 // the bottom, regions reaching past the picture), the software drawing onto a 16-bit surface,
-// and the drawing through a scene on a headless world (a sprite keeps the opacity it was made
-// with, the first ShowMenuImageEx only makes it, partial draws show the left or top part).
+// and the drawing through a scene on a headless world (each draw shows its own opacity, the
+// first ShowMenuImageEx only makes the sprite, partial draws show the left or top part).
 // WQ7_SAVE_FRAMES_DIR=<folder> also saves the headless frames there as PNG files.
 #include "game/gui/panels/menu_class_ex.h"
 
@@ -365,7 +365,7 @@ TEST_F(MenuSceneDrawTest, RegionsOutsideTheTableDrawNothingAndMakeNoSprite) {
   EXPECT_EQ(menu.GetRegionSprite(1), 0u);
 }
 
-TEST_F(MenuSceneDrawTest, FirstOpacityStaysWithTheSprite) {
+TEST_F(MenuSceneDrawTest, EachDrawShowsItsOwnOpacity) {
   CMenuClassEx& menu = Menu();
   ClearFrame();
   menu.ShowMenuImageEx(20, 20, 2, m_pSurface, 128);  // only makes the sprite
@@ -373,16 +373,24 @@ TEST_F(MenuSceneDrawTest, FirstOpacityStaysWithTheSprite) {
   EXPECT_EQ(At(first, 30, 24), kMenuBackground);
   ASSERT_NE(menu.GetRegionSprite(2), 0u);
 
-  menu.ShowMenuImageEx(20, 20, 2, m_pSurface, 255);
-  const DWORD second = At(Frame("menu_opacity_second"), 30, 24);
-  ClearFrame();
-  menu.ShowMenuImage(20, 20, 2, m_pSurface);
-  const DWORD third = At(Frame("menu_opacity_third"), 30, 24);
-  // Half of the red region over the dark blue background, both times.
-  for (DWORD c : {second, third}) {
-    EXPECT_NEAR(Channel(c, 16), 124, 3) << std::hex << c;
-    EXPECT_EQ(Channel(c, 8), 0) << std::hex << c;
-    EXPECT_NEAR(Channel(c, 0), 64, 3) << std::hex << c;
+  // Dimmed, full, dimmed again, then full through the plain draw: a dimmed draw does not stick.
+  struct Step {
+    const char* name;
+    int opacity;  // -1: ShowMenuImage
+    int red, blue;
+  };
+  const Step steps[] = {{"menu_opacity_half", 128, 124, 64},
+                        {"menu_opacity_full", 255, 248, 0},
+                        {"menu_opacity_half_again", 128, 124, 64},
+                        {"menu_opacity_plain", -1, 248, 0}};
+  for (const Step& step : steps) {
+    ClearFrame();
+    if (step.opacity < 0) menu.ShowMenuImage(20, 20, 2, m_pSurface);
+    else menu.ShowMenuImageEx(20, 20, 2, m_pSurface, step.opacity);
+    const DWORD c = At(Frame(step.name), 30, 24);
+    EXPECT_NEAR(Channel(c, 16), step.red, 3) << step.name << " " << std::hex << c;
+    EXPECT_EQ(Channel(c, 8), 0) << step.name << " " << std::hex << c;
+    EXPECT_NEAR(Channel(c, 0), step.blue, 3) << step.name << " " << std::hex << c;
   }
 }
 

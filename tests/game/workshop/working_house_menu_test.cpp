@@ -837,6 +837,38 @@ TEST_F(WorkingHouseRecycleTest, GiveBackSwitchAndTabs) {
   EXPECT_EQ(Dialog("GetDialog")->IsVisible(), Count(kWHMHerb) > 0);
 }
 
+TEST_F(WorkingHouseRecycleTest, ItemPanelFollowsTheTab) {
+  PutStack(kWHMSword, 20);
+  PutStack(1, 10);  // healing salve, type 12: the "Type_Other" tab
+  Open(VK_UP, WHS_RECYCLE);
+  CWorkingHouseMenu* m = Menu();
+  MenuGUI* d = Dialog("Recycle");
+  MenuGUIControl* pPanel = d->FindControl("ItemHelp", MENU_CONTROL_STATIC);
+  ASSERT_NE(pPanel, nullptr);
+  List(d)->SelectItem(0);
+  CWorkingHouseMenu::RecycleListCallback(WM_KEYDOWN, VK_DOWN, 0, m);
+  ASSERT_EQ(Text(d, "ItemHelp", MENU_CONTROL_STATIC, "ItemName"), ItemName(kWHMSword));
+  // Each way of changing the tab shows the new list's row, or hides the panel on an empty tab.
+  struct Step {
+    const char* name;
+    bool bList;  // the list's arrow, else the tab's
+    WPARAM key;
+    int nTab;
+    int nItem;  // 0: panel hidden
+  };
+  const Step steps[] = {{"tab left to Other", false, VK_LEFT, 6, 1},
+                        {"list right to Weapon", true, VK_RIGHT, 0, kWHMSword},
+                        {"tab right to Head (empty)", false, VK_RIGHT, 1, 0},
+                        {"list left back to Weapon", true, VK_LEFT, 0, kWHMSword}};
+  for (const Step& step : steps) {
+    if (step.bList) CWorkingHouseMenu::RecycleListCallback(WM_KEYUP, step.key, 0, m);
+    else CWorkingHouseMenu::RecycleTypeCallback(WM_KEYUP, step.key, 0, m);
+    ASSERT_EQ(m->m_nTypeTab, step.nTab) << step.name;
+    EXPECT_EQ(pPanel->GetVisible(), step.nItem != 0) << step.name;
+    if (step.nItem) EXPECT_EQ(Text(d, "ItemHelp", MENU_CONTROL_STATIC, "ItemName"), ItemName(step.nItem)) << step.name;
+  }
+}
+
 // ---- The shared game's reset between tests ----
 
 // A test that leaves a station open with a dialog over it, an item record, an event flag and the
