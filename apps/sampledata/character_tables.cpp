@@ -227,6 +227,12 @@ std::string RoleFightDefaultFile() {
 
 }  // namespace
 
+const char* SampleObjectName(int id) {
+  for (const ObjectRow& o : kObjects)
+    if (o.id == id) return o.name;
+  return nullptr;
+}
+
 void WriteCharacterTables(SampleDataSet& set) {
   const std::string files[][2] = {
       {"ObjectDefultData.dat", ObjectDefaultFile()}, {"RoleDefault.dat", RoleDefaultFile()},

@@ -61,7 +61,9 @@ struct CollectionMessage {
 
 const CollectionMessage kCollectionMessages[] = {
     {462, "\xA1\x48\xA1\x48"},          // "??" of an entry not yet collected
-    {639, "\xA6\xAC\xC2\xC3\xAB\x7E"},  // "collection" (its third character ends the caption)
+    // "degree of collection": its third character ends the completion caption, after the first
+    // two of message 368 ("complete the deal"): "completion".
+    {639, "\xA6\xAC\xB6\xB0\xAB\xD7"},
 };
 
 }  // namespace

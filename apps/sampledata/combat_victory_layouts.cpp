@@ -46,8 +46,8 @@ void VictoryFace(LayoutControl& button, int width, int height) {
 // Portrait, name plates, "Lv" caption and two level digits of a role panel.
 void VictoryRoleFaces(LayoutControl& panel, std::string_view head) {
   VictoryPicture(panel, head, "MM_Face", 16, 8, 8, 40, 40, 0.2);
-  VictoryPicture(panel, "Name", "MM_Name", 16, 56, 8, 64, 16, 0.2);
-  VictoryPicture(panel, "PetName", "MM_Name", 16, 56, 8, 64, 16, 0.2);
+  VictoryPicture(panel, "Name", "MM_Name", 16, 56, 4, 128, 24, 0.2);
+  VictoryPicture(panel, "PetName", "MM_Name", 16, 56, 4, 128, 24, 0.2);
   VictoryLabel(panel, "LvTitle", "", 56, 30);
   VictoryPicture(panel, "Lv10", "MM_Digit", 10, 96, 28, 16, 24, 0.2);
   VictoryPicture(panel, "Lv1", "MM_Digit", 10, 112, 28, 16, 24, 0.2);

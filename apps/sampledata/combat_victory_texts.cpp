@@ -1,6 +1,6 @@
-// The main texts the victory and level-up windows name that no other screen does: the money
-// row's title and the formats of the money and experience counts, and the caption of the
-// attribute points left.
+// The main texts the victory and level-up windows name that no other screen does: the formats
+// of the money and experience counts and the caption of the attribute points left. The money
+// row's title, message 32, is the item notice's "got" (notice_texts.cpp).
 #include "apps/sampledata/sample_data_set.h"
 
 namespace {
@@ -11,7 +11,6 @@ struct CombatVictoryMessage {
 };
 
 constexpr CombatVictoryMessage kCombatVictoryMessages[] = {
-    {32, "\xAA\xF7\xBF\xFA"},         // money
     {299, "%d \xA8\xE2"},             // "%d" taels
     {545, "%d"},                      // experience and spirit value rows
     {574, "\xC2\x49\xBC\xC6"},         // points

@@ -108,6 +108,52 @@ std::string Render(FT_Face face, uint32_t code, int size, int cellWidth, int row
 
 }  // namespace
 
+std::vector<std::uint8_t> SampleTextMask(std::string_view big5, int size, int* pnWidth) {
+  *pnWidth = 0;
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  iconv_t cd = iconv_open("UTF-32LE", "BIG5");
+  if (FT_Init_FreeType(&lib) || FT_New_Face(lib, kCjkFontFile, 0, &face) || cd == reinterpret_cast<iconv_t>(-1)) {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    if (lib) FT_Done_FreeType(lib);
+    return {};
+  }
+  // Cells of glyph rows, rendered as the glyph fonts render them: a two-byte character fills a
+  // square cell, a one-byte character half of one.
+  struct Cell {
+    std::string rows;
+    int width, rowBytes;
+  };
+  std::vector<Cell> cells;
+  for (std::size_t i = 0; i < big5.size(); ++i) {
+    const int lead = static_cast<unsigned char>(big5[i]);
+    Cell c{};
+    if (lead >= 0x81 && i + 1 < big5.size()) {
+      const int trail = static_cast<unsigned char>(big5[++i]);
+      c.width = size, c.rowBytes = (size + 7) / 8;
+      c.rows = Render(face, Big5ToUnicode(cd, lead, trail), size, c.width, c.rowBytes);
+    } else {
+      c.width = size / 2, c.rowBytes = (size / 2 + 7) / 8;
+      c.rows = Render(face, lead >= 0x20 && lead < 0x7F ? static_cast<uint32_t>(lead) : 0, size, c.width, c.rowBytes);
+    }
+    *pnWidth += c.width;
+    cells.push_back(std::move(c));
+  }
+  iconv_close(cd);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(*pnWidth) * size, 0);
+  int left = 0;
+  for (const Cell& c : cells) {
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < c.width; ++x)
+        if ((c.rows[static_cast<std::size_t>(y) * c.rowBytes + x / 8] >> (7 - x % 8)) & 1)
+          mask[static_cast<std::size_t>(y) * *pnWidth + left + x] = 1;
+    left += c.width;
+  }
+  return mask;
+}
+
 void WriteFontFiles(SampleDataSet& set) {
   set.WriteFile("Font\\Ch\\FontType.bin", FontTypeTable());  // the game asks for "Font\CH\...": names match without regard to case
   FT_Library lib = nullptr;

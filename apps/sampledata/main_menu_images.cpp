@@ -2,13 +2,14 @@
 // light digits 0..9 on transparency), the portraits MM_Face0000..0015 (40 x 40: a coloured face
 // per man id 1..8, the expansion's eight with a light band below) and the portrait frame
 // MM_Frame.tga (48 x 48, a gold border round a dark square); per man id (frames 0000..0015 as the
-// portraits) the name plates MM_Name (64 x 16, the face colour with light bars), the full bodies
+// portraits) the name plates MM_Name (128 x 24, the role's name on the face colour), the full bodies
 // MM_Body (64 x 128, a figure in the face colour) and the equipment panels MM_EquipPanel (64 x 48,
 // a dark panel with five slot rows edged in the face colour); and MM_Bar.tga (16 x 12: red, blue
 // and green rows of 4 for the HP, MP and experience gauges). Also the texts of the messages the
 // main menu's pages name.
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "apps/sampledata/sample_data_set.h"
 #include "apps/sampledata/texture_files.h"
@@ -37,12 +38,35 @@ uint32_t FacePixel(int n, int x, int y) {
   return kFaceColours[n % 8];
 }
 
-uint32_t NamePixel(int n, int x, int y) {
-  if (y < 1 || y >= 15) return 0u;
-  // A few light strokes standing for the name's characters.
-  if (y >= 5 && y < 11 && x >= 6 && x < 58 && (x / 3) % 3 != 2 && ((x / 9 + n) % 4 != 0)) return 0xFFF8F0E0u;
-  return kFaceColours[n % 8];
-}
+// The name plates (file n for man id n + 1, as the portraits): the face colour with the role's
+// name in light glyphs of the 16-pixel font, each glyph with a dark shadow one pixel down and
+// right, the line centred; a man id without a name has a bare plate.
+constexpr int kNameWidth = 128, kNameHeight = 24, kNameGlyphSize = 16;
+
+class NamePlate {
+ public:
+  explicit NamePlate(int n) : m_n(n) {
+    if (const char* name = SampleObjectName(n + 1)) m_Mask = SampleTextMask(name, kNameGlyphSize, &m_nWidth);
+    m_nLeft = (kNameWidth - m_nWidth) / 2;
+  }
+  uint32_t operator()(int x, int y) const {
+    if (y < 1 || y >= kNameHeight - 1) return 0u;
+    if (Ink(x, y)) return 0xFFF8F0E0u;
+    if (Ink(x - 1, y - 1)) return 0xFF101010u;
+    return kFaceColours[m_n % 8];
+  }
+
+ private:
+  bool Ink(int x, int y) const {
+    const int gx = x - m_nLeft, gy = y - kNameTop;
+    if (gx < 0 || gy < 0 || gx >= m_nWidth || gy >= kNameGlyphSize) return false;
+    return m_Mask[static_cast<size_t>(gy) * m_nWidth + gx] != 0;
+  }
+  static constexpr int kNameTop = (kNameHeight - kNameGlyphSize) / 2;
+  int m_n;
+  int m_nWidth = 0, m_nLeft = 0;
+  std::vector<uint8_t> m_Mask;
+};
 
 uint32_t BodyPixel(int n, int x, int y) {
   const int dx = x - 32;
@@ -81,11 +105,11 @@ constexpr MainMenuMessage kMainMenuMessages[] = {
     {555, "EXP"},
     {562, "HP"},
     {563, "MP"},
-    {564, "Power"},
-    {565, "Inner"},
-    {566, "Body"},
-    {567, "Guard"},
-    {568, "Speed"},
+    {564, "\xA4\x4F\xB6\x71"},  // power
+    {565, "\xA4\xBA\xA4\x4F"},  // inner force
+    {566, "\xC5\xE9\xBE\x7A"},  // strength (the shop's word, "physique")
+    {567, "\xA8\xBE\xBF\x6D"},  // defence
+    {568, "\xB3\x74\xAB\xD7"},  // speed
     // The study page's help panel: levels, cost and the value suffixes of effect lines.
     {543, "Lv%d"},
     {627, "Lv%d/%d"},
@@ -135,7 +159,7 @@ void WriteMainMenuImages(SampleDataSet& set) {
   }
   for (int n = 0; n < 16; ++n) {
     std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_Name%04d.tga", n);
-    set.WriteFile(name, TgaImage(64, 16, [n](int x, int y) { return NamePixel(n, x, y); }));
+    set.WriteFile(name, TgaImage(kNameWidth, kNameHeight, NamePlate(n)));
     std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_Body%04d.tga", n);
     set.WriteFile(name, TgaImage(64, 128, [n](int x, int y) { return BodyPixel(n, x, y); }));
     std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_EquipPanel%04d.tga", n);

@@ -1,6 +1,7 @@
 // The item notices' main texts and their records (placed in the notice panel, general-menu
 // panel 76, whose corner their places are added to): an item gained with its name and count,
-// and the chest's money page.
+// and the chest's money page. The victory list heads its money row with the same message 32,
+// so its text says "got" and fits both.
 #include <cstdint>
 
 #include "apps/sampledata/sample_data_set.h"
@@ -13,7 +14,7 @@ struct NoticeText {
   const char* text;  // Big5
 };
 const NoticeText kNoticeTexts[] = {
-    {32, 24, 20, "\xB1\x6F\xA8\xEC\xAA\xAB\xAB\x7E"},  // "得到物品" an item gained
+    {32, 24, 20, "\xB1\x6F\xA8\xEC"},                 // "得到" got (also the victory list's money row)
     {34, 96, 64, "%s x %d"},                           // its name and count
     {35, 24, 20, "\xB1\x6F\xA8\xEC\xC4\x5F\xAA\xAB"},  // "得到寶物" the chest's goods
     {36, 24, 64, "\xAA\xF7\xBF\xFA %d"},               // "金錢" the money

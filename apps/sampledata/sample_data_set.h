@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes files into the data folder by their Windows paths, creating folders as needed, and
 // remembers the first failure.
@@ -55,6 +56,10 @@ constexpr std::size_t kMusicListIdSize = 40;
 
 // The font type table, the Big5 glyph fonts, the main message table and the number image.
 void WriteFontFiles(SampleDataSet& set);
+// A line of Big5 text in the glyph fonts' face at size pixels, rendered as those fonts are (a
+// two-byte character size pixels wide, a one-byte one half as wide): width x size bytes, 1
+// where the glyphs ink, with the width in *pnWidth; empty when the face cannot be opened.
+std::vector<std::uint8_t> SampleTextMask(std::string_view big5, int size, int* pnWidth);
 void WriteMessageFiles(SampleDataSet& set);
 void WriteMenuImages(SampleDataSet& set);
 // The menu dialogs' images under UI\ZVMenu\ (DDS, TGA, a frame strip, a button grid).
@@ -84,6 +89,8 @@ const char* SampleTalkMessage(int n);
 void WriteSkillAndCharacterFiles(SampleDataSet& set);
 void WriteSkillTables(SampleDataSet& set);
 void WriteCharacterTables(SampleDataSet& set);
+// The Big5 name of object record id (the man id of a role), null when the sample has none.
+const char* SampleObjectName(int id);
 void WriteIconStrips(SampleDataSet& set);
 // The sizes of the sample skill table (the skill icon strips hold one icon per skill).
 int SampleAbilityCount();

@@ -59,7 +59,7 @@ const TradeMessage kTradeMessages[] = {
     // "Bought arms and armour can be worn at once, and": "and" is bytes 31-32.
     {361, "\xB6\x52\xA4\x55\xAA\xBA\xA7\x4C\xBE\xB9\xBB\x50\xC5\x40\xA8\xE3\x20\xA5\x69\xA5\x48\xA5\xDF\xA8\xE8\xAC"
           "\xEF\xC0\xB9\xA4\x57\xA8\xC3"},
-    {368, "\xA5\xE6\xA9\xF6"},                 // trade
+    {368, "\xA7\xB9\xA6\xA8\xA5\xE6\xA9\xF6"},  // complete the deal (its first two characters start the collection book's "completion")
     {601, "\xBF\xEF\xBE\xDC\xB8\xCB\xB3\xC6"},  // choose who equips
     {609, "\xA5\xCD\xA9\x52\xA4\x57\xAD\xAD"},  // max life
     {610, "\xA4\xBA\xA4\x4F\xA4\x57\xAD\xAD"},  // max inner force

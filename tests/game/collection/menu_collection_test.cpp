@@ -181,8 +181,9 @@ TEST_F(MenuCollectionTest, PercentStoryListAndReopeningOnTheLastPage) {
   EXPECT_EQ(g_GameState.GameMode, GAME_MODE_COLLECTION);
   EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Complete"), "28");
   EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Percent"), "\xA2\x48");
-  // Two bytes of text 368, the third character of text 639 and a full-width colon.
-  EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Title"), "\xA5\xE6\xA9\xF6\xAB\x7E\xA1\x47");
+  // Two characters of text 368, the third character of text 639 and a full-width colon:
+  // "completion:".
+  EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Title"), "\xA7\xB9\xA6\xA8\xAB\xD7\xA1\x47");
 
   // The story tab by Right and Enter on the tab row: the highlight is left on 1.
   Collected(5, 0) = 1;

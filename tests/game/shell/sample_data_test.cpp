@@ -1,6 +1,8 @@
 // Runs the sample data program and reads what it wrote through the game's own readers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -192,12 +194,82 @@ TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
   EXPECT_STREQ(text.GetMsgString(317), "%s\xB0\xBD\xA8\xEC\xA4\x46%s");        // "%s stole %s"
   // The main menu's pages name some messages with texts of their own ("Lv" for the level).
   EXPECT_STREQ(text.GetMsgString(262), "Lv");
+  // Texts that more than one screen draws, fitting each of them.
+  const struct {
+    int n;
+    const char* text;
+  } kShared[] = {
+      {32, "\xB1\x6F\xA8\xEC"},                  // "got": the item notice's title, the victory list's money row
+      {368, "\xA7\xB9\xA6\xA8\xA5\xE6\xA9\xF6"},  // "complete the deal": the shop's button; "complete" starts
+      {639, "\xA6\xAC\xB6\xB0\xAB\xD7"},          // the book's caption, which "degree" of this one ends
+      {564, "\xA4\x4F\xB6\x71"},                  // the status page's attributes: power,
+      {565, "\xA4\xBA\xA4\x4F"},                  // inner force,
+      {566, "\xC5\xE9\xBE\x7A"},                  // strength,
+      {567, "\xA8\xBE\xBF\x6D"},                  // defence
+      {568, "\xB3\x74\xAB\xD7"},                  // and speed
+  };
+  for (const auto& m : kShared) EXPECT_STREQ(text.GetMsgString(m.n), m.text) << m.n;
   CMenuClass numbers("Font\\Ch\\Num.Img", "JXSpecNumber", 1, 1, 0);
   EXPECT_EQ(numbers.GetItemCount(), 9 * 14);
   int w = 0, h = 0;
   numbers.GetItemSize(1, &w, &h);
   EXPECT_EQ(w, 8);
   EXPECT_EQ(h, 12);
+}
+
+// The main menu's name plates (file n for man id n + 1) carry the role's name in the game's own
+// 16-pixel glyphs, light on the plate and centred; a man id without a name has a bare plate.
+TEST_F(SampleDataTest, NamePlatesShowTheRolesNamesInTheGlyphFont) {
+  wq7::test::ScopedCurrentDir cd(m_Dir.path());
+  FontSettings set{};
+  std::strcpy(set.FontTypeFile.szFileName, "Font\\CH\\FontType.bin");
+  std::strcpy(set.CodeIndex.szFileName, "Font\\Ch\\chin.ind");
+  std::strcpy(set.Glyphs16Cht.szFileName, "Font\\Ch\\cht16.fnt");
+  std::strcpy(set.Glyphs24Cht.szFileName, "Font\\Ch\\cht24_1.fnt");
+  std::strcpy(set.Ascii15.szFileName, "Font\\Ch\\ascfont.15");
+  std::strcpy(set.Ascii24.szFileName, "Font\\Ch\\ascfont.24");
+  FontsClass fonts(set, nullptr, 0, 0);
+  constexpr int kWidth = 128, kHeight = 24, kTop = 4;
+  constexpr std::uint32_t kInk = 0xFFF8F0E0u;
+  const struct {
+    int nFrame;
+    const char* pszName;
+  } kCases[] = {
+      {0, "\xA7\xF5\xAD\xB7"},  // hero A, man id 1
+      {1, "\xB3\xAF\xB6\xB3"},  // hero B
+      {6, ""},                    // man id 7: no role
+  };
+  for (const auto& c : kCases) {
+    char path[64];
+    std::snprintf(path, sizeof path, "UI/ZVMenu/MM_Name%04d.tga", c.nFrame);
+    const std::string tga = ReadAll(m_Dir.path() / path);
+    ASSERT_EQ(tga.size(), 18u + kWidth * kHeight * 4) << path;
+    auto pixel = [&](int x, int y) {
+      std::uint32_t v;
+      std::memcpy(&v, tga.data() + 18 + (static_cast<size_t>(y) * kWidth + x) * 4, 4);
+      return v;
+    };
+    // The expected ink: the name's glyphs side by side, centred.
+    std::vector<bool> ink(kWidth * kHeight, false);
+    const size_t nChars = std::strlen(c.pszName) / 2;
+    const int left = (kWidth - 16 * static_cast<int>(nChars)) / 2;
+    int inked = 0;
+    for (size_t i = 0; i < nChars; ++i) {
+      fonts.GetGlyph16(static_cast<BYTE>(c.pszName[2 * i]), static_cast<BYTE>(c.pszName[2 * i + 1]));
+      const BYTE* g = fonts.GetGlyphBuffer();
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          if ((g[y * 2 + x / 8] >> (7 - x % 8)) & 1) {
+            ink[(kTop + y) * kWidth + left + 16 * static_cast<int>(i) + x] = true;
+            ++inked;
+          }
+    }
+    if (nChars) EXPECT_GT(inked, 20) << path;
+    int mismatches = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) mismatches += (pixel(x, y) == kInk) != ink[y * kWidth + x];
+    EXPECT_EQ(mismatches, 0) << path;
+  }
 }
 
 }  // namespace
