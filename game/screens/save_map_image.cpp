@@ -7,6 +7,7 @@
 #include "base/core/memory_tracker.h"
 #include "base/file/lzh_block.h"
 #include "base/file/pack_file.h"
+#include "game/core/pack_image_stream.h"
 
 namespace {
 
@@ -23,11 +24,8 @@ FILE* OpenSaveMapImageFile(DWORD* pdwStart, DWORD* pdwSize) {
   FILE* pFile = OpenPackImageFile(kSaveMapImageFileName, 0, 0, &placement);
   if (!pFile) return nullptr;
   *pdwStart = placement.dwStart;
-  *pdwSize = placement.dwSize;
-  if (placement.dwSize == 0 && std::fseek(pFile, 0, SEEK_END) == 0) {
-    const long nEnd = std::ftell(pFile);
-    *pdwSize = nEnd > 0 && nEnd <= 0x7FFFFFFF ? static_cast<DWORD>(nEnd) : 0;
-  }
+  const std::int64_t nLength = PackImageStreamLength(pFile, placement);
+  *pdwSize = nLength > 0 && nLength <= 0x7FFFFFFF ? static_cast<DWORD>(nLength) : 0;
   return pFile;
 }
 
