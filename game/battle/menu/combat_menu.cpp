@@ -21,6 +21,7 @@
 #include "game/core/input_state.h"
 #include "game/core/shell_globals.h"
 #include "game/data/role_group_control.h"
+#include "game/gui/combat/combat_gui_functions.h"
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/layout/dialog_layout.h"
@@ -165,10 +166,8 @@ void CCombatMenu::InitDialogs() {
   m_MessageDialog.SetSize(650, 35);
   m_MessageDialog.SetCallback(&CCombatMenu::OnControlEvent, this);
   m_MessageDialog.AddCStatic(3, 0, 0, 650, 35, 0, 0, nullptr, nullptr);
-  if (CCombatStatic* pLine = m_MessageDialog.GetStatic(3)) {
-    pLine->SetTextColor(D3DCOLOR_ARGB(255, 255, 0, 0));
-    if (CGUIElement* e = pLine->GetElement(0)) e->dwTextFormat = 16;
-  }
+  CombatGUI_SetTextColor(&m_MessageDialog, 3, D3DCOLOR_ARGB(255, 255, 0, 0));
+  CombatGUI_SetElementFormat(&m_MessageDialog, 3, 0, DT_WORDBREAK);
 }
 
 void CCombatMenu::LoadMenuXML(MenuKestrel3D* pMenuKestrel3D) {

@@ -10,6 +10,7 @@
 #include "game/battle/menu/combat_menu.h"
 #include "game/data/item_bag.h"
 #include "game/data/item_class.h"
+#include "game/gui/combat/combat_controls.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_element.h"
 #include "game/gui/menu/menu_gui_list_box.h"
@@ -132,6 +133,22 @@ TEST_F(CombatMenuTest, TheWheelSetsItsCodeButIsHandledOnlyWhenADialogTookIt) {
   EXPECT_EQ(Menu().GetKeyCode(), -101);
   Send(WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16);
   EXPECT_EQ(Menu().GetKeyCode(), -100);
+}
+
+// ---- The message line ----
+
+TEST_F(CombatMenuTest, TheMessageLineIsARedWordWrappedStaticBelowTheScene) {
+  StartReady(1);
+  CCombatStatic* pLine = Menu().m_MessageDialog.GetStatic(3);
+  ASSERT_NE(pLine, nullptr);
+  CGUIElement* pElement = pLine->GetElement(0);
+  ASSERT_NE(pElement, nullptr);
+  EXPECT_EQ(pElement->FontColor.States[GUI_STATE_NORMAL], 0xFFFF0000u);
+  EXPECT_EQ(pElement->dwTextFormat, static_cast<DWORD>(DT_WORDBREAK));
+  POINT at{};
+  Menu().m_MessageDialog.GetLocation(at);
+  EXPECT_EQ(at.x, 300);
+  EXPECT_EQ(at.y, 510);
 }
 
 // ---- Pages ----
