@@ -15,13 +15,27 @@
 
 namespace {
 
-// A text-mode output file as the game's files are written: "\n" goes out as CR LF, and a
-// flush of the stream flushes the file.
+// A file in text mode as the game reads and writes its files: a CR LF pair reads as "\n",
+// "\n" goes out as CR LF, and a flush of the stream flushes the file.
 class TextModeFileBuffer : public std::streambuf {
  public:
   explicit TextModeFileBuffer(FILE* file) : m_pFile(file) {}
 
  protected:
+  int_type underflow() override {
+    int c = std::fgetc(m_pFile);
+    if (c == '\r') {
+      const int next = std::fgetc(m_pFile);
+      if (next == '\n')
+        c = '\n';
+      else if (next != EOF)
+        std::ungetc(next, m_pFile);
+    }
+    if (c == EOF) return traits_type::eof();
+    m_cRead = static_cast<char>(c);
+    setg(&m_cRead, &m_cRead, &m_cRead + 1);
+    return traits_type::to_int_type(m_cRead);
+  }
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     if (c == '\n' && std::fputc('\r', m_pFile) == EOF) return traits_type::eof();
@@ -31,6 +45,7 @@ class TextModeFileBuffer : public std::streambuf {
 
  private:
   FILE* m_pFile;
+  char m_cRead = 0;
 };
 
 }  // namespace
@@ -38,16 +53,10 @@ class TextModeFileBuffer : public std::streambuf {
 void KeyValueReader::LoadFile(const char* path) {
   FILE* file = path ? Win32Fopen(path, "rb") : nullptr;
   if (!file) return;
-  std::string text;
-  char block[4096];
-  for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
+  TextModeFileBuffer buffer(file);
+  std::istream in(&buffer);
+  ReadStream(in);
   std::fclose(file);
-  // Text mode: a CR LF pair is one line end.
-  std::string::size_type out = 0;
-  for (std::string::size_type i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[out++] = text[i];
-  text.resize(out);
-  ParseText(text.data(), text.size());
 }
 
 void KeyValueReader::ReadStream(std::istream& in) {

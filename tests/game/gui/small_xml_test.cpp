@@ -412,6 +412,17 @@ TEST_F(KeyValueFileTest, LoadsTextModeFilesAndKeepsBig5AndEntities) {
   reader.SaveFile("..\\..\\outside.xml");  // refused path: nothing written, nothing reported
 }
 
+TEST_F(KeyValueFileTest, AFileReadsCrLfAsOneLineEndAndKeepsALoneCr) {
+  m_Dir.Write("Lines.xml", "<A>\r\n<B>one\r\ntwo\rthree\n</B>\r\n<C>x</C>\r\n</A>\r");
+  KeyValueReader reader;
+  reader.LoadFile("Lines.xml");
+  std::string text;
+  ASSERT_TRUE(reader.GetTree().GetRoot().GetValueText("B", &text));
+  EXPECT_EQ(text, "one\ntwo\rthree\n");
+  ASSERT_TRUE(reader.GetTree().GetRoot().GetValueText("C", &text));
+  EXPECT_EQ(text, "x");
+}
+
 TEST_F(KeyValueFileTest, EveryLoadStartsFromAnEmptyTree) {
   KeyValueReader reader;
   const std::string first = "<A><X>1</X></A>";
