@@ -258,27 +258,10 @@ void MenuGUIElement::SetImage(const char* pszImage, int nFrames) {
   m_nFrames = nFrames > 0 ? nFrames : 0;
 }
 
-void MenuGUIElement::SetFormat(const char* pszFormat) { CopyName(m_szFormat, pszFormat); }
-
 void MenuGUIElement::SetOffset(int nState, float fX, float fY) {
   if (nState < 0 || nState >= MENU_STATE_COUNT) return;
   m_fOffsetX[nState] = fX;
   m_fOffsetY[nState] = fY;
-}
-
-void MenuGUIElement::SetAnimation(int nState, int nMode, int nFrames, int nDelay, float fCellWidth, float fCellHeight,
-                                  int nColumns, int nRows) {
-  m_bAnimated = 1;
-  m_nAnimState = nState;
-  m_nAnimMode = nMode;
-  m_nAnimFrames = nFrames;
-  m_nFrameDelay = nDelay;
-  m_fCellWidth = fCellWidth;
-  m_fCellHeight = fCellHeight;
-  m_nColumns = nColumns;
-  m_nRows = nRows;
-  m_nCurrentFrame = 0;
-  m_nFrameTicks = 0;
 }
 
 void MenuGUIElement::SetTextID(int nState, int nTextID) {

@@ -61,11 +61,7 @@ class MenuGUIElement {
   void SetImage(const char* pszImage, int nFrames);
   void SetSize(int nWidth, int nHeight) { m_nWidth = nWidth, m_nHeight = nHeight; }
   void SetOffset(int nState, float fX, float fY);
-  void SetFormat(const char* pszFormat);
   void SetBoxSize(int nWidth, int nHeight) { m_nBoxWidth = nWidth, m_nBoxHeight = nHeight; }
-  // A grid animation played in one display state (mode 1 once, 2 loop).
-  void SetAnimation(int nState, int nMode, int nFrames, int nDelay, float fCellWidth, float fCellHeight, int nColumns,
-                    int nRows);
 
   // Steps of the owning control's passes.
   // Places the sprite at base + the state's offsets (y counted up from the scene's bottom).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -266,7 +267,11 @@ TEST_F(MenuGUITest, GridAnimationLoopsOrStopsPastItsLastFrame) {
   MenuGUIStatic* label = Add<MenuGUIStatic>("Label", 0, 0);
   for (const Case& c : cases) {
     MenuGUIElement* e = AddElement(label, "Anim");
-    e->SetAnimation(MENU_STATE_PRESSED, c.mode, c.frames, c.delay, 0.25f, 1.0f, 4, 1);
+    // As a layout's animation of the pressed state: a grid of four cells in a row.
+    e->m_bAnimated = 1;
+    e->m_nAnimState = MENU_STATE_PRESSED;
+    e->m_nAnimMode = c.mode, e->m_nAnimFrames = c.frames, e->m_nFrameDelay = c.delay;
+    e->m_fCellWidth = 0.25f, e->m_fCellHeight = 1.0f, e->m_nColumns = 4, e->m_nRows = 1;
     std::vector<int> shown;
     for (int i = 0; i < c.updates; ++i) {
       e->Animate(MENU_STATE_PRESSED);
@@ -413,10 +418,10 @@ TEST_F(MenuGUITest, ElementSettersFormatThroughTheElementsFormatOrTheDefault) {
   EXPECT_EQ(text(), "2026/03/04 05:06");
   m_Dialog.SetElementText("Label", MENU_CONTROL_STATIC, "Text", "100% %s");
   EXPECT_EQ(text(), "100% %s") << "a text is stored as it stands";
-  e->SetFormat("Lv %d");
+  std::snprintf(e->m_szFormat, sizeof e->m_szFormat, "%s", "Lv %d");
   m_Dialog.SetElementNumber("Label", MENU_CONTROL_STATIC, "Text", 7);
   EXPECT_EQ(text(), "Lv 7");
-  e->SetFormat("%s%s%d");  // data asking for more than is given
+  std::snprintf(e->m_szFormat, sizeof e->m_szFormat, "%s", "%s%s%d");  // data asking for more than is given
   m_Dialog.SetElementNumber("Label", MENU_CONTROL_STATIC, "Text", 7);
   EXPECT_EQ(text(), "%s%s7");
   m_Dialog.SetElementText("Label", MENU_CONTROL_STATIC, "Text", std::string(2000, 'x').c_str());
