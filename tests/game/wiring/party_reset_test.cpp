@@ -96,6 +96,8 @@ TEST_F(PartyResetTest, ANewGameAfterLeavingToTheTitleStartsWithTheStartPartyOnly
 }
 
 TEST_F(PartyResetTest, LoadingAnOlderSaveBringsBackItsPartyWithoutTheMembersAndMoneyGatheredSince) {
+  // The slot starts empty, so the save asks no overwrite question and the file is this one.
+  std::filesystem::remove("Save/ZV/Qk_ZVWQ01.sav");
   WiredGroup().SetRoleManGetMoney(300);
   const PartyState saved = Party();
   ASSERT_FALSE(saved.bSecondHero);
