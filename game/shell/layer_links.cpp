@@ -111,7 +111,7 @@ void InstallGameLinks() {
     if (g_pMainMenuSelect && g_pMainMenuSelect->GetLayoutEdition() != g_GameState.Edition) ReloadMenuXML();
     if (g_pMainMenuSelect) g_pMainMenuSelect->OpenMainMenu(pPeople);
   };
-  links.pfnWriteAutoSave = [](PeopleClass* pPeople, int nSlot) { MenuSaveLoadFileClass::WriteAutoSave(pPeople, nSlot); };
+  links.pfnWriteAutoSave = [](PeopleClass* pPeople, int nSlot) { MainMenuSelectClass::ProcessAutoSave(pPeople, nSlot); };
   InstallFieldCommandLinks();
 }
 

@@ -1,10 +1,13 @@
-// The party and the field's look after a return to the title, in the real game: the field is
-// torn down by the main menu's leave-to-title, and the next new game starts with the start
-// party only (members, money, items, spirit, hot keys) and without the last scene's tint.
+// The party and the field's look after a return to the title or a load, in the real game: the
+// field is torn down by the main menu's leave-to-title, and the next new game starts with the
+// start party only (members, money, items, spirit, hot keys) and without the last scene's
+// tint; a loaded save brings back the party it holds, not the one gathered since.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
+#include "game/core/game_modes.h"
 #include "game/core/game_state.h"
 #include "game/data/item_bag.h"
 #include "game/data/role_group.h"
@@ -35,6 +38,25 @@ PartyState Party() {
   s.nHotKey = g.GetHotKeyData(kLeadHero)->nSlot[0];
   s.bSecondHero = g.GetRoleManPtr(kSecondHero) != nullptr;
   return s;
+}
+
+// The main menu's System tab, its Save or Load button and the first slot's row, by clicks; true
+// once the menu is closed again and the field runs.
+bool FirstSlotByMenu(bool bSave) {
+  WiredKey(VK_ESCAPE);
+  WiredFrames(40);
+  WiredClick(496, 40);
+  WiredFrames(30);
+  WiredClick(bSave ? 84 : 195, 82);
+  WiredFrames(30);
+  WiredClick(500, 235);
+  WiredFrames(60);
+  if (bSave) {
+    WiredKey(VK_ESCAPE);
+    WiredFrames(30);
+    WiredKey(VK_ESCAPE);
+  }
+  return WiredFramesUntil([] { return g_GameState.GameMode == 2; }, 300);
 }
 
 class PartyResetTest : public ::testing::Test {
@@ -69,6 +91,31 @@ TEST_F(PartyResetTest, ANewGameAfterLeavingToTheTitleStartsWithTheStartPartyOnly
   EXPECT_EQ(again.nStacks, start.nStacks);
   EXPECT_EQ(again.nHotKey, start.nHotKey);
   EXPECT_EQ(g_GameState.FieldFlags & kSepiaAndDark, 0);
+  ASSERT_NE(g_pPeople->GetLeadRole(), nullptr);
+  EXPECT_EQ(g_pPeople->GetLeadRole()->GetManID(), kLeadHero);
+}
+
+TEST_F(PartyResetTest, LoadingAnOlderSaveBringsBackItsPartyWithoutTheMembersAndMoneyGatheredSince) {
+  // The slot starts empty, so the save asks no overwrite question and the file is this one.
+  std::filesystem::remove("Save/ZV/Qk_ZVWQ01.sav");
+  WiredGroup().SetRoleManGetMoney(300);
+  const PartyState saved = Party();
+  ASSERT_FALSE(saved.bSecondHero);
+  ASSERT_TRUE(FirstSlotByMenu(true));
+  ASSERT_TRUE(std::filesystem::exists("Save/ZV/Qk_ZVWQ01.sav"));
+
+  ASSERT_NE(WiredGroup().InsertRoleData(kSecondHero, true, false, false), nullptr);
+  WiredGroup().SetRoleManGetMoney(900);
+  ASSERT_TRUE(Party().bSecondHero);
+
+  const bool bLoaded = FirstSlotByMenu(false);
+  std::filesystem::remove("Save/ZV/Qk_ZVWQ01.sav");
+  ASSERT_TRUE(bLoaded);
+  const PartyState loaded = Party();
+  EXPECT_FALSE(loaded.bSecondHero);
+  EXPECT_EQ(loaded.nMembers, saved.nMembers);
+  EXPECT_EQ(loaded.nMoney, saved.nMoney);
+  EXPECT_EQ(loaded.nStacks, saved.nStacks);
   ASSERT_NE(g_pPeople->GetLeadRole(), nullptr);
   EXPECT_EQ(g_pPeople->GetLeadRole()->GetManID(), kLeadHero);
 }
