@@ -548,6 +548,10 @@ void* KSMemReallocName(void* block, int size, const char* file, int line) {
 
 void* KSMemReallocInOwnHeap(void* block, int size, const char* file, int line) {
   KsMemHeap* owner = OwnerOf(block);
+  // A block a heap served from the process heap moves in that heap too, not in Static,
+  // which does not know it.
+  for (int i = 0; i < KS_HEAP_COUNT && !owner && block; ++i)
+    if (g_pKsHeaps[i]->IsFallback(block)) owner = g_pKsHeaps[i];
   return (owner ? *owner : g_KsStaticHeap).Realloc(block, size, line, file);
 }
 
