@@ -3,11 +3,13 @@
 // its own or appends to a file the caller has open (the object writers do).
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
+#include "engine/core/kestrel_text.h"
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_shader.h"
 #include "engine/core/ks_stage_texture.h"
 #include "engine/objects/ks_geometry_element.h"
@@ -18,11 +20,22 @@ namespace {
 
 constexpr uint32_t kModelChunk = 1, kElementChunk = 25;
 
-// A little-endian byte block.
+// The little-endian payload of an element chunk, assembled in a Buffer-heap block of
+// 10240000 bytes that grows by 1024000 bytes when full.
 class Payload {
  public:
+  explicit Payload(int capacity)
+      : m_pBytes(static_cast<BYTE*>(KSMemAllocBuffer(capacity, "Kestrel", __LINE__))), m_nCapacity(capacity) {
+    if (!m_pBytes) m_bFailed = true;
+  }
+  ~Payload() { KSMemFree(m_pBytes); }
+  Payload(const Payload&) = delete;
+  Payload& operator=(const Payload&) = delete;
+
   void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) m_Bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    unsigned char b[4];
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    Append(b, 4);
   }
   void F32(float f) {
     uint32_t v;
@@ -30,28 +43,48 @@ class Payload {
     U32(v);
   }
   void U16(uint16_t v) {
-    m_Bytes.push_back(static_cast<unsigned char>(v));
-    m_Bytes.push_back(static_cast<unsigned char>(v >> 8));
+    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    Append(b, 2);
   }
   // u32 length with the terminating zero, then the text and the zero.
   void Name(const char* text) {
     const size_t n = std::strlen(text) + 1;
     U32(static_cast<uint32_t>(n));
-    m_Bytes.insert(m_Bytes.end(), text, text + n);
+    Append(text, static_cast<int>(n));
   }
-  const std::vector<unsigned char>& Bytes() const { return m_Bytes; }
+  const BYTE* Data() const { return m_pBytes; }
+  int Size() const { return m_nLength; }
+  // True when the block could not be made or grown; the bytes are then incomplete.
+  bool Failed() const { return m_bFailed; }
 
  private:
-  std::vector<unsigned char> m_Bytes;
+  void Append(const void* bytes, int n) {
+    if (m_bFailed) return;
+    BYTE* grown = KSAppendBytes(m_pBytes, &m_nLength, bytes, n, &m_nCapacity);
+    if (!grown) {
+      m_bFailed = true;
+      return;
+    }
+    m_pBytes = grown;
+  }
+
+  BYTE* m_pBytes;
+  int m_nLength = 0;
+  int m_nCapacity;
+  bool m_bFailed = false;
 };
 
-void WriteChunkHeader(FILE* file, uint32_t type, uint32_t index, uint32_t size) {
-  Payload header;
-  header.U32(type);
-  header.U32(index);
-  header.U32(size);
-  std::fwrite(header.Bytes().data(), 1, header.Bytes().size(), file);
+constexpr int kElementPayloadBytes = 10240000;
+
+void WriteU32s(FILE* file, std::initializer_list<uint32_t> values) {
+  for (uint32_t v : values) {
+    unsigned char b[4];
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    std::fwrite(b, 1, 4, file);
+  }
 }
+
+void WriteChunkHeader(FILE* file, uint32_t type, uint32_t index, uint32_t size) { WriteU32s(file, {type, index, size}); }
 
 void WriteTextureRecord(Payload& out, const KsStageTexture* t) {
   static const KsStageTexture kEmpty{};
@@ -122,8 +155,7 @@ void WriteMaterialBlock(Payload& out, const KsMaterial& m) {
   }
 }
 
-Payload ElementPayload(const KsMeshData& mesh, const KsMaterial* material) {
-  Payload out;
+void ElementPayload(Payload& out, const KsMeshData& mesh, const KsMaterial* material) {
   for (int v : {static_cast<int>(mesh.Layout), mesh.FrameCount, mesh.VertexCount, mesh.Stride, mesh.TriangleCount,
                 mesh.TexSetCount})
     out.U32(static_cast<uint32_t>(v));
@@ -148,7 +180,6 @@ Payload ElementPayload(const KsMeshData& mesh, const KsMaterial* material) {
       out.F32(w.Weight);
     }
   for (WORD index : mesh.Triangles) out.U16(index);
-  return out;
 }
 
 // The name without its last `digits` frame-number characters.
@@ -223,13 +254,15 @@ void KsMeshHandle::SaveBinary(const char* path, FILE* file) const {
     if (!path || !(own = std::fopen(path, "wb"))) return;
     file = own;
     WriteChunkHeader(file, kModelChunk, 0, 4);
-    Payload one;
-    one.U32(1);
-    std::fwrite(one.Bytes().data(), 1, 4, file);
+    WriteU32s(file, {1});
   }
-  const Payload payload = ElementPayload(*e->Mesh(), KSGetMaterial(e->Material));
-  WriteChunkHeader(file, kElementChunk, static_cast<uint32_t>(m_nElement), static_cast<uint32_t>(payload.Bytes().size()));
-  std::fwrite(payload.Bytes().data(), 1, payload.Bytes().size(), file);
+  Payload payload(kElementPayloadBytes);
+  ElementPayload(payload, *e->Mesh(), KSGetMaterial(e->Material));
+  // A payload that could not be held in memory writes no chunk rather than a cut one.
+  if (!payload.Failed()) {
+    WriteChunkHeader(file, kElementChunk, static_cast<uint32_t>(m_nElement), static_cast<uint32_t>(payload.Size()));
+    std::fwrite(payload.Data(), 1, static_cast<size_t>(payload.Size()), file);
+  }
   if (own) std::fclose(own);
 }
 

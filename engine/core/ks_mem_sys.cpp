@@ -487,13 +487,6 @@ void KSMemCreateHeap(int heap, int poolBytes, int handles, const char* name) {
 
 void KSMemSetSanitizerGuards(bool on) { g_bKsMemGuards = on; }
 
-void KSMemCreateDefaultHeaps() {
-  KSMemCreateHeap(KS_HEAP_STATIC, KS_STATIC_HEAP_BYTES, KS_STATIC_HEAP_HANDLES, "Static Heap");
-  KSMemCreateHeap(KS_HEAP_COMBAT, KS_COMBAT_HEAP_BYTES, KS_COMBAT_HEAP_HANDLES, "Combat Heap");
-  KSMemCreateHeap(KS_HEAP_BUFFER, KS_BUFFER_HEAP_BYTES, KS_BUFFER_HEAP_HANDLES, "Buffer Heap");
-  KSMemCreateHeap(KS_HEAP_NAME, KS_NAME_HEAP_BYTES, KS_NAME_HEAP_HANDLES, "Name Heap");
-}
-
 void KSMemSelectHeap(int selection) {
   if (selection == 4) {
     g_nKsHeapSaved = g_nKsHeapSelection;
@@ -555,6 +548,10 @@ void* KSMemReallocName(void* block, int size, const char* file, int line) {
 
 void* KSMemReallocInOwnHeap(void* block, int size, const char* file, int line) {
   KsMemHeap* owner = OwnerOf(block);
+  // A block a heap served from the process heap moves in that heap too, not in Static,
+  // which does not know it.
+  for (int i = 0; i < KS_HEAP_COUNT && !owner && block; ++i)
+    if (g_pKsHeaps[i]->IsFallback(block)) owner = g_pKsHeaps[i];
   return (owner ? *owner : g_KsStaticHeap).Realloc(block, size, line, file);
 }
 

@@ -178,8 +178,6 @@ void KSMemCreateHeap(int heap, int poolBytes, int handles, const char* name);
 // block is reported as for a block of the process heap. For the fuzz targets; off by default
 // (tests read check words directly). No effect in other builds.
 void KSMemSetSanitizerGuards(bool on);
-// Creates all four heaps with the game's sizes and names.
-void KSMemCreateDefaultHeaps();
 void KSMemSelectHeap(int selection);
 void KSMemRestoreHeap();
 int KSMemGetSelectedHeap();

@@ -30,8 +30,6 @@ namespace {
 int g_bEngineRunning = 0;
 
 int g_nDefaultMipmapLevels = 1;
-int g_nStencilDepth = 0;
-int g_nTrueColorTextures = 0;
 int g_nAtlasMaximum = 512;
 int g_nAtlasPieceSize = 32;
 int g_nTwoDigitFrames = 0;
@@ -293,17 +291,10 @@ int KSIsEngineRunning() { return g_bEngineRunning; }
 void KSSetDefaultMipmapLevels(int levels) { g_nDefaultMipmapLevels = levels; }
 int KSGetDefaultMipmapLevels() { return g_nDefaultMipmapLevels; }
 
-void KSSetStencilDepth(int flag) {
-  g_nStencilDepth = flag;
-  KSSetDeviceStencilDepth(flag);
-}
-int KSGetStencilDepth() { return g_nStencilDepth; }
+// The device layer holds these two switches; the world only passes them on.
+void KSSetStencilDepth(int flag) { KSSetDeviceStencilDepth(flag); }
 
-void KSSetTrueColorTextures(int flag) {
-  g_nTrueColorTextures = flag;
-  KSSetDeviceTrueColorTextures(flag);
-}
-int KSGetTrueColorTextures() { return g_nTrueColorTextures; }
+void KSSetTrueColorTextures(int flag) { KSSetDeviceTrueColorTextures(flag); }
 
 void KSSetAtlasOptions(int non2N, int maximum, int pieceSize) {
   KSSetNon2NTextures(non2N);
@@ -354,8 +345,6 @@ void KSTraversalFree() {
 
 void KSResetWorldSwitches() {
   g_nDefaultMipmapLevels = 1;
-  g_nStencilDepth = 0;
-  g_nTrueColorTextures = 0;
   g_nAtlasMaximum = 512;
   g_nAtlasPieceSize = 32;
   g_nTwoDigitFrames = 0;

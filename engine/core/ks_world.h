@@ -192,9 +192,7 @@ int KSIsEngineRunning();
 void KSSetDefaultMipmapLevels(int levels);
 int KSGetDefaultMipmapLevels();
 void KSSetStencilDepth(int flag);
-int KSGetStencilDepth();
 void KSSetTrueColorTextures(int flag);
-int KSGetTrueColorTextures();
 // The non-2N texture switch and the sizes of large sprite images' pieces: a negative maximum
 // becomes 512, a negative piece size 512, a piece size above the maximum half the maximum.
 void KSSetAtlasOptions(int non2N, int maximum, int pieceSize);

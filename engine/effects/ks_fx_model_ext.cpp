@@ -16,7 +16,10 @@ constexpr int kModelBlends[3] = {KS_FX_OPACITY_BLEND, KS_FX_VERTEX_COLOR_BLEND, 
 
 void KSFXSetVertexColor(KsID object, const float* color) {
   KsMeshHandle mesh(object, 0);
-  for (int v = 0; v < mesh.GetVertexCount(); ++v) mesh.SetVertexColor(v, color[0], color[1], color[2], -1);
+  // One pass per morph frame, each on the current vertex array (frame -1), so a mesh that
+  // reports no frames is left as it is.
+  for (int f = 0; f < mesh.GetMorphFrameCount(); ++f)
+    for (int v = 0; v < mesh.GetVertexCount(); ++v) mesh.SetVertexColor(v, color[0], color[1], color[2], -1);
 }
 
 KsFXModelExt::KsFXModelExt() : m_Blend(kModelBlends, 3) {}

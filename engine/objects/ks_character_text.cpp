@@ -10,6 +10,7 @@
 
 #include "engine/core/kestrel_text.h"
 #include "engine/core/ks_chunk_io.h"
+#include "engine/core/ks_extension_files.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_blend_tree.h"
@@ -144,7 +145,11 @@ int KsCharacter::ReadQVC(const char* name, int reuse) {
     if (w.Is(0, "Skeleton") && w.Size() >= 2) {
       ReadQVK(InFolder(folder, BaseNameOf(w[1]) + ".qvk").c_str(), reuse);
     } else if (w.Is(0, "Skin") && w.Size() >= 2) {
-      if (FindSkinByName(w[1])) continue;
+      if (KsObject* held = KsGetObject(FindSkinByName(w[1]))) {
+        // A skin the character already holds takes only its model file's annotation lines again.
+        KSReadObjectAnnotations(held, w[1]);
+        continue;
+      }
       KsObject* skin = loadModel(w[1]);
       if (!skin) continue;
       AddSkin(skin);

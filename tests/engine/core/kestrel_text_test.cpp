@@ -400,6 +400,20 @@ TEST_F(AppendBytesTest, GrowsInTheBufferHeapAndFitsLongPieces) {
   KSMemFree(buffer);
 }
 
+TEST_F(AppendBytesTest, ABlockTheBufferHeapServedFromTheProcessHeapStillGrows) {
+  int capacity = 2 << 20;  // more than the test's Buffer pool holds
+  int length = 0;
+  BYTE* buffer = static_cast<BYTE*>(KSMemAllocBuffer(capacity, "writer", 1));
+  ASSERT_TRUE(KSMemGetHeap(KS_HEAP_BUFFER).IsFallback(buffer));
+  const std::vector<BYTE> piece(static_cast<size_t>(capacity), 5);
+  buffer = KSAppendBytes(buffer, &length, piece.data(), static_cast<int>(piece.size()), &capacity);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(length, 2 << 20);
+  EXPECT_EQ(capacity, (2 << 20) + 1024000);
+  EXPECT_EQ(buffer[length - 1], 5);
+  EXPECT_TRUE(KSMemGetHeap(KS_HEAP_BUFFER).IsFallback(buffer)) << "moved by the heap that served it";
+}
+
 TEST_F(AppendBytesTest, LengthsPastTheIntRangeAreRefused) {
   BYTE* buffer = static_cast<BYTE*>(KSMemAllocBuffer(16, "writer", 1));
   int length = 0x7FFFFF00;

@@ -12,6 +12,7 @@
 #include "engine/core/ks_geometry_handle.h"
 #include "engine/core/ks_id.h"
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_mem_sys.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "tests/engine/objects/scene_fixture.h"
 #include "tests/engine/render/texture_fixture.h"
@@ -326,6 +327,24 @@ TEST_F(GeometryHandleTest, TheBinaryChunkFieldByField) {
   EXPECT_EQ(GeomU32(sets, 0), 25u);
   const std::vector<uint32_t> setFields = {2, 3, 2, 1, 0, 1, 1, 0, 0};
   for (size_t i = 0; i < setFields.size(); ++i) EXPECT_EQ(GeomU32(sets, 12 + 20 + i * 4), setFields[i]) << i;
+}
+
+TEST_F(GeometryHandleTest, AGameSizedBufferHeapHoldsTheBinaryPayloadWithoutReports) {
+  TempDir dir;
+  Mesh(KS_LAYOUT_POSITION, {}, 2);
+  // The payload block of 10240000 bytes fits a Buffer heap of the game's size.
+  KSMemGetHeap(KS_HEAP_BUFFER).Destroy();
+  KSMemCreateHeap(KS_HEAP_BUFFER, KS_BUFFER_HEAP_BYTES, 64, "Buffer Heap");
+  KSMemClearReports();
+  const KsMemHeap& buffer = KSMemGetHeap(KS_HEAP_BUFFER);
+  void* held = KSMemAllocBuffer(16, "test", 1);  // keeps the heap from resetting when the writer frees
+  KsMeshHandle(id, 0).SaveBinary((dir.path() / "plain.bin").c_str(), nullptr);
+  EXPECT_EQ(buffer.GetLiveCount(), 1) << "the writer's block was given back";
+  KSMemFree(held);
+  EXPECT_EQ(KSMemGetReportCount(), 0);
+  const std::string plain = GeomReadFile(dir.path() / "plain.bin");
+  ASSERT_GE(plain.size(), 28u);
+  EXPECT_EQ(GeomU32(plain, 24), plain.size() - 28);
 }
 
 // Handles on a running world: materials of elements.

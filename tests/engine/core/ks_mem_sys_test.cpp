@@ -484,7 +484,10 @@ TEST_F(GlobalHeapTest, CopySetAndStringCopy) {
 }
 
 TEST(GameHeaps, CreatedWithTheGameSizesAndDestroyedClean) {
-  KSMemCreateDefaultHeaps();
+  KSMemCreateHeap(KS_HEAP_STATIC, KS_STATIC_HEAP_BYTES, KS_STATIC_HEAP_HANDLES, "Static Heap");
+  KSMemCreateHeap(KS_HEAP_COMBAT, KS_COMBAT_HEAP_BYTES, KS_COMBAT_HEAP_HANDLES, "Combat Heap");
+  KSMemCreateHeap(KS_HEAP_BUFFER, KS_BUFFER_HEAP_BYTES, KS_BUFFER_HEAP_HANDLES, "Buffer Heap");
+  KSMemCreateHeap(KS_HEAP_NAME, KS_NAME_HEAP_BYTES, KS_NAME_HEAP_HANDLES, "Name Heap");
   EXPECT_EQ(std::string(KSMemGetHeapInfo(0)), "Static Heap LM=41943040, FH=0, US=0 ES=0");
   EXPECT_EQ(std::string(KSMemGetHeapInfo(1)), "Combat Heap LM=10485760, FH=0, US=0 ES=0");
   EXPECT_EQ(std::string(KSMemGetHeapInfo(2)), "Buffer Heap LM=10485760, FH=0, US=0 ES=0");

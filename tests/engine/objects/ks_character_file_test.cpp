@@ -561,6 +561,32 @@ TEST_F(CharacterFileTest, DescriptionsLoadSkinsAttachmentsAndPathsAndMergeOnASec
   EXPECT_EQ(c->GetSkinCount(), 1);
 }
 
+TEST_F(CharacterFileTest, ASecondReadingGivesAHeldSkinOnlyTheAnnotationLinesOfItsModelFile) {
+  KsObject* box = NewModel();
+  const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const WORD triangle[3] = {0, 1, 2};
+  box->AddMeshElement(KS_LAYOUT_POSITION, -1, 1, 3, 0, nullptr, corners, 1, triangle, 1, nullptr, 0, 1);
+  box->WriteQV3("Model\\box.qv3");
+  const std::string model = m_Dir.Read("Model/box.qv3");
+  m_Dir.Write("Chars/figure.qvk", Skeleton("", 31, false));
+  m_Dir.Write("Chars/figure.qvc", "Character figure 1\nSkeleton figure\nSkin box\n");
+  const KsID id = m_pScene->LoadCharacter("figure", nullptr, 0);
+  KsCharacter* c = KsGetCharacter(id);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->GetSkinCount(), 1);
+  KsObject* skin = KsGetObject(c->GetSkinID(0));
+  EXPECT_EQ(skin->GetAnnotationCount(), 0);
+  const int elements = skin->GetGeometryCount(-1);
+  // The model file gains an annotation line; the skin is not loaded again, only annotated.
+  m_Dir.Write("Model/box.qv3", model + "Annotation Grip hand 2\n");
+  EXPECT_EQ(m_pScene->LoadCharacter("figure", nullptr, id), id);
+  ASSERT_EQ(c->GetSkinCount(), 1);
+  EXPECT_EQ(KsGetObject(c->GetSkinID(0)), skin);
+  EXPECT_EQ(skin->GetGeometryCount(-1), elements);
+  ASSERT_EQ(skin->GetAnnotationCount(), 1);
+  EXPECT_STREQ(skin->GetAnnotationText(0), "Grip hand 2 ");
+}
+
 TEST_F(CharacterFileTest, TheSearchPrefersQv4AndTheExtraPathAndHonoursAnExtension) {
   m_Dir.Write("Common/.keep", "");
   Figure(false)->WriteQV4("Chars\\walker.qv4", nullptr);

@@ -58,8 +58,8 @@ TEST_F(WindowLayerTest, EntryRegistersTheClassAndRunsTheGameMain) {
   EXPECT_TRUE(IsWindowVisible(hWnd));
   EXPECT_EQ(GetResetMainWorldDeviceHook(), &KSResetMainWorldDevice);
   // The switches of a game window.
-  EXPECT_EQ(KSGetStencilDepth(), 1);
-  EXPECT_EQ(KSGetTrueColorTextures(), 1);
+  EXPECT_EQ(KSGetDeviceStencilDepth(), 1);
+  EXPECT_EQ(KSGetDeviceTrueColorTextures(), 1);
   EXPECT_EQ(KSGetDefaultMipmapLevels(), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_world.h"
 #include "engine/objects/ks_particle_system.h"
+#include "engine/render/ks_device.h"
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_window.h"
 #include "game/collection/menu_collection.h"
@@ -70,7 +71,7 @@ TEST_F(GameInitTest, ThreeDOptionsReachTheEngineBeforeTheMainWorldIsMade) {
   ASSERT_EQ(StartGame(), 1);
   EXPECT_EQ(KSGetMainWorld(), g_WorldID);
   EXPECT_EQ(KSGetWorldWindow(g_WorldID), g_hMainWnd);
-  EXPECT_EQ(KSGetStencilDepth(), 0);
+  EXPECT_EQ(KSGetDeviceStencilDepth(), 0);
   KsWorld* pWorld = KSGetWorld(g_WorldID);
   ASSERT_NE(pWorld, nullptr);
   EXPECT_STREQ(pWorld->GetShaderPath(), ".\\Data\\Shader");
