@@ -202,8 +202,11 @@ void Ks3DScene::ForgetInCharacters(KsObject* object) {
   }
   const KsID id = KsGetObjectID(object);
   for (KsCharacter* character = m_pFirstCharacter; character; character = character->GetNextInScene()) {
-    character->DropObjectReferences(id);
+    // The base object is cleared first: a bone removal passes over the base object, so a base
+    // object that also stands in a bone slot would otherwise stay there after it is freed.
     if (character->GetBaseObject() == object) character->SetBaseObject(0);
+    character->RemoveBone(id);
+    character->DropObjectReferences(id);
   }
 }
 

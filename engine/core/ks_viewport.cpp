@@ -9,6 +9,7 @@
 #include "engine/render/ks_aux_passes.h"
 #include "engine/render/ks_device.h"
 #include "engine/render/ks_scene_pass.h"
+#include "engine/render/ks_texture_record.h"
 #include "engine/render/ks_viewport_record.h"
 
 KsID KSRegisterViewport(KsViewport* viewport) { return g_ViewportIDTable.Register(viewport, viewport->GetSlotField()); }
@@ -17,7 +18,8 @@ KsID KSGetViewportID(const KsViewport* viewport) { return g_ViewportIDTable.GetI
 
 KsViewport::KsViewport(KsWorld* world, int x, int y, int width, int height)
     : m_pWorld(world), m_nX(x), m_nY(y), m_nWidth(width), m_nHeight(height) {
-  m_nSlotCount = g_nMaxRenderTargets < KS_VIEWPORT_MAX_SLOTS ? g_nMaxRenderTargets : KS_VIEWPORT_MAX_SLOTS;
+  const int targets = KSGetMaxRenderTargets();
+  m_nSlotCount = targets < KS_VIEWPORT_MAX_SLOTS ? targets : KS_VIEWPORT_MAX_SLOTS;
   if (m_nSlotCount < 0) m_nSlotCount = 0;
   m_nRenderTarget = KSCreateViewportRecord(world, x, y, width, height);
   SetBackgroundColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -91,13 +91,6 @@ int KSFXTruncate(float value) {
   return static_cast<int>(value);
 }
 
-int KSParseFloats(float* out, int n, const char* delimiters) {
-  int read = 0;
-  for (const char* token; read < n && (token = std::strtok(nullptr, delimiters));)
-    out[read++] = static_cast<float>(std::atof(token));
-  return read;
-}
-
 void KSToForwardSlashes(char* out, const char* text) {
   for (; *text; ++text, ++out) *out = *text == '\\' ? '/' : *text;
   *out = '\0';

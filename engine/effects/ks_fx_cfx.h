@@ -4,7 +4,6 @@
 // the channel and blend tables, and the date the writers stamp.
 //
 // Lines hold at most 255 characters: a longer line is cut there and the rest of it skipped.
-// Single-threaded (KSParseFloats continues the C library's strtok).
 #pragma once
 
 #include <cstdio>
@@ -19,9 +18,6 @@ constexpr int KS_FX_LINE_LENGTH = 256;
 // Object identifiers that a file can give: 1 to 1023.
 constexpr int KS_FX_MAX_OBJECTS = 1024;
 
-// Continues the strtok split of the line being split with the delimiters and reads up to n
-// tokens as reals (atof); stops at the first missing token. Returns the number read.
-int KSParseFloats(float* out, int n, const char* delimiters);
 // Copies the text into out (strlen + 1 bytes) with every "\" turned into "/".
 void KSToForwardSlashes(char* out, const char* text);
 // One line of an effect file into line (KS_FX_LINE_LENGTH bytes): "/" read as "\", tabs as

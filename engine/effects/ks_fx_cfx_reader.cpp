@@ -116,7 +116,8 @@ class KsFXFileReader {
   // of the file's bytes.
   int NextLine(char* line, int continuation) {
     for (;;) {
-      if (KSFXReadLine(m_pStream, line, continuation) < 0) return 0;
+      const int length = continuation ? KSFXReadLine(m_pStream, line, 1) : KSReadFXLine(m_pStream, line);
+      if (length < 0) return 0;
       if (m_nEnd >= 0 && std::ftell(m_pStream) > m_nEnd) return 0;
       KSCleanLine(line);
       if (line[0] && line[0] != '#') return 1;

@@ -216,8 +216,6 @@ void KsCharacter::ChangeScene(Ks3DScene* scene) {
 void KsCharacter::DropObjectReferences(KsID objectID) {
   const KsObject* object = KsGetObject(objectID);
   if (!object) return;
-  for (int i = 0; i < m_nBoneCount; ++i)
-    if (m_ppBones[i] && m_ppBones[i]->pObject == object) FreeBoneSlot(i);
   for (int i = 0; i < m_nSkinCount; ++i)
     if (m_ppSkins[i] == object) m_ppSkins[i] = nullptr;
   for (int i = 0; i < m_nAttachmentCount; ++i)
@@ -461,7 +459,7 @@ KsID KsCharacter::Clone() {
     }
   for (int i = 0; i < m_nAttachmentCount; ++i)
     if (KsObject* attachment = cloneOf(m_ppAttachments[i], 0)) {
-      copy->AddAttachment(attachment, m_pAttachmentBindings[i * 2], m_pAttachmentBindings[i * 2 + 1]);
+      copy->AddAttachment(attachment, GetAttachmentBone(i), GetAttachmentMode(i));
       attachment->Show(m_ppAttachments[i]->IsVisible());
       attachment->SetMatrix(m_ppAttachments[i]->GetLocalMatrix(), 0, 1);
     }
@@ -685,11 +683,9 @@ KsBoneSegment* KsCharacter::GetBoneSegment(int i) {
 void KsCharacter::RemoveBone(KsID objectID) {
   const KsObject* object = KsGetObject(objectID);
   if (!object || object == m_pBaseObject) return;
+  // Every slot that holds it: nothing keeps an object from standing in two.
   for (int i = 0; i < m_nBoneCount; ++i)
-    if (m_ppBones[i] && m_ppBones[i]->pObject == object) {
-      FreeBoneSlot(i);
-      return;
-    }
+    if (m_ppBones[i] && m_ppBones[i]->pObject == object) FreeBoneSlot(i);
 }
 
 // Frees the segment and empties its slot; the count drops only for the last slot.

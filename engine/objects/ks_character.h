@@ -91,8 +91,8 @@ class KsCharacter {
   // The next character of the scene's chain, kept by the scene.
   KsCharacter* GetNextInScene() const { return m_pNextInScene; }
   void SetNextInScene(KsCharacter* next) { m_pNextInScene = next; }
-  // Forgets the object wherever it stands as a bone, skin or attachment; the scene calls it
-  // before the object leaves (the base object is cleared by the scene itself).
+  // Forgets the object wherever it stands as a skin or attachment; the scene calls it before
+  // the object leaves (bones go by RemoveBone, the base object is cleared by the scene).
   void DropObjectReferences(KsID object);
 
   // Bones with the visible word by the first value, helper bones by the fourth.

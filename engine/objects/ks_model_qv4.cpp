@@ -513,8 +513,11 @@ void KsObject::WriteQV4(const char* name, FILE* stream, DWORD writeMotion) {
   KsChunkWriter lod;
   lod.U32(m_pLOD ? static_cast<DWORD>(m_pLOD->count) : 0u);
   for (int i = 0; m_pLOD && i < m_pLOD->count; ++i) {
-    lod.U32(m_pLOD->levels[static_cast<size_t>(i)]);
-    lod.F32(std::sqrt(m_pLOD->distances[static_cast<size_t>(i)]));
+    DWORD level = 0;
+    float distance = 0.0f;
+    GetLODEntry(i, &level, &distance);
+    lod.U32(level);
+    lod.F32(distance);
   }
   lod.Write(stream, kChunkLOD, 0);
 

@@ -308,8 +308,6 @@ class KsObject {
   void SetDeviceBufferID(int group) { m_nDeviceBufferGroup = group; }
   // Min x, max x, min y, max y, min z, max z in object space.
   float* GetBoundingBoxData() { return m_BoundingBox; }
-  // Centre x, y, z and radius.
-  float* GetBoundingSphereData() { return m_BoundingSphere; }
   int GetDeviceEntryMode() const { return m_nDeviceEntryMode; }
   int GetShowBoundingBox() const { return m_bShowBoundingBox; }
   // Non-zero: the object-list and override-material passes draw the object once more right

@@ -63,7 +63,11 @@ KsID KsParticleSystem::Clone(int) {
   copy->SetMaterial(m_nMaterial);
   copy->SetFade(m_nFadeFrames);
   copy->SetRolling(m_nRollingMode, m_fRollingSpeed);
-  copy->m_EmitterPoints = m_EmitterPoints;
+  copy->SetEmitterPointCount(GetEmitterPointCount());
+  for (int i = 0; i < GetEmitterPointCount(); ++i) {
+    const float* p = GetEmitterPoint(i);
+    copy->SetEmitterPoint(i, p[0], p[1], p[2]);
+  }
   if (m_pPool) {
     copy->SetParticleCallback1(m_pPool->GetForceCallback());
     copy->SetParticleCallback2(m_pPool->GetDrawCallback());

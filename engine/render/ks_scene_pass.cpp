@@ -78,8 +78,9 @@ void PrepareGroups(Ks3DScene* scene, const float* view) {
         auto* object = static_cast<KsObject*>(n->pData);
         float* wv = object->GetWorldViewMatrix();
         KSMatrix4x4Multiply(wv, object->GetWorldMatrix(), view);
-        float centre[3];
-        KSTransformPoint(centre, object->GetBoundingSphereData(), wv);
+        float sphere[3], centre[3];
+        object->GetBoundingSphere(sphere, nullptr);
+        KSTransformPoint(centre, sphere, wv);
         *object->GetViewDepthSlot() = centre[2];
       }
     }

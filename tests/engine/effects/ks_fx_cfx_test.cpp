@@ -60,16 +60,19 @@ TEST(FXFileUtilityTest, NumberTestsAcceptDigitsASignAndOnePoint) {
   }
 }
 
-TEST(FXFileUtilityTest, ParseFloatsGoesOnInTheLineBeingSplit) {
+TEST(FXFileUtilityTest, TokenFloatsGoOnInTheLineAndReadAWordAsZero) {
   char line[] = "Key 1.5 2 word 4";
-  ASSERT_STREQ(std::strtok(line, " "), "Key");
+  KsFXTokens tokens(line);
+  ASSERT_STREQ(tokens.Next(), "Key");
   float v[3] = {-1, -1, -1};
-  EXPECT_EQ(KSParseFloats(v, 3, " "), 3);
+  EXPECT_EQ(tokens.Floats(v, 3), 3);
   EXPECT_EQ(std::vector<float>(v, v + 3), (std::vector<float>{1.5f, 2.0f, 0.0f}));
+  EXPECT_STREQ(tokens.Next(), "4");
 
-  char single[] = "Key 7";
-  std::strtok(single, " ");
-  EXPECT_EQ(KSParseFloats(v, 3, " "), 1);
+  char single[] = "Key  7";
+  KsFXTokens rest(single);
+  rest.Next();
+  EXPECT_EQ(rest.Floats(v, 3), 1);
   EXPECT_EQ(v[0], 7.0f);
 }
 

@@ -314,6 +314,8 @@ TEST_F(CharacterTest, CloneHasItsOwnSkeletonAndController) {
   EXPECT_EQ(copiedHand->GetMotionController(), copy->GetMotionController());
   EXPECT_EQ(copy->GetAttachmentCount(), 1);
   EXPECT_NE(copy->GetAttachmentID(0), KsGetObjectID(sword));
+  EXPECT_EQ(copy->GetAttachmentBone(0), hand);
+  EXPECT_EQ(copy->GetAttachmentMode(0), 1);
   // The skin copy deforms its own mesh into buffers of its own.
   KsObject* copiedSkin = Get(copy->GetSkinID(0));
   ASSERT_NE(copiedSkin, nullptr);
@@ -374,6 +376,26 @@ TEST_F(CharacterTest, DeletedObjectsLeaveTheCharactersOfTheScene) {
     owner->ComputeCollisionCylinder();
     EXPECT_EQ(owner->MoveForward(1.0f, 0, 0, 0, 1), role == kBase ? -3 : 0);
   }
+}
+
+// A base object that also stands in its own character's bone table leaves that slot too when
+// the scene deletes it, and so does an object held in two bone slots.
+TEST_F(CharacterTest, DeletedBaseObjectLeavesItsOwnBoneSlot) {
+  const int hip = AddBone(0, 0, 0, 0);
+  ASSERT_EQ(m_pCharacter->AddBoneSegment(-1, m_Base, 1), hip + 1);
+  const int tail = AddBone(0, 0, 0, 0);
+  const KsID twice = m_pCharacter->GetBoneID(hip);
+  ASSERT_EQ(m_pCharacter->AddBoneSegment(-1, twice, 1), tail + 1);
+
+  m_pScene->DeleteObject(m_Base, 1);
+  EXPECT_EQ(m_pCharacter->GetBaseObjectID(), 0u);
+  EXPECT_EQ(m_pCharacter->GetBoneSegment(hip + 1), nullptr);
+  EXPECT_EQ(m_pCharacter->GetBoneID(hip), twice);
+
+  m_pScene->DeleteObject(twice, 1);
+  EXPECT_EQ(m_pCharacter->GetBoneSegment(hip), nullptr);
+  EXPECT_EQ(m_pCharacter->GetBoneSegment(tail + 1), nullptr);
+  EXPECT_EQ(m_pCharacter->GetBoneCount(), tail + 1);
 }
 
 // Moving an object to another scene clears the character references only when asked to.

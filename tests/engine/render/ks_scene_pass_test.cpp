@@ -315,6 +315,31 @@ TEST_F(ScenePassTest, AlphaListIsDrawnBackToFrontKeepingTies) {
   }
 }
 
+// The sort depth is the view depth of the bounding sphere's centre, not of the object's origin:
+// objects at one place whose spheres lie at different depths are drawn farthest sphere first.
+TEST_F(ScenePassTest, AlphaSortDepthIsTheBoundingSphereCentre) {
+  scene->GetRenderGroupList()->flags = 1;
+  ScenePassDrawLog log;
+  g_pScenePassLog = &log;
+  for (float z : {-5.0f, -20.0f, -10.0f}) {
+    auto* o = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
+    const float p[3] = {0, 0, 0};
+    const float size[2] = {1, 1};
+    const float colour[3] = {1, 1, 1};
+    o->AddBillboardElement(0, p, size, -1, colour, 1);
+    o->SetOpacity(0.5f);
+    o->SetViewingCheck(0);
+    const float centre[3] = {0, 0, z};
+    o->SetBounds(-1, 1, -1, 1, z - 1, z + 1, centre, 1);
+    o->SetPreRenderCallback(ScenePassLogDraw);
+    log.Objects.push_back(o);
+  }
+  auto* cam = static_cast<KsCamera*>(KsGetObject(scene->CreateCamera(0)));
+  viewport->Render(KsGetObjectID(cam), 1, 1);
+  g_pScenePassLog = nullptr;
+  EXPECT_EQ(log.Drawn, (std::vector<int>{1, 2, 0}));
+}
+
 // A stepped view leaves its scene as a render would (the alpha list sorted back to front, the
 // particles rolled once, the camera the last one) and sends nothing to the device; a render
 // after it goes on from there.
