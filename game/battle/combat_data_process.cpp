@@ -320,13 +320,10 @@ int CombatDataProcessClass::ApplyStatusModifiers(int v) const {
   if (HasStatus(a, 13)) v = BattleFloatPercent(v, StatusValue(a, 13));
   if (HasStatus(t, 15)) v = BattleIntPercent(v, StatusValue(t, 15));
   if (v < 0 && HasStatus(a, 36)) v = BattleIntPercent(v, StatusValue(a, 36));
-  if (v < 0 && t && t->pRoleData && t->pRoleData->nFighterHeader[2] == 3) {
-    bool bPierce = false;
-    if (m_Context.pActorRole)
-      CombatForEachItem(a->pRoleData, m_Context.pActorRole, true,
-                        [&](const ItemDataStruct& d) { bPierce = bPierce || d.nEffectKind == 16; });
-    if (!bPierce) v = -1;
-  }
+  // Only a party actor wearing an item of effect kind 16 hurts a role-kind-3 target in full.
+  if (v < 0 && t && t->pRoleData && t->pRoleData->nFighterHeader[2] == 3 &&
+      !(m_Context.pActorRole && m_Context.pActorRole->HasItemEffect(16)))
+    v = -1;
   int p = 0;
   if (v < 0 && m_Context.pTargetRole && m_Context.pTargetRole->RollItemEffectWord8(23, &p))
     v = BattleIntPercent(-v, std::min(p, 100));

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include <bit>
 #include <iterator>
 
 #include "base/core/error_log.h"
@@ -257,7 +256,7 @@ void MenuCollection::ShowSoulFrame(const ItemDataStruct* pItem, const char* pszC
     HideElement(pControl->GetElement(kListCellStones[i]));
     HideElement(pControl->GetElement(kListCellImages[i]));
   }
-  const int nSpan = std::popcount(static_cast<std::uint32_t>(pItem->nCellMask) & 0xFFu);
+  const int nSpan = GetItemCellCount(pItem);
   MenuGUIElement* pStone = pControl->GetElement(kListCellStones[0]);
   if (nSpan == 0 || !pStone) return;
   pStone->SetVisible(1);

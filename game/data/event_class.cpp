@@ -305,16 +305,6 @@ int EventClass::DumpEventFlagText(const char* pszPath) const {
   return 1;
 }
 
-bool EventClass::LoadEventFlagImage(const char* pszPath) {
-  FILE* file = ShellOpenFile(pszPath, "rb");
-  if (!file) return false;
-  int read = 0;
-  BYTE word[4];
-  while (read < m_nCapacity && std::fread(word, 1, 4, file) == 4) m_pFlags[read++] = static_cast<DWORD>(ReadTableInt(word));
-  std::fclose(file);
-  return read == m_nCapacity;
-}
-
 bool EventClass::ReadFlagImage(const BYTE* pBytes, std::size_t nSize) {
   const std::size_t nCapacity = static_cast<std::size_t>(m_nCapacity);
   if (!pBytes || nCapacity == 0) return false;

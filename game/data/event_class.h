@@ -82,9 +82,8 @@ class EventClass {
   // with the cursor unchanged.
   static int CheckFileData(SaveReadCursor* pCursor);
 
-  // Developer files: one "Event%4d: %s\r\n" line per flag; a raw image of the flag words.
+  // Developer files: one "Event%4d: %s\r\n" line per flag.
   int DumpEventFlagText(const char* pszPath) const;
-  bool LoadEventFlagImage(const char* pszPath);
   // The developer pages' pair: SaveFlagList writes the 14-byte listing lines (a file that cannot
   // be opened is skipped; a short write closes it and stops); LoadFlagImage reads back either
   // that listing (capacity lines exactly) or a raw image of exactly capacity x 4 bytes, and

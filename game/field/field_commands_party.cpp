@@ -199,7 +199,7 @@ bool PeopleClass::RunPartyCommand(const EventCommand& c, RoleManGroupClass* pGro
       if (pGroup && a1 >= 1 && a1 <= kRoleSlotCount) pGroup->LevelUpTeamMan(a1, a2, c.nCode == 304);
       return true;
     case 305:
-      PartySetFlag(a1, pGroup && pGroup->GetTeamManCount() >= 9);
+      PartySetFlag(a1, pGroup && pGroup->IsTeamFull());
       return true;
     case 306:
       if (g_pRoleManGroupControl) g_pRoleManGroupControl->SetSecondControlValue(a1 != 0 ? 1 : 0);

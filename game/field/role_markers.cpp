@@ -29,8 +29,6 @@ constexpr int kJumpPanelWidth = 128, kJumpPanelHeight = 64;
 constexpr int kJumpPanelLift[4] = {0, 180, 100, 100};
 constexpr char kJumpPanelPicture[] = "UI\\Map\\MapJumpBase";
 constexpr int kJumpPanelMessages[3][3] = {{52, 51, 12}, {53, 108, 12}, {54, 84, 40}};
-// The party's roles by man id.
-constexpr int kMarkerRoleFirst = 1, kMarkerRoleLast = 100;
 
 RoleManGroupClass* MarkerGroup() {
   return g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
@@ -182,13 +180,6 @@ void PeopleClass::UpdateRoleMarkers() {
     if (x <= w[kHealX] - kHealAreaHalf || x >= w[kHealX] + kHealAreaHalf || y <= w[kHealY] - kHealAreaHalf ||
         y >= w[kHealY] + kHealAreaHalf)
       continue;
-    for (int id = kMarkerRoleFirst; id <= kMarkerRoleLast; ++id) {
-      RoleManClass* pRole = pGroup->GetRoleMan(id, true);
-      if (!pRole) continue;
-      RoleDataStruct* r = pRole->GetRoleData();
-      const long long nGain = static_cast<long long>(r->nMaxHP) * w[kHealPercent] / 100;
-      const long long nHP = r->nHP + nGain;
-      r->nHP = static_cast<std::int32_t>(nHP > r->nMaxHP ? r->nMaxHP : nHP);
-    }
+    pGroup->HealTeamPercent(-1, w[kHealPercent]);
   }
 }

@@ -143,7 +143,7 @@ void MenuEquipment::ShowStoneShape(const ItemDataStruct* pStone, const char* psz
     SocketShow(m_pDialog, pszPanel, "Stone", n, 0);
     SocketShow(m_pDialog, pszPanel, "Image", n, 0);
   }
-  const int nSpan = GetEquipmentCellSpan(pStone->nCellMask);
+  const int nSpan = GetItemCellCount(pStone);
   MenuGUIElement* e = pPanel->GetElement("Stone1");
   if (nSpan < 1 || !e) return;
   e->SetVisible(1);
@@ -152,7 +152,7 @@ void MenuEquipment::ShowStoneShape(const ItemDataStruct* pStone, const char* psz
 
 void MenuEquipment::CreateDropSoulStone(const ItemDataStruct* pStone, MenuGUI* pDropDialog) {
   if (!pStone || !pDropDialog) return;
-  const int nSpan = GetEquipmentCellSpan(pStone->nCellMask);
+  const int nSpan = GetItemCellCount(pStone);
   if (nSpan == 0) return;
   MenuGUIStatic* pStatic = GUINew<MenuGUIStatic>(__FILE__, __LINE__, pDropDialog);
   if (!pStatic) return;
@@ -243,7 +243,7 @@ int MenuEquipment::PreparePlacement() {
   m_nPlaceRow = nRow + 1;
   m_pPlaceSlot = &pRole->GetRoleData()->Equipment[m_nSoulSlot];
   m_pPlaceRole = pRole;
-  const int n = GetEquipmentCellSpan(pStone->nCellMask);
+  const int n = GetItemCellCount(pStone);
   if (n == 0) return 0;
   for (int c = 0; c < kEquipmentPlaceCells; ++c) {
     bool bFits = c + n <= kEquipmentPlaceCells;
@@ -314,7 +314,7 @@ int MenuEquipment::PlaceStone() {
   // A stone made for another slot goes back; one whose slot class names no slot fits every
   // slot, as the stone list offers it for every slot.
   const int nClass = pStone ? pStone->nSoulStoneWord : 0;
-  const int nSpan = pStone ? GetEquipmentCellSpan(pStone->nCellMask) : 0;
+  const int nSpan = GetItemCellCount(pStone);
   const int s = m_nPlaceCell - 1;
   if (!pStone || (nClass >= 1 && nClass <= kEquipmentSlots && nClass != m_nSoulSlot + 1) || nSpan == 0 ||
       s + nSpan > kEquipmentPlaceCells) {

@@ -1,7 +1,6 @@
 // The item bag page's help panels: "ItemHelp" for a row's item and "CompoundItemHelp" for what
 // compounding the row makes, each with its socket panel ("ItemSoul", "CompoundItemSoul") showing
 // an equipment's socket cells or a soul stone's frame.
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 
@@ -130,7 +129,7 @@ void MenuMagicBag::ShowStoneFrame(const ItemDataStruct* pItem, const char* pszPa
     std::snprintf(sz, sizeof sz, "Image%d", n);
     CarryShowElement(pPanel->GetElement(sz), 0);
   }
-  const int nSpan = std::popcount(static_cast<std::uint32_t>(pItem->nCellMask) & 0xFFu);
+  const int nSpan = GetItemCellCount(pItem);
   MenuGUIElement* e = pPanel->GetElement("Stone1");
   if (nSpan == 0 || !e) return;
   e->SetVisible(1);

@@ -2,13 +2,13 @@
 // workshop recipe) for worn items, set soul stones and bag stacks, and the gain panel that
 // reports them.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 
 #include "base/sound/qk_sound.h"
 #include "game/core/gui_mouse.h"
 #include "game/data/item_bag.h"
+#include "game/data/item_cells.h"
 #include "game/data/item_class.h"
 #include "game/data/role_data.h"
 #include "game/data/role_group.h"
@@ -32,10 +32,6 @@ constexpr int kMagicBagRecipeResultCount = 26;
 
 RoleManGroupClass* MagicBagOpGroup() {
   return g_pRoleManGroupControl ? g_pRoleManGroupControl->GetNowRoleManGroup() : nullptr;
-}
-
-int MagicBagCellCount(const ItemDataStruct* pItem) {
-  return pItem ? std::popcount(static_cast<std::uint32_t>(pItem->nCellMask) & 0xFFu) : 0;
 }
 
 // Adds n units of the item to the bag in one stack record; the number the bag took.
@@ -186,7 +182,7 @@ int MenuMagicBag::CompoundStones(const MagicBagStoneRow& row, int nCount, int nR
   RoleManClass* pRole = m_ppRoles ? m_ppRoles[row.nRole] : nullptr;
   const ItemDataStruct* pResult = ItemRecord(nResult);
   if (!pRole || !pResult) return 0;
-  const int m = MagicBagCellCount(pResult);
+  const int m = GetItemCellCount(pResult);
   int nDone = 0;
   for (; nDone < nCount; ++nDone) {
     int s = 0, p = 0;

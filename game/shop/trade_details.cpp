@@ -271,7 +271,7 @@ void MenuTradeClass::ShowSoulStoneShape(const ItemDataStruct* pItem, const char*
     if (MenuGUIElement* e = pSoul->GetElement(kStoneImages[k])) e->SetVisible(0);
     if (MenuGUIElement* e = pSoul->GetElement(kCellImages[k])) e->SetVisible(0);
   }
-  const int nSpan = LowCellBits(pItem->nCellMask);
+  const int nSpan = GetItemCellCount(pItem);
   if (nSpan >= 1)
     if (MenuGUIElement* e = pSoul->GetElement(kStoneImages[0])) ShowStoneFrame(e, pItem->nSocketStyle, nSpan);
 }

@@ -66,6 +66,26 @@ TEST_F(RulesDamageTest, StatusModifiersGuardingAndSpecialTargets) {
   EXPECT_EQ(d.ApplyStatusModifiers(-500), -1) << "a role-kind-3 target takes 1";
 }
 
+TEST_F(RulesDamageTest, AnItemOfEffectKind16HurtsARoleKind3TargetInFull) {
+  const int id = AddItem(RoleItem(1, {}, 16, 0));
+  const int other = AddItem(RoleItem(1, {}, 15, 0));
+  Start({{}}, {RulesMember{100, {}, 0, 3}});
+  CombatDataProcessClass& d = Data();
+  const struct {
+    int nItem, nWant;
+    const char* pszWhat;
+  } cases[] = {{0, -1, "bare hands"}, {other, -1, "another effect kind"}, {id, -500, "effect kind 16"}};
+  for (const auto& c : cases) {
+    Equip(PlayerRole(1), c.nItem);
+    d.SetBaseData(0, 1, 1, 1);
+    EXPECT_EQ(d.ApplyStatusModifiers(-500), c.nWant) << c.pszWhat;
+  }
+  PlayerRole(1).GetRoleData()->Equipment[0].nItemId = 0;
+  PlayerRole(1).GetRoleData()->nSoulItemId = id;
+  d.SetBaseData(0, 1, 1, 1);
+  EXPECT_EQ(d.ApplyStatusModifiers(-500), -500) << "the soul item counts too";
+}
+
 TEST_F(RulesDamageTest, ArtDamageWeaknessAndTargetKindFlags) {
   RulesMember weak{100, {}, 0, 0};
   RulesMember boss{100, {}, 0, 2};

@@ -339,7 +339,7 @@ TEST_F(EventClassTest, ASectionLongerThanTheFileIsRefusedWithoutChanges) {
   }
 }
 
-TEST_F(EventClassTest, DeveloperDumpWritesOneLinePerFlagAndTheImageLoadsRawWords) {
+TEST_F(EventClassTest, DeveloperDumpWritesOneLinePerFlagAndTheRawImageLoadsWholeWords) {
   EventClass e(3);
   e.SetEventFlag(2);
   ASSERT_EQ(e.DumpEventFlagText("flags.txt"), 1);
@@ -347,11 +347,13 @@ TEST_F(EventClassTest, DeveloperDumpWritesOneLinePerFlagAndTheImageLoadsRawWords
   LeWriter image;
   image.I32(5).I32(0).I32(1);
   m_Dir.Write("image.bin", image.str());
-  EXPECT_TRUE(e.LoadEventFlagImage("image.bin"));
+  EXPECT_TRUE(e.LoadFlagImage("image.bin"));
   EXPECT_EQ(e.GetEventFlag(1), 5u);
   EXPECT_EQ(e.CheckEventFlag(0, 1), 1);  // a raw 5 is not 1
+  e.ClearEventFlag(1);
   m_Dir.Write("short.bin", image.str().substr(0, 8));
-  EXPECT_FALSE(e.LoadEventFlagImage("short.bin"));
+  EXPECT_FALSE(e.LoadFlagImage("short.bin"));
+  EXPECT_EQ(e.GetEventFlag(1), 0u) << "a short image changes no flag";
 }
 
 }  // namespace

@@ -259,6 +259,23 @@ std::vector<int> FieldCmdConfirmCycle(FieldCommandTest* t, PeopleClass& p, bool 
   return visited;
 }
 
+// Pets count as members: seven roles and two pets make a full party.
+TEST_F(FieldCommandTest, TheFullPartyFlagCountsRolesAndPetsToNine) {
+  for (int id : {10, 11, 12, 13}) G().InsertRoleData(id, false, false, false);
+  Run(305, 72);
+  EXPECT_FALSE(m_Events.GetEventFlag(72)) << "seven roles";
+  G().InsertRoleData(21, false, false, true);
+  Run(305, 72);
+  EXPECT_FALSE(m_Events.GetEventFlag(72)) << "seven roles and a pet";
+  G().InsertRoleData(22, false, false, true);
+  Run(305, 72);
+  EXPECT_TRUE(m_Events.GetEventFlag(72)) << "seven roles and two pets";
+  m_Events.ClearEventFlag(72);
+  G().InsertRoleData(23, false, false, true);
+  Run(305, 72);
+  EXPECT_TRUE(m_Events.GetEventFlag(72)) << "more than nine";
+}
+
 TEST_F(FieldCommandTest, ExperienceForTheWholePartyVisitsEachMemberFromTheControlledRole) {
   Run(23, 50, 0);
   ASSERT_EQ(g_GameState.GameMode, 22);
