@@ -487,6 +487,13 @@ void KSMemCreateHeap(int heap, int poolBytes, int handles, const char* name) {
 
 void KSMemSetSanitizerGuards(bool on) { g_bKsMemGuards = on; }
 
+void KSMemCreateDefaultHeaps() {
+  KSMemCreateHeap(KS_HEAP_STATIC, KS_STATIC_HEAP_BYTES, KS_STATIC_HEAP_HANDLES, "Static Heap");
+  KSMemCreateHeap(KS_HEAP_COMBAT, KS_COMBAT_HEAP_BYTES, KS_COMBAT_HEAP_HANDLES, "Combat Heap");
+  KSMemCreateHeap(KS_HEAP_BUFFER, KS_BUFFER_HEAP_BYTES, KS_BUFFER_HEAP_HANDLES, "Buffer Heap");
+  KSMemCreateHeap(KS_HEAP_NAME, KS_NAME_HEAP_BYTES, KS_NAME_HEAP_HANDLES, "Name Heap");
+}
+
 void KSMemSelectHeap(int selection) {
   if (selection == 4) {
     g_nKsHeapSaved = g_nKsHeapSelection;

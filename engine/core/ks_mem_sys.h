@@ -178,6 +178,9 @@ void KSMemCreateHeap(int heap, int poolBytes, int handles, const char* name);
 // block is reported as for a block of the process heap. For the fuzz targets; off by default
 // (tests read check words directly). No effect in other builds.
 void KSMemSetSanitizerGuards(bool on);
+// Creates all four heaps with the game's sizes and names (the fuzz targets and benchmarks,
+// which start the engine without the shell).
+void KSMemCreateDefaultHeaps();
 void KSMemSelectHeap(int selection);
 void KSMemRestoreHeap();
 int KSMemGetSelectedHeap();
