@@ -311,8 +311,7 @@ void CombatClass::ExitCombat() {
   m_pCameraControl = nullptr;
   if (g_pDxJoyProcess) g_pDxJoyProcess->SetButtonMapping(1, 1);
   RemovePetAbilities();
-  RemoveFormationEffects(0);
-  RemoveFormationEffects(1);
+  RemoveFormations();
   if (g_pFonts) {
     g_pFonts->ClearTextGroup(666);
     g_pFonts->ClearTextGroup(999);

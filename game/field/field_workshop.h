@@ -24,8 +24,8 @@ class FieldWorkshopLink {
   virtual int MsgProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   // The new-game reset of the save block.
   virtual void InitWorkingHouseData() = 0;
-  // The save block as a save-file section: 1 written (0 on a short write); read from a cursor
-  // whose section passed CheckWorkingHouseData (workshop layer).
+  // The save block as a save-file section: 1 written (0 on a short write); read from a cursor,
+  // refused (0, nothing read) when the section is cut short.
   virtual int SaveWorkingHouseData(SaveFileDataStruct& save) = 0;
   virtual int LoadWorkingHouseData(SaveReadCursor& cursor) = 0;
 };

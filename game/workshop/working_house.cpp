@@ -87,12 +87,6 @@ int WorkingHouseTimeToRun(DWORD* pdwLast, int* pbStarted, DWORD dwInterval) {
 
 }  // namespace
 
-int CheckWorkingHouseData(SaveReadCursor* pCursor) {
-  if (SaveBytesLeft(pCursor) < kWorkingHouseBlockSize) return 0;
-  pCursor->pPos += kWorkingHouseBlockSize;
-  return 1;
-}
-
 int ReadWorkingHouseBlock(SaveReadCursor* pCursor, WorkingHouseSaveBlock* pBlock) {
   // The block is taken only when the whole of it is left in the file.
   if (!pBlock || SaveBytesLeft(pCursor) < sizeof *pBlock) return 0;

@@ -76,9 +76,6 @@ struct WorkingHouseSceneObject {
   char* pszName;       // upper-case copy of the object's name (owned), or null
 };
 
-// 1 and the cursor past the block when at least 82448 bytes are left, else 0 (cursor unchanged):
-// a save whose workshop section is cut short is refused before anything is read.
-int CheckWorkingHouseData(SaveReadCursor* pCursor);
 // Reads a block at the cursor into *pBlock (zeroed, then copied; the scene-loaded flag cleared)
 // and moves the cursor past it: 1, or 0 with nothing changed when fewer than 82448 bytes are left.
 int ReadWorkingHouseBlock(SaveReadCursor* pCursor, WorkingHouseSaveBlock* pBlock);

@@ -162,15 +162,6 @@ void CWorkingHouseMenu::InitCompound() {
 void CWorkingHouseMenu::UpdateRecipeStates() {
   if (!m_pSaveBlock || !g_pWorkingHouseProcess) return;
   RoleManGroupClass* pGroup = WHNowGroup();
-  const WorkingHouseItemCounts counts(pGroup ? pGroup->GetPlayerGroupItem() : nullptr, nullptr, 0);
-  // HasCompoundMaterials from the counts: each pair with an id and a count is held in full.
-  auto hasMaterials = [&counts](const std::int32_t* r) {
-    for (int k = 0; k < 3; ++k) {
-      const int nId = WorkingHouseMaterialId(r, k), nNeed = WorkingHouseMaterialCount(r, k);
-      if (nId != 0 && nNeed != 0 && counts.InBag(nId) < nNeed) return false;
-    }
-    return true;
-  };
   const int nCount = std::min(kCompoundRecipeStates, g_pWorkingHouseProcess->GetCompoundCount());
   for (int id = 1; id <= nCount; ++id) {
     const std::int32_t* r = WorkingHouseRecipe(id);
@@ -182,7 +173,7 @@ void CWorkingHouseMenu::UpdateRecipeStates() {
     state.dwMakeable = bAvailable &&
                                g_pWorkingHouseProcess->CheckCompoundCondition(id, m_pSaveBlock->nCompoundLevel,
                                                                               ActivePoints()) &&
-                               hasMaterials(r)
+                               g_pWorkingHouseProcess->HasCompoundMaterials(id)
                            ? 1
                            : 0;
   }

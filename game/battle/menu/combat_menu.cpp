@@ -286,6 +286,12 @@ void CCombatMenu::ResetInput(int bFull) {
 int CCombatMenu::MsgProc(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hWnd = KSGetWorldWindow(g_WorldID);
   if (!hWnd) return 0;
+  // After a cancel the list swallows one Enter or Space: the release of the press that opened it
+  // again. A fresh press while the list shows (not a held key's repeat) is the player's own, and
+  // its release confirms.
+  if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_SPACE) && !(lParam & (1 << 30)) &&
+      (GetPage() == kPageMartial || GetPage() == kPageItem))
+    m_bSkipListConfirm = 0;
   if (m_pMenuGUI) m_pMenuGUI->MsgProc(hWnd, message, wParam, lParam);
   int handled = 0;
   if (g_CombatMenuRcManage) handled = g_CombatMenuRcManage->MsgProc(hWnd, message, wParam, lParam) ? 1 : 0;

@@ -401,6 +401,8 @@ class CCombatMenu {
   void RunCommandCode(int nCode);
   void RunForcedOrAuto(int bAttackOnly, int nSecond);
   FightManStruct* NowEntry();
+  // Whether the art list of the entry shows the art (battle use, the statuses it needs or bars).
+  bool ListsMartialArt(FightManStruct* e, const MartialArtLevelStruct* ma) const;
   RoleDataStruct* NowRoleData();
   RoleManClass* NowMan();
   int GetPage() const;

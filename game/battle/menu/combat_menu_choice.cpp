@@ -78,6 +78,9 @@ void CCombatMenu::ApplyWeaponPattern(int* pnPattern) {
 
 void CCombatMenu::OpenMartialPage() {
   if (m_NowRole < 1 || m_NowRole > 15 || m_RoleCommand[m_NowRole - 1].nDisabled[kCmdMartial] == 1) return;
+  // A status taken since the role was selected may have emptied its list: an empty list is not offered.
+  MakeMartialArtList();
+  if (NowData.MartialArt.Count == 0) return;
   SetPage(kPageMartialOpen);
   m_MartialPage = {};
   ResetInput(1);
@@ -125,12 +128,14 @@ int CCombatMenu::HasUsableMartialArt(int n, int nSide) {
   if (nSide == 0 && m_pPlayerTeam && n >= 1 && n <= kFightTeamEntries) d = m_pPlayerTeam->Man[n - 1].pRoleData;
   if (nSide == 2 && m_pExtraTeam && n >= 1 && n <= kFightExtraEntries) d = m_pExtraTeam[n - 1].Man.pRoleData;
   if (!d || d->nMartialArtSeal == 1 || (m_pCombat && m_pCombat->m_nMartialArtBan)) return 0;
+  FightManStruct* e = nSide == 0 ? &m_pPlayerTeam->Man[n - 1] : &m_pExtraTeam[n - 1].Man;
   for (int id = 1; id <= kRoleMartialArtCount; ++id) {
     const SkillEntryStruct& s = d->MartialArts[id - 1];
     if (!s.nLearned) continue;
     MartialArtLevelStruct* ma = g_pMartialArtTableClass->GetMartialArtData(id, s.nLevel);
-    // Strictly below: an art that takes the last MP does not open the Martial command.
-    if (ma && GetMartialArtUseMP(pRole, ma) < d->nMP) return 1;
+    // Only an art the list shows opens the command: the list never opens empty. Strictly below:
+    // an art that takes the last MP does not open the Martial command.
+    if (ma && ListsMartialArt(e, ma) && GetMartialArtUseMP(pRole, ma) < d->nMP) return 1;
   }
   return 0;
 }

@@ -92,6 +92,8 @@ void CCombatMenu::FillList(int bArts) {
     pRow->SetEnabled(!bArts || list.Usable[r] == 1);
     if (FAILED(pList->AddItem(pRow))) GUIDelete(pRow);
   }
+  // The first row is selected, so that one Enter takes it.
+  pList->SelectItem(0);
 }
 
 void CCombatMenu::SetHelpText(const char* pszText) {
@@ -107,25 +109,27 @@ void CCombatMenu::SetHelpText(const char* pszText) {
 
 // ---- Martial arts ----
 
+bool CCombatMenu::ListsMartialArt(FightManStruct* e, const MartialArtLevelStruct* ma) const {
+  auto has = [&](int nStatus) { return m_pFightDataProcess && m_pFightDataProcess->EntryHasStatus(e, nStatus); };
+  const int f = ma->nFlags;
+  if (!(f & kArtBattleUse)) return false;
+  if ((f & kArtNeeds29) && !has(29)) return false;
+  if ((f & kArtNeeds30) && !has(30)) return false;
+  return has(36) ? (f & kArtOnly36) && !(f & kArtNot36) : !(f & kArtOnly36);
+}
+
 void CCombatMenu::MakeMartialArtList() {
   std::memset(&NowData.MartialArt, 0, sizeof NowData.MartialArt);
   FightManStruct* e = NowEntry();
   RoleManClass* pMan = NowMan();
   if (!e || !e->pRoleData || !pMan || !g_pMartialArtTableClass) return;
   const RoleDataStruct& d = *e->pRoleData;
-  auto has = [&](int nStatus) { return m_pFightDataProcess && m_pFightDataProcess->EntryHasStatus(e, nStatus); };
-  const bool b36 = has(36);
   CombatMenuList& list = NowData.MartialArt;
   for (int id = 1; id <= kRoleMartialArtCount; ++id) {
     const SkillEntryStruct& s = d.MartialArts[id - 1];
     if (!s.nLearned) continue;
     MartialArtLevelStruct* ma = g_pMartialArtTableClass->GetMartialArtData(id, s.nLevel);
-    if (!ma) continue;
-    const int f = ma->nFlags;
-    if (!(f & kArtBattleUse)) continue;
-    if ((f & kArtNeeds29) && !has(29)) continue;
-    if ((f & kArtNeeds30) && !has(30)) continue;
-    if (b36 ? (!(f & kArtOnly36) || (f & kArtNot36)) : (f & kArtOnly36) != 0) continue;
+    if (!ma || !ListsMartialArt(e, ma)) continue;
     if (list.Count >= kCombatMenuListMax)
       ExitGameReport(kCombatListSource, __LINE__, "NowData.MartialArt.Count too much", 0);
     list.Id[list.Count] = id;
@@ -188,7 +192,8 @@ void CCombatMenu::ConfirmMartialArt() {
   MenuGUIListBox* pList = CombatMenuListBox(m_pMenuGUI);
   const int r = pList ? pList->GetSelectedIndex() : -1;
   if (r < 0 || r >= NowData.MartialArt.Count || NowData.MartialArt.Usable[r] == 0) return;
-  if (m_NowSide != 0) return;
+  // A player or a third-team role (the called pet): both take the art at their learned level.
+  if (m_NowSide != 0 && m_NowSide != 2) return;
   const RoleDataStruct* d = NowRoleData();
   const int id = NowData.MartialArt.Id[r];
   if (!d || id < 1 || id > kRoleMartialArtCount || !g_pMartialArtTableClass) return;
@@ -207,7 +212,7 @@ void CCombatMenu::ShowMartialArtHelp() {
   MenuGUIListBox* pList = CombatMenuListBox(m_pMenuGUI);
   const int r = pList ? pList->GetSelectedIndex() : -1;
   const RoleDataStruct* d = NowRoleData();
-  if (r >= 0 && r < NowData.MartialArt.Count && m_NowSide == 0 && d && g_pMartialArtTableClass) {
+  if (r >= 0 && r < NowData.MartialArt.Count && d && g_pMartialArtTableClass) {
     const int id = NowData.MartialArt.Id[r];
     const int nLevel = id >= 1 && id <= kRoleMartialArtCount ? d->MartialArts[id - 1].nLevel : 0;
     const MartialArtLevelStruct* ma = g_pMartialArtTableClass->GetMartialArtData(id, nLevel);
@@ -227,7 +232,8 @@ int CCombatMenu::GetMartialArtPattern() {
   const MartialArtLevelStruct* ma = m_pActionMartialArt;
   if (!ma) return 0;
   int nPattern = ma->nCategory;
-  RoleManClass* pMan = m_pFightManData ? m_pFightManData->GetPlayerMan(m_NowRole) : nullptr;
+  // The acting role's own overrides: a player's, or the called pet's on the third team.
+  RoleManClass* pMan = NowMan();
   int nArt = 0, nValue = 0;
   if (pMan && pMan->GetAbilityData106(&nArt, &nValue) && nArt == ma->nMartialArtId) nPattern = nValue;
   CombatFieldStatus* pCharge = m_pCombat ? m_pCombat->GetFieldStatus(46) : nullptr;
@@ -237,9 +243,8 @@ int CCombatMenu::GetMartialArtPattern() {
     nPattern = nCharge < 21 ? 7 : nCharge <= 40 ? 13 : nCharge <= 60 ? 14 : 33;
   }
   int nStatus = 0;
-  if (pMan && pMan->GetAbilityData123(ma->nMartialArtId, &nStatus, &nValue) && m_pFightDataProcess && m_pPlayerTeam &&
-      m_NowRole >= 1 && m_NowRole <= kFightTeamEntries &&
-      m_pFightDataProcess->EntryHasStatus(&m_pPlayerTeam->Man[m_NowRole - 1], nStatus))
+  if (pMan && pMan->GetAbilityData123(ma->nMartialArtId, &nStatus, &nValue) && m_pFightDataProcess && NowEntry() &&
+      m_pFightDataProcess->EntryHasStatus(NowEntry(), nStatus))
     nPattern = nValue;
   return nPattern;
 }

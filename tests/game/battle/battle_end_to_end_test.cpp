@@ -511,13 +511,24 @@ SCENARIO_STAGE(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSam
   EXPECT_EQ(players.Man[nAttacker - 1].nLastCommand, kCombatCodeAttack);
   EXPECT_LT(players.Man[nAttacker - 1].nGauge, kFightGaugeFull) << "the attack took the gauge";
 
-  // The art: the first ready role with a usable art on the enemies in its list takes it (an art
-  // outside battle use is not listed, so Martial may open an empty list; the heroes' formation
-  // arts change the party's formation, not the enemies); the others go back and attack.
+  // The art: the first ready role with a usable art on the enemies in its list takes it (the
+  // heroes' formation arts change the party's formation, not the enemies); the others attack. A
+  // role whose list would be empty (its arts are outside battle use) has Martial closed: F does
+  // nothing.
   int nArtRole = 0, nArtRow = 0, nMP = 0;
   for (int nTries = 0; nTries < 8 && !nArtRole; ++nTries) {
     ASSERT_TRUE(FramesUntil(CommandPageUp, 300));
     const int nRole = g_pCombatMenu->GetNowRole();
+    g_pCombatMenu->MakeMartialArtList();
+    if (g_pCombatMenu->GetMartialArtList().Count == 0) {
+      EXPECT_EQ(g_pCombatMenu->GetRoleCommand(nRole)->nDisabled[kCmdMartial], 1) << "an empty list is not offered";
+      Char('f');
+      EXPECT_EQ(Page(), kPageCommand);
+      Char('a');
+      ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30));
+      Key(VK_RETURN);
+      continue;
+    }
     Char('f');
     ASSERT_TRUE(FramesUntil([] { return Page() == kPageMartial; }, 30)) << "the art list";
     const CombatMenuList& list = g_pCombatMenu->GetMartialArtList();
@@ -532,12 +543,9 @@ SCENARIO_STAGE(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSam
   }
   ASSERT_NE(nArtRole, 0) << "a ready role with a usable art on the enemies";
   nMP = players.Man[nArtRole - 1].pRoleData->nMP;
-  // A list opened again swallows its first Enter until an arrow key.
-  for (int r = 0; r < std::max(nArtRow, 1); ++r) Key(VK_DOWN);
-  if (nArtRow == 0) Key(VK_UP);
+  // The list opens on its first row; one Enter takes the row, also in a list opened again.
+  for (int r = 0; r < nArtRow; ++r) Key(VK_DOWN);
   Key(VK_RETURN);
-  // The list may swallow one more Enter (the arrow keys' own frames); a player presses again.
-  if (Page() == kPageMartial) Key(VK_RETURN);
   ASSERT_TRUE(FramesUntil([] { return Page() == kPageTarget; }, 30)) << "the art asks for its target";
   Key(VK_RETURN);
   EXPECT_TRUE(FramesUntil([&] { return players.Man[nArtRole - 1].pRoleData->nMP < nMP; }, 300)) << "the art's MP";

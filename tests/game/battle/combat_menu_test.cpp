@@ -221,6 +221,50 @@ TEST_F(CombatMenuTest, AfterACancelTheNextEnterOnTheListIsSwallowedOnceAndDownCl
   EXPECT_EQ(Menu().m_ActionID, nArt);
 }
 
+// A list opened again after a cancel swallows only the release of the Enter that opened it (its
+// press went to the Martial button); the player's next press, or the first press after F opened
+// it, takes the row at once.
+TEST_F(CombatMenuTest, AListOpenedAgainTakesTheFirstFreshEnter) {
+  const int nArt = AddArt(0x10, 5, 13);
+  m_Learn.push_back(nArt);
+  enum { kByEnter, kByF };
+  for (int nOpen : {kByEnter, kByF}) {
+    SCOPED_TRACE(nOpen == kByEnter ? "opened again by Enter" : "opened again by F");
+    StartReady(1);
+    Frame();
+    Char('F');
+    Frame();
+    Frame();
+    ASSERT_EQ(Page(), kPageMartial);
+    Key(VK_ESCAPE);  // pressed on the list, released after it closed
+    Frame();
+    Frame();
+    Send(WM_KEYUP, VK_ESCAPE);
+    ASSERT_EQ(Page(), kPageCommand);
+    ASSERT_EQ(Focus(), "Martial");
+    if (nOpen == kByEnter) {
+      Key(VK_RETURN);
+      Char(13);
+    } else {
+      Char('F');
+    }
+    Frame();
+    Frame();
+    ASSERT_EQ(Page(), kPageMartial);
+    if (nOpen == kByEnter) {
+      Send(WM_KEYUP, VK_RETURN);
+      EXPECT_EQ(Menu().m_MartialPage.Confirmed, 0) << "the opening press's release";
+    }
+    Key(VK_RETURN);
+    Send(WM_KEYUP, VK_RETURN);
+    EXPECT_EQ(Menu().m_MartialPage.Confirmed, 1) << "one fresh Enter";
+    Frame();
+    EXPECT_EQ(Page(), kPageTargetStart);
+    EXPECT_EQ(Menu().m_ActionID, nArt);
+    m_Combat.reset();
+  }
+}
+
 // ---- Commands ----
 
 TEST_F(CombatMenuTest, TheArrowKeysMoveAroundTheCommandCrossAndWrap) {
@@ -456,6 +500,43 @@ TEST_F(CombatMenuTest, AnArtCostingExactlyTheMpIsUsableButDoesNotOpenTheMartialC
   EXPECT_FALSE(Control("Martial")->GetEnabled());
   Player(1).pRoleData->nMP = 21;
   EXPECT_EQ(Menu().HasUsableMartialArt(1, 0), 1);
+}
+
+// The Martial command opens only on a list with an art in it: arts the list leaves out (not for
+// battle, bound to a status the role lacks, only under status 36) do not open it, nor does a
+// status that goes after the role was chosen and so empties the list.
+TEST_F(CombatMenuTest, TheMartialCommandNeverOpensAnEmptyList) {
+  struct Case {
+    int nFlags;
+    const char* pszWhy;
+  } cases[] = {{0, "not for battle"}, {0x10 | 0x1000, "needs status 29"}, {0x10 | 0x8000, "only under status 36"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    m_Tables.arts.clear();
+    m_Learn = {AddArt(c.nFlags, 5)};
+    StartReady(1);
+    Player(1).pRoleData->Status[28] = RoleStatusStruct{};
+    Frame();
+    ASSERT_EQ(Menu().GetNowRole(), 1);
+    EXPECT_EQ(Menu().GetRoleCommand(1)->nDisabled[kCmdMartial], 1);
+    Char('F');
+    Frame();
+    Frame();
+    EXPECT_EQ(Page(), kPageCommand);
+    m_Combat.reset();
+  }
+  m_Tables.arts.clear();
+  m_Learn = {AddArt(0x10 | 0x1000, 5)};
+  StartReady(1);
+  SetStatus(Player(1), 29, 1);
+  Frame();
+  ASSERT_EQ(Menu().GetRoleCommand(1)->nDisabled[kCmdMartial], 0);
+  Player(1).pRoleData->Status[28] = RoleStatusStruct{};
+  Char('F');
+  Frame();
+  Frame();
+  EXPECT_EQ(Page(), kPageCommand) << "status 29 went after the choice of the role";
+  EXPECT_FALSE(List()->GetVisible());
 }
 
 // ---- Roles ----

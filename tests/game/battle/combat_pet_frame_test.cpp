@@ -1,6 +1,6 @@
 // The called pet in the running game: a test battle on the sample data set, headless; a pet
 // called as a pet-calling art's ending calls it enters, takes its turn in the battle menu like a
-// hero and attacks; dismissed, it takes no turn.
+// hero and attacks, and takes an art from its list with one Enter; dismissed, it takes no turn.
 #include <gtest/gtest.h>
 
 #include "game/battle/combat_class.h"
@@ -76,6 +76,34 @@ TEST_F(CombatPetFrameTest, ADismissedPetTakesNoTurn) {
   Pet().Man.nGauge = 10000;
   for (int i = 0; i < 30; ++i) PetOnlyFrame();
   EXPECT_NE(g_pCombatMenu->GetNowSide(), 2);
+}
+
+// The pet's art list takes the art with one Enter, as a hero's list does.
+TEST_F(CombatPetFrameTest, OneEnterPicksAnArtFromThePetsList) {
+  ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle(PetOnlyFrame));
+  ASSERT_NO_FATAL_FAILURE(KeepPet());
+  g_pCombat->CallPet(1);
+  g_pCombat->m_nPetCaller = 1;
+  for (int i = 0; i < 300 && g_pCombat->m_nPetEnterStep; ++i) PetOnlyFrame();
+  ASSERT_TRUE(Pet().bPresent);
+  Pet().Man.nGauge = 10000;
+  for (int i = 0; i < 30 && g_pCombatMenu->GetNowSide() != 2; ++i) PetOnlyFrame();
+  ASSERT_EQ(g_pCombatMenu->GetNowSide(), 2) << "the pet's turn";
+  for (int i = 0; i < 10; ++i) PetOnlyFrame();
+
+  PostMessageA(g_hMainWnd, WM_CHAR, 'f', 0);
+  for (int i = 0; i < 5; ++i) PetOnlyFrame();
+  ASSERT_EQ(g_pCombat->GetCombatInfo()->nMenuStep, kPageMartial);
+  const CombatMenuList& arts = g_pCombatMenu->GetMartialArtList();
+  ASSERT_GE(arts.Count, 1);
+  ASSERT_EQ(arts.Usable[0], 1);
+  const int nArt = arts.Id[0];
+  PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageA(g_hMainWnd, WM_KEYUP, VK_RETURN, 0);
+  for (int i = 0; i < 3; ++i) PetOnlyFrame();
+  EXPECT_NE(g_pCombat->GetCombatInfo()->nMenuStep, kPageMartial) << "the list closed";
+  EXPECT_EQ(g_pCombatMenu->m_ActionKind, 1);
+  EXPECT_EQ(g_pCombatMenu->m_ActionID, nArt);
 }
 
 }  // namespace

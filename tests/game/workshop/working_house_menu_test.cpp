@@ -653,10 +653,13 @@ TEST_F(WorkingHouseCompoundTest, ListingRulesByTab) {
   EXPECT_TRUE(Dialog("Compound")->FindControl("Type_Armor", MENU_CONTROL_BUTTON)->GetLock());
   EXPECT_FALSE(Dialog("Compound")->FindControl("Type_Weapon", MENU_CONTROL_BUTTON)->GetLock());
   // The saved recipe states follow: recipe 1 (two herbs, 50 points, level 6).
-  PutStack(kWHMHerb, 2);
+  PutStack(kWHMHerb, 1);
   Block().nActivePoints = 50;
   m->BuildCompoundList(0);
   EXPECT_EQ(Block().Recipes[0].dwAvailable, 1u);
+  EXPECT_EQ(Block().Recipes[0].dwMakeable, 0u) << "one herb of two";
+  PutStack(kWHMHerb, 1);
+  m->BuildCompoundList(0);
   EXPECT_EQ(Block().Recipes[0].dwMakeable, 1u);
   Block().nActivePoints = 49;
   m->BuildCompoundList(0);

@@ -545,13 +545,9 @@ TEST_F(WorkingHouseTest, SaveBlock) {
   EXPECT_EQ(save.Header.nLength, 624);
   std::fclose(save.pFile);
   SaveReadCursor shortCursor{cursor.pEnd - (kWorkingHouseBlockSize - 1), cursor.pEnd};
-  EXPECT_EQ(CheckWorkingHouseData(&shortCursor), 0);
   EXPECT_EQ(m_pHouse->LoadWorkingHouseData(shortCursor), 0);
   EXPECT_EQ(shortCursor.pPos, cursor.pEnd - (kWorkingHouseBlockSize - 1));
   EXPECT_EQ(block.nRecycleLevel, 9);
-  SaveReadCursor whole{reinterpret_cast<const BYTE*>(bytes.data()), cursor.pEnd};
-  EXPECT_EQ(CheckWorkingHouseData(&whole), 1);
-  EXPECT_EQ(whole.pPos, cursor.pEnd);
 }
 
 }  // namespace
