@@ -1,6 +1,6 @@
-// Feeds a save image to the workshop's section check and block reader, from every start offset
-// of the first few bytes: a section is taken only when the whole block is left, and nothing may
-// be read outside the image.
+// Feeds a save image to the workshop's block reader, from every start offset of the first few
+// bytes: a section is taken only when the whole block is left, the cursor then moves by exactly
+// one block (and not at all otherwise), and nothing may be read outside the image.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,11 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto block = std::make_unique<WorkingHouseSaveBlock>();
   for (std::size_t start = 0; start < 8 && start <= image.size(); ++start) {
     SaveReadCursor cursor{image.data() + start, image.data() + image.size()};
-    SaveReadCursor copy = cursor;
-    const int bWhole = CheckWorkingHouseData(&copy);
-    if (bWhole != (image.size() - start >= kWorkingHouseBlockSize ? 1 : 0)) __builtin_trap();
+    const BYTE* const begin = cursor.pPos;
+    const int bWhole = image.size() - start >= kWorkingHouseBlockSize ? 1 : 0;
     if (ReadWorkingHouseBlock(&cursor, block.get()) != bWhole) __builtin_trap();
-    if (cursor.pPos != copy.pPos) __builtin_trap();  // the reader ends where the check did
+    if (cursor.pPos != begin + (bWhole ? kWorkingHouseBlockSize : 0)) __builtin_trap();
     if (bWhole && block->nSceneLoaded != 0) __builtin_trap();
   }
   return 0;
