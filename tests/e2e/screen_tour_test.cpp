@@ -97,9 +97,9 @@ struct Screen {
   const char* name;
   // Input, in words: "Return" (a key by its X name), "@x,y" (a left click at a point of the
   // window), "^x,y" (a right click), "~ms" (a pause of at least ms, then until the window holds
-  // still), "!" (the text report starts anew), "?n,m" (until the game has used main text
-  // messages n and m since the step began or the last "!"); a key or click followed by "?n,m"
-  // is given again until those texts came (a walk cut short, a battle on the way).
+  // still), "?n,m" (until the game has used main text messages n and m since the step began);
+  // a key or click followed by "?n,m" is given, and again, until those texts came (a walk cut
+  // short), and not at all when they came before it (a battle on the way).
   const char* input;
   std::vector<int> shows;
   // A page that runs its own loop (the developer console's): the game takes no screenshot there,
@@ -155,7 +155,8 @@ class TourGame {
     return texts;
   }
 
-  // Starts the text report anew and counts the texts it names from here (Play's "?").
+  // Starts the text report anew and counts the texts it names from here (Play's "?"): the
+  // start of each step.
   void MarkTexts() {
     m_nMark = OutputSize();
     ::kill(m_Game.Pid(), SIGUSR1);
@@ -223,10 +224,11 @@ class TourGame {
   bool Play(const std::string& input) {
     std::istringstream words(input);
     for (std::string w; words >> w;) {
-      // A key or click with "?n,m" after it: again every 20 seconds until the texts came.
+      // A key or click with "?n,m" after it: given (again every 20 seconds) until the texts
+      // came, not at all when they came before it.
       if (const size_t q = w.find('?'); q != std::string::npos && q > 0) {
         const auto end = Clock::now() + std::chrono::seconds(240);
-        bool came = false;
+        bool came = AwaitTexts(TextList(w.substr(q + 1)), 0);
         while (!came && Clock::now() < end) {
           if (!Play(w.substr(0, q))) return false;
           const auto again = Clock::now() + std::chrono::seconds(20);
@@ -243,8 +245,6 @@ class TourGame {
       }
       if (w[0] == '~') {
         Settle(std::atoi(w.c_str() + 1));
-      } else if (w == "!") {
-        MarkTexts();
       } else if (w[0] == '?') {
         if (!AwaitTexts(TextList(w.substr(1)), 180)) {
           m_Failed = "no text " + w.substr(1) + " came";
@@ -454,15 +454,15 @@ const std::vector<Screen> kDeveloperScreens = {
 };
 
 // East past the smith (his talk opens his shop, closed again) onto the link to the field of
-// map 2; a click on its bandit chief walks through the grass, where a battle comes (or, should
-// the walk end short of the grass, the chief's own fight; the click is given again until a
-// battle shows): the hero's martial arts and items, then the party fights by itself (u) to the
-// victory's page and the level-up window.
+// map 2; a few steps into its grass and a click on its bandit chief, who stands beyond it, bring
+// a battle (the click is given again should the walk end short, and not at all when a battle
+// came on the first steps): the hero's martial arts and items, then the party fights by itself
+// (u) to the victory's page and the level-up window.
 const std::vector<Screen> kBattleScreens = {
     {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
     {"shop_closed", "Return ~500 Return ?196 ~1500 @960,32 ~1000", {1096}},
-    {"map_two", "@975,420 ~3000 Right Right Right Down ~4000", {}},
-    {"battle", "@731,501?531 ~1000", {531}},
+    {"map_two", "@975,420 ~3000", {}},
+    {"battle", "Right Right Right Down ~4000 @731,501?531 ~1000", {531}},
     {"battle_martial_arts", "~2000 f?630 ~1500", {630}},
     {"battle_items", "Escape ~500 i?148 ~1500", {148}},
     {"battle_victory", "Escape ~500 u", {299}},
@@ -478,14 +478,14 @@ const std::vector<Screen> kWorkshopScreens = {
     {"workshop_way", "Return ~500 Return ~500 Return ~500 Return ~500 @900,200 ~3000", {}},
     {"workshop_door", "@843,134 ~4000", {}},
     {"workshop_keeper", "Return ~500 Return ~6000", {}},
-    {"workshop", "Return ~500 Return ~500 Return ~1000 Escape ~2000", {}},
-    {"workshop_compound", "Left ~3000 @644,117 ~1000 @218,189 ~1000", {}},
-    {"workshop_compound_question", "Return ~1000", {}},
-    {"workshop_compound_result", "@535,425 ~1500", {}},
+    {"workshop", "Return ~500 Return ~500 Return ?474 ~1000 Escape ~2000", {}},
+    {"workshop_compound", "Left ?1042 ~1000 @644,117 ~1000 @218,189 ~1000", {1042, 1043}},
+    {"workshop_compound_question", "Return ~1000", {1053}},
+    {"workshop_compound_result", "@535,425 ~1500", {1054, 1055}},
     {"workshop_compound_done", "@640,486 ~1000", {}},
-    {"workshop_recycle", "@928,710 ~2000 Up ~3000", {}},
-    {"workshop_level_up", "Escape ~2000 Right ~3000", {}},
-    {"workshop_immortal", "Escape ~2000 Down ~3000", {}},
+    {"workshop_recycle", "@928,710 ~2000 Up ~3000", {748}},
+    {"workshop_level_up", "Escape ~2000 Right ~3000", {1049, 1050, 1057}},
+    {"workshop_immortal", "Escape ~2000 Down ~3000", {474, 789}},
     {"workshop_left", "Escape ~2000 Escape ~4000", {1096}},
 };
 
