@@ -456,8 +456,9 @@ const std::vector<Screen> kDeveloperScreens = {
 // East past the smith (his talk opens his shop, closed again) onto the link to the field of
 // map 2; a few steps into its grass and a click on its bandit chief, who stands beyond it, bring
 // a battle (the click is given again should the walk end short, and not at all when a battle
-// came on the first steps): the hero's martial arts and items, then the party fights by itself
-// (u) to the victory's page and the level-up window.
+// came on the first steps): the hero's martial arts, items and the attack's choice of a target
+// (each left with Esc), then the party fights by itself (u) to the victory's page and the
+// level-up window.
 const std::vector<Screen> kBattleScreens = {
     {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
     {"shop_closed", "Return ~500 Return ?196 ~1500 @960,32 ~1000", {1096}},
@@ -465,6 +466,7 @@ const std::vector<Screen> kBattleScreens = {
     {"battle", "Right Right Right Down ~4000 @731,501?531 ~1000", {531}},
     {"battle_martial_arts", "~2000 f?630 ~1500", {630}},
     {"battle_items", "Escape ~500 i?148 ~1500", {148}},
+    {"battle_attack_target", "Escape ~500 a ~1500", {}},
     {"battle_victory", "Escape ~500 u", {299}},
     {"battle_level_up", "~1000 Return?574 ~1500", {574}},
 };
