@@ -1,9 +1,10 @@
 // The shop's files: its pictures under "UI\ZVMenu\" (TM_*: the backdrop, the role panel, the money
-// digits 0..9 drawn as seven segments, nine heads and name bars by man id, the socket cell, the
+// digits 0..9 drawn as seven segments, nine heads and name plates by man id, the socket cell, the
 // socket frames and the amount cursor) and the main texts its screen names.
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "apps/sampledata/sample_data_set.h"
 #include "apps/sampledata/texture_files.h"
@@ -33,6 +34,28 @@ uint32_t TradeManColour(int n) {
   static constexpr uint32_t kColours[9] = {0xFFC03030u, 0xFF3090C0u, 0xFF40A040u, 0xFFC0A030u, 0xFF9050C0u,
                                            0xFF30B0A0u, 0xFFC06090u, 0xFF808080u, 0xFFA07040u};
   return kColours[(n - 1) % 9];
+}
+
+// The name plate of man id n (1..9), 96 x 20 as the role panel shows it: the man's colour with
+// his name in light glyphs of the 16-pixel font, each with a dark shadow one pixel down and
+// right, the line centred; a man id without a name has a bare plate.
+std::string TradeNamePlate(int n) {
+  constexpr int kWidth = 96, kHeight = 20, kGlyph = 16, kTop = (kHeight - kGlyph) / 2;
+  int nTextWidth = 0;
+  std::vector<uint8_t> mask;
+  if (const char* name = SampleObjectName(n)) mask = SampleTextMask(name, kGlyph, &nTextWidth);
+  const int nLeft = (kWidth - nTextWidth) / 2;
+  auto ink = [&](int x, int y) {
+    const int gx = x - nLeft, gy = y - kTop;
+    if (gx < 0 || gy < 0 || gx >= nTextWidth || gy >= kGlyph) return false;
+    return mask[static_cast<size_t>(gy) * nTextWidth + gx] != 0;
+  };
+  const uint32_t c = TradeManColour(n);
+  return TgaImage(kWidth, kHeight, [&](int x, int y) {
+    if (ink(x, y)) return kTradeLight;
+    if (ink(x - 1, y - 1)) return 0xFF101010u;
+    return c;
+  });
 }
 
 struct TradeMessage {
@@ -94,15 +117,15 @@ void WriteTradeMenuFiles(SampleDataSet& set) {
     set.WriteFile(name, TgaImage(11, 16, [d](int x, int y) { return TradeDigitPixel(d, x, y); }));
   }
   for (int n = 1; n <= 9; ++n) {
-    char head[48], bar[48];
+    char head[48], plate[48];
     std::snprintf(head, sizeof head, "UI\\ZVMenu\\TM_Head%04d.tga", n - 1);
-    std::snprintf(bar, sizeof bar, "UI\\ZVMenu\\TM_Name%04d.tga", n - 1);
+    std::snprintf(plate, sizeof plate, "UI\\ZVMenu\\TM_Name%04d.tga", n - 1);
     const uint32_t c = TradeManColour(n);
     set.WriteFile(head, TgaImage(16, 16, [c](int x, int y) {
       const int dx = x - 8, dy = y - 6;
       return dx * dx + dy * dy <= 16 || (y >= 11 && x >= 3 && x <= 12) ? kTradeLight : c;
     }));
-    set.WriteFile(bar, TgaImage(24, 5, [c, n](int x, int) { return x < n * 2 ? kTradeLight : c; }));
+    set.WriteFile(plate, TradeNamePlate(n));
   }
   set.WriteFile("UI\\ZVMenu\\TM_Cell.tga", TgaImage(12, 12, [](int x, int y) {
     return x == 0 || y == 0 || x == 11 || y == 11 ? 0xFF202020u : 0xFFFFFFFFu;

@@ -96,13 +96,31 @@ unsigned long Keysym(const std::string& name) {
 struct Screen {
   const char* name;
   // Input, in words: "Return" (a key by its X name), "@x,y" (a left click at a point of the
-  // window), "^x,y" (a right click), "~ms" (a pause).
+  // window), "^x,y" (a right click), "~ms" (a pause of at least ms, then until the window holds
+  // still), "?n,m" (until the game has used main text messages n and m since the step began);
+  // a key or click followed by "?n,m" is given, and again, until those texts came (a walk cut
+  // short), and not at all when they came before it (a battle on the way).
   const char* input;
   std::vector<int> shows;
   // A page that runs its own loop (the developer console's): the game takes no screenshot there,
   // so only the window is read.
   bool bOwnLoop = false;
 };
+
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > 8 || d < -8) return false;
+  }
+  return true;
+}
+
+int PixelsOff(const RgbImage& a, const RgbImage& b) {
+  if (a.nWidth != b.nWidth || a.nHeight != b.nHeight) return a.nWidth * a.nHeight + 1;
+  int off = 0;
+  for (size_t i = 0; i < a.Pixels.size(); ++i) off += !Near(a.Pixels[i], b.Pixels[i]);
+  return off;
+}
 
 // The game in its window, with what it printed.
 class TourGame {
@@ -137,11 +155,101 @@ class TourGame {
     return texts;
   }
 
+  // Starts the text report anew and counts the texts it names from here (Play's "?"): the
+  // start of each step.
+  void MarkTexts() {
+    m_nMark = OutputSize();
+    ::kill(m_Game.Pid(), SIGUSR1);
+  }
+
+  // Waits at least `ms`, then until the window holds still, for up to 20 seconds: on a busy
+  // machine the game's steps take longer in real time than on an idle one. Still: two reads
+  // 300 ms apart differ in at most 1 % of their pixels (a fade, a slide or a walk has ended),
+  // or for five reads on end only pixels of one part of the window that kept moving moved (a
+  // video or a flame that plays on behind a page); a read where 40 % moved starts that anew.
+  void Settle(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    RgbImage before = m_pX->Read(m_Window);
+    std::vector<bool> moving(before.Pixels.size());
+    int steady = 0;
+    while (Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      RgbImage now = m_pX->Read(m_Window);
+      if (now.Pixels.empty() || now.Pixels.size() != before.Pixels.size()) {
+        before = std::move(now);
+        moving.assign(before.Pixels.size(), false);
+        steady = 0;
+        continue;
+      }
+      const int all = now.nWidth * now.nHeight;
+      int moved = 0, newly = 0;
+      std::vector<bool> movedNow(now.Pixels.size());
+      for (size_t i = 0; i < now.Pixels.size(); ++i)
+        if (!Near(before.Pixels[i], now.Pixels[i])) movedNow[i] = true, ++moved, newly += !moving[i];
+      if (moved * 100 <= all) return;
+      if (moved * 5 > all * 2) {
+        moving.assign(moving.size(), false);
+        steady = 0;
+      } else {
+        for (size_t i = 0; i < moving.size(); ++i) moving[i] = moving[i] || movedNow[i];
+        steady = newly * 1000 <= all ? steady + 1 : 0;
+        if (steady >= 5) return;
+      }
+      before = std::move(now);
+    }
+  }
+
+  static std::vector<int> TextList(const std::string& numbers) {
+    std::vector<int> messages;
+    std::istringstream list(numbers);
+    for (std::string n; std::getline(list, n, ',');) messages.push_back(std::atoi(n.c_str()));
+    return messages;
+  }
+
+  // Waits up to `seconds` until the text report has named each of the messages since the last
+  // mark; false when one never came.
+  bool AwaitTexts(const std::vector<int>& messages, int seconds) {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      const std::set<int> texts = TextsSince(m_nMark);
+      bool all = true;
+      for (int n : messages) all = all && texts.count(n);
+      if (all) return true;
+      if (Clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+
   bool Play(const std::string& input) {
     std::istringstream words(input);
     for (std::string w; words >> w;) {
+      // A key or click with "?n,m" after it: given (again every 20 seconds) until the texts
+      // came, not at all when they came before it.
+      if (const size_t q = w.find('?'); q != std::string::npos && q > 0) {
+        const auto end = Clock::now() + std::chrono::seconds(240);
+        bool came = AwaitTexts(TextList(w.substr(q + 1)), 0);
+        while (!came && Clock::now() < end) {
+          if (!Play(w.substr(0, q))) return false;
+          const auto again = Clock::now() + std::chrono::seconds(20);
+          while (!came && Clock::now() < again) {
+            came = AwaitTexts(TextList(w.substr(q + 1)), 0);
+            if (!came) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          }
+        }
+        if (!came) {
+          m_Failed = "no text " + w.substr(q + 1) + " came after " + w.substr(0, q);
+          return false;
+        }
+        continue;
+      }
       if (w[0] == '~') {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w.c_str() + 1)));
+        Settle(std::atoi(w.c_str() + 1));
+      } else if (w[0] == '?') {
+        if (!AwaitTexts(TextList(w.substr(1)), 180)) {
+          m_Failed = "no text " + w.substr(1) + " came";
+          return false;
+        }
       } else if (w[0] == '@' || w[0] == '^') {
         int x = 0, y = 0;
         if (std::sscanf(w.c_str() + 1, "%d,%d", &x, &y) != 2) return false;
@@ -155,27 +263,16 @@ class TourGame {
     }
     return true;
   }
+  // Why the last Play stopped short, when it waited in vain.
+  const std::string& Failed() const { return m_Failed; }
 
  private:
   GameProgram m_Game;
   std::unique_ptr<XWindowConnection> m_pX;
   unsigned long m_Window = 0;
+  size_t m_nMark = 0;
+  std::string m_Failed;
 };
-
-bool Near(std::uint32_t a, std::uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d > 8 || d < -8) return false;
-  }
-  return true;
-}
-
-int PixelsOff(const RgbImage& a, const RgbImage& b) {
-  if (a.nWidth != b.nWidth || a.nHeight != b.nHeight) return a.nWidth * a.nHeight + 1;
-  int off = 0;
-  for (size_t i = 0; i < a.Pixels.size(); ++i) off += !Near(a.Pixels[i], b.Pixels[i]);
-  return off;
-}
 
 void SavePng(const RgbImage& image, const fs::path& file) {
   std::vector<unsigned char> rgb;
@@ -242,8 +339,8 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     SCOPED_TRACE(screen.name);
     const auto start = Clock::now();
     const size_t from = game.OutputSize();
-    ::kill(game.Game().Pid(), SIGUSR1);  // the text report starts anew
-    ASSERT_TRUE(game.Play(screen.input)) << screen.input;
+    game.MarkTexts();
+    ASSERT_TRUE(game.Play(screen.input)) << screen.input << ": " << game.Failed();
     const auto end = Clock::now() + std::chrono::seconds(180);
     std::set<int> texts = game.TextsSince(from);
     auto opened = [&] {
@@ -357,18 +454,41 @@ const std::vector<Screen> kDeveloperScreens = {
 };
 
 // East past the smith (his talk opens his shop, closed again) onto the link to the field of
-// map 2; a click on its bandit chief walks through the grass, where a battle comes: the hero's
-// martial arts and items, then the party fights by itself (u) to the victory's page and the
+// map 2; a few steps into its grass and a click on its bandit chief, who stands beyond it, bring
+// a battle (the click is given again should the walk end short, and not at all when a battle
+// came on the first steps): the hero's martial arts, items and the attack's choice of a target
+// (each left with Esc), then the party fights by itself (u) to the victory's page and the
 // level-up window.
 const std::vector<Screen> kBattleScreens = {
     {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
-    {"shop_closed", "Return ~500 Return ~1500 @960,32 ~1000", {1096}},
-    {"map_two", "@975,420 ~3000 Right Right Right Down ~4000", {}},
-    {"battle", "@731,501 ~1000", {531}},
-    {"battle_martial_arts", "~2000 f ~1500", {630}},
-    {"battle_items", "Escape ~500 i ~1500", {148}},
+    {"shop_closed", "Return ~500 Return ?196 ~1500 @960,32 ~1000", {1096}},
+    {"map_two", "@975,420 ~3000", {}},
+    {"battle", "Right Right Right Down ~4000 @731,501?531 ~1000", {531}},
+    {"battle_martial_arts", "~2000 f?630 ~1500", {630}},
+    {"battle_items", "Escape ~500 i?148 ~1500", {148}},
+    {"battle_attack_target", "Escape ~500 a ~1500", {}},
     {"battle_victory", "Escape ~500 u", {299}},
-    {"battle_level_up", "~1000 Return ~1500", {574}},
+    {"battle_level_up", "~1000 Return?574 ~1500", {574}},
+};
+
+// The workshop: a click on its door in the village's north-east walks there and talks; the
+// talk leads in, where the keeper talks and shows his charms (closed with Esc). The arrow keys
+// open the stations, each closed with Esc: Left the compounding, where the breath pill's recipe
+// compounds the herb leaves the villager gave into a pill and shows what came of it; Up the
+// recycling, Right the levelling, Down the immortal's. Esc leaves to the village.
+const std::vector<Screen> kWorkshopScreens = {
+    {"workshop_way", "Return ~500 Return ~500 Return ~500 Return ~500 @900,200 ~3000", {}},
+    {"workshop_door", "@843,134 ~4000", {}},
+    {"workshop_keeper", "Return ~500 Return ~6000", {}},
+    {"workshop", "Return ~500 Return ~500 Return ?474 ~1000 Escape ~2000", {}},
+    {"workshop_compound", "Left ?1042 ~1000 @644,117 ~1000 @218,189 ~1000", {1042, 1043}},
+    {"workshop_compound_question", "Return ~1000", {1053}},
+    {"workshop_compound_result", "@535,425 ~1500", {1054, 1055}},
+    {"workshop_compound_done", "@640,486 ~1000", {}},
+    {"workshop_recycle", "@928,710 ~2000 Up ~3000", {748}},
+    {"workshop_level_up", "Escape ~2000 Right ~3000", {1049, 1050, 1057}},
+    {"workshop_immortal", "Escape ~2000 Down ~3000", {474, 789}},
+    {"workshop_left", "Escape ~2000 Escape ~4000", {1096}},
 };
 
 // Starts the game in a window of an Xvfb of its own with the extra arguments and environment,
@@ -398,10 +518,9 @@ TEST(ScreenTour, MainMenu) { TourScreens({&kNewGameScreens, &kMenuScreens}); }
 
 TEST(ScreenTour, VillageAndShop) { TourScreens({&kNewGameScreens, &kShopScreens}); }
 
-// Not among the release tests yet: the walk onto map 2 is timed in real time, and on a busy
-// machine the lead may stop short or meet map 2's guard instead (run it by hand with
-// --gtest_filter=ScreenTour.Battle).
 TEST(ScreenTour, Battle) { TourScreens({&kNewGameScreens, &kBattleScreens}); }
+
+TEST(ScreenTour, Workshop) { TourScreens({&kNewGameScreens, &kWorkshopScreens}); }
 
 TEST(ScreenTour, DeveloperConsole) {
   TourScreens({&kNewGameScreens, &kDeveloperScreens}, {"TourDebug01"}, {"WQ7_DEBUG_ACCESS_CODE=TourDebug01"});
