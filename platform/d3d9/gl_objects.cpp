@@ -659,15 +659,19 @@ bool GlTextureBase::UniformColor(DWORD* pArgb) {
       if (s->IsLocked()) return false;
     // Generated levels are made by GL from level 0, and averages of one colour are that colour.
     const UINT levels = m_bAutoGen ? 1 : m_nLevels;
-    std::vector<DWORD> argb;
+    // Row by row: most textures differ within their first row, and none is decoded whole.
+    std::vector<DWORD> row;
     bool uniform = true;
     DWORD colour = 0;
     for (size_t i = 0; uniform && i < m_Surfaces.size(); ++i) {
       if (i % m_nLevels >= levels) continue;
-      m_Surfaces[i]->ReadArgb(argb);
-      if (argb.empty()) continue;
-      if (i == 0) colour = argb[0];
-      uniform = std::all_of(argb.begin(), argb.end(), [colour](DWORD c) { return c == colour; });
+      GlSurface& level = *m_Surfaces[i];
+      const LONG w = static_cast<LONG>(level.Desc().Width), h = static_cast<LONG>(level.Desc().Height);
+      for (LONG y = 0; uniform && y < h; ++y) {
+        level.ReadArgbRect({0, y, w, y + 1}, row);
+        if (i == 0 && y == 0 && !row.empty()) colour = row[0];
+        uniform = std::all_of(row.begin(), row.end(), [colour](DWORD c) { return c == colour; });
+      }
     }
     // Only colours whose channels are 0 or 255: those are 0 and 1 in every conversion on the
     // way (packed formats widened, texels and constants turned to floats), so the constant
