@@ -330,6 +330,9 @@ struct D3D9GlCounters {
   // them (drawn without a perspective divide, at most one texel a pixel), so the mip filter could
   // choose no other level.
   unsigned long MipsLeftOut = 0;
+  // Texture stages set up with their texture's one colour as a constant instead of sampling it:
+  // every texel of every level GL reads holds that colour, so any filter gives it.
+  unsigned long UniformTexturesAsConstant = 0;
   unsigned long LightSends = 0;  // the lights and light model
   unsigned long MaterialSends = 0;
   unsigned long StageSends = 0;          // a texture stage's combiner and coordinate generation

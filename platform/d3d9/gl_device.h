@@ -360,6 +360,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   struct StageApplied {
     DWORD tss[D3D9_TSS_COUNT];
     DWORD factor;  // the texture factor, each unit's environment colour
+    bool uniform;  // the texture's one colour stands in for it as the environment colour
+    DWORD uniformColor;
     GLuint texture;
     GLenum target;
     bool valid;

@@ -145,7 +145,8 @@ CombArg WithOperand(CombArg a, bool alpha, bool useAlpha, bool complement) {
 }
 
 // Sets the colour or alpha half of the current unit's combiner for a Direct3D operation.
-void SetupCombiner(DWORD op, DWORD arg1, DWORD arg2, DWORD arg0, bool alpha, bool combine3) {
+// With textureConstant, the texture's operands read the environment colour instead.
+void SetupCombiner(DWORD op, DWORD arg1, DWORD arg2, DWORD arg0, bool alpha, bool combine3, bool textureConstant) {
   const GLenum modeName = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
   const GLenum scaleName = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
   const GLenum srcName[3] = {static_cast<GLenum>(alpha ? GL_SRC0_ALPHA : GL_SRC0_RGB),
@@ -238,6 +239,7 @@ void SetupCombiner(DWORD op, DWORD arg1, DWORD arg2, DWORD arg0, bool alpha, boo
   }
   glTexEnvi(GL_TEXTURE_ENV, modeName, static_cast<GLint>(mode));
   for (int i = 0; i < 3; ++i) {
+    if (textureConstant && s[i].source == GL_TEXTURE) s[i].source = GL_CONSTANT;
     glTexEnvi(GL_TEXTURE_ENV, srcName[i], static_cast<GLint>(s[i].source));
     glTexEnvi(GL_TEXTURE_ENV, opName[i], static_cast<GLint>(s[i].operand));
   }
@@ -650,6 +652,24 @@ void GlDevice::SelectUnit(int unit) {
   m_nActiveUnit = unit;
 }
 
+namespace {
+
+// A stage whose texture holds one colour may read it as the environment colour, which GL
+// otherwise gives the texture factor: only where the stage reads no factor, and no border
+// colour can be sampled.
+bool StageMayTakeTextureAsConstant(const DWORD* tss, const DWORD* samp) {
+  for (DWORD arg : {tss[D3DTSS_COLORARG0], tss[D3DTSS_COLORARG1], tss[D3DTSS_COLORARG2], tss[D3DTSS_ALPHAARG0],
+                    tss[D3DTSS_ALPHAARG1], tss[D3DTSS_ALPHAARG2]}) {
+    const DWORD select = arg & D3DTA_SELECTMASK;
+    if (select == D3DTA_TFACTOR || select == D3DTA_CONSTANT) return false;
+  }
+  if (tss[D3DTSS_COLOROP] == D3DTOP_BLENDFACTORALPHA || tss[D3DTSS_ALPHAOP] == D3DTOP_BLENDFACTORALPHA) return false;
+  return samp[D3DSAMP_ADDRESSU] != D3DTADDRESS_BORDER && samp[D3DSAMP_ADDRESSV] != D3DTADDRESS_BORDER &&
+         samp[D3DSAMP_ADDRESSW] != D3DTADDRESS_BORDER;
+}
+
+}  // namespace
+
 void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
   int active = 0;
   while (active < m_nTextureUnits && m_State.tss[active][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++active;
@@ -671,7 +691,15 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
     if (tex && !tex->m_nTexture) tex = nullptr;  // system-memory textures cannot be sampled
     GLuint name = tex ? tex->m_nTexture : m_nWhiteTexture;
     GLenum target = tex ? tex->m_nTarget : GL_TEXTURE_2D;
-    const bool stateChanged = !sa.valid || sa.factor != factor || std::memcmp(sa.tss, t, sizeof(sa.tss)) != 0;
+    // A texture of one colour is given to the combiner as that colour: GL then samples nothing
+    // for the stage, and any filter would have given that colour.
+    DWORD uniformColor = 0;
+    const bool uniform =
+        tex && StageMayTakeTextureAsConstant(t, m_State.samp[i]) && tex->UniformColor(&uniformColor);
+    if (uniform) ++m_Counters.UniformTexturesAsConstant;
+    const bool stateChanged = !sa.valid || sa.factor != factor || sa.uniform != uniform ||
+                              (uniform && sa.uniformColor != uniformColor) ||
+                              std::memcmp(sa.tss, t, sizeof(sa.tss)) != 0;
     if (!sa.valid || sa.target != target) {
       SelectUnit(i);
       glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
@@ -689,11 +717,11 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
       SelectUnit(i);
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
       SetupCombiner(t[D3DTSS_COLOROP], t[D3DTSS_COLORARG1], t[D3DTSS_COLORARG2], t[D3DTSS_COLORARG0], false,
-                    m_bHasCombine3);
+                    m_bHasCombine3, uniform);
       SetupCombiner(t[D3DTSS_ALPHAOP], t[D3DTSS_ALPHAARG1], t[D3DTSS_ALPHAARG2], t[D3DTSS_ALPHAARG0], true,
-                    m_bHasCombine3);
+                    m_bHasCombine3, uniform);
       float factorColor[4];
-      ColorToFloats(factor, factorColor);
+      ColorToFloats(uniform ? uniformColor : factor, factorColor);
       glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factorColor);
       // Generated coordinates.
       DWORD gen = t[D3DTSS_TEXCOORDINDEX] & 0xffff0000;
@@ -719,6 +747,8 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
       }
       std::memcpy(sa.tss, t, sizeof(sa.tss));
       sa.factor = factor;
+      sa.uniform = uniform;
+      sa.uniformColor = uniformColor;
       ++m_Counters.StageSends;
     }
     sa.valid = true;

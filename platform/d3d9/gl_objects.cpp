@@ -365,7 +365,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
 
 void GlSurface::UploadRect(const RECT& rcIn) {
   if (m_eKind != GlSurfaceKind::TextureLevel || !m_nTexture) return;
-  if (m_pTextureBase) m_pTextureBase->m_nOpaque = -1;
+  if (m_pTextureBase) m_pTextureBase->m_nOpaque = m_pTextureBase->m_nUniform = -1;
   const D3DFORMAT f = m_Desc.Format;
   BYTE* mem = Memory();
   TexBindScope bind(m_nTarget, m_nTexture);
@@ -650,6 +650,41 @@ bool GlTextureBase::AlphaIsOpaque() {
   }
   m_nOpaque = opaque ? 1 : 0;
   return opaque;
+}
+
+bool GlTextureBase::UniformColor(DWORD* pArgb) {
+  if (m_nUniform < 0) {
+    if (m_bRenderTarget || !m_nTexture || FormatIsCompressed(m_Format)) return false;
+    for (const auto& s : m_Surfaces)
+      if (s->IsLocked()) return false;
+    // Generated levels are made by GL from level 0, and averages of one colour are that colour.
+    const UINT levels = m_bAutoGen ? 1 : m_nLevels;
+    // Row by row: most textures differ within their first row, and none is decoded whole.
+    std::vector<DWORD> row;
+    bool uniform = true;
+    DWORD colour = 0;
+    for (size_t i = 0; uniform && i < m_Surfaces.size(); ++i) {
+      if (i % m_nLevels >= levels) continue;
+      GlSurface& level = *m_Surfaces[i];
+      const LONG w = static_cast<LONG>(level.Desc().Width), h = static_cast<LONG>(level.Desc().Height);
+      for (LONG y = 0; uniform && y < h; ++y) {
+        level.ReadArgbRect({0, y, w, y + 1}, row);
+        if (i == 0 && y == 0 && !row.empty()) colour = row[0];
+        uniform = std::all_of(row.begin(), row.end(), [colour](DWORD c) { return c == colour; });
+      }
+    }
+    // Only colours whose channels are 0 or 255: those are 0 and 1 in every conversion on the
+    // way (packed formats widened, texels and constants turned to floats), so the constant
+    // gives GL's sampled pixels exactly; other values may round one step apart.
+    for (int shift = 0; uniform && shift < 32; shift += 8) {
+      const DWORD channel = colour >> shift & 255;
+      uniform = channel == 0 || channel == 255;
+    }
+    m_nUniform = uniform ? 1 : 0;
+    m_dwUniform = colour;
+  }
+  if (m_nUniform == 1) *pArgb = m_dwUniform;
+  return m_nUniform == 1;
 }
 
 static void InitTextureBase(GlTextureBase* t, GlDevice* pDevice, IUnknown* pOwner, GLenum target, UINT w, UINT h,

@@ -230,6 +230,12 @@ class GlTextureBase {
   // is locked, whose copies need not be GL's pixels.
   bool AlphaIsOpaque();
   int m_nOpaque = -1;  // -1 not known
+  // Every texel GL samples holds one colour (ARGB, as GL holds it) whose channels are each 0
+  // or 255: read from the levels' copies once per upload, as AlphaIsOpaque is. False for the
+  // same textures as there.
+  bool UniformColor(DWORD* pArgb);
+  int m_nUniform = -1;  // -1 not known
+  DWORD m_dwUniform = 0;
 };
 
 class GlTexture final : public GlRefCounted<IDirect3DTexture9>, public GlTextureBase {
