@@ -430,7 +430,7 @@ std::string CompoundTable() {
       // 5 "old armour recast": an armour one may be wearing
       {"\xC2\xC2\xA5\xD2\xAD\xAB\xC5\xB1", 3, {{kWorkshopArmour, 1}, {kWorkshopRedSand, 1}}, 30, 6, 29},
       // 6 "breath pill": one herb, no points
-      {"\xA6\xE6\xAE\xF0\xA4\xA6", 7, {{kWorkshopHerb, 1}}, 0, 6, 48},
+      {"\xA6\x5E\xAE\xF0\xA4\xA6", 7, {{kWorkshopHerb, 1}}, 0, 6, 48},
       // 7 "swift boots": behind flag 3021, which making it clears (and sets 3022)
       {"\xAF\x65\xA6\xE6\xB9\x75", 4, {{kWorkshopHerb, 1}}, 20, 6, 26, 3021, 0, 3022, 3021},
       // 8 "soul stone": a jade for 25 points
@@ -689,7 +689,7 @@ void WriteWorkshopFiles(SampleDataSet& set) {
   greet.nNext[0] = 2;
   TalkLineSpec charm;
   charm.nSpeaker = 904;
-  charm.text = "\xA8\xD3\xAC\xDD\xAC\xDD\xA5\xAE\xC5\x40\xA8\xAD\xA7\x61\xA1\x43";  // Come and see the charms.
+  charm.text = "\xA8\xD3\xAC\xDD\xAC\xDD\xC5\x40\xA8\xAD\xB2\xC5\xA7\x61\xA1\x43";  // Come and see the charms.
   charm.nCommand = 950;
   const std::string talk = DialogFileBytes("WQ7 Dialog", {{TalkDialogSpec{1, {greet, charm}}}});
   for (const char* edition : {"", "ZV\\"}) set.WriteFile(std::string(edition) + "Bin\\Dialog\\Dia052.bin", talk);
