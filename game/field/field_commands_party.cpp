@@ -333,6 +333,21 @@ void PeopleClass::ItemCountCommand(const EventCommand& c, RoleManGroupClass* pGr
 
 // ---- The confirmation step (game modes 22 and 23) ----
 
+namespace {
+
+// The notice's texts stay queued in their own group from one pass to the next: each drawing of
+// the notice first removes the previous one's, so they are never shown twice.
+void BeginNoticeText() {
+  if (!g_pFonts) return;
+  g_pFonts->ClearTextGroup(kConfirmTextGroup);
+  g_pFonts->SetTextGroup(kConfirmTextGroup);
+}
+void EndNoticeText() {
+  if (g_pFonts) g_pFonts->SetTextGroup(0);
+}
+
+}  // namespace
+
 void PeopleClass::StartConfirmation(const EventCommand& c) {
   m_PendingCommand = c;
   m_PendingCommand.nReturnMode = g_GameState.GameMode;
@@ -342,7 +357,10 @@ void PeopleClass::StartConfirmation(const EventCommand& c) {
 void PeopleClass::ConfirmPrepareFrame() {
   RoleManGroupClass* pGroup = PartyGroup();
   RenderSmallMap(1);
-  if (!pGroup || !pGroup->PrepareGetNotice(&m_PendingCommand)) {
+  BeginNoticeText();
+  const int bPrepared = pGroup && pGroup->PrepareGetNotice(&m_PendingCommand);
+  EndNoticeText();
+  if (!bPrepared) {
     g_GameState.GameMode = m_PendingCommand.nReturnMode;
     return;
   }
@@ -359,6 +377,15 @@ void PeopleClass::ConfirmFrame() {
   if (m_dwConfirmTimer == 0) m_dwConfirmTimer = (dwNow - kConfirmPaceMs) | 1u;
   if (dwNow - m_dwConfirmTimer < kConfirmPaceMs) return;
   m_dwConfirmTimer = dwNow;
+  // The field and the kept notice are drawn again; while the notice's target role is gone (it
+  // left the party) no confirmation is taken.
+  BeginNoticeText();
+  const int bShown = ShowTeamNotice();
+  EndNoticeText();
+  if (!bShown) {
+    ClearInputState(0);
+    return;
+  }
   RoleManGroupClass* pGroup = PartyGroup();
   const bool bConfirmed =
       m_FieldInput[kInputConfirm] || (g_pDxJoyProcess && g_pDxJoyProcess->GetReleasedButton() != -1);
@@ -379,7 +406,13 @@ void PeopleClass::ConfirmFrame() {
       if (nAfter > c.nValue1) nNext = nAfter;
       if (nNext) c.nValue1 = nNext;
     }
-    if (nNext && pGroup->PrepareGetNotice(&c)) {
+    int bNext = 0;
+    if (nNext) {
+      BeginNoticeText();
+      bNext = pGroup->PrepareGetNotice(&c);
+      EndNoticeText();
+    }
+    if (bNext) {
       if (g_pMouseCursor) g_pMouseCursor->SetCursorType(12);
     } else {
       if (g_pFonts) g_pFonts->ClearTextGroup(kConfirmTextGroup);

@@ -99,6 +99,8 @@ class FieldCommandTest : public RoleTest {
     m_Control->SetNowRoleIndex(4);
     ItemBagClear(G().GetPlayerGroupItem());
     m_pPeople = std::make_unique<PeopleClass>();
+    // The game ties the group to the field when both are made: the notices draw the field.
+    m_Control->SetMapAndPeople(nullptr, m_pPeople.get());
     g_GameLinks.pfnFullScreenFadeOut = [](int k) { g_pFieldCmdRecords->fades.push_back("out " + std::to_string(k)); };
     g_GameLinks.pfnFullScreenFadeIn = [](int k) { g_pFieldCmdRecords->fades.push_back("in " + std::to_string(k)); };
     g_GameDataHooks.pfnSetCollected = [](int nPage, int nId) { g_pFieldCmdRecords->collected.push_back({nPage, nId}); };

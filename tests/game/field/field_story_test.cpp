@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "base/core/clock.h"
+#include "base/text/fonts.h"
 #include "game/core/data_library.h"
 #include "game/core/game_state.h"
 #include "game/data/event_class.h"
@@ -34,6 +36,82 @@ constexpr int kStoryGiftItem = 1;
 constexpr int kStoryGuard = 32;
 
 class FieldStoryTest : public GameFixture {};
+
+// The texts queued in the notices' text group, in queue order.
+std::string QueuedNoticeTexts(int* pnCount) {
+  std::string texts;
+  *pnCount = 0;
+  for (int i = 0; i < g_pFonts->GetQueueHighWater(); ++i) {
+    const TextQueueEntry& e = g_pFonts->GetQueueEntry(i);
+    if (!e.bUsed || e.nGroup != 123) continue;
+    texts += e.szText, texts += '|';
+    ++*pnCount;
+  }
+  return texts;
+}
+
+// An HP reward for a role who leaves the party before the confirm: the notice waits without
+// taking a confirm until the role is back, and its texts are drawn again each pass without
+// piling up.
+TEST_F(FieldStoryTest, AConfirmedRewardWaitsWhileItsRoleIsAwayAndItsNoticeIsQueuedOnce) {
+  constexpr int kRewardRole = 2;
+  SetTestClock(100000);
+  ASSERT_EQ(StartGame("MAP=1 /w"), 1);
+  PeopleClass& p = *g_pPeople;
+  p.InitStartNewGame(g_pMapData, g_pDefaultData->GetDefaultData(394), nullptr);
+  g_GameState.FrameInterval = 0;
+  ASSERT_NE(g_pFonts, nullptr);
+  RoleManGroupClass* pGroup = g_pRoleManGroupControl->GetNowRoleManGroup();
+  ASSERT_NE(pGroup, nullptr);
+  pGroup->JoinRoleMan(kRewardRole, 0);
+  RoleManClass* pRole = pGroup->GetRoleMan(kRewardRole, true);
+  ASSERT_NE(pRole, nullptr);
+  RoleDataStruct& data = *pRole->GetRoleData();
+  data.nMaxHP = 200, data.nHP = 30;
+  auto pass = [] {
+    AdvanceTestClock(40);
+    Frame();
+  };
+
+  p.RunEventCommand(72, kRewardRole, 25, 0);
+  ASSERT_EQ(g_GameState.GameMode, 22);
+  Frame();
+  ASSERT_EQ(g_GameState.GameMode, 23);
+  int nFirst = 0;
+  const std::string first = QueuedNoticeTexts(&nFirst);
+  ASSERT_GT(nFirst, 0) << "the notice's texts";
+  EXPECT_NE(first.find(pRole->GetName()), std::string::npos) << first;
+  for (int i = 0; i < 20; ++i) {
+    pass();
+    int n = 0;
+    ASSERT_EQ(QueuedNoticeTexts(&n), first) << "pass " << i;
+    ASSERT_EQ(n, nFirst);
+  }
+
+  // Away from the party: the confirm is dropped, nothing is applied.
+  ASSERT_EQ(pGroup->LeaveRoleMan(kRewardRole, false), 1);
+  RoleDataStruct& away = *pGroup->GetRoleManPtr(kRewardRole)->GetRoleData();
+  away.nHP = 30;
+  ScriptKeyPress(VK_RETURN);
+  for (int i = 0; i < 3; ++i) pass();
+  EXPECT_EQ(g_GameState.GameMode, 23);
+  EXPECT_EQ(away.nHP, 30);
+  pGroup->JoinRoleMan(kRewardRole, 0);
+  ASSERT_NE(pGroup->GetRoleMan(kRewardRole, true), nullptr);
+  RoleDataStruct& back = *pGroup->GetRoleManPtr(kRewardRole)->GetRoleData();
+  back.nHP = 30;
+  pass();
+  EXPECT_EQ(g_GameState.GameMode, 23) << "the confirm given while the role was away is not kept";
+
+  // Back in the party: the confirm applies the reward and the notice's texts go.
+  ScriptKeyPress(VK_RETURN);
+  for (int i = 0; i < 3 && g_GameState.GameMode == 23; ++i) pass();
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  EXPECT_EQ(back.nHP, 55);
+  int nLeft = 0;
+  QueuedNoticeTexts(&nLeft);
+  EXPECT_EQ(nLeft, 0);
+}
 
 TEST_F(FieldStoryTest, TheChildsStoryRunsThroughItsCommandStatesThenMap2sGuardTalks) {
   SetTestClock(100000);
