@@ -16,10 +16,10 @@ constexpr int kModelBlends[3] = {KS_FX_OPACITY_BLEND, KS_FX_VERTEX_COLOR_BLEND, 
 
 void KSFXSetVertexColor(KsID object, const float* color) {
   KsMeshHandle mesh(object, 0);
-  // One pass per morph frame, each on the current vertex array (frame -1), so a mesh that
-  // reports no frames is left as it is.
-  for (int f = 0; f < mesh.GetMorphFrameCount(); ++f)
-    for (int v = 0; v < mesh.GetVertexCount(); ++v) mesh.SetVertexColor(v, color[0], color[1], color[2], -1);
+  // The current vertex array (frame -1) takes the colour; a mesh that reports no morph frames is
+  // left as it is. Every frame's pass would write the same array again, so one pass does.
+  if (mesh.GetMorphFrameCount() <= 0) return;
+  for (int v = 0; v < mesh.GetVertexCount(); ++v) mesh.SetVertexColor(v, color[0], color[1], color[2], -1);
 }
 
 KsFXModelExt::KsFXModelExt() : m_Blend(kModelBlends, 3) {}
