@@ -1,8 +1,9 @@
 // The whole game from a replay: the game started in this process, headless at 1024 x 768 on a
 // fresh sample data set, plays a recorded run (WQ7_BENCH_REPLAY, by default
 // tests/e2e/whole_game.replay of the source tree) frame by frame as the game program's loop
-// plays it, to the replay's end. Each frame's CPU time (this thread's clock; the process's is
-// printed beside it) is booked by the game mode that ran it: title, field, battle, menu, shop,
+// plays it, to the replay's end. Each presented picture's CPU time (this thread's clock; the
+// process's is printed beside it; a pass that presents several, a blocking transition's steps,
+// books each) is booked by the game mode that ran it: title, field, battle, menu, shop,
 // workshop, other. Prints per class the frames, mean, median and 95th percentile; the field,
 // battle and menu means over the title's idle frames; the peak private memory while in battle;
 // and the start to the first title frame against a floor (this program re-run with --floor:
@@ -15,7 +16,8 @@
 // WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT saves frames as the game program does (same
 // names, same bytes for the same picture: compare_with_program.sh compares them);
 // WQ7_BENCH_TRACE_MODES=1 prints each change of mode with its frame number, which helps to
-// script a replay. The report lists the slowest frames with their numbers. WQ7_BENCH_PROFILE_FRAMES
+// script a replay. The report lists the slowest frames with their numbers and each loading pass
+// (a battle start, a map entry) with its pictures, span and longest time with no new picture. WQ7_BENCH_PROFILE_FRAMES
 // (a list such as 512,3200) prints each listed frame's span on the monotonic clock, which perf
 // takes as its clock with -k CLOCK_MONOTONIC (perf report --time START,END shows that frame
 // alone), and under callgrind with --instr-atstart=no instruments those frames alone.
@@ -172,6 +174,16 @@ struct RunResult {
   bool bPeakReset = true;        // the resident peak could be set back (else it counts from the start)
   RunEnd end = RunEnd::kReplayOver;
   std::string fatal;             // the fatal exit report
+  // The passes that load (whole_game::IsLoadPass): the replay's frame, what it loads, the
+  // pictures it presented, its span and its longest time with no new picture (ms of this
+  // thread's CPU), and its span on the monotonic clock.
+  struct Load {
+    std::size_t nFrame;
+    const char* kind;
+    std::size_t nPictures;
+    double spanMs, longestGapMs, wallMs;
+  };
+  std::vector<Load> loads;
 };
 
 // Under callgrind, instruments the frames of the list alone (a no-op elsewhere).
@@ -188,29 +200,66 @@ void ProfileFrame(const std::vector<int>& frames, std::size_t nFrame, bool bStar
 #endif
 }
 
-// Plays the frames, booking each, until the replay is over or the game ends.
+// The clocks at each picture presented in the current pass (the hook below fills them).
+struct PresentTimes {
+  std::vector<double> thread, process, monotonic;
+  void Clear() { thread.clear(), process.clear(), monotonic.clear(); }
+};
+PresentTimes g_Presents;
+
+// After each present: its drawing finished, so that it counts in its picture, then the clocks.
+void OnPresent() {
+  glFinish();
+  g_Presents.thread.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID));
+  g_Presents.process.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID));
+  g_Presents.monotonic.push_back(CpuMs(CLOCK_MONOTONIC));
+}
+
+// Plays the frames, booking each presented picture, until the replay is over or the game ends.
 void PlayFrames(RunResult& r, double start, const std::vector<int>& profileFrames) {
   const bool bTrace = std::getenv("WQ7_BENCH_TRACE_MODES") != nullptr;
   int nLastMode = -1;
+  D3D9SetPresentHook(OnPresent);
   while (g_hMainWnd) {
     ++r.nFrames;  // a frame that ends the game counts as played, but not as timed
     ProfileFrame(profileFrames, r.nFrames, true);
+    g_Presents.Clear();
     const double monotonic0 = CpuMs(CLOCK_MONOTONIC);
     const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     int nMode = 0;
     bool bInput = false;
     RunLoopPass(&nMode, &bInput);
-    const double threadMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0;
-    const double processMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    const double thread1 = CpuMs(CLOCK_THREAD_CPUTIME_ID), process1 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double monotonic1 = CpuMs(CLOCK_MONOTONIC);
     ProfileFrame(profileFrames, r.nFrames, false);
-    if (std::find(profileFrames.begin(), profileFrames.end(), static_cast<int>(r.nFrames)) != profileFrames.end())
+    const std::vector<double> pictures = whole_game::PicturesOfPass(thread0, g_Presents.thread, thread1);
+    const std::vector<double> processPictures = whole_game::PicturesOfPass(process0, g_Presents.process, process1);
+    const std::vector<double> wallPictures = whole_game::PicturesOfPass(monotonic0, g_Presents.monotonic, monotonic1);
+    const double threadMs = thread1 - thread0;
+    if (std::find(profileFrames.begin(), profileFrames.end(), static_cast<int>(r.nFrames)) != profileFrames.end()) {
       std::printf("profile frame %zu: monotonic %.6f to %.6f s, %.1f ms of this thread's CPU\n", r.nFrames,
-                  monotonic0 / 1e3, CpuMs(CLOCK_MONOTONIC) / 1e3, threadMs);
+                  monotonic0 / 1e3, monotonic1 / 1e3, threadMs);
+      // Each picture's span, so that perf report --time shows one fader step or the load's gap.
+      if (pictures.size() > 1) {
+        double from = monotonic0;
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+          std::printf("  picture %zu: monotonic %.6f to %.6f s, %.1f ms of this thread's CPU\n", i + 1, from / 1e3,
+                      (from + wallPictures[i]) / 1e3, pictures[i]);
+          from += wallPictures[i];
+        }
+      }
+    }
     const FrameClass c = whole_game::ClassifyGameMode(nMode);
     const bool bIdle = c == FrameClass::kTitle && !bInput && g_pStartMenuSelect &&
                        g_pStartMenuSelect->GetSubScreen() == kTitleChoices;
-    r.book.Add(c, threadMs, bIdle, r.nFrames);
-    r.processMs[static_cast<std::size_t>(c)].push_back(processMs);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      r.book.Add(c, pictures[i], bIdle, r.nFrames, pictures.size() > 1 ? i + 1 : 0);
+      r.processMs[static_cast<std::size_t>(c)].push_back(processPictures[i]);
+    }
+    const int nModeAfter = g_GameState.GameMode;
+    if (whole_game::IsLoadPass(pictures.size(), threadMs))
+      r.loads.push_back({r.nFrames, whole_game::LoadKind(nMode, nModeAfter), pictures.size(), threadMs,
+                         *std::max_element(pictures.begin(), pictures.end()), monotonic1 - monotonic0});
     if (c == FrameClass::kTitle && r.dStartMs < 0) r.dStartMs = NowMs() - start;
     // The peak is set back after every frame outside battle, so that a battle's reading covers
     // its own frames from its first one on (the battle's scene loads in that frame).
@@ -248,6 +297,7 @@ RunResult PlayReplay(const ReplayFile& replay, const std::string& saveFolder, co
     if (!bPlayerQuit) r.fatal = e.what();
   }
   SetExitGameThrows(false);
+  D3D9SetPresentHook(nullptr);
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   StopInputSessionsForTests();
   return r;
@@ -268,9 +318,15 @@ void PrintReport(const char* pszReplay, const ReplayFile& replay, const RunResul
                 t.Median(), t.P95(), t.Max(), bench_sample::Mean(r.processMs[i]));
   }
   std::printf("slowest frames (frame number, class, ms):");
-  for (const whole_game::FrameBook::Frame& f : r.book.Slowest(kSlowestFrames))
-    std::printf(" %zu %s %.1f;", f.nFrame, whole_game::FrameClassName(f.c), f.ms);
+  for (const whole_game::FrameBook::Frame& f : r.book.Slowest(kSlowestFrames)) {
+    if (f.nPicture) std::printf(" %zu.%zu %s %.1f;", f.nFrame, f.nPicture, whole_game::FrameClassName(f.c), f.ms);
+    else std::printf(" %zu %s %.1f;", f.nFrame, whole_game::FrameClassName(f.c), f.ms);
+  }
   std::printf("\n");
+  std::printf("loads (frame: what, pictures presented, span, longest time with no new picture, ms of this thread's CPU; wall span):\n");
+  for (const RunResult::Load& l : r.loads)
+    std::printf("  %zu: %s, %zu pictures, span %.1f, longest gap %.1f; wall %.1f\n", l.nFrame, l.kind, l.nPictures,
+                l.spanMs, l.longestGapMs, l.wallMs);
   const whole_game::ClassTimes& idle = r.book.TitleIdle();
   std::printf("title idle frames: %zu, mean %.3f ms; over it: field %.2f, battle %.2f, menu %.2f\n", idle.ms.size(),
               idle.Mean(), r.book.RatioToTitleIdle(FrameClass::kField), r.book.RatioToTitleIdle(FrameClass::kBattle),

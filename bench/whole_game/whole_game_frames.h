@@ -55,26 +55,63 @@ struct ClassTimes {
   double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
+// The pictures one pass of the game's loop presented, each with the time up to it: from the
+// pass's start to its first present, then from each present to the next; the work after the
+// last present (the pass's end) goes to the last picture. A pass that presented nothing is one
+// frame of the whole pass. presents: the clock at each present, in order, within [start, end].
+inline std::vector<double> PicturesOfPass(double start, const std::vector<double>& presents, double end) {
+  if (presents.empty()) return {end - start};
+  std::vector<double> ms;
+  double from = start;
+  for (double at : presents) {
+    ms.push_back(at - from);
+    from = at;
+  }
+  ms.back() += end - presents.back();
+  return ms;
+}
+
+// A pass that loads (a battle's start, a map's entry, a game loaded or begun): it presents more
+// than one picture (a transition drawn while it loads) or runs longer than kLoadPassMs.
+constexpr double kLoadPassMs = 100.0;
+inline bool IsLoadPass(std::size_t nPictures, double spanMs) { return nPictures > 1 || spanMs > kLoadPassMs; }
+
+// What a load pass does, by the game mode before it (nModeBefore) and after it: a battle starts
+// in mode 30; a load that ends in the field enters a map (a new or loaded game, a map change, the
+// way back from a battle); anything else (the workshop's entry) is a load.
+inline const char* LoadKind(int nModeBefore, int nModeAfter) {
+  if (nModeBefore == 30 || (ClassifyGameMode(nModeBefore) != FrameClass::kBattle && nModeAfter == 30))
+    return "battle start";
+  if (ClassifyGameMode(nModeAfter) == FrameClass::kField) return "map entry";
+  return "load";
+}
+
 // Every frame of a run, booked by class; the title's idle frames (its choices showing, no window
 // message taken that frame) once more as the baseline the other classes are set against.
 class FrameBook {
  public:
-  // A played frame: its number in the replay (counted from 1), class and time.
+  // A presented picture: the number of the replay's frame (the loop pass, counted from 1) that
+  // drew it, its number within that pass when the pass drew several (counted from 1; 0 when it
+  // drew one), its class and time.
   struct Frame {
     std::size_t nFrame;
     FrameClass c;
     double ms;
+    std::size_t nPicture = 0;
   };
 
-  void Add(FrameClass c, double ms, bool bTitleIdle, std::size_t nFrame = 0) {
+  void Add(FrameClass c, double ms, bool bTitleIdle, std::size_t nFrame = 0, std::size_t nPicture = 0) {
     m_Classes[static_cast<std::size_t>(c)].ms.push_back(ms);
     if (c == FrameClass::kTitle && bTitleIdle) m_TitleIdle.ms.push_back(ms);
-    m_Frames.push_back({nFrame, c, ms});
+    m_Frames.push_back({nFrame, c, ms, nPicture});
   }
   // The n slowest frames, slowest first (frames of equal time by their number).
   std::vector<Frame> Slowest(std::size_t n) const {
     std::vector<Frame> frames = m_Frames;
-    const auto slower = [](const Frame& a, const Frame& b) { return a.ms != b.ms ? a.ms > b.ms : a.nFrame < b.nFrame; };
+    const auto slower = [](const Frame& a, const Frame& b) {
+      if (a.ms != b.ms) return a.ms > b.ms;
+      return a.nFrame != b.nFrame ? a.nFrame < b.nFrame : a.nPicture < b.nPicture;
+    };
     n = std::min(n, frames.size());
     std::partial_sort(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(n), frames.end(), slower);
     frames.resize(n);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace whole_game {
 namespace {
 
@@ -60,6 +62,51 @@ TEST(WholeGameFrameBook, SlowestFramesComeWithTheirNumbersAndClasses) {
   EXPECT_EQ(slowest[3].nFrame, 3u) << "of equal times, the earlier frame first";
   EXPECT_EQ(book.Slowest(100).size(), std::size(frames)) << "no more than were played";
   EXPECT_TRUE(FrameBook().Slowest(3).empty());
+}
+
+TEST(WholeGamePictures, EachPresentEndsAPictureAndThePassTailGoesToTheLast) {
+  const struct {
+    double start;
+    std::vector<double> presents;
+    double end;
+    std::vector<double> expected;
+  } cases[] = {
+      {10, {}, 25, {15}},                   // nothing presented: the pass is one frame
+      {10, {20}, 22, {12}},                 // one picture: the whole pass, as before
+      {0, {30, 40, 45}, 245, {30, 10, 205}},  // a transition's steps, then the load's own work
+      {5, {5, 5}, 5, {0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PicturesOfPass(c.start, c.presents, c.end), c.expected) << c.start;
+}
+
+TEST(WholeGameLoads, APassLoadsWhenItPresentsSeveralPicturesOrRunsLong) {
+  EXPECT_FALSE(IsLoadPass(1, 99.0));
+  EXPECT_FALSE(IsLoadPass(0, 50.0));
+  EXPECT_TRUE(IsLoadPass(1, 101.0));
+  EXPECT_TRUE(IsLoadPass(2, 10.0));
+  const struct {
+    int nBefore, nAfter;
+    const char* expected;
+  } cases[] = {
+      {30, 31, "battle start"}, {2, 30, "battle start"}, {5, 2, "map entry"},  {46, 2, "map entry"},
+      {64, 2, "map entry"},     {5, 60, "load"},         {32, 2, "map entry"}, {31, 31, "load"},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(LoadKind(c.nBefore, c.nAfter), c.expected) << c.nBefore << " to " << c.nAfter;
+}
+
+TEST(WholeGameFrameBook, PicturesOfAPassKeepTheirNumbersInTheSlowestList) {
+  FrameBook book;
+  book.Add(FrameClass::kBattle, 20, false, 7, 1);
+  book.Add(FrameClass::kBattle, 90, false, 7, 2);
+  book.Add(FrameClass::kBattle, 20, false, 7, 3);
+  book.Add(FrameClass::kField, 20, false, 6);
+  const std::vector<FrameBook::Frame> slowest = book.Slowest(3);
+  ASSERT_EQ(slowest.size(), 3u);
+  EXPECT_EQ(slowest[0].nPicture, 2u);
+  EXPECT_EQ(slowest[1].nFrame, 6u);
+  EXPECT_EQ(slowest[2].nPicture, 1u) << "of equal times in one pass, the earlier picture first";
+  EXPECT_EQ(book.Of(FrameClass::kBattle).ms.size(), 3u) << "each picture is a frame of its class";
 }
 
 TEST(WholeGameFrameBook, NoIdleTitleFramesGiveNoRatio) {

@@ -306,6 +306,9 @@ void D3D9FailNextPresent(IDirect3DDevice9* pDevice);
 // Makes the next CreateIndexBuffer fail once (D3DERR_OUTOFVIDEOMEMORY), as a full video
 // memory does.
 void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice);
+// Called after each picture a device presents (nullptr: none), for a benchmark that books the
+// time of each presented picture, the steps of a transition drawn in one game frame as well.
+void D3D9SetPresentHook(void (*pfnHook)());
 
 // What a device has sent to OpenGL since it was made or its counters were reset: buffer storage
 // and uploads, index reads, and how often each group of fixed-function state went to GL. Tests

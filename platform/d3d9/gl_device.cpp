@@ -81,6 +81,10 @@ void D3D9SimulateDeviceLost(IDirect3DDevice9* pDevice) {
 void D3D9FailNextPresent(IDirect3DDevice9* pDevice) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->FailNextPresent();
 }
+namespace {
+void (*g_pfnPresentHook)() = nullptr;
+}  // namespace
+void D3D9SetPresentHook(void (*pfnHook)()) { g_pfnPresentHook = pfnHook; }
 void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->FailNextIndexBuffer();
 }
@@ -431,6 +435,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, co
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   BindDrawFbo();
   m_bAppliedValid = false;  // presenting changes the scissor
+  if (g_pfnPresentHook) g_pfnPresentHook();
   return D3D_OK;
 }
 
