@@ -56,11 +56,9 @@ BYTE* AllocMapBuffer(std::size_t nBytes, const char* pszName) {
 bool IsMap32BitMode() { return GetDisplayPixelMode() == PIXEL_MODE_32; }
 int IsMap565() { return GetDisplayPixelMode() == PIXEL_MODE_555 ? 0 : 1; }
 
-// Top-down BGRA rows of a bottom-up merged image.
-BYTE* FlipMergedImage(const BYTE* pPixels, int w, int h) {
-  BYTE* p = AllocMapBuffer(static_cast<std::size_t>(w) * h * 4, "FlipImageRows");
-  FlipImageRows(pPixels, p, h, w * 4);
-  return p;
+// The BGRA row of a bottom-up merged image that is row y counted from the top.
+const BYTE* MergedImageRow(const BYTE* pPixels, int w, int h, int y) {
+  return pPixels + static_cast<std::size_t>(h - 1 - y) * w * 4;
 }
 
 void TintMapPixels(WORD* pPixels, int w, int h, const MapTintCase& t) {
@@ -233,15 +231,17 @@ void MapClass::LoadBottomLayer() {
     WriteErrorLog("[Error] Loading BottomLayer %d", b);
     return;
   }
-  BYTE* pRows = FlipMergedImage(pPixels, w, h);
-  FreeMemory(pPixels);
   const std::size_t nCount = static_cast<std::size_t>(w) * h;
   BLayerBuffer = AllocMapBuffer(nCount * 2, "BLayerBuffer");
   NightBLayerBuffer = AllocMapBuffer(nCount * 2, "BLayerBuffer:NightBLayerBuffer");
   const int is565 = IsMap565();
+  // Packed top row first, straight from the bottom-up rows.
   auto* pOut = reinterpret_cast<WORD*>(BLayerBuffer);
-  for (std::size_t i = 0; i < nCount; ++i) pOut[i] = PackRGB16(pRows[4 * i + 2], pRows[4 * i + 1], pRows[4 * i], is565);
-  FreeMemory(pRows);
+  for (int y = 0; y < h; ++y, pOut += w) {
+    const BYTE* pRow = MergedImageRow(pPixels, w, h, y);
+    for (int x = 0; x < w; ++x) pOut[x] = PackRGB16(pRow[4 * x + 2], pRow[4 * x + 1], pRow[4 * x], is565);
+  }
+  FreeMemory(pPixels);
   m_iBottomWidth = w, m_iBottomHeight = h;
   if (const MapTintCase* pTint = FindMapTint()) {
     std::memcpy(NightBLayerBuffer, BLayerBuffer, nCount * 2);
@@ -269,14 +269,17 @@ void MapClass::LoadTopLayer() {
   } else {
     TLayerBuffer = AllocMapBuffer(nCount * 2, "TLayerBuffer");
     TLayerAlpha = AllocMapBuffer(nCount, "TLayerAlpha");
-    BYTE* pRows = FlipMergedImage(pPixels, w, h);
     const int is565 = IsMap565();
+    // Packed top row first, straight from the bottom-up rows.
     auto* pOut = reinterpret_cast<WORD*>(TLayerBuffer);
-    for (std::size_t i = 0; i < nCount; ++i) {
-      pOut[i] = PackRGB16(pRows[4 * i + 2], pRows[4 * i + 1], pRows[4 * i], is565);
-      TLayerAlpha[i] = pRows[4 * i + 3];
+    BYTE* pAlpha = TLayerAlpha;
+    for (int y = 0; y < h; ++y, pOut += w, pAlpha += w) {
+      const BYTE* pRow = MergedImageRow(pPixels, w, h, y);
+      for (int x = 0; x < w; ++x) {
+        pOut[x] = PackRGB16(pRow[4 * x + 2], pRow[4 * x + 1], pRow[4 * x], is565);
+        pAlpha[x] = pRow[4 * x + 3];
+      }
     }
-    FreeMemory(pRows);
   }
   FreeMemory(pPixels);
   m_iTopWidth = w, m_iTopHeight = h;

@@ -626,21 +626,19 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* pRT, IDirect3DSurface9*
   if (!src || !dst || src->Kind() != GlSurfaceKind::RenderTarget || dst->Kind() != GlSurfaceKind::Plain ||
       src->Desc().Width != dst->Desc().Width || src->Desc().Height != dst->Desc().Height)
     return D3DERR_INVALIDCALL;
-  std::vector<DWORD> all;
-  src->ReadArgb(all);
-  dst->WriteArgb({0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)}, all.data(),
-                 dst->Desc().Width);
+  src->ReadArgb(m_TargetPixels);
+  dst->WriteArgb({0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)},
+                 m_TargetPixels.data(), dst->Desc().Width);
   return D3D_OK;
 }
 
 HRESULT GlDevice::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDest) {
   GlSurface* dst = AsSurface(pDest);
   if (iSwapChain != 0 || !dst || dst->Kind() != GlSurfaceKind::Plain) return D3DERR_INVALIDCALL;
-  std::vector<DWORD> all;
-  m_pBackBuffer->ReadArgb(all);
+  m_pBackBuffer->ReadArgb(m_TargetPixels);
   UINT w = std::min(dst->Desc().Width, m_pBackBuffer->Desc().Width);
   UINT h = std::min(dst->Desc().Height, m_pBackBuffer->Desc().Height);
-  dst->WriteArgb({0, 0, static_cast<LONG>(w), static_cast<LONG>(h)}, all.data(), m_pBackBuffer->Desc().Width);
+  dst->WriteArgb({0, 0, static_cast<LONG>(w), static_cast<LONG>(h)}, m_TargetPixels.data(), m_pBackBuffer->Desc().Width);
   return D3D_OK;
 }
 
