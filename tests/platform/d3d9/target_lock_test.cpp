@@ -199,4 +199,36 @@ TEST(D3D9TargetLock, ReadBacksFollowTheDrawsNotTheLocks) {
   back->UnlockRect();
 }
 
+// A 16-bit target keeps each channel's top bits, as Direct3D's 16-bit buffer holds them: every
+// 8-bit value GL may hold (a draw's colour) reads back cut to 5 or 6 bits, not rounded.
+TEST(D3D9TargetLock, ASixteenBitTargetReadsEachChannelCutToItsBits) {
+  TestDevice t;
+  ASSERT_TRUE(MakeDevice(t, kTargetLockSize, kTargetLockSize, D3DFMT_R5G6B5, false));
+  IDirect3DDevice9* d = t.device.get();
+  ComPtr<IDirect3DSurface9> back;
+  d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  // 256 cells of 4 x 4: cell v holds red v, green 255 - v, blue v ^ 0x5a.
+  auto colour = [](DWORD v) { return D3DCOLOR_XRGB(v, 255 - v, v ^ 0x5a); };
+  for (DWORD v = 0; v < 256; ++v) {
+    const float x = static_cast<float>(v % 16 * 4), y = static_cast<float>(v / 16 * 4);
+    TargetLockDrawBox(d, x, y, x + 4, y + 4, colour(v));
+  }
+  for (const RECT& rc : {kTargetLockWhole, RECT{4, 8, 37, 61}}) {
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(back->LockRect(&lr, &rc, D3DLOCK_READONLY), D3D_OK);
+    for (LONG y = rc.top; y < rc.bottom; ++y) {
+      for (LONG x = rc.left; x < rc.right; ++x) {
+        const DWORD v = static_cast<DWORD>(y / 4 * 16 + x / 4);
+        const DWORD c = colour(v);
+        const WORD expected = static_cast<WORD>(((c >> 19 & 31) << 11) | ((c >> 10 & 63) << 5) | (c >> 3 & 31));
+        WORD got;
+        std::memcpy(&got, static_cast<const BYTE*>(lr.pBits) + (y - rc.top) * lr.Pitch + (x - rc.left) * 2, 2);
+        ASSERT_EQ(got, expected) << "value " << v << " at " << x << ", " << y;
+      }
+    }
+    back->UnlockRect();
+    TargetLockDrawBox(d, 0, 0, 1, 1, colour(0));  // the next lock reads back again
+  }
+}
+
 }  // namespace
