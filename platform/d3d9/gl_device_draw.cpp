@@ -800,6 +800,31 @@ void GlDevice::ApplyTextureMatrix(int stage, const VertexLayout& layout, bool rh
       g._11 = g._22 = g._33 = g._44 = 1.f;
     }
   }
+  // Point sampling picks the texel under the coordinate, and Direct3D gives a pixel centre on a
+  // vertex that vertex's coordinate exactly: a 1:1 screen-aligned draw samples on texel edges.
+  // GL's interpolation may land a rounding step below the edge, which takes the texel before, and
+  // across a wrap the texture's opposite edge. A nudge of 1/256 texel towards the texel's centre
+  // (s + n * q, so a projected lookup moves as much) keeps the texel Direct3D takes. Only draws
+  // without perspective take it: there samples fall on edges only by chance, and the nudge would
+  // just move the edges. Linear filtering, which would blend the nudge in, is left as it is.
+  const DWORD* samp = m_State.samp[stage];
+  const bool magnifiedOnly = (m_nMagnifiedStages >> stage & 1) != 0;
+  const bool pointSampled =
+      samp[D3DSAMP_MAGFILTER] < D3DTEXF_LINEAR &&
+      (magnifiedOnly ? samp[D3DSAMP_MAGFILTER] : samp[D3DSAMP_MINFILTER]) < D3DTEXF_LINEAR;
+  const GlTextureBase* tex = GlAsTextureBase(m_State.textures[stage]);
+  const D3DMATRIX& proj = m_State.transforms[2];
+  const bool affine = rhw || (proj._14 == 0.f && proj._24 == 0.f && proj._34 == 0.f && proj._44 != 0.f);
+  if (affine && pointSampled && sa.target == GL_TEXTURE_2D && tex && tex->m_nTexture && !tex->m_Surfaces.empty()) {
+    const size_t base = std::min<size_t>(samp[D3DSAMP_MAXMIPLEVEL], tex->m_Surfaces.size() - 1);
+    const D3DSURFACE_DESC& desc = tex->m_Surfaces[base]->Desc();
+    const float ns = 1.f / (256.f * static_cast<float>(std::max<UINT>(desc.Width, 1)));
+    const float nt = 1.f / (256.f * static_cast<float>(std::max<UINT>(desc.Height, 1)));
+    for (int r = 0; r < 4; ++r) {
+      g.m[r][0] += ns * g.m[r][3];
+      g.m[r][1] += nt * g.m[r][3];
+    }
+  }
   if (sa.texMatrixValid && std::memcmp(sa.texMatrix, &g.m[0][0], sizeof(sa.texMatrix)) == 0) return;
   SelectUnit(stage);
   glMatrixMode(GL_TEXTURE);

@@ -433,17 +433,9 @@ TEST_F(MenuSceneDrawTest, RegionShowsTheSameWayUpAsItsPictureFromAFile) {
   const std::vector<DWORD> fromRegion = Frame("menu_region_picture");
   EXPECT_NE(At(fromRegion, 45, 35), At(fromRegion, 45, 45));  // both colours show
   EXPECT_EQ(At(fromRegion, 45, 30), At(fromRegion, 45, 35));  // white on top
-  // Row 27 under the sprites (x 40..60), their top edge, samples across the texture's wrap: the
-  // file's texture (scaled to a power of two) and the region's (made at its size) blend it
-  // differently there; both still draw it. Every other pixel must match.
-  std::vector<DWORD> fileRows = fromFile, regionRows = fromRegion;
-  for (int x = 40; x <= 60; ++x) {
-    const size_t i = 27 * static_cast<size_t>(kMenuFrameWidth) + static_cast<size_t>(x);
-    EXPECT_NE(At(fromFile, x, 27), kMenuBackground) << x;
-    EXPECT_NE(At(fromRegion, x, 27), kMenuBackground) << x;
-    fileRows[i] = regionRows[i] = 0;
-  }
-  EXPECT_EQ(regionRows, fileRows);
+  // Row 27, the sprites' top edge, shows the picture's first row, not its last across the wrap.
+  for (int x = 40; x <= 60; ++x) EXPECT_EQ(At(fromFile, x, 27), At(fromRegion, x, 30)) << x;
+  EXPECT_EQ(fromRegion, fromFile);
 }
 
 }  // namespace

@@ -278,6 +278,61 @@ TEST_F(D3D9Render, RenderToTextureThenSampleIt) {
   EXPECT_EQ(PixelAt(rtPixels, 16, 0, 15), 0xffff0000u);
 }
 
+// A 1:1 point-sampled quad at whole-pixel corners samples every pixel centre on a texel's top
+// left edge: each pixel shows the texel Direct3D takes there, its own, also along the top row
+// and left column, where a coordinate a rounding step below 0 would wrap to the opposite edge.
+TEST(D3D9PointSampling, OneToOneQuadShowsEachTexelAtItsPixelUpToTheWrappedEdges) {
+  constexpr UINT kWidth = 640, kHeight = 480;
+  TestDevice t;
+  ASSERT_TRUE(MakeDevice(t, kWidth, kHeight));
+  IDirect3DDevice9* d = t.device.get();
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  d->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+  d->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+  d->SetFVF(kScreenFvf);
+  struct Case {
+    UINT w, h;
+    float x, y;
+  };
+  const Case cases[] = {{20, 20, 40, 27}, {32, 32, 40, 440}, {16, 8, 601, 3},
+                        {20, 20, 313, 97}, {64, 16, 500, 400}, {20, 23, 7, 211}};
+  for (const Case& c : cases) {
+    // Every texel differs from every other: red by column, green by row.
+    ComPtr<IDirect3DTexture9> tex;
+    ASSERT_EQ(d->CreateTexture(c.w, c.h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    auto texel = [](UINT i, UINT j) { return 0xff000080u | (i * 3 + 1) << 16 | (j * 3 + 1) << 8; };
+    for (UINT j = 0; j < c.h; ++j)
+      for (UINT i = 0; i < c.w; ++i) reinterpret_cast<DWORD*>(static_cast<BYTE*>(lr.pBits) + j * lr.Pitch)[i] = texel(i, j);
+    tex->UnlockRect(0);
+    d->SetTexture(0, tex.get());
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+    d->BeginScene();
+    const float x1 = c.x + static_cast<float>(c.w), y1 = c.y + static_cast<float>(c.h);
+    ScreenVertex v[4] = {{c.x, c.y, 0.5f, 1.f, 0xffffffff, 0.f, 0.f},
+                         {x1, c.y, 0.5f, 1.f, 0xffffffff, 1.f, 0.f},
+                         {c.x, y1, 0.5f, 1.f, 0xffffffff, 0.f, 1.f},
+                         {x1, y1, 0.5f, 1.f, 0xffffffff, 1.f, 1.f}};
+    ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ScreenVertex)), D3D_OK);
+    d->EndScene();
+    const std::vector<DWORD> px = ReadPixels(d);
+    d->SetTexture(0, nullptr);
+    int wrong = 0;
+    for (UINT j = 0; j < c.h; ++j)
+      for (UINT i = 0; i < c.w; ++i) {
+        const DWORD got = PixelAt(px, kWidth, static_cast<UINT>(c.x) + i, static_cast<UINT>(c.y) + j);
+        if (got != texel(i, j) && wrong++ < 3)
+          ADD_FAILURE() << c.w << "x" << c.h << " at " << c.x << "," << c.y << ": texel " << i << "," << j
+                        << " shows " << std::hex << got << " for " << texel(i, j);
+      }
+    EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << " at " << c.x << "," << c.y;
+  }
+}
+
 // The 2D library's frame: a 3D pass, then 16-bit pixels written into the locked back buffer,
 // then present.
 TEST(D3D9Frame, SixteenBitBackBufferTakesTwoDimensionalPixelsAfterThreeDimensionalPass) {
