@@ -176,7 +176,7 @@ TEST_F(FtpDownloadTest, ControlTimeOutReconnectsInPassiveMode) {
   EXPECT_FALSE(hSocketGetFtpFile(m_Socket, url.c_str(), "f.bin"));
   EXPECT_TRUE(g_bFtpPassiveMode);
   EXPECT_EQ(Count(SocketLogText(), "hSocket_EVENTS_TIMEOUT, url = " + url), 3);
-  EXPECT_GE(silent.connections(), 3);
+  EXPECT_GE(silent.WaitForConnections(3), 3);
 }
 
 TEST_F(FtpDownloadTest, AddressWithALineBreakSendsNothing) {

@@ -104,6 +104,13 @@ ScriptedServer::ScriptedServer(Handler handler, int maxConnections) {
   });
 }
 
+int ScriptedServer::WaitForConnections(int n) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (connections() < n && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return connections();
+}
+
 ScriptedServer::~ScriptedServer() {
   m_bStop = true;
   m_Thread.join();

@@ -44,6 +44,10 @@ class ScriptedServer {
   ScriptedServer& operator=(const ScriptedServer&) = delete;
   int port() const { return m_nPort; }
   int connections() const { return m_nConnections.load(); }
+  // The connections accepted once there are at least n, or after 5 s. A client's connect is done
+  // when the kernel queues it, before this server's thread accepts it: a client that gave up on a
+  // silent server may have left before its connection is counted.
+  int WaitForConnections(int n) const;
 
   // Helpers for handlers: read until text (or 2 s pass), write all, wait for the peer to close.
   static std::string ReadUntil(int fd, const std::string& text);

@@ -101,10 +101,7 @@ TEST(WebPage, ConnectionCheckOpensATcpConnectionWithinTheLimit) {
   ScriptedServer server([](int, int) {});
   const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/index.html";
   EXPECT_TRUE(InternetCheckConnection(url.c_str(), 2000));
-  const auto accepted = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (server.connections() == 0 && std::chrono::steady_clock::now() < accepted)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  EXPECT_EQ(server.connections(), 1);
+  EXPECT_EQ(server.WaitForConnections(1), 1);
   // A closed port, no host, an unknown host, a bad address: not connected, and quickly.
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(InternetCheckConnection("http://127.0.0.1:1/", 2000));
