@@ -129,6 +129,12 @@ class TourGame {
     std::vector<std::string> line = {"MAP=0", "/w", "/sWidth=1024", "/sHeight=768"};
     line.insert(line.end(), args.begin(), args.end());
     env.push_back("WQ7_TEXT_REPORT=1");
+    // The software renderer draws in the game's own thread, as it does headless: its pool of
+    // worker threads, one a processor, took two to three times the processor time of the
+    // drawing itself on a machine running other tests beside the tour, and what the tour
+    // checks (the screens, their texts, the window against the game's screenshot) does not
+    // depend on how many threads drew the picture.
+    env.push_back("LP_NUM_THREADS=0");
     if (!m_Game.Start(&display, line, env)) return false;
     m_pX = std::make_unique<XWindowConnection>(display.name());
     m_Window = m_pX->ok() ? m_pX->FindWindow(kGameTitle, 120000) : 0;
@@ -305,6 +311,10 @@ bool WindowShowsTheGamesPicture(TourGame& game, RgbImage* shown, std::string* de
     // Pixels seen changing between any two reads of this try count as moving.
     std::vector<bool> moved(shot.Pixels.size());
     RgbImage before = game.X().Read(game.Window());
+    if (PixelsOff(before, shot) * 200 <= all) {  // the first read matches: no second needed
+      *shown = std::move(before);
+      return true;
+    }
     for (int read = 0; read < 8; ++read) {
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
       *shown = game.X().Read(game.Window());

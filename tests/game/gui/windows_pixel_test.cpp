@@ -19,22 +19,13 @@
 #include "platform/win32/win_path.h"
 #include "tests/base/gfx/screen_fixture.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace wq7::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& SampleData() {
-  static TempDir dir;
-  static bool written = [] {
-    const std::string command = std::string("'") + WQ7_SAMPLEDATA_EXE + "' '" + dir.path().string() + "' >/dev/null";
-    return std::system(command.c_str()) == 0;
-  }();
-  EXPECT_TRUE(written);
-  return dir.path();
-}
 
 struct Rgb {
   int r, g, b;
@@ -61,7 +52,7 @@ class WindowPixelTest : public ScreenFixture {
     m_nScreenHeight = 240;
     ScreenFixture::SetUp();
     fs::create_directories(m_Dir.path() / "UI");
-    fs::copy(SampleData() / "UI" / "Map", m_Dir.path() / "UI" / "Map");
+    fs::copy(SampleDataSet(WQ7_SAMPLEDATA_EXE) / "UI" / "Map", m_Dir.path() / "UI" / "Map");
     FlushWin32PathCache();
     SetMenuPanels(&m_Panels);
     GuiMouse::Create(nullptr);
