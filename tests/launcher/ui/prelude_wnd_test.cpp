@@ -227,7 +227,9 @@ TEST_F(PreludeWndTest, OfflineStartGameWarnsAndPatchDoesNothing) {
 
 TEST_F(PreludeWndTest, PatchIsDisabledByTheTimerWhileTheThreadRunsThenEnabled) {
   StartServers();  // no update.ini: the sequence pauses, then ends
-  g_UpdateSettings.nPausePercent = 15;
+  // Pauses long enough that the 100 ms timer ticks several times while the thread runs, also
+  // when this process waits for a processor: the "Patch" button is disabled only by a tick.
+  g_UpdateSettings.nPausePercent = 60;
   WriteSkin(HttpHome());
   ASSERT_TRUE(CreateWindow());
   ASSERT_TRUE(m_pWnd->IsConnected());
