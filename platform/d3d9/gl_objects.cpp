@@ -71,6 +71,22 @@ bool NativeUpload(D3DFORMAT f, GLenum* format, GLenum* type) {
   }
 }
 
+// The formats whose RGBA8 texels give back the CPU copy's bytes exactly: GL widens them as
+// DecodeImage does and EncodeImage narrows those pixels to the same bytes. Their texture levels
+// keep no CPU copy.
+bool GlHoldsExactly(D3DFORMAT f) {
+  GLenum format, type;
+  return NativeUpload(f, &format, &type);
+}
+
+// Fills a GL-held level with what a fresh CPU copy (zero bytes) decodes to.
+void ClearHeldLevel(GLuint texture, GLint level, D3DFORMAT f) {
+  GLenum format = 0, type = 0;
+  NativeUpload(f, &format, &type);
+  const DWORD zero = 0;
+  glClearTexImage(texture, level, format, type, &zero);
+}
+
 UINT FullChain(UINT w, UINT h) {
   UINT n = 1;
   while (w > 1 || h > 1) {
@@ -301,7 +317,7 @@ void GlSurface::ReadArgb(std::vector<DWORD>& out) {
 void GlSurface::ReadArgbRect(const RECT& rc, std::vector<DWORD>& out) {
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   out.resize(static_cast<size_t>(w) * h);
-  if (m_eKind == GlSurfaceKind::RenderTarget) {
+  if (m_eKind == GlSurfaceKind::RenderTarget || m_bGlHeld) {
     ReadTargetRect(rc, out.data());
   } else if (!FormatIsCompressed(m_Desc.Format)) {
     const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
@@ -346,6 +362,15 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
   }
   if (m_eKind == GlSurfaceKind::DepthStencil) return;
   ++m_nWrites;
+  if (m_bGlHeld) {
+    const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8, pitch = w * bpp;
+    std::vector<BYTE> rows(static_cast<size_t>(pitch) * h);
+    for (UINT y = 0; y < h; ++y)
+      EncodeImage(m_Desc.Format, argb + static_cast<size_t>(y) * srcPitchPixels, w, 1,
+                  rows.data() + static_cast<size_t>(y) * pitch, 0);
+    UploadHeldRect(rc, rows.data(), pitch);
+    return;
+  }
   BYTE* mem = Memory();
   if (FormatIsCompressed(m_Desc.Format)) {
     // Blocks are rewritten whole: merge the rectangle into the decoded image first.
@@ -389,6 +414,13 @@ void GlSurface::UploadRect(const RECT& rcIn) {
     GLenum bindTarget = m_pTextureBase->m_nTarget;
     glGenerateMipmap(bindTarget);
   }
+}
+
+void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
+  if (!m_nTexture) return;
+  if (m_pTextureBase) m_pTextureBase->m_nOpaque = m_pTextureBase->m_nUniform = -1;
+  TexBindScope bind(m_nTarget, m_nTexture);
+  SendRectFrom(rc, first, pitch);
 }
 
 void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
@@ -466,8 +498,28 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
       return D3DERR_INVALIDCALL;
     rc = *pRect;
   }
-  BYTE* mem = Memory();
   const D3DFORMAT f = m_Desc.Format;
+  if (m_bGlHeld) {
+    // The locked rows alone, at the surface's pitch, as GL holds them (a discarding lock's
+    // caller rewrites them all).
+    const UINT bpp = FormatBitsPerPixel(f) / 8, w = rc.right - rc.left, h = rc.bottom - rc.top;
+    m_LockRows.assign(static_cast<size_t>(m_nPitch) * h, 0);
+    BYTE* first = m_LockRows.data() + static_cast<size_t>(rc.left) * bpp;
+    if (!(Flags & D3DLOCK_DISCARD)) {
+      DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+      ReadTargetRect(rc, argb);
+      EncodeImage(f, argb, w, h, first, static_cast<INT>(m_nPitch));
+    }
+    pLockedRect->pBits = first;
+    pLockedRect->Pitch = static_cast<INT>(m_nPitch);
+    if (!(Flags & D3DLOCK_READONLY)) ++m_nWrites;
+    m_bLockSynced = m_bLockSnapshot = false;
+    m_bLocked = true;
+    m_LockRect = rc;
+    m_nLockFlags = Flags;
+    return D3D_OK;
+  }
+  BYTE* mem = Memory();
   size_t offset;
   if (FormatIsCompressed(f))
     offset = static_cast<size_t>(rc.top / 4) * m_nPitch + (rc.left / 4) * (f == D3DFMT_DXT1 ? 8 : 16);
@@ -503,6 +555,14 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
 HRESULT GlSurface::UnlockRect() {
   if (!m_bLocked) return D3DERR_INVALIDCALL;
   m_bLocked = false;
+  if (m_bGlHeld) {
+    if (!(m_nLockFlags & D3DLOCK_READONLY)) {
+      const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+      UploadHeldRect(m_LockRect, m_LockRows.data() + static_cast<size_t>(m_LockRect.left) * bpp, m_nPitch);
+    }
+    std::vector<BYTE>().swap(m_LockRows);
+    return D3D_OK;
+  }
   if (m_nLockFlags & D3DLOCK_READONLY) {
     if (m_bLockSynced) KeepShadow(m_LockRect);
     return D3D_OK;
@@ -566,20 +626,25 @@ void GlSurface::ChangedRects(const RECT& rc, std::vector<RECT>* pOut) {
 }
 
 const DWORD* GlSurface::SendRect(const RECT& rc) {
+  const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+  return SendRectFrom(rc, Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp,
+                      m_nPitch);
+}
+
+const DWORD* GlSurface::SendRectFrom(const RECT& rc, const BYTE* first, UINT pitch) {
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   const D3DFORMAT f = m_Desc.Format;
   const UINT bpp = FormatBitsPerPixel(f) / 8;
-  const BYTE* first = Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
   GLenum format, type;
   DWORD* argb = nullptr;
   if (NativeUpload(f, &format, &type)) {
     // Straight from the copy: no conversion, nothing allocated.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_nPitch / bpp));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / bpp));
     glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, format, type, first);
   } else {
     argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
-    DecodeImage(f, first, m_nPitch, w, h, argb);
+    DecodeImage(f, first, static_cast<INT>(pitch), w, h, argb);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
@@ -667,9 +732,12 @@ bool GlTextureBase::UniformColor(DWORD* pArgb) {
       if (i % m_nLevels >= levels) continue;
       GlSurface& level = *m_Surfaces[i];
       const LONG w = static_cast<LONG>(level.Desc().Width), h = static_cast<LONG>(level.Desc().Height);
-      for (LONG y = 0; uniform && y < h; ++y) {
-        level.ReadArgbRect({0, y, w, y + 1}, row);
+      // A GL-held level is read back in two calls: its first row, then the rest.
+      for (LONG y = 0; uniform && y < h;) {
+        const LONG rows = level.m_bGlHeld && y > 0 ? h - y : 1;
+        level.ReadArgbRect({0, y, w, y + rows}, row);
         if (i == 0 && y == 0 && !row.empty()) colour = row[0];
+        y += rows;
         uniform = std::all_of(row.begin(), row.end(), [colour](DWORD c) { return c == colour; });
       }
     }
@@ -719,6 +787,10 @@ static void InitTextureBase(GlTextureBase* t, GlDevice* pDevice, IUnknown* pOwne
       if (gpu) {
         TexBindScope bind(target, t->m_nTexture);
         AllocateLevel(pDevice, s->m_nTarget, s->m_nLevel, lw, lh, format);
+        // Generated levels are GL's own: their copies stay as they are made.
+        s->m_bGlHeld = kind == GlSurfaceKind::TextureLevel && !t->m_bAutoGen && pDevice->m_bHasClearTexture &&
+                       GlHoldsExactly(format);
+        if (s->m_bGlHeld && face == 0) ClearHeldLevel(t->m_nTexture, s->m_nLevel, format);
       }
       t->m_Surfaces.push_back(std::move(s));
       lw = std::max(1u, lw / 2);
