@@ -697,6 +697,11 @@ void GlTextureBase::GenerateMips() {
   glActiveTexture(static_cast<GLenum>(oldUnit));
 }
 
+namespace {
+// The rows a texture level's checks read at once: 64 rows of 1024 pixels are 256 KB.
+constexpr LONG kReadBandRows = 64;
+}  // namespace
+
 bool GlTextureBase::AlphaIsOpaque() {
   if (m_nOpaque >= 0) return m_nOpaque == 1;
   if (m_bRenderTarget || !m_nTexture || FormatIsCompressed(m_Format)) return false;
@@ -709,8 +714,13 @@ bool GlTextureBase::AlphaIsOpaque() {
     std::vector<DWORD> argb;
     for (size_t i = 0; opaque && i < m_Surfaces.size(); ++i) {
       if (i % m_nLevels >= levels) continue;
-      m_Surfaces[i]->ReadArgb(argb);
-      opaque = std::all_of(argb.begin(), argb.end(), [](DWORD c) { return c >= 0xff000000u; });
+      GlSurface& level = *m_Surfaces[i];
+      const LONG w = static_cast<LONG>(level.Desc().Width), h = static_cast<LONG>(level.Desc().Height);
+      // In bands of rows: a large level is never decoded whole.
+      for (LONG y = 0; opaque && y < h; y += kReadBandRows) {
+        level.ReadArgbRect({0, y, w, std::min(h, y + kReadBandRows)}, argb);
+        opaque = std::all_of(argb.begin(), argb.end(), [](DWORD c) { return c >= 0xff000000u; });
+      }
     }
   }
   m_nOpaque = opaque ? 1 : 0;
@@ -724,7 +734,7 @@ bool GlTextureBase::UniformColor(DWORD* pArgb) {
       if (s->IsLocked()) return false;
     // Generated levels are made by GL from level 0, and averages of one colour are that colour.
     const UINT levels = m_bAutoGen ? 1 : m_nLevels;
-    // Row by row: most textures differ within their first row, and none is decoded whole.
+    // Most textures differ within their first row, and none is decoded whole.
     std::vector<DWORD> row;
     bool uniform = true;
     DWORD colour = 0;
@@ -732,9 +742,9 @@ bool GlTextureBase::UniformColor(DWORD* pArgb) {
       if (i % m_nLevels >= levels) continue;
       GlSurface& level = *m_Surfaces[i];
       const LONG w = static_cast<LONG>(level.Desc().Width), h = static_cast<LONG>(level.Desc().Height);
-      // A GL-held level is read back in two calls: its first row, then the rest.
+      // Its first row, then bands of rows (a GL-held level is read back in few calls).
       for (LONG y = 0; uniform && y < h;) {
-        const LONG rows = level.m_bGlHeld && y > 0 ? h - y : 1;
+        const LONG rows = y == 0 ? 1 : std::min<LONG>(kReadBandRows, h - y);
         level.ReadArgbRect({0, y, w, y + rows}, row);
         if (i == 0 && y == 0 && !row.empty()) colour = row[0];
         y += rows;
