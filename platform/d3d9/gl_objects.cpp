@@ -146,9 +146,13 @@ bool D3D9GetDCPixels(HDC hdc, D3D9DCPixels* pPixels) {
 
 GlSurface::GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                      DWORD usage)
-    : m_DepthTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
-      m_CopyTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
-      m_SentTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
+    // Each kind has the trackers it uses at its size; the others cover nothing.
+    : m_DepthTracker(kind == GlSurfaceKind::DepthStencil ? static_cast<LONG>(width) : 0,
+                     kind == GlSurfaceKind::DepthStencil ? static_cast<LONG>(height) : 0),
+      m_CopyTracker(kind == GlSurfaceKind::RenderTarget ? static_cast<LONG>(width) : 0,
+                    kind == GlSurfaceKind::RenderTarget ? static_cast<LONG>(height) : 0),
+      m_SentTracker(kind == GlSurfaceKind::RenderTarget ? static_cast<LONG>(width) : 0,
+                    kind == GlSurfaceKind::RenderTarget ? static_cast<LONG>(height) : 0),
       m_pDevice(pDevice),
       m_eKind(kind) {
   m_Desc.Format = format;
