@@ -140,6 +140,7 @@ HRESULT GlDevice::Init(const D3DPRESENT_PARAMETERS& pp) {
   m_bContext = true;
   GlFillCaps(&m_Caps, m_eType);
   m_bHasS3tc = GlHasExtension("GL_EXT_texture_compression_s3tc");
+  m_bHasClearTexture = GlHasExtension("GL_ARB_clear_texture");
   m_bHasCombine3 = GlHasExtension("GL_ATI_texture_env_combine3");
   m_bHasAnisotropy = GlHasExtension("GL_EXT_texture_filter_anisotropic");
   m_nTextureUnits = static_cast<int>(m_Caps.MaxSimultaneousTextures);

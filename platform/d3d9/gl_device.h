@@ -242,6 +242,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // GL's states are no device's any more: each sends all again at its next draw.
   static void ForgetContextStates() { s_pContextDevice = nullptr; }
   bool m_bHasS3tc = false;
+  bool m_bHasClearTexture = false;  // glClearTexImage
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;
   int m_nTextureUnits = 8;

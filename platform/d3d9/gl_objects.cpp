@@ -71,6 +71,22 @@ bool NativeUpload(D3DFORMAT f, GLenum* format, GLenum* type) {
   }
 }
 
+// The formats whose RGBA8 texels give back the CPU copy's bytes exactly: GL widens them as
+// DecodeImage does and EncodeImage narrows those pixels to the same bytes. Their texture levels
+// keep no CPU copy.
+bool GlHoldsExactly(D3DFORMAT f) {
+  GLenum format, type;
+  return NativeUpload(f, &format, &type);
+}
+
+// Fills a GL-held level with what a fresh CPU copy (zero bytes) decodes to.
+void ClearHeldLevel(GLuint texture, GLint level, D3DFORMAT f) {
+  GLenum format = 0, type = 0;
+  NativeUpload(f, &format, &type);
+  const DWORD zero = 0;
+  glClearTexImage(texture, level, format, type, &zero);
+}
+
 UINT FullChain(UINT w, UINT h) {
   UINT n = 1;
   while (w > 1 || h > 1) {
@@ -130,9 +146,13 @@ bool D3D9GetDCPixels(HDC hdc, D3D9DCPixels* pPixels) {
 
 GlSurface::GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                      DWORD usage)
-    : m_DepthTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
-      m_CopyTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
-      m_SentTracker(static_cast<LONG>(width), static_cast<LONG>(height)),
+    // Each kind has the trackers it uses at its size; the others cover nothing.
+    : m_DepthTracker(kind == GlSurfaceKind::DepthStencil ? static_cast<LONG>(width) : 0,
+                     kind == GlSurfaceKind::DepthStencil ? static_cast<LONG>(height) : 0),
+      m_CopyTracker(kind == GlSurfaceKind::RenderTarget ? static_cast<LONG>(width) : 0,
+                    kind == GlSurfaceKind::RenderTarget ? static_cast<LONG>(height) : 0),
+      m_SentTracker(kind == GlSurfaceKind::RenderTarget ? static_cast<LONG>(width) : 0,
+                    kind == GlSurfaceKind::RenderTarget ? static_cast<LONG>(height) : 0),
       m_pDevice(pDevice),
       m_eKind(kind) {
   m_Desc.Format = format;
@@ -301,7 +321,7 @@ void GlSurface::ReadArgb(std::vector<DWORD>& out) {
 void GlSurface::ReadArgbRect(const RECT& rc, std::vector<DWORD>& out) {
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   out.resize(static_cast<size_t>(w) * h);
-  if (m_eKind == GlSurfaceKind::RenderTarget) {
+  if (m_eKind == GlSurfaceKind::RenderTarget || m_bGlHeld) {
     ReadTargetRect(rc, out.data());
   } else if (!FormatIsCompressed(m_Desc.Format)) {
     const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
@@ -346,6 +366,15 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
   }
   if (m_eKind == GlSurfaceKind::DepthStencil) return;
   ++m_nWrites;
+  if (m_bGlHeld) {
+    const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8, pitch = w * bpp;
+    std::vector<BYTE> rows(static_cast<size_t>(pitch) * h);
+    for (UINT y = 0; y < h; ++y)
+      EncodeImage(m_Desc.Format, argb + static_cast<size_t>(y) * srcPitchPixels, w, 1,
+                  rows.data() + static_cast<size_t>(y) * pitch, 0);
+    UploadHeldRect(rc, rows.data(), pitch);
+    return;
+  }
   BYTE* mem = Memory();
   if (FormatIsCompressed(m_Desc.Format)) {
     // Blocks are rewritten whole: merge the rectangle into the decoded image first.
@@ -389,6 +418,13 @@ void GlSurface::UploadRect(const RECT& rcIn) {
     GLenum bindTarget = m_pTextureBase->m_nTarget;
     glGenerateMipmap(bindTarget);
   }
+}
+
+void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
+  if (!m_nTexture) return;
+  if (m_pTextureBase) m_pTextureBase->m_nOpaque = m_pTextureBase->m_nUniform = -1;
+  TexBindScope bind(m_nTarget, m_nTexture);
+  SendRectFrom(rc, first, pitch);
 }
 
 void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
@@ -466,8 +502,28 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
       return D3DERR_INVALIDCALL;
     rc = *pRect;
   }
-  BYTE* mem = Memory();
   const D3DFORMAT f = m_Desc.Format;
+  if (m_bGlHeld) {
+    // The locked rows alone, at the surface's pitch, as GL holds them (a discarding lock's
+    // caller rewrites them all).
+    const UINT bpp = FormatBitsPerPixel(f) / 8, w = rc.right - rc.left, h = rc.bottom - rc.top;
+    m_LockRows.assign(static_cast<size_t>(m_nPitch) * h, 0);
+    BYTE* first = m_LockRows.data() + static_cast<size_t>(rc.left) * bpp;
+    if (!(Flags & D3DLOCK_DISCARD)) {
+      DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+      ReadTargetRect(rc, argb);
+      EncodeImage(f, argb, w, h, first, static_cast<INT>(m_nPitch));
+    }
+    pLockedRect->pBits = first;
+    pLockedRect->Pitch = static_cast<INT>(m_nPitch);
+    if (!(Flags & D3DLOCK_READONLY)) ++m_nWrites;
+    m_bLockSynced = m_bLockSnapshot = false;
+    m_bLocked = true;
+    m_LockRect = rc;
+    m_nLockFlags = Flags;
+    return D3D_OK;
+  }
+  BYTE* mem = Memory();
   size_t offset;
   if (FormatIsCompressed(f))
     offset = static_cast<size_t>(rc.top / 4) * m_nPitch + (rc.left / 4) * (f == D3DFMT_DXT1 ? 8 : 16);
@@ -503,6 +559,14 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
 HRESULT GlSurface::UnlockRect() {
   if (!m_bLocked) return D3DERR_INVALIDCALL;
   m_bLocked = false;
+  if (m_bGlHeld) {
+    if (!(m_nLockFlags & D3DLOCK_READONLY)) {
+      const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+      UploadHeldRect(m_LockRect, m_LockRows.data() + static_cast<size_t>(m_LockRect.left) * bpp, m_nPitch);
+    }
+    std::vector<BYTE>().swap(m_LockRows);
+    return D3D_OK;
+  }
   if (m_nLockFlags & D3DLOCK_READONLY) {
     if (m_bLockSynced) KeepShadow(m_LockRect);
     return D3D_OK;
@@ -566,20 +630,25 @@ void GlSurface::ChangedRects(const RECT& rc, std::vector<RECT>* pOut) {
 }
 
 const DWORD* GlSurface::SendRect(const RECT& rc) {
+  const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
+  return SendRectFrom(rc, Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp,
+                      m_nPitch);
+}
+
+const DWORD* GlSurface::SendRectFrom(const RECT& rc, const BYTE* first, UINT pitch) {
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   const D3DFORMAT f = m_Desc.Format;
   const UINT bpp = FormatBitsPerPixel(f) / 8;
-  const BYTE* first = Memory() + static_cast<size_t>(rc.top) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
   GLenum format, type;
   DWORD* argb = nullptr;
   if (NativeUpload(f, &format, &type)) {
     // Straight from the copy: no conversion, nothing allocated.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(m_nPitch / bpp));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / bpp));
     glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, format, type, first);
   } else {
     argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
-    DecodeImage(f, first, m_nPitch, w, h, argb);
+    DecodeImage(f, first, static_cast<INT>(pitch), w, h, argb);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(m_nTarget, m_nLevel, rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
@@ -632,6 +701,11 @@ void GlTextureBase::GenerateMips() {
   glActiveTexture(static_cast<GLenum>(oldUnit));
 }
 
+namespace {
+// The rows a texture level's checks read at once: 64 rows of 1024 pixels are 256 KB.
+constexpr LONG kReadBandRows = 64;
+}  // namespace
+
 bool GlTextureBase::AlphaIsOpaque() {
   if (m_nOpaque >= 0) return m_nOpaque == 1;
   if (m_bRenderTarget || !m_nTexture || FormatIsCompressed(m_Format)) return false;
@@ -644,8 +718,13 @@ bool GlTextureBase::AlphaIsOpaque() {
     std::vector<DWORD> argb;
     for (size_t i = 0; opaque && i < m_Surfaces.size(); ++i) {
       if (i % m_nLevels >= levels) continue;
-      m_Surfaces[i]->ReadArgb(argb);
-      opaque = std::all_of(argb.begin(), argb.end(), [](DWORD c) { return c >= 0xff000000u; });
+      GlSurface& level = *m_Surfaces[i];
+      const LONG w = static_cast<LONG>(level.Desc().Width), h = static_cast<LONG>(level.Desc().Height);
+      // In bands of rows: a large level is never decoded whole.
+      for (LONG y = 0; opaque && y < h; y += kReadBandRows) {
+        level.ReadArgbRect({0, y, w, std::min(h, y + kReadBandRows)}, argb);
+        opaque = std::all_of(argb.begin(), argb.end(), [](DWORD c) { return c >= 0xff000000u; });
+      }
     }
   }
   m_nOpaque = opaque ? 1 : 0;
@@ -659,7 +738,7 @@ bool GlTextureBase::UniformColor(DWORD* pArgb) {
       if (s->IsLocked()) return false;
     // Generated levels are made by GL from level 0, and averages of one colour are that colour.
     const UINT levels = m_bAutoGen ? 1 : m_nLevels;
-    // Row by row: most textures differ within their first row, and none is decoded whole.
+    // Most textures differ within their first row, and none is decoded whole.
     std::vector<DWORD> row;
     bool uniform = true;
     DWORD colour = 0;
@@ -667,9 +746,12 @@ bool GlTextureBase::UniformColor(DWORD* pArgb) {
       if (i % m_nLevels >= levels) continue;
       GlSurface& level = *m_Surfaces[i];
       const LONG w = static_cast<LONG>(level.Desc().Width), h = static_cast<LONG>(level.Desc().Height);
-      for (LONG y = 0; uniform && y < h; ++y) {
-        level.ReadArgbRect({0, y, w, y + 1}, row);
+      // Its first row, then bands of rows (a GL-held level is read back in few calls).
+      for (LONG y = 0; uniform && y < h;) {
+        const LONG rows = y == 0 ? 1 : std::min<LONG>(kReadBandRows, h - y);
+        level.ReadArgbRect({0, y, w, y + rows}, row);
         if (i == 0 && y == 0 && !row.empty()) colour = row[0];
+        y += rows;
         uniform = std::all_of(row.begin(), row.end(), [colour](DWORD c) { return c == colour; });
       }
     }
@@ -719,6 +801,10 @@ static void InitTextureBase(GlTextureBase* t, GlDevice* pDevice, IUnknown* pOwne
       if (gpu) {
         TexBindScope bind(target, t->m_nTexture);
         AllocateLevel(pDevice, s->m_nTarget, s->m_nLevel, lw, lh, format);
+        // Generated levels are GL's own: their copies stay as they are made.
+        s->m_bGlHeld = kind == GlSurfaceKind::TextureLevel && !t->m_bAutoGen && pDevice->m_bHasClearTexture &&
+                       GlHoldsExactly(format);
+        if (s->m_bGlHeld && face == 0) ClearHeldLevel(t->m_nTexture, s->m_nLevel, format);
       }
       t->m_Surfaces.push_back(std::move(s));
       lw = std::max(1u, lw / 2);

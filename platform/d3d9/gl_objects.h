@@ -135,6 +135,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
     m_SentTracker.Write(rc);
   }
   bool m_bLockable = true;
+  // A texture level whose pixels GL holds exactly as the CPU copy would (see GlHoldsExactly):
+  // no CPU copy is kept; a lock reads the locked rows back from GL and its unlock sends them.
+  bool m_bGlHeld = false;
 
   // Reads the whole surface, or a rectangle of it, as A8R8G8B8 rows, and writes a rectangle of
   // it back. decodedFrom names the format the pixels were decoded from, when they were: pixels of
@@ -148,6 +151,8 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // the format natively (returns null), else decoded through the device's conversion buffer
   // (returns the decoded rows, valid until the buffer's next use).
   const DWORD* SendRect(const RECT& rc);
+  // The same from other rows of the surface's format: first is rc's first pixel, rows pitch apart.
+  const DWORD* SendRectFrom(const RECT& rc, const BYTE* first, UINT pitch);
   BYTE* Memory();  // the CPU copy, allocated on first use
   // Plain surfaces: a GL texture (RGBA8, rows top first) of the decoded CPU copy, made at the
   // second copy of the same unchanged pixels and kept while they stay so: a picture copied to a
@@ -188,6 +193,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   D3DSURFACE_DESC m_Desc{};
   DWORD m_nPriority = 0;
   std::vector<BYTE> m_Mem;
+  std::vector<BYTE> m_LockRows;  // GL-held levels: the locked rows, at the surface's pitch, while locked
+  // GL-held levels: sends rc of rows (first: rc's first pixel) to GL, as an unlock does.
+  void UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch);
   UINT m_nPitch = 0;
   bool m_bLocked = false;
   RECT m_LockRect{};

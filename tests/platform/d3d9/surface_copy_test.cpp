@@ -348,3 +348,58 @@ TEST(D3D9PixelEncode, SixteenBitImagesMatchThePixelEncoder) {
 }
 
 }  // namespace
+
+// A texture level gives back in every lock the bytes last written to it, whether the back end
+// keeps a CPU copy of the level or reads GL's texels back: a fresh level reads as zero bytes,
+// a lock of part of it shows that part and a write there changes it alone.
+TEST(D3D9SurfaceUpload, TextureLevelLocksGiveBackTheBytesWritten) {
+  const D3DFORMAT formats[] = {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_X8R8G8B8,
+                               D3DFMT_A8R8G8B8};
+  TestDevice t;
+  ASSERT_TRUE(MakeDevice(t, 256, 256, D3DFMT_A8R8G8B8, false));
+  IDirect3DDevice9* d = t.device.get();
+  for (D3DFORMAT f : formats) {
+    const UINT bpp = FormatBitsPerPixel(f) / 8, rowBytes = 256 * bpp;
+    ComPtr<IDirect3DTexture9> tex;
+    ASSERT_EQ(d->CreateTexture(256, 256, 2, 0, f, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK) << f;
+    auto readLevel = [&](UINT level, UINT side) {
+      D3DLOCKED_RECT lr;
+      EXPECT_EQ(tex->LockRect(level, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+      std::vector<BYTE> out(static_cast<size_t>(side) * side * bpp);
+      for (UINT y = 0; y < side; ++y)
+        std::memcpy(&out[y * side * bpp], static_cast<const BYTE*>(lr.pBits) + static_cast<size_t>(y) * lr.Pitch,
+                    side * bpp);
+      tex->UnlockRect(level);
+      return out;
+    };
+    EXPECT_EQ(readLevel(1, 128), std::vector<BYTE>(128 * 128 * bpp, 0)) << "fresh level, " << f;
+
+    std::vector<BYTE> bytes = EveryValue(f);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    WriteRows(lr, bytes, rowBytes);
+    tex->UnlockRect(0);
+    EXPECT_EQ(readLevel(0, 256), bytes) << "whole level, " << f;
+
+    // A read-only lock of a rectangle shows its bytes.
+    const RECT rc = {3, 5, 70, 9};
+    ASSERT_EQ(tex->LockRect(0, &lr, &rc, D3DLOCK_READONLY), D3D_OK);
+    for (LONG y = rc.top; y < rc.bottom; ++y) {
+      BYTE* row = static_cast<BYTE*>(lr.pBits) + static_cast<size_t>(y - rc.top) * lr.Pitch;
+      EXPECT_EQ(std::memcmp(row, &bytes[y * rowBytes + rc.left * bpp], (rc.right - rc.left) * bpp), 0) << f;
+    }
+    tex->UnlockRect(0);
+
+    // A written rectangle changes there alone.
+    ASSERT_EQ(tex->LockRect(0, &lr, &rc, 0), D3D_OK);
+    for (LONG y = rc.top; y < rc.bottom; ++y) {
+      BYTE* row = static_cast<BYTE*>(lr.pBits) + static_cast<size_t>(y - rc.top) * lr.Pitch;
+      for (LONG x = 0; x < (rc.right - rc.left) * static_cast<LONG>(bpp); ++x) {
+        row[x] ^= 0x21;
+        bytes[y * rowBytes + rc.left * bpp + x] ^= 0x21;
+      }
+    }
+    tex->UnlockRect(0);
+    EXPECT_EQ(readLevel(0, 256), bytes) << "after a lock of a rectangle, " << f;
+  }
+}
