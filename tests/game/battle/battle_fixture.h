@@ -17,6 +17,7 @@
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
 #include "game/battle/stage/combat_camera_control.h"
+#include "game/battle/stage/floating_num.h"
 #include "game/battle/fight_area_data.h"
 #include "game/battle/process_man_data.h"
 #include "game/core/all_design_file.h"
@@ -218,6 +219,7 @@ class BattleFrameFixture : public GameFixture {
   explicit BattleFrameFixture(DWORD seed) {
     CombatClass::ResetRunState();
     CCombatMenu::ResetRunState();
+    CFloatingNum::ResetLayoutState();
     SetTestClock(500000);
     FixRandomSeed(seed);
   }

@@ -11,6 +11,7 @@
 #include "game/battle/combat_data_process.h"
 #include "game/battle/fight_data_process.h"
 #include "game/battle/grade_class.h"
+#include "game/battle/stage/floating_num.h"
 #include "game/core/data_library.h"
 #include "game/data/event_class.h"
 #include "platform/datalib/default_data_class.h"
@@ -76,6 +77,9 @@ class RulesTest : public BattleTest {
     m_Events = std::make_unique<EventClass>(kGameEventCapacity);
     g_pGameEvent = m_Events.get();
     CombatClass::ResetRunState();
+    // The floating numbers' layout clock of the run: an earlier test's later clock would hold
+    // this test's first numbers back, and so change what the random numbers are drawn for.
+    CFloatingNum::ResetLayoutState();
     g_GameState.BattleSpeed = 100;
     g_GameState.BattleMode = 1;
     SetTestClock(100000);
