@@ -18,6 +18,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -99,7 +100,8 @@ struct Screen {
   // window), "^x,y" (a right click), "~ms" (a pause of at least ms, then until the window holds
   // still), "?n,m" (until the game has used main text messages n and m since the step began);
   // a key or click followed by "?n,m" is given, and again, until those texts came (a walk cut
-  // short), and not at all when they came before it (a battle on the way).
+  // short; "?n,m/s": again every s seconds, else every 20), and not at all when they came
+  // before it (a battle on the way).
   const char* input;
   std::vector<int> shows;
   // A page that runs its own loop (the developer console's): the game takes no screenshot there,
@@ -121,6 +123,17 @@ int PixelsOff(const RgbImage& a, const RgbImage& b) {
   for (size_t i = 0; i < a.Pixels.size(); ++i) off += !Near(a.Pixels[i], b.Pixels[i]);
   return off;
 }
+
+// A rectangle of the window, grown to hold the pixels put in it.
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  long long Area() const { return right < left ? 0 : static_cast<long long>(right - left + 1) * (bottom - top + 1); }
+  void Add(int x, int y) {
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+};
 
 // The game in its window, with what it printed.
 class TourGame {
@@ -173,11 +186,19 @@ class TourGame {
   // 300 ms apart differ in at most 1 % of their pixels (a fade, a slide or a walk has ended),
   // or for five reads on end only pixels of one part of the window that kept moving moved (a
   // video or a flame that plays on behind a page); a read where 40 % moved starts that anew.
+  // The part that kept moving: the pixels that moved before, and the box around them while
+  // that box is at most 40 % of the window (a video's parts change at times of their own, and
+  // one that changes for the first time is still the video).
   void Settle(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     const auto end = Clock::now() + std::chrono::seconds(20);
     RgbImage before = m_pX->Read(m_Window);
+    // What kept moving when the last pause ended on it plays on (the same video behind the
+    // next page): it need not be learnt anew.
     std::vector<bool> moving(before.Pixels.size());
+    Box box;
+    if (m_KeptMoving.size() == moving.size()) moving = m_KeptMoving, box = m_KeptMovingBox;
+    m_KeptMoving.clear();
     int steady = 0;
     while (Clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -185,22 +206,38 @@ class TourGame {
       if (now.Pixels.empty() || now.Pixels.size() != before.Pixels.size()) {
         before = std::move(now);
         moving.assign(before.Pixels.size(), false);
+        box = Box();
         steady = 0;
         continue;
       }
       const int all = now.nWidth * now.nHeight;
+      const bool boxKeepsMoving = box.Area() * 5 <= static_cast<long long>(all) * 2;
       int moved = 0, newly = 0;
+      Box grown = box;
       std::vector<bool> movedNow(now.Pixels.size());
-      for (size_t i = 0; i < now.Pixels.size(); ++i)
-        if (!Near(before.Pixels[i], now.Pixels[i])) movedNow[i] = true, ++moved, newly += !moving[i];
+      for (int y = 0; y < now.nHeight; ++y)
+        for (int x = 0; x < now.nWidth; ++x) {
+          const size_t i = static_cast<size_t>(y) * now.nWidth + x;
+          if (Near(before.Pixels[i], now.Pixels[i])) continue;
+          movedNow[i] = true;
+          ++moved;
+          newly += !moving[i] && !(boxKeepsMoving && box.Holds(x, y));
+          grown.Add(x, y);
+        }
       if (moved * 100 <= all) return;
       if (moved * 5 > all * 2) {
         moving.assign(moving.size(), false);
+        box = Box();
         steady = 0;
       } else {
         for (size_t i = 0; i < moving.size(); ++i) moving[i] = moving[i] || movedNow[i];
+        box = grown;
         steady = newly * 1000 <= all ? steady + 1 : 0;
-        if (steady >= 5) return;
+        if (steady >= 5) {
+          m_KeptMoving = std::move(moving);
+          m_KeptMovingBox = box;
+          return;
+        }
       }
       before = std::move(now);
     }
@@ -230,17 +267,20 @@ class TourGame {
   bool Play(const std::string& input) {
     std::istringstream words(input);
     for (std::string w; words >> w;) {
-      // A key or click with "?n,m" after it: given (again every 20 seconds) until the texts
-      // came, not at all when they came before it.
+      // A key or click with "?n,m" after it: given (again every 20 seconds, or every s seconds
+      // with "/s" after the texts) until the texts came, not at all when they came before it.
       if (const size_t q = w.find('?'); q != std::string::npos && q > 0) {
+        const size_t slash = w.find('/', q);
+        const std::vector<int> wanted = TextList(w.substr(q + 1, slash == std::string::npos ? slash : slash - q - 1));
+        const int every = slash == std::string::npos ? 20 : std::atoi(w.c_str() + slash + 1);
         const auto end = Clock::now() + std::chrono::seconds(240);
-        bool came = AwaitTexts(TextList(w.substr(q + 1)), 0);
+        bool came = AwaitTexts(wanted, 0);
         while (!came && Clock::now() < end) {
           if (!Play(w.substr(0, q))) return false;
-          const auto again = Clock::now() + std::chrono::seconds(20);
+          const auto again = Clock::now() + std::chrono::seconds(every);
           while (!came && Clock::now() < again) {
-            came = AwaitTexts(TextList(w.substr(q + 1)), 0);
-            if (!came) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            came = AwaitTexts(wanted, 0);
+            if (!came) std::this_thread::sleep_for(std::chrono::milliseconds(100));
           }
         }
         if (!came) {
@@ -278,6 +318,8 @@ class TourGame {
   unsigned long m_Window = 0;
   size_t m_nMark = 0;
   std::string m_Failed;
+  std::vector<bool> m_KeptMoving;
+  Box m_KeptMovingBox;
 };
 
 void SavePng(const RgbImage& image, const fs::path& file) {
@@ -397,7 +439,7 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
 
 // The title's sub-screens: the title opens on the load choice.
 const std::vector<Screen> kTitleScreens = {
-    {"title", "~1500 Shift ~1500", {1060}},
+    {"title", "Shift?1060/3", {1060}},
     {"title_load", "Return", {68, 226}},
     {"title_autosave", "Escape ~500 Down Return", {793, 791, 667, 792}},
     {"title_setup", "Escape ~500 Down Return", {170, 173, 187, 658, 668}},
@@ -434,9 +476,9 @@ const std::vector<Screen> kMenuScreens = {
 
 // A new game from the title: the village with its talks.
 const std::vector<Screen> kNewGameScreens = {
-    {"title", "~1500 Shift ~1500", {1060}},
+    {"title", "Shift?1060/3", {1060}},
     {"story_select", "Up ~300 Return ~1500", {}},
-    {"field", "Left ~300 Return ~2000", {1096}},
+    {"field", "Left ~300 Return ?1096 ~500", {1096}},
     {"talk_giver", "@499,337 ~3000", {}},
     {"talk_hero", "Return ~500 Return ~500 Return ~500 Return ~500 @479,493 ~3000", {32, 34}},
 };
@@ -474,11 +516,11 @@ const std::vector<Screen> kBattleScreens = {
     {"shop_closed", "Return ~500 Return ?196 ~1500 @960,32 ~1000", {1096}},
     {"map_two", "@975,420 ~3000", {}},
     {"battle", "Right Right Right Down ~4000 @731,501?531 ~1000", {531}},
-    {"battle_martial_arts", "~2000 f?630 ~1500", {630}},
-    {"battle_items", "Escape ~500 i?148 ~1500", {148}},
+    {"battle_martial_arts", "~2000 f?630 ~500", {630}},
+    {"battle_items", "Escape ~500 i?148 ~500", {148}},
     {"battle_attack_target", "Escape ~500 a ~1500", {}},
     {"battle_victory", "Escape ~500 u", {299}},
-    {"battle_level_up", "~1000 Return?574 ~1500", {574}},
+    {"battle_level_up", "~1000 Return?574 ~500", {574}},
 };
 
 // The workshop: a click on its door in the village's north-east walks there and talks; the
@@ -495,8 +537,8 @@ const std::vector<Screen> kWorkshopScreens = {
     {"workshop_compound_question", "Return ~1000", {1053}},
     {"workshop_compound_result", "@535,425 ~1500", {1054, 1055}},
     {"workshop_compound_done", "@640,486 ~1000", {}},
-    {"workshop_recycle", "@928,710 ~2000 Up ~3000", {748}},
-    {"workshop_level_up", "Escape ~2000 Right ~3000", {1049, 1050, 1057}},
+    {"workshop_recycle", "@928,710 ~2000 Up ?748 ~1000", {748}},
+    {"workshop_level_up", "Escape ~2000 Right ?1049,1050,1057 ~1000", {1049, 1050, 1057}},
     {"workshop_immortal", "Escape ~2000 Down ~3000", {474, 789}},
     {"workshop_left", "Escape ~2000 Escape ~4000", {1096}},
 };
