@@ -7,7 +7,7 @@
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
-#include "base/core/huge_pages.h"
+#include "base/core/zero_pages.h"
 #include "game/battle/fight_area_data.h"
 #include "game/data/man_data.h"
 #include "game/data/role_group.h"
@@ -20,10 +20,12 @@ constexpr char kFightManSource[] = ".\\Src\\7RFightMan";
 // The party stands on formation positions 1..9.
 constexpr std::int32_t kPartyFormationPositions = 9;
 
+// The records are megabytes of which a battle uses a few pages: their whole pages are dropped
+// rather than written, so that only what the battle writes becomes resident.
 template <class T>
 void ZeroBlock(T& block) {
   static_assert(std::is_trivially_copyable_v<std::remove_all_extents_t<T>>);
-  std::memset(static_cast<void*>(&block), 0, sizeof block);
+  ZeroPages(static_cast<void*>(&block), sizeof block);
 }
 
 // A fresh role of man id from the character tables (without money or bag).
@@ -42,7 +44,7 @@ void CopyAttributes(RoleDataStruct* pRole, const UpLevelDataStruct& row) {
 FightManDataClass::FightManDataClass() { ClearFightData(); }
 
 void* FightManDataClass::operator new(std::size_t nBytes) {
-  void* p = AllocateHugePageBlock(nBytes);
+  void* p = AllocatePageBlock(nBytes);
   if (!p) throw std::bad_alloc();
   return p;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/core/zero_pages.h"
 #include "engine/core/ks_matrix.h"
 
 CVector3& CVector3::Normalize() {
@@ -11,6 +12,6 @@ CVector3& CVector3::Normalize() {
 }
 
 void ClearCombatProgressData(CombatProgressData* pData) {
-  std::memset(static_cast<void*>(pData), 0, sizeof *pData);
+  ZeroPages(static_cast<void*>(pData), sizeof *pData);
   new (&pData->CentrePoint) CVector3();
 }

@@ -175,5 +175,7 @@ struct CombatProgressData {
   std::int32_t Sequence;
 };
 
-// Zeroes the whole record, then constructs its reference point: every builder starts here.
+// Zeroes the whole record, then constructs its reference point: every builder starts here. The
+// record's whole pages are handed back rather than written (ZeroPages): it must not lie in a
+// file's mapping, and only what a builder then writes takes memory.
 void ClearCombatProgressData(CombatProgressData* pData);

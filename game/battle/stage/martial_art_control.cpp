@@ -1,7 +1,6 @@
 #include "game/battle/stage/martial_art_control.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -39,21 +38,6 @@ constexpr char kMartialArtNoEditText[] =
 constexpr int kMartialArtBalanceRun = 7;    // attacks in a row before the other side goes first
 constexpr int kMartialArtEscapeChance = 70;
 constexpr int kMartialArtKindFormation = 65;
-
-// Zeroes n bytes at p as memset would, handing the whole pages inside back to the system: the
-// next touch of one maps a fresh zero page, so a cleared record holds no memory of its own.
-void ZeroReleasingPages(void* p, std::size_t n) {
-  static const std::uintptr_t kPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(p), end = begin + n;
-  const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1), last = end & ~(kPage - 1);
-  if (kPage == 0 || (kPage & (kPage - 1)) != 0 || first >= last ||
-      madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) {
-    std::memset(p, 0, n);
-    return;
-  }
-  std::memset(p, 0, first - begin);
-  std::memset(reinterpret_cast<void*>(last), 0, end - last);
-}
 
 bool MartialArtBigAreaPattern(int n) {
   return n == 9 || n == 10 || n == 13 || n == 14 || n == 25 || n == 26 || n == 33 || (n >= 34 && n <= 66);
@@ -124,9 +108,7 @@ void CMartialArtControl::Fatal(int nLine, const char* pszText) {
 }
 
 void CMartialArtControl::ClearSlot(int i) {
-  // As ClearCombatProgressData, without keeping the record's pages.
-  ZeroReleasingPages(&m_MartialArtGroup[i], sizeof(CombatProgressData));
-  new (&m_MartialArtGroup[i].CentrePoint) CVector3();
+  ClearCombatProgressData(&m_MartialArtGroup[i]);
 }
 
 // ---- Roster words ----

@@ -1,5 +1,7 @@
 // The battle roster: the player team from the party, the enemy team from an area of the
 // current map, the third team, the pet and the lookups' ranges.
+#include <cstring>
+#include <memory>
 #include <set>
 
 #include "game/battle/battle_data_hooks.h"
@@ -8,6 +10,7 @@
 #include "game/data/role_group_control.h"
 #include "game/data/role_man.h"
 #include "tests/game/battle/battle_fixture.h"
+#include "tests/support/resident_memory.h"
 
 namespace wq7::test {
 namespace {
@@ -38,6 +41,46 @@ class RosterTest : public BattleTest {
 
   std::unique_ptr<EnemyScheduleClass> m_Roster;
 };
+
+// A cleared roster reads as zero everywhere a battle reads; its megabytes of records are handed
+// back rather than written, so a battle makes resident only what it fills.
+TEST_F(RosterTest, ClearingTheFightDataZeroesItAndHandsItsPagesBack) {
+  LoadBattle();
+  FightActionSlot* slots = m_Roster->GetActionSlots();
+  auto Fill = [&] {
+    for (int k = 0; k < kFightTeamEntries; ++k) {
+      std::memset(static_cast<void*>(m_Roster->GetEnemyRoleData(k)), 0x33, sizeof(RoleDataStruct));
+      std::memset(static_cast<void*>(m_Roster->GetEnemyInfo(k)), 0x44, sizeof(ManInfoStruct));
+    }
+    for (int i = 0; i < kFightDelayedSlots; ++i) {
+      std::memset(static_cast<void*>(&slots[i].Data), 0x55, sizeof slots[i].Data);
+      slots[i].bInUse = slots[i].nTurns = slots[i].nPercent = 1;
+    }
+  };
+  Fill();
+  const long filled = ResidentAnonKb();
+  ASSERT_GE(filled, 0);
+  m_Roster->ClearFightData();
+  // The slots alone are 3.5 MB, the enemies' role data 1 MB.
+  EXPECT_GT(filled - ResidentAnonKb(), 3 * 1024) << "kB given back by the clear";
+
+  auto cleared = std::make_unique<CombatProgressData>();
+  std::memset(static_cast<void*>(cleared.get()), 0x66, sizeof *cleared);
+  ClearCombatProgressData(cleared.get());
+  const RoleDataStruct noRole{};
+  for (int k = 0; k < kFightTeamEntries; ++k) {
+    EXPECT_EQ(std::memcmp(m_Roster->GetEnemyRoleData(k), &noRole, sizeof noRole), 0) << "enemy " << k;
+    EXPECT_EQ(m_Roster->GetEnemyInfo(k)->ManID, 0) << "enemy " << k;
+  }
+  for (int i = 0; i < kFightDelayedSlots; ++i) {
+    EXPECT_EQ(std::memcmp(&slots[i].Data, cleared.get(), sizeof *cleared), 0) << "slot " << i;
+    EXPECT_EQ(slots[i].bInUse + slots[i].nTurns + slots[i].nPercent, 0) << "slot " << i;
+  }
+  // A second battle fills and clears the same records again.
+  Fill();
+  m_Roster->ClearFightData();
+  EXPECT_EQ(std::memcmp(&slots[kFightDelayedSlots - 1].Data, cleared.get(), sizeof *cleared), 0);
+}
 
 TEST_F(RosterTest, ThePlayerTeamTakesTheFirstSixPlacedFightersInIdOrder) {
   LoadBattle();

@@ -19,6 +19,7 @@
 #include "game/battle/stage/martial_art_edit.h"
 #include "tests/support/le_writer.h"
 #include "tests/game/battle/battle_fixture.h"
+#include "tests/support/resident_memory.h"
 #include "tests/game/battle/combat_rules_fixture.h"
 #include "tests/game/battle/combat_sides_fixture.h"
 #include "tests/game/battle/martial_art_fixture.h"
@@ -42,15 +43,6 @@ TEST_F(MartialArtControlTest, APushTakesTheSlotAfterTheHighestBusyOneAndWrapsToT
     for (int s : c.busy) Slot(s).Busy = 1;
     EXPECT_EQ(QueueMemberAction(Arts(), 9, 0), c.want) << c.busy.size() << " " << (c.busy.empty() ? -1 : c.busy[0]);
   }
-}
-
-// The anonymous memory resident in this process, in kB.
-long ResidentAnonKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
-  return -1;
 }
 
 TEST_F(MartialArtControlTest, ANewQueueHoldsClearedSlotsWithoutMakingTheirPagesResident) {
