@@ -615,6 +615,9 @@ HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* pSrc, IDirect3DBaseTextur
       s->ReadArgb(all);
       d->WriteArgb({0, 0, static_cast<LONG>(d->Desc().Width), static_cast<LONG>(d->Desc().Height)}, all.data(),
                    d->Desc().Width);
+      // A system-memory source (a master kept to restore the texture) needs no copy of its own
+      // while GL holds the same bytes.
+      if (src->m_Pool == D3DPOOL_SYSTEMMEM) s->LendBytesTo(d);
     }
   }
   if (dst->m_bAutoGen) dst->GenerateMips();

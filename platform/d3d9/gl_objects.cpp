@@ -190,6 +190,8 @@ GlSurface* GlCreateStandaloneSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT
 }
 
 GlSurface::~GlSurface() {
+  ReturnHeldBytes();
+  if (m_pLentTo) m_pLentTo->m_pHeldFor = nullptr;
   if (m_hDC) {
     std::lock_guard<std::mutex> lock(g_DcMutex);
     DcTable().erase(m_hDC);
@@ -258,8 +260,36 @@ HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* pDesc) {
 }
 
 BYTE* GlSurface::Memory() {
+  if (m_pLentTo) TakeBytesBack();
   if (m_Mem.empty()) m_Mem.assign(static_cast<size_t>(m_nPitch) * FormatRowCount(m_Desc.Format, m_Desc.Height), 0);
   return m_Mem.data();
+}
+
+void GlSurface::LendBytesTo(GlSurface* pHolder) {
+  if (!pHolder || pHolder == this || m_eKind != GlSurfaceKind::Plain || m_bLocked || m_hDC || !pHolder->m_bGlHeld ||
+      pHolder->m_bLocked || !pHolder->m_nTexture || pHolder->m_Desc.Format != m_Desc.Format ||
+      pHolder->m_Desc.Width != m_Desc.Width || pHolder->m_Desc.Height != m_Desc.Height || !GlHoldsExactly(m_Desc.Format))
+    return;
+  if (m_pLentTo) TakeBytesBack();
+  pHolder->ReturnHeldBytes();
+  DropCopyTexture();
+  m_pDevice->ForgetCopyTextureSource(this);
+  m_pLentTo = pHolder;
+  pHolder->m_pHeldFor = this;
+  std::vector<BYTE>().swap(m_Mem);
+}
+
+void GlSurface::TakeBytesBack() {
+  GlSurface* holder = m_pLentTo;
+  if (!holder) return;
+  m_pLentTo = nullptr;
+  holder->m_pHeldFor = nullptr;
+  const UINT w = m_Desc.Width, h = m_Desc.Height;
+  BYTE* mem = Memory();
+  // Not the device's conversion buffer: a caller may hold pixels there while it asks for the copy.
+  std::vector<DWORD> argb(static_cast<size_t>(w) * h);
+  holder->ReadTargetRect({0, 0, static_cast<LONG>(w), static_cast<LONG>(h)}, argb.data());
+  EncodeImage(m_Desc.Format, argb.data(), w, h, mem, static_cast<INT>(m_nPitch));
 }
 
 GLuint GlSurface::CopyTexture() {
@@ -422,6 +452,7 @@ void GlSurface::UploadRect(const RECT& rcIn) {
 
 void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
   if (!m_nTexture) return;
+  ReturnHeldBytes();
   if (m_pTextureBase) m_pTextureBase->m_nOpaque = m_pTextureBase->m_nUniform = -1;
   TexBindScope bind(m_nTarget, m_nTexture);
   SendRectFrom(rc, first, pitch);

@@ -153,7 +153,12 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   const DWORD* SendRect(const RECT& rc);
   // The same from other rows of the surface's format: first is rc's first pixel, rows pitch apart.
   const DWORD* SendRectFrom(const RECT& rc, const BYTE* first, UINT pitch);
-  BYTE* Memory();  // the CPU copy, allocated on first use
+  BYTE* Memory();  // the CPU copy, allocated on first use (taken back from GL when lent)
+  // A system-memory level whose bytes a GL-held level of the same size and format now holds
+  // exactly (UpdateTexture's upload) frees its CPU copy: GL keeps the one copy. The bytes come
+  // back from that level at the next use of the copy, and before that level changes or goes.
+  void LendBytesTo(GlSurface* pHolder);
+  bool BytesLent() const { return m_pLentTo != nullptr; }
   // Plain surfaces: a GL texture (RGBA8, rows top first) of the decoded CPU copy, made at the
   // second copy of the same unchanged pixels and kept while they stay so: a picture copied to a
   // render target again and again (a fade's frozen screen) is decoded and sent once. 0 for other
@@ -193,6 +198,14 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   D3DSURFACE_DESC m_Desc{};
   DWORD m_nPriority = 0;
   std::vector<BYTE> m_Mem;
+  GlSurface* m_pLentTo = nullptr;   // the GL-held level holding this level's bytes
+  GlSurface* m_pHeldFor = nullptr;  // the system-memory level whose bytes this one holds
+  // The lender's CPU copy made again from the holder's GL level; both links cleared.
+  void TakeBytesBack();
+  // A holder about to change or go: its lender takes its bytes back first.
+  void ReturnHeldBytes() {
+    if (m_pHeldFor) m_pHeldFor->TakeBytesBack();
+  }
   std::vector<BYTE> m_LockRows;  // GL-held levels: the locked rows, at the surface's pitch, while locked
   // GL-held levels: sends rc of rows (first: rc's first pixel) to GL, as an unlock does.
   void UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch);

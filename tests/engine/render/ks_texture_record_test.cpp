@@ -264,8 +264,11 @@ TEST_F(TextureRecordTest, DeviceCopiesAreMadeOnUseDroppedByResetAndMadeAgain) {
   EXPECT_NE(t->pSystemTexture, nullptr);
   EXPECT_EQ(Record(target)->pDeviceTexture, nullptr);
   EXPECT_EQ(Record(target)->pDepthSurface, nullptr);
+  // The master still gives its pixels (GL held them while the device copy lived).
+  EXPECT_EQ(Master(index), std::vector<DWORD>(64, kGreen));
 
   ASSERT_EQ(KSRealizeDeviceTexture(m_pRecord, t), 1);
+  EXPECT_EQ(ReadTexture(m_pRecord->pDevice, t->pDeviceTexture), std::vector<DWORD>(64, kGreen));
   ASSERT_EQ(KSRealizeDeviceTexture(m_pRecord, Record(target)), 1);
   EXPECT_NE(Record(target)->pDepthSurface, nullptr);
   EXPECT_EQ(KSDropDeviceTexture(target), 0);  // a render target is not dropped
