@@ -260,17 +260,18 @@ HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* pDesc) {
 }
 
 BYTE* GlSurface::Memory() {
-  if (m_pLentTo) TakeBytesBack();
+  if (m_pLentTo) TakeBytesBack(true);
   if (m_Mem.empty()) m_Mem.assign(static_cast<size_t>(m_nPitch) * FormatRowCount(m_Desc.Format, m_Desc.Height), 0);
   return m_Mem.data();
 }
 
 void GlSurface::LendBytesTo(GlSurface* pHolder) {
-  if (!pHolder || pHolder == this || m_eKind != GlSurfaceKind::Plain || m_bLocked || m_hDC || !pHolder->m_bGlHeld ||
+  if (!pHolder || pHolder == this || m_eKind != GlSurfaceKind::Plain || m_bKeepsCopy || m_bLocked || m_hDC ||
+      !pHolder->m_bGlHeld ||
       pHolder->m_bLocked || !pHolder->m_nTexture || pHolder->m_Desc.Format != m_Desc.Format ||
       pHolder->m_Desc.Width != m_Desc.Width || pHolder->m_Desc.Height != m_Desc.Height || !GlHoldsExactly(m_Desc.Format))
     return;
-  if (m_pLentTo) TakeBytesBack();
+  if (m_pLentTo) TakeBytesBack(false);
   pHolder->ReturnHeldBytes();
   DropCopyTexture();
   m_pDevice->ForgetCopyTextureSource(this);
@@ -279,9 +280,10 @@ void GlSurface::LendBytesTo(GlSurface* pHolder) {
   std::vector<BYTE>().swap(m_Mem);
 }
 
-void GlSurface::TakeBytesBack() {
+void GlSurface::TakeBytesBack(bool cpuUse) {
   GlSurface* holder = m_pLentTo;
   if (!holder) return;
+  m_bKeepsCopy = m_bKeepsCopy || cpuUse;
   m_pLentTo = nullptr;
   holder->m_pHeldFor = nullptr;
   const UINT w = m_Desc.Width, h = m_Desc.Height;

@@ -156,7 +156,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   BYTE* Memory();  // the CPU copy, allocated on first use (taken back from GL when lent)
   // A system-memory level whose bytes a GL-held level of the same size and format now holds
   // exactly (UpdateTexture's upload) frees its CPU copy: GL keeps the one copy. The bytes come
-  // back from that level at the next use of the copy, and before that level changes or goes.
+  // back from that level at the next use of the copy, and before that level changes or goes. A
+  // level whose copy was used again after a loan keeps it from then on: a texture rewritten
+  // frame after frame is not read back from GL each time.
   void LendBytesTo(GlSurface* pHolder);
   bool BytesLent() const { return m_pLentTo != nullptr; }
   // Plain surfaces: a GL texture (RGBA8, rows top first) of the decoded CPU copy, made at the
@@ -200,11 +202,13 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   std::vector<BYTE> m_Mem;
   GlSurface* m_pLentTo = nullptr;   // the GL-held level holding this level's bytes
   GlSurface* m_pHeldFor = nullptr;  // the system-memory level whose bytes this one holds
-  // The lender's CPU copy made again from the holder's GL level; both links cleared.
-  void TakeBytesBack();
+  bool m_bKeepsCopy = false;        // lends no more (its copy was used again after a loan)
+  // The lender's CPU copy made again from the holder's GL level; both links cleared. cpuUse: a
+  // use of the copy itself (not the holder's change or release).
+  void TakeBytesBack(bool cpuUse);
   // A holder about to change or go: its lender takes its bytes back first.
   void ReturnHeldBytes() {
-    if (m_pHeldFor) m_pHeldFor->TakeBytesBack();
+    if (m_pHeldFor) m_pHeldFor->TakeBytesBack(false);
   }
   std::vector<BYTE> m_LockRows;  // GL-held levels: the locked rows, at the surface's pitch, while locked
   // GL-held levels: sends rc of rows (first: rc's first pixel) to GL, as an unlock does.

@@ -130,7 +130,7 @@ TEST_P(LentMasterTest, AMasterRestoresItsTextureAfterADeviceReset) {
   EXPECT_TRUE(Holds(m_Master.get(), Format(), 1));
 }
 
-TEST_P(LentMasterTest, ANewFillOfTheMasterReachesTheNextUpload) {
+TEST_P(LentMasterTest, ANewFillOfTheMasterReachesTheNextUploadAndKeepsItsCopy) {
   ComPtr<IDirect3DTexture9> onDevice;
   Upload(onDevice);
   ASSERT_TRUE(Lent());
@@ -138,6 +138,10 @@ TEST_P(LentMasterTest, ANewFillOfTheMasterReachesTheNextUpload) {
   EXPECT_TRUE(Holds(onDevice.get(), Format(), 1)) << "the device texture changes only by an upload";
   ASSERT_EQ(Dev()->UpdateTexture(m_Master.get(), onDevice.get()), D3D_OK);
   EXPECT_TRUE(Holds(onDevice.get(), Format(), 3));
+  EXPECT_FALSE(Lent()) << "a master rewritten after a loan keeps its copy: no read-back at each rewrite";
+  EXPECT_TRUE(Holds(m_Master.get(), Format(), 3));
+  // Released, the device texture gives back nothing: the master's copy is its own.
+  onDevice.reset();
   EXPECT_TRUE(Holds(m_Master.get(), Format(), 3));
 }
 
