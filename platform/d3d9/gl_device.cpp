@@ -627,6 +627,7 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* pRT, IDirect3DSurface9*
   if (!src || !dst || src->Kind() != GlSurfaceKind::RenderTarget || dst->Kind() != GlSurfaceKind::Plain ||
       src->Desc().Width != dst->Desc().Width || src->Desc().Height != dst->Desc().Height)
     return D3DERR_INVALIDCALL;
+  if (dst->ReadTargetInto(src)) return D3D_OK;
   // The read-back buffer is the target's size and the copies are rare (a fade's capture, a
   // screenshot): it is not kept between them.
   std::vector<DWORD> pixels;
