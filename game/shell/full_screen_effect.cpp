@@ -107,22 +107,13 @@ void CFullScreenEffect::BuildScene() {
   }
 }
 
-void CFullScreenEffect::OnResetDevice() {
-  IDirect3DDevice9* device = KSGetWorldDevice(m_dwWorldID);
-  IDirect3DSurface9* backBuffer = KSGetWorldBackBuffer(m_dwWorldID);
-  if (!device || !backBuffer) return;
-  D3DSURFACE_DESC desc{};
-  backBuffer->GetDesc(&desc);
-  const HRESULT hr = device->CreateOffscreenPlainSurface(static_cast<UINT>(GetScreenWidth()),
-                                                        static_cast<UINT>(GetScreenHeight()), desc.Format,
-                                                        D3DPOOL_SYSTEMMEM, &m_pCaptureSurface, nullptr);
-  if (FAILED(hr)) {
-    m_pCaptureSurface = nullptr;
-    GUITrace(kFullScreenSource, __LINE__, hr, "hr", TRUE);
-  }
-}
+// The capture surface is made by each blocking transition's capture and released when the
+// transition ends, so a reset has nothing to make again.
+void CFullScreenEffect::OnResetDevice() {}
 
-void CFullScreenEffect::OnLostDevice() {
+void CFullScreenEffect::OnLostDevice() { ReleaseCapture(); }
+
+void CFullScreenEffect::ReleaseCapture() {
   if (!m_pCaptureSurface) return;
   m_pCaptureSurface->Release();
   m_pCaptureSurface = nullptr;
@@ -131,7 +122,19 @@ void CFullScreenEffect::OnLostDevice() {
 int CFullScreenEffect::CaptureScreen() {
   IDirect3DDevice9* device = KSGetWorldDevice(m_dwWorldID);
   IDirect3DSurface9* backBuffer = KSGetWorldBackBuffer(m_dwWorldID);
-  if (!device || !backBuffer || !m_pCaptureSurface) return 1;
+  if (!device || !backBuffer) return 1;
+  if (!m_pCaptureSurface) {
+    D3DSURFACE_DESC desc{};
+    backBuffer->GetDesc(&desc);
+    const HRESULT hr = device->CreateOffscreenPlainSurface(static_cast<UINT>(GetScreenWidth()),
+                                                          static_cast<UINT>(GetScreenHeight()), desc.Format,
+                                                          D3DPOOL_SYSTEMMEM, &m_pCaptureSurface, nullptr);
+    if (FAILED(hr)) {
+      m_pCaptureSurface = nullptr;
+      GUITrace(kFullScreenSource, __LINE__, hr, "hr", TRUE);
+      return 1;
+    }
+  }
   return SUCCEEDED(device->GetRenderTargetData(backBuffer, m_pCaptureSurface)) ? 1 : 0;
 }
 
@@ -142,7 +145,8 @@ int CFullScreenEffect::RestoreCapture(IDirect3DSurface9* target) const {
 }
 
 void CFullScreenEffect::FadeOut(int color) {
-  if (!ValidColor(color) || !CaptureScreen()) return;
+  if (!ValidColor(color)) return;
+  if (!CaptureScreen()) return ReleaseCapture();
   m_fFadeOutOpacity = 0.0f;
   m_dwFadeOutTime = GetNowTime();
   const DWORD sprite = m_dwFadeOutSprites[color];
@@ -158,10 +162,12 @@ void CFullScreenEffect::FadeOut(int color) {
     FlipScreen();
   } while (m_fFadeOutOpacity <= kFadeOutEnd);
   ShowObject(sprite, 0);
+  ReleaseCapture();
 }
 
 void CFullScreenEffect::FadeIn(int color) {
-  if (!ValidColor(color) || !CaptureScreen()) return;
+  if (!ValidColor(color)) return;
+  if (!CaptureScreen()) return ReleaseCapture();
   m_fFadeInOpacity = 1.0f;
   m_dwFadeInTime = GetNowTime();
   const DWORD sprite = m_dwFadeInSprites[color];
@@ -178,10 +184,12 @@ void CFullScreenEffect::FadeIn(int color) {
     FlipScreen();
   } while (m_fFadeInOpacity >= kFadeInEnd);
   ShowObject(sprite, 0);
+  ReleaseCapture();
 }
 
 void CFullScreenEffect::PlayFader(int fader) {
-  if (!CaptureScreen() || fader < 0 || fader >= kFullScreenFaderCount || !m_pFaders[fader]) return;
+  const int captured = CaptureScreen();
+  if (!captured || fader < 0 || fader >= kFullScreenFaderCount || !m_pFaders[fader]) return ReleaseCapture();
   KsFXExt* effect = m_pFaders[fader];
   effect->Reset();
   int playing = 0;
@@ -192,6 +200,7 @@ void CFullScreenEffect::PlayFader(int fader) {
     HandleOf<KsViewportHandle>(m_dwViewportID).Render(m_dwCameraID, 0, 1);
     FlipScreen();
   } while (playing == 1);
+  ReleaseCapture();
 }
 
 void CFullScreenEffect::StartFadeOut(int color) {

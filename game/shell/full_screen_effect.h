@@ -3,7 +3,8 @@
 // blocking operation copies the back buffer into a capture surface, then draws and presents its
 // own frames until the transition is over. The non-blocking set draws one step per call inside
 // the caller's frame. One object, g_pFullScreenEffect, lives from start-up to shut-down; its
-// capture surface follows the device (released before a reset, made again after it).
+// capture surface lives only while a blocking transition runs (made by its capture, released
+// when it ends or the device is lost), so that no screen-sized copy is held between them.
 #pragma once
 
 #include "platform/win32/win_types.h"
@@ -27,9 +28,11 @@ class CFullScreenEffect {
 
   void OnLostDevice();
   void OnResetDevice();
-  // Copies the back buffer into the capture surface: 1 unless the copy fails (also 1 when
-  // there is nothing to copy).
+  // Copies the back buffer into the capture surface, made first if there is none: 1 unless the
+  // copy fails (also 1 when there is nothing to copy or the surface cannot be made).
   int CaptureScreen();
+  // Releases the capture surface (and with it the GL copy that the restores blit from).
+  void ReleaseCapture();
 
   void StartFadeOut(int color);
   void StartFadeIn(int color);

@@ -630,19 +630,24 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* pRT, IDirect3DSurface9*
   if (!src || !dst || src->Kind() != GlSurfaceKind::RenderTarget || dst->Kind() != GlSurfaceKind::Plain ||
       src->Desc().Width != dst->Desc().Width || src->Desc().Height != dst->Desc().Height)
     return D3DERR_INVALIDCALL;
-  src->ReadArgb(m_TargetPixels);
-  dst->WriteArgb({0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)},
-                 m_TargetPixels.data(), dst->Desc().Width);
+  if (dst->ReadTargetInto(src)) return D3D_OK;
+  // The read-back buffer is the target's size and the copies are rare (a fade's capture, a
+  // screenshot): it is not kept between them.
+  std::vector<DWORD> pixels;
+  src->ReadArgb(pixels);
+  dst->WriteArgb({0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)}, pixels.data(),
+                 dst->Desc().Width);
   return D3D_OK;
 }
 
 HRESULT GlDevice::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDest) {
   GlSurface* dst = AsSurface(pDest);
   if (iSwapChain != 0 || !dst || dst->Kind() != GlSurfaceKind::Plain) return D3DERR_INVALIDCALL;
-  m_pBackBuffer->ReadArgb(m_TargetPixels);
+  std::vector<DWORD> pixels;
+  m_pBackBuffer->ReadArgb(pixels);
   UINT w = std::min(dst->Desc().Width, m_pBackBuffer->Desc().Width);
   UINT h = std::min(dst->Desc().Height, m_pBackBuffer->Desc().Height);
-  dst->WriteArgb({0, 0, static_cast<LONG>(w), static_cast<LONG>(h)}, m_TargetPixels.data(), m_pBackBuffer->Desc().Width);
+  dst->WriteArgb({0, 0, static_cast<LONG>(w), static_cast<LONG>(h)}, pixels.data(), m_pBackBuffer->Desc().Width);
   return D3D_OK;
 }
 

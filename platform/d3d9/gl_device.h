@@ -408,9 +408,6 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   bool m_bElementBufferKnown = false;
   std::vector<float> m_RhwPositions;  // pre-transformed positions made homogeneous, reused
   std::unique_ptr<DWORD[]> m_pConversion;
-  // A target's pixels read whole for a copy into a plain surface (a fade's frozen screen), kept
-  // so that each copy reuses the pages instead of zeroing and faulting in a new screen's worth.
-  std::vector<DWORD> m_TargetPixels;
   size_t m_nConversionSize = 0;
   D3D9GlCounters m_Counters;
   int m_Derived[6] = {};

@@ -346,6 +346,22 @@ void GlSurface::ReadTargetRect(const RECT& rc, DWORD* out) {
     for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) out[i] |= 0xff000000;
 }
 
+bool GlSurface::ReadTargetInto(GlSurface* pTarget) {
+  const D3DFORMAT f = m_Desc.Format;
+  if (m_eKind != GlSurfaceKind::Plain || m_bGlHeld || m_bLocked || !pTarget ||
+      pTarget->m_eKind != GlSurfaceKind::RenderTarget || pTarget->m_Desc.Width != m_Desc.Width ||
+      pTarget->m_Desc.Height != m_Desc.Height || (f != D3DFMT_A8R8G8B8 && f != D3DFMT_X8R8G8B8) ||
+      m_nPitch != m_Desc.Width * 4)
+    return false;
+  DWORD* pixels = reinterpret_cast<DWORD*>(Memory());
+  pTarget->ReadTargetRect({0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)}, pixels);
+  // As the X8R8G8B8 encoding writes its unused byte.
+  if (f == D3DFMT_X8R8G8B8)
+    for (size_t i = 0, n = static_cast<size_t>(m_Desc.Width) * m_Desc.Height; i < n; ++i) pixels[i] |= 0xff000000;
+  ++m_nWrites;
+  return true;
+}
+
 void GlSurface::ReadArgb(std::vector<DWORD>& out) {
   ReadArgbRect({0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)}, out);
 }

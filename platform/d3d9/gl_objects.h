@@ -145,6 +145,10 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   void ReadArgb(std::vector<DWORD>& out);
   void ReadArgbRect(const RECT& rc, std::vector<DWORD>& out);
   void WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels, D3DFORMAT decodedFrom = D3DFMT_UNKNOWN);
+  // Plain surfaces of a 32-bit ARGB format with unpadded rows: reads the whole render target
+  // straight into the CPU copy, giving the bytes that ReadArgb and WriteArgb give through a
+  // screen-sized buffer. False (nothing done) for any other pair.
+  bool ReadTargetInto(GlSurface* pTarget);
   // Uploads the CPU copy (TextureLevel) of a rectangle to GL.
   void UploadRect(const RECT& rc);
   // Sends a rectangle of the CPU copy into the bound GL texture level: as it is where GL takes

@@ -111,7 +111,7 @@ TEST_F(GameWindowTest, ActivationRestoresSurfacesOnlyAfterTheSharedDeviceReset) 
   // until the game is active again.
   ASSERT_NE(g_pFullScreenEffect, nullptr);
   EXPECT_EQ(KSResetMainWorldDevice(0), 1);
-  EXPECT_NE(g_pFullScreenEffect->m_pCaptureSurface, nullptr);  // made again after the reset
+  EXPECT_EQ(g_pFullScreenEffect->m_pCaptureSurface, nullptr);  // none held between fades, none made by the reset
   EXPECT_EQ(g_bDeviceWasReset, 1);
   SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, 0, 0);
   EXPECT_EQ(g_bAppActive, 0);

@@ -140,7 +140,7 @@ TEST_F(ScreenEffectsTest, AfterADeviceResetTheFadeCapturesAndRestoresThePicture)
   D3D9SimulateDeviceLost(Device());
   D3D9SetDeviceReady(Device());
   ASSERT_EQ(GetWQGraphics()->RestoreDevice(), 1);
-  ASSERT_NE(g_pFullScreenEffect->m_pCaptureSurface, nullptr);
+  EXPECT_EQ(g_pFullScreenEffect->m_pCaptureSurface, nullptr);  // the fade makes its own
   PaintPicture();
   g_pFullScreenEffect->FadeIn(0);
   EXPECT_EQ(CountOff(ReadScreen("fade_in_reset.png"), 0, true), 0);
@@ -150,6 +150,52 @@ TEST_F(ScreenEffectsTest, AfterADeviceResetTheFadeCapturesAndRestoresThePicture)
   g_pFullScreenEffect->m_dwFadeOutTime -= 20;
   g_pFullScreenEffect->StepTransition();
   EXPECT_EQ(CountOff(ReadScreen("fade_white.png"), kWhite), 0);
+}
+
+// Whether the capture surface was held at each present since the counters were cleared.
+int g_nPresentsWithCapture = 0, g_nPresentsWithoutCapture = 0;
+void CountCaptureAtPresent() {
+  ++(g_pFullScreenEffect && g_pFullScreenEffect->m_pCaptureSurface ? g_nPresentsWithCapture
+                                                                    : g_nPresentsWithoutCapture);
+}
+
+TEST_F(ScreenEffectsTest, TheCaptureSurfaceLivesOnlyWhileABlockingTransitionRuns) {
+  struct Case {
+    const char* what;
+    void (*run)();
+    bool bPresents;
+  } cases[] = {
+      {"fade out", [] { g_pFullScreenEffect->FadeOut(1); }, true},
+      {"fade in", [] { g_pFullScreenEffect->FadeIn(2); }, true},
+      {"fader", [] { g_pFullScreenEffect->PlayFader(1); }, true},
+      {"no such fader", [] { g_pFullScreenEffect->PlayFader(3); }, false},
+      {"no such colour", [] { g_pFullScreenEffect->FadeOut(3); }, false},
+  };
+  EXPECT_EQ(g_pFullScreenEffect->m_pCaptureSurface, nullptr) << "none is held from the start";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Once to load what the transition draws, then the stand-in's objects are counted.
+    PaintPicture();
+    c.run();
+    PaintPicture();
+    const LONG live = D3D9LiveObjectCount();
+    g_nPresentsWithCapture = g_nPresentsWithoutCapture = 0;
+    D3D9SetPresentHook(CountCaptureAtPresent);
+    c.run();
+    D3D9SetPresentHook(nullptr);
+    EXPECT_EQ(g_nPresentsWithoutCapture, 0);
+    EXPECT_EQ(g_nPresentsWithCapture > 0, c.bPresents);
+    EXPECT_EQ(g_pFullScreenEffect->m_pCaptureSurface, nullptr);
+    EXPECT_EQ(D3D9LiveObjectCount(), live) << "the capture surface is gone";
+  }
+  // A device loss in the middle of nothing leaves nothing to make again, and the next fade
+  // captures afresh.
+  g_pFullScreenEffect->OnLostDevice();
+  g_pFullScreenEffect->OnResetDevice();
+  EXPECT_EQ(g_pFullScreenEffect->m_pCaptureSurface, nullptr);
+  PaintPicture();
+  g_pFullScreenEffect->FadeIn(1);
+  EXPECT_EQ(CountOff(ReadScreen("fade_in_again.png"), 0, true), 0);
 }
 
 TEST_F(ScreenEffectsTest, TheFirstFadeOutFrameStillShowsThePicture) {

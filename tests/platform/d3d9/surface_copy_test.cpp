@@ -136,6 +136,46 @@ TEST_F(D3D9Copy, RepeatedCopiesOfAPictureFollowItsChanges) {
   EXPECT_EQ(PixelAt(ReadPixels(d), 32, 5, 5), 0xff00ff00u);
 }
 
+// A render target read into a plain surface gives the bytes the surface's format encodes, for
+// the 32-bit formats read straight into the surface as for one through the decoded buffer; and
+// a surface read into anew is what later copies from it give, not the picture they gave before.
+TEST_F(D3D9Copy, GetRenderTargetDataGivesTheEncodedBytesOfEachFormat) {
+  auto pattern = [](UINT x, UINT y) -> DWORD { return (x * 16 + y) << 24 | (x * 24) << 16 | (y * 20) << 8 | 0x57; };
+  ComPtr<IDirect3DSurface9> picture(Plain(8, 8, D3DFMT_A8R8G8B8, 0));
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(picture->LockRect(&lr, nullptr, 0), D3D_OK);
+  for (UINT y = 0; y < 8; ++y)
+    for (UINT x = 0; x < 8; ++x)
+      reinterpret_cast<DWORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch)[x] = pattern(x, y);
+  ASSERT_EQ(picture->UnlockRect(), D3D_OK);
+  for (D3DFORMAT f : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A4R4G4B4}) {
+    SCOPED_TRACE(f);
+    ComPtr<IDirect3DSurface9> rt;
+    ASSERT_EQ(d->CreateRenderTarget(8, 8, f, D3DMULTISAMPLE_NONE, 0, TRUE, &rt, nullptr), D3D_OK);
+    ComPtr<IDirect3DSurface9> copy(Plain(8, 8, f, 0xff0000ff));
+    // Copied to the target twice, so that the surface's pixels are held as a GL copy.
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(d->UpdateSurface(copy.get(), nullptr, rt.get(), nullptr), D3D_OK);
+    ASSERT_EQ(d->UpdateSurface(picture.get(), nullptr, rt.get(), nullptr), D3D_OK);
+    ASSERT_EQ(d->GetRenderTargetData(rt.get(), copy.get()), D3D_OK);
+    const UINT bpp = FormatBitsPerPixel(f) / 8;
+    ASSERT_EQ(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (UINT y = 0; y < 8; ++y)
+      for (UINT x = 0; x < 8; ++x) {
+        const DWORD source = pattern(x, y);
+        BYTE want[4] = {};
+        ASSERT_TRUE(EncodeImage(f, &source, 1, 1, want, sizeof want));
+        EXPECT_EQ(std::memcmp(static_cast<const BYTE*>(lr.pBits) + y * lr.Pitch + x * bpp, want, bpp), 0)
+            << x << "," << y;
+      }
+    std::vector<DWORD> want(8 * 8);
+    DecodeImage(f, static_cast<const BYTE*>(lr.pBits), lr.Pitch, 8, 8, want.data());
+    ASSERT_EQ(copy->UnlockRect(), D3D_OK);
+    d->ColorFill(rt.get(), nullptr, 0xff000000);
+    ASSERT_EQ(d->UpdateSurface(copy.get(), nullptr, rt.get(), nullptr), D3D_OK);
+    EXPECT_EQ(ReadPixels(d, rt.get()), want) << "the pixels read, copied back";
+  }
+}
+
 // A fill of part of a 16-bit target holds the colour as 5-6-5 does and leaves the rest.
 TEST_F(D3D9Copy, ColorFillOfATargetRectangleRoundsTheColourToItsFormat) {
   RECT r = {3, 5, 9, 7};
