@@ -114,6 +114,7 @@ void MainMenuSelectClass::OnExitNo(UINT uMsg, WPARAM wParam, LPARAM, void* pUser
 }
 
 int MainMenuSelectClass::ReturnToMainMenu(int, PeopleClass* pPeople) {
+  FinishBuild();
   m_pPeople = pPeople;
   MenuSaveLoadFileClass* pPage = GetSaveLoadPage();
   if (!pPage) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);

@@ -164,6 +164,32 @@ MainMenuSelectClass::MainMenuSelectClass() {
   BuildPages();
 }
 
+MainMenuSelectClass::MainMenuSelectClass(BuildLater) {
+  ResetPendingInput();
+  m_bEscUp = 1;
+  m_nLayoutEdition = g_GameState.Edition;
+  g_pMenuKestrel3D = new (std::nothrow) MenuKestrel3D(g_WorldID);
+  if (!g_pMenuKestrel3D) ExitGameReport(__FILE__, __LINE__, "3D MenuKestrel3D Class Init error", 0);
+  TrackMemory(g_pMenuKestrel3D, sizeof(MenuKestrel3D), __FILE__, __LINE__);
+  m_pBuild = new (std::nothrow) DialogLayoutBuild(g_pMenuKestrel3D, kLayoutDialogINI, __FILE__, __LINE__);
+  if (!m_pBuild) ExitGameReport(__FILE__, __LINE__, "Allocate DialogXMLReader Error", 0);
+}
+
+bool MainMenuSelectClass::BuildStep() {
+  if (!m_pBuild) return true;
+  if (!m_pBuild->Step()) return false;
+  FinishBuild();
+  return true;
+}
+
+void MainMenuSelectClass::FinishBuild() {
+  if (!m_pBuild) return;
+  m_pRootDialog = m_pBuild->Finish();
+  delete m_pBuild;
+  m_pBuild = nullptr;
+  BuildPages();
+}
+
 void MainMenuSelectClass::BuildPages() {
   MenuGUI* pRoot = m_pRootDialog;
   RegisterCallbacks();
@@ -230,6 +256,8 @@ void MainMenuSelectClass::DeleteSubMenus() {
 }
 
 MainMenuSelectClass::~MainMenuSelectClass() {
+  delete m_pBuild;  // the dialogs of an unfinished build, before the scene they live in
+  m_pBuild = nullptr;
   ReleaseRoleImages();
   DeleteSubMenus();
   if (g_pMartialArtTableClass) g_pMartialArtTableClass->ReleaseIconSlot();
@@ -400,11 +428,13 @@ void MainMenuSelectClass::RenderPageViewPorts() {
 }
 
 void MainMenuSelectClass::SetStayAfterSave(int bFlag) {
+  FinishBuild();
   m_bStayAfterSave = bFlag;
   if (MenuSaveLoadFileClass* pPage = GetSaveLoadPage()) pPage->SetStayAfterSave(bFlag);
 }
 
 int MainMenuSelectClass::StartRoleImport(int, int, int) {
+  FinishBuild();
   MenuSaveLoadFileClass* pPage = GetSaveLoadPage();
   if (!pPage) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);
   m_bRoleImportMark = 1;
@@ -432,6 +462,7 @@ int MainMenuSelectClass::QuestionMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LP
 // ---- Open, frame, input, close ----
 
 void MainMenuSelectClass::OpenMainMenu(PeopleClass* pPeople) {
+  FinishBuild();
   if (m_pQuestionDialog) {
     m_pQuestionDialog->SetVisible(false);
     m_pQuestionDialog->EnableKeyboardInput(false);
@@ -559,6 +590,7 @@ void MainMenuSelectClass::CloseMainMenu() {
 // ---- The title's pages ----
 
 int MainMenuSelectClass::OpenTitleLoad(int, int, int, int bAutoSaveList) {
+  FinishBuild();
   RefreshPartyData();
   if (m_pRootDialog) m_pRootDialog->SetVisible(false);
   SwitchPage(MAINMENU_PAGE_LOAD);
@@ -571,6 +603,7 @@ int MainMenuSelectClass::OpenTitleLoad(int, int, int, int bAutoSaveList) {
 }
 
 int MainMenuSelectClass::OpenTitleSetup() {
+  FinishBuild();
   // Without a setup page the title stays at its choices.
   SubMenuPage* pSetup = m_pPages[kMainMenuSetupSystem];
   if (!pSetup) return 0;

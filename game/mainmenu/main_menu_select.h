@@ -16,6 +16,7 @@
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
+class DialogLayoutBuild;
 class MenuGUI;
 class MenuKestrel3D;
 class MenuRoleData;
@@ -90,12 +91,26 @@ constexpr int kMainMenuPets = 5;
 // (or whose class is not built yet) has no object: its button opens nothing and every frame
 // and message step skips it. The frame owns the dialog chain, the page objects and the shared
 // MenuKestrel3D (g_pMenuKestrel3D), all deleted by the destructor. Main thread only.
+//
+// The game's start makes it with kBuildLater: only the shared MenuKestrel3D then, the layout
+// and the pages read over later frames (BuildStep, one dialog a call, the file parsed on the
+// parse-ahead worker first) or at once by FinishBuild, which every opening (OpenMainMenu,
+// OpenTitleLoad, OpenTitleSetup, ReturnToMainMenu, StartRoleImport, SetStayAfterSave) calls
+// first. Until then the frame has no dialogs and no pages.
 class MainMenuSelectClass {
  public:
+  enum BuildLater { kBuildLater };
   MainMenuSelectClass();
+  explicit MainMenuSelectClass(BuildLater);
   ~MainMenuSelectClass();
   MainMenuSelectClass(const MainMenuSelectClass&) = delete;
   MainMenuSelectClass& operator=(const MainMenuSelectClass&) = delete;
+
+  // Whether the layout and the pages are there.
+  bool IsBuilt() const { return m_pBuild == nullptr; }
+  // One step of a later build; true once built.
+  bool BuildStep();
+  void FinishBuild();
 
   // One frame in game mode 46.
   void ProcessMainMenu();
@@ -219,6 +234,7 @@ class MainMenuSelectClass {
   int m_bRoleImportMark = 0;  // set by StartRoleImport; nothing reads it
   MenuGUI* m_pRootDialog = nullptr;
   MenuGUI* m_pDropDialog = nullptr;
+  DialogLayoutBuild* m_pBuild = nullptr;  // the layout still being read (kBuildLater)
 };
 
 extern MainMenuSelectClass* g_pMainMenuSelect;
