@@ -28,6 +28,7 @@ bool IsKeyMessage(UINT uMsg) { return uMsg == WM_KEYUP || uMsg == WM_CHAR || uMs
 }  // namespace
 
 void MainMenuSelectClass::OpenExitQuestion() {
+  FinishBuild();
   MenuGUI* pQuestion = m_pQuestionDialog;
   if (!pQuestion) return;
   pQuestion->SetElementTextID("Pannel", MENU_CONTROL_STATIC, "Question", 0, kExitQuestionText);

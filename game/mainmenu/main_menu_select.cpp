@@ -277,16 +277,19 @@ MainMenuSelectClass::~MainMenuSelectClass() {
 }
 
 SubMenuPage* MainMenuSelectClass::ReplacePage(MainMenuPageSlot eSlot, SubMenuPage* pPage) {
+  FinishBuild();
   SubMenuPage* pOld = m_pPages[eSlot];
   m_pPages[eSlot] = pPage;
   return pOld;
 }
 
-MenuSaveLoadFileClass* MainMenuSelectClass::GetSaveLoadPage() const {
+MenuSaveLoadFileClass* MainMenuSelectClass::GetSaveLoadPage() {
+  FinishBuild();
   return dynamic_cast<MenuSaveLoadFileClass*>(m_pPages[kMainMenuSaveLoad]);
 }
 
-MenuRoleData* MainMenuSelectClass::GetRoleDataPage() const {
+MenuRoleData* MainMenuSelectClass::GetRoleDataPage() {
+  FinishBuild();
   return dynamic_cast<MenuRoleData*>(m_pPages[kMainMenuRoleData]);
 }
 
@@ -343,6 +346,7 @@ SubMenuPage* MainMenuSelectClass::CurrentPage() const {
 }
 
 MenuGUI* MainMenuSelectClass::GetPageDialog() {
+  FinishBuild();
   SubMenuPage* pPage = CurrentPage();
   return pPage ? pPage->m_pDialog : nullptr;
 }
@@ -352,6 +356,7 @@ void MainMenuSelectClass::ClosePage(int nFlag) {
 }
 
 void MainMenuSelectClass::SwitchPage(int nPage) {
+  FinishBuild();
   if (nPage != m_nPageID) ClosePage(1);
   m_nPageID = nPage;
   const MainMenuPageEntry* pEntry = FindMainMenuPage(nPage);
@@ -361,6 +366,7 @@ void MainMenuSelectClass::SwitchPage(int nPage) {
 }
 
 void MainMenuSelectClass::OpenPage(int nPage, int bByMouse, int bFromTitle) {
+  FinishBuild();
   const MainMenuPageEntry* pEntry = FindMainMenuPage(nPage);
   SubMenuPage* pPage = pEntry ? m_pPages[pEntry->eSlot] : nullptr;
   if (!pPage) return;
@@ -506,6 +512,7 @@ void MainMenuSelectClass::OpenMainMenu(PeopleClass* pPeople) {
 }
 
 void MainMenuSelectClass::ProcessMainMenu() {
+  FinishBuild();
   if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kMainMenuCursor);
   if (m_nPendingKey == -1 && g_pDxJoyProcess) {
     int nKey = g_pDxJoyProcess->GetAction(1);
@@ -553,6 +560,7 @@ void MainMenuSelectClass::ProcessJoystickKey() {
 }
 
 int MainMenuSelectClass::MsgProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  FinishBuild();
   const HWND hWnd = KSGetWorldWindow(g_WorldID);
   if (m_pRootDialog) m_pRootDialog->MsgProc(hWnd, uMsg, wParam, lParam);
   PageMsgProc(hWnd, uMsg, wParam, lParam);
@@ -575,6 +583,7 @@ void MainMenuSelectClass::ResetPendingInput() {
 }
 
 void MainMenuSelectClass::CloseMainMenu() {
+  FinishBuild();
   ClosePage(0);
   if (m_pRootDialog)
     for (const char* pszName : kUnlockedOnClose) m_pRootDialog->SetControlLock(pszName, MENU_CONTROL_BUTTON, 0);
@@ -614,6 +623,7 @@ int MainMenuSelectClass::OpenTitleSetup() {
 }
 
 void MainMenuSelectClass::ReturnToTitle() {
+  FinishBuild();
   if (SubMenuPage* pSetup = m_pPages[kMainMenuSetupSystem]; pSetup && m_nPageID == MAINMENU_PAGE_SETUP) pSetup->Close(0);
   if (m_pRootDialog) m_pRootDialog->SetVisible(true);
   PlaySampleSound(kMainMenuSound, 0);

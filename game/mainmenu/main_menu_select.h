@@ -94,9 +94,10 @@ constexpr int kMainMenuPets = 5;
 //
 // The game's start makes it with kBuildLater: only the shared MenuKestrel3D then, the layout
 // and the pages read over later frames (BuildStep, one dialog a call, the file parsed on the
-// parse-ahead worker first) or at once by FinishBuild, which every opening (OpenMainMenu,
-// OpenTitleLoad, OpenTitleSetup, ReturnToMainMenu, StartRoleImport, SetStayAfterSave) calls
-// first. Until then the frame has no dialogs and no pages.
+// parse-ahead worker first) or at once by FinishBuild, which every opening, page switch,
+// close, message step of mode 46 and getter of a dialog or page calls first (the title's
+// per-frame draws of its borrowed pages do not: they follow an opening). Until then the frame
+// has no dialogs and no pages.
 class MainMenuSelectClass {
  public:
   enum BuildLater { kBuildLater };
@@ -175,17 +176,18 @@ class MainMenuSelectClass {
   int GetPageID() const { return m_nPageID; }
   // The edition (game-state word) the menu layouts were built for.
   int GetLayoutEdition() const { return m_nLayoutEdition; }
-  MenuGUI* GetRootDialog() const { return m_pRootDialog; }
-  MenuGUI* GetQuestionDialog() const { return m_pQuestionDialog; }
-  MenuGUI* GetInputDialog() const { return m_pInputDialog; }
-  MenuGUI* GetMessageDialog() const { return m_pMessageDialog; }
-  MenuGUI* GetDropDialog() const { return m_pDropDialog; }
-  MenuSaveLoadFileClass* GetSaveLoadPage() const;
-  MenuRoleData* GetRoleDataPage() const;
-  SubMenuPage* GetPage(MainMenuPageSlot eSlot) const { return m_pPages[eSlot]; }
+  // The dialogs and pages; each finishes a build still under way first.
+  MenuGUI* GetRootDialog() { return FinishBuild(), m_pRootDialog; }
+  MenuGUI* GetQuestionDialog() { return FinishBuild(), m_pQuestionDialog; }
+  MenuGUI* GetInputDialog() { return FinishBuild(), m_pInputDialog; }
+  MenuGUI* GetMessageDialog() { return FinishBuild(), m_pMessageDialog; }
+  MenuGUI* GetDropDialog() { return FinishBuild(), m_pDropDialog; }
+  MenuSaveLoadFileClass* GetSaveLoadPage();
+  MenuRoleData* GetRoleDataPage();
+  SubMenuPage* GetPage(MainMenuPageSlot eSlot) { return FinishBuild(), m_pPages[eSlot]; }
   // Puts a page object into its slot and returns the one that was there (the caller owns it
   // from then on; the frame deletes what it holds at destruction). For tests.
-  SubMenuPage* ReplacePage(MainMenuPageSlot eSlot, SubMenuPage* pPage);
+  SubMenuPage* ReplacePage(MainMenuPageSlot eSlot, SubMenuPage* pPage);  // finishes a build first
   PeopleClass* GetFieldObject() const { return m_pPeople; }
   int GetRoleCount() const { return m_nRoleCount; }
   int GetPetCount() const { return m_nPetCount; }
