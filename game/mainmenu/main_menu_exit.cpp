@@ -28,6 +28,7 @@ bool IsKeyMessage(UINT uMsg) { return uMsg == WM_KEYUP || uMsg == WM_CHAR || uMs
 }  // namespace
 
 void MainMenuSelectClass::OpenExitQuestion() {
+  FinishBuild();
   MenuGUI* pQuestion = m_pQuestionDialog;
   if (!pQuestion) return;
   pQuestion->SetElementTextID("Pannel", MENU_CONTROL_STATIC, "Question", 0, kExitQuestionText);
@@ -114,6 +115,7 @@ void MainMenuSelectClass::OnExitNo(UINT uMsg, WPARAM wParam, LPARAM, void* pUser
 }
 
 int MainMenuSelectClass::ReturnToMainMenu(int, PeopleClass* pPeople) {
+  FinishBuild();
   m_pPeople = pPeople;
   MenuSaveLoadFileClass* pPage = GetSaveLoadPage();
   if (!pPage) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);

@@ -164,6 +164,32 @@ MainMenuSelectClass::MainMenuSelectClass() {
   BuildPages();
 }
 
+MainMenuSelectClass::MainMenuSelectClass(BuildLater) {
+  ResetPendingInput();
+  m_bEscUp = 1;
+  m_nLayoutEdition = g_GameState.Edition;
+  g_pMenuKestrel3D = new (std::nothrow) MenuKestrel3D(g_WorldID);
+  if (!g_pMenuKestrel3D) ExitGameReport(__FILE__, __LINE__, "3D MenuKestrel3D Class Init error", 0);
+  TrackMemory(g_pMenuKestrel3D, sizeof(MenuKestrel3D), __FILE__, __LINE__);
+  m_pBuild = new (std::nothrow) DialogLayoutBuild(g_pMenuKestrel3D, kLayoutDialogINI, __FILE__, __LINE__);
+  if (!m_pBuild) ExitGameReport(__FILE__, __LINE__, "Allocate DialogXMLReader Error", 0);
+}
+
+bool MainMenuSelectClass::BuildStep() {
+  if (!m_pBuild) return true;
+  if (!m_pBuild->Step()) return false;
+  FinishBuild();
+  return true;
+}
+
+void MainMenuSelectClass::FinishBuild() {
+  if (!m_pBuild) return;
+  m_pRootDialog = m_pBuild->Finish();
+  delete m_pBuild;
+  m_pBuild = nullptr;
+  BuildPages();
+}
+
 void MainMenuSelectClass::BuildPages() {
   MenuGUI* pRoot = m_pRootDialog;
   RegisterCallbacks();
@@ -230,6 +256,8 @@ void MainMenuSelectClass::DeleteSubMenus() {
 }
 
 MainMenuSelectClass::~MainMenuSelectClass() {
+  delete m_pBuild;  // the dialogs of an unfinished build, before the scene they live in
+  m_pBuild = nullptr;
   ReleaseRoleImages();
   DeleteSubMenus();
   if (g_pMartialArtTableClass) g_pMartialArtTableClass->ReleaseIconSlot();
@@ -249,16 +277,19 @@ MainMenuSelectClass::~MainMenuSelectClass() {
 }
 
 SubMenuPage* MainMenuSelectClass::ReplacePage(MainMenuPageSlot eSlot, SubMenuPage* pPage) {
+  FinishBuild();
   SubMenuPage* pOld = m_pPages[eSlot];
   m_pPages[eSlot] = pPage;
   return pOld;
 }
 
-MenuSaveLoadFileClass* MainMenuSelectClass::GetSaveLoadPage() const {
+MenuSaveLoadFileClass* MainMenuSelectClass::GetSaveLoadPage() {
+  FinishBuild();
   return dynamic_cast<MenuSaveLoadFileClass*>(m_pPages[kMainMenuSaveLoad]);
 }
 
-MenuRoleData* MainMenuSelectClass::GetRoleDataPage() const {
+MenuRoleData* MainMenuSelectClass::GetRoleDataPage() {
+  FinishBuild();
   return dynamic_cast<MenuRoleData*>(m_pPages[kMainMenuRoleData]);
 }
 
@@ -315,6 +346,7 @@ SubMenuPage* MainMenuSelectClass::CurrentPage() const {
 }
 
 MenuGUI* MainMenuSelectClass::GetPageDialog() {
+  FinishBuild();
   SubMenuPage* pPage = CurrentPage();
   return pPage ? pPage->m_pDialog : nullptr;
 }
@@ -324,6 +356,7 @@ void MainMenuSelectClass::ClosePage(int nFlag) {
 }
 
 void MainMenuSelectClass::SwitchPage(int nPage) {
+  FinishBuild();
   if (nPage != m_nPageID) ClosePage(1);
   m_nPageID = nPage;
   const MainMenuPageEntry* pEntry = FindMainMenuPage(nPage);
@@ -333,6 +366,7 @@ void MainMenuSelectClass::SwitchPage(int nPage) {
 }
 
 void MainMenuSelectClass::OpenPage(int nPage, int bByMouse, int bFromTitle) {
+  FinishBuild();
   const MainMenuPageEntry* pEntry = FindMainMenuPage(nPage);
   SubMenuPage* pPage = pEntry ? m_pPages[pEntry->eSlot] : nullptr;
   if (!pPage) return;
@@ -400,11 +434,13 @@ void MainMenuSelectClass::RenderPageViewPorts() {
 }
 
 void MainMenuSelectClass::SetStayAfterSave(int bFlag) {
+  FinishBuild();
   m_bStayAfterSave = bFlag;
   if (MenuSaveLoadFileClass* pPage = GetSaveLoadPage()) pPage->SetStayAfterSave(bFlag);
 }
 
 int MainMenuSelectClass::StartRoleImport(int, int, int) {
+  FinishBuild();
   MenuSaveLoadFileClass* pPage = GetSaveLoadPage();
   if (!pPage) ExitGameReport(__FILE__, __LINE__, "SaveLoadMenu NULL", 0);
   m_bRoleImportMark = 1;
@@ -432,6 +468,7 @@ int MainMenuSelectClass::QuestionMsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LP
 // ---- Open, frame, input, close ----
 
 void MainMenuSelectClass::OpenMainMenu(PeopleClass* pPeople) {
+  FinishBuild();
   if (m_pQuestionDialog) {
     m_pQuestionDialog->SetVisible(false);
     m_pQuestionDialog->EnableKeyboardInput(false);
@@ -475,6 +512,7 @@ void MainMenuSelectClass::OpenMainMenu(PeopleClass* pPeople) {
 }
 
 void MainMenuSelectClass::ProcessMainMenu() {
+  FinishBuild();
   if (g_pMouseCursor) g_pMouseCursor->SetCursorType(kMainMenuCursor);
   if (m_nPendingKey == -1 && g_pDxJoyProcess) {
     int nKey = g_pDxJoyProcess->GetAction(1);
@@ -522,6 +560,7 @@ void MainMenuSelectClass::ProcessJoystickKey() {
 }
 
 int MainMenuSelectClass::MsgProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  FinishBuild();
   const HWND hWnd = KSGetWorldWindow(g_WorldID);
   if (m_pRootDialog) m_pRootDialog->MsgProc(hWnd, uMsg, wParam, lParam);
   PageMsgProc(hWnd, uMsg, wParam, lParam);
@@ -544,6 +583,7 @@ void MainMenuSelectClass::ResetPendingInput() {
 }
 
 void MainMenuSelectClass::CloseMainMenu() {
+  FinishBuild();
   ClosePage(0);
   if (m_pRootDialog)
     for (const char* pszName : kUnlockedOnClose) m_pRootDialog->SetControlLock(pszName, MENU_CONTROL_BUTTON, 0);
@@ -559,6 +599,7 @@ void MainMenuSelectClass::CloseMainMenu() {
 // ---- The title's pages ----
 
 int MainMenuSelectClass::OpenTitleLoad(int, int, int, int bAutoSaveList) {
+  FinishBuild();
   RefreshPartyData();
   if (m_pRootDialog) m_pRootDialog->SetVisible(false);
   SwitchPage(MAINMENU_PAGE_LOAD);
@@ -571,6 +612,7 @@ int MainMenuSelectClass::OpenTitleLoad(int, int, int, int bAutoSaveList) {
 }
 
 int MainMenuSelectClass::OpenTitleSetup() {
+  FinishBuild();
   // Without a setup page the title stays at its choices.
   SubMenuPage* pSetup = m_pPages[kMainMenuSetupSystem];
   if (!pSetup) return 0;
@@ -581,6 +623,7 @@ int MainMenuSelectClass::OpenTitleSetup() {
 }
 
 void MainMenuSelectClass::ReturnToTitle() {
+  FinishBuild();
   if (SubMenuPage* pSetup = m_pPages[kMainMenuSetupSystem]; pSetup && m_nPageID == MAINMENU_PAGE_SETUP) pSetup->Close(0);
   if (m_pRootDialog) m_pRootDialog->SetVisible(true);
   PlaySampleSound(kMainMenuSound, 0);

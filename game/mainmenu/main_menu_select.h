@@ -16,6 +16,7 @@
 #include "platform/win32/win_types.h"
 
 class CQKSurface;
+class DialogLayoutBuild;
 class MenuGUI;
 class MenuKestrel3D;
 class MenuRoleData;
@@ -90,12 +91,27 @@ constexpr int kMainMenuPets = 5;
 // (or whose class is not built yet) has no object: its button opens nothing and every frame
 // and message step skips it. The frame owns the dialog chain, the page objects and the shared
 // MenuKestrel3D (g_pMenuKestrel3D), all deleted by the destructor. Main thread only.
+//
+// The game's start makes it with kBuildLater: only the shared MenuKestrel3D then, the layout
+// and the pages read over later frames (BuildStep, one dialog a call, the file parsed on the
+// parse-ahead worker first) or at once by FinishBuild, which every opening, page switch,
+// close, message step of mode 46 and getter of a dialog or page calls first (the title's
+// per-frame draws of its borrowed pages do not: they follow an opening). Until then the frame
+// has no dialogs and no pages.
 class MainMenuSelectClass {
  public:
+  enum BuildLater { kBuildLater };
   MainMenuSelectClass();
+  explicit MainMenuSelectClass(BuildLater);
   ~MainMenuSelectClass();
   MainMenuSelectClass(const MainMenuSelectClass&) = delete;
   MainMenuSelectClass& operator=(const MainMenuSelectClass&) = delete;
+
+  // Whether the layout and the pages are there.
+  bool IsBuilt() const { return m_pBuild == nullptr; }
+  // One step of a later build; true once built.
+  bool BuildStep();
+  void FinishBuild();
 
   // One frame in game mode 46.
   void ProcessMainMenu();
@@ -160,17 +176,18 @@ class MainMenuSelectClass {
   int GetPageID() const { return m_nPageID; }
   // The edition (game-state word) the menu layouts were built for.
   int GetLayoutEdition() const { return m_nLayoutEdition; }
-  MenuGUI* GetRootDialog() const { return m_pRootDialog; }
-  MenuGUI* GetQuestionDialog() const { return m_pQuestionDialog; }
-  MenuGUI* GetInputDialog() const { return m_pInputDialog; }
-  MenuGUI* GetMessageDialog() const { return m_pMessageDialog; }
-  MenuGUI* GetDropDialog() const { return m_pDropDialog; }
-  MenuSaveLoadFileClass* GetSaveLoadPage() const;
-  MenuRoleData* GetRoleDataPage() const;
-  SubMenuPage* GetPage(MainMenuPageSlot eSlot) const { return m_pPages[eSlot]; }
+  // The dialogs and pages; each finishes a build still under way first.
+  MenuGUI* GetRootDialog() { return FinishBuild(), m_pRootDialog; }
+  MenuGUI* GetQuestionDialog() { return FinishBuild(), m_pQuestionDialog; }
+  MenuGUI* GetInputDialog() { return FinishBuild(), m_pInputDialog; }
+  MenuGUI* GetMessageDialog() { return FinishBuild(), m_pMessageDialog; }
+  MenuGUI* GetDropDialog() { return FinishBuild(), m_pDropDialog; }
+  MenuSaveLoadFileClass* GetSaveLoadPage();
+  MenuRoleData* GetRoleDataPage();
+  SubMenuPage* GetPage(MainMenuPageSlot eSlot) { return FinishBuild(), m_pPages[eSlot]; }
   // Puts a page object into its slot and returns the one that was there (the caller owns it
   // from then on; the frame deletes what it holds at destruction). For tests.
-  SubMenuPage* ReplacePage(MainMenuPageSlot eSlot, SubMenuPage* pPage);
+  SubMenuPage* ReplacePage(MainMenuPageSlot eSlot, SubMenuPage* pPage);  // finishes a build first
   PeopleClass* GetFieldObject() const { return m_pPeople; }
   int GetRoleCount() const { return m_nRoleCount; }
   int GetPetCount() const { return m_nPetCount; }
@@ -219,6 +236,7 @@ class MainMenuSelectClass {
   int m_bRoleImportMark = 0;  // set by StartRoleImport; nothing reads it
   MenuGUI* m_pRootDialog = nullptr;
   MenuGUI* m_pDropDialog = nullptr;
+  DialogLayoutBuild* m_pBuild = nullptr;  // the layout still being read (kBuildLater)
 };
 
 extern MainMenuSelectClass* g_pMainMenuSelect;

@@ -106,6 +106,20 @@ void RunModeHandler(int nMode) {
   }
 }
 
+// The main menu's layout, read after the start over the frames of modes that leave time (the
+// title, field walking, the story selection): one step after each such frame is drawn, from
+// the second frame on, so that the first title frame waits for none of it.
+void StepMainMenuBuild(int nMode) {
+  static bool s_bFirstFrameDone = false;
+  if (!s_bFirstFrameDone) {
+    s_bFirstFrameDone = true;
+    return;
+  }
+  if (!g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) return;
+  if (nMode == GAME_MODE_TITLE || nMode == GAME_MODE_FIELD || nMode == GAME_MODE_STORY_SELECT)
+    g_pMainMenuSelect->BuildStep();
+}
+
 // The field session, the story flags and the trigger table, cleared for a return to the title.
 void ClearGameSession() {
   if (g_pPeople) g_pPeople->ClearFieldSession();
@@ -131,6 +145,7 @@ void ProcessGameFrame() {
   if (g_pGameEvent && (nMode < GAME_MODE_BATTLE_START || nMode > GAME_MODE_BATTLE_END))
     g_pGameEvent->ProcessEventData();
   RunModeHandler(nMode);
+  StepMainMenuBuild(nMode);
   ProcessCountDown();
   CheckScreenshotKeys();
 }

@@ -74,7 +74,7 @@ void CreateEngineManagers() {
 }
 
 // The layouts InitGameClass reads, in its order (the trade menu's last: the workshop's comes
-// before it), on a client area g_ScreenWidth wide.
+// before it), on a client area g_ScreenWidth wide. The main menu's is read after the start.
 std::vector<std::string> StartLayoutPaths() {
   std::vector<std::string> paths;
   auto add = [&paths](const DialogLayoutFile& file) {
@@ -82,7 +82,6 @@ std::vector<std::string> StartLayoutPaths() {
     MakeLayoutPath(szPath, ChooseLayoutFileFor(file, g_ScreenWidth));
     paths.emplace_back(szPath);
   };
-  add(kLayoutDialogINI);
   add(kLayoutStorySelect);
   add(kLayoutCollectionMenu);
   paths.emplace_back(kLayoutWorkingHouse);

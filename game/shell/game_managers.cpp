@@ -170,6 +170,10 @@ void StartGameSound() {
 void CreateCollectionClass() { CREATE_MANAGER(g_pCollectionClass, "Init CollectionClass error", 0); }
 void CreateGeneralMenu() { CREATE_MANAGER(g_pGeneralMenu, "Init GeneralMenu error", 0); }
 void CreateMainMenuSelect() { CREATE_MANAGER(g_pMainMenuSelect, "Init MainMenuSelect error", 0); }
+// The start's: the layout is read over the frames after the title shows (StepMainMenuBuild).
+void CreateMainMenuSelectLater() {
+  CREATE_MANAGER(g_pMainMenuSelect, "Init MainMenuSelect error", 0, MainMenuSelectClass::kBuildLater);
+}
 void CreateMenuStorySelect() { CREATE_MANAGER(g_pMenuStorySelect, "Init MenuStorySelect error", 0, g_pMenuKestrel3D); }
 void CreateMenuCollection() { CREATE_MANAGER(g_pMenuCollection, "Init MenuCollection error", 0, g_pMenuKestrel3D); }
 // The five video containers in slot order: stage 1, 2, 3, combat, expansion stage.
@@ -242,7 +246,7 @@ constexpr Step kCreateSteps[] = {
     CreateDefaultData,          CreateDefaultMessage,       CreateBubbleManager,        CreateKeyProcess,
     CreateFonts,                CreateMainText,             CreateMessageClass,         CreateMouseCursor,
     CreateIcon,                 CreateCDManage,             StartGameSound,             CreateCollectionClass,
-    CreateGeneralMenu,          CreateMainMenuSelect,       CreateMenuStorySelect,      CreateMenuCollection,
+    CreateGeneralMenu,          CreateMainMenuSelectLater,  CreateMenuStorySelect,      CreateMenuCollection,
     CreateBinkSdk,              CreateProcessManData,       CreateManDataClass,         CreateFightAreaData,
     CreateMartialArtTableClass, CreateMapLink,              CreateMapData,              CreateRoleManGroupControl,
     CreatePeople,               CreateGameEvent,            CreatePet,                  CreateItem,

@@ -13,6 +13,9 @@
 // when the file is missing, not well-formed, or holds no "Dialog".
 #pragma once
 
+#include <string>
+
+class DialogXMLReader;
 class MenuGUI;
 class MenuKestrel3D;
 
@@ -50,3 +53,35 @@ MenuGUI* ReadDialogLayout(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile&
 // The same on a path taken as it stands.
 MenuGUI* ReadDialogLayoutPath(MenuKestrel3D* pMenuKestrel3D, const char* pszPath, const char* pszSrcFile,
                               int nSrcLine);
+
+// A layout read in steps; the chain it gives is the one ReadDialogLayout gives for the file.
+// The first Step hands the file to the parse-ahead worker (a new set: one begun before is
+// ended); each later Step does nothing while the worker parses, then takes the document, then
+// reads one dialog a step. Finish does whatever is left at once, waiting for the worker, and
+// hands the chain over with ReadDialogLayout's fatal ends. A build that goes unfinished
+// frees the dialogs it read. Main thread only.
+class DialogLayoutBuild {
+ public:
+  DialogLayoutBuild(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile& file, const char* pszSrcFile,
+                    int nSrcLine);
+  ~DialogLayoutBuild();
+  DialogLayoutBuild(const DialogLayoutBuild&) = delete;
+  DialogLayoutBuild& operator=(const DialogLayoutBuild&) = delete;
+
+  // One step; true once the chain is read (Finish then only hands it over).
+  bool Step();
+  bool IsRead() const { return m_bRead; }
+  MenuGUI* Finish();
+  const std::string& GetPath() const { return m_sPath; }
+
+ private:
+  void Parse();
+
+  std::string m_sPath;
+  const char* m_pszSrcFile;
+  int m_nSrcLine;
+  DialogXMLReader* m_pReader = nullptr;
+  bool m_bAhead = false;   // the parse-ahead set of the file was begun here and is not ended
+  bool m_bParsed = false;
+  bool m_bRead = false;
+};

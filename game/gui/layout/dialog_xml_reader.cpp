@@ -151,41 +151,60 @@ DialogXMLReader::~DialogXMLReader() = default;
 int DialogXMLReader::GetDesignWidth() const { return m_bDesignWidthSet ? m_nDesignWidth : GetScreenWidth(); }
 int DialogXMLReader::GetDesignHeight() const { return m_bDesignHeightSet ? m_nDesignHeight : GetScreenHeight(); }
 
-int DialogXMLReader::HandleNode(const DOMNode* pNode) { return ReadRoot(pNode); }
+int DialogXMLReader::HandleNode(const DOMNode* pNode) {
+  if (!m_bDeferRoot) return ReadRoot(pNode);
+  // Kept for ReadRootStep: the document lives as long as this reader parses nothing else.
+  m_pNextRootChild = FirstXMLChildElement(pNode);
+  return 1;
+}
 
 // ---- The file and its dialogs ----
 
 int DialogXMLReader::ReadRoot(const DOMNode* pRoot) {
   int nResult = 1;
   ForEachXMLChildElement(pRoot, [&](const DOMNode* pChild) {
-    if (!nResult) return;
-    const std::string name = LayoutName(*this, pChild);
-    if (name == "Dialog") {
-      MenuGUI* pDialog = GUINew<MenuGUI>(__FILE__, __LINE__);
-      if (!pDialog) {
-        nResult = 0;
-        return;
-      }
-      KsID dwScene = 0, dwViewport = 0;
-      if (m_pMenuKestrel3D) m_pMenuKestrel3D->CreateDialogScene(&dwScene, &dwViewport);
-      pDialog->SetMenuScene(dwScene, dwViewport);
-      if (!m_pFirstDialog) {
-        m_pFirstDialog = pDialog;
-      } else {
-        m_pLastDialog->SetNextDialog(pDialog);
-        pDialog->SetPrevDialog(m_pLastDialog);
-      }
-      m_pLastDialog = pDialog;
-      ReadDialog(pChild, pDialog);
-    } else if (name == "Default_Width") {
-      m_nDesignWidth = XMLTextToInt(LayoutText(*this, pChild));
-      m_bDesignWidthSet = true;
-    } else if (name == "Default_Height") {
-      m_nDesignHeight = XMLTextToInt(LayoutText(*this, pChild));
-      m_bDesignHeightSet = true;
-    }
+    if (nResult) nResult = ReadRootChild(pChild);
   });
   return nResult;
+}
+
+int DialogXMLReader::ReadRootStep() {
+  while (m_pNextRootChild) {
+    const DOMNode* pChild = m_pNextRootChild;
+    m_pNextRootChild = NextXMLSiblingElement(pChild);
+    if (!ReadRootChild(pChild)) {
+      m_pNextRootChild = nullptr;
+      return 1;
+    }
+    if (LayoutName(*this, pChild) == "Dialog") break;
+  }
+  return m_pNextRootChild ? 0 : 1;
+}
+
+int DialogXMLReader::ReadRootChild(const DOMNode* pChild) {
+  const std::string name = LayoutName(*this, pChild);
+  if (name == "Dialog") {
+    MenuGUI* pDialog = GUINew<MenuGUI>(__FILE__, __LINE__);
+    if (!pDialog) return 0;
+    KsID dwScene = 0, dwViewport = 0;
+    if (m_pMenuKestrel3D) m_pMenuKestrel3D->CreateDialogScene(&dwScene, &dwViewport);
+    pDialog->SetMenuScene(dwScene, dwViewport);
+    if (!m_pFirstDialog) {
+      m_pFirstDialog = pDialog;
+    } else {
+      m_pLastDialog->SetNextDialog(pDialog);
+      pDialog->SetPrevDialog(m_pLastDialog);
+    }
+    m_pLastDialog = pDialog;
+    ReadDialog(pChild, pDialog);
+  } else if (name == "Default_Width") {
+    m_nDesignWidth = XMLTextToInt(LayoutText(*this, pChild));
+    m_bDesignWidthSet = true;
+  } else if (name == "Default_Height") {
+    m_nDesignHeight = XMLTextToInt(LayoutText(*this, pChild));
+    m_bDesignHeightSet = true;
+  }
+  return 1;
 }
 
 void DialogXMLReader::ReadDialog(const DOMNode* pNode, MenuGUI* pDialog) {

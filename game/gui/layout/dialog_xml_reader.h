@@ -60,6 +60,12 @@ class DialogXMLReader : public XMLReader {
   // The walk over the root's children: 1 at the end, 0 when a dialog could not be made (the
   // dialogs made before it stay in the chain).
   int ReadRoot(const XMLElementNode* pRoot);
+  // The same walk a dialog at a time: after DeferRoot, the parse keeps the root instead of
+  // walking it, and each ReadRootStep reads the root's children up to and including the next
+  // "Dialog"; 1 once the walk is over (the end, or a dialog that could not be made), 0 while
+  // more remain. The kept document lives until this reader parses again or goes.
+  void DeferRoot() { m_bDeferRoot = true; }
+  int ReadRootStep();
   void ReadDialog(const XMLElementNode* pNode, MenuGUI* pDialog);
 
   // Control readers: the shared block (attributes, then children in document order) and each
@@ -96,6 +102,8 @@ class DialogXMLReader : public XMLReader {
  private:
   struct ControlReading;
 
+  // One child of the root: a dialog (0 when it could not be made), or a design size.
+  int ReadRootChild(const XMLElementNode* pChild);
   // The control factory for one child of a dialog; false when the name is no control.
   bool ReadControl(const XMLElementNode* pNode, const std::string& name, MenuGUI* pDialog);
   template <class T, class Read>
@@ -122,4 +130,6 @@ class DialogXMLReader : public XMLReader {
   int m_nDesignHeight = 0;
   bool m_bDesignWidthSet = false;
   bool m_bDesignHeightSet = false;
+  bool m_bDeferRoot = false;
+  const XMLElementNode* m_pNextRootChild = nullptr;  // the next child for ReadRootStep
 };

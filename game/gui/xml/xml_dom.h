@@ -54,6 +54,17 @@ void ForEachXMLChildElement(const xercesc::DOMNode* pNode, Fn&& fn) {
     if (p->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) fn(p);
 }
 
+// The first element child of a node and the next element sibling (null when none).
+inline const xercesc::DOMNode* NextXMLSiblingElement(const xercesc::DOMNode* pNode) {
+  for (const xercesc::DOMNode* p = pNode ? pNode->getNextSibling() : nullptr; p; p = p->getNextSibling())
+    if (p->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) return p;
+  return nullptr;
+}
+inline const xercesc::DOMNode* FirstXMLChildElement(const xercesc::DOMNode* pNode) {
+  const xercesc::DOMNode* p = pNode ? pNode->getFirstChild() : nullptr;
+  return !p || p->getNodeType() == xercesc::DOMNode::ELEMENT_NODE ? p : NextXMLSiblingElement(p);
+}
+
 // In document order where the parser recorded it, else in the order of the attribute map.
 template <class Fn>
 void ForEachXMLAttribute(const xercesc::DOMNode* pNode, Fn&& fn) {

@@ -261,6 +261,15 @@ class XMLParsesAhead {
   }
   std::size_t TakenCount() const { return m_nTaken; }
 
+  // True while a Take of the path would wait for the worker: its file is listed, not taken,
+  // and not finished yet.
+  bool IsPending(const char* pszPath) {
+    const std::lock_guard<std::mutex> lock(m_Mutex);
+    for (const std::unique_ptr<Entry>& pEntry : m_Entries)
+      if (pEntry->sPath == pszPath && (pEntry->eState == kWaiting || pEntry->eState == kParsing)) return true;
+    return false;
+  }
+
   ~XMLParsesAhead() {
     {
       const std::lock_guard<std::mutex> lock(m_Mutex);
@@ -382,6 +391,11 @@ void BeginXMLParsesAhead(const std::vector<std::string>& paths) {
 
 void WaitForXMLParsesAhead() {
   if (XMLParsesAhead* pParses = ParsesAhead().pParses.get()) pParses->WaitIdle();
+}
+
+bool IsXMLParseAheadPending(const char* pszPath) {
+  XMLParsesAhead* pParses = ParsesAhead().pParses.get();
+  return pParses && pszPath && pParses->IsPending(pszPath);
 }
 
 std::size_t EndXMLParsesAhead() {

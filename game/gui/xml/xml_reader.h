@@ -48,8 +48,11 @@ struct XMLParserSet;
 // of parsed XML waits to be taken. EndXMLParsesAhead stops the worker, frees what no reader took
 // and gives how many documents readers took over; a new Begin ends the last set first. WaitForXMLParsesAhead waits until the worker has done all it may do before readers
 // take more (tests). Main thread.
+// IsXMLParseAheadPending: whether a ParseFile of the path would wait for the worker now (the
+// file is one of the set's and its parse is not finished); never waits itself.
 void BeginXMLParsesAhead(const std::vector<std::string>& paths);
 void WaitForXMLParsesAhead();
+bool IsXMLParseAheadPending(const char* pszPath);
 std::size_t EndXMLParsesAhead();
 
 // The SAX handler of ParseBuffer: reports no error and hands each element start to the

@@ -23,6 +23,7 @@
 #include "game/gui/menu/menu_gui_tree.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/gui/xml/xml_dom.h"
+#include "game/gui/xml/xml_reader.h"
 #include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 #include "tests/game/shell/fatal_report.h"
@@ -318,6 +319,90 @@ TEST_F(DialogLayoutTest, FilesGivingNoDialogEndInTheFatalReport) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("Exception during parsing") != std::string::npos, std::string(file) != "NoDialog.XML") << err;
   }
+}
+
+// ---- A layout read in steps
+
+// What a chain holds, dialog by dialog: name, area and controls (names and places).
+std::string DescribeChain(MenuGUI* pFirst) {
+  std::string out;
+  for (MenuGUI* p = pFirst; p; p = p->GetNextDialog()) {
+    POINT at{};
+    p->GetLocation(at);
+    out += std::string(p->GetName()) + " " + std::to_string(at.x) + "," + std::to_string(at.y) + " " +
+           std::to_string(p->GetWidth()) + "x" + std::to_string(p->GetHeight()) + ":";
+    for (int i = 0; i < p->GetControlCount(); ++i) {
+      const MenuGUIControl* c = p->GetControl(i);
+      out += " " + std::string(c->GetName()) + "@" + std::to_string(c->m_x) + "," + std::to_string(c->m_y);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// Three dialogs, the design size changed between them: what the steps read must be what the
+// whole read gives, whether taken step by step, finished half-way or finished at once.
+constexpr const char* kSteppedLayout =
+    "<Default_Width>1000</Default_Width><Default_Height>768</Default_Height>"
+    "<Dialog Name=\"A\" FitRight=\"true\"><Area X=\"100\" Y=\"5\" Width=\"50\" Height=\"60\"/>"
+    "<Static Name=\"S1\" FitRight=\"true\" X=\"10\" Y=\"20\" Width=\"30\" Height=\"40\"/></Dialog>"
+    "<Default_Width>900</Default_Width>"
+    "<Dialog Name=\"B\" FitRight=\"true\"><Area X=\"100\"/><Button Name=\"B1\" FitRight=\"true\" X=\"1\"/>"
+    "<Static Name=\"S2\" Y=\"2\"/></Dialog>"
+    "<Dialog Name=\"C\"/>";
+
+TEST_F(DialogLayoutTest, SteppedReadGivesTheChainOfTheWholeReadADialogAStepAfterTheWorkerParsed) {
+  WriteLayout("Stepped.XML", kSteppedLayout);
+  const std::string whole = DescribeChain(ReadFile("Stepped.XML", "Stepped.XML"));
+  ASSERT_EQ(whole.substr(0, 2), "A ");
+  const DialogLayoutFile file = {"Stepped.XML", "Stepped.XML"};
+  for (int nFinishAfter : {0, 1, 3, 100}) {
+    SCOPED_TRACE(nFinishAfter);
+    DialogLayoutBuild build(nullptr, file, __FILE__, __LINE__);
+    EXPECT_EQ(build.GetPath(), "Cfg\\Stepped.XML");
+    int nSteps = 0;
+    for (; nSteps < nFinishAfter && !build.IsRead(); ++nSteps) {
+      const bool bDone = build.Step();
+      // The first step hands the file to the worker; wait for it as frames would.
+      if (nSteps == 0) {
+        EXPECT_FALSE(bDone);
+        WaitForXMLParsesAhead();
+      }
+      EXPECT_EQ(bDone, build.IsRead());
+    }
+    // Begin, take the parse, then one dialog a step: three dialogs take five steps.
+    if (nFinishAfter == 100) EXPECT_EQ(nSteps, 5);
+    if (nFinishAfter == 3) EXPECT_FALSE(build.IsRead()) << "one dialog read, two to go";
+    MenuGUI* pFirst = build.Finish();
+    m_Chains.push_back(pFirst);
+    EXPECT_EQ(DescribeChain(pFirst), whole);
+  }
+}
+
+TEST_F(DialogLayoutTest, SteppedReadThatIsNotFinishedFreesItsDialogsAndAFileWithoutDialogIsFatalAtFinish) {
+  WriteLayout("Stepped.XML", kSteppedLayout);
+  const DialogLayoutFile file = {"Stepped.XML", "Stepped.XML"};
+  {
+    // Dropped with one dialog read and the rest waiting (the sanitizer's leak check sees the rest).
+    DialogLayoutBuild build(nullptr, file, __FILE__, __LINE__);
+    build.Step();
+    WaitForXMLParsesAhead();
+    build.Step();
+    build.Step();
+    EXPECT_FALSE(build.IsRead());
+  }
+  {
+    // Dropped while the worker still has the file: the set is ended with it.
+    DialogLayoutBuild build(nullptr, file, __FILE__, __LINE__);
+    build.Step();
+  }
+  EXPECT_FALSE(IsXMLParseAheadPending("Cfg\\Stepped.XML"));
+  ScopedFatalCatcher catcher;
+  const DialogLayoutFile missing = {"Missing.XML", "Missing.XML"};
+  DialogLayoutBuild build(nullptr, missing, __FILE__, __LINE__);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(FatalMessageOf([&] { build.Finish(); }), "Generate MenuGUI Failed");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Exception during parsing"), std::string::npos);
 }
 
 // ---- Dialogs

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
+#include "platform/win32/win_time.h"
 #include "tests/game/shell/game_fixture.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 
@@ -263,6 +265,51 @@ TEST_F(MainMenuSelectTest, At1280TheWideLayoutIsReadWithEveryNameItsPagesUse) {
   Start(1280);
   ExpectLayoutChain(m_pMenu, 1280);
   ExpectLookedUpNames(m_pMenu);
+}
+
+// The start makes the menu without its layout: the game's own frames read it afterwards, on
+// the title as on the field, the file parsed on the worker and then a dialog a frame, and the
+// menu is whole before anything opens it.
+TEST_F(MainMenuSelectTest, TheGamesFramesAfterTheStartReadTheLayoutADialogAFrame) {
+  struct Case {
+    const char* pszCommandLine;
+    int nMode;
+  } const cases[] = {{"MAP=0 /w /sWidth=1024 /sHeight=768", 0}, {"MAP=1 /w /sWidth=1024 /sHeight=768", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszCommandLine);
+    SetTestClock(100000);
+    ASSERT_EQ(StartGame(c.pszCommandLine), 1);
+    m_pMenu = g_pMainMenuSelect;
+    ASSERT_NE(m_pMenu, nullptr);
+    EXPECT_FALSE(m_pMenu->IsBuilt()) << "the start leaves the layout to the frames";
+    EXPECT_NE(g_pMenuKestrel3D, nullptr) << "the other menus get the shared scene at the start";
+    int nFrames = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!m_pMenu->IsBuilt() && std::chrono::steady_clock::now() < until) {
+      Frame();
+      ++nFrames;
+      EXPECT_EQ(g_GameState.GameMode, c.nMode);
+    }
+    ASSERT_TRUE(m_pMenu->IsBuilt());
+    // The first frame, the hand-over to the worker, the parse taken, then 18 dialogs.
+    EXPECT_GE(nFrames, 21);
+    ExpectLayoutChain(m_pMenu, 1024);
+    ExpectLookedUpNames(m_pMenu);
+    EndGame();
+    ResetMainMenuGlobals();
+  }
+}
+
+// An opening that comes before the frames are through reads the rest at once.
+TEST_F(MainMenuSelectTest, TitleLoadBeforeTheFramesReadTheLayoutReadsTheRestAtOnce) {
+  Start();
+  for (int i = 0; i < 3; ++i) Frame();
+  ASSERT_FALSE(m_pMenu->IsBuilt());
+  EXPECT_EQ(m_pMenu->OpenTitleLoad(0, 0, 0, 0), 1);
+  EXPECT_TRUE(m_pMenu->IsBuilt());
+  EXPECT_EQ(m_pMenu->GetPageID(), 20);
+  EXPECT_TRUE(SaveLoad().m_pDialog->IsVisible());
+  EXPECT_EQ(DialogNames(m_pMenu->GetRootDialog()).size(), 18u);
 }
 
 TEST_F(MainMenuSelectTest, EndingTheGameDeletesTheSharedMenuScene) {
