@@ -499,6 +499,13 @@ void GlSurface::ClearShadow(D3DCOLOR colour) {
   m_CopyTracker.Synced(m_ShadowRect);
 }
 
+bool GlSurface::SentStaleCovers(const RECT& rc) {
+  m_SentTracker.StaleRects(rc, &m_StaleRects);
+  long long area = 0;
+  for (const RECT& r : m_StaleRects) area += ShadowRectArea(r);
+  return area == ShadowRectArea(rc);
+}
+
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
   if (!pLockedRect || m_bLocked || m_eKind == GlSurfaceKind::DepthStencil || !m_bLockable) return D3DERR_INVALIDCALL;
   RECT rc = {0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)};
@@ -545,7 +552,10 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
     m_bLockSynced = true;
   }
   // What GL holds in a rectangle the caller may change: the unlock sends only what differs.
-  m_bLockSnapshot = m_bLockSynced && !(Flags & D3DLOCK_READONLY) && !FormatIsCompressed(f) && m_nLevel == 0;
+  // No snapshot where the unlock sends all of rc anyway: GL may hold other pixels than the
+  // copy's in every part of it (a lock of a screen drawn all over since its last unlock).
+  m_bLockSnapshot = m_bLockSynced && !(Flags & D3DLOCK_READONLY) && !FormatIsCompressed(f) && m_nLevel == 0 &&
+                    !SentStaleCovers(rc);
   if (m_bLockSnapshot) {
     const size_t rowBytes = static_cast<size_t>(rc.right - rc.left) * (FormatBitsPerPixel(f) / 8);
     m_LockSnapshot.resize(rowBytes * (rc.bottom - rc.top));

@@ -190,6 +190,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // snapshot, and those where GL may not hold the copy's pixels.
   void ChangedRects(const RECT& rc, std::vector<RECT>* pOut);
   void KeepShadow(const RECT& rc);
+  // GL may hold other pixels than the copy's decoded in all of rc (StaleRects' rectangles do
+  // not overlap: their areas add up to rc's).
+  bool SentStaleCovers(const RECT& rc);
   GlDevice* m_pDevice;
   GlSurfaceKind m_eKind;
   D3DSURFACE_DESC m_Desc{};
