@@ -333,16 +333,16 @@ void GlSurface::DropCopyTexture() {
   m_nCopyTextureWrites = ~0ul;
 }
 
-void GlSurface::ReadTargetRect(const RECT& rc, DWORD* out) {
+void GlSurface::ReadTargetRect(const RECT& rc, DWORD* out, GLenum order) {
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   glBindFramebuffer(GL_FRAMEBUFFER, m_pDevice->ScratchFbo());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_nTarget, m_nTexture, m_nLevel);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(rc.left, rc.top, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out);
+  glReadPixels(rc.left, rc.top, w, h, order, GL_UNSIGNED_BYTE, out);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   m_pDevice->BindDrawFbo();
-  if (!FormatHasAlpha(m_Desc.Format))
+  if (order == GL_BGRA && !FormatHasAlpha(m_Desc.Format))
     for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) out[i] |= 0xff000000;
 }
 
@@ -478,8 +478,14 @@ void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
 
 void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
   DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
-  ReadTargetRect(rc, argb);
-  EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  if (m_Desc.Format == D3DFMT_R5G6B5) {
+    // The back buffer's format: read in the texture's own byte order, which GL copies as it is.
+    ReadTargetRect(rc, argb, GL_RGBA);
+    Encode565FromRgba(argb, rc.right - rc.left, rc.bottom - rc.top, bits, static_cast<INT>(m_nPitch));
+  } else {
+    ReadTargetRect(rc, argb);
+    EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  }
   m_pDevice->Counters().TargetReadBackPixels += static_cast<unsigned long long>(rc.right - rc.left) * (rc.bottom - rc.top);
 }
 
@@ -542,6 +548,13 @@ void GlSurface::ClearShadow(D3DCOLOR colour) {
   m_CopyTracker.Synced(m_ShadowRect);
 }
 
+bool GlSurface::SentStaleCovers(const RECT& rc) {
+  m_SentTracker.StaleRects(rc, &m_StaleRects);
+  long long area = 0;
+  for (const RECT& r : m_StaleRects) area += ShadowRectArea(r);
+  return area == ShadowRectArea(rc);
+}
+
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
   if (!pLockedRect || m_bLocked || m_eKind == GlSurfaceKind::DepthStencil || !m_bLockable) return D3DERR_INVALIDCALL;
   RECT rc = {0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)};
@@ -588,7 +601,10 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
     m_bLockSynced = true;
   }
   // What GL holds in a rectangle the caller may change: the unlock sends only what differs.
-  m_bLockSnapshot = m_bLockSynced && !(Flags & D3DLOCK_READONLY) && !FormatIsCompressed(f) && m_nLevel == 0;
+  // No snapshot where the unlock sends all of rc anyway: GL may hold other pixels than the
+  // copy's in every part of it (a lock of a screen drawn all over since its last unlock).
+  m_bLockSnapshot = m_bLockSynced && !(Flags & D3DLOCK_READONLY) && !FormatIsCompressed(f) && m_nLevel == 0 &&
+                    !SentStaleCovers(rc);
   if (m_bLockSnapshot) {
     const size_t rowBytes = static_cast<size_t>(rc.right - rc.left) * (FormatBitsPerPixel(f) / 8);
     m_LockSnapshot.resize(rowBytes * (rc.bottom - rc.top));
@@ -632,7 +648,17 @@ HRESULT GlSurface::UnlockRect() {
     const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
     for (const RECT& r : m_StaleRects) {
       m_pDevice->Counters().TargetUploadPixels += static_cast<unsigned long long>(r.right - r.left) * (r.bottom - r.top);
-      if (const DWORD* sent = SendRect(r)) {
+      if (m_Desc.Format == D3DFMT_R5G6B5) {
+        // Decoded here and sent in the texture's own byte order: GL copies the rows as they are
+        // (the format's own rows GL would widen pixel by pixel). The copy keeps its bytes.
+        const UINT w = r.right - r.left, h = r.bottom - r.top;
+        DWORD* rgba = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
+        Decode565ToRgba(Memory() + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * bpp,
+                        static_cast<INT>(m_nPitch), w, h, rgba);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(m_nTarget, m_nLevel, r.left, r.top, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      } else if (const DWORD* sent = SendRect(r)) {
         // GL took decoded pixels (unused bits read as alpha 255): the copy takes them back as
         // a read-back would give them, so that it stays GL's picture.
         EncodeImage(m_Desc.Format, sent, r.right - r.left, r.bottom - r.top,

@@ -183,8 +183,10 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // (finer than a 16-bit copy), only an unlock's upload puts the copy's own pixels there.
   TargetCopyTracker m_SentTracker;
   std::vector<RECT> m_StaleRects;   // reused by each lock
-  // Reads a rectangle of a render target as A8R8G8B8 rows of its width.
-  void ReadTargetRect(const RECT& rc, DWORD* out);
+  // Reads a rectangle of a render target as A8R8G8B8 rows of its width (alpha 255 for a format
+  // without it), or (GL_RGBA) as GL's RGBA bytes, alpha as GL holds it: an RGBA8 texture gives
+  // those without a swizzle, which costs the software renderer more than the copy.
+  void ReadTargetRect(const RECT& rc, DWORD* out, GLenum order = GL_BGRA);
   // Copies a rectangle of a render target into the CPU copy, at bits (its first pixel there).
   void ReadBackToMemory(const RECT& rc, BYTE* bits);
   // Brings the CPU copy inside rc up to GL's pixels: the top level reads back only the parts
@@ -199,6 +201,9 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // snapshot, and those where GL may not hold the copy's pixels.
   void ChangedRects(const RECT& rc, std::vector<RECT>* pOut);
   void KeepShadow(const RECT& rc);
+  // GL may hold other pixels than the copy's decoded in all of rc (StaleRects' rectangles do
+  // not overlap: their areas add up to rc's).
+  bool SentStaleCovers(const RECT& rc);
   GlDevice* m_pDevice;
   GlSurfaceKind m_eKind;
   D3DSURFACE_DESC m_Desc{};

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <stb/stb_dxt.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -242,14 +245,73 @@ DWORD DecodePixel(D3DFORMAT format, const BYTE* p) {
 
 namespace {
 
+// R5G6B5 rows, the back buffer's format, eight pixels at a time where SSE2 is there (a lock of
+// the screen encodes every pixel it reads back, its unlock decodes what it sends), from and to
+// A8R8G8B8 or (kRgba) DWORDs of GL's RGBA byte order. The same values as EncodePixel and
+// DecodePixel.
+template <bool kRgba>
+WORD Encode565(DWORD c) {
+  if constexpr (kRgba) return static_cast<WORD>(((c << 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 19) & 0x001F));
+  return static_cast<WORD>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
+
+template <bool kRgba>
+void EncodeRow565(const DWORD* in, UINT width, BYTE* row) {
+  UINT x = 0;
+#if defined(__SSE2__)
+  const __m128i red = _mm_set1_epi32(0xF800), green = _mm_set1_epi32(0x07E0), blue = _mm_set1_epi32(0x001F);
+  auto encode = [&](__m128i c) {
+    const __m128i r = kRgba ? _mm_slli_epi32(c, 8) : _mm_srli_epi32(c, 8);
+    const __m128i b = kRgba ? _mm_srli_epi32(c, 19) : _mm_srli_epi32(c, 3);
+    const __m128i w = _mm_or_si128(_mm_or_si128(_mm_and_si128(r, red), _mm_and_si128(_mm_srli_epi32(c, 5), green)),
+                                   _mm_and_si128(b, blue));
+    return _mm_srai_epi32(_mm_slli_epi32(w, 16), 16);  // sign-extended: the signed pack keeps the 16 bits
+  };
+  for (; x + 8 <= width; x += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * x), _mm_packs_epi32(encode(a), encode(b)));
+  }
+#endif
+  for (; x < width; ++x) {
+    const WORD w = Encode565<kRgba>(in[x]);
+    std::memcpy(row + 2 * x, &w, 2);
+  }
+}
+
+template <bool kRgba>
+void DecodeRow565(const BYTE* row, UINT width, DWORD* out) {
+  UINT x = 0;
+#if defined(__SSE2__)
+  const __m128i low5 = _mm_set1_epi16(31), low6 = _mm_set1_epi16(63), alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+  for (; x + 8 <= width; x += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x));
+    const __m128i r = _mm_srli_epi16(v, 11);
+    const __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), low6);
+    const __m128i b = _mm_and_si128(v, low5);
+    const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+    const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+    const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+    // Each pixel's low and high halves: blue and green, red and alpha (RGBA: red and green, blue and alpha).
+    const __m128i low = _mm_or_si128(kRgba ? r8 : b8, _mm_slli_epi16(g8, 8));
+    const __m128i high = _mm_or_si128(kRgba ? b8 : r8, alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(low, high));
+  }
+#endif
+  for (; x < width; ++x) {
+    const DWORD v = Read16(row + 2 * x);
+    const DWORD r = Expand(v >> 11, 5), g = Expand((v >> 5) & 63, 6), b = Expand(v & 31, 5);
+    out[x] = kRgba ? Argb(255, b, g, r) : Argb(255, r, g, b);
+  }
+}
+
 // A row of a 16-bit format decoded with the format fixed at compile time.
 template <D3DFORMAT kFormat>
 void DecodeRow(const BYTE* row, UINT width, DWORD* out) {
   for (UINT x = 0; x < width; ++x) {
     const DWORD v = Read16(row + 2 * x);
-    if constexpr (kFormat == D3DFMT_R5G6B5)
-      out[x] = Argb(255, Expand(v >> 11, 5), Expand((v >> 5) & 63, 6), Expand(v & 31, 5));
-    else if constexpr (kFormat == D3DFMT_X1R5G5B5)
+    if constexpr (kFormat == D3DFMT_X1R5G5B5)
       out[x] = Argb(255, Expand((v >> 10) & 31, 5), Expand((v >> 5) & 31, 5), Expand(v & 31, 5));
     else if constexpr (kFormat == D3DFMT_A1R5G5B5)
       out[x] = Argb((v & 0x8000) ? 255 : 0, Expand((v >> 10) & 31, 5), Expand((v >> 5) & 31, 5), Expand(v & 31, 5));
@@ -325,7 +387,7 @@ bool DecodeImage(D3DFORMAT format, const BYTE* src, INT pitch, UINT width, UINT 
     // same values as DecodePixel.
     switch (format) {
       case D3DFMT_A8R8G8B8: std::memcpy(out, row, width * 4); break;
-      case D3DFMT_R5G6B5: DecodeRow<D3DFMT_R5G6B5>(row, width, out); break;
+      case D3DFMT_R5G6B5: DecodeRow565<false>(row, width, out); break;
       case D3DFMT_X1R5G5B5: DecodeRow<D3DFMT_X1R5G5B5>(row, width, out); break;
       case D3DFMT_A1R5G5B5: DecodeRow<D3DFMT_A1R5G5B5>(row, width, out); break;
       case D3DFMT_A4R4G4B4: DecodeRow<D3DFMT_A4R4G4B4>(row, width, out); break;
@@ -383,11 +445,7 @@ bool EncodeImage(D3DFORMAT format, const DWORD* argb, UINT width, UINT height, B
     // The back buffers' 16-bit formats in loops of their own (a lock of the screen encodes every
     // pixel it reads back); the same values as EncodePixel.
     if (format == D3DFMT_R5G6B5) {
-      for (UINT x = 0; x < width; ++x) {
-        const DWORD c = in[x];
-        const WORD w = static_cast<WORD>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
-        std::memcpy(row + 2 * x, &w, 2);
-      }
+      EncodeRow565<false>(in, width, row);
       continue;
     }
     if (format == D3DFMT_X1R5G5B5) {
@@ -401,4 +459,14 @@ bool EncodeImage(D3DFORMAT format, const DWORD* argb, UINT width, UINT height, B
     for (UINT x = 0; x < width; ++x) EncodePixel(format, in[x], row + x * bpp);
   }
   return true;
+}
+
+void Encode565FromRgba(const DWORD* rgba, UINT width, UINT height, BYTE* dst, INT pitch) {
+  for (UINT y = 0; y < height; ++y)
+    EncodeRow565<true>(rgba + static_cast<size_t>(y) * width, width, dst + static_cast<ptrdiff_t>(y) * pitch);
+}
+
+void Decode565ToRgba(const BYTE* src, INT pitch, UINT width, UINT height, DWORD* rgba) {
+  for (UINT y = 0; y < height; ++y)
+    DecodeRow565<true>(src + static_cast<ptrdiff_t>(y) * pitch, width, rgba + static_cast<size_t>(y) * width);
 }

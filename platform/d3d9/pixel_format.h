@@ -21,6 +21,12 @@ UINT FormatRowCount(D3DFORMAT format, UINT height);
 bool DecodeImage(D3DFORMAT format, const BYTE* src, INT pitch, UINT width, UINT height, DWORD* argb);
 bool EncodeImage(D3DFORMAT format, const DWORD* argb, UINT width, UINT height, BYTE* dst, INT pitch);
 
+// R5G6B5 rows to and from DWORDs in GL's RGBA byte order (red first in memory): the same
+// values as EncodeImage and DecodeImage, for rows read from and sent to GL in the order an
+// RGBA8 texture keeps them (no swizzle on the way). Alpha is ignored and decodes as 255.
+void Encode565FromRgba(const DWORD* rgba, UINT width, UINT height, BYTE* dst, INT pitch);
+void Decode565ToRgba(const BYTE* src, INT pitch, UINT width, UINT height, DWORD* rgba);
+
 // One pixel of an uncompressed format to and from A8R8G8B8.
 DWORD DecodePixel(D3DFORMAT format, const BYTE* p);
 void EncodePixel(D3DFORMAT format, DWORD argb, BYTE* p);

@@ -387,6 +387,61 @@ TEST(D3D9PixelEncode, SixteenBitImagesMatchThePixelEncoder) {
   }
 }
 
+// R5G6B5, the back buffer's format, in the loops a lock of the screen runs (eight pixels at a
+// time, then the row's rest): every 16-bit word decodes as the per-pixel decoder gives it, in
+// A8R8G8B8 and in GL's RGBA byte order, and encodes back to itself; colours of every channel
+// value encode as the per-pixel encoder cuts them, whatever their alpha; rows are kept apart by
+// the pitch.
+TEST(D3D9PixelEncode, BackBufferRowsMatchThePixelCoder) {
+  auto toRgba = [](DWORD argb) {
+    return (argb & 0xff00ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+  };
+  const UINT w = 257, h = 255;  // 65535 words, rows of a width eight does not divide
+  const INT pitch = 2 * w + 6;
+  std::vector<BYTE> words(static_cast<size_t>(pitch) * h, 0xAB);
+  for (UINT i = 0; i < w * h; ++i) {
+    const WORD v = static_cast<WORD>(i + 1);  // 1..65535, and 0 below
+    std::memcpy(&words[(i / w) * pitch + 2 * (i % w)], &v, 2);
+  }
+  std::memset(&words[0], 0, 2);
+  std::vector<DWORD> argb(static_cast<size_t>(w) * h), rgba(argb.size());
+  ASSERT_TRUE(DecodeImage(D3DFMT_R5G6B5, words.data(), pitch, w, h, argb.data()));
+  Decode565ToRgba(words.data(), pitch, w, h, rgba.data());
+  for (UINT y = 0; y < h; ++y) {
+    for (UINT x = 0; x < w; ++x) {
+      const DWORD want = DecodePixel(D3DFMT_R5G6B5, &words[y * pitch + 2 * x]);
+      ASSERT_EQ(argb[y * w + x], want) << x << " " << y;
+      ASSERT_EQ(rgba[y * w + x], toRgba(want)) << x << " " << y;
+    }
+  }
+  std::vector<BYTE> back(words.size(), 0xAB), backRgba(words.size(), 0xAB);
+  ASSERT_TRUE(EncodeImage(D3DFMT_R5G6B5, argb.data(), w, h, back.data(), pitch));
+  Encode565FromRgba(rgba.data(), w, h, backRgba.data(), pitch);
+  EXPECT_EQ(back, words) << "decoded words encode back to themselves, the pitch's tails untouched";
+  EXPECT_EQ(backRgba, words);
+
+  // Colours with every value in each channel, and alphas that the format drops.
+  std::vector<DWORD> colours;
+  for (DWORD i = 0; i < w * 3; ++i) colours.push_back(((i * 0x9Eu) << 24) | ((i & 255) << 16) | ((255 - i % 256) << 8) | ((i * 7) & 255));
+  std::vector<BYTE> cut(static_cast<size_t>(pitch) * 3, 0xAB), cutRgba(cut.size(), 0xAB);
+  std::vector<DWORD> coloursRgba;
+  for (DWORD c : colours) coloursRgba.push_back(toRgba(c));
+  ASSERT_TRUE(EncodeImage(D3DFMT_R5G6B5, colours.data(), w, 3, cut.data(), pitch));
+  Encode565FromRgba(coloursRgba.data(), w, 3, cutRgba.data(), pitch);
+  for (UINT y = 0; y < 3; ++y) {
+    for (UINT x = 0; x < w; ++x) {
+      BYTE want[2];
+      EncodePixel(D3DFMT_R5G6B5, colours[y * w + x], want);
+      ASSERT_EQ(std::memcmp(&cut[y * pitch + 2 * x], want, 2), 0) << x << " " << y;
+      ASSERT_EQ(std::memcmp(&cutRgba[y * pitch + 2 * x], want, 2), 0) << x << " " << y;
+    }
+    for (INT k = 2 * w; k < pitch; ++k) {
+      EXPECT_EQ(cut[y * pitch + k], 0xAB);
+      EXPECT_EQ(cutRgba[y * pitch + k], 0xAB);
+    }
+  }
+}
+
 }  // namespace
 
 // A texture level gives back in every lock the bytes last written to it, whether the back end

@@ -231,4 +231,72 @@ TEST(D3D9TargetLock, ASixteenBitTargetReadsEachChannelCutToItsBits) {
   }
 }
 
+// A lock that may write rounds the locked rectangle of a 16-bit target as Direct3D's 16-bit
+// buffer would hold it: after the unlock GL holds there each pixel the caller left cut to the
+// format's bits and widened back (drawn and blended colours finer than the format), the pixels
+// the caller wrote as written, and outside the rectangle what was drawn. A second lock of the
+// same pixels leaves them so.
+TEST(D3D9TargetLock, AWritingLockOfASixteenBitTargetLeavesGlHoldingItsPixelsRounded) {
+  auto widen = [](DWORD c) {
+    const WORD w = static_cast<WORD>(((c >> 19 & 31) << 11) | ((c >> 10 & 63) << 5) | (c >> 3 & 31));
+    BYTE bytes[2];
+    std::memcpy(bytes, &w, 2);
+    return DecodePixel(D3DFMT_R5G6B5, bytes);
+  };
+  auto colour = [](DWORD v) { return D3DCOLOR_XRGB(v, 255 - v, v ^ 0x5a); };
+  const RECT locks[] = {kTargetLockWhole, RECT{4, 8, 37, 61}, RECT{9, 0, 10, 64}};
+  for (const RECT& rc : locks) {
+    TestDevice t;
+    ASSERT_TRUE(MakeDevice(t, kTargetLockSize, kTargetLockSize, D3DFMT_R5G6B5, false));
+    IDirect3DDevice9* d = t.device.get();
+    ComPtr<IDirect3DSurface9> back;
+    d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    for (DWORD v = 0; v < 256; ++v) {
+      const float x = static_cast<float>(v % 16 * 4), y = static_cast<float>(v / 16 * 4);
+      TargetLockDrawBox(d, x, y, x + 4, y + 4, colour(v));
+    }
+    // A half-transparent box over the lower half blends the cells into colours of their own.
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    TargetLockDrawBox(d, 0, 32, 64, 64, D3DCOLOR_ARGB(0x6b, 0x31, 0xc5, 0x87));
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    const std::vector<DWORD> drawn = ReadPixels(d);
+    size_t fine = 0;
+    for (DWORD c : drawn) fine += widen(c) != c;
+    ASSERT_GT(fine, drawn.size() / 2) << "most drawn pixels are finer than the format";
+
+    // Two pixels written, the first and the last of the rectangle.
+    const WORD written[2] = {0xF81F, 0x07E0};
+    D3DLOCKED_RECT lr;
+    RECT lock = rc;
+    ASSERT_EQ(back->LockRect(&lr, &lock, 0), D3D_OK);
+    BYTE* last = static_cast<BYTE*>(lr.pBits) + (rc.bottom - rc.top - 1) * lr.Pitch + (rc.right - rc.left - 1) * 2;
+    std::memcpy(lr.pBits, &written[0], 2);
+    std::memcpy(last, &written[1], 2);
+    ASSERT_EQ(back->UnlockRect(), D3D_OK);
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<DWORD> got = ReadPixels(d);
+      for (LONG y = 0; y < static_cast<LONG>(kTargetLockSize); ++y) {
+        for (LONG x = 0; x < static_cast<LONG>(kTargetLockSize); ++x) {
+          const DWORD was = drawn[y * kTargetLockSize + x];
+          const bool inside = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+          DWORD want = inside ? widen(was) : was;
+          BYTE bytes[2];
+          if (x == rc.left && y == rc.top) std::memcpy(bytes, &written[0], 2), want = DecodePixel(D3DFMT_R5G6B5, bytes);
+          if (x == rc.right - 1 && y == rc.bottom - 1)
+            std::memcpy(bytes, &written[1], 2), want = DecodePixel(D3DFMT_R5G6B5, bytes);
+          ASSERT_EQ(got[y * kTargetLockSize + x], want)
+              << "pass " << pass << ", lock " << rc.left << "," << rc.top << " at " << x << ", " << y;
+        }
+      }
+      lock = rc;
+      ASSERT_EQ(back->LockRect(&lr, &lock, 0), D3D_OK);
+      ASSERT_EQ(back->UnlockRect(), D3D_OK);
+    }
+  }
+}
+
 }  // namespace
