@@ -177,6 +177,10 @@ MainMenuSelectClass::MainMenuSelectClass(BuildLater) {
 
 bool MainMenuSelectClass::BuildStep() {
   if (!m_pBuild) return true;
+  if (!m_bBuildStepped) {
+    m_bBuildStepped = true;
+    return false;
+  }
   if (!m_pBuild->Step()) return false;
   FinishBuild();
   return true;

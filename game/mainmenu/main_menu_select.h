@@ -109,7 +109,8 @@ class MainMenuSelectClass {
 
   // Whether the layout and the pages are there.
   bool IsBuilt() const { return m_pBuild == nullptr; }
-  // One step of a later build; true once built.
+  // One step of a later build; true once built. The first call only notes that a frame has
+  // been drawn, so that the first frame after the start waits for none of the build.
   bool BuildStep();
   void FinishBuild();
 
@@ -237,6 +238,7 @@ class MainMenuSelectClass {
   MenuGUI* m_pRootDialog = nullptr;
   MenuGUI* m_pDropDialog = nullptr;
   DialogLayoutBuild* m_pBuild = nullptr;  // the layout still being read (kBuildLater)
+  bool m_bBuildStepped = false;           // BuildStep called once
 };
 
 extern MainMenuSelectClass* g_pMainMenuSelect;

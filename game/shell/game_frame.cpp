@@ -108,13 +108,8 @@ void RunModeHandler(int nMode) {
 
 // The main menu's layout, read after the start over the frames of modes that leave time (the
 // title, field walking, the story selection): one step after each such frame is drawn, from
-// the second frame on, so that the first title frame waits for none of it.
+// the second frame on (BuildStep), so that the first title frame waits for none of it.
 void StepMainMenuBuild(int nMode) {
-  static bool s_bFirstFrameDone = false;
-  if (!s_bFirstFrameDone) {
-    s_bFirstFrameDone = true;
-    return;
-  }
   if (!g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) return;
   if (nMode == GAME_MODE_TITLE || nMode == GAME_MODE_FIELD || nMode == GAME_MODE_STORY_SELECT)
     g_pMainMenuSelect->BuildStep();
