@@ -23,6 +23,7 @@
 #include "game/data/save_section.h"
 #include "game/field/field_save.h"
 #include "game/field/people_class.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/game_init.h"
 #include "platform/win32/win_time.h"
 #include "tests/support/game_start.h"
@@ -121,6 +122,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SaveReadCursor load{whole.data(), whole.data() + whole.size()};
     ReadFieldSaveSection(&load);
     wq7::test::RunGameFrame();
+    // The frames began the main menu's later build, whose file the parse-ahead worker reads:
+    // finished here, so that no input runs beside the worker and its allocations (the leak
+    // check after an input counts those too).
+    if (g_pMainMenuSelect) g_pMainMenuSelect->FinishBuild();
   } catch (const ExitGameException& e) {
     FieldSaveFuzzFail(e.what());
   }
