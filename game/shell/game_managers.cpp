@@ -171,7 +171,10 @@ void CreateCollectionClass() { CREATE_MANAGER(g_pCollectionClass, "Init Collecti
 void CreateGeneralMenu() { CREATE_MANAGER(g_pGeneralMenu, "Init GeneralMenu error", 0); }
 void CreateMainMenuSelect() { CREATE_MANAGER(g_pMainMenuSelect, "Init MainMenuSelect error", 0); }
 // The start's: the layout is read over the frames after the title shows (StepMainMenuBuild).
+// It is the game's first build, which leaves the pointer where it is (a rebuild moves it to
+// the menu's default button), even when it ends during a later frame of the field.
 void CreateMainMenuSelectLater() {
+  ResetMainMenuGlobals();
   CREATE_MANAGER(g_pMainMenuSelect, "Init MainMenuSelect error", 0, MainMenuSelectClass::kBuildLater);
 }
 void CreateMenuStorySelect() { CREATE_MANAGER(g_pMenuStorySelect, "Init MenuStorySelect error", 0, g_pMenuKestrel3D); }

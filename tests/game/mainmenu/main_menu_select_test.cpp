@@ -14,6 +14,7 @@
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_device.h"
 #include "game/core/game_state.h"
+#include "game/core/gui_mouse.h"
 #include "game/core/shell_globals.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
@@ -27,6 +28,7 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
+#include "platform/win32/input_script.h"
 #include "platform/win32/win_time.h"
 #include "tests/game/shell/game_fixture.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
@@ -297,6 +299,33 @@ TEST_F(MainMenuSelectTest, TheGamesFramesAfterTheStartReadTheLayoutADialogAFrame
     ExpectLookedUpNames(m_pMenu);
     EndGame();
     ResetMainMenuGlobals();
+  }
+}
+
+// The start's build is the game's first, which leaves the pointer alone, also when it ends
+// during a frame of the field and a game ran before in this process (a rebuild would move the
+// pointer to the menu's default button): a click aimed before that frame lands where aimed.
+TEST_F(MainMenuSelectTest, TheStartsBuildLeavesThePointerWhereItIsEvenAfterAnEarlierGame) {
+  for (int nGame = 1; nGame <= 2; ++nGame) {
+    SCOPED_TRACE(nGame);
+    SetTestClock(100000);
+    ASSERT_EQ(StartGame("MAP=1 /w /sWidth=1024 /sHeight=768"), 1);
+    m_pMenu = g_pMainMenuSelect;
+    ASSERT_NE(m_pMenu, nullptr);
+    ASSERT_NE(g_pGuiMouse, nullptr);
+    POINT aim{300, 200};
+    ClientToScreen(g_hMainWnd, &aim);
+    ScriptMouseMove(aim.x, aim.y);
+    Frame();
+    ASSERT_EQ(g_pGuiMouse->GetX(), 300);
+    ASSERT_EQ(g_pGuiMouse->GetY(), 200);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!m_pMenu->IsBuilt() && std::chrono::steady_clock::now() < until) Frame();
+    ASSERT_TRUE(m_pMenu->IsBuilt());
+    Frame();
+    EXPECT_EQ(g_pGuiMouse->GetX(), 300);
+    EXPECT_EQ(g_pGuiMouse->GetY(), 200);
+    EndGame();  // the menu's globals stay as the first game left them
   }
 }
 
