@@ -44,10 +44,10 @@ class MainMenuSelectTest : public GameFixture {
     ResetMainMenuGlobals();
   }
 
-  void Start(int width = 1024) {
+  void Start(int width = 1024, bool bMenuLater = false) {
     char szLine[64];
     std::snprintf(szLine, sizeof szLine, "MAP=0 /w /sWidth=%d /sHeight=768", width);
-    ASSERT_EQ(StartGame(szLine), 1);
+    ASSERT_EQ(bMenuLater ? StartGameWithMenuLater(szLine) : StartGame(szLine), 1);
     ASSERT_EQ(GetScreenWidth(), width);
     ASSERT_NE(g_pMainMenuSelect, nullptr);
     m_pMenu = g_pMainMenuSelect;
@@ -280,7 +280,7 @@ TEST_F(MainMenuSelectTest, TheGamesFramesAfterTheStartReadTheLayoutADialogAFrame
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszCommandLine);
     SetTestClock(100000);
-    ASSERT_EQ(StartGame(c.pszCommandLine), 1);
+    ASSERT_EQ(StartGameWithMenuLater(c.pszCommandLine), 1);
     m_pMenu = g_pMainMenuSelect;
     ASSERT_NE(m_pMenu, nullptr);
     EXPECT_FALSE(m_pMenu->IsBuilt()) << "the start leaves the layout to the frames";
@@ -309,7 +309,7 @@ TEST_F(MainMenuSelectTest, TheStartsBuildLeavesThePointerWhereItIsEvenAfterAnEar
   for (int nGame = 1; nGame <= 2; ++nGame) {
     SCOPED_TRACE(nGame);
     SetTestClock(100000);
-    ASSERT_EQ(StartGame("MAP=1 /w /sWidth=1024 /sHeight=768"), 1);
+    ASSERT_EQ(StartGameWithMenuLater("MAP=1 /w /sWidth=1024 /sHeight=768"), 1);
     m_pMenu = g_pMainMenuSelect;
     ASSERT_NE(m_pMenu, nullptr);
     ASSERT_NE(g_pGuiMouse, nullptr);
@@ -331,7 +331,7 @@ TEST_F(MainMenuSelectTest, TheStartsBuildLeavesThePointerWhereItIsEvenAfterAnEar
 
 // An opening that comes before the frames are through reads the rest at once.
 TEST_F(MainMenuSelectTest, TitleLoadBeforeTheFramesReadTheLayoutReadsTheRestAtOnce) {
-  Start();
+  Start(1024, true);
   for (int i = 0; i < 3; ++i) Frame();
   ASSERT_FALSE(m_pMenu->IsBuilt());
   EXPECT_EQ(m_pMenu->OpenTitleLoad(0, 0, 0, 0), 1);

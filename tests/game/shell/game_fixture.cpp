@@ -25,6 +25,7 @@
 #include "game/field/field_workshop.h"
 #include "game/field/people_class.h"
 #include "game/field/route_finder.h"
+#include "game/mainmenu/main_menu_select.h"
 #include "game/shell/command_line.h"
 #include "game/shell/frame_capture.h"
 #include "game/shell/game_frame.h"
@@ -187,7 +188,13 @@ bool GameFixture::SuiteGameRunning() {
 
 void GameFixture::RegisterWindowClass() { RegisterGameWindowClass(); }
 
-int GameFixture::StartGame(const char* pszCommandLine) { return InitGame(g_hInstance, pszCommandLine); }
+int GameFixture::StartGame(const char* pszCommandLine) {
+  const int nStarted = StartGameWithMenuLater(pszCommandLine);
+  if (nStarted == 1 && g_pMainMenuSelect) g_pMainMenuSelect->FinishBuild();
+  return nStarted;
+}
+
+int GameFixture::StartGameWithMenuLater(const char* pszCommandLine) { return InitGame(g_hInstance, pszCommandLine); }
 
 void GameFixture::EndGame() {
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
