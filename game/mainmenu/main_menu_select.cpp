@@ -154,25 +154,24 @@ void ResetMainMenuGlobals() {
 // ---- Build and release ----
 
 MainMenuSelectClass::MainMenuSelectClass() {
-  ResetPendingInput();
-  m_bEscUp = 1;
-  m_nLayoutEdition = g_GameState.Edition;
-  g_pMenuKestrel3D = new (std::nothrow) MenuKestrel3D(g_WorldID);
-  if (!g_pMenuKestrel3D) ExitGameReport(__FILE__, __LINE__, "3D MenuKestrel3D Class Init error", 0);
-  TrackMemory(g_pMenuKestrel3D, sizeof(MenuKestrel3D), __FILE__, __LINE__);
+  MakeSharedScene();
   m_pRootDialog = ReadDialogLayout(g_pMenuKestrel3D, kLayoutDialogINI, __FILE__, __LINE__);
   BuildPages();
 }
 
 MainMenuSelectClass::MainMenuSelectClass(BuildLater) {
+  MakeSharedScene();
+  m_pBuild = new (std::nothrow) DialogLayoutBuild(g_pMenuKestrel3D, kLayoutDialogINI, __FILE__, __LINE__);
+  if (!m_pBuild) ExitGameReport(__FILE__, __LINE__, "Allocate DialogXMLReader Error", 0);
+}
+
+void MainMenuSelectClass::MakeSharedScene() {
   ResetPendingInput();
   m_bEscUp = 1;
   m_nLayoutEdition = g_GameState.Edition;
   g_pMenuKestrel3D = new (std::nothrow) MenuKestrel3D(g_WorldID);
   if (!g_pMenuKestrel3D) ExitGameReport(__FILE__, __LINE__, "3D MenuKestrel3D Class Init error", 0);
   TrackMemory(g_pMenuKestrel3D, sizeof(MenuKestrel3D), __FILE__, __LINE__);
-  m_pBuild = new (std::nothrow) DialogLayoutBuild(g_pMenuKestrel3D, kLayoutDialogINI, __FILE__, __LINE__);
-  if (!m_pBuild) ExitGameReport(__FILE__, __LINE__, "Allocate DialogXMLReader Error", 0);
 }
 
 bool MainMenuSelectClass::BuildStep() {

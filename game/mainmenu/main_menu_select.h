@@ -198,6 +198,8 @@ class MainMenuSelectClass {
   RoleManClass* GetPet(int i) const { return i >= 0 && i < kMainMenuPets ? m_pPets[i] : nullptr; }
 
  private:
+  // What both builds start from: the input state, the layout's edition and the shared MenuKestrel3D.
+  void MakeSharedScene();
   void BuildPages();
   void CreateSubMenus();
   void DeleteSubMenus();
