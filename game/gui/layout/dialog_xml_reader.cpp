@@ -171,12 +171,13 @@ int DialogXMLReader::ReadRoot(const DOMNode* pRoot) {
 int DialogXMLReader::ReadRootStep() {
   while (m_pNextRootChild) {
     const DOMNode* pChild = m_pNextRootChild;
+    const MenuGUI* pLastBefore = m_pLastDialog;
     m_pNextRootChild = NextXMLSiblingElement(pChild);
     if (!ReadRootChild(pChild)) {
       m_pNextRootChild = nullptr;
       return 1;
     }
-    if (LayoutName(*this, pChild) == "Dialog") break;
+    if (m_pLastDialog != pLastBefore) break;  // a dialog was read: that is the step
   }
   return m_pNextRootChild ? 0 : 1;
 }
