@@ -109,8 +109,10 @@ void RunModeHandler(int nMode) {
 // The main menu's layout, read after the start over the frames of modes that leave time (the
 // title, field walking, the story selection): one step after each such frame is drawn, from
 // the second frame on (BuildStep), so that the first title frame waits for none of it.
+bool g_bMainMenuBuildByFrames = true;
+
 void StepMainMenuBuild(int nMode) {
-  if (!g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) return;
+  if (!g_bMainMenuBuildByFrames || !g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) return;
   if (nMode == GAME_MODE_TITLE || nMode == GAME_MODE_FIELD || nMode == GAME_MODE_STORY_SELECT)
     g_pMainMenuSelect->BuildStep();
 }
@@ -315,7 +317,10 @@ int IsFrameDue() {
   return (g_DebugFlags & kDebugDeveloper) && GetKeyState(VK_CONTROL) < 0 ? 1 : 0;
 }
 
+void SetMainMenuBuildByFrames(bool bByFrames) { g_bMainMenuBuildByFrames = bByFrames; }
+
 void ResetFrameServiceTimers() {
+  g_bMainMenuBuildByFrames = true;
   g_bScreenshotTimeSet = g_bGameOverDrawSet = g_bFrameDueSet = false;
   g_dwGameOverStart = 0;
   g_CountDownShown = {};

@@ -189,12 +189,14 @@ bool GameFixture::SuiteGameRunning() {
 void GameFixture::RegisterWindowClass() { RegisterGameWindowClass(); }
 
 int GameFixture::StartGame(const char* pszCommandLine) {
-  const int nStarted = StartGameWithMenuLater(pszCommandLine);
-  if (nStarted == 1 && g_pMainMenuSelect) g_pMainMenuSelect->FinishBuild();
-  return nStarted;
+  SetMainMenuBuildByFrames(false);
+  return InitGame(g_hInstance, pszCommandLine);
 }
 
-int GameFixture::StartGameWithMenuLater(const char* pszCommandLine) { return InitGame(g_hInstance, pszCommandLine); }
+int GameFixture::StartGameWithMenuLater(const char* pszCommandLine) {
+  SetMainMenuBuildByFrames(true);
+  return InitGame(g_hInstance, pszCommandLine);
+}
 
 void GameFixture::EndGame() {
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);

@@ -25,12 +25,13 @@ class GameFixture : public ::testing::Test {
   // The engine's entry without a game main: registers the window class with the game's
   // window procedure and installs the device hooks.
   static void RegisterWindowClass();
-  // InitGame with the command line, then the main menu's layout read at once; returns
-  // InitGame's answer. The start leaves that layout to the game's later frames, whose pace
-  // follows the parse-ahead worker's real time: a test starts from the whole menu, so that what
-  // its frames do and draw never depends on that timing.
+  // InitGame with the command line; returns its answer. The start leaves the main menu's
+  // layout to the game's later frames, whose pace follows the parse-ahead worker's real time:
+  // here the frames leave it alone and the menu is read whole at its first use (as in a game
+  // whose player opens it before those frames are done), so that what a test's frames do and
+  // draw never depends on that timing, and a test that never uses the menu does not read it.
   static int StartGame(const char* pszCommandLine = "MAP=0 /w");
-  // InitGame alone, the menu's layout left to the frames as in the game (its tests).
+  // InitGame with the menu's layout left to the frames as in the game (its tests).
   static int StartGameWithMenuLater(const char* pszCommandLine = "MAP=0 /w");
   // Destroys the main window when it still exists (the shut-down runs).
   static void EndGame();
