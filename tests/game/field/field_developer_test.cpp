@@ -6,6 +6,7 @@
 #include "game/core/data_library.h"
 #include "game/core/game_state.h"
 #include "game/battle/fight_area_data.h"
+#include "game/data/anim_script.h"
 #include "game/data/event_class.h"
 #include "game/data/item_buy_class.h"
 #include "game/data/item_class.h"

@@ -10,6 +10,7 @@
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
 #include "game/data/item_bag.h"
+#include "game/data/role_man.h"
 #include "game/data/role_group.h"
 #include "game/data/role_group_control.h"
 #include "game/field/people_class.h"
