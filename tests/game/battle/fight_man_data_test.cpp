@@ -58,11 +58,12 @@ TEST_F(RosterTest, ClearingTheFightDataZeroesItAndHandsItsPagesBack) {
     }
   };
   Fill();
-  const long filled = ResidentAnonKb();
-  ASSERT_GE(filled, 0);
+  // The slots alone are 3.5 MB.
+  const std::size_t nSlotBytes = sizeof(FightActionSlot) * kFightDelayedSlots;
+  const long filled = ResidentKbOf(slots, nSlotBytes);
+  ASSERT_GT(filled, 3 * 1024);
   m_Roster->ClearFightData();
-  // The slots alone are 3.5 MB, the enemies' role data 1 MB.
-  EXPECT_GT(filled - ResidentAnonKb(), 3 * 1024) << "kB given back by the clear";
+  EXPECT_GT(filled - ResidentKbOf(slots, nSlotBytes), 3 * 1024) << "kB given back by the clear";
 
   auto cleared = std::make_unique<CombatProgressData>();
   std::memset(static_cast<void*>(cleared.get()), 0x66, sizeof *cleared);

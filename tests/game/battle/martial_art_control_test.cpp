@@ -49,12 +49,11 @@ TEST_F(MartialArtControlTest, ANewQueueHoldsClearedSlotsWithoutMakingTheirPagesR
   Begin(1, 1);
   auto cleared = std::make_unique<CombatProgressData>();
   ClearCombatProgressData(cleared.get());
-  const long before = ResidentAnonKb();
   auto fresh = std::make_unique<CMartialArtControl>(m_Combat->GetCombatControl());
-  const long grown = ResidentAnonKb() - before;
-  ASSERT_GE(before, 0);
+  const long resident = ResidentKbOf(fresh->GetSlots(), sizeof(CombatProgressData) * CMartialArtControl::kSlots);
+  ASSERT_GE(resident, 0);
   // The slots take 15 MB; those not yet written need no pages of their own.
-  EXPECT_LT(grown, 4 * 1024) << "kB made resident by a new queue";
+  EXPECT_LT(resident, 4 * 1024) << "kB of a new queue's slots resident";
   for (int i = 0; i < CMartialArtControl::kSlots; ++i)
     EXPECT_EQ(std::memcmp(fresh->GetSlot(i), cleared.get(), sizeof *cleared), 0) << "slot " << i;
   EXPECT_EQ(fresh->GetBusyCount(), 0);
@@ -68,15 +67,15 @@ TEST_F(MartialArtControlTest, ClearingSlotsZeroesThemAndGivesTheirPagesBack) {
   Begin(1, 1);
   auto cleared = std::make_unique<CombatProgressData>();
   ClearCombatProgressData(cleared.get());
-  const long before = ResidentAnonKb();
+  const std::size_t nSlotBytes = sizeof(CombatProgressData) * CMartialArtControl::kSlots;
+  const long before = ResidentKbOf(Arts().GetSlots(), nSlotBytes);
   FillActionQueue(Arts());
-  const long filled = ResidentAnonKb();
+  const long filled = ResidentKbOf(Arts().GetSlots(), nSlotBytes);
+  ASSERT_GE(before, 0);
   ASSERT_EQ(Arts().GetBusyCount(), 64);
   ASSERT_GT(filled - before, 10 * 1024) << "64 written records are resident";
   Arts().ClearAllProgress();
-  // Against the filled queue: the records the queue copied from may still be held by the
-  // allocator (a sanitizer's quarantine), the slots' own pages may not.
-  EXPECT_GT(filled - ResidentAnonKb(), 10 * 1024) << "kB given back by the clear";
+  EXPECT_GT(filled - ResidentKbOf(Arts().GetSlots(), nSlotBytes), 10 * 1024) << "kB given back by the clear";
   for (int i = 0; i < CMartialArtControl::kSlots; ++i)
     EXPECT_EQ(std::memcmp(&Slot(i), cleared.get(), sizeof *cleared), 0) << "slot " << i;
   // The cleared slots take records again.
