@@ -106,11 +106,12 @@ void RunModeHandler(int nMode) {
   }
 }
 
+// Whether the frames read the main menu's layout (SetMainMenuBuildByFrames).
+bool g_bMainMenuBuildByFrames = true;
+
 // The main menu's layout, read after the start over the frames of modes that leave time (the
 // title, field walking, the story selection): one step after each such frame is drawn, from
 // the second frame on (BuildStep), so that the first title frame waits for none of it.
-bool g_bMainMenuBuildByFrames = true;
-
 void StepMainMenuBuild(int nMode) {
   if (!g_bMainMenuBuildByFrames || !g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) return;
   if (nMode == GAME_MODE_TITLE || nMode == GAME_MODE_FIELD || nMode == GAME_MODE_STORY_SELECT)
