@@ -84,12 +84,13 @@ BudgetTimes TimeFrames(Fn frame) {
 void PrintGlCounters(const char* pszWhat, const BudgetTimes& t) {
   const double n = kBudgetFrames;
   std::printf("  %s a frame: %.1f draws (%.1f left out, %.1f without their blending), %.1f buffer stores, "
-              "%.1f buffer uploads (%.1f KB), %.1f read-backs\n",
+              "%.1f buffer uploads (%.1f KB; %.1f unlocks of unchanged bytes left out), %.1f read-backs\n",
               pszWhat, static_cast<double>(t.gl.Draws) / n, static_cast<double>(t.gl.DrawsLeftOut) / n,
               static_cast<double>(t.gl.BlendsLeftOut) / n,
               static_cast<double>(t.gl.BufferStorage) / n,
               static_cast<double>(t.gl.BufferUploads) / n,
-              static_cast<double>(t.gl.BufferUploadBytes) / n / 1024.0, static_cast<double>(t.gl.TargetReadBacks) / n);
+              static_cast<double>(t.gl.BufferUploadBytes) / n / 1024.0,
+              static_cast<double>(t.gl.BufferUploadsLeftOut) / n, static_cast<double>(t.gl.TargetReadBacks) / n);
 }
 
 // The peak of the process's private memory: the anonymous pages' high-water mark is not kept by

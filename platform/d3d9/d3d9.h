@@ -317,6 +317,8 @@ struct D3D9GlCounters {
   unsigned long BufferStorage = 0;  // GL buffer storage made (first uploads and orphaning)
   unsigned long BufferUploads = 0;  // copies of buffer data into GL
   unsigned long long BufferUploadBytes = 0;
+  // Unlocks that uploaded nothing: the lock wrote back the bytes the buffer already held.
+  unsigned long BufferUploadsLeftOut = 0;
   unsigned long IndexScans = 0;  // index ranges read to validate a draw
   unsigned long Draws = 0;       // GL draw calls
   // Draws not sent since they could change no colour, depth or stencil value (a blend that

@@ -1024,11 +1024,15 @@ HRESULT GlBufferData::Lock(UINT offset, UINT size, void** ppData, DWORD flags) {
     m_nLockOffset = std::min(m_nLockOffset, offset);
     m_nLockSize = end - m_nLockOffset;
     m_bLockWrites = m_bLockWrites || writes;
+    m_bLockKept = false;  // the kept bytes no longer cover the range
   } else {
     m_nLockOffset = offset;
     m_nLockSize = size;
     m_bLockWrites = writes;
     m_bLockDiscard = false;
+    // GL holds the copy's bytes while no lock is open (Upload keeps them equal).
+    m_bLockKept = writes && m_bStorage && size > 0 && size <= kUnchangedCheckBytes;
+    if (m_bLockKept) m_LockKept.assign(m_Data.begin() + offset, m_Data.begin() + offset + size);
   }
   if (writes && m_bDynamic && (flags & D3DLOCK_DISCARD)) m_bLockDiscard = true;
   m_bLocked = true;
@@ -1038,9 +1042,12 @@ HRESULT GlBufferData::Lock(UINT offset, UINT size, void** ppData, DWORD flags) {
 
 HRESULT GlBufferData::Unlock() {
   if (!m_bLocked) return D3DERR_INVALIDCALL;
-  if (m_bLockWrites) Upload();
+  const bool unchanged =
+      m_bLockKept && std::memcmp(m_Data.data() + m_nLockOffset, m_LockKept.data(), m_nLockSize) == 0;
+  if (unchanged) ++m_pOwner->Counters().BufferUploadsLeftOut;
+  else if (m_bLockWrites) Upload();
   m_bLocked = false;
-  m_bLockWrites = m_bLockDiscard = false;
+  m_bLockWrites = m_bLockDiscard = m_bLockKept = false;
   return D3D_OK;
 }
 
@@ -1074,6 +1081,7 @@ void GlBufferData::Upload() {
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   m_bDrawn = false;
+  m_bLockKept = false;  // a draw inside the open lock sent its bytes so far
   ++m_nGeneration;
 }
 

@@ -344,6 +344,8 @@ class GlCubeTexture final : public GlRefCounted<IDirect3DCubeTexture9>, public G
 // orphaned (new storage from the whole copy) when the lock covers the whole buffer or the
 // buffer is small; so it is by a discarding lock of a dynamic buffer, drawn or not. Read-only
 // locks upload nothing.
+// An unlock that wrote back the bytes GL already holds uploads nothing: a small lock of a buffer
+// with storage keeps a copy of the locked bytes as they were, to compare at the unlock.
 // m_nGeneration counts changes of the contents, for caches kept per buffer.
 class GlBufferData {
  public:
@@ -362,6 +364,8 @@ class GlBufferData {
   }
   // Buffers up to this size get new storage rather than a write into storage a draw may read.
   static constexpr size_t kOrphanBytes = 64 * 1024;
+  // Locks up to this size keep the bytes they replace, so that an unchanged write-back is seen.
+  static constexpr size_t kUnchangedCheckBytes = 4096;
 
  private:
   void Upload();
@@ -374,6 +378,9 @@ class GlBufferData {
   bool m_bLockWrites = false;   // a lock of the open ones may write
   bool m_bLockDiscard = false;  // a lock of the open ones discards the contents
   bool m_bDrawn = false;        // drawn from since the last upload
+  // The open lock's range as GL holds it (see kUnchangedCheckBytes); false when not kept.
+  bool m_bLockKept = false;
+  std::vector<BYTE> m_LockKept;
 };
 
 class GlVertexBuffer final : public GlRefCounted<IDirect3DVertexBuffer9>, public GlBufferData {

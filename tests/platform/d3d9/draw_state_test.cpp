@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/gl_context.h"
 #include "platform/d3d9/gl_objects.h"
@@ -140,6 +141,13 @@ class D3D9DrawState : public ::testing::Test {
 
 // ---- Buffers and indices
 
+// What the upload tests write through a lock: the lowest bit of the first float locked (a vertex
+// moves by far less than a pixel), so that the unlock has new bytes to send. Read-only locks
+// write nothing.
+void ChangeLockedByte(void* p, DWORD flags) {
+  if (!(flags & D3DLOCK_READONLY)) static_cast<BYTE*>(p)[0] ^= 1;
+}
+
 TEST_F(D3D9DrawState, StaticBuffersDrawnAThousandTimesAreUploadedOnce) {
   const D3D9GlCounters before = Counters();
   EXPECT_EQ(before.BufferStorage, 2u);  // the fill of each buffer made its storage
@@ -182,6 +190,7 @@ TEST_F(D3D9DrawState, LocksUploadWhatTheirBufferUsageAsks) {
     D3D9ResetGlCounters(d);
     void* p = nullptr;
     ASSERT_EQ(buffer->Lock(c.offset, c.size, &p, c.flags), D3D_OK) << c.name;
+    ChangeLockedByte(p, c.flags);
     ASSERT_EQ(buffer->Unlock(), D3D_OK) << c.name;
     const D3D9GlCounters n = Counters();
     EXPECT_EQ(n.BufferStorage, c.storage) << c.name;
@@ -230,6 +239,7 @@ TEST_F(D3D9DrawState, LocksOfDrawnBuffersGetNewStorage) {
     D3D9ResetGlCounters(d);
     void* p = nullptr;
     ASSERT_EQ(buffer->Lock(c.offset, c.size, &p, c.flags), D3D_OK) << c.name;
+    ChangeLockedByte(p, c.flags);
     ASSERT_EQ(buffer->Unlock(), D3D_OK) << c.name;
     const D3D9GlCounters n = Counters();
     EXPECT_EQ(n.BufferStorage, c.storage) << c.name;
@@ -238,6 +248,70 @@ TEST_F(D3D9DrawState, LocksOfDrawnBuffersGetNewStorage) {
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
     ASSERT_EQ(DrawQuad(), D3D_OK) << c.name;
     EXPECT_EQ(Pixel(60, 60), 0xffffffu) << c.name;
+  }
+  d->SetStreamSource(0, vb.get(), 0, sizeof(LitTexVertex));
+}
+
+// An unlock whose lock wrote back the bytes the buffer held uploads nothing, and the draws after
+// it show what they showed before; bytes GL was sent while the lock was open, or a range widened
+// by a nested lock, are uploaded as ever.
+TEST_F(D3D9DrawState, UnlocksWritingBackTheHeldBytesUploadNothing) {
+  const UINT vertex = sizeof(LitTexVertex);
+  enum class Write { kSame, kChangedAndRestored, kDrawnChangedThenRestored, kNestedMovesACorner };
+  const struct {
+    const char* name;
+    DWORD usage, flags;
+    UINT offset, size;
+    Write write;
+    unsigned long uploads, leftOut;
+    DWORD topRight;  // the pixel at (60, 4) after the unlock
+  } cases[] = {
+      {"static, whole, the same bytes", 0, 0, 0, 0, Write::kSame, 0, 1, 0xffffffu},
+      {"static, a vertex, the same bytes", 0, 0, vertex, vertex, Write::kSame, 0, 1, 0xffffffu},
+      {"dynamic, discard, the same bytes", D3DUSAGE_DYNAMIC, D3DLOCK_DISCARD, 0, 0, Write::kSame, 0, 1, 0xffffffu},
+      {"changed and put back before the unlock", 0, 0, 0, 0, Write::kChangedAndRestored, 0, 1, 0xffffffu},
+      {"drawn while changed, then put back", 0, 0, 0, 0, Write::kDrawnChangedThenRestored, 2, 0, 0xffffffu},
+      {"nested lock moves a corner", 0, 0, 0, vertex, Write::kNestedMovesACorner, 1, 0, 0u},
+  };
+  for (const auto& c : cases) {
+    ComPtr<IDirect3DVertexBuffer9> buffer(MakeVertexBuffer(c.usage));
+    ASSERT_TRUE(buffer) << c.name;
+    d->SetStreamSource(0, buffer.get(), 0, vertex);
+    ASSERT_EQ(DrawQuad(), D3D_OK) << c.name;
+    D3D9ResetGlCounters(d);
+    BYTE* p = nullptr;
+    ASSERT_EQ(buffer->Lock(c.offset, c.size, reinterpret_cast<void**>(&p), c.flags), D3D_OK) << c.name;
+    const UINT size = c.size ? c.size : 4 * vertex;
+    const std::vector<BYTE> held(p, p + size);
+    switch (c.write) {
+      case Write::kSame: std::memcpy(p, held.data(), size); break;
+      case Write::kChangedAndRestored:
+        std::memset(p, 0, size);
+        std::memcpy(p, held.data(), size);
+        break;
+      case Write::kDrawnChangedThenRestored:
+        std::memset(p, 0, size);  // every vertex at the centre: the draw covers nothing
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+        ASSERT_EQ(DrawQuad(), D3D_OK) << c.name;
+        EXPECT_EQ(Pixel(32, 32), 0u) << c.name;
+        std::memcpy(p, held.data(), size);
+        break;
+      case Write::kNestedMovesACorner: {
+        // The outer lock's first vertex stays; the inner lock moves the top-right one to the centre.
+        LitTexVertex* v = nullptr;
+        ASSERT_EQ(buffer->Lock(vertex, vertex, reinterpret_cast<void**>(&v), 0), D3D_OK) << c.name;
+        v->x = v->y = 0.f;  // one unlock ends both
+        break;
+      }
+    }
+    ASSERT_EQ(buffer->Unlock(), D3D_OK) << c.name;
+    const D3D9GlCounters n = Counters();
+    EXPECT_EQ(n.BufferUploads, c.uploads) << c.name;
+    EXPECT_EQ(n.BufferUploadsLeftOut, c.leftOut) << c.name;
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+    ASSERT_EQ(DrawQuad(), D3D_OK) << c.name;
+    EXPECT_EQ(Pixel(60, 4), c.topRight) << c.name;
+    EXPECT_EQ(Pixel(4, 60), 0xffffffu) << c.name;
   }
   d->SetStreamSource(0, vb.get(), 0, sizeof(LitTexVertex));
 }
