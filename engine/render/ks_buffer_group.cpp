@@ -481,8 +481,12 @@ void KSUpdateObjectBuffers(int deviceIndex, KsObject* object) {
       }
       group->ppEntries[i] = KSCreateBufferEntry(record->pDevice, e, opacity, object->GetDeviceEntryMode(), blend);
     } else if (KSBufferEntry* entry = group->ppEntries[i]) {
-      if (e->ChangeMask & KS_CHANGE_POSITIONS) KSRefreshBufferPositions(e, entry);
-      if (e->ChangeMask & KS_CHANGE_NORMALS) KSRefreshBufferNormals(e, entry);
+      // A deformed skin moves both: one lock writes them, so the buffer is uploaded once.
+      constexpr DWORD kMoved = KS_CHANGE_POSITIONS | KS_CHANGE_NORMALS;
+      if ((e->ChangeMask & kMoved) != kMoved || !KSRefreshBufferPositionsAndNormals(e, entry)) {
+        if (e->ChangeMask & KS_CHANGE_POSITIONS) KSRefreshBufferPositions(e, entry);
+        if (e->ChangeMask & KS_CHANGE_NORMALS) KSRefreshBufferNormals(e, entry);
+      }
       if (e->ChangeMask & KS_CHANGE_COLORS) KSRefreshBufferColors(e, entry, opacity);
       if (e->ChangeMask & KS_CHANGE_TEXCOORDS) KSRefreshBufferTexCoords(e, entry);
       if ((e->ChangeMask & KS_CHANGE_BILLBOARD_SIZE) && e->Billboard())
@@ -544,6 +548,17 @@ int KSRefreshBufferNormals(const KsGeometry* element, KSBufferEntry* entry) {
     for (int v = 0; v < n; ++v)
       std::memcpy(out + static_cast<size_t>(v) * static_cast<size_t>(entry->Stride) + 12,
                   mesh->DrawnVertices + static_cast<size_t>(v) * static_cast<size_t>(mesh->Stride) + 3, 12);
+  });
+}
+
+int KSRefreshBufferPositionsAndNormals(const KsGeometry* element, KSBufferEntry* entry) {
+  const KsMeshData* mesh = element->Mesh();
+  if (!mesh || mesh->Layout != KS_LAYOUT_NORMAL || mesh->Stride < 6 || entry->Stride < 24) return 0;
+  const int n = std::min(mesh->VertexCount, entry->VertexCount);
+  return Fill(entry->pVertexBuffer, static_cast<UINT>(entry->VertexCount * entry->Stride), [&](unsigned char* out) {
+    for (int v = 0; v < n; ++v)
+      std::memcpy(out + static_cast<size_t>(v) * static_cast<size_t>(entry->Stride),
+                  mesh->DrawnVertices + static_cast<size_t>(v) * static_cast<size_t>(mesh->Stride), 24);
   });
 }
 

@@ -63,6 +63,8 @@ DWORD KSMakeTexCoordFVF(DWORD base, int sets, const int* sizes, int tangentSets,
 
 int KSRefreshBufferPositions(const KsGeometry* element, KSBufferEntry* entry);
 int KSRefreshBufferNormals(const KsGeometry* element, KSBufferEntry* entry);
+// Positions and normals of a normal-layout mesh in one lock; 0 (nothing written) for other layouts.
+int KSRefreshBufferPositionsAndNormals(const KsGeometry* element, KSBufferEntry* entry);
 int KSRefreshBufferTexCoords(const KsGeometry* element, KSBufferEntry* entry);
 int KSRefreshBufferColors(const KsGeometry* element, KSBufferEntry* entry, float opacity);
 int KSRefreshBillboardCorners(const KsGeometry* element, KSBufferEntry* entry, float width, float height);

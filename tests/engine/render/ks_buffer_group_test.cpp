@@ -210,6 +210,55 @@ TEST_F(BufferGroupTest, EdgeModeListsSharedEdgesOnce) {
   EXPECT_EQ(BufferContents<WORD>(e->pIndexBuffer, 10), (std::vector<WORD>{0, 1, 1, 2, 2, 0, 2, 3, 3, 0}));
 }
 
+// A deformed skin marks positions and normals: one refresh writes both (the buffer is locked
+// once); either alone writes only its own floats.
+TEST_F(BufferGroupTest, MovedPositionsAndNormalsReachTheEntryTogetherOrAlone) {
+  const int sets[1] = {2};
+  const DWORD flags[1] = {0};
+  const std::vector<float> vertices = {0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, -1, 1, 0, 0, 1, 0, 0, 0, -1, 0, 1};
+  const WORD triangle[3] = {0, 1, 2};
+  KsGeometry* e = object->AddMeshElement(KS_LAYOUT_NORMAL, -1, 1, 3, 1, sets, vertices.data(), 1, triangle, 1, flags,
+                                         0, 1);
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(object->BuildDeviceBuffers(-1), 1);
+  ASSERT_NE(Entry(0), nullptr);
+  const int stride = Entry(0)->Stride / 4;
+  ASSERT_GE(stride, 8);
+  float* source = e->Mesh()->DrawnVertices;
+  const int sourceStride = e->Mesh()->Stride;
+  // Each vertex's source position and normal move by `by`; the entry's floats are compared.
+  auto move = [&](float by) {
+    for (int v = 0; v < 3; ++v)
+      for (int f = 0; f < 6; ++f) source[v * sourceStride + f] += by;
+  };
+  auto entryFloats = [&](int v) {
+    const auto all = BufferContents<float>(Entry(0)->pVertexBuffer, static_cast<size_t>(3 * stride));
+    return std::vector<float>(all.begin() + v * stride, all.begin() + v * stride + 8);
+  };
+  const struct {
+    DWORD request;
+    bool positions, normals;
+  } cases[] = {{0x600, true, true}, {0x200, true, false}, {0x400, false, true}};
+  for (const auto& c : cases) {
+    const std::vector<float> before = entryFloats(2);
+    move(0.5f);
+    object->MarkGeometryDirty(c.request, 0, 0);
+    ASSERT_EQ(object->BuildDeviceBuffers(-1), 1);
+    const std::vector<float> after = entryFloats(2);
+    for (int f = 0; f < 6; ++f) {
+      const bool written = f < 3 ? c.positions : c.normals;
+      EXPECT_EQ(after[static_cast<size_t>(f)], written ? source[2 * sourceStride + f] : before[static_cast<size_t>(f)])
+          << c.request << " float " << f;
+    }
+    EXPECT_EQ(after[6], before[6]) << c.request;  // the texture set stays
+    EXPECT_EQ(after[7], before[7]) << c.request;
+    EXPECT_EQ(e->ChangeMask, 0u);
+    // Bring the entry up to the source again for the next case.
+    object->MarkGeometryDirty(0x600, 0, 0);
+    object->BuildDeviceBuffers(-1);
+  }
+}
+
 TEST_F(BufferGroupTest, ARebuildCascadesToLaterElementsAndNewElementsGrowTheGroup) {
   Triangle();
   Triangle();
