@@ -367,16 +367,20 @@ void GlSurface::ReadArgb(std::vector<DWORD>& out) {
 }
 
 void GlSurface::ReadArgbRect(const RECT& rc, std::vector<DWORD>& out) {
+  out.resize(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
+  ReadArgbRect(rc, out.data());
+}
+
+void GlSurface::ReadArgbRect(const RECT& rc, DWORD* out) {
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
-  out.resize(static_cast<size_t>(w) * h);
   if (m_eKind == GlSurfaceKind::RenderTarget || m_bGlHeld) {
-    ReadTargetRect(rc, out.data());
+    ReadTargetRect(rc, out);
   } else if (!FormatIsCompressed(m_Desc.Format)) {
     const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
     DecodeImage(m_Desc.Format, Memory() + static_cast<size_t>(rc.top) * m_nPitch + rc.left * bpp, m_nPitch, w, h,
-                out.data());
+                out);
   } else if (w == m_Desc.Width && h == m_Desc.Height) {
-    DecodeImage(m_Desc.Format, Memory(), m_nPitch, w, h, out.data());
+    DecodeImage(m_Desc.Format, Memory(), m_nPitch, w, h, out);
   } else {
     // DXT blocks decode whole: the rectangle is cut from the decoded image.
     std::vector<DWORD> all(static_cast<size_t>(m_Desc.Width) * m_Desc.Height);

@@ -144,6 +144,7 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // the surface's own format need no rounding to it.
   void ReadArgb(std::vector<DWORD>& out);
   void ReadArgbRect(const RECT& rc, std::vector<DWORD>& out);
+  void ReadArgbRect(const RECT& rc, DWORD* out);  // out: room for rc's pixels
   void WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels, D3DFORMAT decodedFrom = D3DFMT_UNKNOWN);
   // Plain surfaces of a 32-bit ARGB format with unpadded rows: reads the whole render target
   // straight into the CPU copy, giving the bytes that ReadArgb and WriteArgb give through a
