@@ -234,6 +234,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // The bytes the device's working buffers (the conversion buffer, the rows of copies and
   // fills) hold mapped now.
   size_t ScratchBytes() const { return m_Conversion.Capacity() + m_CopyPixels.Capacity(); }
+  // Rows a copy between surfaces converts at a time: a screen's copy needs no screen-sized buffer.
+  static constexpr LONG kCopyBandRows = 64;
   // A texture or buffer of this device is about to be deleted: what the device believes GL has
   // bound stops naming it, since GL may hand the name out again.
   void ForgetGlTexture(GLuint name);
@@ -340,8 +342,6 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   GLuint m_nDrawFbo = 0;
   GLuint m_nScratchFbo = 0;
   FrameScratch m_CopyPixels;  // UpdateSurface's and GetRenderTargetData's rows, ColorFill's colour
-  // Rows a copy between surfaces converts at a time: a screen's copy needs no screen-sized buffer.
-  static constexpr LONG kCopyBandRows = 64;
   // Copies sr of src into dr of dst (the same size) as A8R8G8B8 rows, a band at a time.
   // decodedFrom: as WriteArgb takes it.
   void CopyThroughArgb(GlSurface* src, const RECT& sr, GlSurface* dst, const RECT& dr, D3DFORMAT decodedFrom);
