@@ -52,3 +52,13 @@ bool ReserveHugePageHeap(std::size_t bytes) {
   return false;
 #endif
 }
+
+bool GiveBackFreeHeapPages() {
+#ifdef __GLIBC__
+  if (WQ7_ADDRESS_SANITIZER) return false;
+  malloc_trim(0);
+  return true;
+#else
+  return false;
+#endif
+}
