@@ -447,6 +447,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, co
   m_bCopyUsedSincePresent = false;
   m_Conversion.OnPresent();
   m_CopyPixels.OnPresent();
+  if (m_pBackBuffer) m_pBackBuffer->OnPresented();
   if (m_bFailNextPresent) {
     m_bFailNextPresent = false;
     return D3DERR_DRIVERINTERNALERROR;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "platform/d3d9/gl_device.h"
@@ -611,9 +612,10 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
                     !SentStaleCovers(rc);
   if (m_bLockSnapshot) {
     const size_t rowBytes = static_cast<size_t>(rc.right - rc.left) * (FormatBitsPerPixel(f) / 8);
-    m_LockSnapshot.resize(rowBytes * (rc.bottom - rc.top));
+    m_pLockSnapshot = static_cast<BYTE*>(m_LockSnapshot.Get(rowBytes * (rc.bottom - rc.top)));
+    if (!m_pLockSnapshot) throw std::bad_alloc();
     for (LONG y = 0; y < rc.bottom - rc.top; ++y)
-      std::memcpy(&m_LockSnapshot[y * rowBytes], mem + offset + static_cast<size_t>(y) * m_nPitch, rowBytes);
+      std::memcpy(m_pLockSnapshot + y * rowBytes, mem + offset + static_cast<size_t>(y) * m_nPitch, rowBytes);
     m_nLockWrites = m_pDevice->TargetWrites();
   }
   pLockedRect->pBits = mem + offset;
@@ -693,7 +695,7 @@ void GlSurface::ChangedRects(const RECT& rc, std::vector<RECT>* pOut) {
     std::fill(rowChanged.begin(), rowChanged.end(), 0);
     for (LONG y = std::max(cellTop, rc.top); y < std::min(cellTop + kCell, rc.bottom); ++y) {
       const BYTE* now = mem + static_cast<size_t>(y) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
-      const BYTE* was = m_LockSnapshot.data() + static_cast<size_t>(y - rc.top) * rowBytes;
+      const BYTE* was = m_pLockSnapshot + static_cast<size_t>(y - rc.top) * rowBytes;
       if (std::memcmp(now, was, rowBytes) == 0) continue;
       for (LONG col = firstCol; col < endCol; ++col) {
         if (rowChanged[col - firstCol]) continue;

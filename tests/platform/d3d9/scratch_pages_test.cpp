@@ -132,3 +132,41 @@ TEST(BandedSurfaceCopyTest, CopiesOfManyBandsGiveEveryPixelAlsoAfterTheBuffersWe
 }
 
 }  // namespace
+
+namespace {
+
+// A lock of the back buffer keeps a snapshot of the locked rows to send only what changed; the
+// snapshot's bytes go back after a frame without such a lock, and later locks still send every
+// change.
+TEST(BandedSurfaceCopyTest, TheBackBufferLockSnapshotGoesBackAndLaterLocksStillSendTheirChanges) {
+  constexpr UINT kW = 64, kH = 48;
+  TestDevice t;
+  ASSERT_TRUE(MakeDevice(t, kW, kH, D3DFMT_R5G6B5));
+  IDirect3DDevice9* d = t.device.get();
+  ComPtr<IDirect3DSurface9> back;
+  ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+  auto* surface = static_cast<GlSurface*>(back.get());
+  ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0), D3D_OK);
+  // Writes white into a column of pixels, locked and unlocked, then checks the whole screen.
+  auto paint = [&](UINT column) -> ::testing::AssertionResult {
+    D3DLOCKED_RECT lr{};
+    if (back->LockRect(&lr, nullptr, 0) != D3D_OK) return ::testing::AssertionFailure() << "no lock";
+    for (UINT y = 0; y < kH; ++y) reinterpret_cast<WORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch)[column] = 0xffff;
+    back->UnlockRect();
+    return ::testing::AssertionSuccess();
+  };
+  ASSERT_TRUE(paint(3));
+  ASSERT_TRUE(paint(3));  // a lock of a screen not drawn since: the snapshot's case
+  EXPECT_GT(surface->LockScratchBytes(), 0u);
+  ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_GT(surface->LockScratchBytes(), 0u) << "the frame before needed it";
+  ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(surface->LockScratchBytes(), 0u) << "a frame without locks gives it back";
+  ASSERT_TRUE(paint(40));
+  const std::vector<DWORD> px = ReadPixels(d);
+  for (UINT y = 0; y < kH; ++y)
+    for (UINT x = 0; x < kW; ++x)
+      ASSERT_EQ(PixelAt(px, kW, x, y), x == 3 || x == 40 ? 0xffffffffu : 0xff000000u) << x << "," << y;
+}
+
+}  // namespace
