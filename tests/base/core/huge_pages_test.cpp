@@ -77,7 +77,14 @@ TEST(HugePageHeapTest, FreedBlocksInsideTheHeapAreHandedBackAndTheirRoomServesAg
   auto* above = static_cast<unsigned char*>(std::malloc(kBlock));
   ASSERT_NE(above, nullptr);
   std::memset(above, 0x44, kBlock);
-  if (!InHeap(blocks[kBlocks / 2])) GTEST_SKIP() << "the blocks have mappings of their own";
+  auto freeAll = [&] {
+    for (unsigned char* b : blocks) std::free(b);
+    std::free(above);
+  };
+  if (!InHeap(blocks[kBlocks / 2])) {
+    freeAll();
+    GTEST_SKIP() << "the blocks have mappings of their own";
+  }
   // A whole page inside the middle block, away from the chunk headers around it.
   unsigned char* const middle = blocks[kBlocks / 2];
   const auto inside = reinterpret_cast<unsigned char*>(
@@ -88,7 +95,10 @@ TEST(HugePageHeapTest, FreedBlocksInsideTheHeapAreHandedBackAndTheirRoomServesAg
   };
   for (unsigned char* b : blocks) std::free(b);
   EXPECT_TRUE(resident(inside)) << "freed, still the process's";
-  if (!GiveBackFreeHeapPages()) GTEST_SKIP() << "an allocator without such a heap";
+  if (!GiveBackFreeHeapPages()) {
+    std::free(above);
+    GTEST_SKIP() << "an allocator without such a heap";
+  }
   EXPECT_FALSE(resident(inside));
   for (std::size_t i = 0; i < kBlock; ++i) ASSERT_EQ(above[i], 0x44) << "byte " << i << " of the live block";
   auto* again = static_cast<unsigned char*>(std::malloc(kBlock * kBlocks / 2));
