@@ -146,9 +146,10 @@ void ProcessGameFrame() {
   if (g_pGameEvent && (nMode < GAME_MODE_BATTLE_START || nMode > GAME_MODE_BATTLE_END))
     g_pGameEvent->ProcessEventData();
   RunModeHandler(nMode);
-  // A battle frees its scene, models and load buffers when it ends: their pages go back, so
-  // that the field and the next battle do not start on top of them.
-  if (IsBattleMode(nMode) && !IsBattleMode(g_GameState.GameMode)) GiveBackFreeHeapPages();
+  // The heap's free pages go back as a battle begins and as it ends: the battle starts on the
+  // memory the game holds, not on the pages the field's loads and the last battle freed, and
+  // the field goes on without the battle's scene, models and load buffers.
+  if (IsBattleMode(nMode) != IsBattleMode(g_GameState.GameMode)) GiveBackFreeHeapPages();
   StepMainMenuBuild(nMode);
   ProcessCountDown();
   CheckScreenshotKeys();
