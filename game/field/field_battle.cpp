@@ -1,6 +1,7 @@
 // Leaving the field for a battle and coming back: the battle's preparation, game modes 30, 31
 // and 32, the random encounter test and the developer's battle shortcuts. The battle object
 // and roster are reached through the field's battle link (field_battle.h).
+#include "base/core/huge_pages.h"
 #include "game/field/field_battle.h"
 
 #include "base/core/clock.h"
@@ -118,6 +119,8 @@ void PeopleClass::EndBattle() {
   StopAllSampleSounds();
   if (m_pFieldBattle) m_pFieldBattle->ReleaseCombat();
   RemoveFightEnemy();
+  // The battle's pages go back before the field is drawn again under the fade.
+  GiveBackFreeHeapPages();
   g_GameState.GameMode = m_PendingCommand.nReturnMode;
   ClearInputBlock();
   RenderSmallMap(1);

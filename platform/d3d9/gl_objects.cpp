@@ -482,16 +482,25 @@ void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
 }
 
 void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
-  DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
-  if (m_Desc.Format == D3DFMT_R5G6B5) {
-    // The back buffer's format: read in the texture's own byte order, which GL copies as it is.
-    ReadTargetRect(rc, argb, GL_RGBA);
-    Encode565FromRgba(argb, rc.right - rc.left, rc.bottom - rc.top, bits, static_cast<INT>(m_nPitch));
-  } else {
-    ReadTargetRect(rc, argb);
-    EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
+  // A band of rows at a time (rows encode alone), so that a screen's read-back needs no
+  // screen-sized buffer; block formats encode whole.
+  const LONG band = FormatIsCompressed(m_Desc.Format) ? h : std::min<LONG>(h, GlDevice::kCopyBandRows);
+  DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * band);
+  for (LONG y = 0; y < h; y += band) {
+    const LONG rows = std::min(band, h - y);
+    const RECT part = {rc.left, rc.top + y, rc.right, rc.top + y + rows};
+    BYTE* const to = bits + static_cast<size_t>(y) * m_nPitch;
+    if (m_Desc.Format == D3DFMT_R5G6B5) {
+      // The back buffer's format: read in the texture's own byte order, which GL copies as it is.
+      ReadTargetRect(part, argb, GL_RGBA);
+      Encode565FromRgba(argb, w, rows, to, static_cast<INT>(m_nPitch));
+    } else {
+      ReadTargetRect(part, argb);
+      EncodeImage(m_Desc.Format, argb, w, rows, to, m_nPitch);
+    }
   }
-  m_pDevice->Counters().TargetReadBackPixels += static_cast<unsigned long long>(rc.right - rc.left) * (rc.bottom - rc.top);
+  m_pDevice->Counters().TargetReadBackPixels += static_cast<unsigned long long>(w) * h;
 }
 
 void GlSurface::ReadBackStale(const RECT& rc, BYTE* bits) {
@@ -657,13 +666,19 @@ HRESULT GlSurface::UnlockRect() {
       if (m_Desc.Format == D3DFMT_R5G6B5) {
         // Decoded here and sent in the texture's own byte order: GL copies the rows as they are
         // (the format's own rows GL would widen pixel by pixel). The copy keeps its bytes.
+        // A band of rows at a time: a screen's unlock needs no screen-sized buffer.
         const UINT w = r.right - r.left, h = r.bottom - r.top;
-        DWORD* rgba = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
-        Decode565ToRgba(Memory() + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * bpp,
-                        static_cast<INT>(m_nPitch), w, h, rgba);
+        const UINT band = std::min<UINT>(h, GlDevice::kCopyBandRows);
+        DWORD* rgba = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * band);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexSubImage2D(m_nTarget, m_nLevel, r.left, r.top, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        for (UINT y = 0; y < h; y += band) {
+          const UINT rows = std::min(band, h - y);
+          Decode565ToRgba(Memory() + static_cast<size_t>(r.top + y) * m_nPitch + static_cast<size_t>(r.left) * bpp,
+                          static_cast<INT>(m_nPitch), w, rows, rgba);
+          glTexSubImage2D(m_nTarget, m_nLevel, r.left, r.top + static_cast<GLint>(y), w, rows, GL_RGBA,
+                          GL_UNSIGNED_BYTE, rgba);
+        }
       } else if (const DWORD* sent = SendRect(r)) {
         // GL took decoded pixels (unused bits read as alpha 255): the copy takes them back as
         // a read-back would give them, so that it stays GL's picture.

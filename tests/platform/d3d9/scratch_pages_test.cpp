@@ -137,9 +137,9 @@ namespace {
 
 // A lock of the back buffer keeps a snapshot of the locked rows to send only what changed; the
 // snapshot's bytes go back after a frame without such a lock, and later locks still send every
-// change.
+// change, a band of rows at a time.
 TEST(BandedSurfaceCopyTest, TheBackBufferLockSnapshotGoesBackAndLaterLocksStillSendTheirChanges) {
-  constexpr UINT kW = 64, kH = 48;
+  constexpr UINT kW = 64, kH = 2 * GlDevice::kCopyBandRows + 22;  // unlocks of several bands
   TestDevice t;
   ASSERT_TRUE(MakeDevice(t, kW, kH, D3DFMT_R5G6B5));
   IDirect3DDevice9* d = t.device.get();
