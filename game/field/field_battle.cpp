@@ -1,10 +1,10 @@
 // Leaving the field for a battle and coming back: the battle's preparation, game modes 30, 31
 // and 32, the random encounter test and the developer's battle shortcuts. The battle object
 // and roster are reached through the field's battle link (field_battle.h).
-#include "base/core/huge_pages.h"
 #include "game/field/field_battle.h"
 
 #include "base/core/clock.h"
+#include "base/core/huge_pages.h"
 #include "base/sound/qk_sound.h"
 #include "engine/core/ks_mem_sys.h"
 #include "game/core/frame_end.h"
