@@ -16,6 +16,10 @@ constexpr int kDefaultTopPad = 128 << 10;  // glibc's
 constexpr std::size_t kProbeBlock = 64 << 10;  // under any mmap threshold: taken from the heap
 constexpr int kProbeBlocks = 64;
 
+// The reserve's pages asked for huge pages (ReserveHugePageHeap), until the first hand-back.
+char* g_pReserveFrom = nullptr;
+std::size_t g_nReserveBytes = 0;
+
 }  // namespace
 
 void* AllocateHugePageBlock(std::size_t bytes) {
@@ -45,10 +49,27 @@ bool ReserveHugePageHeap(std::size_t bytes) {
   if (before == reinterpret_cast<char*>(-1) || end <= before) return false;
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   char* const from = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(before) & ~(page - 1));
-  madvise(from, static_cast<std::size_t>(end - from), MADV_HUGEPAGE);
+  if (madvise(from, static_cast<std::size_t>(end - from), MADV_HUGEPAGE) == 0) {
+    g_pReserveFrom = from;
+    g_nReserveBytes = static_cast<std::size_t>(end - from);
+  }
   return true;
 #else
   (void)bytes;
+  return false;
+#endif
+}
+
+bool GiveBackFreeHeapPages() {
+#ifdef __GLIBC__
+  if (WQ7_ADDRESS_SANITIZER) return false;
+  // The reserve asks for huge pages no more: the kernel's background collapse would make each
+  // 2 MB of it whole again, zero pages and all, around a single page still in use.
+  if (g_pReserveFrom) madvise(g_pReserveFrom, g_nReserveBytes, MADV_NOHUGEPAGE);
+  g_pReserveFrom = nullptr;
+  malloc_trim(0);
+  return true;
+#else
   return false;
 #endif
 }

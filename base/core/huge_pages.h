@@ -19,3 +19,11 @@ void* AllocateHugePageBlock(std::size_t bytes);
 // reserves; false when nothing was reserved (a later call, or an allocator without such a
 // heap, as under the address sanitizer).
 bool ReserveHugePageHeap(std::size_t bytes);
+
+// Hands the whole free pages inside the C heap back to the kernel (the reserve's as well): for
+// the end of a phase that freed much, whose pages the heap would otherwise keep resident until
+// blocks of their size are asked for again. They come back zero-filled, a 4 KB page a fault,
+// when used: from the first call on, the reserve asks for huge pages no more (the kernel would
+// fill its 2 MB pages whole again in the background). False when there is nothing of the kind
+// to do (an allocator without such a heap).
+bool GiveBackFreeHeapPages();

@@ -4,6 +4,7 @@
 #include "game/field/field_battle.h"
 
 #include "base/core/clock.h"
+#include "base/core/huge_pages.h"
 #include "base/sound/qk_sound.h"
 #include "engine/core/ks_mem_sys.h"
 #include "game/core/frame_end.h"
@@ -118,6 +119,8 @@ void PeopleClass::EndBattle() {
   StopAllSampleSounds();
   if (m_pFieldBattle) m_pFieldBattle->ReleaseCombat();
   RemoveFightEnemy();
+  // The battle's pages go back before the field is drawn again under the fade.
+  GiveBackFreeHeapPages();
   g_GameState.GameMode = m_PendingCommand.nReturnMode;
   ClearInputBlock();
   RenderSmallMap(1);

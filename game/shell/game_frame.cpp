@@ -2,6 +2,7 @@
 
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
+#include "base/core/huge_pages.h"
 #include "base/core/memory_tracker.h"
 #include "base/device/wq_graphics.h"
 #include "base/gfx/screen_layer.h"
@@ -53,6 +54,8 @@ DWORD g_dwGameOverDrawTime = 0;
 bool g_bFrameDueSet = false;
 DWORD g_dwFrameDueStart = 0;
 
+
+bool IsBattleMode(int nMode) { return nMode >= GAME_MODE_BATTLE_START && nMode <= GAME_MODE_BATTLE_END; }
 
 void RunModeHandler(int nMode) {
   switch (nMode) {
@@ -143,6 +146,10 @@ void ProcessGameFrame() {
   if (g_pGameEvent && (nMode < GAME_MODE_BATTLE_START || nMode > GAME_MODE_BATTLE_END))
     g_pGameEvent->ProcessEventData();
   RunModeHandler(nMode);
+  // The heap's free pages go back as a battle begins and as it ends: the battle starts on the
+  // memory the game holds, not on the pages the field's loads and the last battle freed, and
+  // the field goes on without the battle's scene, models and load buffers.
+  if (IsBattleMode(nMode) != IsBattleMode(g_GameState.GameMode)) GiveBackFreeHeapPages();
   StepMainMenuBuild(nMode);
   ProcessCountDown();
   CheckScreenshotKeys();

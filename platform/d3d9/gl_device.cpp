@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "platform/d3d9/d3d9_adapter_script.h"
 #include "platform/d3d9/pixel_format.h"
@@ -413,6 +415,28 @@ void GlDevice::NoteCopyTextureUsed(GlSurface* pSource) {
   m_bCopyUsedSincePresent = true;
 }
 
+void GlDevice::CopyThroughArgb(GlSurface* src, const RECT& sr, GlSurface* dst, const RECT& dr,
+                               D3DFORMAT decodedFrom) {
+  const LONG w = sr.right - sr.left, h = sr.bottom - sr.top;
+  // Block formats decode and encode whole images: one pass. Rows of the others convert alone,
+  // so that bands give the same bytes as the whole rectangle at once.
+  const bool bWhole = FormatIsCompressed(src->Desc().Format) || FormatIsCompressed(dst->Desc().Format);
+  const LONG band = bWhole ? h : std::min<LONG>(h, kCopyBandRows);
+  DWORD* pixels = ScratchPixels(m_CopyPixels, static_cast<size_t>(w) * band);
+  for (LONG y = 0; y < h; y += band) {
+    const LONG rows = std::min(band, h - y);
+    src->ReadArgbRect({sr.left, sr.top + y, sr.right, sr.top + y + rows}, pixels);
+    dst->WriteArgb({dr.left, dr.top + y, dr.right, dr.top + y + rows}, pixels, static_cast<UINT>(w), decodedFrom);
+  }
+}
+
+DWORD* GlDevice::ScratchPixels(FrameScratch& scratch, size_t pixels) {
+  if (pixels > SIZE_MAX / sizeof(DWORD)) throw std::bad_alloc();
+  void* p = scratch.Get(pixels * sizeof(DWORD));
+  if (!p) throw std::bad_alloc();
+  return static_cast<DWORD*>(p);
+}
+
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
   if (m_pCopySource && !m_bCopyUsedSincePresent) {
@@ -421,6 +445,9 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, co
     m_pCopySource = nullptr;
   }
   m_bCopyUsedSincePresent = false;
+  m_Conversion.OnPresent();
+  m_CopyPixels.OnPresent();
+  if (m_pBackBuffer) m_pBackBuffer->OnPresented();
   if (m_bFailNextPresent) {
     m_bFailNextPresent = false;
     return D3DERR_DRIVERINTERNALERROR;
@@ -590,11 +617,8 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
       return D3D_OK;
     }
   }
-  // Else only the copied rectangle is decoded, into a buffer kept for the next copy. A render
-  // target's pixels come from GL unrounded.
-  src->ReadArgbRect(sr, m_ScratchPixels);
-  dst->WriteArgb(dr, m_ScratchPixels.data(), w,
-                 src->Kind() == GlSurfaceKind::RenderTarget ? D3DFMT_UNKNOWN : src->Desc().Format);
+  // Else only the copied rectangle is decoded. A render target's pixels come from GL unrounded.
+  CopyThroughArgb(src, sr, dst, dr, src->Kind() == GlSurfaceKind::RenderTarget ? D3DFMT_UNKNOWN : src->Desc().Format);
   return D3D_OK;
 }
 
@@ -631,12 +655,8 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* pRT, IDirect3DSurface9*
       src->Desc().Width != dst->Desc().Width || src->Desc().Height != dst->Desc().Height)
     return D3DERR_INVALIDCALL;
   if (dst->ReadTargetInto(src)) return D3D_OK;
-  // The read-back buffer is the target's size and the copies are rare (a fade's capture, a
-  // screenshot): it is not kept between them.
-  std::vector<DWORD> pixels;
-  src->ReadArgb(pixels);
-  dst->WriteArgb({0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)}, pixels.data(),
-                 dst->Desc().Width);
+  const RECT all = {0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)};
+  CopyThroughArgb(src, all, dst, all, D3DFMT_UNKNOWN);
   return D3D_OK;
 }
 
@@ -716,8 +736,10 @@ HRESULT GlDevice::ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DC
   if (!FormatIsCompressed(format) && EncodeImage(format, &color, 1, 1, held, sizeof held) &&
       DecodeImage(format, held, sizeof held, 1, 1, &color))
     decodedFrom = format;
-  m_ScratchPixels.assign(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top), color);
-  s->WriteArgb(r, m_ScratchPixels.data(), r.right - r.left, decodedFrom);
+  const size_t n = static_cast<size_t>(r.right - r.left) * (r.bottom - r.top);
+  DWORD* pixels = ScratchPixels(m_CopyPixels, n);
+  std::fill_n(pixels, n, color);
+  s->WriteArgb(r, pixels, r.right - r.left, decodedFrom);
   return D3D_OK;
 }
 

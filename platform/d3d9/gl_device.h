@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d9/gl_objects.h"
+#include "platform/d3d9/scratch_pages.h"
 
 // A float state value (render or sampler state) as Direct3D holds it, in a DWORD.
 inline float D2F(DWORD d) {
@@ -226,15 +227,15 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     if (m_pCopySource == pSource) m_pCopySource = nullptr;
   }
   // Room for at least that many pixels, for converting a rectangle on its way to or from GL:
-  // kept from call to call (neither cleared nor freed), so that a frame's locks allocate
-  // nothing. Its contents last until the next call.
-  DWORD* ConversionBuffer(size_t pixels) {
-    if (pixels > m_nConversionSize) {
-      m_pConversion.reset(new DWORD[pixels]);
-      m_nConversionSize = pixels;
-    }
-    return m_pConversion.get();
-  }
+  // kept from call to call while frames use it (not cleared), so that a frame's locks allocate
+  // nothing; given back at a present when the frame before needed at most half of it. Its
+  // contents last until the next call or present.
+  DWORD* ConversionBuffer(size_t pixels) { return ScratchPixels(m_Conversion, pixels); }
+  // The bytes the device's working buffers (the conversion buffer, the rows of copies and
+  // fills) hold mapped now.
+  size_t ScratchBytes() const { return m_Conversion.Capacity() + m_CopyPixels.Capacity(); }
+  // Rows a copy between surfaces converts at a time: a screen's copy needs no screen-sized buffer.
+  static constexpr LONG kCopyBandRows = 64;
   // A texture or buffer of this device is about to be deleted: what the device believes GL has
   // bound stops naming it, since GL may hand the name out again.
   void ForgetGlTexture(GLuint name);
@@ -340,7 +341,10 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   IDirect3DSurface9* m_pDepthStencil = nullptr;
   GLuint m_nDrawFbo = 0;
   GLuint m_nScratchFbo = 0;
-  std::vector<DWORD> m_ScratchPixels;  // UpdateSurface's decoded rectangle, ColorFill's colour
+  FrameScratch m_CopyPixels;  // UpdateSurface's and GetRenderTargetData's rows, ColorFill's colour
+  // Copies sr of src into dr of dst (the same size) as A8R8G8B8 rows, a band at a time.
+  // decodedFrom: as WriteArgb takes it.
+  void CopyThroughArgb(GlSurface* src, const RECT& sr, GlSurface* dst, const RECT& dr, D3DFORMAT decodedFrom);
   GlSurface* m_pCopySource = nullptr;
   bool m_bCopyUsedSincePresent = false;
   GLuint m_nWhiteTexture = 0;
@@ -407,8 +411,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   GLuint m_nElementBuffer = 0;
   bool m_bElementBufferKnown = false;
   std::vector<float> m_RhwPositions;  // pre-transformed positions made homogeneous, reused
-  std::unique_ptr<DWORD[]> m_pConversion;
-  size_t m_nConversionSize = 0;
+  FrameScratch m_Conversion;
+  // A frame scratch of pixels (throws as new does when there is no memory).
+  static DWORD* ScratchPixels(FrameScratch& scratch, size_t pixels);
   D3D9GlCounters m_Counters;
   int m_Derived[6] = {};
   bool m_bBlendGivesSource = false;  // the draw being sent needs no blending (BlendGivesSource)

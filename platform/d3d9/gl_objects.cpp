@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "platform/d3d9/gl_device.h"
@@ -367,16 +368,20 @@ void GlSurface::ReadArgb(std::vector<DWORD>& out) {
 }
 
 void GlSurface::ReadArgbRect(const RECT& rc, std::vector<DWORD>& out) {
+  out.resize(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
+  ReadArgbRect(rc, out.data());
+}
+
+void GlSurface::ReadArgbRect(const RECT& rc, DWORD* out) {
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
-  out.resize(static_cast<size_t>(w) * h);
   if (m_eKind == GlSurfaceKind::RenderTarget || m_bGlHeld) {
-    ReadTargetRect(rc, out.data());
+    ReadTargetRect(rc, out);
   } else if (!FormatIsCompressed(m_Desc.Format)) {
     const UINT bpp = FormatBitsPerPixel(m_Desc.Format) / 8;
     DecodeImage(m_Desc.Format, Memory() + static_cast<size_t>(rc.top) * m_nPitch + rc.left * bpp, m_nPitch, w, h,
-                out.data());
+                out);
   } else if (w == m_Desc.Width && h == m_Desc.Height) {
-    DecodeImage(m_Desc.Format, Memory(), m_nPitch, w, h, out.data());
+    DecodeImage(m_Desc.Format, Memory(), m_nPitch, w, h, out);
   } else {
     // DXT blocks decode whole: the rectangle is cut from the decoded image.
     std::vector<DWORD> all(static_cast<size_t>(m_Desc.Width) * m_Desc.Height);
@@ -477,16 +482,25 @@ void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
 }
 
 void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
-  DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(rc.right - rc.left) * (rc.bottom - rc.top));
-  if (m_Desc.Format == D3DFMT_R5G6B5) {
-    // The back buffer's format: read in the texture's own byte order, which GL copies as it is.
-    ReadTargetRect(rc, argb, GL_RGBA);
-    Encode565FromRgba(argb, rc.right - rc.left, rc.bottom - rc.top, bits, static_cast<INT>(m_nPitch));
-  } else {
-    ReadTargetRect(rc, argb);
-    EncodeImage(m_Desc.Format, argb, rc.right - rc.left, rc.bottom - rc.top, bits, m_nPitch);
+  const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
+  // A band of rows at a time (rows encode alone), so that a screen's read-back needs no
+  // screen-sized buffer; block formats encode whole.
+  const LONG band = FormatIsCompressed(m_Desc.Format) ? h : std::min<LONG>(h, GlDevice::kCopyBandRows);
+  DWORD* argb = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * band);
+  for (LONG y = 0; y < h; y += band) {
+    const LONG rows = std::min(band, h - y);
+    const RECT part = {rc.left, rc.top + y, rc.right, rc.top + y + rows};
+    BYTE* const to = bits + static_cast<size_t>(y) * m_nPitch;
+    if (m_Desc.Format == D3DFMT_R5G6B5) {
+      // The back buffer's format: read in the texture's own byte order, which GL copies as it is.
+      ReadTargetRect(part, argb, GL_RGBA);
+      Encode565FromRgba(argb, w, rows, to, static_cast<INT>(m_nPitch));
+    } else {
+      ReadTargetRect(part, argb);
+      EncodeImage(m_Desc.Format, argb, w, rows, to, m_nPitch);
+    }
   }
-  m_pDevice->Counters().TargetReadBackPixels += static_cast<unsigned long long>(rc.right - rc.left) * (rc.bottom - rc.top);
+  m_pDevice->Counters().TargetReadBackPixels += static_cast<unsigned long long>(w) * h;
 }
 
 void GlSurface::ReadBackStale(const RECT& rc, BYTE* bits) {
@@ -607,9 +621,10 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
                     !SentStaleCovers(rc);
   if (m_bLockSnapshot) {
     const size_t rowBytes = static_cast<size_t>(rc.right - rc.left) * (FormatBitsPerPixel(f) / 8);
-    m_LockSnapshot.resize(rowBytes * (rc.bottom - rc.top));
+    m_pLockSnapshot = static_cast<BYTE*>(m_LockSnapshot.Get(rowBytes * (rc.bottom - rc.top)));
+    if (!m_pLockSnapshot) throw std::bad_alloc();
     for (LONG y = 0; y < rc.bottom - rc.top; ++y)
-      std::memcpy(&m_LockSnapshot[y * rowBytes], mem + offset + static_cast<size_t>(y) * m_nPitch, rowBytes);
+      std::memcpy(m_pLockSnapshot + y * rowBytes, mem + offset + static_cast<size_t>(y) * m_nPitch, rowBytes);
     m_nLockWrites = m_pDevice->TargetWrites();
   }
   pLockedRect->pBits = mem + offset;
@@ -651,13 +666,19 @@ HRESULT GlSurface::UnlockRect() {
       if (m_Desc.Format == D3DFMT_R5G6B5) {
         // Decoded here and sent in the texture's own byte order: GL copies the rows as they are
         // (the format's own rows GL would widen pixel by pixel). The copy keeps its bytes.
+        // A band of rows at a time: a screen's unlock needs no screen-sized buffer.
         const UINT w = r.right - r.left, h = r.bottom - r.top;
-        DWORD* rgba = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * h);
-        Decode565ToRgba(Memory() + static_cast<size_t>(r.top) * m_nPitch + static_cast<size_t>(r.left) * bpp,
-                        static_cast<INT>(m_nPitch), w, h, rgba);
+        const UINT band = std::min<UINT>(h, GlDevice::kCopyBandRows);
+        DWORD* rgba = m_pDevice->ConversionBuffer(static_cast<size_t>(w) * band);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexSubImage2D(m_nTarget, m_nLevel, r.left, r.top, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        for (UINT y = 0; y < h; y += band) {
+          const UINT rows = std::min(band, h - y);
+          Decode565ToRgba(Memory() + static_cast<size_t>(r.top + y) * m_nPitch + static_cast<size_t>(r.left) * bpp,
+                          static_cast<INT>(m_nPitch), w, rows, rgba);
+          glTexSubImage2D(m_nTarget, m_nLevel, r.left, r.top + static_cast<GLint>(y), w, rows, GL_RGBA,
+                          GL_UNSIGNED_BYTE, rgba);
+        }
       } else if (const DWORD* sent = SendRect(r)) {
         // GL took decoded pixels (unused bits read as alpha 255): the copy takes them back as
         // a read-back would give them, so that it stays GL's picture.
@@ -689,7 +710,7 @@ void GlSurface::ChangedRects(const RECT& rc, std::vector<RECT>* pOut) {
     std::fill(rowChanged.begin(), rowChanged.end(), 0);
     for (LONG y = std::max(cellTop, rc.top); y < std::min(cellTop + kCell, rc.bottom); ++y) {
       const BYTE* now = mem + static_cast<size_t>(y) * m_nPitch + static_cast<size_t>(rc.left) * bpp;
-      const BYTE* was = m_LockSnapshot.data() + static_cast<size_t>(y - rc.top) * rowBytes;
+      const BYTE* was = m_pLockSnapshot + static_cast<size_t>(y - rc.top) * rowBytes;
       if (std::memcmp(now, was, rowBytes) == 0) continue;
       for (LONG col = firstCol; col < endCol; ++col) {
         if (rowChanged[col - firstCol]) continue;

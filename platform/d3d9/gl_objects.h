@@ -14,6 +14,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/depth_clear_tracker.h"
 #include "platform/d3d9/gl_context.h"
+#include "platform/d3d9/scratch_pages.h"
 #include "platform/d3d9/target_copy_tracker.h"
 
 class GlDevice;
@@ -144,6 +145,7 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // the surface's own format need no rounding to it.
   void ReadArgb(std::vector<DWORD>& out);
   void ReadArgbRect(const RECT& rc, std::vector<DWORD>& out);
+  void ReadArgbRect(const RECT& rc, DWORD* out);  // out: room for rc's pixels
   void WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels, D3DFORMAT decodedFrom = D3DFMT_UNKNOWN);
   // Plain surfaces of a 32-bit ARGB format with unpadded rows: reads the whole render target
   // straight into the CPU copy, giving the bytes that ReadArgb and WriteArgb give through a
@@ -175,6 +177,12 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // A colour clear of the whole render target: the CPU copy takes the colour as a read-back
   // would give it, so the next lock needs none.
   void ClearShadow(D3DCOLOR colour);
+  // At each present of the device: the working bytes of locks go back when the frame before
+  // needed them no more (not while locked).
+  void OnPresented() {
+    if (!m_bLocked) m_LockSnapshot.OnPresent();
+  }
+  size_t LockScratchBytes() const { return m_LockSnapshot.Capacity(); }
 
  private:
   DepthClearTracker m_DepthTracker;
@@ -230,7 +238,10 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // A lock the caller may write: the locked bytes as GL held them, and the device's target-write
   // count then.
   bool m_bLockSnapshot = false;
-  std::vector<BYTE> m_LockSnapshot;
+  // The snapshot's bytes: kept while the frames' locks need them, given back at a present
+  // (OnPresented) after a frame that did not.
+  FrameScratch m_LockSnapshot;
+  BYTE* m_pLockSnapshot = nullptr;
   unsigned long m_nLockWrites = 0;
   RECT m_ShadowRect{};
   unsigned long m_nShadowWrites = 0;
