@@ -27,6 +27,7 @@
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/gui/layout/later_layouts.h"
 #include "game/gui/panels/general_menu.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
@@ -106,16 +107,21 @@ void RunModeHandler(int nMode) {
   }
 }
 
-// Whether the frames read the main menu's layout (SetMainMenuBuildByFrames).
+// Whether the frames read the layouts left for later (SetMainMenuBuildByFrames).
 bool g_bMainMenuBuildByFrames = true;
 
-// The main menu's layout, read after the start over the frames of modes that leave time (the
-// title, field walking, the story selection): one step after each such frame is drawn, from
-// the second frame on (BuildStep), so that the first title frame waits for none of it.
-void StepMainMenuBuild(int nMode) {
-  if (!g_bMainMenuBuildByFrames || !g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) return;
-  if (nMode == GAME_MODE_TITLE || nMode == GAME_MODE_FIELD || nMode == GAME_MODE_STORY_SELECT)
+// The layouts the start leaves for later, read over the frames of modes that leave time (the
+// title, field walking, the story selection): one step after each such frame is drawn. The
+// main menu's comes first, from the second frame on (BuildStep), so that the first title frame
+// waits for none of it; then the queued screens' (later_layouts.h), one at a time.
+void StepLaterBuilds(int nMode) {
+  if (!g_bMainMenuBuildByFrames) return;
+  if (nMode != GAME_MODE_TITLE && nMode != GAME_MODE_FIELD && nMode != GAME_MODE_STORY_SELECT) return;
+  if (g_pMainMenuSelect && !g_pMainMenuSelect->IsBuilt()) {
     g_pMainMenuSelect->BuildStep();
+    return;
+  }
+  StepLaterLayouts();
 }
 
 // The field session, the story flags and the trigger table, cleared for a return to the title.
@@ -143,7 +149,7 @@ void ProcessGameFrame() {
   if (g_pGameEvent && (nMode < GAME_MODE_BATTLE_START || nMode > GAME_MODE_BATTLE_END))
     g_pGameEvent->ProcessEventData();
   RunModeHandler(nMode);
-  StepMainMenuBuild(nMode);
+  StepLaterBuilds(nMode);
   ProcessCountDown();
   CheckScreenshotKeys();
 }
