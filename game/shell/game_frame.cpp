@@ -1,5 +1,7 @@
 #include "game/shell/game_frame.h"
 
+#include <ctime>
+
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
@@ -109,14 +111,31 @@ void RunModeHandler(int nMode) {
 
 // Whether the frames read the layouts left for later (SetMainMenuBuildByFrames).
 bool g_bMainMenuBuildByFrames = true;
+// The game thread's CPU time at the frame's start, and the frames in a row that left the later
+// layouts alone (LaterStepFits).
+double g_dFrameCpuStartMs = 0;
+int g_nLaterStepsSkipped = 0;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The layouts the start leaves for later, read over the frames of modes that leave time (the
-// title, field walking, the story selection): one step after each such frame is drawn. The
-// main menu's comes first, from the second frame on (BuildStep), so that the first title frame
-// waits for none of it; then the queued screens' (later_layouts.h), one at a time.
+// title, field walking, the story selection): one step after such a frame is drawn, when the
+// frame's own work left time (LaterStepFits). The main menu's comes first, from the second
+// frame on (BuildStep), so that the first title frame waits for none of it; then the queued
+// screens' (later_layouts.h), one at a time.
 void StepLaterBuilds(int nMode) {
   if (!g_bMainMenuBuildByFrames) return;
   if (nMode != GAME_MODE_TITLE && nMode != GAME_MODE_FIELD && nMode != GAME_MODE_STORY_SELECT) return;
+  if ((!g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) && LaterLayoutCount() == 0) return;
+  if (!LaterStepFits(ThreadCpuMs() - g_dFrameCpuStartMs, g_nLaterStepsSkipped)) {
+    ++g_nLaterStepsSkipped;
+    return;
+  }
+  g_nLaterStepsSkipped = 0;
   if (g_pMainMenuSelect && !g_pMainMenuSelect->IsBuilt()) {
     g_pMainMenuSelect->BuildStep();
     return;
@@ -140,6 +159,7 @@ void ClearGameSession() {
 
 void ProcessGameFrame() {
   if (!g_hMainWnd) return;
+  g_dFrameCpuStartMs = ThreadCpuMs();
   if (g_pGuiMouse) g_pGuiMouse->Update();
   if (g_pGuiKeyboard) g_pGuiKeyboard->Update();
   if (g_pDirectJoystick) g_pDirectJoystick->ReadJoyState();
@@ -328,6 +348,7 @@ void SetMainMenuBuildByFrames(bool bByFrames) { g_bMainMenuBuildByFrames = bByFr
 
 void ResetFrameServiceTimers() {
   g_bMainMenuBuildByFrames = true;
+  g_nLaterStepsSkipped = 0;
   g_bScreenshotTimeSet = g_bGameOverDrawSet = g_bFrameDueSet = false;
   g_dwGameOverStart = 0;
   g_CountDownShown = {};

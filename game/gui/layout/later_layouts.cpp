@@ -39,4 +39,8 @@ void FinishLaterLayouts() {
   }
 }
 
+bool LaterStepFits(double dFrameCpuMs, int nSkipped) {
+  return dFrameCpuMs <= kLaterStepBudgetMs || nSkipped >= kLaterStepMaxSkips;
+}
+
 int LaterLayoutCount() { return static_cast<int>(Queue().size()); }

@@ -21,5 +21,13 @@ void ForgetLaterLayout(LaterLayoutOwner* pOwner);
 bool StepLaterLayouts();
 // Reads every queued layout at once (before the shared menu scene goes).
 void FinishLaterLayouts();
+// Whether a frame whose own work so far took dFrameCpuMs of the game thread's CPU steps the
+// layouts left for later (the main menu's and the queue's), after nSkipped frames in a row that
+// left them alone: when the frame is within kLaterStepBudgetMs, so that a step goes to a light
+// frame rather than on top of a heavy one, or after kLaterStepMaxSkips frames over it, so that
+// the reads go on under any load.
+inline constexpr double kLaterStepBudgetMs = 3.0;
+inline constexpr int kLaterStepMaxSkips = 8;
+bool LaterStepFits(double dFrameCpuMs, int nSkipped);
 // How many layouts wait (for tests).
 int LaterLayoutCount();

@@ -75,6 +75,27 @@ TEST(LaterLayoutsTest, AnOwnerThatGoesLeavesTheQueue) {
   EXPECT_EQ(LaterLayoutCount(), 0);
 }
 
+// ---- The frames' pace
+
+TEST(LaterLayoutsTest, AFrameStepsWhenItsOwnWorkLeftTimeOrAfterEnoughFramesThatDidNot) {
+  struct Case {
+    double dFrameCpuMs;
+    int nSkipped;
+    bool bSteps;
+  };
+  const Case cases[] = {
+      {0.0, 0, true},                                          // an idle frame
+      {kLaterStepBudgetMs, 0, true},                           // at the budget
+      {kLaterStepBudgetMs + 0.01, 0, false},                   // just over it
+      {25.0, 0, false},                                        // a heavy frame
+      {25.0, kLaterStepMaxSkips - 1, false},                   // still within the frames it may skip
+      {25.0, kLaterStepMaxSkips, true},                        // the reads go on under any load
+      {kLaterStepBudgetMs + 0.01, kLaterStepMaxSkips + 5, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LaterStepFits(c.dFrameCpuMs, c.nSkipped), c.bSteps) << c.dFrameCpuMs << " ms after " << c.nSkipped;
+}
+
 // ---- The start's screens
 
 std::vector<std::string> DialogNames(MenuGUI* pFirst) {
