@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
+#include "base/core/error_log.h"
 #include "base/device/wq_graphics.h"
 #include "base/gfx/screen_layer.h"
 #include "base/sound/qk_sound.h"
@@ -78,6 +80,13 @@ int CollectionCompletePercent(int nCollected, int nEntries) {
 
 MenuCollection::MenuCollection(MenuKestrel3D* pMenu3D) : m_pMenu3D(pMenu3D) { Init(); }
 
+MenuCollection::MenuCollection(MenuKestrel3D* pMenu3D, BuildLater) : m_pMenu3D(pMenu3D) {
+  LoadManList();
+  m_pBuild = new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutCollectionMenu, kCollectionMenuSource, __LINE__);
+  if (!m_pBuild) ExitGameReport(kCollectionMenuSource, __LINE__, "Allocate DialogXMLReader Error", 0);
+  QueueLaterLayout(this);
+}
+
 MenuCollection::~MenuCollection() {
   ReleaseMenuXML();
   ReleaseManList();
@@ -93,9 +102,30 @@ MenuGUI* MenuCollection::GetPageDialog(int nPage) const {
   return nPage >= 0 && nPage < kCollectionPageCount ? m_pPageDialogs[nPage] : nullptr;
 }
 
+bool MenuCollection::LayoutStep() {
+  if (!m_pBuild) return true;
+  if (!m_pBuild->Step()) return false;
+  FinishLayout();
+  return true;
+}
+
+void MenuCollection::FinishLayout() {
+  if (!m_pBuild) return;
+  ForgetLaterLayout(this);
+  MenuGUI* pRootDialog = m_pBuild->Finish();
+  delete m_pBuild;
+  m_pBuild = nullptr;
+  TakeLayout(pRootDialog);
+  ShowPage(m_nCurrentPage);  // as Init does after its read
+}
+
 void MenuCollection::LoadMenuXML(MenuKestrel3D* pMenu3D) {
   m_pMenu3D = pMenu3D;
-  m_pRootDialog = ReadDialogLayout(pMenu3D, kLayoutCollectionMenu, kCollectionMenuSource, __LINE__);
+  TakeLayout(ReadDialogLayout(pMenu3D, kLayoutCollectionMenu, kCollectionMenuSource, __LINE__));
+}
+
+void MenuCollection::TakeLayout(MenuGUI* pRootDialog) {
+  m_pRootDialog = pRootDialog;
   for (MenuGUI*& p : m_pPageDialogs) p = nullptr;
   for (MenuGUI* pDialog = m_pRootDialog; pDialog; pDialog = pDialog->GetNextDialog()) {
     for (int nPage = 0; nPage < kCollectionPageCount; ++nPage) {
@@ -119,6 +149,9 @@ void MenuCollection::LoadMenuXML(MenuKestrel3D* pMenu3D) {
 }
 
 void MenuCollection::ReleaseMenuXML() {
+  ForgetLaterLayout(this);
+  delete m_pBuild;  // the dialogs of an unfinished read
+  m_pBuild = nullptr;
   for (MenuGUI* p = m_pRootDialog; p;) {
     MenuGUI* pNext = p->GetNextDialog();
     GUIDelete(p);
@@ -140,6 +173,7 @@ void MenuCollection::LockTab(int nPage) {
 }
 
 void MenuCollection::OpenCollectionMenu() {
+  FinishLayout();
   m_nSavedGameMode = g_GameState.GameMode;
   g_GameState.GameMode = GAME_MODE_COLLECTION;
   if (g_pDxJoyProcess) {
@@ -175,6 +209,7 @@ void MenuCollection::CloseCollectionMenu() {
 }
 
 void MenuCollection::Process() {
+  FinishLayout();
   PlayMusicTrack(g_pDefaultData ? g_pDefaultData->GetDefaultData(0) : 0, -1, 1);
   if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
   SetCollectionCursorShape();
@@ -187,6 +222,7 @@ void MenuCollection::Process() {
 }
 
 void MenuCollection::MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  FinishLayout();
   if (m_pRootDialog) m_pRootDialog->MsgProc(hWnd, uMsg, wParam, lParam);
   if (uMsg == WM_MOUSEMOVE && (m_nCurrentPage == COLLECTION_PAGE_BINK || m_nCurrentPage == COLLECTION_PAGE_PICTURE))
     HoverPreview(static_cast<short>(lParam & 0xFFFF), static_cast<short>((lParam >> 16) & 0xFFFF));

@@ -10,8 +10,10 @@
 
 #include "game/collection/collection_class.h"
 #include "game/collection/collection_man_list.h"
+#include "game/gui/layout/later_layouts.h"
 #include "platform/win32/win_types.h"
 
+class DialogLayoutBuild;
 class MenuGUI;
 class MenuGUIControl;
 class MenuKestrel3D;
@@ -48,9 +50,16 @@ int CollectionCompletePercent(int nCollected, int nEntries);
 // The book's fields live across openings: the current page, the grid cursor, the scroll
 // positions and the filter survive closing. The collection is read live at every page change and
 // list or grid refresh. Main thread only.
-class MenuCollection {
+//
+// The game's start makes it with kBuildLater: the character list is loaded at once, the layout
+// is queued for the frames after the title shows (later_layouts.h) and read, with the current
+// page shown as Init shows it, by whichever comes first of its last step, an opening, a frame
+// or a message; until then the dialog fields are null.
+class MenuCollection : public LaterLayoutOwner {
  public:
+  enum BuildLater { kBuildLater };
   explicit MenuCollection(MenuKestrel3D* pMenu3D);
+  MenuCollection(MenuKestrel3D* pMenu3D, BuildLater);
   ~MenuCollection();
   MenuCollection(const MenuCollection&) = delete;
   MenuCollection& operator=(const MenuCollection&) = delete;
@@ -58,7 +67,12 @@ class MenuCollection {
   void Init();
   // Fatal "Allocate DialogXMLReader Error" / "Generate MenuGUI Failed" as the layout reader.
   void LoadMenuXML(MenuKestrel3D* pMenu3D);
+  // Also drops a layout still to be read.
   void ReleaseMenuXML();
+  // Whether the layout is there; LaterLayoutOwner.
+  bool IsLayoutRead() const { return m_pBuild == nullptr; }
+  bool LayoutStep() override;
+  void FinishLayout() override;
 
   void OpenCollectionMenu();
   void CloseCollectionMenu();
@@ -127,6 +141,8 @@ class MenuCollection {
   CollectionManListView m_ManList;
 
  private:
+  // Takes the layout's root and page dialogs and binds their callbacks.
+  void TakeLayout(MenuGUI* pRootDialog);
   void HandleTypeButton(UINT uMsg, WPARAM wParam);
   void HandlePreviewCell(UINT uMsg, WPARAM wParam);
   void HandleFilterButton(UINT uMsg, WPARAM wParam);
@@ -142,6 +158,8 @@ class MenuCollection {
   int FilterCount() const;
   void RefillList();
   void ShowListRow(int nRow);
+
+  DialogLayoutBuild* m_pBuild = nullptr;  // the layout still to be read (kBuildLater)
 };
 
 extern MenuCollection* g_pMenuCollection;

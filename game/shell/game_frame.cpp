@@ -1,5 +1,7 @@
 #include "game/shell/game_frame.h"
 
+#include <ctime>
+
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "base/core/huge_pages.h"
@@ -28,6 +30,7 @@
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/gui/layout/later_layouts.h"
 #include "game/gui/panels/general_menu.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/menu_select.h"
@@ -109,16 +112,38 @@ void RunModeHandler(int nMode) {
   }
 }
 
-// Whether the frames read the main menu's layout (SetMainMenuBuildByFrames).
+// Whether the frames read the layouts left for later (SetMainMenuBuildByFrames).
 bool g_bMainMenuBuildByFrames = true;
+// The game thread's CPU time at the frame's start, and the frames in a row that left the later
+// layouts alone (LaterStepFits).
+double g_dFrameCpuStartMs = 0;
+int g_nLaterStepsSkipped = 0;
 
-// The main menu's layout, read after the start over the frames of modes that leave time (the
-// title, field walking, the story selection): one step after each such frame is drawn, from
-// the second frame on (BuildStep), so that the first title frame waits for none of it.
-void StepMainMenuBuild(int nMode) {
-  if (!g_bMainMenuBuildByFrames || !g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) return;
-  if (nMode == GAME_MODE_TITLE || nMode == GAME_MODE_FIELD || nMode == GAME_MODE_STORY_SELECT)
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The layouts the start leaves for later, read over the frames of modes that leave time (the
+// title, field walking, the story selection): one step after such a frame is drawn, when the
+// frame's own work left time (LaterStepFits). The main menu's comes first, from the second
+// frame on (BuildStep), so that the first title frame waits for none of it; then the queued
+// screens' (later_layouts.h), one at a time.
+void StepLaterBuilds(int nMode) {
+  if (!g_bMainMenuBuildByFrames) return;
+  if (nMode != GAME_MODE_TITLE && nMode != GAME_MODE_FIELD && nMode != GAME_MODE_STORY_SELECT) return;
+  if ((!g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) && LaterLayoutCount() == 0) return;
+  if (!LaterStepFits(ThreadCpuMs() - g_dFrameCpuStartMs, g_nLaterStepsSkipped)) {
+    ++g_nLaterStepsSkipped;
+    return;
+  }
+  g_nLaterStepsSkipped = 0;
+  if (g_pMainMenuSelect && !g_pMainMenuSelect->IsBuilt()) {
     g_pMainMenuSelect->BuildStep();
+    return;
+  }
+  StepLaterLayouts();
 }
 
 // The field session, the story flags and the trigger table, cleared for a return to the title.
@@ -137,20 +162,20 @@ void ClearGameSession() {
 
 void ProcessGameFrame() {
   if (!g_hMainWnd) return;
+  g_dFrameCpuStartMs = ThreadCpuMs();
   if (g_pGuiMouse) g_pGuiMouse->Update();
   if (g_pGuiKeyboard) g_pGuiKeyboard->Update();
   if (g_pDirectJoystick) g_pDirectJoystick->ReadJoyState();
   UpdateMusicFade();
   if (g_GameState.SkipFrame) g_GameState.SkipFrame = 0;
   const int nMode = g_GameState.GameMode;
-  if (g_pGameEvent && (nMode < GAME_MODE_BATTLE_START || nMode > GAME_MODE_BATTLE_END))
-    g_pGameEvent->ProcessEventData();
+  if (g_pGameEvent && !IsBattleMode(nMode)) g_pGameEvent->ProcessEventData();
   RunModeHandler(nMode);
   // The heap's free pages go back as a battle begins and as it ends: the battle starts on the
   // memory the game holds, not on the pages the field's loads and the last battle freed, and
   // the field goes on without the battle's scene, models and load buffers.
   if (IsBattleMode(nMode) != IsBattleMode(g_GameState.GameMode)) GiveBackFreeHeapPages();
-  StepMainMenuBuild(nMode);
+  StepLaterBuilds(nMode);
   ProcessCountDown();
   CheckScreenshotKeys();
 }
@@ -329,6 +354,7 @@ void SetMainMenuBuildByFrames(bool bByFrames) { g_bMainMenuBuildByFrames = bByFr
 
 void ResetFrameServiceTimers() {
   g_bMainMenuBuildByFrames = true;
+  g_nLaterStepsSkipped = 0;
   g_bScreenshotTimeSet = g_bGameOverDrawSet = g_bFrameDueSet = false;
   g_dwGameOverStart = 0;
   g_CountDownShown = {};

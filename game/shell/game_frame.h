@@ -42,6 +42,7 @@ extern CountDownShown g_CountDownShown;
 // Forgets the static pacing times of the frame services, and the frames step the main menu's
 // build again (tests).
 void ResetFrameServiceTimers();
-// Whether the title, field and story-selection frames read the main menu's layout a step at a
-// time (the game's way); off, it is read whole at its first use (tests).
+// Whether the title, field and story-selection frames read the main menu's layout and then the
+// other layouts the start leaves for later (later_layouts.h) a step at a time (the game's
+// way); off, each is read whole at its first use (tests).
 void SetMainMenuBuildByFrames(bool bByFrames);

@@ -73,20 +73,13 @@ void CreateEngineManagers() {
   }
 }
 
-// The layouts InitGameClass reads, in its order (the trade menu's last: the workshop's comes
-// before it), on a client area g_ScreenWidth wide. The main menu's is read after the start.
+// The layouts InitGameClass reads, on a client area g_ScreenWidth wide: the story selection's.
+// The main menu's, the collection's, the workshop's and the trade menu's are read over the
+// frames after the start (StepLaterBuilds of the frame services).
 std::vector<std::string> StartLayoutPaths() {
-  std::vector<std::string> paths;
-  auto add = [&paths](const DialogLayoutFile& file) {
-    char szPath[kLayoutPathLength];
-    MakeLayoutPath(szPath, ChooseLayoutFileFor(file, g_ScreenWidth));
-    paths.emplace_back(szPath);
-  };
-  add(kLayoutStorySelect);
-  add(kLayoutCollectionMenu);
-  paths.emplace_back(kLayoutWorkingHouse);
-  add(kLayoutTradeMenu);
-  return paths;
+  char szPath[kLayoutPathLength];
+  MakeLayoutPath(szPath, ChooseLayoutFileFor(kLayoutStorySelect, g_ScreenWidth));
+  return {szPath};
 }
 
 // Parses the start screens' layouts on a worker while the window, the device and the managers

@@ -42,6 +42,7 @@
 #include "game/gui/combat/combat_resources.h"
 #include "game/gui/input/game_message.h"
 #include "game/gui/input/mouse_cursor.h"
+#include "game/gui/layout/later_layouts.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/panels/general_menu.h"
 #include "game/gui/panels/icon_class.h"
@@ -178,7 +179,10 @@ void CreateMainMenuSelectLater() {
   CREATE_MANAGER(g_pMainMenuSelect, "Init MainMenuSelect error", 0, MainMenuSelectClass::kBuildLater);
 }
 void CreateMenuStorySelect() { CREATE_MANAGER(g_pMenuStorySelect, "Init MenuStorySelect error", 0, g_pMenuKestrel3D); }
-void CreateMenuCollection() { CREATE_MANAGER(g_pMenuCollection, "Init MenuCollection error", 0, g_pMenuKestrel3D); }
+// The start's: the layout is read over the frames after the title shows (later_layouts.h).
+void CreateMenuCollection() {
+  CREATE_MANAGER(g_pMenuCollection, "Init MenuCollection error", 0, g_pMenuKestrel3D, MenuCollection::kBuildLater);
+}
 // The five video containers in slot order: stage 1, 2, 3, combat, expansion stage.
 const char* const kBinkFileNames[kBinkSlotCount] = {szStageBink_1, szStageBink_2, szStageBink_3, szCombatBink,
                                                      szStageBink_ZV};
@@ -212,7 +216,8 @@ void CreateItem() {
 void CreateDrug() { CREATE_MANAGER(g_pDrugClass, "Init drug error", 0); }
 void CreateMenuSelectAndTrade() {
   CREATE_MANAGER(g_pMenuSelect, "Init MenuSelect error", 0);
-  CREATE_MANAGER(g_pMenuTradeClass, "Init MenuTradeClass error", 0, g_pMenuKestrel3D);
+  // The start's: the layout is read over the frames after the title shows (later_layouts.h).
+  CREATE_MANAGER(g_pMenuTradeClass, "Init MenuTradeClass error", 0, g_pMenuKestrel3D, MenuTradeClass::kBuildLater);
 }
 void CreateBigMapControl() { CREATE_MANAGER(g_pBigMapControl, "Init BigMapControl error", 0); }
 void CreateStartMenuSelect() { CREATE_MANAGER(g_pStartMenuSelect, "Init StartMenuSelect error", 0); }
@@ -437,6 +442,8 @@ void ReloadMainText() {
 }
 
 void ReloadMenuXML() {
+  // Layouts still to be read are read first, on the scene that goes with the main menu below.
+  FinishLaterLayouts();
   if (g_pMenuTradeClass) g_pMenuTradeClass->ReleaseMenuXML();
   if (g_pMenuStorySelect) g_pMenuStorySelect->CloseAllDialogs();
   if (g_pMenuCollection) g_pMenuCollection->ReleaseMenuXML();

@@ -2,7 +2,9 @@
 #include "game/shop/menu_trade.h"
 
 #include <cstring>
+#include <new>
 
+#include "base/core/error_log.h"
 #include "base/device/wq_graphics.h"
 #include "base/gfx/screen_layer.h"
 #include "engine/render/ks_window.h"
@@ -77,20 +79,49 @@ bool TakesKeyboardInput(MenuGUI* pDialog) { return pDialog && pDialog->IsKeyboar
 
 MenuTradeClass::MenuTradeClass(MenuKestrel3D* pMenu3D) : m_pMenu3D(pMenu3D) { Init(); }
 
+MenuTradeClass::MenuTradeClass(MenuKestrel3D* pMenu3D, BuildLater) : m_pMenu3D(pMenu3D) {
+  m_pBuild = new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutTradeMenu, kTradeSource, __LINE__);
+  if (!m_pBuild) ExitGameReport(kTradeSource, __LINE__, "Allocate DialogXMLReader Error", 0);
+  QueueLaterLayout(this);
+}
+
 MenuTradeClass::~MenuTradeClass() { ReleaseMenuXML(); }
 
 void MenuTradeClass::Init() { LoadMenuXML(m_pMenu3D); }
 
 void MenuTradeClass::LoadMenuXML(MenuKestrel3D* pMenu3D) {
   m_pMenu3D = pMenu3D;
-  m_pMainDialog = ReadDialogLayout(pMenu3D, kLayoutTradeMenu, kTradeSource, __LINE__);
+  TakeLayout(ReadDialogLayout(pMenu3D, kLayoutTradeMenu, kTradeSource, __LINE__));
+}
+
+void MenuTradeClass::TakeLayout(MenuGUI* pMainDialog) {
+  m_pMainDialog = pMainDialog;
   m_pCurrentDialog = m_pMainDialog;
   m_pTradeDialog = m_pMainDialog ? m_pMainDialog->GetNextDialog() : nullptr;
   m_pRoleDialog = m_pTradeDialog ? m_pTradeDialog->GetNextDialog() : nullptr;
   RegisterCallbacks();
 }
 
+bool MenuTradeClass::LayoutStep() {
+  if (!m_pBuild) return true;
+  if (!m_pBuild->Step()) return false;
+  FinishLayout();
+  return true;
+}
+
+void MenuTradeClass::FinishLayout() {
+  if (!m_pBuild) return;
+  ForgetLaterLayout(this);
+  MenuGUI* pMainDialog = m_pBuild->Finish();
+  delete m_pBuild;
+  m_pBuild = nullptr;
+  TakeLayout(pMainDialog);
+}
+
 void MenuTradeClass::ReleaseMenuXML() {
+  ForgetLaterLayout(this);
+  delete m_pBuild;  // the dialogs of an unfinished read
+  m_pBuild = nullptr;
   for (MenuGUI* p = m_pCurrentDialog; p;) {
     MenuGUI* pNext = p->GetNextDialog();
     GUIDelete(p);
@@ -151,6 +182,7 @@ void MenuTradeClass::RegisterCallbacks() {
 }
 
 void MenuTradeClass::OpenTradeMenu(GoodsDataStruct* pGoods, const ShopDataStruct* pShop) {
+  FinishLayout();
   if (!m_pCurrentDialog) return;
   m_pCurrentDialog->SetVisible(true);
   m_pCurrentDialog->EnableKeyboardInput(true);
@@ -202,6 +234,7 @@ void MenuTradeClass::CloseTradeMenu() {
 }
 
 int MenuTradeClass::ProcessTradeMenu() {
+  FinishLayout();
   if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
   ProcessJoystick();
   if (m_pMainDialog) DrawTradeDialog(m_pMainDialog, m_pMenu3D);
@@ -221,6 +254,7 @@ int MenuTradeClass::ProcessTradeMenu() {
 }
 
 void MenuTradeClass::MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  FinishLayout();
   if (TakesMouseInput(m_pTradeDialog)) {
     m_pTradeDialog->MsgProc(hWnd, uMsg, wParam, lParam);
     return;

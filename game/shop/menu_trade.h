@@ -11,8 +11,10 @@
 #include <cstdint>
 
 #include "game/data/item_buy_class.h"
+#include "game/gui/layout/later_layouts.h"
 #include "platform/win32/win_types.h"
 
+class DialogLayoutBuild;
 class MenuGUI;
 class MenuGUIControl;
 class MenuKestrel3D;
@@ -61,9 +63,15 @@ bool IsTradeTabType(int nTab, int nType, int nMode);
 // Everything lives in the three dialogs and in the party's money, bag and the shop table's
 // stock; nothing is written anywhere. The shop mode and the type tab survive closing, also
 // between shops. Main thread only.
-class MenuTradeClass {
+//
+// The game's start makes it with kBuildLater: the layout is queued for the frames after the
+// title shows (later_layouts.h) and read at once by whichever comes first of its last step,
+// an opening, a frame or a message; until then the dialog fields are null.
+class MenuTradeClass : public LaterLayoutOwner {
  public:
+  enum BuildLater { kBuildLater };
   explicit MenuTradeClass(MenuKestrel3D* pMenu3D);
+  MenuTradeClass(MenuKestrel3D* pMenu3D, BuildLater);
   ~MenuTradeClass();
   MenuTradeClass(const MenuTradeClass&) = delete;
   MenuTradeClass& operator=(const MenuTradeClass&) = delete;
@@ -71,7 +79,12 @@ class MenuTradeClass {
   void Init();
   // Fatal "Allocate DialogXMLReader Error" / "Generate MenuGUI Failed" as the layout reader.
   void LoadMenuXML(MenuKestrel3D* pMenu3D);
+  // Also drops a layout still to be read.
   void ReleaseMenuXML();
+  // Whether the layout is there; LaterLayoutOwner.
+  bool IsLayoutRead() const { return m_pBuild == nullptr; }
+  bool LayoutStep() override;
+  void FinishLayout() override;
 
   // Opens on a shop: its first goods record (changed in place: the stock) and its record.
   void OpenTradeMenu(GoodsDataStruct* pGoods, const ShopDataStruct* pShop);
@@ -148,6 +161,8 @@ class MenuTradeClass {
   std::int32_t m_nBlinkCounter = 0;
 
  private:
+  // Takes the layout's three dialogs and binds their callbacks.
+  void TakeLayout(MenuGUI* pMainDialog);
   void HandleTypeTab(int nTab, UINT uMsg, WPARAM wParam);
   void HandleRoleSlot(int nSlot, UINT uMsg, WPARAM wParam);
   void RebuildList();
@@ -165,6 +180,8 @@ class MenuTradeClass {
   void ShowAmount();
   int CountWorn(int nItemId) const;
   void ShowAttributeLines(const ItemDataStruct* pItem, int nItemId);
+
+  DialogLayoutBuild* m_pBuild = nullptr;  // the layout still to be read (kBuildLater)
 };
 
 extern MenuTradeClass* g_pMenuTradeClass;

@@ -99,6 +99,19 @@ int ReadWorkingHouseBlock(SaveReadCursor* pCursor, WorkingHouseSaveBlock* pBlock
 }
 
 CWorkingHouse::CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D) {
+  Init(dwWorldID, pMenu3D);
+  // Fatal "Allocate DialogXMLReader Error" / "Generate MenuGUI Failed" inside.
+  TakeLayout(ReadDialogLayoutPath(pMenu3D, kLayoutWorkingHouse, __FILE__, __LINE__));
+}
+
+CWorkingHouse::CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D, BuildLater) {
+  Init(dwWorldID, pMenu3D);
+  m_pBuild = new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutWorkingHouse, __FILE__, __LINE__);
+  if (!m_pBuild) ExitGameReport(__FILE__, __LINE__, "Allocate DialogXMLReader Error", 0);
+  QueueLaterLayout(this);
+}
+
+void CWorkingHouse::Init(KsID dwWorldID, MenuKestrel3D* pMenu3D) {
   m_dwSceneID = m_dwViewportID = 0;
   InitWorkingHouseData();
   ResetInput(1);
@@ -106,8 +119,10 @@ CWorkingHouse::CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D) {
   m_dwWorldID = dwWorldID;
   m_pMenu3D = pMenu3D;
   m_nHow = 0;
-  // Fatal "Allocate DialogXMLReader Error" / "Generate MenuGUI Failed" inside.
-  m_pFirstDialog = ReadDialogLayoutPath(pMenu3D, kLayoutWorkingHouse, __FILE__, __LINE__);
+}
+
+void CWorkingHouse::TakeLayout(MenuGUI* pFirstDialog) {
+  m_pFirstDialog = pFirstDialog;
   for (MenuGUI* p = m_pFirstDialog; p; p = p->GetNextDialog()) {
     for (int i = 0; i < 7; ++i)
       if (std::strcmp(p->GetName(), kWorkingHouseDialogNames[i]) == 0) m_pDialogs[i] = p;
@@ -116,7 +131,26 @@ CWorkingHouse::CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D) {
   }
 }
 
+bool CWorkingHouse::LayoutStep() {
+  if (!m_pBuild) return true;
+  if (!m_pBuild->Step()) return false;
+  FinishLayout();
+  return true;
+}
+
+void CWorkingHouse::FinishLayout() {
+  if (!m_pBuild) return;
+  ForgetLaterLayout(this);
+  MenuGUI* pFirstDialog = m_pBuild->Finish();
+  delete m_pBuild;
+  m_pBuild = nullptr;
+  TakeLayout(pFirstDialog);
+}
+
 CWorkingHouse::~CWorkingHouse() {
+  ForgetLaterLayout(this);
+  delete m_pBuild;  // the dialogs of an unfinished read, before the scene they live in
+  m_pBuild = nullptr;
   for (MenuGUI* p = m_pFirstDialog; p;) {
     MenuGUI* pNext = p->GetNextDialog();
     GUIDelete(p);
@@ -137,7 +171,8 @@ CWorkingHouse::~CWorkingHouse() {
   ReleaseScene();
 }
 
-MenuGUI* CWorkingHouse::GetLayoutDialog(const char* pszName) const {
+MenuGUI* CWorkingHouse::GetLayoutDialog(const char* pszName) {
+  FinishLayout();
   for (int i = 0; i < 7; ++i)
     if (std::strcmp(pszName, kWorkingHouseDialogNames[i]) == 0) return m_pDialogs[i];
   return nullptr;
@@ -162,6 +197,7 @@ void CWorkingHouse::ResetInput(int bAll) {
 }
 
 void CWorkingHouse::EnterWorkingHouse(int nHow) {
+  FinishLayout();
   g_GameState.GameMode = 60;
   m_nState = WHS_ENTER;
   m_nHow = nHow;
@@ -179,6 +215,7 @@ void CWorkingHouse::EndTalkToImmortal() {
 }
 
 void CWorkingHouse::ProcessWorkingHouse() {
+  FinishLayout();
   if (!WorkingHouseTimeToRun(&m_dwLastProcess, &m_bProcessStarted, kStateInterval)) return;
   if (m_nKey == -1 && g_pDxJoyProcess) {
     m_nKey = g_pDxJoyProcess->GetAction(1);

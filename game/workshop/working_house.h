@@ -10,6 +10,7 @@
 
 #include "engine/core/ks_handle.h"
 #include "game/field/field_workshop.h"
+#include "game/gui/layout/later_layouts.h"
 #include "platform/win32/win_types.h"
 
 class CWorkingHouseActor;
@@ -17,6 +18,7 @@ class CWorkingHouseCameraCtrl;
 class CWorkingHouseDialog;
 class CWorkingHouseFx;
 class CWorkingHouseMenu;
+class DialogLayoutBuild;
 class MenuGUI;
 class MenuKestrel3D;
 
@@ -83,10 +85,16 @@ int ReadWorkingHouseBlock(SaveReadCursor* pCursor, WorkingHouseSaveBlock* pBlock
 // Owns the scene (while loaded), the camera control, scene effect and keeper (per visit), and
 // the menu frame and talk (from the first scene load to its own end); the seven dialogs of the
 // layout "CFG\WorkingHouse.XML" belong to it. Main thread only.
-class CWorkingHouse : public FieldWorkshopLink {
+//
+// The game's start makes it with kBuildLater: the layout is queued for the frames after the
+// title shows (later_layouts.h) and read at once by whichever comes first of its last step,
+// an entry, a frame of mode 60 or a GetLayoutDialog.
+class CWorkingHouse : public FieldWorkshopLink, public LaterLayoutOwner {
  public:
+  enum BuildLater { kBuildLater };
   // Reads the layout (fatal "Allocate DialogXMLReader Error" / "Generate MenuGUI Failed").
   CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D);
+  CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D, BuildLater);
   ~CWorkingHouse() override;
   CWorkingHouse(const CWorkingHouse&) = delete;
   CWorkingHouse& operator=(const CWorkingHouse&) = delete;
@@ -136,12 +144,19 @@ class CWorkingHouse : public FieldWorkshopLink {
   int GetLeftClick() const { return m_bLeftClick; }
   int GetRightClick() const { return m_bRightClick; }
   // The layout's dialog of a name of the data model (null when the layout has none).
-  MenuGUI* GetLayoutDialog(const char* pszName) const;
+  MenuGUI* GetLayoutDialog(const char* pszName);
+  // Whether the layout is there; LaterLayoutOwner.
+  bool IsLayoutRead() const { return m_pBuild == nullptr; }
+  bool LayoutStep() override;
+  void FinishLayout() override;
 
   static constexpr DWORD kStateInterval = 20;
   static constexpr DWORD kSceneInterval = 30;
 
  private:
+  void Init(KsID dwWorldID, MenuKestrel3D* pMenu3D);
+  // Keeps the layout's chain and finds the seven dialogs, all hidden.
+  void TakeLayout(MenuGUI* pFirstDialog);
   void RunStateStep();
   void ProcessEnter();
   void ProcessIdle();
@@ -175,6 +190,7 @@ class CWorkingHouse : public FieldWorkshopLink {
   // "Recycle", "Compound", "LevelUp", "Immortal", "InputDialog", "QuestionDialog", "GetDialog".
   MenuGUI* m_pDialogs[7] = {};
   MenuGUI* m_pFirstDialog = nullptr;
+  DialogLayoutBuild* m_pBuild = nullptr;  // the layout still to be read (kBuildLater)
   // The two throttles (the state machine and the scene's animation), first set to now - 100 ms.
   DWORD m_dwLastProcess = 0;
   int m_bProcessStarted = 0;

@@ -10,7 +10,8 @@
 
 void InstallWorkshopLinks() {
   g_pfnMakeWorkingHouse = [](KsID dwWorldID, MenuKestrel3D* pMenu3D) -> FieldWorkshopLink* {
-    return new (std::nothrow) CWorkingHouse(dwWorldID, pMenu3D);
+    // The game's start: the layout is read over the frames after the title shows.
+    return new (std::nothrow) CWorkingHouse(dwWorldID, pMenu3D, CWorkingHouse::kBuildLater);
   };
   g_GameDataHooks.pfnResetWorkshopForNewGame = [] {
     if (FieldWorkshopLink* p = g_pPeople ? g_pPeople->GetWorkingHouse() : nullptr) p->InitWorkingHouseData();

@@ -42,12 +42,23 @@ MenuGUI* ReadDialogLayoutPath(MenuKestrel3D* pMenuKestrel3D, const char* pszPath
   return pDialog;
 }
 
-DialogLayoutBuild::DialogLayoutBuild(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile& file,
-                                     const char* pszSrcFile, int nSrcLine)
-    : m_pszSrcFile(pszSrcFile), m_nSrcLine(nSrcLine) {
+namespace {
+
+std::string LayoutPathOf(const DialogLayoutFile& file) {
   char szPath[kLayoutPathLength];
   MakeLayoutPath(szPath, ChooseLayoutFile(file));
-  m_sPath = szPath;
+  return szPath;
+}
+
+}  // namespace
+
+DialogLayoutBuild::DialogLayoutBuild(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile& file,
+                                     const char* pszSrcFile, int nSrcLine)
+    : DialogLayoutBuild(pMenuKestrel3D, LayoutPathOf(file).c_str(), pszSrcFile, nSrcLine) {}
+
+DialogLayoutBuild::DialogLayoutBuild(MenuKestrel3D* pMenuKestrel3D, const char* pszPath, const char* pszSrcFile,
+                                     int nSrcLine)
+    : m_sPath(pszPath ? pszPath : ""), m_pszSrcFile(pszSrcFile), m_nSrcLine(nSrcLine) {
   m_pReader = GUINew<DialogXMLReader>(__FILE__, __LINE__, pMenuKestrel3D);
   if (!m_pReader) ExitGameReport(pszSrcFile, nSrcLine, "Allocate DialogXMLReader Error", 0);
   m_pReader->DeferRoot();

@@ -64,6 +64,8 @@ class DialogLayoutBuild {
  public:
   DialogLayoutBuild(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile& file, const char* pszSrcFile,
                     int nSrcLine);
+  // The same on a path taken as it stands (ReadDialogLayoutPath's).
+  DialogLayoutBuild(MenuKestrel3D* pMenuKestrel3D, const char* pszPath, const char* pszSrcFile, int nSrcLine);
   ~DialogLayoutBuild();
   DialogLayoutBuild(const DialogLayoutBuild&) = delete;
   DialogLayoutBuild& operator=(const DialogLayoutBuild&) = delete;

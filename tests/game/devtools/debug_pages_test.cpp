@@ -38,6 +38,7 @@
 #include "game/devtools/party_editor.h"
 #include "game/field/map_class.h"
 #include "game/field/people_class.h"
+#include "game/gui/layout/later_layouts.h"
 #include "game/mainmenu/main_menu_select.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
@@ -226,10 +227,11 @@ TEST_F(DebugOptionPagesTest, OverlayFrameWithAFullMessageListDrawsItsTextsExactl
   InitDebugMessageList();
   for (int i = 0; i < kDebugMessageSlots; ++i) AddDebugMessage(0, 1000 + i, 1, 0, nullptr);
   ASSERT_EQ(GetDebugMessageCount(), kDebugMessageSlots);
-  // The heap line shows the static heap with the main menu read, as a game shows it soon after
-  // its start.
+  // The heap line shows the static heap with the main menu and the other layouts the start
+  // leaves for later read, as a game shows it soon after its start.
   ASSERT_NE(g_pMainMenuSelect, nullptr);
   g_pMainMenuSelect->FinishBuild();
+  FinishLaterLayouts();
   Frame();
   UINT width = 0;
   const std::vector<DWORD> screen = ReadScreen("overlay_frame.png", &width);

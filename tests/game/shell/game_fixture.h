@@ -26,12 +26,13 @@ class GameFixture : public ::testing::Test {
   // window procedure and installs the device hooks.
   static void RegisterWindowClass();
   // InitGame with the command line; returns its answer. The start leaves the main menu's
-  // layout to the game's later frames, whose pace follows the parse-ahead worker's real time:
-  // here the frames leave it alone and the menu is read whole at its first use (as in a game
-  // whose player opens it before those frames are done), so that what a test's frames do and
-  // draw never depends on that timing, and a test that never uses the menu does not read it.
+  // layout, and the collection's, the workshop's and the trade menu's, to the game's later
+  // frames, whose pace follows the parse-ahead worker's real time: here the frames leave them
+  // alone and each is read whole at its first use (as in a game whose player opens it before
+  // those frames are done), so that what a test's frames do and draw never depends on that
+  // timing, and a test that never uses a screen does not read its layout.
   static int StartGame(const char* pszCommandLine = "MAP=0 /w");
-  // InitGame with the menu's layout left to the frames as in the game (its tests).
+  // InitGame with those layouts left to the frames as in the game (their tests).
   static int StartGameWithMenuLater(const char* pszCommandLine = "MAP=0 /w");
   // Destroys the main window when it still exists (the shut-down runs).
   static void EndGame();
