@@ -82,9 +82,8 @@ MenuCollection::MenuCollection(MenuKestrel3D* pMenu3D) : m_pMenu3D(pMenu3D) { In
 
 MenuCollection::MenuCollection(MenuKestrel3D* pMenu3D, BuildLater) : m_pMenu3D(pMenu3D) {
   LoadManList();
-  m_pBuild = new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutCollectionMenu, kCollectionMenuSource, __LINE__);
-  if (!m_pBuild) ExitGameReport(kCollectionMenuSource, __LINE__, "Allocate DialogXMLReader Error", 0);
-  QueueLaterLayout(this);
+  ReadLayoutLater(new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutCollectionMenu, kCollectionMenuSource, __LINE__),
+                  kCollectionMenuSource, __LINE__);
 }
 
 MenuCollection::~MenuCollection() {
@@ -102,19 +101,7 @@ MenuGUI* MenuCollection::GetPageDialog(int nPage) const {
   return nPage >= 0 && nPage < kCollectionPageCount ? m_pPageDialogs[nPage] : nullptr;
 }
 
-bool MenuCollection::LayoutStep() {
-  if (!m_pBuild) return true;
-  if (!m_pBuild->Step()) return false;
-  FinishLayout();
-  return true;
-}
-
-void MenuCollection::FinishLayout() {
-  if (!m_pBuild) return;
-  ForgetLaterLayout(this);
-  MenuGUI* pRootDialog = m_pBuild->Finish();
-  delete m_pBuild;
-  m_pBuild = nullptr;
+void MenuCollection::LayoutRead(MenuGUI* pRootDialog) {
   TakeLayout(pRootDialog);
   ShowPage(m_nCurrentPage);  // as Init does after its read
 }
@@ -149,9 +136,7 @@ void MenuCollection::TakeLayout(MenuGUI* pRootDialog) {
 }
 
 void MenuCollection::ReleaseMenuXML() {
-  ForgetLaterLayout(this);
-  delete m_pBuild;  // the dialogs of an unfinished read
-  m_pBuild = nullptr;
+  DropLaterLayout();
   for (MenuGUI* p = m_pRootDialog; p;) {
     MenuGUI* pNext = p->GetNextDialog();
     GUIDelete(p);

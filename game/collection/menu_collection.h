@@ -13,7 +13,6 @@
 #include "game/gui/layout/later_layouts.h"
 #include "platform/win32/win_types.h"
 
-class DialogLayoutBuild;
 class MenuGUI;
 class MenuGUIControl;
 class MenuKestrel3D;
@@ -69,10 +68,6 @@ class MenuCollection : public LaterLayoutOwner {
   void LoadMenuXML(MenuKestrel3D* pMenu3D);
   // Also drops a layout still to be read.
   void ReleaseMenuXML();
-  // Whether the layout is there; LaterLayoutOwner.
-  bool IsLayoutRead() const { return m_pBuild == nullptr; }
-  bool LayoutStep() override;
-  void FinishLayout() override;
 
   void OpenCollectionMenu();
   void CloseCollectionMenu();
@@ -143,6 +138,7 @@ class MenuCollection : public LaterLayoutOwner {
  private:
   // Takes the layout's root and page dialogs and binds their callbacks.
   void TakeLayout(MenuGUI* pRootDialog);
+  void LayoutRead(MenuGUI* pRootDialog) override;
   void HandleTypeButton(UINT uMsg, WPARAM wParam);
   void HandlePreviewCell(UINT uMsg, WPARAM wParam);
   void HandleFilterButton(UINT uMsg, WPARAM wParam);
@@ -158,8 +154,6 @@ class MenuCollection : public LaterLayoutOwner {
   int FilterCount() const;
   void RefillList();
   void ShowListRow(int nRow);
-
-  DialogLayoutBuild* m_pBuild = nullptr;  // the layout still to be read (kBuildLater)
 };
 
 extern MenuCollection* g_pMenuCollection;

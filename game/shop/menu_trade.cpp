@@ -80,9 +80,8 @@ bool TakesKeyboardInput(MenuGUI* pDialog) { return pDialog && pDialog->IsKeyboar
 MenuTradeClass::MenuTradeClass(MenuKestrel3D* pMenu3D) : m_pMenu3D(pMenu3D) { Init(); }
 
 MenuTradeClass::MenuTradeClass(MenuKestrel3D* pMenu3D, BuildLater) : m_pMenu3D(pMenu3D) {
-  m_pBuild = new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutTradeMenu, kTradeSource, __LINE__);
-  if (!m_pBuild) ExitGameReport(kTradeSource, __LINE__, "Allocate DialogXMLReader Error", 0);
-  QueueLaterLayout(this);
+  ReadLayoutLater(new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutTradeMenu, kTradeSource, __LINE__), kTradeSource,
+                  __LINE__);
 }
 
 MenuTradeClass::~MenuTradeClass() { ReleaseMenuXML(); }
@@ -91,10 +90,10 @@ void MenuTradeClass::Init() { LoadMenuXML(m_pMenu3D); }
 
 void MenuTradeClass::LoadMenuXML(MenuKestrel3D* pMenu3D) {
   m_pMenu3D = pMenu3D;
-  TakeLayout(ReadDialogLayout(pMenu3D, kLayoutTradeMenu, kTradeSource, __LINE__));
+  LayoutRead(ReadDialogLayout(pMenu3D, kLayoutTradeMenu, kTradeSource, __LINE__));
 }
 
-void MenuTradeClass::TakeLayout(MenuGUI* pMainDialog) {
+void MenuTradeClass::LayoutRead(MenuGUI* pMainDialog) {
   m_pMainDialog = pMainDialog;
   m_pCurrentDialog = m_pMainDialog;
   m_pTradeDialog = m_pMainDialog ? m_pMainDialog->GetNextDialog() : nullptr;
@@ -102,26 +101,8 @@ void MenuTradeClass::TakeLayout(MenuGUI* pMainDialog) {
   RegisterCallbacks();
 }
 
-bool MenuTradeClass::LayoutStep() {
-  if (!m_pBuild) return true;
-  if (!m_pBuild->Step()) return false;
-  FinishLayout();
-  return true;
-}
-
-void MenuTradeClass::FinishLayout() {
-  if (!m_pBuild) return;
-  ForgetLaterLayout(this);
-  MenuGUI* pMainDialog = m_pBuild->Finish();
-  delete m_pBuild;
-  m_pBuild = nullptr;
-  TakeLayout(pMainDialog);
-}
-
 void MenuTradeClass::ReleaseMenuXML() {
-  ForgetLaterLayout(this);
-  delete m_pBuild;  // the dialogs of an unfinished read
-  m_pBuild = nullptr;
+  DropLaterLayout();
   for (MenuGUI* p = m_pCurrentDialog; p;) {
     MenuGUI* pNext = p->GetNextDialog();
     GUIDelete(p);

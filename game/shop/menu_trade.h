@@ -14,7 +14,6 @@
 #include "game/gui/layout/later_layouts.h"
 #include "platform/win32/win_types.h"
 
-class DialogLayoutBuild;
 class MenuGUI;
 class MenuGUIControl;
 class MenuKestrel3D;
@@ -81,10 +80,6 @@ class MenuTradeClass : public LaterLayoutOwner {
   void LoadMenuXML(MenuKestrel3D* pMenu3D);
   // Also drops a layout still to be read.
   void ReleaseMenuXML();
-  // Whether the layout is there; LaterLayoutOwner.
-  bool IsLayoutRead() const { return m_pBuild == nullptr; }
-  bool LayoutStep() override;
-  void FinishLayout() override;
 
   // Opens on a shop: its first goods record (changed in place: the stock) and its record.
   void OpenTradeMenu(GoodsDataStruct* pGoods, const ShopDataStruct* pShop);
@@ -162,7 +157,7 @@ class MenuTradeClass : public LaterLayoutOwner {
 
  private:
   // Takes the layout's three dialogs and binds their callbacks.
-  void TakeLayout(MenuGUI* pMainDialog);
+  void LayoutRead(MenuGUI* pMainDialog) override;
   void HandleTypeTab(int nTab, UINT uMsg, WPARAM wParam);
   void HandleRoleSlot(int nSlot, UINT uMsg, WPARAM wParam);
   void RebuildList();
@@ -180,8 +175,6 @@ class MenuTradeClass : public LaterLayoutOwner {
   void ShowAmount();
   int CountWorn(int nItemId) const;
   void ShowAttributeLines(const ItemDataStruct* pItem, int nItemId);
-
-  DialogLayoutBuild* m_pBuild = nullptr;  // the layout still to be read (kBuildLater)
 };
 
 extern MenuTradeClass* g_pMenuTradeClass;

@@ -101,14 +101,13 @@ int ReadWorkingHouseBlock(SaveReadCursor* pCursor, WorkingHouseSaveBlock* pBlock
 CWorkingHouse::CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D) {
   Init(dwWorldID, pMenu3D);
   // Fatal "Allocate DialogXMLReader Error" / "Generate MenuGUI Failed" inside.
-  TakeLayout(ReadDialogLayoutPath(pMenu3D, kLayoutWorkingHouse, __FILE__, __LINE__));
+  LayoutRead(ReadDialogLayoutPath(pMenu3D, kLayoutWorkingHouse, __FILE__, __LINE__));
 }
 
 CWorkingHouse::CWorkingHouse(KsID dwWorldID, MenuKestrel3D* pMenu3D, BuildLater) {
   Init(dwWorldID, pMenu3D);
-  m_pBuild = new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutWorkingHouse, __FILE__, __LINE__);
-  if (!m_pBuild) ExitGameReport(__FILE__, __LINE__, "Allocate DialogXMLReader Error", 0);
-  QueueLaterLayout(this);
+  ReadLayoutLater(new (std::nothrow) DialogLayoutBuild(pMenu3D, kLayoutWorkingHouse, __FILE__, __LINE__), __FILE__,
+                  __LINE__);
 }
 
 void CWorkingHouse::Init(KsID dwWorldID, MenuKestrel3D* pMenu3D) {
@@ -121,7 +120,7 @@ void CWorkingHouse::Init(KsID dwWorldID, MenuKestrel3D* pMenu3D) {
   m_nHow = 0;
 }
 
-void CWorkingHouse::TakeLayout(MenuGUI* pFirstDialog) {
+void CWorkingHouse::LayoutRead(MenuGUI* pFirstDialog) {
   m_pFirstDialog = pFirstDialog;
   for (MenuGUI* p = m_pFirstDialog; p; p = p->GetNextDialog()) {
     for (int i = 0; i < 7; ++i)
@@ -131,26 +130,8 @@ void CWorkingHouse::TakeLayout(MenuGUI* pFirstDialog) {
   }
 }
 
-bool CWorkingHouse::LayoutStep() {
-  if (!m_pBuild) return true;
-  if (!m_pBuild->Step()) return false;
-  FinishLayout();
-  return true;
-}
-
-void CWorkingHouse::FinishLayout() {
-  if (!m_pBuild) return;
-  ForgetLaterLayout(this);
-  MenuGUI* pFirstDialog = m_pBuild->Finish();
-  delete m_pBuild;
-  m_pBuild = nullptr;
-  TakeLayout(pFirstDialog);
-}
-
 CWorkingHouse::~CWorkingHouse() {
-  ForgetLaterLayout(this);
-  delete m_pBuild;  // the dialogs of an unfinished read, before the scene they live in
-  m_pBuild = nullptr;
+  DropLaterLayout();  // the dialogs of an unfinished read, before the scene they live in
   for (MenuGUI* p = m_pFirstDialog; p;) {
     MenuGUI* pNext = p->GetNextDialog();
     GUIDelete(p);

@@ -18,7 +18,6 @@ class CWorkingHouseCameraCtrl;
 class CWorkingHouseDialog;
 class CWorkingHouseFx;
 class CWorkingHouseMenu;
-class DialogLayoutBuild;
 class MenuGUI;
 class MenuKestrel3D;
 
@@ -145,10 +144,6 @@ class CWorkingHouse : public FieldWorkshopLink, public LaterLayoutOwner {
   int GetRightClick() const { return m_bRightClick; }
   // The layout's dialog of a name of the data model (null when the layout has none).
   MenuGUI* GetLayoutDialog(const char* pszName);
-  // Whether the layout is there; LaterLayoutOwner.
-  bool IsLayoutRead() const { return m_pBuild == nullptr; }
-  bool LayoutStep() override;
-  void FinishLayout() override;
 
   static constexpr DWORD kStateInterval = 20;
   static constexpr DWORD kSceneInterval = 30;
@@ -156,7 +151,7 @@ class CWorkingHouse : public FieldWorkshopLink, public LaterLayoutOwner {
  private:
   void Init(KsID dwWorldID, MenuKestrel3D* pMenu3D);
   // Keeps the layout's chain and finds the seven dialogs, all hidden.
-  void TakeLayout(MenuGUI* pFirstDialog);
+  void LayoutRead(MenuGUI* pFirstDialog) override;
   void RunStateStep();
   void ProcessEnter();
   void ProcessIdle();
@@ -190,7 +185,6 @@ class CWorkingHouse : public FieldWorkshopLink, public LaterLayoutOwner {
   // "Recycle", "Compound", "LevelUp", "Immortal", "InputDialog", "QuestionDialog", "GetDialog".
   MenuGUI* m_pDialogs[7] = {};
   MenuGUI* m_pFirstDialog = nullptr;
-  DialogLayoutBuild* m_pBuild = nullptr;  // the layout still to be read (kBuildLater)
   // The two throttles (the state machine and the scene's animation), first set to now - 100 ms.
   DWORD m_dwLastProcess = 0;
   int m_bProcessStarted = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/core/error_log.h"
+#include "game/gui/layout/dialog_layout.h"
+
 namespace {
 
 std::vector<LaterLayoutOwner*>& Queue() {
@@ -11,6 +14,37 @@ std::vector<LaterLayoutOwner*>& Queue() {
 }
 
 }  // namespace
+
+LaterLayoutOwner::~LaterLayoutOwner() { DropLaterLayout(); }
+
+bool LaterLayoutOwner::LayoutStep() {
+  if (!m_pBuild) return true;
+  if (!m_pBuild->Step()) return false;
+  FinishLayout();
+  return true;
+}
+
+void LaterLayoutOwner::FinishLayout() {
+  if (!m_pBuild) return;
+  ForgetLaterLayout(this);
+  MenuGUI* pFirstDialog = m_pBuild->Finish();
+  delete m_pBuild;
+  m_pBuild = nullptr;
+  LayoutRead(pFirstDialog);
+}
+
+void LaterLayoutOwner::ReadLayoutLater(DialogLayoutBuild* pBuild, const char* pszSrcFile, int nSrcLine) {
+  if (!pBuild) ExitGameReport(pszSrcFile, nSrcLine, "Allocate DialogXMLReader Error", 0);
+  DropLaterLayout();
+  m_pBuild = pBuild;
+  QueueLaterLayout(this);
+}
+
+void LaterLayoutOwner::DropLaterLayout() {
+  ForgetLaterLayout(this);
+  delete m_pBuild;
+  m_pBuild = nullptr;
+}
 
 void QueueLaterLayout(LaterLayoutOwner* pOwner) {
   std::vector<LaterLayoutOwner*>& queue = Queue();

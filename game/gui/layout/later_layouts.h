@@ -4,15 +4,32 @@
 // itself finishes its layout at once wherever it is used first. Main thread only.
 #pragma once
 
-// A screen whose layout is still to be read. LayoutStep reads one step (the first one hands
-// the file to the parse-ahead worker: DialogLayoutBuild) and says whether the layout is there;
-// FinishLayout reads the rest at once. The owner leaves the queue (ForgetLaterLayout) once its
-// layout is there or when it goes.
+class DialogLayoutBuild;
+class MenuGUI;
+
+// A screen whose layout may be read later: ReadLayoutLater queues the owner with its read to
+// come. LayoutStep reads one step (the first one hands the file to the parse-ahead worker:
+// DialogLayoutBuild) and says whether the layout is there; FinishLayout reads the rest at once.
+// Either hands the read layout's first dialog to LayoutRead. The owner leaves the queue once its
+// layout is there, or when it drops the read (DropLaterLayout) or goes.
 class LaterLayoutOwner {
  public:
-  virtual ~LaterLayoutOwner() = default;
-  virtual bool LayoutStep() = 0;
-  virtual void FinishLayout() = 0;
+  virtual ~LaterLayoutOwner();
+  bool IsLayoutRead() const { return m_pBuild == nullptr; }
+  virtual bool LayoutStep();
+  virtual void FinishLayout();
+
+ protected:
+  // Takes pBuild (made with new (std::nothrow): null is fatal, "Allocate DialogXMLReader
+  // Error" reported as from pszSrcFile and nSrcLine) and queues the owner.
+  void ReadLayoutLater(DialogLayoutBuild* pBuild, const char* pszSrcFile, int nSrcLine);
+  // Drops a read still to come, with the dialogs it made so far (before the scene they live in
+  // goes), and leaves the queue.
+  void DropLaterLayout();
+  virtual void LayoutRead(MenuGUI* pFirstDialog) = 0;
+
+ private:
+  DialogLayoutBuild* m_pBuild = nullptr;
 };
 
 void QueueLaterLayout(LaterLayoutOwner* pOwner);

@@ -37,6 +37,7 @@ class FakeOwner : public LaterLayoutOwner {
     *m_pLog += static_cast<char>(m_cName - 'a' + 'A');
     m_nLeft = 0;
   }
+  void LayoutRead(MenuGUI*) override {}
 
  private:
   char m_cName;
