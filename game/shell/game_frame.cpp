@@ -125,15 +125,19 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Whether a layout waits for the frames to read it: the main menu's or a queued screen's.
+bool LaterBuildsWait() {
+  return g_bMainMenuBuildByFrames && ((g_pMainMenuSelect && !g_pMainMenuSelect->IsBuilt()) || LaterLayoutCount() > 0);
+}
+
 // The layouts the start leaves for later, read over the frames of modes that leave time (the
 // title, field walking, the story selection): one step after such a frame is drawn, when the
 // frame's own work left time (LaterStepFits). The main menu's comes first, from the second
 // frame on (BuildStep), so that the first title frame waits for none of it; then the queued
 // screens' (later_layouts.h), one at a time.
 void StepLaterBuilds(int nMode) {
-  if (!g_bMainMenuBuildByFrames) return;
+  if (!LaterBuildsWait()) return;
   if (nMode != GAME_MODE_TITLE && nMode != GAME_MODE_FIELD && nMode != GAME_MODE_STORY_SELECT) return;
-  if ((!g_pMainMenuSelect || g_pMainMenuSelect->IsBuilt()) && LaterLayoutCount() == 0) return;
   if (!LaterStepFits(ThreadCpuMs() - g_dFrameCpuStartMs, g_nLaterStepsSkipped)) {
     ++g_nLaterStepsSkipped;
     return;
@@ -162,7 +166,8 @@ void ClearGameSession() {
 
 void ProcessGameFrame() {
   if (!g_hMainWnd) return;
-  g_dFrameCpuStartMs = ThreadCpuMs();
+  // Only while a later read waits: the clock is a system call.
+  if (LaterBuildsWait()) g_dFrameCpuStartMs = ThreadCpuMs();
   if (g_pGuiMouse) g_pGuiMouse->Update();
   if (g_pGuiKeyboard) g_pGuiKeyboard->Update();
   if (g_pDirectJoystick) g_pDirectJoystick->ReadJoyState();
