@@ -76,23 +76,34 @@ void RemoveFromDrawGroups(DrawGroupStruct* pGroups, const ManClass* pMan) {
   }
 }
 
-CoverBoxStruct FindCoverBox(int g, const CoverSourceStruct& s) {
-  CoverBoxStruct box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-  if (!s.pAttributes) return CoverBoxStruct{0, 0, 0, 0};
-  const bool bSecond = s.pSecond != nullptr;
-  for (int y = 0; y < s.nMapHeight; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(s.nMapWidth);
-    for (int x = 0; x < s.nMapWidth; ++x) {
-      const BYTE b = bSecond ? s.pSecond[row + static_cast<std::size_t>(x)] : 0;
-      if (!IsCoverPixel(g, s.pAttributes[row + static_cast<std::size_t>(x)], b, bSecond)) continue;
-      box.nLeft = std::min(box.nLeft, x);
+void FindCoverBoxes(const CoverSourceStruct& s, CoverBoxStruct (&boxes)[kDrawGroupCount]) {
+  for (CoverBoxStruct& box : boxes) box = CoverBoxStruct{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  const int w = s.nMapWidth;
+  for (int y = 0; s.pAttributes && y < s.nMapHeight; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    const BYTE* a = s.pAttributes + row;
+    const BYTE* b = s.pSecond ? s.pSecond + row : nullptr;
+    auto layers = [&](int x) { return CoverLayers(a[x], b ? b[x] : 0); };
+    // Most rows hold no cover pixel: the row's layers first, then each present layer's ends.
+    unsigned rowLayers = 0;
+    if (b)
+      for (int x = 0; x < w; ++x) rowLayers |= CoverLayers(a[x], b[x]);
+    else
+      for (int x = 0; x < w; ++x) rowLayers |= CoverLayers(a[x], 0);
+    for (int g = 0; g < kDrawGroupCount; ++g) {
+      if (!(rowLayers >> g & 1u)) continue;
+      int left = 0, right = w - 1;
+      while (!(layers(left) >> g & 1u)) ++left;
+      while (!(layers(right) >> g & 1u)) --right;
+      CoverBoxStruct& box = boxes[g];
+      box.nLeft = std::min(box.nLeft, left);
+      box.nRight = std::max(box.nRight, right + 1);
       box.nTop = std::min(box.nTop, y);
-      box.nRight = std::max(box.nRight, x + 1);
-      box.nBottom = std::max(box.nBottom, y + 1);
+      box.nBottom = y + 1;
     }
   }
-  if (box.nRight == INT_MIN) return CoverBoxStruct{0, 0, 0, 0};
-  return box;
+  for (CoverBoxStruct& box : boxes)
+    if (box.nRight == INT_MIN) box = CoverBoxStruct{0, 0, 0, 0};
 }
 
 bool GetCoverCopyRect(const CoverBoxStruct& box, int vx, int vy, int nScreenWidth, int nScreenHeight, RECT* pRect) {
@@ -107,16 +118,17 @@ bool GetCoverCopyRect(const CoverBoxStruct& box, int vx, int vy, int nScreenWidt
 }
 
 void CopyCoverPixels(int g, const CoverSourceStruct& s, int vx, int vy, const RECT& rect, BYTE* pDest, int nPitch) {
-  const bool bSecond = s.pSecond != nullptr;
+  if (g < 0 || g >= kDrawGroupCount) return;
+  const unsigned layer = 1u << g;
   const int w = static_cast<int>(rect.right - rect.left);
   for (int y = rect.top; y < rect.bottom; ++y) {
     const std::size_t row = static_cast<std::size_t>(vy + y) * static_cast<std::size_t>(s.nMapWidth) +
                             static_cast<std::size_t>(vx + rect.left);
     const BYTE* a = s.pAttributes + row;
-    const BYTE* b = bSecond ? s.pSecond + row : nullptr;
+    const BYTE* b = s.pSecond ? s.pSecond + row : nullptr;
     const WORD* src = s.pPicture + row;
     WORD* dst = reinterpret_cast<WORD*>(pDest + static_cast<std::ptrdiff_t>(y - rect.top) * nPitch);
     for (int x = 0; x < w; ++x)
-      if (IsCoverPixel(g, a[x], bSecond ? b[x] : 0, bSecond)) dst[x] = src[x];
+      if (CoverLayers(a[x], b ? b[x] : 0) & layer) dst[x] = src[x];
   }
 }

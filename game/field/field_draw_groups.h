@@ -50,26 +50,16 @@ struct CoverSourceStruct {
   int nMapWidth, nMapHeight;
 };
 
-// 1 when the map pixel with grid bytes a and b belongs to cover layer g (0 main cover).
-inline bool IsCoverPixel(int g, BYTE a, BYTE b, bool bSecond) {
-  switch (g) {
-    case 0:
-      return (a & 0x02) && !(a & 0x50) && (!bSecond || !(b & 0x28));
-    case 1:
-      return (a & 0x10) != 0;
-    case 2:
-      return (a & 0x40) != 0;
-    case 3:
-      return bSecond && (b & 0x08);
-    case 4:
-      return bSecond && (b & 0x20);
-    default:
-      return false;
-  }
+// The cover layers (bit g for layer g, 0 main cover) that the map pixel with grid bytes a and b
+// belongs to; b is 0 without a second grid.
+inline unsigned CoverLayers(BYTE a, BYTE b) {
+  const unsigned main = (a & 0x02) && !(a & 0x50) && !(b & 0x28);
+  return main | ((a & 0x10) ? 2u : 0u) | ((a & 0x40) ? 4u : 0u) | ((b & 0x08) ? 8u : 0u) | ((b & 0x20) ? 16u : 0u);
 }
 
-// The map box of layer g's cover pixels (empty when none).
-CoverBoxStruct FindCoverBox(int g, const CoverSourceStruct& source);
+// The map box of each layer's cover pixels (all zero for a layer without any), in one pass
+// over the grids.
+void FindCoverBoxes(const CoverSourceStruct& source, CoverBoxStruct (&boxes)[kDrawGroupCount]);
 // The screen part that a copy of layer g touches with the view at (vx, vy): the cover box in
 // screen coordinates clipped to the screen; false when empty.
 bool GetCoverCopyRect(const CoverBoxStruct& box, int vx, int vy, int nScreenWidth, int nScreenHeight, RECT* pRect);

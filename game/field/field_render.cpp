@@ -216,7 +216,7 @@ void PeopleClass::MakeCoverBoxes() {
   if (!m_pMap || !m_pMap->GetAttributeGrid()) return;
   const CoverSourceStruct source{nullptr, m_pMap->GetAttributeGrid(), m_pMap->GetSecondLayerGrid(), m_pMap->GetWidth(),
                                  m_pMap->GetHeight()};
-  for (int g = 0; g < kDrawGroupCount; ++g) m_CoverBox[g] = FindCoverBox(g, source);
+  FindCoverBoxes(source, m_CoverBox);
 }
 
 void PeopleClass::CopyCoverLayer(int g) {

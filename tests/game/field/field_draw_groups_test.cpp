@@ -158,7 +158,9 @@ TEST_F(FieldCoverCopyTest, EachLayerCopiesOnlyItsOwnPixels) {
 TEST_F(FieldCoverCopyTest, TheBoxOfALayerLimitsTheLockedPart) {
   m_Attr[8 * 2 + 5] = 0x10;
   m_Attr[8 * 4 + 6] = 0x10;
-  const CoverBoxStruct box = FindCoverBox(1, Source(true));
+  CoverBoxStruct boxes[kDrawGroupCount];
+  FindCoverBoxes(Source(true), boxes);
+  const CoverBoxStruct& box = boxes[1];
   EXPECT_EQ(box.nLeft, 5);
   EXPECT_EQ(box.nTop, 2);
   EXPECT_EQ(box.nRight, 7);
@@ -170,8 +172,7 @@ TEST_F(FieldCoverCopyTest, TheBoxOfALayerLimitsTheLockedPart) {
   EXPECT_EQ(r.right, 3);
   EXPECT_EQ(r.bottom, 3);
   EXPECT_FALSE(GetCoverCopyRect(box, 0, 0, 4, 3, &r)) << "the layer's pixels lie outside this view";
-  const CoverBoxStruct none = FindCoverBox(2, Source(true));
-  EXPECT_FALSE(GetCoverCopyRect(none, 0, 0, 4, 3, &r));
+  EXPECT_FALSE(GetCoverCopyRect(boxes[2], 0, 0, 4, 3, &r)) << "layer 2 has no pixels";
 
   // Copying only the box's part writes the same pixels as the whole screen.
   std::vector<WORD> whole = Copy(1, true, 4, 2);
@@ -181,6 +182,41 @@ TEST_F(FieldCoverCopyTest, TheBoxOfALayerLimitsTheLockedPart) {
   EXPECT_EQ(part, whole);
   EXPECT_EQ(whole[1], 8 * 2 + 5 + 1);
   EXPECT_EQ(whole[2 * 4 + 2], 8 * 4 + 6 + 1);
+}
+
+TEST_F(FieldCoverCopyTest, OnePassFindsEveryLayersOwnBox) {
+  // Pixels at the rows' ends and shared rows: each layer's box holds its own pixels alone.
+  m_Attr[0] = 0x02;                // main cover at (0, 0)
+  m_Attr[8 * 5 + 7] = 0x02;        // and at (7, 5)
+  m_Attr[8 * 1 + 7] = 0x12;        // layer 1 (main cover bits under it) at (7, 1)
+  m_Attr[8 * 3 + 0] = 0x40;        // layer 2 at (0, 3)
+  m_Attr[8 * 3 + 3] = 0x40;        // and at (3, 3)
+  m_Second[8 * 2 + 2] = 0x08;      // layer 3 at (2, 2), from the second grid
+  m_Attr[8 * 4 + 4] = 0x02;
+  m_Second[8 * 4 + 4] = 0x20;      // layer 4 at (4, 4), over main cover bits it hides
+  const struct {
+    bool second;
+    CoverBoxStruct expected[kDrawGroupCount];
+  } cases[] = {
+      {true, {{0, 0, 8, 6}, {7, 1, 8, 2}, {0, 3, 4, 4}, {2, 2, 3, 3}, {4, 4, 5, 5}}},
+      // Without a second grid, layers 3 and 4 are empty and (4, 4) is main cover.
+      {false, {{0, 0, 8, 6}, {7, 1, 8, 2}, {0, 3, 4, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second ? "with a second grid" : "without one");
+    CoverBoxStruct boxes[kDrawGroupCount];
+    FindCoverBoxes(Source(c.second), boxes);
+    for (int g = 0; g < kDrawGroupCount; ++g) {
+      const CoverBoxStruct& e = c.expected[g];
+      EXPECT_EQ(boxes[g].nLeft, e.nLeft) << g;
+      EXPECT_EQ(boxes[g].nTop, e.nTop) << g;
+      EXPECT_EQ(boxes[g].nRight, e.nRight) << g;
+      EXPECT_EQ(boxes[g].nBottom, e.nBottom) << g;
+    }
+  }
+  CoverBoxStruct boxes[kDrawGroupCount];
+  FindCoverBoxes(CoverSourceStruct{m_Picture, nullptr, nullptr, 8, 6}, boxes);
+  for (const CoverBoxStruct& b : boxes) EXPECT_EQ(b.nRight, 0) << "no grid, no cover";
 }
 
 }  // namespace
