@@ -117,9 +117,11 @@ bool GetCoverCopyRect(const CoverBoxStruct& box, int vx, int vy, int nScreenWidt
   return true;
 }
 
-void CopyCoverPixels(int g, const CoverSourceStruct& s, int vx, int vy, const RECT& rect, BYTE* pDest, int nPitch) {
-  if (g < 0 || g >= kDrawGroupCount) return;
-  const unsigned layer = 1u << g;
+namespace {
+
+// The copy's rows for one layer: the layer is a constant, so the test keeps only its own bits.
+template <int G>
+void CopyLayerPixels(const CoverSourceStruct& s, int vx, int vy, const RECT& rect, BYTE* pDest, int nPitch) {
   const int w = static_cast<int>(rect.right - rect.left);
   for (int y = rect.top; y < rect.bottom; ++y) {
     const std::size_t row = static_cast<std::size_t>(vy + y) * static_cast<std::size_t>(s.nMapWidth) +
@@ -128,7 +130,26 @@ void CopyCoverPixels(int g, const CoverSourceStruct& s, int vx, int vy, const RE
     const BYTE* b = s.pSecond ? s.pSecond + row : nullptr;
     const WORD* src = s.pPicture + row;
     WORD* dst = reinterpret_cast<WORD*>(pDest + static_cast<std::ptrdiff_t>(y - rect.top) * nPitch);
-    for (int x = 0; x < w; ++x)
-      if (CoverLayers(a[x], b ? b[x] : 0) & layer) dst[x] = src[x];
+    if (b) {
+      for (int x = 0; x < w; ++x)
+        if (CoverLayers(a[x], b[x]) >> G & 1u) dst[x] = src[x];
+    } else {
+      for (int x = 0; x < w; ++x)
+        if (CoverLayers(a[x], 0) >> G & 1u) dst[x] = src[x];
+    }
+  }
+}
+
+}  // namespace
+
+void CopyCoverPixels(int g, const CoverSourceStruct& s, int vx, int vy, const RECT& rect, BYTE* pDest, int nPitch) {
+  static_assert(kDrawGroupCount == 5, "a copy for each layer");
+  switch (g) {
+    case 0: return CopyLayerPixels<0>(s, vx, vy, rect, pDest, nPitch);
+    case 1: return CopyLayerPixels<1>(s, vx, vy, rect, pDest, nPitch);
+    case 2: return CopyLayerPixels<2>(s, vx, vy, rect, pDest, nPitch);
+    case 3: return CopyLayerPixels<3>(s, vx, vy, rect, pDest, nPitch);
+    case 4: return CopyLayerPixels<4>(s, vx, vy, rect, pDest, nPitch);
+    default: return;
   }
 }
