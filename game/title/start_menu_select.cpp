@@ -220,8 +220,9 @@ void StartMenuSelect::NextAttractMode() {
   ShowCursorIfAny(!m_bAttractVideo);
 }
 
+// Draws over the back buffer that Process cleared at the frame's start (nothing is drawn in
+// between): a second clear here would only cost a full-screen fill.
 void StartMenuSelect::DrawVideoFrame(CQKSurface* pTarget) {
-  if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
   if (!g_pBinkSdk) return;
   g_pBinkSdk->PlayInSurface(m_pTitleSurface, m_nAttractMode & 1, nullptr);
   CQKSurface* pFrame = g_pBinkSdk->GetBink() ? g_pBinkSdk->GetTarget() : nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/text/text_msg.h"
+#include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/collection/menu_collection.h"
 #include "game/core/bink_sdk.h"
@@ -393,6 +394,71 @@ TEST_F(TitleScreenTest, ExpansionChoiceWithItsPackStartsTheFieldGame) {
   EXPECT_GE(BagCount(347), g_pDefaultData->GetDefaultData(348));
   EXPECT_EQ(g_pPeople->m_nMap, g_pDefaultData->GetDefaultData(2));
   EXPECT_EQ(g_pPeople->m_nNewGames, 1);
+}
+
+// Each title frame clears the back buffer once, before anything is drawn: the video frame and
+// the choices or pages go over that one clear, and the bars beside a video narrower than the
+// screen come out black, whatever the back buffer held before.
+class TitleFrameClearTest : public TitleScreenTest {
+ protected:
+  void SetUp() override {
+    D3D9SetRecordingLog(&m_Log);
+    TitleScreenTest::SetUp();
+    D3D9SetRecordingLog(nullptr);
+  }
+  // Colour clears and presents recorded from the mark on.
+  void CountSince(size_t mark, int* pnClears, int* pnPresents) const {
+    *pnClears = *pnPresents = 0;
+    for (size_t i = mark; i < m_Log.Calls.size(); ++i) {
+      const D3D9Call& call = m_Log.Calls[i];
+      if (call.Name == "Present") ++*pnPresents;
+      if (call.Name == "Clear" && call.Args.size() > 1 && (std::stoul(call.Args[1]) & D3DCLEAR_TARGET)) ++*pnClears;
+    }
+  }
+  D3D9CallLog m_Log;
+};
+
+TEST_F(TitleFrameClearTest, EachFrameClearsOnceWithTheVideoChoicesOrLoadPage) {
+  // Each case goes on from the one before: the start-up video, the choices over video 108, the
+  // load page over it.
+  const char* const kCases[] = {"start-up video", "choices", "load page"};
+  for (const char* pszCase : kCases) {
+    SCOPED_TRACE(pszCase);
+    if (std::strcmp(pszCase, "start-up video") == 0) {
+      Frame();
+    } else if (std::strcmp(pszCase, "choices") == 0) {
+      SkipToChoices();
+    } else {
+      SelectChoice(1);
+      Press(VK_RETURN);
+      ASSERT_EQ(m_pTitle->GetSubScreen(), kTitleLoad);
+    }
+    const size_t mark = m_Log.Calls.size();
+    Frames(4);
+    int nClears = 0, nPresents = 0;
+    CountSince(mark, &nClears, &nPresents);
+    EXPECT_EQ(nPresents, 4);
+    EXPECT_EQ(nClears, nPresents);
+  }
+}
+
+TEST_F(TitleFrameClearTest, BarsBesideANarrowerVideoAreBlackOverAnOldPicture) {
+  Frame();
+  ASSERT_EQ(VideoWidth(), kWidthOf110);
+  IDirect3DDevice9* pDevice = KSGetWorldDevice(g_WorldID);
+  ASSERT_NE(pDevice, nullptr);
+  ASSERT_EQ(pDevice->ColorFill(KSGetWorldBackBuffer(g_WorldID), nullptr, 0xFFFFFFFF), D3D_OK);
+  Frame();
+  const std::vector<DWORD> screen = ReadScreen("title_video_bars.png");
+  ASSERT_EQ(screen.size(), static_cast<size_t>(1024) * 768);
+  // The 960-wide video sits in the middle: 32 columns on each side are the clear's.
+  int nBarPixels = 0, nBlack = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x : {0, 15, 31, 992, 1008, 1023}) {
+      ++nBarPixels;
+      nBlack += screen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] == 0;
+    }
+  EXPECT_EQ(nBlack, nBarPixels);
 }
 
 }  // namespace
