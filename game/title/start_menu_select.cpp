@@ -220,9 +220,19 @@ void StartMenuSelect::NextAttractMode() {
   ShowCursorIfAny(!m_bAttractVideo);
 }
 
-void StartMenuSelect::DrawVideoFrame(CQKSurface* pTarget) {
+// The clear of a frame, left until the first drawing (ClearIfDue): a video frame that covers the
+// whole back buffer makes it needless, as the frame's first drawing is then that copy.
+void StartMenuSelect::ClearIfDue() {
+  if (!m_bClearDue) return;
+  m_bClearDue = false;
   if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
-  if (!g_pBinkSdk) return;
+}
+
+void StartMenuSelect::DrawVideoFrame(CQKSurface* pTarget) {
+  if (!g_pBinkSdk) {
+    ClearIfDue();
+    return;
+  }
   g_pBinkSdk->PlayInSurface(m_pTitleSurface, m_nAttractMode & 1, nullptr);
   CQKSurface* pFrame = g_pBinkSdk->GetBink() ? g_pBinkSdk->GetTarget() : nullptr;
   if (pFrame && pTarget) {
@@ -235,9 +245,14 @@ void StartMenuSelect::DrawVideoFrame(CQKSurface* pTarget) {
     else x = (nScreenW - nVideoW) / 2;
     if (nVideoH > nScreenH) rc.top = (nVideoH - nScreenH) / 2, rc.bottom = rc.top + nScreenH;
     else y = (nScreenH - nVideoH) / 2;
-    pTarget->BltFast(x, y, pFrame, &rc, 0);
+    const bool bCovers = x == 0 && y == 0 && rc.right - rc.left >= pTarget->GetWidth() &&
+                         rc.bottom - rc.top >= pTarget->GetHeight();
+    if (!bCovers) ClearIfDue();
+    if (FAILED(pTarget->BltFast(x, y, pFrame, &rc, 0))) ClearIfDue();  // nothing copied: the clear shows
+    m_bClearDue = false;
     return;
   }
+  ClearIfDue();
   if (pFrame) return;
   // The video ended (only the attract videos end).
   if (m_nLogoMode) {
@@ -257,9 +272,14 @@ void StartMenuSelect::Process() {
   if (m_bFrameTimeSet && now - m_dwFrameTime < 30) return;
   m_bFrameTimeSet = true;
   m_dwFrameTime = now;
-  if (CWQGraphics* pGraphics = GetWQGraphics()) pGraphics->ClearBackBufferOnly(0);
+  // The frame starts on a cleared back buffer: the clear waits for the first drawing (every way
+  // below clears before it draws, or draws a video frame that covers the clear).
+  m_bClearDue = true;
   SetCursorShape(17);
-  if (!m_bActive) return;
+  if (!m_bActive) {
+    ClearIfDue();
+    return;
+  }
   if (m_nLogoMode) {
     DrawVideoFrame(GetBackSurface());
     FlipScreen();
@@ -275,11 +295,13 @@ void StartMenuSelect::Process() {
     if (nCode != -1) {
       m_nKey = nCode;
       if (m_bAttractVideo) m_bInputSeen = 1;
+      ClearIfDue();  // a page may draw as it takes the key
       ForwardJoystickKey();
     }
   }
   if (!m_bAttractVideo) RunSubScreen();
   else DrawVideoFrame(GetBackSurface());
+  ClearIfDue();
   if (m_bInputSeen) m_dwIdleStart = now;
   if (m_dwIdleTimeout != 0 && (now - m_dwIdleStart >= m_dwIdleTimeout || m_bInputSeen)) {
     StopMusicTrack();
@@ -309,6 +331,9 @@ void StartMenuSelect::ForwardJoystickKey() {
 }
 
 void StartMenuSelect::RunSubScreen() {
+  // The choices and the pages start with the video frame; the other screens clear first.
+  const int nSub = m_nSubScreen;
+  if (nSub != kTitleChoices && nSub != kTitleSetup && nSub != kTitleLoad && nSub != kTitleAutoLoad) ClearIfDue();
   switch (m_nSubScreen) {
     case kTitleChoices:
       RunChoices();

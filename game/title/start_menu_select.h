@@ -92,6 +92,7 @@ class StartMenuSelect {
 
  private:
   void DrawVideoFrame(CQKSurface* pTarget);
+  void ClearIfDue();
   void RunSubScreen();
   void RunChoices();
   void RunChoice(int nChoice);
@@ -136,6 +137,7 @@ class StartMenuSelect {
   DWORD m_dwIdleTimeout = kTitleNoTimeout;
   // The 30 ms pacing of Process.
   bool m_bFrameTimeSet = false;
+  bool m_bClearDue = false;  // the frame's clear of the back buffer waits for its first drawing
   DWORD m_dwFrameTime = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/text/text_msg.h"
+#include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/collection/menu_collection.h"
 #include "game/core/bink_sdk.h"
@@ -393,6 +394,87 @@ TEST_F(TitleScreenTest, ExpansionChoiceWithItsPackStartsTheFieldGame) {
   EXPECT_GE(BagCount(347), g_pDefaultData->GetDefaultData(348));
   EXPECT_EQ(g_pPeople->m_nMap, g_pDefaultData->GetDefaultData(2));
   EXPECT_EQ(g_pPeople->m_nNewGames, 1);
+}
+
+// A title frame clears the back buffer once before it draws, unless its first drawing is a video
+// frame that covers the whole back buffer: the bars beside a video narrower than the screen come
+// out black whatever the back buffer held, and over video 108 (the screen's size) the choices and
+// pages need no clear.
+class TitleFrameClearTest : public TitleScreenTest {
+ protected:
+  void SetUp() override {
+    D3D9SetRecordingLog(&m_Log);
+    TitleScreenTest::SetUp();
+    D3D9SetRecordingLog(nullptr);
+  }
+  // Colour clears and presents recorded from the mark on.
+  void CountSince(size_t mark, int* pnClears, int* pnPresents) const {
+    *pnClears = *pnPresents = 0;
+    for (size_t i = mark; i < m_Log.Calls.size(); ++i) {
+      const D3D9Call& call = m_Log.Calls[i];
+      if (call.Name == "Present") ++*pnPresents;
+      if (call.Name == "Clear" && call.Args.size() > 1 && (std::stoul(call.Args[1]) & D3DCLEAR_TARGET)) ++*pnClears;
+    }
+  }
+  D3D9CallLog m_Log;
+};
+
+TEST_F(TitleFrameClearTest, FramesClearUnlessTheVideoCoversTheScreen) {
+  // Each case goes on from the one before: the start-up video (960 wide), the choices over video
+  // 108, the load page over it.
+  struct Case {
+    const char* name;
+    int clearsPerFrame;
+  };
+  const Case cases[] = {{"start-up video", 1}, {"choices", 0}, {"load page", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::strcmp(c.name, "start-up video") == 0) {
+      Frame();
+      ASSERT_EQ(VideoWidth(), kWidthOf110);
+    } else if (std::strcmp(c.name, "choices") == 0) {
+      SkipToChoices();
+      ASSERT_EQ(VideoWidth(), kWidthOf108);
+    } else {
+      SelectChoice(1);
+      Press(VK_RETURN);
+      ASSERT_EQ(m_pTitle->GetSubScreen(), kTitleLoad);
+    }
+    const size_t mark = m_Log.Calls.size();
+    Frames(4);
+    int nClears = 0, nPresents = 0;
+    CountSince(mark, &nClears, &nPresents);
+    EXPECT_EQ(nPresents, 4);
+    EXPECT_EQ(nClears, c.clearsPerFrame * nPresents);
+  }
+}
+
+TEST_F(TitleFrameClearTest, AnOldPictureNeverShowsAndTheBarsAreBlack) {
+  IDirect3DDevice9* pDevice = KSGetWorldDevice(g_WorldID);
+  ASSERT_NE(pDevice, nullptr);
+  constexpr DWORD kOld = 0xFF0000;  // a red no title picture holds
+  // The start-up video (960 wide, 32 columns of bars each side), then the choices over video 108.
+  const char* const kCases[] = {"start-up video", "choices"};
+  for (const char* pszCase : kCases) {
+    SCOPED_TRACE(pszCase);
+    if (std::strcmp(pszCase, "choices") == 0) SkipToChoices();
+    else Frame();
+    const int nBar = VideoWidth() == kWidthOf110 ? 32 : 0;
+    ASSERT_EQ(pDevice->ColorFill(KSGetWorldBackBuffer(g_WorldID), nullptr, 0xFF000000 | kOld), D3D_OK);
+    Frame();
+    const std::vector<DWORD> screen = ReadScreen("title_over_old_picture.png");
+    ASSERT_EQ(screen.size(), static_cast<size_t>(1024) * 768);
+    int nOld = 0, nBarPixels = 0, nBlackBar = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        const DWORD p = screen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+        nOld += p == kOld;
+        if (x < nBar || x >= 1024 - nBar) ++nBarPixels, nBlackBar += p == 0;
+      }
+    EXPECT_EQ(nOld, 0);
+    EXPECT_EQ(nBlackBar, nBarPixels);
+    EXPECT_EQ(nBarPixels, nBar * 2 * 768);
+  }
 }
 
 }  // namespace
