@@ -18,7 +18,7 @@ constexpr size_t kMaxDeferred = 1024;
 constexpr size_t kMaxDeadRects = 32;
 // A part written over is cut out of a draw only from this size on: each box sent again costs a
 // draw's set-up.
-constexpr long long kMinPixelsCut = 4096;
+constexpr long long kMinPixelsCut = 16384;
 // Nor from draws of more primitives than this: each box sent again transforms all of them. A
 // clear is never cut: GL clears a whole buffer far faster than boxes of it.
 constexpr UINT kMaxPrimitivesCut = 256;

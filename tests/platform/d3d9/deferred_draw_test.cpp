@@ -196,7 +196,7 @@ TEST_F(D3D9DeferredDraw, DrawsUnderALaterOpaqueQuadAreLeftOutWithTheSamePicture)
        [](IDirect3DDevice9* d) {
          d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
          const LONG q = kSize / 4;
-         const RECT box = {q, q, 3 * q, 3 * q};
+         const RECT box = {q / 2, q / 2, 7 * q / 2, 7 * q / 2};
          d->SetScissorRect(&box);
          d->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
          ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);
