@@ -1067,7 +1067,11 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
     ++m_Counters.DrawsLeftOut;
     return;
   }
-  if (!m_pProgram && numVertices > 0 && GlVertexCount(type, primCount) > 0 && CanDefer()) {
+  // A draw from a buffer with a lock open that writes is sent now: kept back, it would read what
+  // the caller writes there after the call.
+  const bool lockedForWrites = (vbo && GlAsVertexBuffer(m_State.streams[0].pBuffer)->WritesOpen()) ||
+                               (ibo && GlAsIndexBuffer(m_State.indices)->WritesOpen());
+  if (!m_pProgram && numVertices > 0 && GlVertexCount(type, primCount) > 0 && !lockedForWrites && CanDefer()) {
     DeferDraw(type, primCount, L, vertices, vbo, firstVertex, numVertices, indices, ibo, index32, baseVertex);
     return;
   }

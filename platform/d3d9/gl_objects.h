@@ -375,6 +375,9 @@ class GlBufferData {
   }
   // Draws the device keeps back that read this buffer: a lock that writes sends them first.
   unsigned m_nDeferredUses = 0;
+  // A lock that may write is open: a draw now reads the bytes written so far, which the caller
+  // may change again before the unlock.
+  bool WritesOpen() const { return m_bLocked && m_bLockWrites; }
   // Buffers up to this size get new storage rather than a write into storage a draw may read.
   static constexpr size_t kOrphanBytes = 64 * 1024;
   // Locks up to this size keep the bytes they replace, so that an unchanged write-back is seen.

@@ -325,4 +325,53 @@ TEST_F(D3D9DeferredDraw, KeptBackDrawsReadBuffersAndTexturesAsTheyWereAtTheCall)
   EXPECT_EQ(n.CoveredPixelsLeftOut, 0u);
 }
 
+// A draw from a buffer whose lock is still open draws the bytes written so far, though the
+// caller writes others there before the unlock; index buffers as vertex buffers.
+TEST_F(D3D9DeferredDraw, DrawsFromABufferWithItsLockOpenReadTheBytesWrittenSoFar) {
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "not indexed");
+    const D3D9GlCounters n = Compare([&](IDirect3DDevice9* d) {
+      d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+      ComPtr<IDirect3DVertexBuffer9> vb;
+      ComPtr<IDirect3DIndexBuffer9> ib;
+      ASSERT_EQ(d->CreateVertexBuffer(8 * sizeof(WorldVertex), 0, kWorldFvf, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+      ASSERT_EQ(d->CreateIndexBuffer(6 * sizeof(WORD), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+      d->SetFVF(kWorldFvf);
+      d->SetStreamSource(0, vb.get(), 0, sizeof(WorldVertex));
+      d->SetIndices(ib.get());
+      WorldVertex* v = nullptr;
+      WORD* index = nullptr;
+      ASSERT_EQ(vb->Lock(0, 0, reinterpret_cast<void**>(&v), 0), D3D_OK);
+      ASSERT_EQ(ib->Lock(0, 0, reinterpret_cast<void**>(&index), 0), D3D_OK);
+      auto quad = [&](WorldVertex* at, float x0, DWORD color) {
+        const WorldVertex q[4] = {{x0, 0.5f, 0.5f, color}, {x0 + 0.5f, 0.5f, 0.5f, color}, {x0, -0.5f, 0.5f, color},
+                                  {x0 + 0.5f, -0.5f, 0.5f, color}};
+        std::memcpy(at, q, sizeof q);
+      };
+      auto indices = [&](WORD first) {
+        const WORD list[6] = {first, static_cast<WORD>(first + 1), static_cast<WORD>(first + 2),
+                               static_cast<WORD>(first + 1), static_cast<WORD>(first + 3),
+                               static_cast<WORD>(first + 2)};
+        std::memcpy(index, list, sizeof list);
+      };
+      auto draw = [&] {
+        if (indexed) ASSERT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0, 2), D3D_OK);
+        else ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+      };
+      quad(v, -0.75f, 0xffff0000);
+      quad(v + 4, 0.1f, 0xff0000ff);
+      indices(0);
+      draw();
+      // Written over in the same lock: the first draw still shows the red quad on the left.
+      quad(v, 0.1f, 0xff00ff00);
+      indices(4);
+      vb->Unlock();
+      ib->Unlock();
+      draw();
+      d->SetIndices(nullptr);
+    });
+    EXPECT_EQ(n.CoveredPixelsLeftOut, 0u);
+  }
+}
+
 }  // namespace deferred_draw
