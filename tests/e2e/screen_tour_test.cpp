@@ -390,7 +390,9 @@ bool WindowShowsTheGamesPicture(TourGame& game, RgbImage* shown, std::string* de
   for (int attempt = 0; attempt < 4; ++attempt) {
     std::error_code ignored;
     fs::remove(file, ignored);
-    if (!game.Play("b")) return false;
+    // The key alone, without Play's wait for the game to run on: the file's coming shows that
+    // it took the key in, and each frame it runs on moves a walk further from the screenshot.
+    if (!game.X().PressKey(game.Window(), Keysym("b"))) return false;
     RgbImage shot;
     for (int i = 0; i < 50 && shot.Pixels.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
