@@ -193,9 +193,9 @@ class TourGame {
   // Whether the game has run for kRanMs of processor time since it had used `since` (a few of
   // its frames), or is gone. A machine busy with other work may leave the game unscheduled for
   // a second or more: a window that held still, or the real time that passed, tells nothing
-  // then. The software renderer draws in the game's own thread (see Start), so that each frame
-  // costs the game milliseconds of processor time.
-  static constexpr double kRanMs = 40;
+  // then. The software renderer draws in the game's own thread (see Start): a frame of the
+  // tour's window costs the game some 20 ms of processor time, so that 100 ms are four frames.
+  static constexpr double kRanMs = 100;
   bool GameRanSince(double since) const {
     double now = 0;
     return !GameCpuMs(&now) || now - since >= kRanMs;
