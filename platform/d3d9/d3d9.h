@@ -306,6 +306,10 @@ void D3D9FailNextPresent(IDirect3DDevice9* pDevice);
 // Makes the next CreateIndexBuffer fail once (D3DERR_OUTOFVIDEOMEMORY), as a full video
 // memory does.
 void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice);
+// Whether the device keeps fixed-function draws and clears back until their pixels are needed
+// (on by default), so that work a later opaque draw or clear covers is not drawn; tests compare
+// pictures drawn both ways.
+void D3D9SetDrawDeferral(IDirect3DDevice9* pDevice, bool bOn);
 // Called after each picture a device presents (nullptr: none), for a benchmark that books the
 // time of each presented picture, the steps of a transition drawn in one game frame as well.
 void D3D9SetPresentHook(void (*pfnHook)());
@@ -351,6 +355,11 @@ struct D3D9GlCounters {
   // Depth pixels a clear named that already held the value (more are cleared the first time a
   // depth buffer is, which may go negative for that clear).
   long long DepthClearPixelsSkipped = 0;
+  // Kept-back draws and clears not sent at all, and the pixels of the parts of draws and clears
+  // not sent, since later opaque draws or clears of the same frame wrote over them before
+  // anything read them (depth written there was cleared again before any test read it).
+  unsigned long CoveredDrawsLeftOut = 0;
+  unsigned long long CoveredPixelsLeftOut = 0;
 };
 // False (and zeros) for a device that is not the stand-in's.
 bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters);

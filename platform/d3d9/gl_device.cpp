@@ -92,11 +92,18 @@ void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice) {
 }
 bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters) {
   GlDevice* d = LostRegistry::Find(pDevice);
+  if (d) d->FlushDeferred();
   if (pCounters) *pCounters = d ? d->Counters() : D3D9GlCounters();
   return d != nullptr;
 }
 void D3D9ResetGlCounters(IDirect3DDevice9* pDevice) {
-  if (GlDevice* d = LostRegistry::Find(pDevice)) d->Counters() = D3D9GlCounters();
+  if (GlDevice* d = LostRegistry::Find(pDevice)) {
+    d->FlushDeferred();
+    d->Counters() = D3D9GlCounters();
+  }
+}
+void D3D9SetDrawDeferral(IDirect3DDevice9* pDevice, bool bOn) {
+  if (GlDevice* d = LostRegistry::Find(pDevice)) d->SetDrawDeferral(bOn);
 }
 void D3D9ForgetGlState() { GlDevice::ForgetContextStates(); }
 void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
@@ -112,6 +119,7 @@ GlDevice::GlDevice(GlDirect3D* pD3D, HWND hFocus, DWORD behaviour, D3DDEVTYPE ty
 // The caller's last reference: drop what the device holds, so that resources it keeps bound
 // (which hold the device in turn) can go; the device itself goes with the last of them.
 void GlDevice::OnLastExternalRelease() {
+  FlushDeferred();
   if (m_pRecordingBlock) {
     GlStateBlock* p = m_pRecordingBlock;
     m_pRecordingBlock = nullptr;
@@ -311,7 +319,6 @@ void GlDevice::MarkChanged(const GlDeviceState& before) {
   if (std::memcmp(&before.material, &now.material, sizeof(now.material)) != 0 ||
       before.rs[D3DRS_SPECULARENABLE] != now.rs[D3DRS_SPECULARENABLE])
     m_bMaterialDirty = true;
-  if (std::memcmp(&before.scissor, &now.scissor, sizeof(now.scissor)) != 0) m_bAppliedValid = false;
   // Render and stage states are compared with what GL holds at the next draw.
 }
 
@@ -374,6 +381,7 @@ HRESULT GlDevice::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* p) {
 }
 
 HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pp) {
+  FlushDeferred();
   if (!pp) return D3DERR_INVALIDCALL;
   if (m_eLost == GlLostState::Lost) return D3DERR_DEVICELOST;
   // Every default-pool resource, explicit surface and state block must have been released, and
@@ -438,6 +446,7 @@ DWORD* GlDevice::ScratchPixels(FrameScratch& scratch, size_t pixels) {
 }
 
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
+  FlushDeferred();
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
   if (m_pCopySource && !m_bCopyUsedSincePresent) {
     TakeContext();
@@ -575,6 +584,7 @@ HRESULT GlDevice::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT
 
 HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDst,
                                 const POINT* pDestPoint) {
+  FlushDeferred();
   GlSurface* src = AsSurface(pSrc);
   GlSurface* dst = AsSurface(pDst);
   if (!src || !dst || src == dst || src->Kind() == GlSurfaceKind::DepthStencil ||
@@ -623,6 +633,7 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
 }
 
 HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* pSrc, IDirect3DBaseTexture9* pDst) {
+  FlushDeferred();
   GlTextureBase* src = AsTexture(pSrc);
   GlTextureBase* dst = AsTexture(pDst);
   if (!src || !dst || src->m_nTarget != dst->m_nTarget) return D3DERR_INVALIDCALL;
@@ -649,6 +660,7 @@ HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture9* pSrc, IDirect3DBaseTextur
 }
 
 HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* pRT, IDirect3DSurface9* pDest) {
+  FlushDeferred();
   GlSurface* src = AsSurface(pRT);
   GlSurface* dst = AsSurface(pDest);
   if (!src || !dst || src->Kind() != GlSurfaceKind::RenderTarget || dst->Kind() != GlSurfaceKind::Plain ||
@@ -661,6 +673,7 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* pRT, IDirect3DSurface9*
 }
 
 HRESULT GlDevice::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDest) {
+  FlushDeferred();
   GlSurface* dst = AsSurface(pDest);
   if (iSwapChain != 0 || !dst || dst->Kind() != GlSurfaceKind::Plain) return D3DERR_INVALIDCALL;
   std::vector<DWORD> pixels;
@@ -673,6 +686,7 @@ HRESULT GlDevice::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDest) 
 
 HRESULT GlDevice::StretchRect(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDst,
                               const RECT* pDstRect, D3DTEXTUREFILTERTYPE Filter) {
+  FlushDeferred();
   GlSurface* src = AsSurface(pSrc);
   GlSurface* dst = AsSurface(pDst);
   if (!src || !dst || src == dst || src->Kind() == GlSurfaceKind::DepthStencil ||
@@ -721,6 +735,7 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDi
 }
 
 HRESULT GlDevice::ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DCOLOR color) {
+  FlushDeferred();
   GlSurface* s = AsSurface(pSurface);
   if (!s || s->Kind() == GlSurfaceKind::DepthStencil) return D3DERR_INVALIDCALL;
   RECT r = {0, 0, static_cast<LONG>(s->Desc().Width), static_cast<LONG>(s->Desc().Height)};
@@ -749,6 +764,8 @@ HRESULT GlDevice::SetRenderTarget(DWORD index, IDirect3DSurface9* pRenderTarget)
   if (index != 0) return pRenderTarget ? D3DERR_INVALIDCALL : D3D_OK;
   GlSurface* s = AsSurface(pRenderTarget);
   if (!s || s->Kind() != GlSurfaceKind::RenderTarget) return D3DERR_INVALIDCALL;
+  // Work kept back goes to the target it was asked for (setting the same one keeps it back).
+  if (s != AsSurface(m_pRenderTarget)) FlushDeferred();
   GlIntAddRef(s);
   GlIntRelease(m_pRenderTarget);
   m_pRenderTarget = s;
@@ -773,6 +790,7 @@ HRESULT GlDevice::GetRenderTarget(DWORD index, IDirect3DSurface9** pp) {
 HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* pNew) {
   GlSurface* s = AsSurface(pNew);
   if (pNew && (!s || s->Kind() != GlSurfaceKind::DepthStencil)) return D3DERR_INVALIDCALL;
+  if (s != AsSurface(m_pDepthStencil)) FlushDeferred();
   GlIntAddRef(s);
   GlIntRelease(m_pDepthStencil);
   m_pDepthStencil = s;
@@ -803,6 +821,16 @@ HRESULT GlDevice::EndScene() {
 
 HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil) {
   if ((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !m_pDepthStencil) return D3DERR_INVALIDCALL;
+  if (!(Flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return D3D_OK;
+  if (CanDefer()) {
+    DeferClear(Count, pRects, Flags, Color, Z, Stencil);
+    return D3D_OK;
+  }
+  FlushDeferred();
+  return ClearNow(Count, pRects, Flags, Color, Z, Stencil);
+}
+
+HRESULT GlDevice::ClearNow(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil) {
   GLbitfield mask = 0;
   if (Flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
   if (Flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
@@ -1135,8 +1163,7 @@ HRESULT GlDevice::SetScissorRect(const RECT* pRect) {
     m_pRecordingBlock->m_Mask.scissor = true;
     return D3D_OK;
   }
-  m_State.scissor = *pRect;
-  m_bAppliedValid = false;
+  m_State.scissor = *pRect;  // sent at the next draw where it differs from GL's
   return D3D_OK;
 }
 

@@ -61,6 +61,9 @@ struct ID3DXEffect;
 ID3DXEffect* D3D9RecordEffectCreation(IDirect3DDevice9* pDevice, const char* call, const std::string& source,
                                       ID3DXEffect* pEffect);
 
+// The vertices (or indices) a draw of that many primitives reads; 0 for an unknown type.
+UINT GlVertexCount(D3DPRIMITIVETYPE type, UINT primCount);
+
 // The caps the stand-in honestly offers (needs a current context for the GL limits).
 void GlFillCaps(D3DCAPS9* pCaps, D3DDEVTYPE type);
 
@@ -242,6 +245,15 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void ForgetGlBuffer(GLuint name);
   // GL's states are no device's any more: each sends all again at its next draw.
   static void ForgetContextStates() { s_pContextDevice = nullptr; }
+  // Sends the draws and clears kept back (see m_Deferred): called before anything that reads
+  // or writes what they may touch, or sends GL work of another kind.
+  void FlushDeferred() {
+    if (!m_Deferred.empty()) FlushDeferredNow();
+  }
+  void SetDrawDeferral(bool on) {
+    FlushDeferred();
+    m_bDeferDraws = on;
+  }
   bool m_bHasS3tc = false;
   bool m_bHasClearTexture = false;  // glClearTexImage
   bool m_bHasCombine3 = false;
@@ -263,6 +275,56 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     bool operator==(const VertexLayout&) const = default;
     UINT Extent() const;  // bytes of a vertex read, from its start
   };
+  // A fixed-function draw or a clear kept back, with the device's states at the call (and
+  // references to the textures and buffers they name).
+  struct DeferredItem {
+    bool bClear = false;
+    GlDeviceState state;
+    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+    UINT primCount = 0, numVertices = 0;
+    VertexLayout layout;
+    // From buffers (held by the states): the offsets and range the call gave. Else a copy of
+    // the caller's vertices from the first one read, with the indices rebased to them.
+    bool bBuffers = false;
+    uintptr_t vertexOffset = 0, indexOffset = 0;
+    UINT firstVertex = 0;
+    INT baseVertex = 0;
+    std::vector<BYTE> vertices, indices;
+    bool index32 = false;
+    std::vector<D3DRECT> rects;  // a clear's rectangles (none: the viewport)
+    DWORD flags = 0;
+    D3DCOLOR color = 0;
+    float z = 0.f;
+    DWORD stencil = 0;
+    // What it touches: the rectangle it may write or read in, which of colour and depth it
+    // writes and reads there, and whether it uses stencil (nothing is known across that).
+    RECT footprint{};
+    bool writesColour = false, readsColour = false, writesDepth = false, readsDepth = false, usesStencil = false;
+    bool whole = false;  // sent as it is, never in parts (a clear of several rectangles)
+    // The pixels it surely writes whatever the target and depth held (empty: none), given that
+    // its depth test passes everywhere when bDepthCheck.
+    RECT cover{};
+    bool bDepthCheck = false;
+    float depthMax = 0.f;
+    RECT depthClear{};  // a clear's depth rectangle (empty: none or several)
+    std::vector<RECT> parts;  // what is sent (scissor boxes), when not whole
+  };
+  bool CanDefer() const;
+  void DeferDraw(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
+                 UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo, bool index32, INT baseVertex);
+  void DeferClear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+  void FlushDeferredNow();
+  // True when, just before items[i], the depth buffer holds a value under all of its footprint
+  // for which its depth test passes (the batch's clears and depth writes, then the tracker).
+  bool DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const;
+  // The pixels a draw of two triangles that tile a screen-aligned rectangle surely covers (none
+  // for any other draw), inside the viewport and scissor box; vertices from the first on.
+  RECT QuadCover(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices,
+                 UINT numVertices, const BYTE* indices, bool index32) const;
+  // Clear and draw sent to GL now (the draw already found to change something).
+  HRESULT ClearNow(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil);
+  void DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
+               UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo, bool index32, INT baseVertex);
   bool BuildLayout(VertexLayout* pLayout);
   HRESULT CreateImplicitSurfaces();
   void DestroyImplicitSurfaces();
@@ -356,6 +418,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // run of draws that differ in the world matrix alone sends the model-view matrix alone.
   DWORD m_Applied[D3D9_RENDERSTATE_COUNT] = {};
   bool m_bAppliedValid = false;
+  RECT m_AppliedScissor{};  // the scissor box GL holds while m_bAppliedValid
   bool m_bProjectionDirty = true;  // viewport, depth range, projection
   bool m_bModelviewDirty = true;   // world and view
   bool m_bLightsDirty = true;      // lights (placed by the view), ambient, local viewer
@@ -419,6 +482,11 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   bool m_bBlendGivesSource = false;  // the draw being sent needs no blending (BlendGivesSource)
   bool m_bDepthTestPasses = false;   // nor a depth test (DepthTestPasses)
   unsigned m_nMagnifiedStages = 0;   // nor those stages' mip levels (StagesOnlyMagnified)
+  // Draws and clears kept back since the last flush, in call order, all for the current render
+  // target and depth buffer.
+  std::vector<std::unique_ptr<DeferredItem>> m_Deferred;
+  bool m_bDeferDraws = true;
+  bool m_bFlushing = false;
   GLenum m_nColorMaterial = 0;
   const GlProgramBinding* m_pProgram = nullptr;
   GLuint m_nBoundProgram = 0;

@@ -435,3 +435,89 @@ RECT GlDevice::DrawBounds(D3DPRIMITIVETYPE type, const VertexLayout& L, const BY
   RECT cut;
   return IntersectRect(&cut, &bounds, &drawn) ? cut : RECT{};
 }
+
+RECT GlDevice::QuadCover(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L, const BYTE* vertices,
+                         UINT numVertices, const BYTE* indices, bool index32) const {
+  if (primCount != 2 || m_pProgram ||
+      (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN))
+    return {};
+  const D3DMATRIX m = L.bRhw ? D3DMATRIX{} : WorldViewProjection();
+  const D3DVIEWPORT9& vp = m_State.viewport;
+  // Each triangle's corners on the screen, in the order that decides their winding (a strip's
+  // odd triangle turns the other way round, as Direct3D and GL take it).
+  float x[2][3], y[2][3];
+  for (UINT t = 0; t < 2; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const int kk = type == D3DPT_TRIANGLESTRIP && t == 1 && k < 2 ? 1 - k : k;
+      const UINT element = TriangleElement(type, t, kk);
+      UINT vertex = element;
+      if (indices) {
+        if (index32) {
+          DWORD v;
+          std::memcpy(&v, indices + 4 * element, 4);
+          vertex = v;
+        } else {
+          WORD v;
+          std::memcpy(&v, indices + 2 * element, 2);
+          vertex = v;
+        }
+      }
+      if (vertex >= numVertices) return {};
+      const BYTE* at = vertices + static_cast<size_t>(vertex) * L.nStride + L.nPosOffset;
+      float sx, sy, z;
+      if (L.bRhw) {
+        float q[4];
+        std::memcpy(q, at, sizeof q);
+        if (!(q[3] > 0.f) || !std::isfinite(q[3])) return {};
+        sx = q[0];
+        sy = q[1];
+        z = q[2];
+      } else {
+        const std::array<float, 4> c = ClipPosition(m, at);
+        if (!(c[3] > 1e-6f)) return {};
+        sx = vp.X + (c[0] / c[3] + 1.f) * 0.5f * vp.Width;
+        sy = vp.Y + (1.f - c[1] / c[3]) * 0.5f * vp.Height;
+        z = c[2] / c[3];
+      }
+      // Inside the depth range with room to spare: no near or far plane cuts the quad.
+      if (!std::isfinite(sx) || !std::isfinite(sy) || !(z >= 0.f && z <= 1.f - 1e-5f)) return {};
+      x[t][k] = sx;
+      y[t][k] = sy;
+    }
+  }
+  const float left = std::min({x[0][0], x[0][1], x[0][2], x[1][0], x[1][1], x[1][2]});
+  const float right = std::max({x[0][0], x[0][1], x[0][2], x[1][0], x[1][1], x[1][2]});
+  const float top = std::min({y[0][0], y[0][1], y[0][2], y[1][0], y[1][1], y[1][2]});
+  const float bottom = std::max({y[0][0], y[0][1], y[0][2], y[1][0], y[1][1], y[1][2]});
+  if (!(right - left > 4.f && bottom - top > 4.f) || right - left > 1e6f || bottom - top > 1e6f) return {};
+  // Every corner is a corner of the rectangle; each triangle has three of them, and the two
+  // triangles leave out opposite corners, so that they tile it.
+  constexpr float kNear = 1e-3f;
+  int missing[2];
+  for (int t = 0; t < 2; ++t) {
+    int seen = 0;
+    for (int k = 0; k < 3; ++k) {
+      const bool atLeft = std::fabs(x[t][k] - left) <= kNear, atRight = std::fabs(x[t][k] - right) <= kNear;
+      const bool atTop = std::fabs(y[t][k] - top) <= kNear, atBottom = std::fabs(y[t][k] - bottom) <= kNear;
+      if ((!atLeft && !atRight) || (!atTop && !atBottom)) return {};
+      seen |= 1 << ((atRight ? 1 : 0) | (atBottom ? 2 : 0));
+    }
+    if (__builtin_popcount(static_cast<unsigned>(seen)) != 3) return {};
+    missing[t] = __builtin_ctz(static_cast<unsigned>(~seen & 15));
+    // Not culled: on the screen (y down) a clockwise triangle has a positive cross product.
+    const float cross = (x[t][1] - x[t][0]) * (y[t][2] - y[t][0]) - (x[t][2] - x[t][0]) * (y[t][1] - y[t][0]);
+    const DWORD cull = m_State.rs[D3DRS_CULLMODE];
+    if (!(cross != 0.f) || (cull == D3DCULL_CCW && cross < 0.f) || (cull == D3DCULL_CW && cross > 0.f)) return {};
+  }
+  if ((missing[0] ^ missing[1]) != 3) return {};
+  // Pixel centres lie on whole coordinates: those more than a pixel inside the edges.
+  RECT cover = {static_cast<LONG>(std::floor(left)) + 2, static_cast<LONG>(std::floor(top)) + 2,
+                static_cast<LONG>(std::ceil(right)) - 1, static_cast<LONG>(std::ceil(bottom)) - 1};
+  RECT bounds = {static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
+                 static_cast<LONG>(vp.Y + vp.Height)};
+  if (m_State.rs[D3DRS_SCISSORTESTENABLE]) IntersectRect(&bounds, &bounds, &m_State.scissor);
+  const RECT target = {0, 0, static_cast<LONG>(m_nRtWidth), static_cast<LONG>(m_nRtHeight)};
+  IntersectRect(&bounds, &bounds, &target);
+  RECT cut;
+  return IntersectRect(&cut, &cover, &bounds) ? cut : RECT{};
+}

@@ -102,7 +102,9 @@ GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
   }
 }
 
-UINT VertexCount(D3DPRIMITIVETYPE t, UINT prims) {
+}  // namespace
+
+UINT GlVertexCount(D3DPRIMITIVETYPE t, UINT prims) {
   switch (t) {
     case D3DPT_POINTLIST: return prims;
     case D3DPT_LINELIST: return prims * 2;
@@ -112,6 +114,8 @@ UINT VertexCount(D3DPRIMITIVETYPE t, UINT prims) {
     default: return 0;
   }
 }
+
+namespace {
 
 // One operand of a GL combiner stage, from a Direct3D argument.
 struct CombArg {
@@ -436,9 +440,9 @@ void GlDevice::ApplyRenderStates(bool rhw, const VertexLayout& layout) {
                 (m & 8) ? GL_TRUE : GL_FALSE);
   }
   if (changed({D3DRS_SCISSORTESTENABLE})) cap(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
-  if (all) {
-    const RECT& r = m_State.scissor;
+  if (const RECT& r = m_State.scissor; all || !EqualRect(&r, &m_AppliedScissor)) {
     glScissor(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)), std::max(0, static_cast<int>(r.bottom - r.top)));
+    m_AppliedScissor = r;
   }
   if (changed({D3DRS_DEPTHBIAS, D3DRS_SLOPESCALEDEPTHBIAS})) {
     float bias = D2F(rs[D3DRS_DEPTHBIAS]), slope = D2F(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
@@ -1038,6 +1042,8 @@ void GlDevice::TakeContext() {
   // Devices share one GL context: what another device sent (or a device's release put back)
   // replaced what this one holds.
   if (s_pContextDevice == this) return;
+  // What the other device kept back goes first, in the order it was asked for.
+  if (s_pContextDevice) s_pContextDevice->FlushDeferred();
   MarkAllDirty();
   s_pContextDevice = this;
 }
@@ -1061,6 +1067,21 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
     ++m_Counters.DrawsLeftOut;
     return;
   }
+  // A draw from a buffer with a lock open that writes is sent now: kept back, it would read what
+  // the caller writes there after the call.
+  const bool lockedForWrites = (vbo && GlAsVertexBuffer(m_State.streams[0].pBuffer)->WritesOpen()) ||
+                               (ibo && GlAsIndexBuffer(m_State.indices)->WritesOpen());
+  if (!m_pProgram && numVertices > 0 && GlVertexCount(type, primCount) > 0 && !lockedForWrites && CanDefer()) {
+    DeferDraw(type, primCount, L, vertices, vbo, firstVertex, numVertices, indices, ibo, index32, baseVertex);
+    return;
+  }
+  FlushDeferred();
+  DrawNow(type, primCount, L, vertices, vbo, firstVertex, numVertices, indices, ibo, index32, baseVertex);
+}
+
+void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
+                       UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo, bool index32,
+                       INT baseVertex) {
   TakeContext();
   BindDrawFbo();
   NoteTargetWrite();
@@ -1095,7 +1116,7 @@ void GlDevice::DrawArraysOrElements(D3DPRIMITIVETYPE type, UINT primCount, const
       StagesOnlyMagnified(type, primCount, L, vertices, vbo, firstVertex, indices, ibo, index32, baseVertex);
   if (m_nMagnifiedStages) ++m_Counters.MipsLeftOut;
   ApplyStates(L);
-  UINT count = VertexCount(type, primCount);
+  UINT count = GlVertexCount(type, primCount);
   if (count == 0) return;
   // The depth buffer's and the target's trackers learn where the draw may write.
   if (ds || rt) {
@@ -1182,7 +1203,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex
   auto* vb = GlAsVertexBuffer(s.pBuffer);
   if (!vb || PrimitiveCount == 0) return vb ? D3D_OK : D3DERR_INVALIDCALL;
   L.nStride = s.nStride ? s.nStride : L.nStride;
-  UINT count = VertexCount(PrimitiveType, PrimitiveCount);
+  UINT count = GlVertexCount(PrimitiveType, PrimitiveCount);
   // The last vertex must lie inside the buffer, every byte the layout reads of it.
   if (count == 0 || L.nStride == 0 ||
       s.nOffset + static_cast<size_t>(StartVertex + count - 1) * L.nStride + L.Extent() > vb->m_Data.size())
@@ -1203,7 +1224,7 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseV
   if (!vb || !ib) return D3DERR_INVALIDCALL;
   if (primCount == 0) return D3D_OK;
   L.nStride = s.nStride ? s.nStride : L.nStride;
-  UINT count = VertexCount(PrimitiveType, primCount);
+  UINT count = GlVertexCount(PrimitiveType, primCount);
   bool index32 = ib->Format() == D3DFMT_INDEX32;
   size_t isize = index32 ? 4 : 2;
   if (count == 0 || L.nStride == 0 || (static_cast<size_t>(startIndex) + count) * isize > ib->m_Data.size())
@@ -1240,7 +1261,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primitive
   // Direct3D unbinds stream 0 after a user-pointer draw.
   GlIntRelease(m_State.streams[0].pBuffer);
   m_State.streams[0] = {};
-  UINT count = VertexCount(PrimitiveType, PrimitiveCount);
+  UINT count = GlVertexCount(PrimitiveType, PrimitiveCount);
   if (count == 0) return D3D_OK;
   DrawArraysOrElements(PrimitiveType, PrimitiveCount, L, static_cast<const BYTE*>(pData), 0, 0, count, nullptr, 0,
                        false, 0);
@@ -1259,7 +1280,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Mi
   m_State.streams[0] = {};
   GlIntRelease(m_State.indices);
   m_State.indices = nullptr;
-  UINT count = VertexCount(PrimitiveType, PrimitiveCount);
+  UINT count = GlVertexCount(PrimitiveType, PrimitiveCount);
   if (count == 0) return D3D_OK;
   // Indices outside the vertex range the caller gave would read past its vertex data.
   bool index32 = IndexDataFormat == D3DFMT_INDEX32;

@@ -335,6 +335,7 @@ void GlSurface::DropCopyTexture() {
 }
 
 void GlSurface::ReadTargetRect(const RECT& rc, DWORD* out, GLenum order) {
+  m_pDevice->FlushDeferred();
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   glBindFramebuffer(GL_FRAMEBUFFER, m_pDevice->ScratchFbo());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_nTarget, m_nTexture, m_nLevel);
@@ -364,6 +365,7 @@ bool GlSurface::ReadTargetInto(GlSurface* pTarget) {
 }
 
 void GlSurface::ReadArgb(std::vector<DWORD>& out) {
+  m_pDevice->FlushDeferred();
   ReadArgbRect({0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)}, out);
 }
 
@@ -373,6 +375,7 @@ void GlSurface::ReadArgbRect(const RECT& rc, std::vector<DWORD>& out) {
 }
 
 void GlSurface::ReadArgbRect(const RECT& rc, DWORD* out) {
+  m_pDevice->FlushDeferred();
   const UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   if (m_eKind == GlSurfaceKind::RenderTarget || m_bGlHeld) {
     ReadTargetRect(rc, out);
@@ -393,6 +396,7 @@ void GlSurface::ReadArgbRect(const RECT& rc, DWORD* out) {
 }
 
 void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels, D3DFORMAT decodedFrom) {
+  m_pDevice->FlushDeferred();
   UINT w = rc.right - rc.left, h = rc.bottom - rc.top;
   if (w == 0 || h == 0) return;
   if (m_eKind == GlSurfaceKind::RenderTarget) {
@@ -446,6 +450,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
 }
 
 void GlSurface::UploadRect(const RECT& rcIn) {
+  m_pDevice->FlushDeferred();
   if (m_eKind != GlSurfaceKind::TextureLevel || !m_nTexture) return;
   if (m_pTextureBase) m_pTextureBase->m_nOpaque = m_pTextureBase->m_nUniform = -1;
   const D3DFORMAT f = m_Desc.Format;
@@ -474,6 +479,7 @@ void GlSurface::UploadRect(const RECT& rcIn) {
 }
 
 void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
+  m_pDevice->FlushDeferred();
   if (!m_nTexture) return;
   ReturnHeldBytes();
   if (m_pTextureBase) m_pTextureBase->m_nOpaque = m_pTextureBase->m_nUniform = -1;
@@ -482,6 +488,7 @@ void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
 }
 
 void GlSurface::ReadBackToMemory(const RECT& rc, BYTE* bits) {
+  m_pDevice->FlushDeferred();
   const LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
   // A band of rows at a time (rows encode alone), so that a screen's read-back needs no
   // screen-sized buffer; block formats encode whole.
@@ -570,6 +577,7 @@ bool GlSurface::SentStaleCovers(const RECT& rc) {
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) {
+  m_pDevice->FlushDeferred();
   if (!pLockedRect || m_bLocked || m_eKind == GlSurfaceKind::DepthStencil || !m_bLockable) return D3DERR_INVALIDCALL;
   RECT rc = {0, 0, static_cast<LONG>(m_Desc.Width), static_cast<LONG>(m_Desc.Height)};
   if (pRect) {
@@ -637,6 +645,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWOR
 }
 
 HRESULT GlSurface::UnlockRect() {
+  m_pDevice->FlushDeferred();
   if (!m_bLocked) return D3DERR_INVALIDCALL;
   m_bLocked = false;
   if (m_bGlHeld) {
@@ -1036,6 +1045,8 @@ void GlBufferData::Destroy() {
 
 HRESULT GlBufferData::Lock(UINT offset, UINT size, void** ppData, DWORD flags) {
   if (!ppData || offset > m_Data.size()) return D3DERR_INVALIDCALL;
+  // Draws kept back read the buffer as it is now.
+  if (m_pOwner && m_nDeferredUses && (flags & D3DLOCK_READONLY) == 0) m_pOwner->FlushDeferred();
   if (size == 0) size = static_cast<UINT>(m_Data.size()) - offset;
   if (size > m_Data.size() - offset) return D3DERR_INVALIDCALL;
   const bool writes = (flags & D3DLOCK_READONLY) == 0;
@@ -1351,4 +1362,15 @@ HRESULT GlStateBlock::Apply() {
   GlCopyState(m_Mask, m_State, m_pDevice->State());
   m_pDevice->MarkChanged(before);
   return D3D_OK;
+}
+
+// Work kept back that samples the levels goes first.
+void GlTexture::GenerateMipSubLevels() {
+  m_pDevice->FlushDeferred();
+  GenerateMips();
+}
+
+void GlCubeTexture::GenerateMipSubLevels() {
+  m_pDevice->FlushDeferred();
+  GenerateMips();
 }

@@ -297,7 +297,7 @@ class GlTexture final : public GlRefCounted<IDirect3DTexture9>, public GlTexture
   DWORD GetLevelCount() override { return m_nLevels; }
   HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE) override { return D3D_OK; }
   D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override { return D3DTEXF_LINEAR; }
-  void GenerateMipSubLevels() override { GenerateMips(); }
+  void GenerateMipSubLevels() override;
   HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
   HRESULT GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLevel) override;
   HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) override;
@@ -329,7 +329,7 @@ class GlCubeTexture final : public GlRefCounted<IDirect3DCubeTexture9>, public G
   DWORD GetLevelCount() override { return m_nLevels; }
   HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE) override { return D3D_OK; }
   D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override { return D3DTEXF_LINEAR; }
-  void GenerateMipSubLevels() override { GenerateMips(); }
+  void GenerateMipSubLevels() override;
   HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
   HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES FaceType, UINT Level, IDirect3DSurface9** ppCubeMapSurface) override;
   HRESULT LockRect(D3DCUBEMAP_FACES FaceType, UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
@@ -373,6 +373,11 @@ class GlBufferData {
     if (!m_bStorage || (m_bLocked && m_bLockWrites)) Upload();
     m_bDrawn = true;
   }
+  // Draws the device keeps back that read this buffer: a lock that writes sends them first.
+  unsigned m_nDeferredUses = 0;
+  // A lock that may write is open: a draw now reads the bytes written so far, which the caller
+  // may change again before the unlock.
+  bool WritesOpen() const { return m_bLocked && m_bLockWrites; }
   // Buffers up to this size get new storage rather than a write into storage a draw may read.
   static constexpr size_t kOrphanBytes = 64 * 1024;
   // Locks up to this size keep the bytes they replace, so that an unchanged write-back is seen.

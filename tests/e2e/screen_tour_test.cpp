@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <time.h>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -181,11 +182,40 @@ class TourGame {
     ::kill(m_Game.Pid(), SIGUSR1);
   }
 
+  // The processor time the game's threads have used so far, in ms; false once it is gone.
+  bool GameCpuMs(double* pMs) const {
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(m_Game.Pid(), &clock) != 0 || clock_gettime(clock, &t) != 0) return false;
+    *pMs = static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    return true;
+  }
+  // Whether the game has run for kRanMs of processor time since it had used `since` (a few of
+  // its frames), or is gone. A machine busy with other work may leave the game unscheduled for
+  // a second or more: a window that held still, or the real time that passed, tells nothing
+  // then. The software renderer draws in the game's own thread (see Start): a frame of the
+  // tour's window costs the game some 20 ms of processor time, so that 100 ms are four frames.
+  static constexpr double kRanMs = 100;
+  bool GameRanSince(double since) const {
+    double now = 0;
+    return !GameCpuMs(&now) || now - since >= kRanMs;
+  }
+  // After an input: waits until the game has run a few frames since `since`, so that it takes
+  // each input in before the next comes (a key given while it was not running would come in
+  // the same frame as the next); for up to 3 seconds (a page that runs its own loop may wait
+  // for input without drawing).
+  void AwaitGameRan(double since) {
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (!GameRanSince(since) && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
   // Waits at least `ms`, then until the window holds still, for up to 20 seconds: on a busy
   // machine the game's steps take longer in real time than on an idle one. Still: two reads
-  // 300 ms apart differ in at most 1 % of their pixels (a fade, a slide or a walk has ended),
-  // or for five reads on end only pixels of one part of the window that kept moving moved (a
-  // video or a flame that plays on behind a page); a read where 40 % moved starts that anew.
+  // 300 ms apart differ in at most 1 % of their pixels (a fade, a slide or a walk has ended)
+  // while the game ran a few frames in between (else it held still as the game had not run;
+  // the same picture for 3 seconds is still whatever the game did), or for five reads on end
+  // only pixels of one part of the window that kept moving moved (a video or a flame that
+  // plays on behind a page); a read where 40 % moved starts that anew.
   // The part that kept moving: the pixels that moved before, and the box around them while
   // that box is at most 40 % of the window (a video's parts change at times of their own, and
   // one that changes for the first time is still the video).
@@ -193,6 +223,9 @@ class TourGame {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     const auto end = Clock::now() + std::chrono::seconds(20);
     RgbImage before = m_pX->Read(m_Window);
+    double cpuBefore = 0;
+    GameCpuMs(&cpuBefore);
+    auto stillSince = Clock::now();  // when the window last held `before`
     // What kept moving when the last pause ended on it plays on (the same video behind the
     // next page): it need not be learnt anew.
     std::vector<bool> moving(before.Pixels.size());
@@ -205,6 +238,8 @@ class TourGame {
       RgbImage now = m_pX->Read(m_Window);
       if (now.Pixels.empty() || now.Pixels.size() != before.Pixels.size()) {
         before = std::move(now);
+        GameCpuMs(&cpuBefore);
+        stillSince = Clock::now();
         moving.assign(before.Pixels.size(), false);
         box = Box();
         steady = 0;
@@ -224,7 +259,12 @@ class TourGame {
           newly += !moving[i] && !(boxKeepsMoving && box.Holds(x, y));
           grown.Add(x, y);
         }
-      if (moved * 100 <= all) return;
+      if (moved * 100 <= all) {
+        // Still since `before` only if the game ran meanwhile: else the read after is compared
+        // with the same `before`.
+        if (GameRanSince(cpuBefore) || Clock::now() - stillSince >= std::chrono::seconds(3)) return;
+        continue;
+      }
       if (moved * 5 > all * 2) {
         moving.assign(moving.size(), false);
         box = Box();
@@ -240,6 +280,8 @@ class TourGame {
         }
       }
       before = std::move(now);
+      GameCpuMs(&cpuBefore);
+      stillSince = Clock::now();
     }
   }
 
@@ -299,12 +341,18 @@ class TourGame {
       } else if (w[0] == '@' || w[0] == '^') {
         int x = 0, y = 0;
         if (std::sscanf(w.c_str() + 1, "%d,%d", &x, &y) != 2) return false;
+        double cpu = 0;
+        GameCpuMs(&cpu);
         if (!m_pX->Click(m_Window, x, y, w[0] == '@' ? 1 : 3)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        AwaitGameRan(cpu);
       } else {
         const unsigned long sym = Keysym(w);
+        double cpu = 0;
+        GameCpuMs(&cpu);
         if (sym == 0 || !m_pX->PressKey(m_Window, sym)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        AwaitGameRan(cpu);
       }
     }
     return true;
@@ -342,7 +390,9 @@ bool WindowShowsTheGamesPicture(TourGame& game, RgbImage* shown, std::string* de
   for (int attempt = 0; attempt < 4; ++attempt) {
     std::error_code ignored;
     fs::remove(file, ignored);
-    if (!game.Play("b")) return false;
+    // The key alone, without Play's wait for the game to run on: the file's coming shows that
+    // it took the key in, and each frame it runs on moves a walk further from the screenshot.
+    if (!game.X().PressKey(game.Window(), Keysym("b"))) return false;
     RgbImage shot;
     for (int i = 0; i < 50 && shot.Pixels.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -404,8 +454,8 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       texts = game.TextsSince(from);
     }
-    // Let a page's opening fade and slide end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Let a page's opening fade and slide end: the window holds still while the game runs.
+    game.Settle(300);
     RgbImage shown;
     std::string detail;
     bool matched = true;
@@ -420,6 +470,7 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     if (std::getenv("WQ7_TOUR_VERBOSE")) std::printf("%s:%s\n", screen.name, seen.c_str());
     if (std::getenv("WQ7_TOUR_VERBOSE"))
       std::printf("  %d ms\n", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+    std::fflush(stdout);
     // A screen that draws no text of its own (a tab whose captions its page set on opening)
     // shows that it opened by a picture other than the screen before.
     if (screen.shows.empty()) {
@@ -551,6 +602,19 @@ void TourScreens(const std::vector<const std::vector<Screen>*>& lists, const std
   ASSERT_TRUE(display.ok()) << "Xvfb did not start (scripts/setup installs it)";
   TourGame game;
   ASSERT_TRUE(game.Start(display, args, env)) << game.Game().Output();
+  // A failed tour shows the game's last lines: its folder, with the whole output, goes with it.
+  struct LastLinesOnFailure {
+    const TourGame& game;
+    ~LastLinesOnFailure() {
+      if (!::testing::Test::HasFailure()) return;
+      std::vector<std::string> lines = game.LinesSince(0);
+      std::erase_if(lines, [](const std::string& line) { return line.rfind("text ", 0) == 0; });  // listed per screen
+      const size_t from = lines.size() > 60 ? lines.size() - 60 : 0;
+      std::printf("the game's last %zu lines:\n", lines.size() - from);
+      for (size_t i = from; i < lines.size(); ++i) std::printf("  %s\n", lines[i].c_str());
+      std::fflush(stdout);
+    }
+  } lastLines{game};
   const std::set<int> placeholders = PlaceholderMessages(game.Game().Folder() / "ZV" / "Data" / "MainText.msg");
   ASSERT_FALSE(placeholders.empty()) << "the sample's main text holds no placeholder to watch for";
   const fs::path shots = ShotsFolder();

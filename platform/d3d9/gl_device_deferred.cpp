@@ -1,0 +1,383 @@
+// GlDevice's kept-back work: fixed-function draws and clears wait, with the states and vertices
+// they were given, until something needs their pixels (a lock, a copy, a present, a change of
+// target, any GL work of another kind). Then a walk from the last back to the first finds what
+// later opaque draws and clears write over before anything reads it: such work is not sent, or
+// sent inside scissor boxes around the part written over. A screen whose panels cover the scene
+// behind them draws that scene only where it shows.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d9/gl_device.h"
+
+namespace {
+
+// Kept-back items beyond this are sent: the copies stay small.
+constexpr size_t kMaxDeferred = 1024;
+// Rectangles remembered as written over (or as depth cleared again) before anything reads them;
+// forgetting one only sends more.
+constexpr size_t kMaxDeadRects = 32;
+// A part written over is cut out of a draw only from this size on: each box sent again costs a
+// draw's set-up.
+constexpr long long kMinPixelsCut = 16384;
+// Nor from draws of more primitives than this: each box sent again transforms all of them. A
+// clear is never cut: GL clears a whole buffer far faster than boxes of it.
+constexpr UINT kMaxPrimitivesCut = 256;
+
+long long Area(const RECT& r) {
+  return r.right > r.left && r.bottom > r.top ? static_cast<long long>(r.right - r.left) * (r.bottom - r.top) : 0;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return Area(r) ? r : RECT{};
+}
+
+// a without the rectangle b inside it: up to four boxes (above, below, left, right).
+void Subtract(const RECT& a, const RECT& b, std::vector<RECT>* pOut) {
+  const RECT c = Intersect(a, b);
+  if (!Area(c)) {
+    if (Area(a)) pOut->push_back(a);
+    return;
+  }
+  const RECT pieces[4] = {{a.left, a.top, a.right, c.top},
+                          {a.left, c.bottom, a.right, a.bottom},
+                          {a.left, c.top, c.left, c.bottom},
+                          {c.right, c.top, a.right, c.bottom}};
+  for (const RECT& p : pieces)
+    if (Area(p)) pOut->push_back(p);
+}
+
+// A set of pixels as rectangles (which may overlap).
+class RectSet {
+ public:
+  void Add(const RECT& r) {
+    if (!Area(r)) return;
+    for (const RECT& have : m_Rects) {
+      const RECT c = Intersect(have, r);
+      if (EqualRect(&c, &r)) return;  // already inside one
+    }
+    std::erase_if(m_Rects, [&](const RECT& have) {
+      const RECT c = Intersect(have, r);
+      return EqualRect(&c, &have) != 0;
+    });
+    m_Rects.push_back(r);
+    Trim();
+  }
+  void Remove(const RECT& r) {
+    std::vector<RECT> kept;
+    for (const RECT& have : m_Rects) Subtract(have, r, &kept);
+    m_Rects.swap(kept);
+    Trim();
+  }
+  void Clear() { m_Rects.clear(); }
+  const std::vector<RECT>& Rects() const { return m_Rects; }
+
+ private:
+  void Trim() {
+    if (m_Rects.size() <= kMaxDeadRects) return;
+    std::sort(m_Rects.begin(), m_Rects.end(), [](const RECT& a, const RECT& b) { return Area(a) > Area(b); });
+    m_Rects.resize(kMaxDeadRects);
+  }
+  std::vector<RECT> m_Rects;
+};
+
+}  // namespace
+
+bool GlDevice::CanDefer() const {
+  if (!m_bDeferDraws || m_bFlushing || m_eLost != GlLostState::Ok || m_Deferred.size() >= kMaxDeferred) return false;
+  GlSurface* rt = AsSurface(m_pRenderTarget);
+  GlSurface* ds = AsSurface(m_pDepthStencil);
+  // A depth buffer of another size than the target is not tracked (see Clear).
+  return rt && (!ds || (ds->Desc().Width == rt->Desc().Width && ds->Desc().Height == rt->Desc().Height));
+}
+
+void GlDevice::DeferDraw(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& L, const BYTE* vertices,
+                         GLuint vbo, UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo, bool index32,
+                         INT baseVertex) {
+  auto item = std::make_unique<DeferredItem>();
+  DeferredItem& d = *item;
+  // Buffers are kept as they are (a lock that writes one sends what was kept back first); a
+  // caller's vertices are copied.
+  d.state = m_State;
+  for (IDirect3DBaseTexture9* t : d.state.textures) GlIntAddRef(t);
+  GlIntAddRef(d.state.decl);
+  for (int i = 0; i < kGlMaxStreams; ++i) {
+    GlStreamSource& st = d.state.streams[i];
+    if (i == 0 && vbo) GlIntAddRef(st.pBuffer);
+    else st.pBuffer = nullptr;
+  }
+  if (ibo) GlIntAddRef(d.state.indices);
+  else d.state.indices = nullptr;
+  d.type = type;
+  d.primCount = primCount;
+  d.numVertices = numVertices;
+  d.layout = L;
+  d.index32 = index32;
+  const UINT count = GlVertexCount(type, primCount);
+  // The vertices the draw reads (every byte of each checked by the caller) from the first one,
+  // and its indices rebased to them: a draw's own copy, or for the analysis of a quad.
+  auto copyDrawn = [&](std::vector<BYTE>* pVertices, std::vector<BYTE>* pIndices) {
+    const BYTE* src = vertices;
+    if (vbo) src = GlAsVertexBuffer(m_State.streams[0].pBuffer)->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
+    const BYTE* first = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(firstVertex)) * L.nStride;
+    pVertices->assign(first, first + static_cast<size_t>(numVertices - 1) * L.nStride + L.Extent());
+    pIndices->clear();
+    if (!indices && !ibo) return;
+    const BYTE* in = static_cast<const BYTE*>(indices);
+    if (ibo) in = GlAsIndexBuffer(m_State.indices)->m_Data.data() + reinterpret_cast<uintptr_t>(indices);
+    pIndices->resize(static_cast<size_t>(count) * (index32 ? 4 : 2));
+    for (UINT i = 0; i < count; ++i) {
+      if (index32) {
+        DWORD v;
+        std::memcpy(&v, in + 4 * i, 4);
+        v -= firstVertex;
+        std::memcpy(&(*pIndices)[4 * i], &v, 4);
+      } else {
+        WORD v;
+        std::memcpy(&v, in + 2 * i, 2);
+        v = static_cast<WORD>(v - firstVertex);
+        std::memcpy(&(*pIndices)[2 * i], &v, 2);
+      }
+    }
+  };
+  if (vbo) {
+    ++GlAsVertexBuffer(m_State.streams[0].pBuffer)->m_nDeferredUses;
+    if (ibo) ++GlAsIndexBuffer(m_State.indices)->m_nDeferredUses;
+    d.bBuffers = true;
+    d.vertexOffset = reinterpret_cast<uintptr_t>(vertices);
+    d.indexOffset = reinterpret_cast<uintptr_t>(indices);
+    d.firstVertex = firstVertex;
+    d.baseVertex = baseVertex;
+  } else {
+    copyDrawn(&d.vertices, &d.indices);
+  }
+  // What it touches, read from the states as the draw would send them.
+  const DWORD* rs = m_State.rs;
+  d.footprint = DrawBounds(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, &d.depthMax);
+  const DWORD colourMask = rs[D3DRS_COLORWRITEENABLE] & 0xf;
+  const bool blendGivesSource =
+      rs[D3DRS_ALPHABLENDENABLE] && BlendGivesSource(L, vertices, vbo, firstVertex, numVertices, baseVertex);
+  d.writesColour = colourMask != 0;
+  d.readsColour = d.writesColour && rs[D3DRS_ALPHABLENDENABLE] && !blendGivesSource;
+  const bool depth = m_pDepthStencil && rs[D3DRS_ZENABLE] != D3DZB_FALSE;
+  d.readsDepth = depth;
+  d.writesDepth = depth && rs[D3DRS_ZWRITEENABLE];
+  d.usesStencil = m_pDepthStencil && rs[D3DRS_STENCILENABLE];
+  // An opaque draw: every fragment it covers takes its own colour, whatever the target holds.
+  const DWORD func = rs[D3DRS_ZFUNC];
+  const bool depthMayPass = !depth || func == D3DCMP_ALWAYS ||
+                            ((func == D3DCMP_LESS || func == D3DCMP_LESSEQUAL) && !rs[D3DRS_DEPTHBIAS] &&
+                             !rs[D3DRS_SLOPESCALEDEPTHBIAS]);
+  if (colourMask == 0xf && (!rs[D3DRS_ALPHABLENDENABLE] || blendGivesSource) && !rs[D3DRS_ALPHATESTENABLE] &&
+      !d.usesStencil && rs[D3DRS_FILLMODE] == D3DFILL_SOLID && !rs[D3DRS_CLIPPLANEENABLE] && depthMayPass &&
+      primCount == 2) {
+    std::vector<BYTE> quad, quadIndices;
+    const std::vector<BYTE>* pQuad = &d.vertices;
+    const std::vector<BYTE>* pQuadIndices = &d.indices;
+    if (vbo) {
+      copyDrawn(&quad, &quadIndices);
+      pQuad = &quad;
+      pQuadIndices = &quadIndices;
+    }
+    d.cover = Intersect(QuadCover(type, primCount, L, pQuad->data(), numVertices,
+                                  pQuadIndices->empty() ? nullptr : pQuadIndices->data(), index32),
+                        d.footprint);
+    d.bDepthCheck = depth && func != D3DCMP_ALWAYS;
+  }
+  m_Deferred.push_back(std::move(item));
+}
+
+void GlDevice::DeferClear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+  auto item = std::make_unique<DeferredItem>();
+  DeferredItem& d = *item;
+  d.state = m_State;  // the values alone: a clear reads the viewport, and holds no object
+  for (IDirect3DBaseTexture9*& t : d.state.textures) t = nullptr;
+  for (GlStreamSource& st : d.state.streams) st.pBuffer = nullptr;
+  d.state.decl = nullptr;
+  d.state.indices = nullptr;
+  d.bClear = true;
+  d.flags = flags;
+  d.color = color;
+  d.z = z;
+  d.stencil = stencil;
+  if (count && pRects) d.rects.assign(pRects, pRects + count);
+  const D3DVIEWPORT9& vp = m_State.viewport;
+  const RECT vr = {static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
+                   static_cast<LONG>(vp.Y + vp.Height)};
+  RECT only = vr;  // the one rectangle cleared, cut to the viewport
+  if (d.rects.size() == 1) only = Intersect({pRects[0].x1, pRects[0].y1, pRects[0].x2, pRects[0].y2}, vr);
+  d.whole = d.rects.size() > 1;
+  if (d.whole) {
+    RECT all{};
+    for (const D3DRECT& r : d.rects) {
+      const RECT c = Intersect({r.x1, r.y1, r.x2, r.y2}, vr);
+      if (Area(c)) UnionRect(&all, Area(all) ? &all : &c, &c);
+    }
+    d.footprint = all;
+  } else {
+    d.footprint = only;
+    if (flags & D3DCLEAR_TARGET) d.cover = only;
+    if (flags & D3DCLEAR_ZBUFFER) d.depthClear = only;
+  }
+  d.writesColour = (flags & D3DCLEAR_TARGET) != 0;
+  d.writesDepth = (flags & D3DCLEAR_ZBUFFER) != 0;
+  d.usesStencil = (flags & D3DCLEAR_STENCIL) != 0;
+  d.z = std::clamp(z, 0.f, 1.f);
+  m_Deferred.push_back(std::move(item));
+}
+
+bool GlDevice::DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const {
+  const DeferredItem& d = *items[i];
+  const RECT& drawn = d.footprint;
+  float held = 0.f;
+  bool known = false;
+  for (size_t j = i; j-- > 0 && !known;) {
+    const DeferredItem& p = *items[j];
+    if (!(p.writesDepth || p.usesStencil) || !Area(Intersect(p.footprint, drawn))) continue;
+    const RECT inside = Intersect(p.depthClear, drawn);
+    if (!p.bClear || !EqualRect(&inside, &drawn)) return false;
+    held = p.z;
+    known = true;
+  }
+  if (!known) {
+    GlSurface* ds = AsSurface(m_pDepthStencil);
+    if (!ds || !Area(drawn) || !ds->DepthTracker().Holds(drawn, &held)) return false;
+  }
+  // As DepthTestPasses: less-or-equal against the far plane passes whatever the depth, else the
+  // vertices lie two steps of a 16-bit buffer nearer than the value.
+  if (d.state.rs[D3DRS_ZFUNC] == D3DCMP_LESSEQUAL && held >= 1.f) return true;
+  return d.depthMax <= held - 2.f / 65536.f;
+}
+
+void GlDevice::FlushDeferredNow() {
+  if (m_bFlushing) return;
+  m_bFlushing = true;
+  std::vector<std::unique_ptr<DeferredItem>> items;
+  items.swap(m_Deferred);
+  // Opaque draws whose depth test must pass everywhere for their colour to be their own.
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i]->bDepthCheck && Area(items[i]->cover) && !DeferredDepthPasses(items, i)) items[i]->cover = {};
+  // From the last item back: `over` holds the pixels whose colour later items write over before
+  // anything reads it, `cleared` those whose depth is cleared again before any test reads it. An
+  // item's part inside both (or inside the one of what it writes) is not sent.
+  RectSet over, cleared;
+  for (size_t i = items.size(); i-- > 0;) {
+    DeferredItem& d = *items[i];
+    d.parts.clear();
+    if (d.usesStencil) {
+      over.Clear();
+      cleared.Clear();
+      d.whole = true;
+      continue;
+    }
+    RECT dead{};  // the largest box of the footprint that needs nothing of this item
+    if (!d.whole && (d.writesColour || d.writesDepth)) {
+      auto consider = [&](const RECT& r) {
+        if (Area(r) > Area(dead)) dead = r;
+      };
+      if (d.writesColour) {
+        for (const RECT& o : over.Rects()) {
+          const RECT r = Intersect(o, d.footprint);
+          if (!d.writesDepth) {
+            consider(r);
+            continue;
+          }
+          for (const RECT& c : cleared.Rects()) consider(Intersect(r, c));
+        }
+      } else {
+        for (const RECT& c : cleared.Rects()) consider(Intersect(c, d.footprint));
+      }
+    }
+    if (EqualRect(&dead, &d.footprint) && Area(dead)) {
+      ++m_Counters.CoveredDrawsLeftOut;
+      m_Counters.CoveredPixelsLeftOut += static_cast<unsigned long long>(Area(dead));
+      continue;  // no part is sent
+    }
+    if (Area(dead) >= kMinPixelsCut && !d.bClear && d.primCount <= kMaxPrimitivesCut) {
+      Subtract(d.footprint, dead, &d.parts);
+      m_Counters.CoveredPixelsLeftOut += static_cast<unsigned long long>(Area(dead));
+    } else {
+      d.whole = true;
+    }
+    // What the parts sent read stops being dead before them; what they surely write is.
+    const std::vector<RECT> sent = d.whole ? std::vector<RECT>{d.footprint} : d.parts;
+    for (const RECT& p : sent) {
+      if (d.readsColour) over.Remove(p);
+      if (d.readsDepth) cleared.Remove(p);
+    }
+    over.Add(d.cover);
+    cleared.Add(d.depthClear);
+  }
+  // Sent in order, each with its own states, all kept back without a program: the device's
+  // are put back after.
+  const GlProgramBinding* program = m_pProgram;
+  m_pProgram = nullptr;
+  GlDeviceState live = std::move(m_State);
+  const GlDeviceState* before = &live;
+  for (const auto& p : items) {
+    DeferredItem& d = *p;
+    if (!d.whole && d.parts.empty()) continue;
+    m_State = std::move(d.state);
+    MarkChanged(*before);
+    if (d.bClear) {
+      std::vector<D3DRECT> boxes;
+      if (!d.whole)
+        for (const RECT& r : d.parts) boxes.push_back({r.left, r.top, r.right, r.bottom});
+      const std::vector<D3DRECT>& rects = d.whole ? d.rects : boxes;
+      ClearNow(static_cast<DWORD>(rects.size()), rects.empty() ? nullptr : rects.data(), d.flags, d.color, d.z,
+               d.stencil);
+    } else {
+      const BYTE* vertices = d.vertices.data();
+      const void* indices = d.indices.empty() ? nullptr : d.indices.data();
+      GLuint vbo = 0, ibo = 0;
+      UINT firstVertex = 0;
+      INT baseVertex = 0;
+      if (d.bBuffers) {
+        // The buffers' GL copies hold what they held at the call.
+        GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+        GlIndexBuffer* ib = GlAsIndexBuffer(m_State.indices);
+        vb->SyncForDraw();
+        vbo = vb->m_nBuffer;
+        vertices = reinterpret_cast<const BYTE*>(d.vertexOffset);
+        if (ib) {
+          ib->SyncForDraw();
+          ibo = ib->m_nBuffer;
+        }
+        indices = ib ? reinterpret_cast<const void*>(d.indexOffset) : nullptr;
+        firstVertex = d.firstVertex;
+        baseVertex = d.baseVertex;
+      }
+      auto draw = [&] {
+        DrawNow(d.type, d.primCount, d.layout, vertices, vbo, firstVertex, d.numVertices, indices, ibo, d.index32,
+                baseVertex);
+      };
+      if (d.whole) {
+        draw();
+      } else {
+        const DWORD scissorOn = m_State.rs[D3DRS_SCISSORTESTENABLE];
+        const RECT scissor = m_State.scissor;
+        for (const RECT& r : d.parts) {
+          // Each part inside the footprint, so inside any scissor box the draw had.
+          m_State.rs[D3DRS_SCISSORTESTENABLE] = TRUE;
+          m_State.scissor = r;
+          draw();
+        }
+        m_State.rs[D3DRS_SCISSORTESTENABLE] = scissorOn;
+        m_State.scissor = scissor;
+      }
+    }
+    d.state = std::move(m_State);
+    before = &d.state;
+  }
+  m_State = std::move(live);
+  MarkChanged(*before);
+  m_pProgram = program;
+  for (const auto& p : items) {
+    if (p->bBuffers) {
+      --GlAsVertexBuffer(p->state.streams[0].pBuffer)->m_nDeferredUses;
+      if (GlIndexBuffer* ib = GlAsIndexBuffer(p->state.indices)) --ib->m_nDeferredUses;
+    }
+    GlReleaseStateRefs(p->state);
+  }
+  m_bFlushing = false;
+}

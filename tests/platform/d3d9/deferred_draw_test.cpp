@@ -1,0 +1,377 @@
+// Draws and clears kept back until their pixels are needed: what a later opaque draw or clear
+// writes over is not drawn (whole, or around the part written over), and the picture is the one
+// drawn with nothing kept back. Each case draws a scene both ways and compares every pixel, and
+// checks that the scenes meant to leave work out do, and that near misses (a cover that blends,
+// is culled, cut by the scissor, tested against depth drawn before it, or read by a lock in
+// between) leave nothing out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/platform/d3d9/d3d9_test_support.h"
+
+namespace deferred_draw {
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  DWORD color;
+};
+struct WorldVertex {
+  float x, y, z;
+  DWORD color;
+};
+constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+constexpr DWORD kWorldFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+constexpr UINT kSize = 256;  // room for parts of the least size cut out
+constexpr float S = kSize;
+
+// A scene's steps on a device: unlit vertex colours, culling off, depth test and writes on.
+using Scene = std::function<void(IDirect3DDevice9*)>;
+
+// A pre-transformed quad (two triangles of a strip) over [x0, x1) x [y0, y1) at depth z.
+void ScreenQuad(IDirect3DDevice9* d, float x0, float y0, float x1, float y1, float z, DWORD color) {
+  const ScreenVertex v[4] = {{x0, y0, z, 1, color}, {x1, y0, z, 1, color}, {x0, y1, z, 1, color}, {x1, y1, z, 1, color}};
+  d->SetFVF(kScreenFvf);
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ScreenVertex)), D3D_OK);
+}
+
+// The same quad as a list of two triangles in the given winding on the screen.
+void ScreenQuadList(IDirect3DDevice9* d, float x0, float y0, float x1, float y1, DWORD color, bool clockwise) {
+  ScreenVertex v[6] = {{x0, y0, 0.5f, 1, color}, {x1, y0, 0.5f, 1, color}, {x0, y1, 0.5f, 1, color},
+                       {x1, y0, 0.5f, 1, color}, {x1, y1, 0.5f, 1, color}, {x0, y1, 0.5f, 1, color}};
+  if (!clockwise) {
+    std::swap(v[1], v[2]);
+    std::swap(v[4], v[5]);
+  }
+  d->SetFVF(kScreenFvf);
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(ScreenVertex)), D3D_OK);
+}
+
+// A triangle from the top left corner across the target: no quad, never a cover.
+void Triangle(IDirect3DDevice9* d, float z, DWORD color) {
+  const ScreenVertex v[3] = {{0, 0, z, 1, color}, {2 * S, 0, z, 1, color}, {0, 2 * S, z, 1, color}};
+  d->SetFVF(kScreenFvf);
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ScreenVertex)), D3D_OK);
+}
+
+void Blend(IDirect3DDevice9* d, bool on) {
+  d->SetRenderState(D3DRS_ALPHABLENDENABLE, on);
+  d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+class D3D9DeferredDraw : public ::testing::Test {
+ protected:
+  // The scene drawn on a fresh 16-bit device, with or without work kept back: the pixels and
+  // the counters of what was left out.
+  std::vector<DWORD> Draw(const Scene& scene, bool deferred, D3D9GlCounters* pCounters) {
+    TestDevice t;
+    EXPECT_TRUE(MakeDevice(t, kSize, kSize, D3DFMT_R5G6B5));
+    IDirect3DDevice9* d = t.device.get();
+    if (!d) return {};
+    D3D9SetDrawDeferral(d, deferred);
+    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    d->BeginScene();
+    scene(d);
+    d->EndScene();
+    std::vector<DWORD> px = ReadPixels(d);
+    EXPECT_TRUE(D3D9GetGlCounters(d, pCounters));
+    return px;
+  }
+  // Draws the scene both ways: the same pixels, and what the deferred one left out.
+  D3D9GlCounters Compare(const Scene& scene) {
+    D3D9GlCounters immediate, deferred;
+    const std::vector<DWORD> want = Draw(scene, false, &immediate);
+    const std::vector<DWORD> got = Draw(scene, true, &deferred);
+    EXPECT_EQ(immediate.CoveredDrawsLeftOut, 0u);
+    EXPECT_EQ(immediate.CoveredPixelsLeftOut, 0u);
+    EXPECT_EQ(want.size(), static_cast<size_t>(kSize) * kSize);
+    if (want.size() != got.size()) {
+      ADD_FAILURE() << "pictures of different sizes";
+      return deferred;
+    }
+    int wrong = 0;
+    for (size_t i = 0; i < want.size() && wrong < 5; ++i) {
+      if ((want[i] & 0xffffff) == (got[i] & 0xffffff)) continue;
+      ++wrong;
+      ADD_FAILURE() << "pixel (" << i % kSize << ", " << i / kSize << ") is " << std::hex << got[i] << ", drawn at once "
+                    << want[i];
+    }
+    return deferred;
+  }
+};
+
+// The background a case starts from: a clear, a quad that writes depth, then a triangle and a
+// quad over all of the target that test depth but write none.
+void Background(IDirect3DDevice9* d) {
+  d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff102030, 1.f, 0);
+  ScreenQuad(d, S / 8, S / 8, S * 5 / 8, S * 5 / 8, 0.3f, 0xff0000c0);
+  d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+  Triangle(d, 0.6f, 0xffc04000);
+  ScreenQuad(d, 0, 0, S, S, 0.7f, 0xff00c000);
+}
+
+TEST_F(D3D9DeferredDraw, DrawsUnderALaterOpaqueQuadAreLeftOutWithTheSamePicture) {
+  struct Case {
+    const char* name;
+    Scene cover;
+    bool leavesOut;  // the background's draws (some of them) are not drawn there
+  };
+  const Case cases[] = {
+      {"opaque quad over all",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);
+       },
+       true},
+      {"opaque quad over a part",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         ScreenQuad(d, S / 16, S / 16, S * 15 / 16, S * 13 / 16, 0.5f, 0xff808080);
+       },
+       true},
+      {"opaque quad after a depth clear",
+       [](IDirect3DDevice9* d) {
+         d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+         d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+         ScreenQuad(d, 2, 2, S - 2, S - 2, 0.5f, 0xff808080);
+       },
+       true},
+      {"colour clear", [](IDirect3DDevice9* d) { d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff405060, 1.f, 0); }, true},
+      {"quad behind the depth written",  // the depth test fails in parts: no cover
+       [](IDirect3DDevice9* d) { ScreenQuad(d, 0, 0, S, S, 0.65f, 0xff808080); }, false},
+      {"blended quad",
+       [](IDirect3DDevice9* d) {
+         Blend(d, true);
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         ScreenQuad(d, 0, 0, S, S, 0.5f, 0x80808080);
+       },
+       false},
+      {"blend of an opaque colour",  // blending that gives the source is opaque
+       [](IDirect3DDevice9* d) {
+         Blend(d, true);
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);
+       },
+       true},
+      {"alpha-tested quad",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+         d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+         d->SetRenderState(D3DRS_ALPHAREF, 0x40);
+         ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);
+       },
+       false},
+      {"quad of green alone",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         d->SetRenderState(D3DRS_COLORWRITEENABLE, 2 /* green */);
+         ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);
+       },
+       false},
+      {"quad culled",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+         ScreenQuadList(d, 0, 0, S, S, 0xff808080, false);
+       },
+       false},
+      {"quad facing the viewer",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+         ScreenQuadList(d, 0, 0, S, S, 0xff808080, true);
+       },
+       true},
+      {"quad cut by the scissor box",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         const LONG q = kSize / 4;
+         const RECT box = {q / 2, q / 2, 7 * q / 2, 7 * q / 2};
+         d->SetScissorRect(&box);
+         d->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+         ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);
+       },
+       true},
+      {"quad beyond the far plane",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         ScreenQuad(d, 0, 0, S, S, 1.5f, 0xff808080);
+       },
+       false},
+      {"stencil-tested quad",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+         d->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+         d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+         ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const D3D9GlCounters n = Compare([&](IDirect3DDevice9* d) {
+      Background(d);
+      c.cover(d);
+    });
+    EXPECT_EQ(n.CoveredPixelsLeftOut > 0, c.leavesOut);
+  }
+}
+
+// Depth a draw under a cover writes is still tested against by a later draw: it is drawn
+// there, since no depth clear comes between (the picture shows its depth).
+TEST_F(D3D9DeferredDraw, DepthWrittenUnderACoverAndTestedLaterIsDrawn) {
+  const D3D9GlCounters n = Compare([](IDirect3DDevice9* d) {
+    Background(d);
+    d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);  // colour over all, depth kept
+    d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    ScreenQuad(d, 0, 0, S, S, 0.5f, 0xffffff00);  // not where the first quad's depth lies nearer
+  });
+  // The triangle and the quad that write no depth are drawn only around the cover (which
+  // leaves its edges' pixels to them); the quad whose depth is read is drawn whole.
+  EXPECT_EQ(n.CoveredDrawsLeftOut, 0u);
+  EXPECT_GE(n.CoveredPixelsLeftOut, 2ull * (kSize - 4) * (kSize - 4));
+}
+
+// Depth that is cleared again before any test reads it is dead too: a draw that writes depth
+// under the cover goes unsent.
+TEST_F(D3D9DeferredDraw, DrawsWholeUnderACoverWithTheirDepthClearedAgainAreNotSent) {
+  const D3D9GlCounters n = Compare([](IDirect3DDevice9* d) {
+    Background(d);
+    d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+    ScreenQuad(d, 0, 0, S, S, 0.5f, 0xff808080);
+    d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    ScreenQuad(d, S / 4, S / 4, S / 2, S * 3 / 4, 0.4f, 0xffff0000);
+  });
+  // The quad that writes depth lies inside the cover: it goes whole. The clear goes whole too
+  // (clears are never cut), the triangle and the other quad around the cover.
+  EXPECT_EQ(n.CoveredDrawsLeftOut, 1u);
+  EXPECT_GE(n.CoveredPixelsLeftOut, 2ull * (kSize - 4) * (kSize - 4) + kSize * kSize / 4);
+}
+
+// What a lock, a copy or a present needs is drawn first: work before it is never left out for a
+// cover after it.
+TEST_F(D3D9DeferredDraw, ALockOfTheTargetDrawsWhatCameBefore) {
+  std::vector<DWORD> seen[2];
+  for (int deferred = 0; deferred < 2; ++deferred) {
+    D3D9GlCounters n;
+    Draw(
+        [&](IDirect3DDevice9* d) {
+          Background(d);
+          ComPtr<IDirect3DSurface9> back;
+          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          D3DLOCKED_RECT lr;
+          ASSERT_EQ(back->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+          for (UINT y = 0; y < kSize; ++y) {
+            const auto* row = reinterpret_cast<const WORD*>(static_cast<const BYTE*>(lr.pBits) + y * lr.Pitch);
+            seen[deferred].insert(seen[deferred].end(), row, row + kSize);
+          }
+          back->UnlockRect();
+          ScreenQuad(d, 0, 0, S, S, 0.2f, 0xff808080);
+        },
+        deferred != 0, &n);
+    EXPECT_EQ(n.CoveredPixelsLeftOut, 0u);
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  // The background, not a cleared target: the triangle, and the quad in front of it.
+  EXPECT_NE(seen[1].front(), seen[1][kSize / 4 * kSize + kSize / 4]);
+}
+
+// A draw from a buffer kept back draws the buffer's vertices as they were at the call, though a
+// lock rewrites them before the picture is needed; a texture released meanwhile is still drawn.
+TEST_F(D3D9DeferredDraw, KeptBackDrawsReadBuffersAndTexturesAsTheyWereAtTheCall) {
+  const D3D9GlCounters n = Compare([](IDirect3DDevice9* d) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+    ComPtr<IDirect3DVertexBuffer9> vb;
+    ASSERT_EQ(d->CreateVertexBuffer(4 * sizeof(WorldVertex), 0, kWorldFvf, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    auto fill = [&](float x0, DWORD color) {
+      void* p = nullptr;
+      ASSERT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
+      const WorldVertex v[4] = {{x0, 0.5f, 0.5f, color}, {x0 + 0.5f, 0.5f, 0.5f, color}, {x0, -0.5f, 0.5f, color},
+                                {x0 + 0.5f, -0.5f, 0.5f, color}};
+      std::memcpy(p, v, sizeof v);
+      vb->Unlock();
+    };
+    d->SetFVF(kWorldFvf);
+    d->SetStreamSource(0, vb.get(), 0, sizeof(WorldVertex));
+    fill(-0.75f, 0xffff0000);
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    fill(0.1f, 0xff00ff00);
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    ComPtr<IDirect3DTexture9> tex;
+    ASSERT_EQ(d->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    const DWORD texel = 0xff3060f0;
+    std::memcpy(lr.pBits, &texel, 4);
+    tex->UnlockRect(0);
+    d->SetTexture(0, tex.get());
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    ScreenQuad(d, S / 4, S / 2, S * 3 / 4, S * 7 / 8, 0.1f, 0xffffffff);
+    d->SetTexture(0, nullptr);
+    tex.reset();  // the kept-back draw holds it
+  });
+  EXPECT_EQ(n.CoveredPixelsLeftOut, 0u);
+}
+
+// A draw from a buffer whose lock is still open draws the bytes written so far, though the
+// caller writes others there before the unlock; index buffers as vertex buffers.
+TEST_F(D3D9DeferredDraw, DrawsFromABufferWithItsLockOpenReadTheBytesWrittenSoFar) {
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "not indexed");
+    const D3D9GlCounters n = Compare([&](IDirect3DDevice9* d) {
+      d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0);
+      ComPtr<IDirect3DVertexBuffer9> vb;
+      ComPtr<IDirect3DIndexBuffer9> ib;
+      ASSERT_EQ(d->CreateVertexBuffer(8 * sizeof(WorldVertex), 0, kWorldFvf, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+      ASSERT_EQ(d->CreateIndexBuffer(6 * sizeof(WORD), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+      d->SetFVF(kWorldFvf);
+      d->SetStreamSource(0, vb.get(), 0, sizeof(WorldVertex));
+      d->SetIndices(ib.get());
+      WorldVertex* v = nullptr;
+      WORD* index = nullptr;
+      ASSERT_EQ(vb->Lock(0, 0, reinterpret_cast<void**>(&v), 0), D3D_OK);
+      ASSERT_EQ(ib->Lock(0, 0, reinterpret_cast<void**>(&index), 0), D3D_OK);
+      auto quad = [&](WorldVertex* at, float x0, DWORD color) {
+        const WorldVertex q[4] = {{x0, 0.5f, 0.5f, color}, {x0 + 0.5f, 0.5f, 0.5f, color}, {x0, -0.5f, 0.5f, color},
+                                  {x0 + 0.5f, -0.5f, 0.5f, color}};
+        std::memcpy(at, q, sizeof q);
+      };
+      auto indices = [&](WORD first) {
+        const WORD list[6] = {first, static_cast<WORD>(first + 1), static_cast<WORD>(first + 2),
+                               static_cast<WORD>(first + 1), static_cast<WORD>(first + 3),
+                               static_cast<WORD>(first + 2)};
+        std::memcpy(index, list, sizeof list);
+      };
+      auto draw = [&] {
+        if (indexed) ASSERT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0, 2), D3D_OK);
+        else ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+      };
+      quad(v, -0.75f, 0xffff0000);
+      quad(v + 4, 0.1f, 0xff0000ff);
+      indices(0);
+      draw();
+      // Written over in the same lock: the first draw still shows the red quad on the left.
+      quad(v, 0.1f, 0xff00ff00);
+      indices(4);
+      vb->Unlock();
+      ib->Unlock();
+      draw();
+      d->SetIndices(nullptr);
+    });
+    EXPECT_EQ(n.CoveredPixelsLeftOut, 0u);
+  }
+}
+
+}  // namespace deferred_draw
