@@ -352,6 +352,9 @@ struct D3D9GlCounters {
   unsigned long TargetReadBacks = 0;  // locks of a render target that read pixels back from GL
   unsigned long long TargetReadBackPixels = 0;  // the pixels they read
   unsigned long long TargetUploadPixels = 0;    // pixels render-target unlocks sent to GL
+  // Whole-target colour clears written into a render target's CPU copy: done when the copy is
+  // next used (a lock), so clears of frames that lock nothing write none.
+  unsigned long ShadowFills = 0;
   // Depth pixels a clear named that already held the value (more are cleared the first time a
   // depth buffer is, which may go negative for that clear).
   long long DepthClearPixelsSkipped = 0;

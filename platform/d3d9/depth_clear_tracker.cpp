@@ -1,6 +1,19 @@
 #include "platform/d3d9/depth_clear_tracker.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The first dirty cell of a row in [first, end), or end: memchr scans many cells at a time
+// (each clear of a frame's depth reads every row it covers).
+LONG FirstDirtyCell(const unsigned char* cells, LONG first, LONG end) {
+  if (first >= end) return end;
+  const void* p = std::memchr(cells + first, 1, static_cast<size_t>(end - first));
+  return p ? static_cast<LONG>(static_cast<const unsigned char*>(p) - cells) : end;
+}
+
+}  // namespace
 
 DepthClearTracker::DepthClearTracker(LONG width, LONG height)
     : m_Whole{0, 0, std::max<LONG>(width, 0), std::max<LONG>(height, 0)},
@@ -37,11 +50,11 @@ RECT DepthClearTracker::Clear(const RECT& rc, float z) {
   for (LONG row = c.top / kCell; row * kCell < c.bottom; ++row) {
     unsigned char* cells = m_Dirty.data() + static_cast<size_t>(row) * m_nColumns;
     // The row's first and last dirty cells bound what it needs cleared.
-    unsigned char* first = std::find(cells + firstCol, cells + endCol, 1);
-    if (first == cells + endCol) continue;
+    const LONG first = FirstDirtyCell(cells, firstCol, endCol);
+    if (first == endCol) continue;
     unsigned char* last = endCol - 1 + cells;
     while (!*last) --last;
-    const LONG l = static_cast<LONG>(first - cells) * kCell;
+    const LONG l = first * kCell;
     const LONG r = std::min(static_cast<LONG>(last - cells + 1) * kCell, m_Whole.right);
     const LONG t = row * kCell, b = std::min((row + 1) * kCell, m_Whole.bottom);
     if (!any) {
@@ -83,7 +96,7 @@ bool DepthClearTracker::Holds(const RECT& rc, float* pValue) const {
     const LONG firstCol = c.left / kCell, endCol = (c.right + kCell - 1) / kCell;
     for (LONG row = c.top / kCell; row * kCell < c.bottom; ++row) {
       const unsigned char* cells = m_Dirty.data() + static_cast<size_t>(row) * m_nColumns;
-      if (std::find(cells + firstCol, cells + endCol, 1) != cells + endCol) return false;
+      if (FirstDirtyCell(cells, firstCol, endCol) != endCol) return false;
     }
   }
   *pValue = m_fValue;

@@ -263,6 +263,7 @@ HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* pDesc) {
 BYTE* GlSurface::Memory() {
   if (m_pLentTo) TakeBytesBack(true);
   if (m_Mem.empty()) m_Mem.assign(static_cast<size_t>(m_nPitch) * FormatRowCount(m_Desc.Format, m_Desc.Height), 0);
+  if (m_bShadowFillPending) FillShadow();
   return m_Mem.data();
 }
 
@@ -556,17 +557,28 @@ void GlSurface::KeepShadow(const RECT& rc) {
 void GlSurface::ClearShadow(D3DCOLOR colour) {
   if (m_eKind != GlSurfaceKind::RenderTarget || m_nLevel != 0 || FormatIsCompressed(m_Desc.Format) || m_bLocked)
     return;
-  // What ReadTargetRect gives for the cleared pixels, encoded as ReadBackToMemory encodes it.
+  // The copy takes the colour when it is next used: a frame whose target is never locked
+  // fills nothing, and a later whole clear replaces the colour.
+  m_bShadowFillPending = true;
+  m_nShadowFillColour = colour;
   const UINT w = m_Desc.Width, h = m_Desc.Height;
-  DWORD* row = m_pDevice->ConversionBuffer(w);
-  std::fill(row, row + w, FormatHasAlpha(m_Desc.Format) ? colour : colour | 0xff000000u);
-  BYTE* mem = Memory();
-  EncodeImage(m_Desc.Format, row, w, 1, mem, m_nPitch);
-  const size_t rowBytes = static_cast<size_t>(FormatPitch(m_Desc.Format, w));
-  for (UINT y = 1; y < h; ++y) std::memcpy(mem + static_cast<size_t>(y) * m_nPitch, mem, rowBytes);
   m_ShadowRect = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
   m_nShadowWrites = m_pDevice->TargetWrites();
   m_CopyTracker.Synced(m_ShadowRect);
+}
+
+void GlSurface::FillShadow() {
+  m_bShadowFillPending = false;
+  ++m_pDevice->Counters().ShadowFills;
+  // What ReadTargetRect gives for the cleared pixels, encoded as ReadBackToMemory encodes it.
+  // A row of its own: the caller of Memory() may hold pixels in the device's conversion buffer.
+  const UINT w = m_Desc.Width, h = m_Desc.Height;
+  const D3DCOLOR colour = m_nShadowFillColour;
+  const std::vector<DWORD> row(w, FormatHasAlpha(m_Desc.Format) ? colour : colour | 0xff000000u);
+  BYTE* mem = m_Mem.data();
+  EncodeImage(m_Desc.Format, row.data(), w, 1, mem, m_nPitch);
+  const size_t rowBytes = static_cast<size_t>(FormatPitch(m_Desc.Format, w));
+  for (UINT y = 1; y < h; ++y) std::memcpy(mem + static_cast<size_t>(y) * m_nPitch, mem, rowBytes);
 }
 
 bool GlSurface::SentStaleCovers(const RECT& rc) {

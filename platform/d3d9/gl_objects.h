@@ -175,7 +175,7 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   void DropCopyTexture();
   UINT Pitch() const { return m_nPitch; }
   // A colour clear of the whole render target: the CPU copy takes the colour as a read-back
-  // would give it, so the next lock needs none.
+  // would give it (at its next use), so the next lock needs none.
   void ClearShadow(D3DCOLOR colour);
   // At each present of the device: the working bytes of locks go back when the frame before
   // needed them no more (not while locked).
@@ -245,6 +245,10 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   unsigned long m_nLockWrites = 0;
   RECT m_ShadowRect{};
   unsigned long m_nShadowWrites = 0;
+  // A whole clear's colour that the CPU copy has yet to take: Memory() fills it in first.
+  bool m_bShadowFillPending = false;
+  D3DCOLOR m_nShadowFillColour = 0;
+  void FillShadow();
   HDC m_hDC = nullptr;
   unsigned long m_nWrites = 0;  // plain surfaces: a count of changes to the CPU copy
   unsigned long m_nCopiedWrites = ~0ul;  // m_nWrites at the last CopyTexture call

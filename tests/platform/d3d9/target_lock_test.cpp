@@ -75,6 +75,19 @@ const TargetLockCase kTargetLockCases[] = {
        const D3DRECT all = {-4, -4, 100, 100};  // cut to the viewport
        d->Clear(1, &all, D3DCLEAR_TARGET, 0xff10ff20, 1.f, 0);
      }, kTargetLockPart, false},
+    {"two whole clears, whole lock", [](IDirect3DDevice9* d, IDirect3DSurface9*) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffc03010, 1.f, 0);
+       d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff2040f0, 1.f, 0);
+     }, kTargetLockWhole, false},
+    {"whole clear, part written, whole lock", [](IDirect3DDevice9* d, IDirect3DSurface9* back) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff60a0e0, 1.f, 0);
+       TargetLockWrite(back, kTargetLockPart, 0, 5);
+     }, kTargetLockWhole, false},
+    {"whole clear, lock, whole clear again", [](IDirect3DDevice9* d, IDirect3DSurface9* back) {
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffe0e0e0, 1.f, 0);
+       TargetLockWrite(back, kTargetLockPart, 0, 6);
+       d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff203040, 1.f, 0);
+     }, kTargetLockPart, false},
     {"draw after a whole clear", [](IDirect3DDevice9* d, IDirect3DSurface9*) {
        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
        TargetLockDrawBox(d, 10, 10, 20, 16, 0xff00ff00);
@@ -197,6 +210,50 @@ TEST(D3D9TargetLock, ReadBacksFollowTheDrawsNotTheLocks) {
   ASSERT_EQ(back->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
   EXPECT_EQ(*static_cast<const WORD*>(lr.pBits), 0xffff);
   back->UnlockRect();
+}
+
+unsigned long TargetLockShadowFills(IDirect3DDevice9* d) {
+  D3D9GlCounters c;
+  D3D9GetGlCounters(d, &c);
+  return c.ShadowFills;
+}
+
+// Frames that clear the whole target and lock nothing write nothing into its CPU copy; the first
+// lock after them takes the last clear's colour once, and locks after it none.
+TEST(D3D9TargetLock, AWholeClearIsWrittenIntoTheCopyOnlyWhenALockNeedsIt) {
+  for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    TestDevice t;
+    ASSERT_TRUE(MakeDevice(t, kTargetLockSize, kTargetLockSize, format, true));
+    IDirect3DDevice9* d = t.device.get();
+    ComPtr<IDirect3DSurface9> back;
+    d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    const D3DCOLOR colours[] = {0xff102030, 0xff808080, 0xffc0a060};
+    for (D3DCOLOR c : colours) {
+      d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, c, 1.f, 0);
+      TargetLockDrawBox(d, 4, 4, 12, 12, 0xff00ff00);
+      d->Present(nullptr, nullptr, nullptr, nullptr);
+      d->Clear(0, nullptr, D3DCLEAR_TARGET, c, 1.f, 0);
+    }
+    EXPECT_EQ(TargetLockShadowFills(d), 0u);
+    const unsigned long readBacks = TargetLockReadBacks(d);
+    BYTE expected[4] = {};
+    const DWORD last = colours[std::size(colours) - 1];
+    EncodeImage(format, &last, 1, 1, expected, 0);
+    const UINT bpp = FormatBitsPerPixel(format) / 8;
+    for (int pass = 0; pass < 2; ++pass) {
+      D3DLOCKED_RECT lr;
+      ASSERT_EQ(back->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+      size_t off = 0;
+      for (UINT y = 0; y < kTargetLockSize; ++y)
+        for (UINT x = 0; x < kTargetLockSize; ++x)
+          off += std::memcmp(static_cast<const BYTE*>(lr.pBits) + y * lr.Pitch + x * bpp, expected, bpp) != 0;
+      back->UnlockRect();
+      EXPECT_EQ(off, 0u) << "pixels unlike the last clear, pass " << pass;
+      EXPECT_EQ(TargetLockShadowFills(d), 1u);
+    }
+    EXPECT_EQ(TargetLockReadBacks(d), readBacks);
+  }
 }
 
 // A 16-bit target keeps each channel's top bits, as Direct3D's 16-bit buffer holds them: every
