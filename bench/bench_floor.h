@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
 #include "platform/win32/win_window.h"
 
 inline LRESULT BenchFloorWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -43,7 +42,7 @@ inline bool PresentFloorFrame() {
   ShowWindow(hWnd, SW_SHOWNORMAL);
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
   device->Present(nullptr, nullptr, nullptr, nullptr);
-  glFinish();
+  D3D9FinishDrawing();
   device->Release();
   d3d->Release();
   DestroyWindow(hWnd);

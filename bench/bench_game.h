@@ -9,7 +9,7 @@
 
 #include "bench/bench_sample_data.h"
 #include "game/shell/game_init.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 #include "platform/win32/win_time.h"
 #include "tests/support/game_start.h"
 
@@ -30,10 +30,10 @@ inline bool StartBenchGame(const char* pszSampledataExe, const char* pszName, co
 }
 
 // One game frame as the main loop runs it (queued messages, then the frame) stepMs of test clock
-// after the last, so that every paced frame draws; glFinish makes the drawing count.
+// after the last, so that every paced frame draws; D3D9FinishDrawing makes the drawing count.
 inline void RunBenchGameFrame(DWORD stepMs = 33) {
   wq7::test::RunGameFrame(stepMs);
-  glFinish();
+  D3D9FinishDrawing();
 }
 
 }  // namespace bench_sample

@@ -1,12 +1,13 @@
 // The frame budget of a whole battle: the game started headless at 1024 x 768 on the sample data
 // set, map 2's sure zone fought by six fighters (five roles and a pet) in auto battle, timed over
 // 2000 battle frames after 100 warm-up ones with the clock stepped 16 ms a frame (gauges, AI,
-// performances, numbers, HUD and menu all run). The enemies stand at 9999 HP and the party is
-// kept at full HP by the developer flag, so the battle lasts. Against it, in the same run, the
-// same stage and characters (every object of the battle scene) stepped and drawn by the engine
-// handles alone. Process CPU time a frame (all threads: the software renderer counts), each
-// frame ending with glFinish. Prints the mean and 95th percentile of both, the ratio and the
-// peak private (anonymous) memory; exits 1 above a mean of 8 ms or 128 MB.
+// performances, numbers, HUD and menu all run). The enemies stand at 9999 HP and the party is kept
+// at full HP by the developer flag, so the battle lasts. Against it, in the same run, the same
+// stage and characters (every object of the battle scene) stepped and drawn by the engine handles
+// alone. Process CPU time a frame (all threads: the software renderer counts), each frame presented
+// (the device draws what it kept back by then) and ending with D3D9FinishDrawing. Prints the mean
+// and 95th percentile of both, the ratio and the peak private (anonymous) memory; exits 1 above a
+// mean of 8 ms or 128 MB.
 #include <time.h>
 
 #include <algorithm>
@@ -34,7 +35,6 @@
 #include "game/data/role_group_control.h"
 #include "game/field/people_class.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
@@ -154,6 +154,7 @@ int main() {
     objects.resize(static_cast<std::size_t>(
         std::max(s.GetObjectIDs(objects.data(), 1, 1, static_cast<int>(objects.size()), 1), 0)));
   }
+  IDirect3DDevice9* device = g_pCombatKestrel3D ? g_pCombatKestrel3D->GetDevice() : nullptr;
   const BudgetTimes handles = TimeFrames([&] {
     AdvanceTestClock(kBudgetStepMs);
     for (KsID id : objects) {
@@ -161,7 +162,10 @@ int main() {
       if (o.GetMotionCount() > 0 && !o.PlayMotion(o.GetMotionLength() + 0.48f)) o.PlayMotion(0.0f);
     }
     BudgetHandle<KsViewportHandle>(viewport).Render(camera, 1, 1);
-    glFinish();
+    // Presented as the game's frame is: the device keeps draws back until their pixels are
+    // needed, and a later frame's clear would cover what was never drawn.
+    if (device) device->Present(nullptr, nullptr, nullptr, nullptr);
+    D3D9FinishDrawing();
   });
   const double memory = PeakPrivateMb();
 

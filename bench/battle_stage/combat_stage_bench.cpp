@@ -1,7 +1,7 @@
 // CPU time per frame of the battle stage: the 3D battle control's frame (one 30 ms update of the
-// scene, characters, camera and numbers, the scene effect loop and the render of the sample
-// battle scene through camera 1) against the same scene file and camera stepped and drawn by the
-// engine handles alone. Headless on the sample data set; each frame ends with glFinish; both run
+// scene, characters, camera and numbers, the scene effect loop and the render of the sample battle
+// scene through camera 1) against the same scene file and camera stepped and drawn by the engine
+// handles alone. Headless on the sample data set; each frame ends with D3D9FinishDrawing; both run
 // in the same process and the ratio is printed.
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
 #include "game/field3d/ks_rc_manager.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
@@ -76,7 +76,7 @@ void Run(benchmark::State& state, Timing& timing, Frame frame) {
   for (auto _ : state) {
     const double start = CpuSeconds();
     frame();
-    glFinish();
+    D3D9FinishDrawing();
     timing.seconds += CpuSeconds() - start;
     ++timing.frames;
   }

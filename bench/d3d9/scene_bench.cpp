@@ -1,8 +1,9 @@
 // Frame time of a reference scene (10,000 lit textured triangles, 200 sprites, a screen of
 // text) drawn through the Direct3D stand-in, and of a minimal direct OpenGL program drawing the
-// same content on the same headless context. Each frame ends with glFinish. Before any time
-// counts, each side draws one frame and reads it back, and the two frames must agree (see
-// bench/bench_frames.h); WQ7_BENCH_FRAMES=folder also saves them there as PNG files.
+// same content on the same headless context. Each frame ends with all of it drawn
+// (D3D9FinishDrawing; glFinish for the OpenGL program's). Before any time counts, each side
+// draws one frame and reads it back, and the two frames must agree (see bench/bench_frames.h);
+// WQ7_BENCH_FRAMES=folder also saves them there as PNG files.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_frames.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/d3d9/gl_context.h"
 
@@ -145,7 +147,7 @@ class StandInScene {
     }
     d->EndScene();
     d->Present(nullptr, nullptr, nullptr, nullptr);
-    glFinish();
+    D3D9FinishDrawing();
   }
 
   // The back buffer as rows of 0xAARRGGBB, top row first.

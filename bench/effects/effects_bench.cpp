@@ -27,7 +27,7 @@
 #include "engine/effects/ks_fx_particles_ext.h"
 #include "engine/objects/ks_camera.h"
 #include "engine/render/ks_device_record.h"
-#include "platform/d3d9/gl_context.h"
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 
 namespace {
 
@@ -138,7 +138,7 @@ Fixture& Get() {
 void EffectFrame(Fixture& f) {
   f.Effect->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
   f.Viewport->Render(KsGetObjectID(f.Camera), 1, 1);
-  glFinish();
+  D3D9FinishDrawing();
 }
 
 // Moves the points one frame under gravity, lays a camera-facing quad on each and draws all of
@@ -175,13 +175,13 @@ void PlainFrame(Fixture& f) {
   d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(kQuads * 2), f.Quads.data(), sizeof(QuadVertex));
   d->SetTexture(0, nullptr);
   d->EndScene();
-  glFinish();
+  D3D9FinishDrawing();
 }
 
 void BlendedFrame(Fixture& f) {
   f.Blended->PlayFrom(1.0f, KS_FX_KEEP_FRAME);
   f.Viewport->Render(KsGetObjectID(f.BlendedCamera), 1, 1);
-  glFinish();
+  D3D9FinishDrawing();
 }
 
 void BM_EffectParticles(benchmark::State& state) {

@@ -1,7 +1,7 @@
-// A bloom frame (scene into a texture, downscale, four blur passes, blend) against the plain
-// frame of the same scene: 100 lit quads in a 640 x 480 viewport, blur size 256 x 192. The
-// ratio is the cost of the bloom chain. Every iteration ends with glFinish. Runs headless; the
-// bloom frame is skipped when the device offers no effects.
+// A bloom frame (scene into a texture, downscale, four blur passes, blend) against the plain frame
+// of the same scene: 100 lit quads in a 640 x 480 viewport, blur size 256 x 192. The ratio is the
+// cost of the bloom chain. Every iteration ends with D3D9FinishDrawing. Runs headless; the bloom
+// frame is skipped when the device offers no effects.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,7 +15,7 @@
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_object.h"
-#include "platform/d3d9/gl_context.h"
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 
 namespace {
 
@@ -63,7 +63,7 @@ void BM_PlainFrame(benchmark::State& state) {
   if (!f.Viewport) return state.SkipWithError("no device");
   for (auto _ : state) {
     f.Viewport->Render(f.Camera, 1, 1);
-    glFinish();
+    D3D9FinishDrawing();
   }
 }
 BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMicrosecond);
@@ -74,7 +74,7 @@ void BM_BloomFrame(benchmark::State& state) {
   if (!f.Bloom) return state.SkipWithError("the device offers no effects");
   for (auto _ : state) {
     f.Viewport->RenderBloom(f.Camera, 1, 1, 4);
-    glFinish();
+    D3D9FinishDrawing();
   }
 }
 BENCHMARK(BM_BloomFrame)->Unit(benchmark::kMicrosecond);

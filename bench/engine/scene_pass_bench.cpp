@@ -7,19 +7,18 @@
 //  - plain OpenGL: a program of its own, in the same GL context, setting the same states
 //    (light, material, texture stage, fog, depth and blend) and drawing the same bytes; the
 //    device is told afterwards (D3D9ForgetGlState), so that it sends all its states again.
-// Scene "uniform": 200 objects of 50 lit, textured triangles under one material. Scene
-// "mixed", the engine's typical mix: four materials with their own textures, half-transparent
-// objects blended back to front, linear fog, and the sample figure (sample data set) skinned
-// on the CPU, its vertices sent again every frame.
-// Before any time counts, one frame of each way is read back and the three must agree
-// (bench/bench_frames.h), and the engine's frame and the stand-in frame must send GL the same
-// counted work (draws, uploads, state sends); WQ7_BENCH_FRAMES=folder saves the frames there
-// as PNG files. Each frame ends with glFinish. The InTurn benchmarks time the three ways one
-// after the other in every iteration, in an order that turns round from one iteration to the
-// next (a frame right after another runs at another speed than one after an idle moment), so
-// that all meet the same machine load; their counters are the ratios of the median frame
-// times, which the program checks at the end against the limits (stand-in over OpenGL 1.25,
-// engine over stand-in 1.10). Runs headless.
+// Scene "uniform": 200 objects of 50 lit, textured triangles under one material. Scene "mixed", the
+// engine's typical mix: four materials with their own textures, half-transparent objects blended
+// back to front, linear fog, and the sample figure (sample data set) skinned on the CPU, its
+// vertices sent again every frame. Before any time counts, one frame of each way is read back and
+// the three must agree (bench/bench_frames.h), and the engine's frame and the stand-in frame must
+// send GL the same counted work (draws, uploads, state sends); WQ7_BENCH_FRAMES=folder saves the
+// frames there as PNG files. Each frame ends with all of it drawn (D3D9FinishDrawing; glFinish for
+// plain OpenGL's). The InTurn benchmarks time the three ways one after the other in every
+// iteration, in an order that turns round from one iteration to the next (a frame right after
+// another runs at another speed than one after an idle moment), so that all meet the same machine
+// load; their counters are the ratios of the median frame times, which the program checks at the
+// end against the limits (stand-in over OpenGL 1.25, engine over stand-in 1.10). Runs headless.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -55,6 +54,7 @@
 #include "engine/render/ks_device_record.h"
 #include "engine/render/ks_material_record.h"
 #include "engine/render/ks_scene_pass.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/gl_context.h"
 #include "tests/support/build_paths.h"
 
@@ -428,7 +428,7 @@ void StandInFrame(IDirect3DDevice9* d, SceneSpec& s) {
   }
   d->LightEnable(0, FALSE);
   d->EndScene();
-  glFinish();
+  D3D9FinishDrawing();
 }
 
 std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* d) {
@@ -589,7 +589,7 @@ struct Bench {
 void EngineFrame(Bench& b, BenchScene& s) {
   b.Viewport->EnableFog(s.Fog);
   b.Viewport->Render(KsGetObjectID(s.Camera), 1, 1);
-  glFinish();
+  D3D9FinishDrawing();
 }
 
 // The figure moves on between frames, outside the frame's time.

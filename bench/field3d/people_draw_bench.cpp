@@ -1,8 +1,8 @@
-// CPU time per frame of 30 persons of the people manager (each steps its action and draws
-// through its own scene, camera and full-screen viewport, placed on its screen point) against
-// the same 30 characters of the sample figure stepped and drawn in one scene through one
-// camera. Headless on the sample data set; each frame ends with glFinish; both run in the same
-// process and the ratio is printed.
+// CPU time per frame of 30 persons of the people manager (each steps its action and draws through
+// its own scene, camera and full-screen viewport, placed on its screen point) against the same 30
+// characters of the sample figure stepped and drawn in one scene through one camera. Headless on
+// the sample data set; each frame ends with D3D9FinishDrawing; both run in the same process and the
+// ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -28,7 +28,7 @@
 #include "game/field3d/field3d_handle.h"
 #include "game/field3d/ks_people_manager.h"
 #include "game/field3d/ks_rc_manager.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 #include "platform/win32/win_window.h"
 
 namespace {
@@ -78,7 +78,7 @@ void Run(benchmark::State& state, Timing& timing, Frame frame) {
   for (auto _ : state) {
     const double start = CpuSeconds(), threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     frame();
-    glFinish();
+    D3D9FinishDrawing();
     timing.seconds += CpuSeconds() - start;
     timing.threadSeconds += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
     ++timing.frames;

@@ -1,7 +1,7 @@
 // CPU time per frame of a battle with the battle system edit dialog (218) open: the 3D battle
 // control's frame of the sample battle scene with the dialog's Dear ImGui frame drawn over it,
 // against the same battle frame alone. Headless on the sample data set; each frame ends with
-// glFinish; both run in the same process and the ratio is printed.
+// D3D9FinishDrawing; both run in the same process and the ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,7 +22,7 @@
 #include "game/core/shell_globals.h"
 #include "game/devtools/combat_dialogs.h"
 #include "game/field3d/ks_rc_manager.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 #include "platform/dialog/dialog_painter.h"
 #include "platform/win32/win_time.h"
 
@@ -103,7 +103,7 @@ void RunDialogBench(benchmark::State& state, DialogBenchTiming& timing, bool bDi
     AdvanceTestClock(30);
     control->FrameMove();
     if (painter) painter->Frame(dialog.get(), &commands);
-    glFinish();
+    D3D9FinishDrawing();
     timing.seconds += CpuSeconds() - start;
     ++timing.frames;
   }

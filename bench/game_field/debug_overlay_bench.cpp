@@ -2,7 +2,7 @@
 // and a full 25-line message list, against the same frame with every display bit off, in turn
 // within one loop through the game's own frame function in one process (headless, sample data
 // set, map 1), so that a change of the machine's load weighs on both sides alike. Each frame ends
-// with glFinish, so the drawing is counted. The process's CPU time per frame (the software
+// with D3D9FinishDrawing, so the drawing is counted. The process's CPU time per frame (the software
 // renderer's threads too) is printed at the end as the ratio of the means and of the medians; the
 // goal is under 1.2.
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
-// The field's picture against the map's own: the game started headless at 1024 x 768, 16-bit,
-// on the sample data set with sample map 1 loaded (its grids given cover pixels and zones of all
-// four layers) and 30 people (3D figures and 2D pictures) spread over the view so that every
-// draw group holds some. One side draws RenderSmallMap with its interface and flips; the other
-// draws only the map's base (DrawMapBase) and flips. Each frame ends with glFinish. The process
-// CPU time of a frame (the renderer's threads included) is taken, the median of 200 frames a side;
-// the run fails when the field's median passes 8 ms, and prints the ratio, the cover copies' share
-// and the back-buffer read-backs and unlock uploads of a field frame.
+// The field's picture against the map's own: the game started headless at 1024 x 768, 16-bit, on
+// the sample data set with sample map 1 loaded (its grids given cover pixels and zones of all four
+// layers) and 30 people (3D figures and 2D pictures) spread over the view so that every draw group
+// holds some. One side draws RenderSmallMap with its interface and flips; the other draws only the
+// map's base (DrawMapBase) and flips. Each frame ends with D3D9FinishDrawing. The process CPU time
+// of a frame (the renderer's threads included) is taken, the median of 200 frames a side; the run
+// fails when the field's median passes 8 ms, and prints the ratio, the cover copies' share and the
+// back-buffer read-backs and unlock uploads of a field frame.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,7 +28,7 @@
 #include "game/field/people_class.h"
 #include "game/shell/game_init.h"
 #include "game/shell/game_window.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
@@ -118,7 +118,7 @@ std::vector<double> FieldBenchTime(Draw draw) {
     const double start = FieldBenchCpuMs();
     draw();
     FlipScreen();
-    glFinish();
+    D3D9FinishDrawing();
     if (i >= 10) times.push_back(FieldBenchCpuMs() - start);  // the first frames warm the caches
   }
   return times;

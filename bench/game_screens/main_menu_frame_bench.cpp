@@ -2,7 +2,7 @@
 // role, the drop layer) against a frame of the title's load page (the title's video frame under
 // the save/load page's four rows), both run through the game's own frame function in one
 // process: the game started headless on the sample data set on the sample field. Each frame
-// ends with glFinish, so the drawing is counted. The game thread's CPU time per frame (the
+// ends with D3D9FinishDrawing, so the drawing is counted. The game thread's CPU time per frame (the
 // benchmark's CPU column), the process's (with the software renderer's threads) and the wall
 // time, with the menu / load page ratios, are printed at the end.
 #include <benchmark/benchmark.h>

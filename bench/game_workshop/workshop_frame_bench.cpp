@@ -1,10 +1,10 @@
-// A frame of the workshop in its idle state (the 20 ms state step, the 30 ms scene update with
-// the keeper, cameras, effect and animated objects, the render of the scene, the toolbar and the
-// present) against the bare engine render of the same scene through the same viewport and
-// camera with the same present, in turn within one loop, in one process: the game started
-// headless on the sample data set and the workshop entered. Each frame ends with glFinish. The
-// process CPU time per frame (the software renderer's threads included) and the ratio are
-// printed at the end; the goal is under 8 ms a workshop frame.
+// A frame of the workshop in its idle state (the 20 ms state step, the 30 ms scene update with the
+// keeper, cameras, effect and animated objects, the render of the scene, the toolbar and the
+// present) against the bare engine render of the same scene through the same viewport and camera
+// with the same present, in turn within one loop, in one process: the game started headless on the
+// sample data set and the workshop entered. Each frame ends with D3D9FinishDrawing. The process CPU
+// time per frame (the software renderer's threads included) and the ratio are printed at the end;
+// the goal is under 8 ms a workshop frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,7 +29,7 @@
 #include "game/shell/game_init.h"
 #include "game/shell/game_window.h"
 #include "game/workshop/working_house.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
@@ -73,13 +73,13 @@ void BM_WorkshopFrameAgainstBareRender(benchmark::State& state) {
     double t = bench_sample::CpuSeconds();
     AdvanceTestClock(40);
     g_pBenchHouse->ProcessWorkingHouse();
-    glFinish();
+    D3D9FinishDrawing();
     double u = bench_sample::CpuSeconds();
     g_WorkshopFrame.cpuSeconds += u - t;
     ++g_WorkshopFrame.frames;
     viewport.Render(g_pBenchHouse->GetCameraID(), 1, 1);
     FlipScreen();
-    glFinish();
+    D3D9FinishDrawing();
     g_BareFrame.cpuSeconds += bench_sample::CpuSeconds() - u;
     ++g_BareFrame.frames;
   }

@@ -1,7 +1,7 @@
 // Frame time of a toolkit dialog of 40 controls (20 buttons, 20 statics) drawn through
 // CGUIDialog::OnRender, against the same sprites and texts drawn straight through ID3DXSprite
 // and ID3DXFont on the same headless device; the ratio of the two is printed at the end.
-// Each frame ends with glFinish.
+// Each frame ends with D3D9FinishDrawing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,7 +14,7 @@
 
 #include "bench/bench_main.h"
 #include "game/gui/toolkit/gui_dialog.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 
 namespace {
 
@@ -78,7 +78,7 @@ void Run(benchmark::State& state, Timing& timing, void (*drawFrame)(void*), void
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     drawFrame(context);
-    glFinish();
+    D3D9FinishDrawing();
     timing.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++timing.frames;
   }

@@ -1,8 +1,8 @@
-// Frame time of a menu dialog of 60 controls (30 buttons of three images, 30 statics of two:
-// 150 sprites; one text each: 60 texts) updated and drawn as a menu frame does it (Update,
-// the menu scene through the menu viewport, the text pass), against the same 150 sprites and
-// 60 texts drawn straight through the engine handles and the text layer. Headless, on the
-// sample data set's UI\ZVMenu\ images; each frame ends with glFinish; the ratio is printed.
+// Frame time of a menu dialog of 60 controls (30 buttons of three images, 30 statics of two: 150
+// sprites; one text each: 60 texts) updated and drawn as a menu frame does it (Update, the menu
+// scene through the menu viewport, the text pass), against the same 150 sprites and 60 texts drawn
+// straight through the engine handles and the text layer. Headless, on the sample data set's
+// UI\ZVMenu\ images; each frame ends with D3D9FinishDrawing; the ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,7 +32,7 @@
 #include "game/gui/menu3d/menu_handle.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/gui/toolkit/gui_alloc.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
+#include "platform/d3d9/d3d9.h"  // D3D9FinishDrawing
 #include "platform/win32/win_window.h"
 
 namespace {
@@ -105,7 +105,7 @@ void Run(benchmark::State& state, Timing& timing, void (*drawFrame)(void*), void
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     drawFrame(context);
-    glFinish();
+    D3D9FinishDrawing();
     timing.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++timing.frames;
   }

@@ -1,26 +1,26 @@
-// The whole game from a replay: the game started in this process, headless at 1024 x 768 on a
-// fresh sample data set, plays a recorded run (WQ7_BENCH_REPLAY, by default
-// tests/e2e/whole_game.replay of the source tree) frame by frame as the game program's loop
-// plays it, to the replay's end. Each presented picture's CPU time (this thread's clock; the
-// process's is printed beside it; a pass that presents several, a blocking transition's steps,
-// books each) is booked by the game mode that ran it: title, field, battle, menu, shop,
-// workshop, other. Prints per class the frames, mean, median and 95th percentile; the field,
-// battle and menu means over the title's idle frames; the peak private memory while in battle;
-// and the start to the first title frame against a floor (this program re-run with --floor:
-// the game's window and device, one cleared frame presented), set against the game start
-// benchmark's limits (1 s, three times the floor) but not failing the run. Exits 1 when the field, battle or
-// menu mean reaches 8 ms, when a battle's peak private memory reaches 128 MB, when the replay
-// never reaches one of those three, or when the game ends with its fatal exit report. A replay
-// may end the game (the player's quit, a closed window): the frames up to there are reported.
+// The whole game from a replay: the game started in this process, headless at 1024 x 768 on a fresh
+// sample data set, plays a recorded run (WQ7_BENCH_REPLAY, by default tests/e2e/whole_game.replay
+// of the source tree) frame by frame as the game program's loop plays it, to the replay's end. Each
+// presented picture's CPU time (this thread's clock; the process's is printed beside it; a pass
+// that presents several, a blocking transition's steps, books each) is booked by the game mode that
+// ran it: title, field, battle, menu, shop, workshop, other. Prints per class the frames, mean,
+// median and 95th percentile; the field, battle and menu means over the title's idle frames; the
+// peak private memory while in battle; and the start to the first title frame against a floor (this
+// program re-run with --floor: the game's window and device, one cleared frame presented), set
+// against the game start benchmark's limits (1 s, three times the floor) but not failing the run.
+// Exits 1 when the field, battle or menu mean reaches 8 ms, when a battle's peak private memory
+// reaches 128 MB, when the replay never reaches one of those three, or when the game ends with its
+// fatal exit report. A replay may end the game (the player's quit, a closed window): the frames up
+// to there are reported.
 //
-// WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT saves frames as the game program does (same
-// names, same bytes for the same picture: compare_with_program.sh compares them);
-// WQ7_BENCH_TRACE_MODES=1 prints each change of mode with its frame number, which helps to
-// script a replay. The report lists the slowest frames with their numbers and each loading pass
-// (a battle start, a map entry) with its pictures, span and longest time with no new picture. WQ7_BENCH_PROFILE_FRAMES
-// (a list such as 512,3200) prints each listed frame's span on the monotonic clock, which perf
-// takes as its clock with -k CLOCK_MONOTONIC (perf report --time START,END shows that frame
-// alone), and under callgrind with --instr-atstart=no instruments those frames alone.
+// WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT saves frames as the game program does (same names,
+// same bytes for the same picture: compare_with_program.sh compares them); WQ7_BENCH_TRACE_MODES=1
+// prints each change of mode with its frame number, which helps to script a replay. The report
+// lists the slowest frames with their numbers and each loading pass (a battle start, a map entry)
+// with its pictures, span and longest time with no new picture. WQ7_BENCH_PROFILE_FRAMES (a list
+// such as 512,3200) prints each listed frame's span on the monotonic clock, which perf takes as its
+// clock with -k CLOCK_MONOTONIC (perf report --time START,END shows that frame alone), and under
+// callgrind with --instr-atstart=no instruments those frames alone.
 #include <time.h>
 
 #include <algorithm>
@@ -50,7 +50,6 @@
 #include "game/shell/system_info_report.h"
 #include "game/title/start_menu_select.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/gl_context.h"  // glFinish
 #include "platform/win32/input_record.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_message.h"
@@ -153,7 +152,7 @@ void RunLoopPass(int* pnMode, bool* pbInput) {
   *pnMode = g_GameState.GameMode;
   ProcessGameFrame();
   // The frame's drawing counts in its time.
-  if (g_hMainWnd) glFinish();
+  if (g_hMainWnd) D3D9FinishDrawing();
 }
 
 // How the run ended.
@@ -209,7 +208,7 @@ PresentTimes g_Presents;
 
 // After each present: its drawing finished, so that it counts in its picture, then the clocks.
 void OnPresent() {
-  glFinish();
+  D3D9FinishDrawing();
   g_Presents.thread.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID));
   g_Presents.process.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID));
   g_Presents.monotonic.push_back(CpuMs(CLOCK_MONOTONIC));

@@ -370,6 +370,10 @@ void D3D9ResetGlCounters(IDirect3DDevice9* pDevice);
 // Plain OpenGL code has drawn in the stand-in's context (a benchmark's baseline): each device
 // sends all its states again when it next draws, as after another device.
 void D3D9ForgetGlState();
+// Everything asked of the devices so far is drawn: the draws a device keeps back until their
+// pixels are needed are sent, then GL finishes. Ends a benchmark's frame that presents nothing
+// (and comes before plain OpenGL code draws in the context).
+void D3D9FinishDrawing();
 
 // Pixel access for the GDI stand-in: a surface's GetDC locks the whole surface and returns an
 // HDC for which this gives the locked pixels until ReleaseDC. False for any other handle.

@@ -106,6 +106,10 @@ void D3D9SetDrawDeferral(IDirect3DDevice9* pDevice, bool bOn) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->SetDrawDeferral(bOn);
 }
 void D3D9ForgetGlState() { GlDevice::ForgetContextStates(); }
+void D3D9FinishDrawing() {
+  GlDevice::FlushAllDeferred();
+  glFinish();
+}
 void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
   GlDevice* d = LostRegistry::Find(pDevice);
   if (d && d->Lost() == GlLostState::Lost) d->SetLost(GlLostState::NotReset);
@@ -114,6 +118,13 @@ void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
 GlDevice::GlDevice(GlDirect3D* pD3D, HWND hFocus, DWORD behaviour, D3DDEVTYPE type)
     : m_pD3D(pD3D), m_hFocus(hFocus), m_nBehaviour(behaviour), m_eType(type) {
   m_pD3D->AddRef();
+  s_LiveDevices.push_back(this);
+}
+
+std::vector<GlDevice*> GlDevice::s_LiveDevices;
+
+void GlDevice::FlushAllDeferred() {
+  for (GlDevice* d : s_LiveDevices) d->FlushDeferred();
 }
 
 // The caller's last reference: drop what the device holds, so that resources it keeps bound
@@ -132,6 +143,7 @@ void GlDevice::OnLastExternalRelease() {
 }
 
 GlDevice::~GlDevice() {
+  std::erase(s_LiveDevices, this);
   DestroyImplicitSurfaces();
   if (m_bContext) {
     if (m_nDrawFbo) glDeleteFramebuffers(1, &m_nDrawFbo);

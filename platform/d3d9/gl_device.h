@@ -245,6 +245,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void ForgetGlBuffer(GLuint name);
   // GL's states are no device's any more: each sends all again at its next draw.
   static void ForgetContextStates() { s_pContextDevice = nullptr; }
+  // Sends what every device kept back.
+  static void FlushAllDeferred();
   // Sends the draws and clears kept back (see m_Deferred): called before anything that reads
   // or writes what they may touch, or sends GL work of another kind.
   void FlushDeferred() {
@@ -381,6 +383,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
                             bool index32, INT baseVertex);
   bool IsRecordingBlock() const { return m_pRecordingBlock != nullptr; }
   static GlDevice* s_pContextDevice;  // the device whose states GL holds (the last to draw)
+  static std::vector<GlDevice*> s_LiveDevices;  // every device made and not yet destroyed
 
   GlDirect3D* m_pD3D;
   HWND m_hFocus;

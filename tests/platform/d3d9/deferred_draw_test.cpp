@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/gl_context.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 
 namespace deferred_draw {
@@ -285,6 +286,27 @@ TEST_F(D3D9DeferredDraw, ALockOfTheTargetDrawsWhatCameBefore) {
   EXPECT_EQ(seen[0], seen[1]);
   // The background, not a cleared target: the triangle, and the quad in front of it.
   EXPECT_NE(seen[1].front(), seen[1][kSize / 4 * kSize + kSize / 4]);
+}
+
+// A frame that presents nothing (a benchmark's) ends with what was kept back drawn: GL's own
+// target holds the frame once the finish returns, whatever later frames clear over it.
+TEST_F(D3D9DeferredDraw, FinishingTheDrawingSendsWhatWasKeptBack) {
+  GLubyte inside[4] = {}, outside[4] = {};
+  Draw(
+      [&](IDirect3DDevice9* d) {
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff0000ff, 1.f, 0);
+        d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        ScreenQuad(d, 0, 0, S / 2, S / 2, 0.5f, 0xff00ff00);
+        D3D9FinishDrawing();
+        // Straight from GL, past the device: its target's top rows first.
+        glReadPixels(kSize / 4, kSize / 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, inside);
+        glReadPixels(kSize * 3 / 4, kSize * 3 / 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, outside);
+      },
+      true, nullptr);
+  EXPECT_EQ(inside[1], 255) << "the quad is drawn";
+  EXPECT_EQ(inside[2], 0);
+  EXPECT_EQ(outside[2], 255) << "the clear is drawn";
+  EXPECT_EQ(outside[1], 0);
 }
 
 // A draw from a buffer kept back draws the buffer's vertices as they were at the call, though a
