@@ -118,13 +118,16 @@ void D3D9SetDeviceReady(IDirect3DDevice9* pDevice) {
 GlDevice::GlDevice(GlDirect3D* pD3D, HWND hFocus, DWORD behaviour, D3DDEVTYPE type)
     : m_pD3D(pD3D), m_hFocus(hFocus), m_nBehaviour(behaviour), m_eType(type) {
   m_pD3D->AddRef();
-  s_LiveDevices.push_back(this);
+  LiveDevices().push_back(this);
 }
 
-std::vector<GlDevice*> GlDevice::s_LiveDevices;
+std::vector<GlDevice*>& GlDevice::LiveDevices() {
+  static auto* s_pDevices = new std::vector<GlDevice*>;
+  return *s_pDevices;
+}
 
 void GlDevice::FlushAllDeferred() {
-  for (GlDevice* d : s_LiveDevices) d->FlushDeferred();
+  for (GlDevice* d : LiveDevices()) d->FlushDeferred();
 }
 
 // The caller's last reference: drop what the device holds, so that resources it keeps bound
@@ -143,7 +146,7 @@ void GlDevice::OnLastExternalRelease() {
 }
 
 GlDevice::~GlDevice() {
-  std::erase(s_LiveDevices, this);
+  std::erase(LiveDevices(), this);
   DestroyImplicitSurfaces();
   if (m_bContext) {
     if (m_nDrawFbo) glDeleteFramebuffers(1, &m_nDrawFbo);

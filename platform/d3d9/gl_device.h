@@ -383,7 +383,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
                             bool index32, INT baseVertex);
   bool IsRecordingBlock() const { return m_pRecordingBlock != nullptr; }
   static GlDevice* s_pContextDevice;  // the device whose states GL holds (the last to draw)
-  static std::vector<GlDevice*> s_LiveDevices;  // every device made and not yet destroyed
+  // Every device made and not yet destroyed; never itself destroyed, so that a device released
+  // while the program's statics go still finds it.
+  static std::vector<GlDevice*>& LiveDevices();
 
   GlDirect3D* m_pD3D;
   HWND m_hFocus;
