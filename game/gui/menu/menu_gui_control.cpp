@@ -263,8 +263,9 @@ void MenuGUIControl::UpdateOneElement(MenuGUIElement* e, int nState, int nRectSt
   if (!e->m_dwSprite) return;
   const KsSpriteExHandle sprite = MenuHandle<KsSpriteExHandle>(e->m_dwSprite);
   const D3DCOLOR c = MenuColorToARGB(e->m_ImageColor.Current);
-  sprite.SetColor(static_cast<float>((c >> 16) & 255) / 255.0f, static_cast<float>((c >> 8) & 255) / 255.0f,
-                  static_cast<float>(c & 255) / 255.0f);
+  if (e->SpriteColorDiffers(c))
+    sprite.SetColor(static_cast<float>((c >> 16) & 255) / 255.0f, static_cast<float>((c >> 8) & 255) / 255.0f,
+                    static_cast<float>(c & 255) / 255.0f);
   if (m_fScaleX != m_fAppliedScaleX || m_fScaleY != m_fAppliedScaleY) sprite.Scale(m_fScaleX, m_fScaleY, 1.0f, 1);
   e->PlaceSprite(base, nState);
   if (e->m_bAnimated)

@@ -128,6 +128,7 @@ void MenuGUIElement::DeleteSprite() {
   if (!dwScene || !m_dwSprite) return;
   MenuHandle<KsSceneHandle>(dwScene).DeleteSprite(m_dwSprite);
   m_dwSprite = 0;
+  m_dwSpriteColor = kSpriteColorUnknown;
 }
 
 bool MenuGUIElement::EnsureSprite() {
@@ -135,7 +136,15 @@ bool MenuGUIElement::EnsureSprite() {
   const KsID dwScene = MenuScene();
   if (!dwScene) return false;
   m_dwSprite = MenuHandle<KsSceneHandle>(dwScene).CreateSprite(0);
+  m_dwSpriteColor = kSpriteColorUnknown;
   return m_dwSprite != 0;
+}
+
+bool MenuGUIElement::SpriteColorDiffers(DWORD dwRgb) {
+  dwRgb &= 0xFFFFFFu;
+  if (m_dwSpriteColor == dwRgb) return false;
+  m_dwSpriteColor = dwRgb;
+  return true;
 }
 
 void MenuGUIElement::CreateSprite() { EnsureSprite(); }
@@ -183,6 +192,7 @@ void MenuGUIElement::LoadImage() {
   ColorChannels(m_ImageColor.States[0], rgb);
   const KsSpriteExHandle sprite = MenuHandle<KsSpriteExHandle>(m_dwSprite);
   sprite.SetImage(anchor, m_nWidth, m_nHeight, rgb, m_szImage, m_nFrames, 0, 0, 0, 0, 1);
+  m_dwSpriteColor = kSpriteColorUnknown;
   PlaceSprite(OwnerPosition(), 0);
   if (m_bAnimated)
     ApplyAnimationRect();
@@ -215,6 +225,7 @@ void MenuGUIElement::LoadImageForState(int nState) {
   ColorChannels(m_ImageColor.States[nState], rgb);
   const KsSpriteExHandle sprite = MenuHandle<KsSpriteExHandle>(m_dwSprite);
   sprite.SetImage(anchor, m_nWidth, m_nHeight, rgb, m_szImage, m_nFrames, 0, 0, 0, 0, 1);
+  m_dwSpriteColor = kSpriteColorUnknown;
   if (m_bAnimated)
     ApplyAnimationRect();
   else
@@ -235,6 +246,7 @@ void MenuGUIElement::BuildSprite(int nState, const void* pPixels, int nPixelWidt
   MenuHandle<KsSpriteHandle>(m_dwSprite)
       .SetLargeImage(anchor, m_nWidth - 1, m_nHeight + 1, rgb, pPixels, nPixelWidth, nPixelHeight, nFormat, 1, 0, 0, 0,
                      0, 1);
+  m_dwSpriteColor = kSpriteColorUnknown;
   PlaceSprite(OwnerPosition(), nState);
   MenuHandle<KsObjectHandle>(m_dwSprite).SetOpacity(static_cast<float>(m_ImageColor.States[nState] >> 24) / 255.0f);
 }
@@ -244,6 +256,7 @@ void MenuGUIElement::CopySprite(const MenuGUIElement* pSource) {
   const KsObjectHandle source = MenuHandle<KsObjectHandle>(pSource->m_dwSprite);
   DeleteSprite();
   m_dwSprite = source.Clone();
+  m_dwSpriteColor = kSpriteColorUnknown;
   if (const float* pMatrix = source.GetMatrix(0)) MenuHandle<KsObjectHandle>(m_dwSprite).SetMatrix(pMatrix, 2);
 }
 

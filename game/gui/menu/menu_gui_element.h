@@ -73,6 +73,10 @@ class MenuGUIElement {
   void ApplyStateRect(int nState);
   // Draws the text at base + the state's offsets.
   void DrawText(POINT base, int nState);
+  // True when the sprite's vertices may not hold this colour (0xRRGGBB) yet, which is then
+  // counted as theirs: an unchanged colour is not written again, which would rebuild the
+  // sprite's device buffers each frame. A sprite made or given an image again is unknown.
+  bool SpriteColorDiffers(DWORD dwRgb);
 
   MenuGUIControl* m_pOwner;
   char m_szName[MENU_NAME_LENGTH] = {};
@@ -107,6 +111,9 @@ class MenuGUIElement {
   int m_nFrameTicks = 0;
 
  private:
+  static constexpr DWORD kSpriteColorUnknown = 0xFFFFFFFFu;  // no 0xRRGGBB value
+  DWORD m_dwSpriteColor = kSpriteColorUnknown;
+
   KsID MenuScene() const;
   // Dialog position + control position.
   POINT OwnerPosition() const;

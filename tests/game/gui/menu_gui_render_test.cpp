@@ -179,6 +179,44 @@ TEST_F(MenuGUIRenderTest, ButtonShowsItsOverLookAndTheCheckMarkOnlyWhileChecked)
   EXPECT_EQ(Sprite(m_pCheck->GetElement("Box")).IsVisible(), 1);
 }
 
+// The sprite's colour is written only when the element's colour changes, and again whenever the
+// sprite is remade or given its image again: a reload gives the normal state's colour, so a
+// button reloaded while the mouse is over it must still show its over colour.
+TEST_F(MenuGUIRenderTest, AnImageColourReachesTheSpriteOnAChangeAndAfterItsImageIsLoadedAgain) {
+  BuildSampleDialog();
+  MenuGUIElement* face = m_pButton->GetElement("Face");
+  face->SetImageColor(255, 0, 0, -1, MENU_STATE_MOUSEOVER);
+  const int x = 20 + 10 + 24, y = 30 + 40 + 16;
+  const auto moveTo = [this](int mx, int my) {
+    m_pDialog->MsgProc(nullptr, WM_MOUSEMOVE, 0, (static_cast<LPARAM>(my) << 16) | mx);
+  };
+  struct Step {
+    const char* pszWhat;
+    bool bOver;
+    bool bReload;
+    bool bRemake;
+    DWORD dwExpected;
+  };
+  const Step steps[] = {
+      {"normal", false, false, false, 0xFF808890u},
+      {"over, red", true, false, false, 0xFFE00000u},
+      {"over, unchanged", true, false, false, 0xFFE00000u},
+      {"over, image loaded again", true, true, false, 0xFFE00000u},
+      {"normal again", false, false, false, 0xFF808890u},
+      {"over, sprite remade", true, false, true, 0xFFE00000u},
+      {"normal, sprite remade", false, false, true, 0xFF808890u},
+  };
+  for (const Step& step : steps) {
+    moveTo(step.bOver ? x - 14 : 5, step.bOver ? y - 6 : 5);
+    if (step.bReload) face->LoadImage();
+    if (step.bRemake) {
+      m_pDialog->SetVisible(false);
+      m_pDialog->SetVisible(true);
+    }
+    EXPECT_EQ(At(Frame("menu_colour.png"), x, y), step.dwExpected) << step.pszWhat;
+  }
+}
+
 TEST_F(MenuGUIRenderTest, HalfwayIntoAFadeTheSpritesAreHalfOpaque) {
   MenuGUIStatic* panel = Add<MenuGUIStatic>("Panel", 0, 0, 64, 32);
   const MenuGUIElement* back = AddImage(panel, "Back", "MG_Panel", 0, 64, 32);
