@@ -15,6 +15,7 @@
 #include "game/core/game_state.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
+#include "platform/win32/win_path.h"
 
 namespace {
 
@@ -126,6 +127,9 @@ void CombatClass::StartCombat(FightManDataClass* pRoster, MenuKestrel3D* pMenu3D
   m_pFightManData = pRoster;
   m_nSceneIndex = pRoster ? pRoster->GetBattleScene() : 0;
   if (m_nSceneIndex < 1) return;
+  // The battle's files are looked for as one look-up run: its menus, scene and fighters probe
+  // the same names in the same folders many times over (a write meanwhile ends the reuse).
+  const Win32PathLookupRun run;
   CreateCombat(pMenu3D);
   m_pFightDataProcess->Init();
   m_pCombatControl->StartCombat(m_nSceneIndex);
