@@ -131,9 +131,15 @@ HRESULT ParseImage(const void* pData, size_t size, Image& img, bool headerOnly =
   int n = 0;
   stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
   if (!rgba) return D3DXERR_INVALIDDATA;
-  std::vector<DWORD> px(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < px.size(); ++i)
-    px[i] = (static_cast<DWORD>(rgba[i * 4 + 3]) << 24) | (rgba[i * 4] << 16) | (rgba[i * 4 + 1] << 8) | rgba[i * 4 + 2];
+  // R, G, B, A bytes read as one little-endian word are A8B8G8R8: swapping red and blue gives
+  // A8R8G8B8. Filled as it is converted, never cleared first.
+  const size_t count = static_cast<size_t>(w) * h;
+  std::vector<DWORD> px;
+  px.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const DWORD c = Le32(rgba + i * 4);
+    px.push_back((c & 0xff00ff00u) | ((c & 0xffu) << 16) | ((c >> 16) & 0xffu));
+  }
   stbi_image_free(rgba);
   img.Faces.push_back(std::move(px));
   return D3D_OK;
