@@ -411,27 +411,10 @@ void XMLSAXHandler::startElement(const XMLCh* pName, xercesc::AttributeList& att
   if (m_pStartElement) m_pStartElement(pName, attributes);
 }
 
-namespace {
-
-// Holds the platform once it has started, for the rest of the process: its start builds
-// Xerces' static tables (among them the character classes of its regular expressions), which
-// every layout reader would otherwise build again when it follows a reader that ended the
-// platform. Called with the platform started.
-void KeepXMLPlatform() {
-  static const bool bKept = [] {
-    xercesc::XMLPlatformUtils::Initialize();  // nests, so it cannot fail now
-    return true;
-  }();
-  (void)bKept;
-}
-
-}  // namespace
-
 XMLReader::XMLReader() {
   try {
     xercesc::XMLPlatformUtils::Initialize();
     m_bPlatform = true;
-    KeepXMLPlatform();
   } catch (...) {
   }
   if (!m_bPlatform) return;

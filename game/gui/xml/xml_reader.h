@@ -1,6 +1,5 @@
 // XMLReader: the base of the game's readers of XML files, on Xerces-C 3.2. It holds the XML
-// platform for as long as it lives (initialise and terminate nest, so readers may overlap; the
-// first reader that starts it keeps it started for the rest of the process), one
+// platform for as long as it lives (initialise and terminate nest, so readers may overlap), one
 // DOM parser with fixed settings and one SAX handler. A derived reader (the dialog layout
 // reader, game/gui/layout/dialog_xml_reader.h) parses a file with ParseFile and receives the
 // document's root element in its HandleNode, where it walks the DOM and builds what it reads.
