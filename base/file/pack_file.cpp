@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "base/core/memory_tracker.h"
 #include "base/file/member_stream.h"
 #include "base/file/pack_manager.h"
@@ -42,6 +45,29 @@ DWORD LooseFileSize(FILE* stream) {
   return end < 0 ? 0 : static_cast<DWORD>(end);
 }
 
+// The answers of CanOpenPackFile within the look-up run open on this thread: a load asks about
+// the same few hundred names thousands of times (each image under several extensions and
+// folders), and within a run the files stand as they are (Win32PathLookupRunEpoch). Bounded:
+// a full table starts again empty.
+struct PackFileAnswers {
+  std::size_t epoch = 0;
+  std::unordered_map<std::string, bool> found;
+};
+constexpr std::size_t kMaxPackFileAnswers = 8192;
+thread_local PackFileAnswers t_packFileAnswers;
+
+bool LookUpPackFile(const char* name) {
+  if (LooseFileExists(name)) return true;
+  for (int slot : kOpenPackFileSlots) {
+    DWORD size = 0;
+    if (FILE* stream = OpenXfPackSlotFile(slot, name, &size)) {
+      std::fclose(stream);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 FILE* OpenPackFile(const char* name, DWORD* sizeOut, int textMode) {
@@ -61,15 +87,20 @@ FILE* OpenPackFile(const char* name, DWORD* sizeOut, int textMode) {
 
 bool CanOpenPackFile(const char* name) {
   if (!name) return false;
-  if (LooseFileExists(name)) return true;
-  for (int slot : kOpenPackFileSlots) {
-    DWORD size = 0;
-    if (FILE* stream = OpenXfPackSlotFile(slot, name, &size)) {
-      std::fclose(stream);
-      return true;
-    }
+  const std::size_t epoch = Win32PathLookupRunEpoch();
+  if (epoch == 0) return LookUpPackFile(name);
+  PackFileAnswers& answers = t_packFileAnswers;
+  if (answers.epoch != epoch || answers.found.size() >= kMaxPackFileAnswers) {
+    answers.found.clear();
+    answers.epoch = epoch;
   }
-  return false;
+  thread_local std::string key;
+  key.assign(name);
+  if (const auto it = answers.found.find(key); it != answers.found.end()) return it->second;
+  const bool found = LookUpPackFile(name);
+  // The look-up itself may have dropped the run's knowledge (a report written to the log).
+  if (Win32PathLookupRunEpoch() == epoch) answers.found.emplace(key, found);
+  return found;
 }
 
 BYTE* LoadPackFile(const char* name, int zipId, DWORD* sizeOut) {

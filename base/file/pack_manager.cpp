@@ -44,6 +44,7 @@ void InitXfPackManager() {
     TrackMemory(xfs, static_cast<int>(sizeof(XFileSystem)), ".\\Src\\XfPackManager", __LINE__);
     g_pXfPackSlots[slot] = xfs;
   }
+  NoteWin32PathWrite();  // the files that look-ups find have changed
 }
 
 void ReleaseXfPackManager() {
@@ -53,6 +54,7 @@ void ReleaseXfPackManager() {
     delete slot;
     slot = nullptr;
   }
+  NoteWin32PathWrite();
 }
 
 XFileSystem* GetXfPackSlot(int slot) { return slot >= 0 && slot < kPackSlotCount ? g_pXfPackSlots[slot] : nullptr; }

@@ -1,10 +1,12 @@
 #include "base/file/zlib_block.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/win32/win_dialog.h"
@@ -26,6 +28,25 @@ uLongf Pack(const void* buffer, DWORD size, BYTE* out, uLongf outSize) {
   return packed;
 }
 
+// This thread's decompressor, made at its first use.
+libdeflate_decompressor* Decompressor() {
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+  return decompressor.get();
+}
+
+// Inflates one zlib stream (its check sum verified; bytes after it are not read) into exactly
+// size bytes of out: false for a damaged stream or one of any other length.
+bool Inflate(const BYTE* in, std::size_t inSize, BYTE* out, std::size_t size) {
+  libdeflate_decompressor* d = Decompressor();
+  if (!d) return false;
+  std::size_t inUsed = 0, made = 0;
+  return libdeflate_zlib_decompress_ex(d, in, inSize, out, size, &inUsed, &made) == LIBDEFLATE_SUCCESS &&
+         made == size;
+}
+
 }  // namespace
 
 BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD maxUnpacked, DWORD* sizeOut) {
@@ -40,13 +61,12 @@ BYTE* ZipLib_UncompressWithSize(const void* block, DWORD blockSize, DWORD maxUnp
     return nullptr;
   auto* out = static_cast<BYTE*>(AllocateMemory(1, unpacked, kZlibBlockSource, __LINE__));
   if (!out) return nullptr;
-  uLongf length = unpacked;
   // A stream that ends short of its declared size would leave the buffer's tail unwritten.
-  if (uncompress(out, &length, p + sizeof(ZipLibBlockHeader), packed) != Z_OK || length != unpacked) {
+  if (!Inflate(p + sizeof(ZipLibBlockHeader), packed, out, unpacked)) {
     FreeMemory(out);
     return nullptr;
   }
-  if (sizeOut) *sizeOut = static_cast<DWORD>(length);
+  if (sizeOut) *sizeOut = unpacked;
   return out;
 }
 

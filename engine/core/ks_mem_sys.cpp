@@ -76,44 +76,76 @@ DWORD TagAt(const void* block) {
 
 KsMemFreeList::KsMemFreeList(int capacity, KsMemHandleEntry*& table) : m_nCapacity(capacity), m_Table(table) {}
 
+std::vector<KsMemFreeList::SizeHead>::iterator KsMemFreeList::HeadOf(int size) {
+  return std::lower_bound(m_Heads.begin(), m_Heads.end(), size,
+                          [](const SizeHead& head, int value) { return head.size < value; });
+}
+
+void KsMemFreeList::Renumber() {
+  std::vector<std::pair<DWORD, int>> listed;  // order, handle
+  listed.reserve(static_cast<std::size_t>(m_nCount));
+  for (const SizeHead& head : m_Heads)
+    for (int h = head.newest; h >= 0; h = m_Links[static_cast<std::size_t>(h)].older)
+      listed.emplace_back(m_Links[static_cast<std::size_t>(h)].order, h);
+  std::sort(listed.begin(), listed.end());
+  m_nOrder = 0;
+  for (const auto& [order, h] : listed) m_Links[static_cast<std::size_t>(h)].order = ++m_nOrder;
+  for (SizeHead& head : m_Heads) head.order = m_Links[static_cast<std::size_t>(head.newest)].order;
+}
+
 void KsMemFreeList::Push(DWORD handle) {
   // The capacity grows in the steps the list always took.
   if (m_nCount + 1 >= m_nCapacity) m_nCapacity += 1024;
   if (handle >= m_Links.size()) m_Links.resize(std::max<std::size_t>(handle + 1, m_Links.size() * 2));
-  Link& link = m_Links[handle];
-  if (link.size >= 0) {
+  if (m_Links[handle].size >= 0) {
     KS_MEM_REPORT("0");
     return;
   }
-  link = Link{m_nNewest, -1, m_Table[handle].size};
-  m_nMaxSize = std::max(m_nMaxSize, link.size);
-  if (m_nNewest >= 0) m_Links[static_cast<std::size_t>(m_nNewest)].next = static_cast<int>(handle);
-  m_nNewest = static_cast<int>(handle);
+  if (m_nOrder == 0xFFFFFFFFu) Renumber();
+  const int size = m_Table[handle].size;
+  Link& link = m_Links[handle];
+  link = Link{-1, -1, size, ++m_nOrder};
+  const auto head = HeadOf(size);
+  if (head != m_Heads.end() && head->size == size) {
+    link.older = head->newest;
+    m_Links[static_cast<std::size_t>(head->newest)].newer = static_cast<int>(handle);
+    head->newest = static_cast<int>(handle);
+    head->order = link.order;
+  } else {
+    m_Heads.insert(head, SizeHead{size, static_cast<int>(handle), link.order});
+  }
   ++m_nCount;
 }
 
 void KsMemFreeList::Unlink(int handle) {
   Link& link = m_Links[static_cast<std::size_t>(handle)];
-  if (link.prev >= 0) m_Links[static_cast<std::size_t>(link.prev)].next = link.next;
-  if (link.next >= 0) m_Links[static_cast<std::size_t>(link.next)].prev = link.prev;
-  else m_nNewest = link.prev;
+  if (link.older >= 0) m_Links[static_cast<std::size_t>(link.older)].newer = link.newer;
+  if (link.newer >= 0) {
+    m_Links[static_cast<std::size_t>(link.newer)].older = link.older;
+  } else {
+    // The newest of its size: the next older one heads the size, or the size goes.
+    const auto head = HeadOf(link.size);
+    if (link.older >= 0) {
+      head->newest = link.older;
+      head->order = m_Links[static_cast<std::size_t>(link.older)].order;
+    } else {
+      m_Heads.erase(head);
+    }
+  }
   link = Link{};
-  if (--m_nCount == 0) m_nMaxSize = -1;
+  --m_nCount;
 }
 
 int KsMemFreeList::TakeFit(int size) {
-  if (size > m_nMaxSize) return -1;
   const long long most = 2LL * size;
-  for (int h = m_nNewest; h >= 0;) {
-    const Link& link = m_Links[static_cast<std::size_t>(h)];
-    if (size <= link.size && link.size <= most) {
-      // A listed block that is in use is reported by Alloc, which looks at its entry next.
-      Unlink(h);
-      return h;
-    }
-    h = link.prev;
-  }
-  return -1;
+  const SizeHead* best = nullptr;
+  for (auto head = HeadOf(size); head != m_Heads.end() && head->size <= most; ++head)
+    if (!best || head->order > best->order) best = &*head;
+  if (!best) return -1;
+  // A listed block that is in use is reported by Alloc, which looks at its entry next.
+  const int h = best->newest;
+  Unlink(h);
+  return h;
 }
 
 bool KsMemFreeList::Contains(DWORD handle) const { return handle < m_Links.size() && m_Links[handle].size >= 0; }
@@ -125,14 +157,16 @@ bool KsMemFreeList::Remove(DWORD handle) {
 }
 
 void KsMemFreeList::Clear() {
-  for (int h = m_nNewest; h >= 0;) {
-    const int older = m_Links[static_cast<std::size_t>(h)].prev;
-    m_Links[static_cast<std::size_t>(h)] = Link{};
-    h = older;
+  for (const SizeHead& head : m_Heads) {
+    for (int h = head.newest; h >= 0;) {
+      const int older = m_Links[static_cast<std::size_t>(h)].older;
+      m_Links[static_cast<std::size_t>(h)] = Link{};
+      h = older;
+    }
   }
+  m_Heads.clear();
   m_nCount = 0;
-  m_nNewest = -1;
-  m_nMaxSize = -1;
+  m_nOrder = 0;
 }
 
 // ---------------------------------------------------------------------------------------

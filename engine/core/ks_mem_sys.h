@@ -61,9 +61,11 @@ struct KsMemBlockFooter {
 };
 static_assert(sizeof(KsMemBlockFooter) == 8);
 
-// The freed blocks of one size class, as handles in the order they were freed: a doubly
-// linked list through per-handle links that carry each block's size, so that the newest-first
-// search reads only the links and a removal from the middle moves nothing.
+// The freed blocks of one size class, as handles in the order they were freed. Each size has
+// its own newest-first chain through per-handle links, and a table sorted by size holds each
+// size's newest block with the number of its free: a fit is the newest of the sizes in range,
+// found by reading that range of the table (never the blocks), and a removal from the middle
+// moves nothing.
 class KsMemFreeList {
  public:
   KsMemFreeList(int capacity, KsMemHandleEntry*& table);
@@ -83,18 +85,27 @@ class KsMemFreeList {
 
  private:
   struct Link {
-    int prev = -1;  // the next older handle, -1 for none
-    int next = -1;  // the next newer handle, -1 for none
-    int size = -1;  // the block's size when it was freed; -1 while not listed
+    int older = -1;  // the next older handle of the same size, -1 for none
+    int newer = -1;  // the next newer handle of the same size, -1 for none
+    int size = -1;   // the block's size when it was freed; -1 while not listed
+    DWORD order = 0; // when it was freed: larger is newer
+  };
+  struct SizeHead {
+    int size;
+    int newest;   // the newest listed handle of this size
+    DWORD order;  // its order
   };
   void Unlink(int handle);
+  std::vector<SizeHead>::iterator HeadOf(int size);
+  // Numbers the listed blocks again from 1 in the same order, when the numbers run out.
+  void Renumber();
 
   int m_nCapacity;
   KsMemHandleEntry*& m_Table;
   int m_nCount = 0;
-  int m_nNewest = -1;
-  int m_nMaxSize = -1;        // at least the largest size listed: a larger request skips the walk
-  std::vector<Link> m_Links;  // by handle, grown as handles come
+  DWORD m_nOrder = 0;             // the order of the newest free so far
+  std::vector<SizeHead> m_Heads;  // one per listed size, by size
+  std::vector<Link> m_Links;      // by handle, grown as handles come
 };
 
 // One heap. Not thread-safe. A full pool or handle table falls back to the process heap

@@ -15,6 +15,9 @@
 #include "game/core/game_state.h"
 #include "game/gui/input/mouse_cursor.h"
 #include "game/gui/menu3d/menu_kestrel3d.h"
+#include "game/gui/layout/dialog_layout.h"
+#include "game/gui/xml/xml_reader.h"
+#include "platform/win32/win_path.h"
 
 namespace {
 
@@ -51,6 +54,7 @@ CombatClass::CombatClass(PeopleClass*) {
 }
 
 CombatClass::~CombatClass() {
+  EndLayoutsAhead();
   if (g_pCombat == this) g_pCombat = nullptr;
   ReleaseCombat();
   ReleaseCombat();
@@ -118,6 +122,24 @@ void CombatClass::CreateCombat(MenuKestrel3D* pMenu3D) {
   m_pSpecialGetItem = CombatAllocate<CombatSpecialGetItem>(__LINE__, "CombatSpecialGetItem Class Init Error", 4);
 }
 
+void CombatClass::PrepareCombat() {
+  if (g_pCombatMenu) return;  // made once, by the first battle
+  std::vector<std::string> paths;
+  // In the order the menu reads them (CCombatMenu's constructor).
+  for (const DialogLayoutFile* pFile : {&kLayoutCombatVictory, &kLayoutCombatLevelUp, &kLayoutCombatMenu}) {
+    char szPath[kLayoutPathLength];
+    MakeLayoutPath(szPath, ChooseLayoutFile(*pFile));
+    paths.emplace_back(szPath);
+  }
+  BeginXMLParsesAhead(paths);
+  m_bLayoutsAhead = true;
+}
+
+void CombatClass::EndLayoutsAhead() {
+  if (m_bLayoutsAhead) EndXMLParsesAhead();
+  m_bLayoutsAhead = false;
+}
+
 void CombatClass::StartCombat(FightManDataClass* pRoster, MenuKestrel3D* pMenu3D) {
   if (g_pMouseCursor) {
     g_pMouseCursor->ShowMouseCursor(1);
@@ -125,8 +147,15 @@ void CombatClass::StartCombat(FightManDataClass* pRoster, MenuKestrel3D* pMenu3D
   }
   m_pFightManData = pRoster;
   m_nSceneIndex = pRoster ? pRoster->GetBattleScene() : 0;
-  if (m_nSceneIndex < 1) return;
+  if (m_nSceneIndex < 1) {
+    EndLayoutsAhead();
+    return;
+  }
+  // The battle's files are looked for as one look-up run: its menus, scene and fighters probe
+  // the same names in the same folders many times over (a write meanwhile ends the reuse).
+  const Win32PathLookupRun run;
   CreateCombat(pMenu3D);
+  EndLayoutsAhead();
   m_pFightDataProcess->Init();
   m_pCombatControl->StartCombat(m_nSceneIndex);
   InitTeamState();

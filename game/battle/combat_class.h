@@ -113,6 +113,9 @@ class CombatClass {
   void InitCombatData();
   // Deletes the per-battle sub-objects; the battle menu is only reset. Twice is harmless.
   void ReleaseCombat();
+  // Before the first battle's start fades: the battle menu's layouts are parsed on a worker
+  // meanwhile, for the menu that StartCombat makes (which ends the parses ahead).
+  void PrepareCombat();
   // Starts a battle on the roster; a roster scene below 1 starts nothing.
   void StartCombat(FightManDataClass* pRoster, MenuKestrel3D* pMenu3D);
   void PlayCombatMusic();
@@ -275,6 +278,8 @@ class CombatClass {
   int m_bNoCombatants = 0;
   FightManDataClass* m_pFightManData = nullptr;
   int m_nSceneIndex = 0;
+  bool m_bLayoutsAhead = false;  // PrepareCombat began parses ahead that StartCombat ends
+  void EndLayoutsAhead();
   CombatInfoStruct m_CombatInfo{};
   PlayerTeamStruct* m_pPlayerTeam = nullptr;
   EnemyTeamStruct* m_pEnemyTeam = nullptr;

@@ -46,6 +46,7 @@ class CombatFieldLink : public FieldBattleLink {
   }
   void InitCombatData() override { m_pCombat->InitCombatData(); }
   void ReleaseCombat() override { m_pCombat->ReleaseCombat(); }
+  void PrepareCombat() override { m_pCombat->PrepareCombat(); }
   void StartCombat(MenuKestrel3D* p3D) override { m_pCombat->StartCombat(m_pRoster.get(), p3D); }
   void PlayCombatMusic() override { m_pCombat->PlayCombatMusic(); }
   void ProcessCombat() override {

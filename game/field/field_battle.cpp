@@ -80,6 +80,7 @@ void PeopleClass::StartBattle(MenuKestrel3D* pMenu3D) {
   if (!pMenu3D) pMenu3D = g_pMenuKestrel3D;
   {
     FieldBattleLoadingScope loading;
+    m_pFieldBattle->PrepareCombat();
     StopMusicTrack();
     StopAllSampleSounds();
     KSMemResetHeap(kFieldBattleHeap);

@@ -45,6 +45,8 @@ class FieldBattleLink {
   // The battle object.
   virtual void InitCombatData() = 0;
   virtual void ReleaseCombat() = 0;
+  // Called as a battle start begins, before its fader: work the start may do meanwhile.
+  virtual void PrepareCombat() {}
   virtual void StartCombat(MenuKestrel3D* pMenu3D) = 0;
   virtual void PlayCombatMusic() = 0;
   virtual void ProcessCombat() = 0;

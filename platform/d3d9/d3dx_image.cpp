@@ -131,9 +131,15 @@ HRESULT ParseImage(const void* pData, size_t size, Image& img, bool headerOnly =
   int n = 0;
   stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
   if (!rgba) return D3DXERR_INVALIDDATA;
-  std::vector<DWORD> px(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < px.size(); ++i)
-    px[i] = (static_cast<DWORD>(rgba[i * 4 + 3]) << 24) | (rgba[i * 4] << 16) | (rgba[i * 4 + 1] << 8) | rgba[i * 4 + 2];
+  // R, G, B, A bytes read as one little-endian word are A8B8G8R8: swapping red and blue gives
+  // A8R8G8B8. Filled as it is converted, never cleared first.
+  const size_t count = static_cast<size_t>(w) * h;
+  std::vector<DWORD> px;
+  px.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const DWORD c = Le32(rgba + i * 4);
+    px.push_back((c & 0xff00ff00u) | ((c & 0xffu) << 16) | ((c >> 16) & 0xffu));
+  }
   stbi_image_free(rgba);
   img.Faces.push_back(std::move(px));
   return D3D_OK;
@@ -161,8 +167,80 @@ void ApplyColorKey(std::vector<DWORD>& px, D3DCOLOR key) {
     if (c == key) c = 0;
 }
 
+// The source span [first, last) that each destination column (or row) of a box reduction
+// averages: from i * n / dn to (i + 1) * n / dn, at least one texel, never past the source.
+struct Span {
+  UINT first, last;
+};
+std::vector<Span> BoxSpans(UINT n, UINT dn) {
+  std::vector<Span> spans(dn);
+  for (UINT i = 0; i < dn; ++i) {
+    const UINT first = i * n / dn;
+    spans[i] = {std::min(first, n), std::min(std::max(first + 1, (i + 1) * n / dn), n)};
+  }
+  return spans;
+}
+
+// Each channel of the four texels, averaged with rounding ((sum + 2) / 4): two channels at a
+// time in 16-bit lanes, which hold the sum of four bytes.
+DWORD Average4(DWORD a, DWORD b, DWORD c, DWORD d) {
+  constexpr DWORD kLanes = 0x00ff00ffu;
+  const DWORD even = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes) + 0x00020002u;
+  const DWORD odd = ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) + ((d >> 8) & kLanes) + 0x00020002u;
+  return ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
+}
+
+// The box average of every destination texel over its source footprint, the spans of
+// BoxSpans in both directions: each channel's sum over the footprint, rounded to nearest
+// ((sum + n / 2) / n for n texels). A halving (the step of a mip chain) averages 2 x 2 texels;
+// a footprint of one texel everywhere (an enlargement) copies; any other size sums each
+// destination row's source rows per column first, then the columns of each footprint.
+void BoxReduce(const std::vector<DWORD>& src, UINT w, UINT h, UINT dw, UINT dh, std::vector<DWORD>& out) {
+  if (w == 2 * dw && h == 2 * dh) {
+    for (UINT y = 0; y < dh; ++y) {
+      const DWORD* row0 = &src[static_cast<size_t>(2 * y) * w];
+      const DWORD* row1 = row0 + w;
+      DWORD* to = &out[static_cast<size_t>(y) * dw];
+      for (UINT x = 0; x < dw; ++x) to[x] = Average4(row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]);
+    }
+    return;
+  }
+  const std::vector<Span> columns = BoxSpans(w, dw), rows = BoxSpans(h, dh);
+  if (dw >= w && dh >= h) {
+    for (UINT y = 0; y < dh; ++y) {
+      const DWORD* from = &src[static_cast<size_t>(rows[y].first) * w];
+      DWORD* to = &out[static_cast<size_t>(y) * dw];
+      for (UINT x = 0; x < dw; ++x) to[x] = from[columns[x].first];
+    }
+    return;
+  }
+  std::vector<DWORD> sums(static_cast<size_t>(w) * 4);
+  for (UINT y = 0; y < dh; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (UINT sy = rows[y].first; sy < rows[y].last; ++sy) {
+      const DWORD* from = &src[static_cast<size_t>(sy) * w];
+      for (UINT sx = 0; sx < w; ++sx) {
+        const DWORD c = from[sx];
+        for (int k = 0; k < 4; ++k) sums[sx * 4 + k] += (c >> (8 * k)) & 255;
+      }
+    }
+    const DWORD nRows = rows[y].last - rows[y].first;
+    DWORD* to = &out[static_cast<size_t>(y) * dw];
+    for (UINT x = 0; x < dw; ++x) {
+      DWORD sum[4] = {};
+      for (UINT sx = columns[x].first; sx < columns[x].last; ++sx)
+        for (int k = 0; k < 4; ++k) sum[k] += sums[sx * 4 + k];
+      const DWORD n = nRows * (columns[x].last - columns[x].first);
+      DWORD c = 0;
+      for (int k = 0; k < 4; ++k) c |= ((sum[k] + n / 2) / std::max<DWORD>(n, 1)) << (8 * k);
+      to[x] = c;
+    }
+  }
+}
+
 // Resamples w x h pixels to dw x dh. Without filtering the image lands unscaled in the top-left
-// corner and the rest is transparent black.
+// corner and the rest is transparent black; a point filter takes the texel at each destination
+// texel's scaled position; every other filter averages the box footprint (BoxReduce).
 std::vector<DWORD> Resample(std::vector<DWORD> src, UINT w, UINT h, UINT dw, UINT dh, DWORD filter) {
   if (w == dw && h == dh) return src;
   std::vector<DWORD> out(static_cast<size_t>(dw) * dh, 0);
@@ -172,26 +250,17 @@ std::vector<DWORD> Resample(std::vector<DWORD> src, UINT w, UINT h, UINT dw, UIN
       std::memcpy(&out[static_cast<size_t>(y) * dw], &src[static_cast<size_t>(y) * w], std::min(w, dw) * 4);
     return out;
   }
-  for (UINT y = 0; y < dh; ++y) {
-    for (UINT x = 0; x < dw; ++x) {
-      if (kind == D3DX_FILTER_POINT) {
-        out[y * dw + x] = src[static_cast<size_t>(y * h / dh) * w + x * w / dw];
-        continue;
-      }
-      // Box average over the source footprint (at least one texel).
-      UINT x0 = x * w / dw, x1 = std::max(x0 + 1, (x + 1) * w / dw);
-      UINT y0 = y * h / dh, y1 = std::max(y0 + 1, (y + 1) * h / dh);
-      DWORD sum[4] = {}, n = 0;
-      for (UINT sy = y0; sy < y1 && sy < h; ++sy)
-        for (UINT sx = x0; sx < x1 && sx < w; ++sx, ++n) {
-          DWORD c = src[static_cast<size_t>(sy) * w + sx];
-          for (int k = 0; k < 4; ++k) sum[k] += (c >> (8 * k)) & 255;
-        }
-      DWORD c = 0;
-      for (int k = 0; k < 4; ++k) c |= ((sum[k] + n / 2) / std::max<DWORD>(n, 1)) << (8 * k);
-      out[y * dw + x] = c;
+  if (kind == D3DX_FILTER_POINT) {
+    std::vector<UINT> columns(dw);
+    for (UINT x = 0; x < dw; ++x) columns[x] = x * w / dw;
+    for (UINT y = 0; y < dh; ++y) {
+      const DWORD* from = &src[static_cast<size_t>(y * h / dh) * w];
+      DWORD* to = &out[static_cast<size_t>(y) * dw];
+      for (UINT x = 0; x < dw; ++x) to[x] = from[columns[x]];
     }
+    return out;
   }
+  BoxReduce(src, w, h, dw, dh, out);
   return out;
 }
 
@@ -467,7 +536,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, LPCVOID p
   IDirect3DTexture9* tex = nullptr;
   hr = pDevice->CreateTexture(w, h, levels, Usage, format, Pool, &tex, nullptr);
   if (FAILED(hr)) return hr;
-  std::vector<DWORD> px = img.Faces[0];
+  std::vector<DWORD> px = std::move(img.Faces[0]);  // the image's other fields are still read below
   ApplyColorKey(px, ColorKey);
   if (Filter == D3DX_DEFAULT) Filter = D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER;
   px = Resample(std::move(px), img.Width, img.Height, w, h, Filter);

@@ -257,6 +257,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
     return FailHandle(error);
   }
   if ((access & kAccessWrite) || truncated) NoteTestDateWrite(fd, created);
+  if (created) NoteWin32PathWrite();
   const long record = AddOpenFile(st, access, shareMode);
   const HANDLE handle = RegisterWin32Object(std::make_shared<Win32File>(fd, access, record));
   SetLastError(successError);

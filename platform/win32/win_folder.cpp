@@ -196,7 +196,9 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
     if (dstSt.st_dev == srcSt.st_dev && dstSt.st_ino == srcSt.st_ino) return FailWith(ERROR_SHARING_VIOLATION);
     if (!ShareAllowsOpen(dstSt, kAccessWrite, 0)) return FailWith(ERROR_SHARING_VIOLATION);
   }
-  return CopyContents(src, dst, failIfExists);
+  const BOOL copied = CopyContents(src, dst, failIfExists);
+  NoteWin32PathWrite();
+  return copied;
 }
 
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
@@ -255,6 +257,7 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES /*security*/) {
   std::string path;
   if (!ResolveWin32Path(pathName, path)) return FALSE;
   if (mkdir(path.c_str(), 0777) != 0) return FailWithErrno(path);
+  NoteWin32PathWrite();
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win32/win_memory_file.h"
 
+#include "platform/win32/win_path.h"
+
 #include <sys/mman.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -102,6 +104,7 @@ void SetWin32MemoryFile(const char* winPath, const void* data, std::size_t size)
   }
   g_MemoryFiles.push_back({key, static_cast<const char*>(data), size});
   g_bAnyMemoryFile = true;
+  NoteWin32PathWrite();
 }
 
 void ForgetWin32MemoryFile(const char* winPath) {
@@ -109,11 +112,13 @@ void ForgetWin32MemoryFile(const char* winPath) {
   const std::string key = MemoryKey(winPath);
   std::erase_if(g_MemoryFiles, [&key](const MemoryFile& file) { return file.key == key; });
   g_bAnyMemoryFile = !g_MemoryFiles.empty();
+  NoteWin32PathWrite();
 }
 
 void ClearWin32MemoryFiles() {
   g_MemoryFiles.clear();
   g_bAnyMemoryFile = false;
+  NoteWin32PathWrite();
 }
 
 FILE* OpenWin32MemoryFile(const char* winPath) {

@@ -165,10 +165,14 @@ struct LookupRun {
   bool haveCwd = false;
   std::string cwd;
   std::size_t forgetCount = 0;  // g_forgetCount when the folders below were checked
+  std::size_t epoch = 0;        // names what the run knows now (Win32PathLookupRunEpoch)
   std::unordered_set<std::string> unchanged;
   std::unordered_set<std::string> readable;  // Linux paths of files found readable in the run
 };
 thread_local LookupRun t_lookupRun;
+// The epochs handed out so far (under g_cacheMutex): each start of an outermost run and each
+// drop of what a run learnt takes the next one.
+std::size_t g_runEpochs = 0;
 
 // Drops what the run learnt once the stand-in has forgotten a folder since (a name it removed
 // or renamed). The caller holds g_cacheMutex.
@@ -177,6 +181,7 @@ void SyncLookupRun(LookupRun& run) {
   run.unchanged.clear();
   run.readable.clear();
   run.forgetCount = g_forgetCount;
+  run.epoch = ++g_runEpochs;
 }
 
 // Whether the folder's stamp on disk still is the one its cached listing was read with; within a
@@ -462,7 +467,10 @@ FILE* Win32Fopen(const char* winPath, const char* mode) {
     errno = EACCES;
     return nullptr;
   }
-  if (file && writes) win32_detail::NoteTestDateWrite(fileno(file), !existed);
+  if (file && writes) {
+    win32_detail::NoteTestDateWrite(fileno(file), !existed);
+    NoteWin32PathWrite();  // it may have made the file: look-up runs take nothing for known any more
+  }
   return file;
 }
 
@@ -479,7 +487,26 @@ std::size_t FindWin32PathLeaf(const char* winPath) {
   return leaf;
 }
 
-Win32PathLookupRun::Win32PathLookupRun() { ++t_lookupRun.depth; }
+Win32PathLookupRun::Win32PathLookupRun() {
+  LookupRun& run = t_lookupRun;
+  if (run.depth++ > 0) return;
+  std::lock_guard lock(g_cacheMutex);
+  run.forgetCount = g_forgetCount;
+  run.epoch = ++g_runEpochs;
+}
+
+std::size_t Win32PathLookupRunEpoch() {
+  LookupRun& run = t_lookupRun;
+  if (run.depth == 0) return 0;
+  std::lock_guard lock(g_cacheMutex);
+  SyncLookupRun(run);
+  return run.epoch;
+}
+
+void NoteWin32PathWrite() {
+  std::lock_guard lock(g_cacheMutex);
+  ++g_forgetCount;
+}
 
 Win32PathLookupRun::~Win32PathLookupRun() {
   LookupRun& run = t_lookupRun;

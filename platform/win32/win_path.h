@@ -71,6 +71,16 @@ class Win32PathLookupRun {
   Win32PathLookupRun& operator=(const Win32PathLookupRun&) = delete;
 };
 
+// Names what the look-up run open on this thread knows of the file system: 0 outside a run;
+// within one, a number that stays while the run's knowledge holds and is never given again
+// once it is dropped (a new outermost run, a write through the stand-in, a forgotten folder).
+// A caller may keep an answer it worked out from the files under the number it read before.
+std::size_t Win32PathLookupRunEpoch();
+
+// Tells the resolver that the stand-in wrote, made or dropped a file (a writing open, a
+// memory file set or forgotten): every look-up run drops what it learnt.
+void NoteWin32PathWrite();
+
 // How many times the resolver has compared a folder's stamp on disk with its cached listing
 // (for tests and diagnostics).
 std::size_t Win32PathStampChecks();

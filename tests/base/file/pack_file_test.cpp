@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "base/file/pack_manager.h"
 #include "base/file/xfile_system.h"
 #include "base/file/zip_manager.h"
+#include "platform/win32/win32.h"
 #include "platform/win32/win_memory_file.h"
 #include "platform/win32/win_path.h"
 #include "tests/support/temp_dir.h"
@@ -285,6 +287,68 @@ TEST_F(PackFileTest, CanOpenPackFileAnswersAsOpenPackFileDoes) {
   EXPECT_EQ(CanOpenPackFile("Data\\locked.txt"), Open("Data\\locked.txt") != "<none>");
   ClearWin32MemoryFiles();
   EXPECT_FALSE(CanOpenPackFile("Data\\memory.txt"));
+}
+
+// Within a look-up run the answers stand as the files stood, except after the stand-in itself
+// changes what a look-up finds: a file it writes, a memory file, a removal, a pack start-up.
+// Outside a run every probe looks again.
+TEST_F(PackFileTest, CanOpenPackFileWithinALookUpRunSeesTheStandInsChanges) {
+  m_Dir.Write("Data/kept.txt", "x");
+  std::filesystem::create_directories(m_Dir / "Pack");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* name;
+    bool before, after;
+  };
+  const std::string memory = "m";
+  const Step steps[] = {
+      {"a written file", [] { std::fclose(Win32Fopen("Data\\new.txt", "wb")); }, "Data\\new.txt", false, true},
+      {"a file made by CreateFile",
+       [] { CloseHandle(CreateFileA("Data\\made.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)); },
+       "Data\\made.txt", false, true},
+      {"a memory file", [&memory] { SetWin32MemoryFile("Data\\mem.txt", memory.data(), memory.size()); },
+       "Data\\mem.txt", false, true},
+      {"a memory file forgotten", [] { ForgetWin32MemoryFile("Data\\mem.txt"); }, "Data\\mem.txt", true, false},
+      {"a removal", [] { DeleteFileA("Data\\kept.txt"); }, "Data\\kept.txt", true, false},
+      {"a pack start-up",
+       [this] {
+         MakePak("ZV_Patch.pak", {{"Data/packed.txt", "p"}});
+         InitXfPackManager();
+       },
+       "Data\\packed.txt", false, true},
+  };
+  const Win32PathLookupRun run;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(CanOpenPackFile(step.name), step.before);
+    EXPECT_EQ(CanOpenPackFile(step.name), step.before);
+    step.change();
+    EXPECT_EQ(CanOpenPackFile(step.name), step.after);
+    EXPECT_EQ(Open(step.name) != "<none>", step.after);
+  }
+  // A change behind the stand-in's back is not seen within the run, and is once it ends.
+  EXPECT_FALSE(CanOpenPackFile("Data\\outside.txt"));
+  m_Dir.Write("Data/outside.txt", "x");
+  EXPECT_FALSE(CanOpenPackFile("Data\\outside.txt"));
+}
+
+TEST_F(PackFileTest, CanOpenPackFileOutsideARunLooksEachTime) {
+  {
+    const Win32PathLookupRun run;
+    EXPECT_FALSE(CanOpenPackFile("Data\\late.txt"));
+  }
+  m_Dir.Write("Data/late.txt", "x");
+  EXPECT_TRUE(CanOpenPackFile("Data\\late.txt"));
+  std::filesystem::remove(m_Dir / "Data/late.txt");
+  EXPECT_FALSE(CanOpenPackFile("Data\\late.txt"));
+  {
+    const Win32PathLookupRun run;
+    EXPECT_FALSE(CanOpenPackFile("Data\\late.txt"));  // a new run does not take the last one's answers
+    m_Dir.Write("Data/late.txt", "x");
+  }
+  const Win32PathLookupRun run;
+  EXPECT_TRUE(CanOpenPackFile("Data\\late.txt"));
 }
 
 TEST_F(PackFileTest, MissingNamesGiveNullWithoutAMessage) {

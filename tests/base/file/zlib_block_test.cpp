@@ -59,13 +59,37 @@ TEST_F(ZlibBlockTest, BlockUnpacksToItsBytesAndSize) {
   FreeMemory(out);
 }
 
+// What the packed bytes hold, over shapes of data: empty, short, long runs and noise; bytes
+// after the stream (within the packed length) are not read.
+TEST_F(ZlibBlockTest, BlocksOfEveryShapeUnpackExactly) {
+  std::mt19937 random(5);
+  std::string noise(300000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  std::string mixed;
+  for (int i = 0; i < 2000; ++i) mixed += std::string(random() % 40, static_cast<char>('a' + random() % 3)) + noise.substr(i, 7);
+  for (const std::string& data : {std::string(), std::string("x"), kText, noise, mixed}) {
+    for (const std::string& tail : {std::string(), std::string("trailing")}) {
+      const std::string block = Block(static_cast<std::uint32_t>(data.size()), Packed(data) + tail);
+      DWORD size = 1;
+      BYTE* out = ZipLib_UncompressWithSize(block.data(), static_cast<DWORD>(block.size()), kAnySize, &size);
+      ASSERT_NE(out, nullptr) << data.size() << " bytes, tail " << tail.size();
+      EXPECT_EQ(size, data.size());
+      EXPECT_TRUE(std::string(reinterpret_cast<char*>(out), size) == data) << data.size() << " bytes";
+      FreeMemory(out);
+    }
+  }
+}
+
 TEST_F(ZlibBlockTest, BadBlocksGiveNullAndLeaveNoBuffer) {
   std::string damaged = Packed(kText);
   damaged[damaged.size() / 2] ^= 0x55;
   damaged[damaged.size() / 2 + 1] ^= 0x55;
   const std::string packed = Packed(kText);
+  std::string badSum = packed;
+  badSum.back() ^= 0x01;  // the stream's check sum (its last four bytes)
   const std::string cases[] = {
       Block(static_cast<std::uint32_t>(kText.size()), damaged),
+      Block(static_cast<std::uint32_t>(kText.size()), badSum),
       Block(static_cast<std::uint32_t>(kText.size()) - 1, packed),                     // unpacked size too small
       Block(static_cast<std::uint32_t>(kText.size()), packed).substr(0, 8 + packed.size() - 1),  // packed size past the end
       std::string("\x10\0\0\0", 4),                                                     // shorter than the head

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/engine/core/heap_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -126,6 +127,57 @@ TEST_F(HeapTest, NewestFitIsTakenAcrossSizesAndAfterRemovals) {
   }
   EXPECT_EQ(heap.GetFreeCount(), 0);
   (void)guard;
+}
+
+// The free list against the plain rule, over a long random run of frees, fits, removals and
+// clears: a fit takes the newest listed block whose size lies in [size, 2 * size], and a
+// removal keeps the order of the rest. Sizes repeat and spread, so that a size holds several
+// blocks and a range holds several sizes.
+TEST(FreeList, FitsAreTheNewestInRangeAsAPlainListFindsThem) {
+  constexpr int kHandles = 600;
+  std::vector<KsMemHandleEntry> entries(kHandles);
+  KsMemHandleEntry* table = entries.data();
+  std::uint32_t state = 7;
+  auto next = [&state](std::uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % n;
+  };
+  for (KsMemHandleEntry& e : entries) e.size = 64 + 4 * static_cast<int>(next(next(2) ? 40 : 400));
+  KsMemFreeList list(10240, table);
+  std::vector<int> plain;  // listed handles, oldest first
+  int fits = 0;
+  for (int step = 0; step < 40000; ++step) {
+    const std::uint32_t what = next(100);
+    if (what < 50) {
+      const int h = static_cast<int>(next(kHandles));
+      if (std::find(plain.begin(), plain.end(), h) != plain.end()) continue;
+      list.Push(static_cast<DWORD>(h));
+      plain.push_back(h);
+    } else if (what < 85) {
+      const int size = 32 + 4 * static_cast<int>(next(500));
+      int want = -1;
+      for (auto it = plain.rbegin(); it != plain.rend(); ++it)
+        if (size <= entries[*it].size && entries[*it].size <= 2 * size) {
+          want = *it;
+          plain.erase(std::next(it).base());
+          break;
+        }
+      ASSERT_EQ(list.TakeFit(size), want) << "step " << step << ", size " << size;
+      fits += want >= 0;
+    } else if (what < 99) {
+      const int h = static_cast<int>(next(kHandles));
+      const auto it = std::find(plain.begin(), plain.end(), h);
+      ASSERT_EQ(list.Remove(static_cast<DWORD>(h)), it != plain.end()) << "step " << step;
+      if (it != plain.end()) plain.erase(it);
+    } else {
+      list.Clear();
+      plain.clear();
+    }
+    ASSERT_EQ(list.GetCount(), static_cast<int>(plain.size())) << "step " << step;
+  }
+  EXPECT_GT(fits, 5000);
+  for (int h = 0; h < kHandles; ++h)
+    EXPECT_EQ(list.Contains(static_cast<DWORD>(h)), std::find(plain.begin(), plain.end(), h) != plain.end());
 }
 
 TEST_F(HeapTest, BlocksCarryHeaderAndFooterWords) {

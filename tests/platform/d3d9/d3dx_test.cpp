@@ -2,6 +2,7 @@
 // Big5 text through ID3DXFont, the refused shader entry points and the DirectX helper texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -115,6 +116,108 @@ TEST_F(D3DX, TextureFromMemoryScalesToPowerOfTwoAndBuildsMips) {
   EXPECT_EQ(px[0], 0xffff0000u);
   EXPECT_EQ(px[7], 0xff00ff00u);
   EXPECT_EQ(px[3 * 8], 0xff0000ffu);
+}
+
+// The scaling every surface load and mip level goes through, written out the plain way: a
+// point filter takes the texel at the scaled position; any other filter averages each channel
+// over the footprint [x * w / dw, max(that + 1, (x + 1) * w / dw)) in both directions, rounded.
+std::vector<DWORD> ReferenceScale(const std::vector<DWORD>& src, UINT w, UINT h, UINT dw, UINT dh, bool point) {
+  std::vector<DWORD> out(dw * dh);
+  for (UINT y = 0; y < dh; ++y)
+    for (UINT x = 0; x < dw; ++x) {
+      if (point) {
+        out[y * dw + x] = src[(y * h / dh) * w + x * w / dw];
+        continue;
+      }
+      const UINT x0 = x * w / dw, x1 = std::max(x0 + 1, (x + 1) * w / dw);
+      const UINT y0 = y * h / dh, y1 = std::max(y0 + 1, (y + 1) * h / dh);
+      DWORD sum[4] = {}, n = 0;
+      for (UINT sy = y0; sy < y1; ++sy)
+        for (UINT sx = x0; sx < x1; ++sx, ++n)
+          for (int k = 0; k < 4; ++k) sum[k] += (src[sy * w + sx] >> (8 * k)) & 255;
+      DWORD c = 0;
+      for (int k = 0; k < 4; ++k) c |= ((sum[k] + n / 2) / n) << (8 * k);
+      out[y * dw + x] = c;
+    }
+  return out;
+}
+
+// Pixels in which every channel of every texel differs, extremes included, so that a sum or a
+// rounding that carries into the next channel shows.
+std::vector<DWORD> Scrambled(UINT w, UINT h) {
+  std::vector<DWORD> px(w * h);
+  DWORD state = 12345u + w * 31u + h;
+  for (DWORD& c : px) {
+    state = state * 1664525u + 1013904223u;
+    c = state;
+  }
+  for (UINT i = 0; i < px.size(); i += 7) px[i] = (i / 7) % 2 ? 0xffffffffu : 0u;
+  return px;
+}
+
+TEST_F(D3DX, ScaledSurfaceLoadsMatchThePlainFootprintAverage) {
+  struct Case {
+    UINT w, h, dw, dh;
+  } cases[] = {
+      {8, 6, 4, 3},    // a halving, as each mip level
+      {2, 2, 1, 1},    {5, 3, 2, 1},  {7, 9, 3, 4},  {1, 2, 1, 1}, {2, 1, 1, 1},  // odd and thin
+      {9, 7, 4, 3},    {33, 17, 5, 16},                                            // uneven footprints
+      {3, 5, 8, 8},    {5, 3, 8, 1},  {1, 1, 7, 3},  {6, 2, 4, 5},                 // enlarged, in one or both
+      {64, 64, 1, 1},                                                              // one footprint of all
+  };
+  const DWORD filters[] = {D3DX_FILTER_BOX, D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER, D3DX_FILTER_LINEAR,
+                           D3DX_FILTER_POINT};
+  for (const Case& c : cases) {
+    const std::vector<DWORD> src = Scrambled(c.w, c.h);
+    for (DWORD filter : filters) {
+      ComPtr<IDirect3DSurface9> dst;
+      ASSERT_EQ(d->CreateOffscreenPlainSurface(c.dw, c.dh, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &dst, nullptr), D3D_OK);
+      const RECT r = {0, 0, static_cast<LONG>(c.w), static_cast<LONG>(c.h)};
+      ASSERT_EQ(D3DXLoadSurfaceFromMemory(dst.get(), nullptr, nullptr, src.data(), D3DFMT_A8R8G8B8, c.w * 4, nullptr, &r,
+                                          filter, 0),
+                D3D_OK);
+      D3DLOCKED_RECT lr;
+      ASSERT_EQ(dst->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+      std::vector<DWORD> got(c.dw * c.dh);
+      for (UINT y = 0; y < c.dh; ++y)
+        std::memcpy(&got[y * c.dw], static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, c.dw * 4);
+      dst->UnlockRect();
+      EXPECT_EQ(got, ReferenceScale(src, c.w, c.h, c.dw, c.dh, filter == D3DX_FILTER_POINT))
+          << c.w << "x" << c.h << " to " << c.dw << "x" << c.dh << ", filter " << filter;
+    }
+  }
+}
+
+TEST_F(D3DX, MipLevelsAreBoxReductionsOfTheLevelAbove) {
+  // 14x10, 7x5 (a halving), then odd sizes: 3x2, 1x1, each from the one above.
+  const std::vector<DWORD> top = Scrambled(14, 10);
+  ComPtr<IDirect3DTexture9> src(Texture(14, 10, top));
+  TempDir dir;
+  ScopedCurrentDir cd(dir.path());
+  ASSERT_EQ(D3DXSaveTextureToFileA("m.dds", D3DXIFF_DDS, src.get(), nullptr), D3D_OK);
+  std::string bytes = dir.Read("m.dds");
+  ComPtr<IDirect3DTexture9> tex;
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(d, bytes.data(), static_cast<UINT>(bytes.size()), D3DX_DEFAULT_NONPOW2,
+                                                D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                D3DX_FILTER_NONE, D3DX_FILTER_BOX, 0, nullptr, nullptr, &tex),
+            D3D_OK);
+  ASSERT_EQ(tex->GetLevelCount(), 4u);
+  std::vector<DWORD> want = top;
+  UINT w = 14, h = 10;
+  for (UINT level = 0; level < 4; ++level) {
+    ComPtr<IDirect3DSurface9> s;
+    ASSERT_EQ(tex->GetSurfaceLevel(level, &s), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(s->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<DWORD> got(w * h);
+    for (UINT y = 0; y < h; ++y) std::memcpy(&got[y * w], static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, w * 4);
+    s->UnlockRect();
+    EXPECT_EQ(got, want) << "level " << level;
+    const UINT nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+    want = ReferenceScale(want, w, h, nw, nh, false);
+    w = nw;
+    h = nh;
+  }
 }
 
 TEST_F(D3DX, ColourKeyMakesMatchingPixelsTransparentBlack) {
