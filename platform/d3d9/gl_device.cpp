@@ -126,8 +126,9 @@ std::vector<GlDevice*>& GlDevice::LiveDevices() {
   return *s_pDevices;
 }
 
+// Sending changes nothing that kept-back draws read.
 void GlDevice::FlushAllDeferred() {
-  for (GlDevice* d : LiveDevices()) d->FlushDeferred();
+  for (GlDevice* d : LiveDevices()) d->FlushDeferredForPicture();
 }
 
 // The caller's last reference: drop what the device holds, so that resources it keeps bound
@@ -149,6 +150,7 @@ GlDevice::~GlDevice() {
   std::erase(LiveDevices(), this);
   DestroyImplicitSurfaces();
   if (m_bContext) {
+    DropRepeats();
     if (m_nDrawFbo) glDeleteFramebuffers(1, &m_nDrawFbo);
     if (m_nScratchFbo) glDeleteFramebuffers(1, &m_nScratchFbo);
     if (m_nWhiteTexture) glDeleteTextures(1, &m_nWhiteTexture);
@@ -414,6 +416,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pp) {
   GlIntRelease(m_pRenderTarget);
   GlIntRelease(m_pDepthStencil);
   m_pRenderTarget = m_pDepthStencil = nullptr;
+  DropRepeats();
   DestroyImplicitSurfaces();
   D3DPRESENT_PARAMETERS old = m_Params;
   m_Params = *pp;
@@ -461,7 +464,7 @@ DWORD* GlDevice::ScratchPixels(FrameScratch& scratch, size_t pixels) {
 }
 
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
-  FlushDeferred();
+  FlushDeferredForPicture();
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
   if (m_pCopySource && !m_bCopyUsedSincePresent) {
     TakeContext();
@@ -514,6 +517,7 @@ HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usag
       !FormatIsSupportedColor(Format))
     return D3DERR_INVALIDCALL;
   if ((Usage & D3DUSAGE_RENDERTARGET) && Pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
+  ++m_nOutsideFlushes;  // a new texture may take a released one's address
   *ppTexture = new GlTexture(this, Width, Height, Levels, Usage, Format, Pool);
   return D3D_OK;
 }
@@ -525,6 +529,7 @@ HRESULT GlDevice::CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D
   if (EdgeLength == 0 || EdgeLength > m_Caps.MaxTextureWidth || !FormatIsSupportedColor(Format))
     return D3DERR_INVALIDCALL;
   if ((Usage & D3DUSAGE_RENDERTARGET) && Pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
+  ++m_nOutsideFlushes;
   *ppCubeTexture = new GlCubeTexture(this, EdgeLength, Levels, Usage, Format, Pool);
   return D3D_OK;
 }
@@ -599,7 +604,11 @@ HRESULT GlDevice::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT
 
 HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDst,
                                 const POINT* pDestPoint) {
-  FlushDeferred();
+  // What is kept back goes first; the restore below says itself whether it changes what draws
+  // may read.
+  FlushDeferredForPicture();
+  m_bRestored = false;
+  ++m_nOutsideFlushes;
   GlSurface* src = AsSurface(pSrc);
   GlSurface* dst = AsSurface(pDst);
   if (!src || !dst || src == dst || src->Kind() == GlSurfaceKind::DepthStencil ||
@@ -639,6 +648,14 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
       glDeleteFramebuffers(2, fbos);
       BindDrawFbo();
       m_bAppliedValid = false;
+      // The whole of a plain render target (no texture's level, which draws could read) now
+      // holds the source's picture and nothing else.
+      const RECT all = {0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)};
+      if (!dst->m_pTextureBase && EqualRect(&dr, &all)) {
+        --m_nOutsideFlushes;  // nothing a draw reads has changed
+        m_Restored = {dst, src, copy, m_nTargetWrites, m_nOutsideFlushes};
+        m_bRestored = true;
+      }
       return D3D_OK;
     }
   }
