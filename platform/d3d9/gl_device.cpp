@@ -604,10 +604,8 @@ HRESULT GlDevice::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT
 
 HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDst,
                                 const POINT* pDestPoint) {
-  // What is kept back goes first; the restore below says itself whether it changes what draws
-  // may read.
+  // What is kept back goes first; a restore kept back below changes nothing that draws read.
   FlushDeferredForPicture();
-  m_bRestored = false;
   ++m_nOutsideFlushes;
   GlSurface* src = AsSurface(pSrc);
   GlSurface* dst = AsSurface(pDst);
@@ -634,6 +632,14 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
     if (const GLuint copy = src->CopyTexture()) {
       TakeContext();
       NoteCopyTextureUsed(src);
+      // Over the whole of the render target drawn to (no texture's level, which draws could
+      // read): kept back with the draws that follow, which may write over it or repeat.
+      const RECT all = {0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)};
+      if (dst == AsSurface(m_pRenderTarget) && !dst->m_pTextureBase && EqualRect(&dr, &all) && CanDefer()) {
+        --m_nOutsideFlushes;
+        DeferCopy(src, copy);
+        return D3D_OK;
+      }
       NoteTargetWrite();
       GLuint fbos[2];
       glGenFramebuffers(2, fbos);
@@ -648,14 +654,6 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
       glDeleteFramebuffers(2, fbos);
       BindDrawFbo();
       m_bAppliedValid = false;
-      // The whole of a plain render target (no texture's level, which draws could read) now
-      // holds the source's picture and nothing else.
-      const RECT all = {0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)};
-      if (!dst->m_pTextureBase && EqualRect(&dr, &all)) {
-        --m_nOutsideFlushes;  // nothing a draw reads has changed
-        m_Restored = {dst, src, copy, m_nTargetWrites, m_nOutsideFlushes};
-        m_bRestored = true;
-      }
       return D3D_OK;
     }
   }

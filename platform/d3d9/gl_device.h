@@ -255,7 +255,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   }
   // The same for a present or a restore of a picture (UpdateSurface): neither changes a texture,
   // buffer or surface that kept-back draws read, so the draws repeated over a restored picture
-  // stay known (see m_Restored).
+  // stay known (see m_RepeatKeys).
   void FlushDeferredForPicture() {
     if (!m_Deferred.empty()) FlushDeferredNow();
   }
@@ -317,11 +317,19 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     float depthMax = 0.f;
     RECT depthClear{};  // a clear's depth rectangle (empty: none or several)
     std::vector<RECT> parts;  // what is sent (scissor boxes), when not whole
+    // UpdateSurface's restore of a system-memory surface's GL texture (copyTexture, held while
+    // the source is) over the whole target.
+    bool bCopy = false;
+    IDirect3DSurface9* copySource = nullptr;  // an internal reference
+    GLuint copyTexture = 0;
   };
   bool CanDefer() const;
   void DeferDraw(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                  UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo, bool index32, INT baseVertex);
   void DeferClear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+  void DeferCopy(GlSurface* pSource, GLuint copyTexture);
+  // Blits a GL texture of the target's size over all of the target, or the target into it.
+  void CopyWholeTarget(GLuint texture, bool toTarget);
   void FlushDeferredNow();
   // The backward walk of FlushDeferredNow over items from the last: each item's parts to send,
   // leaving out what later items write over before anything reads it. Items before `alone` are
@@ -329,7 +337,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void FindCoveredParts(std::vector<std::unique_ptr<DeferredItem>>& items, size_t alone);
   // A kept-back item as the repeat check compares it: its states and the bytes it reads.
   struct RepeatKey {
-    bool bClear = false;
+    bool bClear = false, bCopy = false;
+    const void* copySource = nullptr;
+    GLuint copyTexture = 0;
     GlDeviceState state;  // the values alone: its pointers name objects and are never followed
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
     UINT primCount = 0, numVertices = 0;
@@ -345,7 +355,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // The item may stand in a repeated run: a clear, or a draw that leaves depth and stencil alone
   // (its pixels then depend on the target's alone).
   static bool RepeatableItem(const DeferredItem& d) {
-    return d.bClear || (!d.readsDepth && !d.writesDepth && !d.usesStencil);
+    return d.bClear || d.bCopy || (!d.readsDepth && !d.writesDepth && !d.usesStencil);
   }
   RepeatKey MakeRepeatKey(const DeferredItem& d) const;
   static bool SameRepeatKey(const RepeatKey& a, const RepeatKey& b);
@@ -527,20 +537,11 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // Calls of FlushDeferred: anything that may change what a draw reads (a lock, an upload, a
   // change of target) makes one first.
   unsigned long m_nOutsideFlushes = 0;
-  // A picture restored into a render target by UpdateSurface's copy of a system-memory surface's
-  // GL texture: the target holds that picture alone while the device's target writes and
-  // outside flushes stay at these counts. The batch kept back over it is compared with the one
-  // kept back over the last restore of the same picture (m_RepeatKeys): where their first items
-  // are the same, a GL copy of the target after them (m_nRepeatSnapshot) stands in for them.
-  // Fades draw the same layers over the same frozen screen frame after frame.
-  struct RestoredPicture {
-    GlSurface* target = nullptr;
-    GlSurface* source = nullptr;
-    GLuint copy = 0;
-    unsigned long targetWrites = 0, outsideFlushes = 0;
-  } m_Restored;
-  bool m_bRestored = false;  // m_Restored holds the target's picture until the next flush
-  RestoredPicture m_RepeatBase;  // the restore m_RepeatKeys were kept back over (counts unused)
+  // A batch kept back that starts with a restore of a picture (DeferCopy) is compared with the
+  // one kept back over the last restore (m_RepeatKeys), for the same target: where their first
+  // items are the same, a GL copy of the target after them (m_nRepeatSnapshot) stands in for
+  // them. Fades draw the same layers over the same frozen screen frame after frame.
+  GlSurface* m_pRepeatTarget = nullptr;
   unsigned long m_nRepeatFlushes = 0;  // m_nOutsideFlushes when m_RepeatKeys were made
   std::vector<RepeatKey> m_RepeatKeys;
   GLuint m_nRepeatSnapshot = 0;  // the target after the first m_nRepeatItems of m_RepeatKeys

@@ -226,6 +226,53 @@ void GlDevice::DeferClear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCO
   m_Deferred.push_back(std::move(item));
 }
 
+void GlDevice::DeferCopy(GlSurface* pSource, GLuint copyTexture) {
+  auto item = std::make_unique<DeferredItem>();
+  DeferredItem& d = *item;
+  d.state = m_State;  // the values alone, as a clear's
+  for (IDirect3DBaseTexture9*& t : d.state.textures) t = nullptr;
+  for (GlStreamSource& st : d.state.streams) st.pBuffer = nullptr;
+  d.state.decl = nullptr;
+  d.state.indices = nullptr;
+  d.bCopy = true;
+  d.copySource = pSource;
+  GlIntAddRef(d.copySource);
+  d.copyTexture = copyTexture;
+  GlSurface* rt = AsSurface(m_pRenderTarget);
+  d.footprint = {0, 0, static_cast<LONG>(rt->Desc().Width), static_cast<LONG>(rt->Desc().Height)};
+  d.cover = d.footprint;
+  d.writesColour = true;
+  m_Deferred.push_back(std::move(item));
+}
+
+void GlDevice::CopyWholeTarget(GLuint texture, bool toTarget) {
+  GlSurface* target = AsSurface(m_pRenderTarget);
+  const GLint w = static_cast<GLint>(target->Desc().Width), h = static_cast<GLint>(target->Desc().Height);
+  TakeContext();
+  GLuint fbos[2];
+  glGenFramebuffers(2, fbos);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[1]);
+  if (toTarget) {
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target->m_nTarget, target->m_nTexture,
+                           target->m_nLevel);
+  } else {
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target->m_nTarget, target->m_nTexture,
+                           target->m_nLevel);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glDeleteFramebuffers(2, fbos);
+  BindDrawFbo();
+  m_bAppliedValid = false;
+  if (toTarget) {
+    NoteTargetWrite();
+    target->NoteGlWrite({0, 0, w, h});
+  }
+}
+
 bool GlDevice::DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const {
   const DeferredItem& d = *items[i];
   const RECT& drawn = d.footprint;
@@ -252,6 +299,9 @@ bool GlDevice::DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredIte
 GlDevice::RepeatKey GlDevice::MakeRepeatKey(const DeferredItem& d) const {
   RepeatKey k;
   k.bClear = d.bClear;
+  k.bCopy = d.bCopy;
+  k.copySource = d.copySource;
+  k.copyTexture = d.copyTexture;
   k.state = d.state;
   k.type = d.type;
   k.primCount = d.primCount;
@@ -263,7 +313,7 @@ GlDevice::RepeatKey GlDevice::MakeRepeatKey(const DeferredItem& d) const {
   k.color = d.color;
   k.z = d.z;
   k.stencil = d.stencil;
-  if (d.bClear) return k;
+  if (d.bClear || d.bCopy) return k;
   if (!d.bBuffers) {
     k.vertices = d.vertices;
     k.indices = d.indices;
@@ -286,6 +336,7 @@ bool GlDevice::SameRepeatKey(const RepeatKey& a, const RepeatKey& b) {
   const GlDeviceState& x = a.state;
   const GlDeviceState& y = b.state;
   auto same = [](const auto& p, const auto& q) { return std::memcmp(&p, &q, sizeof p) == 0; };
+  if (a.bCopy || b.bCopy) return a.bCopy == b.bCopy && a.copySource == b.copySource && a.copyTexture == b.copyTexture;
   if (a.bClear != b.bClear || a.type != b.type || a.primCount != b.primCount || a.numVertices != b.numVertices ||
       !(a.layout == b.layout) || a.index32 != b.index32 || a.vertices != b.vertices || a.indices != b.indices ||
       a.flags != b.flags || a.color != b.color || !same(a.z, b.z) || a.stencil != b.stencil ||
@@ -353,7 +404,7 @@ void GlDevice::FindCoveredParts(std::vector<std::unique_ptr<DeferredItem>>& item
       m_Counters.CoveredPixelsLeftOut += static_cast<unsigned long long>(Area(dead));
       continue;  // no part is sent
     }
-    if (Area(dead) >= kMinPixelsCut && !d.bClear && d.primCount <= kMaxPrimitivesCut) {
+    if (Area(dead) >= kMinPixelsCut && !d.bClear && !d.bCopy && d.primCount <= kMaxPrimitivesCut) {
       Subtract(d.footprint, dead, &d.parts);
       m_Counters.CoveredPixelsLeftOut += static_cast<unsigned long long>(Area(dead));
     } else {
@@ -381,11 +432,9 @@ void GlDevice::FlushDeferredNow() {
   const unsigned long flushesAtStart = m_nOutsideFlushes;
   // Over a restored picture, the first items may be the same as those kept back over its last
   // restore: a copy of the target after them stands in for them.
-  const bool bRestored = m_bRestored && m_Restored.target == AsSurface(m_pRenderTarget) &&
-                         m_Restored.targetWrites == m_nTargetWrites && m_Restored.outsideFlushes == m_nOutsideFlushes;
-  m_bRestored = false;
-  const bool bSameBase = bRestored && !m_RepeatKeys.empty() && m_RepeatBase.target == m_Restored.target &&
-                         m_RepeatBase.source == m_Restored.source && m_RepeatBase.copy == m_Restored.copy &&
+  GlSurface* target = AsSurface(m_pRenderTarget);
+  const bool bRestored = !items.empty() && items[0]->bCopy;
+  const bool bSameBase = bRestored && !m_RepeatKeys.empty() && m_pRepeatTarget == target &&
                          m_nRepeatFlushes == m_nOutsideFlushes;
   std::vector<RepeatKey> keys;
   size_t same = 0;  // the first items that are the same as the last restore's
@@ -399,12 +448,11 @@ void GlDevice::FlushDeferredNow() {
   FindCoveredParts(items, 0);
   // Worth it only where those items draw much that later ones leave to be seen: a copy costs
   // about what drawing a quarter of the target does.
-  GlSurface* target = AsSurface(m_pRenderTarget);
   const GLint tw = static_cast<GLint>(target->Desc().Width), th = static_cast<GLint>(target->Desc().Height);
   long long seen = 0;
   for (size_t i = 0; i < same; ++i) {
     const DeferredItem& d = *items[i];
-    if (d.bClear) continue;
+    if (d.bClear || d.bCopy) continue;
     if (d.whole) seen += Area(d.footprint);
     for (const RECT& p : d.parts) seen += Area(p);
   }
@@ -420,29 +468,6 @@ void GlDevice::FlushDeferredNow() {
     m_Counters.CoveredDrawsLeftOut = counters.CoveredDrawsLeftOut;
     m_Counters.CoveredPixelsLeftOut = counters.CoveredPixelsLeftOut;
   }
-  // Copies between the target and the copy texture, pixel for pixel.
-  auto copyTarget = [&](bool toTarget) {
-    TakeContext();
-    GLuint fbos[2];
-    glGenFramebuffers(2, fbos);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[1]);
-    const GLuint from = toTarget ? m_nRepeatSnapshot : target->m_nTexture;
-    const GLuint to = toTarget ? target->m_nTexture : m_nRepeatSnapshot;
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, toTarget ? GL_TEXTURE_2D : target->m_nTarget,
-                           from, toTarget ? 0 : target->m_nLevel);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, toTarget ? target->m_nTarget : GL_TEXTURE_2D, to,
-                           toTarget ? target->m_nLevel : 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glDeleteFramebuffers(2, fbos);
-    BindDrawFbo();
-    m_bAppliedValid = false;
-    if (toTarget) {
-      NoteTargetWrite();
-      target->NoteGlWrite({0, 0, tw, th});
-    }
-  };
   auto takeCopy = [&] {
     TakeContext();
     if (!m_nRepeatSnapshot) {
@@ -457,7 +482,7 @@ void GlDevice::FlushDeferredNow() {
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
       glActiveTexture(static_cast<GLenum>(unit));
     }
-    copyTarget(false);
+    CopyWholeTarget(m_nRepeatSnapshot, false);
     m_nRepeatItems = copyAfter;
     ++m_Counters.RepeatSnapshots;
   };
@@ -467,12 +492,13 @@ void GlDevice::FlushDeferredNow() {
   m_pProgram = nullptr;
   GlDeviceState live = std::move(m_State);
   const GlDeviceState* before = &live;
-  if (fromCopy) copyTarget(true);
+  if (fromCopy) CopyWholeTarget(m_nRepeatSnapshot, true);
   for (size_t i = 0; i < items.size(); ++i) {
     DeferredItem& d = *items[i];
     if (i == copyAfter && copyAfter) takeCopy();
     if (i < fromCopy) {
       // The copy holds their colour; a clear's depth and stencil are still cleared.
+      if (d.bCopy) continue;
       if (!d.bClear) {
         ++m_Counters.RepeatedDrawsLeftOut;
         continue;
@@ -483,7 +509,9 @@ void GlDevice::FlushDeferredNow() {
     if (!d.whole && d.parts.empty()) continue;
     m_State = std::move(d.state);
     MarkChanged(*before);
-    if (d.bClear) {
+    if (d.bCopy) {
+      CopyWholeTarget(d.copyTexture, true);
+    } else if (d.bClear) {
       std::vector<D3DRECT> boxes;
       if (!d.whole)
         for (const RECT& r : d.parts) boxes.push_back({r.left, r.top, r.right, r.bottom});
@@ -536,7 +564,7 @@ void GlDevice::FlushDeferredNow() {
   if (copyAfter && copyAfter == items.size()) takeCopy();
   if (bRestored) {
     m_RepeatKeys = std::move(keys);
-    m_RepeatBase = m_Restored;
+    m_pRepeatTarget = target;
     m_nRepeatFlushes = flushesAtStart;
   }
   m_State = std::move(live);
@@ -548,6 +576,7 @@ void GlDevice::FlushDeferredNow() {
       if (GlIndexBuffer* ib = GlAsIndexBuffer(p->state.indices)) --ib->m_nDeferredUses;
     }
     GlReleaseStateRefs(p->state);
+    GlIntRelease(p->copySource);
   }
   m_bFlushing = false;
 }
