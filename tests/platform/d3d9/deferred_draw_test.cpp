@@ -590,4 +590,33 @@ TEST_F(D3D9RepeatedDraws, LayersUnderAnOpaqueLastLayerNeedNoCopy) {
   EXPECT_GT(n.CoveredDrawsLeftOut, 0u);
 }
 
+// A restore kept back holds its source: released before the draws after it are sent, the
+// screen it restores is still drawn under them.
+TEST_F(D3D9RepeatedDraws, ARestoreKeptBackOutlivesItsSource) {
+  std::vector<DWORD> pictures[2];
+  for (int deferred = 0; deferred < 2; ++deferred) {
+    pictures[deferred] = Draw(
+        [](IDirect3DDevice9* d) {
+          Background(d);
+          ComPtr<IDirect3DSurface9> back, capture;
+          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr),
+                    D3D_OK);
+          ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+          d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+          // The second copy of the same pixels is the one GL blits from its own texture.
+          ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
+          ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+          d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+          ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+          ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
+          capture.reset();
+          FadeLayers(d, 1);
+        },
+        deferred != 0, nullptr);
+  }
+  ExpectSamePixels(pictures[0], pictures[1]);
+  EXPECT_NE(pictures[1].front(), pictures[1][kSize / 4 * kSize + kSize / 4]) << "the background shows";
+}
+
 }  // namespace deferred_draw
