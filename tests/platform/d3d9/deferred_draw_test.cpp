@@ -409,6 +409,7 @@ struct Fade {
   std::function<void(IDirect3DDevice9*, IDirect3DSurface9* capture, int step)> beforeRestore;
   std::function<void(IDirect3DDevice9*, int step)> afterRestore;
   std::function<void(IDirect3DDevice9*, int step)> layers;
+  std::function<void()> done;  // after the last step, before the device goes
 };
 
 // Blended layers over the whole target and a part of it, the last one's alpha growing with the
@@ -450,6 +451,7 @@ class D3D9RepeatedDraws : public D3D9DeferredDraw {
           }
           // The last step's picture as it was presented.
           px = ReadPixels(d);
+          if (fade.done) fade.done();
         },
         deferred, pCounters);
     return px;
@@ -472,8 +474,8 @@ class D3D9RepeatedDraws : public D3D9DeferredDraw {
 // screen is the second) and copied back from the fourth on, and every step's picture is the one
 // drawn with nothing kept back. Steps that are the same throughout are all copied back.
 TEST_F(D3D9RepeatedDraws, LayersRepeatedOverARestoredScreenAreDrawnOnce) {
-  const Fade fade{nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }};
-  const Fade still{nullptr, nullptr, [](IDirect3DDevice9* d, int) { FadeLayers(d, 2); }};
+  const Fade fade{nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }, nullptr};
+  const Fade still{nullptr, nullptr, [](IDirect3DDevice9* d, int) { FadeLayers(d, 2); }, nullptr};
   for (int steps = 1; steps <= 6; ++steps) {
     SCOPED_TRACE(steps);
     const D3D9GlCounters n = CompareFade(fade, steps);
@@ -522,7 +524,8 @@ TEST_F(D3D9RepeatedDraws, AChangeBetweenStepsIsDrawn) {
           FadeLayers(d, step);
           d->SetTexture(0, nullptr);
           d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        }}},
+        },
+        [&] { tex.reset(); }}},
       {"a layer's vertex buffer rewritten",
        {[&](IDirect3DDevice9* d, IDirect3DSurface9*, int step) {
           if (step == 0)
@@ -539,9 +542,11 @@ TEST_F(D3D9RepeatedDraws, AChangeBetweenStepsIsDrawn) {
           ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
           d->SetStreamSource(0, nullptr, 0, 0);
           FadeLayers(d, step);
-        }}},
+        },
+        [&] { vb.reset(); }}},
       {"a layer's alpha changed",
-       {nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step, false, step >= 3 ? 0x70 : 0x30); }}},
+       {nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step, false, step >= 3 ? 0x70 : 0x30); },
+        nullptr}},
       {"the screen captured again",
        {[](IDirect3DDevice9* d, IDirect3DSurface9* capture, int step) {
           if (step != 3) return;
@@ -551,7 +556,7 @@ TEST_F(D3D9RepeatedDraws, AChangeBetweenStepsIsDrawn) {
           ScreenQuad(d, 0, 0, S / 2, S, 0.5f, 0xff0000ff);
           ASSERT_EQ(d->GetRenderTargetData(back.get(), capture), D3D_OK);
         },
-        nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }}},
+        nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }, nullptr}},
       {"the target written between the restore and the layers",
        {nullptr,
         [](IDirect3DDevice9* d, int step) {
@@ -563,20 +568,19 @@ TEST_F(D3D9RepeatedDraws, AChangeBetweenStepsIsDrawn) {
           for (UINT y = 0; y < kSize / 2; ++y) std::memset(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, 0xff, kSize);
           back->UnlockRect();
         },
-        [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }}},
+        [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }, nullptr}},
       {"a colour clear over the restored screen",
        {nullptr, nullptr,
         [](IDirect3DDevice9* d, int step) {
           const D3DRECT box = {0, 0, static_cast<LONG>(kSize / 3), static_cast<LONG>(kSize / 3)};
           d->Clear(1, &box, D3DCLEAR_TARGET, step >= 3 ? 0xff00ff00 : 0xffff00ff, 1.f, 0);
           FadeLayers(d, step);
-        }}},
+        },
+        nullptr}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CompareFade(c.fade, 5);
-    tex.reset();
-    vb.reset();
   }
 }
 
@@ -584,7 +588,7 @@ TEST_F(D3D9RepeatedDraws, AChangeBetweenStepsIsDrawn) {
 // no copy of the target is made or used for them.
 TEST_F(D3D9RepeatedDraws, LayersUnderAnOpaqueLastLayerNeedNoCopy) {
   const D3D9GlCounters n =
-      CompareFade({nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step, true); }}, 4);
+      CompareFade({nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step, true); }, nullptr}, 4);
   EXPECT_EQ(n.RepeatedDrawsLeftOut, 0u);
   EXPECT_EQ(n.RepeatSnapshots, 0u);
   EXPECT_GT(n.CoveredDrawsLeftOut, 0u);
