@@ -168,6 +168,7 @@ HRESULT GlDevice::Init(const D3DPRESENT_PARAMETERS& pp) {
   GlFillCaps(&m_Caps, m_eType);
   m_bHasS3tc = GlHasExtension("GL_EXT_texture_compression_s3tc");
   m_bHasClearTexture = GlHasExtension("GL_ARB_clear_texture");
+  m_bHasCopyImage = GlHasExtension("GL_ARB_copy_image");
   m_bHasCombine3 = GlHasExtension("GL_ATI_texture_env_combine3");
   m_bHasAnisotropy = GlHasExtension("GL_EXT_texture_filter_anisotropic");
   m_nTextureUnits = static_cast<int>(m_Caps.MaxSimultaneousTextures);

@@ -265,6 +265,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   }
   bool m_bHasS3tc = false;
   bool m_bHasClearTexture = false;  // glClearTexImage
+  bool m_bHasCopyImage = false;     // glCopyImageSubData
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;
   int m_nTextureUnits = 8;

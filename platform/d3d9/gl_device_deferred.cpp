@@ -249,6 +249,23 @@ void GlDevice::CopyWholeTarget(GLuint texture, bool toTarget) {
   GlSurface* target = AsSurface(m_pRenderTarget);
   const GLint w = static_cast<GLint>(target->Desc().Width), h = static_cast<GLint>(target->Desc().Height);
   TakeContext();
+  auto noteWrite = [&] {
+    if (!toTarget) return;
+    NoteTargetWrite();
+    target->NoteGlWrite({0, 0, w, h});
+  };
+  // Both RGBA8: texels copied as they are, which the software renderer does as a copy of memory
+  // (a blit draws them).
+  if (m_bHasCopyImage) {
+    if (toTarget)
+      glCopyImageSubData(texture, GL_TEXTURE_2D, 0, 0, 0, 0, target->m_nTexture, target->m_nTarget, target->m_nLevel, 0,
+                         0, 0, w, h, 1);
+    else
+      glCopyImageSubData(target->m_nTexture, target->m_nTarget, target->m_nLevel, 0, 0, 0, texture, GL_TEXTURE_2D, 0, 0,
+                         0, 0, w, h, 1);
+    noteWrite();
+    return;
+  }
   GLuint fbos[2];
   glGenFramebuffers(2, fbos);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
@@ -267,10 +284,7 @@ void GlDevice::CopyWholeTarget(GLuint texture, bool toTarget) {
   glDeleteFramebuffers(2, fbos);
   BindDrawFbo();
   m_bAppliedValid = false;
-  if (toTarget) {
-    NoteTargetWrite();
-    target->NoteGlWrite({0, 0, w, h});
-  }
+  noteWrite();
 }
 
 bool GlDevice::DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const {
