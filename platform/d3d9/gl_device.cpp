@@ -633,10 +633,11 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
     if (const GLuint copy = src->CopyTexture()) {
       TakeContext();
       NoteCopyTextureUsed(src);
-      // Over the whole of the back buffer drawn to: kept back with the draws that follow, which
-      // may write over it or repeat, up to the present.
+      // All of a source of the back buffer's size over all of the back buffer drawn to: kept back
+      // with the draws that follow, which may write over it or repeat, up to the present.
       const RECT all = {0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)};
-      if (dst == m_pBackBuffer && dst == AsSurface(m_pRenderTarget) && EqualRect(&dr, &all) && CanDefer()) {
+      if (dst == m_pBackBuffer && dst == AsSurface(m_pRenderTarget) && EqualRect(&dr, &all) && EqualRect(&sr, &all) &&
+          src->Desc().Width == dst->Desc().Width && src->Desc().Height == dst->Desc().Height && CanDefer()) {
         --m_nOutsideFlushes;
         DeferCopy(src, copy);
         return D3D_OK;

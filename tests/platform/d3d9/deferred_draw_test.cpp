@@ -623,4 +623,35 @@ TEST_F(D3D9RepeatedDraws, ARestoreKeptBackOutlivesItsSource) {
   EXPECT_NE(pictures[1].front(), pictures[1][kSize / 4 * kSize + kSize / 4]) << "the background shows";
 }
 
+// A restore of a part of a larger picture is blitted from that part, kept back or not.
+TEST_F(D3D9RepeatedDraws, ARestoreFromAPartOfALargerPictureCopiesThatPart) {
+  std::vector<DWORD> pictures[2];
+  for (int deferred = 0; deferred < 2; ++deferred) {
+    pictures[deferred] = Draw(
+        [](IDirect3DDevice9* d) {
+          ComPtr<IDirect3DSurface9> back, picture;
+          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          ASSERT_EQ(d->CreateOffscreenPlainSurface(2 * kSize, 2 * kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &picture,
+                                                   nullptr),
+                    D3D_OK);
+          D3DLOCKED_RECT lr;
+          ASSERT_EQ(picture->LockRect(&lr, nullptr, 0), D3D_OK);
+          for (UINT y = 0; y < 2 * kSize; ++y) {
+            auto* row = reinterpret_cast<WORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch);
+            for (UINT x = 0; x < 2 * kSize; ++x) row[x] = static_cast<WORD>((x / 8) << 11 | (y / 8) << 5 | (x + y) % 31);
+          }
+          picture->UnlockRect();
+          const RECT part = {static_cast<LONG>(kSize / 2), static_cast<LONG>(kSize / 3),
+                             static_cast<LONG>(kSize / 2 + kSize), static_cast<LONG>(kSize / 3 + kSize)};
+          for (int step = 0; step < 3; ++step) {
+            ASSERT_EQ(d->UpdateSurface(picture.get(), &part, back.get(), nullptr), D3D_OK);
+            FadeLayers(d, step);
+            ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+          }
+        },
+        deferred != 0, nullptr);
+  }
+  ExpectSamePixels(pictures[0], pictures[1]);
+}
+
 }  // namespace deferred_draw
