@@ -368,6 +368,7 @@ struct D3D9GlCounters {
   // stands in for them (RepeatSnapshots counts the copies made).
   unsigned long RepeatedDrawsLeftOut = 0;
   unsigned long RepeatSnapshots = 0;
+  unsigned long RepeatSnapshotsDropped = 0;  // such copies freed (a screen's worth of pixels each)
 };
 // False (and zeros) for a device that is not the stand-in's.
 bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters);

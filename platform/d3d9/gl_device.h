@@ -228,6 +228,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void NoteCopyTextureUsed(GlSurface* pSource);
   void ForgetCopyTextureSource(GlSurface* pSource) {
     if (m_pCopySource == pSource) m_pCopySource = nullptr;
+    ForgetRestoreSource(pSource);
   }
   // Room for at least that many pixels, for converting a rectangle on its way to or from GL:
   // kept from call to call while frames use it (not cleared), so that a frame's locks allocate
@@ -361,6 +362,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   RepeatKey MakeRepeatKey(const DeferredItem& d) const;
   static bool SameRepeatKey(const RepeatKey& a, const RepeatKey& b);
   void DropRepeats();
+  // A restore source going away is never restored again: the copy standing in for the draws
+  // repeated over it (a whole target's pixels) goes with it, not at the next batch.
+  void ForgetRestoreSource(const GlSurface* pSource);
   // True when, just before items[i], the depth buffer holds a value under all of its footprint
   // for which its depth test passes (the batch's clears and depth writes, then the tracker).
   bool DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const;

@@ -369,10 +369,22 @@ bool GlDevice::SameRepeatKey(const RepeatKey& a, const RepeatKey& b) {
   return true;
 }
 
+void GlDevice::ForgetRestoreSource(const GlSurface* pSource) {
+  const void* source = static_cast<const IDirect3DSurface9*>(pSource);  // as the kept-back copy names it
+  for (const RepeatKey& k : m_RepeatKeys) {
+    if (k.bCopy && k.copySource == source) {
+      DropRepeats();
+      return;
+    }
+  }
+}
+
 void GlDevice::DropRepeats() {
   m_RepeatKeys.clear();
   m_nRepeatItems = 0;
-  if (m_nRepeatSnapshot) glDeleteTextures(1, &m_nRepeatSnapshot);
+  if (!m_nRepeatSnapshot) return;
+  glDeleteTextures(1, &m_nRepeatSnapshot);
+  ++m_Counters.RepeatSnapshotsDropped;
   m_nRepeatSnapshot = 0;
 }
 

@@ -594,6 +594,35 @@ TEST_F(D3D9RepeatedDraws, LayersUnderAnOpaqueLastLayerNeedNoCopy) {
   EXPECT_GT(n.CoveredDrawsLeftOut, 0u);
 }
 
+// The copy that stands in for repeated layers goes when the restored capture does, before
+// whatever the caller loads next, and not first at the next batch of draws.
+TEST_F(D3D9RepeatedDraws, TheCopyOfRepeatedLayersGoesWithTheirCapture) {
+  Draw(
+      [](IDirect3DDevice9* d) {
+        Background(d);
+        ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        ComPtr<IDirect3DSurface9> back, capture;
+        ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+        ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+        D3D9ResetGlCounters(d);
+        for (int step = 0; step < 4; ++step) {
+          ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
+          FadeLayers(d, step);
+          ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        }
+        D3D9GlCounters n;
+        ASSERT_TRUE(D3D9GetGlCounters(d, &n));
+        ASSERT_EQ(n.RepeatSnapshots, 1u);
+        EXPECT_EQ(n.RepeatSnapshotsDropped, 0u);
+        capture.reset();
+        ASSERT_TRUE(D3D9GetGlCounters(d, &n));
+        EXPECT_EQ(n.RepeatSnapshotsDropped, 1u);
+      },
+      true, nullptr);
+}
+
 // A restore kept back holds its source: released before the draws after it are sent, the
 // screen it restores is still drawn under them.
 TEST_F(D3D9RepeatedDraws, ARestoreKeptBackOutlivesItsSource) {
