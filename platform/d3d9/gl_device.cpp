@@ -630,14 +630,23 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
   // on, its pixels as GL holds them are blitted (same size and format, so the same pixels).
   if (src->Kind() == GlSurfaceKind::Plain && dst->Kind() == GlSurfaceKind::RenderTarget &&
       src->Desc().Format == dst->Desc().Format) {
+    // All of a source of the back buffer's size over all of the back buffer drawn to: kept back
+    // with the draws that follow, which may write over it or repeat, up to the present.
+    const RECT all = {0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)};
+    const bool bKeepBack = dst == m_pBackBuffer && dst == AsSurface(m_pRenderTarget) && EqualRect(&dr, &all) &&
+                           EqualRect(&sr, &all) && src->Desc().Width == dst->Desc().Width &&
+                           src->Desc().Height == dst->Desc().Height && CanDefer();
+    if (bKeepBack && RepeatCopyHolds(src)) {
+      // The picture under the repeated draws is in their copy: no texture of the source needed.
+      NoteCopyTextureUsed(src);
+      --m_nOutsideFlushes;
+      DeferCopy(src, 0);
+      return D3D_OK;
+    }
     if (const GLuint copy = src->CopyTexture()) {
       TakeContext();
       NoteCopyTextureUsed(src);
-      // All of a source of the back buffer's size over all of the back buffer drawn to: kept back
-      // with the draws that follow, which may write over it or repeat, up to the present.
-      const RECT all = {0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)};
-      if (dst == m_pBackBuffer && dst == AsSurface(m_pRenderTarget) && EqualRect(&dr, &all) && EqualRect(&sr, &all) &&
-          src->Desc().Width == dst->Desc().Width && src->Desc().Height == dst->Desc().Height && CanDefer()) {
+      if (bKeepBack) {
         --m_nOutsideFlushes;
         DeferCopy(src, copy);
         return D3D_OK;

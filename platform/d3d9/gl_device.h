@@ -341,7 +341,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   struct RepeatKey {
     bool bClear = false, bCopy = false;
     const void* copySource = nullptr;
-    GLuint copyTexture = 0;
+    unsigned long sourceWrites = 0;  // the source's picture (GlSurface::Writes)
     GlDeviceState state;  // the values alone: its pointers name objects and are never followed
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
     UINT primCount = 0, numVertices = 0;
@@ -365,6 +365,10 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // A restore source going away is never restored again: the copy standing in for the draws
   // repeated over it (a whole target's pixels) goes with it, not at the next batch.
   void ForgetRestoreSource(const GlSurface* pSource);
+  // Whether the copy standing in for the draws repeated over a restore holds this source's
+  // picture under them: a restore of it then needs no texture of its own unless a draw after it
+  // differs.
+  bool RepeatCopyHolds(const GlSurface* pSource) const;
   // True when, just before items[i], the depth buffer holds a value under all of its footprint
   // for which its depth test passes (the batch's clears and depth writes, then the tracker).
   bool DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const;

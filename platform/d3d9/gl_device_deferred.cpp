@@ -315,7 +315,7 @@ GlDevice::RepeatKey GlDevice::MakeRepeatKey(const DeferredItem& d) const {
   k.bClear = d.bClear;
   k.bCopy = d.bCopy;
   k.copySource = d.copySource;
-  k.copyTexture = d.copyTexture;
+  if (d.bCopy) k.sourceWrites = AsSurface(d.copySource)->Writes();
   k.state = d.state;
   k.type = d.type;
   k.primCount = d.primCount;
@@ -350,7 +350,7 @@ bool GlDevice::SameRepeatKey(const RepeatKey& a, const RepeatKey& b) {
   const GlDeviceState& x = a.state;
   const GlDeviceState& y = b.state;
   auto same = [](const auto& p, const auto& q) { return std::memcmp(&p, &q, sizeof p) == 0; };
-  if (a.bCopy || b.bCopy) return a.bCopy == b.bCopy && a.copySource == b.copySource && a.copyTexture == b.copyTexture;
+  if (a.bCopy || b.bCopy) return a.bCopy == b.bCopy && a.copySource == b.copySource && a.sourceWrites == b.sourceWrites;
   if (a.bClear != b.bClear || a.type != b.type || a.primCount != b.primCount || a.numVertices != b.numVertices ||
       !(a.layout == b.layout) || a.index32 != b.index32 || a.vertices != b.vertices || a.indices != b.indices ||
       a.flags != b.flags || a.color != b.color || !same(a.z, b.z) || a.stencil != b.stencil ||
@@ -367,6 +367,12 @@ bool GlDevice::SameRepeatKey(const RepeatKey& a, const RepeatKey& b) {
     if (i->first != j->first || i->second.bEnabled != j->second.bEnabled || !same(i->second.Light, j->second.Light))
       return false;
   return true;
+}
+
+bool GlDevice::RepeatCopyHolds(const GlSurface* pSource) const {
+  const void* source = static_cast<const IDirect3DSurface9*>(pSource);
+  return m_nRepeatSnapshot && m_nRepeatItems > 0 && !m_RepeatKeys.empty() && m_RepeatKeys[0].bCopy &&
+         m_RepeatKeys[0].copySource == source && m_RepeatKeys[0].sourceWrites == pSource->Writes();
 }
 
 void GlDevice::ForgetRestoreSource(const GlSurface* pSource) {
@@ -496,6 +502,10 @@ void GlDevice::FlushDeferredNow() {
   }
   auto takeCopy = [&] {
     TakeContext();
+    // The restored picture, drawn by now, is held in the copy from here on: its source's texture
+    // goes first (so that the two never take a whole target's pixels each at once) and is made
+    // again only for a restore that must be drawn after all.
+    AsSurface(items[0]->copySource)->DropCopyTexture();
     if (!m_nRepeatSnapshot) {
       GLint unit = 0, bound = 0;
       glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
@@ -536,7 +546,17 @@ void GlDevice::FlushDeferredNow() {
     m_State = std::move(d.state);
     MarkChanged(*before);
     if (d.bCopy) {
-      CopyWholeTarget(d.copyTexture, true);
+      // A restore kept back without its source's texture (the repeat copy held the picture) that
+      // must be drawn after all makes the texture now, or copies the source's bytes.
+      GlSurface* source = AsSurface(d.copySource);
+      const GLuint texture = d.copyTexture ? d.copyTexture : source->CopyTextureNow();
+      if (texture) {
+        CopyWholeTarget(texture, true);
+      } else {
+        const RECT all = {0, 0, static_cast<LONG>(target->Desc().Width), static_cast<LONG>(target->Desc().Height)};
+        CopyThroughArgb(source, all, target, all, source->Desc().Format);
+      }
+      m_bAppliedValid = false;
     } else if (d.bClear) {
       std::vector<D3DRECT> boxes;
       if (!d.whole)

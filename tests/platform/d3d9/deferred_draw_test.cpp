@@ -578,9 +578,12 @@ TEST_F(D3D9RepeatedDraws, AChangeBetweenStepsIsDrawn) {
         },
         nullptr}},
   };
+  // The picture of the step that changes, and of the one after it.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CompareFade(c.fade, 5);
+    for (int steps : {4, 5}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << steps << " steps");
+      CompareFade(c.fade, steps);
+    }
   }
 }
 
