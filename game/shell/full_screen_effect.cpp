@@ -115,6 +115,10 @@ void CFullScreenEffect::OnLostDevice() { ReleaseCapture(); }
 
 void CFullScreenEffect::ReleaseCapture() {
   if (!m_pCaptureSurface) return;
+  // A lock waits for the copies that read the capture (the device may keep the last restore
+  // back until its pixels are needed), so that the release frees it now, not a frame later.
+  D3DLOCKED_RECT locked{};
+  if (SUCCEEDED(m_pCaptureSurface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) m_pCaptureSurface->UnlockRect();
   m_pCaptureSurface->Release();
   m_pCaptureSurface = nullptr;
 }

@@ -126,8 +126,9 @@ std::vector<GlDevice*>& GlDevice::LiveDevices() {
   return *s_pDevices;
 }
 
+// Sending changes nothing that kept-back draws read.
 void GlDevice::FlushAllDeferred() {
-  for (GlDevice* d : LiveDevices()) d->FlushDeferred();
+  for (GlDevice* d : LiveDevices()) d->FlushDeferredForPicture();
 }
 
 // The caller's last reference: drop what the device holds, so that resources it keeps bound
@@ -149,6 +150,7 @@ GlDevice::~GlDevice() {
   std::erase(LiveDevices(), this);
   DestroyImplicitSurfaces();
   if (m_bContext) {
+    DropRepeats();
     if (m_nDrawFbo) glDeleteFramebuffers(1, &m_nDrawFbo);
     if (m_nScratchFbo) glDeleteFramebuffers(1, &m_nScratchFbo);
     if (m_nWhiteTexture) glDeleteTextures(1, &m_nWhiteTexture);
@@ -166,6 +168,7 @@ HRESULT GlDevice::Init(const D3DPRESENT_PARAMETERS& pp) {
   GlFillCaps(&m_Caps, m_eType);
   m_bHasS3tc = GlHasExtension("GL_EXT_texture_compression_s3tc");
   m_bHasClearTexture = GlHasExtension("GL_ARB_clear_texture");
+  m_bHasCopyImage = GlHasExtension("GL_ARB_copy_image");
   m_bHasCombine3 = GlHasExtension("GL_ATI_texture_env_combine3");
   m_bHasAnisotropy = GlHasExtension("GL_EXT_texture_filter_anisotropic");
   m_nTextureUnits = static_cast<int>(m_Caps.MaxSimultaneousTextures);
@@ -414,6 +417,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pp) {
   GlIntRelease(m_pRenderTarget);
   GlIntRelease(m_pDepthStencil);
   m_pRenderTarget = m_pDepthStencil = nullptr;
+  DropRepeats();
   DestroyImplicitSurfaces();
   D3DPRESENT_PARAMETERS old = m_Params;
   m_Params = *pp;
@@ -461,7 +465,7 @@ DWORD* GlDevice::ScratchPixels(FrameScratch& scratch, size_t pixels) {
 }
 
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND hDestWindowOverride, const RGNDATA*) {
-  FlushDeferred();
+  FlushDeferredForPicture();
   if (m_eLost != GlLostState::Ok) return D3DERR_DEVICELOST;
   if (m_pCopySource && !m_bCopyUsedSincePresent) {
     TakeContext();
@@ -514,6 +518,7 @@ HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usag
       !FormatIsSupportedColor(Format))
     return D3DERR_INVALIDCALL;
   if ((Usage & D3DUSAGE_RENDERTARGET) && Pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
+  ++m_nOutsideFlushes;  // a new texture may take a released one's address
   *ppTexture = new GlTexture(this, Width, Height, Levels, Usage, Format, Pool);
   return D3D_OK;
 }
@@ -525,6 +530,7 @@ HRESULT GlDevice::CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D
   if (EdgeLength == 0 || EdgeLength > m_Caps.MaxTextureWidth || !FormatIsSupportedColor(Format))
     return D3DERR_INVALIDCALL;
   if ((Usage & D3DUSAGE_RENDERTARGET) && Pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
+  ++m_nOutsideFlushes;
   *ppCubeTexture = new GlCubeTexture(this, EdgeLength, Levels, Usage, Format, Pool);
   return D3D_OK;
 }
@@ -599,7 +605,9 @@ HRESULT GlDevice::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT
 
 HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, IDirect3DSurface9* pDst,
                                 const POINT* pDestPoint) {
-  FlushDeferred();
+  // What is kept back goes first; a restore kept back below changes nothing that draws read.
+  FlushDeferredForPicture();
+  ++m_nOutsideFlushes;
   GlSurface* src = AsSurface(pSrc);
   GlSurface* dst = AsSurface(pDst);
   if (!src || !dst || src == dst || src->Kind() == GlSurfaceKind::DepthStencil ||
@@ -622,9 +630,27 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect, I
   // on, its pixels as GL holds them are blitted (same size and format, so the same pixels).
   if (src->Kind() == GlSurfaceKind::Plain && dst->Kind() == GlSurfaceKind::RenderTarget &&
       src->Desc().Format == dst->Desc().Format) {
+    // All of a source of the back buffer's size over all of the back buffer drawn to: kept back
+    // with the draws that follow, which may write over it or repeat, up to the present.
+    const RECT all = {0, 0, static_cast<LONG>(dst->Desc().Width), static_cast<LONG>(dst->Desc().Height)};
+    const bool bKeepBack = dst == m_pBackBuffer && dst == AsSurface(m_pRenderTarget) && EqualRect(&dr, &all) &&
+                           EqualRect(&sr, &all) && src->Desc().Width == dst->Desc().Width &&
+                           src->Desc().Height == dst->Desc().Height && CanDefer();
+    if (bKeepBack && RepeatCopyHolds(src)) {
+      // The picture under the repeated draws is in their copy: no texture of the source needed.
+      NoteCopyTextureUsed(src);
+      --m_nOutsideFlushes;
+      DeferCopy(src, 0);
+      return D3D_OK;
+    }
     if (const GLuint copy = src->CopyTexture()) {
       TakeContext();
       NoteCopyTextureUsed(src);
+      if (bKeepBack) {
+        --m_nOutsideFlushes;
+        DeferCopy(src, copy);
+        return D3D_OK;
+      }
       NoteTargetWrite();
       GLuint fbos[2];
       glGenFramebuffers(2, fbos);

@@ -228,6 +228,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void NoteCopyTextureUsed(GlSurface* pSource);
   void ForgetCopyTextureSource(GlSurface* pSource) {
     if (m_pCopySource == pSource) m_pCopySource = nullptr;
+    ForgetRestoreSource(pSource);
   }
   // Room for at least that many pixels, for converting a rectangle on its way to or from GL:
   // kept from call to call while frames use it (not cleared), so that a frame's locks allocate
@@ -250,6 +251,13 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // Sends the draws and clears kept back (see m_Deferred): called before anything that reads
   // or writes what they may touch, or sends GL work of another kind.
   void FlushDeferred() {
+    ++m_nOutsideFlushes;
+    if (!m_Deferred.empty()) FlushDeferredNow();
+  }
+  // The same for a present or a restore of a picture (UpdateSurface): neither changes a texture,
+  // buffer or surface that kept-back draws read, so the draws repeated over a restored picture
+  // stay known (see m_RepeatKeys).
+  void FlushDeferredForPicture() {
     if (!m_Deferred.empty()) FlushDeferredNow();
   }
   void SetDrawDeferral(bool on) {
@@ -258,6 +266,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   }
   bool m_bHasS3tc = false;
   bool m_bHasClearTexture = false;  // glClearTexImage
+  bool m_bHasCopyImage = false;     // glCopyImageSubData
   bool m_bHasCombine3 = false;
   bool m_bHasAnisotropy = false;
   int m_nTextureUnits = 8;
@@ -310,12 +319,56 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     float depthMax = 0.f;
     RECT depthClear{};  // a clear's depth rectangle (empty: none or several)
     std::vector<RECT> parts;  // what is sent (scissor boxes), when not whole
+    // UpdateSurface's restore of a system-memory surface's GL texture (copyTexture, held while
+    // the source is) over the whole target.
+    bool bCopy = false;
+    IDirect3DSurface9* copySource = nullptr;  // an internal reference
+    GLuint copyTexture = 0;
   };
   bool CanDefer() const;
   void DeferDraw(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                  UINT firstVertex, UINT numVertices, const void* indices, GLuint ibo, bool index32, INT baseVertex);
   void DeferClear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+  void DeferCopy(GlSurface* pSource, GLuint copyTexture);
+  // Blits a GL texture of the target's size over all of the target, or the target into it.
+  void CopyWholeTarget(GLuint texture, bool toTarget);
   void FlushDeferredNow();
+  // The backward walk of FlushDeferredNow over items from the last: each item's parts to send,
+  // leaving out what later items write over before anything reads it. Items before `alone` are
+  // walked as if the batch ended there (what they send makes the same pixels whatever follows).
+  void FindCoveredParts(std::vector<std::unique_ptr<DeferredItem>>& items, size_t alone);
+  // A kept-back item as the repeat check compares it: its states and the bytes it reads.
+  struct RepeatKey {
+    bool bClear = false, bCopy = false;
+    const void* copySource = nullptr;
+    unsigned long sourceWrites = 0;  // the source's picture (GlSurface::Writes)
+    GlDeviceState state;  // the values alone: its pointers name objects and are never followed
+    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+    UINT primCount = 0, numVertices = 0;
+    VertexLayout layout;
+    bool index32 = false;
+    std::vector<BYTE> vertices, indices;
+    std::vector<D3DRECT> rects;
+    DWORD flags = 0;
+    D3DCOLOR color = 0;
+    float z = 0.f;
+    DWORD stencil = 0;
+  };
+  // The item may stand in a repeated run: a clear, or a draw that leaves depth and stencil alone
+  // (its pixels then depend on the target's alone).
+  static bool RepeatableItem(const DeferredItem& d) {
+    return d.bClear || d.bCopy || (!d.readsDepth && !d.writesDepth && !d.usesStencil);
+  }
+  RepeatKey MakeRepeatKey(const DeferredItem& d) const;
+  static bool SameRepeatKey(const RepeatKey& a, const RepeatKey& b);
+  void DropRepeats();
+  // A restore source going away is never restored again: the copy standing in for the draws
+  // repeated over it (a whole target's pixels) goes with it, not at the next batch.
+  void ForgetRestoreSource(const GlSurface* pSource);
+  // Whether the copy standing in for the draws repeated over a restore holds this source's
+  // picture under them: a restore of it then needs no texture of its own unless a draw after it
+  // differs.
+  bool RepeatCopyHolds(const GlSurface* pSource) const;
   // True when, just before items[i], the depth buffer holds a value under all of its footprint
   // for which its depth test passes (the batch's clears and depth writes, then the tracker).
   bool DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const;
@@ -490,6 +543,18 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // Draws and clears kept back since the last flush, in call order, all for the current render
   // target and depth buffer.
   std::vector<std::unique_ptr<DeferredItem>> m_Deferred;
+  // Calls of FlushDeferred: anything that may change what a draw reads (a lock, an upload, a
+  // change of target) makes one first.
+  unsigned long m_nOutsideFlushes = 0;
+  // A batch kept back that starts with a restore of a picture (DeferCopy) is compared with the
+  // one kept back over the last restore (m_RepeatKeys), for the same target: where their first
+  // items are the same, a GL copy of the target after them (m_nRepeatSnapshot) stands in for
+  // them. Fades draw the same layers over the same frozen screen frame after frame.
+  GlSurface* m_pRepeatTarget = nullptr;
+  unsigned long m_nRepeatFlushes = 0;  // m_nOutsideFlushes when m_RepeatKeys were made
+  std::vector<RepeatKey> m_RepeatKeys;
+  GLuint m_nRepeatSnapshot = 0;  // the target after the first m_nRepeatItems of m_RepeatKeys
+  size_t m_nRepeatItems = 0;
   bool m_bDeferDraws = true;
   bool m_bFlushing = false;
   GLenum m_nColorMaterial = 0;

@@ -226,6 +226,67 @@ void GlDevice::DeferClear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCO
   m_Deferred.push_back(std::move(item));
 }
 
+void GlDevice::DeferCopy(GlSurface* pSource, GLuint copyTexture) {
+  auto item = std::make_unique<DeferredItem>();
+  DeferredItem& d = *item;
+  d.state = m_State;  // the values alone, as a clear's
+  for (IDirect3DBaseTexture9*& t : d.state.textures) t = nullptr;
+  for (GlStreamSource& st : d.state.streams) st.pBuffer = nullptr;
+  d.state.decl = nullptr;
+  d.state.indices = nullptr;
+  d.bCopy = true;
+  d.copySource = pSource;
+  GlIntAddRef(d.copySource);
+  d.copyTexture = copyTexture;
+  GlSurface* rt = AsSurface(m_pRenderTarget);
+  d.footprint = {0, 0, static_cast<LONG>(rt->Desc().Width), static_cast<LONG>(rt->Desc().Height)};
+  d.cover = d.footprint;
+  d.writesColour = true;
+  m_Deferred.push_back(std::move(item));
+}
+
+void GlDevice::CopyWholeTarget(GLuint texture, bool toTarget) {
+  GlSurface* target = AsSurface(m_pRenderTarget);
+  const GLint w = static_cast<GLint>(target->Desc().Width), h = static_cast<GLint>(target->Desc().Height);
+  TakeContext();
+  auto noteWrite = [&] {
+    if (!toTarget) return;
+    NoteTargetWrite();
+    target->NoteGlWrite({0, 0, w, h});
+  };
+  // Both RGBA8: texels copied as they are, which the software renderer does as a copy of memory
+  // (a blit draws them).
+  if (m_bHasCopyImage) {
+    if (toTarget)
+      glCopyImageSubData(texture, GL_TEXTURE_2D, 0, 0, 0, 0, target->m_nTexture, target->m_nTarget, target->m_nLevel, 0,
+                         0, 0, w, h, 1);
+    else
+      glCopyImageSubData(target->m_nTexture, target->m_nTarget, target->m_nLevel, 0, 0, 0, texture, GL_TEXTURE_2D, 0, 0,
+                         0, 0, w, h, 1);
+    noteWrite();
+    return;
+  }
+  GLuint fbos[2];
+  glGenFramebuffers(2, fbos);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[1]);
+  if (toTarget) {
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target->m_nTarget, target->m_nTexture,
+                           target->m_nLevel);
+  } else {
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target->m_nTarget, target->m_nTexture,
+                           target->m_nLevel);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glDeleteFramebuffers(2, fbos);
+  BindDrawFbo();
+  m_bAppliedValid = false;
+  noteWrite();
+}
+
 bool GlDevice::DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const {
   const DeferredItem& d = *items[i];
   const RECT& drawn = d.footprint;
@@ -249,14 +310,91 @@ bool GlDevice::DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredIte
   return d.depthMax <= held - 2.f / 65536.f;
 }
 
-void GlDevice::FlushDeferredNow() {
-  if (m_bFlushing) return;
-  m_bFlushing = true;
-  std::vector<std::unique_ptr<DeferredItem>> items;
-  items.swap(m_Deferred);
-  // Opaque draws whose depth test must pass everywhere for their colour to be their own.
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i]->bDepthCheck && Area(items[i]->cover) && !DeferredDepthPasses(items, i)) items[i]->cover = {};
+GlDevice::RepeatKey GlDevice::MakeRepeatKey(const DeferredItem& d) const {
+  RepeatKey k;
+  k.bClear = d.bClear;
+  k.bCopy = d.bCopy;
+  k.copySource = d.copySource;
+  if (d.bCopy) k.sourceWrites = AsSurface(d.copySource)->Writes();
+  k.state = d.state;
+  k.type = d.type;
+  k.primCount = d.primCount;
+  k.numVertices = d.numVertices;
+  k.layout = d.layout;
+  k.index32 = d.index32;
+  k.rects = d.rects;
+  k.flags = d.flags;
+  k.color = d.color;
+  k.z = d.z;
+  k.stencil = d.stencil;
+  if (d.bClear || d.bCopy) return k;
+  if (!d.bBuffers) {
+    k.vertices = d.vertices;
+    k.indices = d.indices;
+    return k;
+  }
+  // The bytes the draw reads from its buffers, whose copies hold what GL is sent.
+  const GlVertexBuffer* vb = GlAsVertexBuffer(d.state.streams[0].pBuffer);
+  const BYTE* first = vb->m_Data.data() + d.vertexOffset +
+                      static_cast<ptrdiff_t>(d.baseVertex + static_cast<INT>(d.firstVertex)) * d.layout.nStride;
+  k.vertices.assign(first, first + static_cast<size_t>(d.numVertices - 1) * d.layout.nStride + d.layout.Extent());
+  if (const GlIndexBuffer* ib = GlAsIndexBuffer(d.state.indices)) {
+    const BYTE* in = ib->m_Data.data() + d.indexOffset;
+    k.indices.assign(in, in + static_cast<size_t>(GlVertexCount(d.type, d.primCount)) * (d.index32 ? 4 : 2));
+    // The base vertex moves the first vertex read: the same bytes from elsewhere are the same.
+  }
+  return k;
+}
+
+bool GlDevice::SameRepeatKey(const RepeatKey& a, const RepeatKey& b) {
+  const GlDeviceState& x = a.state;
+  const GlDeviceState& y = b.state;
+  auto same = [](const auto& p, const auto& q) { return std::memcmp(&p, &q, sizeof p) == 0; };
+  if (a.bCopy || b.bCopy) return a.bCopy == b.bCopy && a.copySource == b.copySource && a.sourceWrites == b.sourceWrites;
+  if (a.bClear != b.bClear || a.type != b.type || a.primCount != b.primCount || a.numVertices != b.numVertices ||
+      !(a.layout == b.layout) || a.index32 != b.index32 || a.vertices != b.vertices || a.indices != b.indices ||
+      a.flags != b.flags || a.color != b.color || !same(a.z, b.z) || a.stencil != b.stencil ||
+      a.rects.size() != b.rects.size() ||
+      (!a.rects.empty() && std::memcmp(a.rects.data(), b.rects.data(), a.rects.size() * sizeof(D3DRECT)) != 0))
+    return false;
+  // A clear reads the viewport alone of the states.
+  if (a.bClear) return same(x.viewport, y.viewport);
+  if (!same(x.rs, y.rs) || !same(x.tss, y.tss) || !same(x.samp, y.samp) || !same(x.transforms, y.transforms) ||
+      !same(x.material, y.material) || !same(x.textures, y.textures) || x.fvf != y.fvf || x.decl != y.decl ||
+      !same(x.viewport, y.viewport) || !same(x.scissor, y.scissor) || x.lights.size() != y.lights.size())
+    return false;
+  for (auto i = x.lights.begin(), j = y.lights.begin(); i != x.lights.end(); ++i, ++j)
+    if (i->first != j->first || i->second.bEnabled != j->second.bEnabled || !same(i->second.Light, j->second.Light))
+      return false;
+  return true;
+}
+
+bool GlDevice::RepeatCopyHolds(const GlSurface* pSource) const {
+  const void* source = static_cast<const IDirect3DSurface9*>(pSource);
+  return m_nRepeatSnapshot && m_nRepeatItems > 0 && !m_RepeatKeys.empty() && m_RepeatKeys[0].bCopy &&
+         m_RepeatKeys[0].copySource == source && m_RepeatKeys[0].sourceWrites == pSource->Writes();
+}
+
+void GlDevice::ForgetRestoreSource(const GlSurface* pSource) {
+  const void* source = static_cast<const IDirect3DSurface9*>(pSource);  // as the kept-back copy names it
+  for (const RepeatKey& k : m_RepeatKeys) {
+    if (k.bCopy && k.copySource == source) {
+      DropRepeats();
+      return;
+    }
+  }
+}
+
+void GlDevice::DropRepeats() {
+  m_RepeatKeys.clear();
+  m_nRepeatItems = 0;
+  if (!m_nRepeatSnapshot) return;
+  glDeleteTextures(1, &m_nRepeatSnapshot);
+  ++m_Counters.RepeatSnapshotsDropped;
+  m_nRepeatSnapshot = 0;
+}
+
+void GlDevice::FindCoveredParts(std::vector<std::unique_ptr<DeferredItem>>& items, size_t alone) {
   // From the last item back: `over` holds the pixels whose colour later items write over before
   // anything reads it, `cleared` those whose depth is cleared again before any test reads it. An
   // item's part inside both (or inside the one of what it writes) is not sent.
@@ -264,6 +402,11 @@ void GlDevice::FlushDeferredNow() {
   for (size_t i = items.size(); i-- > 0;) {
     DeferredItem& d = *items[i];
     d.parts.clear();
+    d.whole = d.rects.size() > 1;  // as DeferClear found it (a draw: false)
+    if (i + 1 == alone) {
+      over.Clear();
+      cleared.Clear();
+    }
     if (d.usesStencil) {
       over.Clear();
       cleared.Clear();
@@ -293,7 +436,7 @@ void GlDevice::FlushDeferredNow() {
       m_Counters.CoveredPixelsLeftOut += static_cast<unsigned long long>(Area(dead));
       continue;  // no part is sent
     }
-    if (Area(dead) >= kMinPixelsCut && !d.bClear && d.primCount <= kMaxPrimitivesCut) {
+    if (Area(dead) >= kMinPixelsCut && !d.bClear && !d.bCopy && d.primCount <= kMaxPrimitivesCut) {
       Subtract(d.footprint, dead, &d.parts);
       m_Counters.CoveredPixelsLeftOut += static_cast<unsigned long long>(Area(dead));
     } else {
@@ -308,18 +451,113 @@ void GlDevice::FlushDeferredNow() {
     over.Add(d.cover);
     cleared.Add(d.depthClear);
   }
+}
+
+void GlDevice::FlushDeferredNow() {
+  if (m_bFlushing) return;
+  m_bFlushing = true;
+  std::vector<std::unique_ptr<DeferredItem>> items;
+  items.swap(m_Deferred);
+  // Opaque draws whose depth test must pass everywhere for their colour to be their own.
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i]->bDepthCheck && Area(items[i]->cover) && !DeferredDepthPasses(items, i)) items[i]->cover = {};
+  const unsigned long flushesAtStart = m_nOutsideFlushes;
+  // Over a restored picture, the first items may be the same as those kept back over its last
+  // restore: a copy of the target after them stands in for them.
+  GlSurface* target = AsSurface(m_pRenderTarget);
+  const bool bRestored = !items.empty() && items[0]->bCopy;
+  const bool bSameBase = bRestored && !m_RepeatKeys.empty() && m_pRepeatTarget == target &&
+                         m_nRepeatFlushes == m_nOutsideFlushes;
+  std::vector<RepeatKey> keys;
+  size_t same = 0;  // the first items that are the same as the last restore's
+  if (bRestored) {
+    for (size_t i = 0; i < items.size() && RepeatableItem(*items[i]); ++i) {
+      keys.push_back(MakeRepeatKey(*items[i]));
+      if (bSameBase && same == i && i < m_RepeatKeys.size() && SameRepeatKey(keys[i], m_RepeatKeys[i])) ++same;
+    }
+  }
+  if (!bSameBase || same < m_nRepeatItems) DropRepeats();
+  FindCoveredParts(items, 0);
+  // Worth it only where those items draw much that later ones leave to be seen: a copy costs
+  // about what drawing a quarter of the target does.
+  const GLint tw = static_cast<GLint>(target->Desc().Width), th = static_cast<GLint>(target->Desc().Height);
+  long long seen = 0;
+  for (size_t i = 0; i < same; ++i) {
+    const DeferredItem& d = *items[i];
+    if (d.bClear || d.bCopy) continue;
+    if (d.whole) seen += Area(d.footprint);
+    for (const RECT& p : d.parts) seen += Area(p);
+  }
+  const bool bSeen = seen >= static_cast<long long>(tw) * th / 4;
+  size_t fromCopy = 0;      // the items the copy stands in for
+  size_t copyAfter = 0;     // a copy of the target is made after this many items (0: none)
+  if (bSeen) {
+    if (m_nRepeatSnapshot && m_nRepeatItems <= same) fromCopy = m_nRepeatItems;
+    if (same > fromCopy) copyAfter = same;
+    // The items before the copy made are sent whatever follows them.
+    const D3D9GlCounters counters = m_Counters;
+    FindCoveredParts(items, copyAfter);
+    m_Counters.CoveredDrawsLeftOut = counters.CoveredDrawsLeftOut;
+    m_Counters.CoveredPixelsLeftOut = counters.CoveredPixelsLeftOut;
+  }
+  auto takeCopy = [&] {
+    TakeContext();
+    // The restored picture, drawn by now, is held in the copy from here on: its source's texture
+    // goes first (so that the two never take a whole target's pixels each at once) and is made
+    // again only for a restore that must be drawn after all.
+    AsSurface(items[0]->copySource)->DropCopyTexture();
+    if (!m_nRepeatSnapshot) {
+      GLint unit = 0, bound = 0;
+      glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+      glActiveTexture(GL_TEXTURE0);
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+      glGenTextures(1, &m_nRepeatSnapshot);
+      glBindTexture(GL_TEXTURE_2D, m_nRepeatSnapshot);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+      glActiveTexture(static_cast<GLenum>(unit));
+    }
+    CopyWholeTarget(m_nRepeatSnapshot, false);
+    m_nRepeatItems = copyAfter;
+    ++m_Counters.RepeatSnapshots;
+  };
   // Sent in order, each with its own states, all kept back without a program: the device's
   // are put back after.
   const GlProgramBinding* program = m_pProgram;
   m_pProgram = nullptr;
   GlDeviceState live = std::move(m_State);
   const GlDeviceState* before = &live;
-  for (const auto& p : items) {
-    DeferredItem& d = *p;
+  if (fromCopy) CopyWholeTarget(m_nRepeatSnapshot, true);
+  for (size_t i = 0; i < items.size(); ++i) {
+    DeferredItem& d = *items[i];
+    if (i == copyAfter && copyAfter) takeCopy();
+    if (i < fromCopy) {
+      // The copy holds their colour; a clear's depth and stencil are still cleared.
+      if (d.bCopy) continue;
+      if (!d.bClear) {
+        ++m_Counters.RepeatedDrawsLeftOut;
+        continue;
+      }
+      d.flags &= ~static_cast<DWORD>(D3DCLEAR_TARGET);
+      if (!d.flags) continue;
+    }
     if (!d.whole && d.parts.empty()) continue;
     m_State = std::move(d.state);
     MarkChanged(*before);
-    if (d.bClear) {
+    if (d.bCopy) {
+      // A restore kept back without its source's texture (the repeat copy held the picture) that
+      // must be drawn after all makes the texture now, or copies the source's bytes.
+      GlSurface* source = AsSurface(d.copySource);
+      const GLuint texture = d.copyTexture ? d.copyTexture : source->CopyTextureNow();
+      if (texture) {
+        CopyWholeTarget(texture, true);
+      } else {
+        const RECT all = {0, 0, static_cast<LONG>(target->Desc().Width), static_cast<LONG>(target->Desc().Height)};
+        CopyThroughArgb(source, all, target, all, source->Desc().Format);
+      }
+      m_bAppliedValid = false;
+    } else if (d.bClear) {
       std::vector<D3DRECT> boxes;
       if (!d.whole)
         for (const RECT& r : d.parts) boxes.push_back({r.left, r.top, r.right, r.bottom});
@@ -369,6 +607,12 @@ void GlDevice::FlushDeferredNow() {
     d.state = std::move(m_State);
     before = &d.state;
   }
+  if (copyAfter && copyAfter == items.size()) takeCopy();
+  if (bRestored) {
+    m_RepeatKeys = std::move(keys);
+    m_pRepeatTarget = target;
+    m_nRepeatFlushes = flushesAtStart;
+  }
   m_State = std::move(live);
   MarkChanged(*before);
   m_pProgram = program;
@@ -378,6 +622,7 @@ void GlDevice::FlushDeferredNow() {
       if (GlIndexBuffer* ib = GlAsIndexBuffer(p->state.indices)) --ib->m_nDeferredUses;
     }
     GlReleaseStateRefs(p->state);
+    GlIntRelease(p->copySource);
   }
   m_bFlushing = false;
 }

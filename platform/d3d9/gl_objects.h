@@ -172,7 +172,14 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   // render target again and again (a fade's frozen screen) is decoded and sent once. 0 for other
   // kinds, while locked, or at a first copy.
   GLuint CopyTexture();
+  // CopyTexture made now, at a first copy of the pixels too (0 where CopyTexture gives none).
+  GLuint CopyTextureNow() {
+    m_nCopiedWrites = m_nWrites;
+    return CopyTexture();
+  }
   void DropCopyTexture();
+  // Plain surfaces: the count of changes to the CPU copy; another count is another picture.
+  unsigned long Writes() const { return m_nWrites; }
   UINT Pitch() const { return m_nPitch; }
   // A colour clear of the whole render target: the CPU copy takes the colour as a read-back
   // would give it (at its next use), so the next lock needs none.

@@ -99,14 +99,17 @@ class D3D9DeferredDraw : public ::testing::Test {
       ADD_FAILURE() << "pictures of different sizes";
       return deferred;
     }
+    ExpectSamePixels(want, got);
+    return deferred;
+  }
+  static void ExpectSamePixels(const std::vector<DWORD>& want, const std::vector<DWORD>& got) {
     int wrong = 0;
-    for (size_t i = 0; i < want.size() && wrong < 5; ++i) {
+    for (size_t i = 0; i < want.size() && i < got.size() && wrong < 5; ++i) {
       if ((want[i] & 0xffffff) == (got[i] & 0xffffff)) continue;
       ++wrong;
       ADD_FAILURE() << "pixel (" << i % kSize << ", " << i / kSize << ") is " << std::hex << got[i] << ", drawn at once "
                     << want[i];
     }
-    return deferred;
   }
 };
 
@@ -394,6 +397,293 @@ TEST_F(D3D9DeferredDraw, DrawsFromABufferWithItsLockOpenReadTheBytesWrittenSoFar
     });
     EXPECT_EQ(n.CoveredPixelsLeftOut, 0u);
   }
+}
+
+// ---- Draws repeated over a restored picture ----
+
+// A fade's steps, as a transition draws them: the screen is captured once; each step restores it
+// into the back buffer, clears depth, draws layers over it (the same ones step after step, and
+// one that changes) and presents. The hooks run before the restore and between the restore and
+// the layers of each step.
+struct Fade {
+  std::function<void(IDirect3DDevice9*, IDirect3DSurface9* capture, int step)> beforeRestore;
+  std::function<void(IDirect3DDevice9*, int step)> afterRestore;
+  std::function<void(IDirect3DDevice9*, int step)> layers;
+  std::function<void()> done;  // after the last step, before the device goes
+};
+
+// Blended layers over the whole target and a part of it, the last one's alpha growing with the
+// step (opaque: the last layer covers all with its own colour).
+void FadeLayers(IDirect3DDevice9* d, int step, bool opaque = false, DWORD firstAlpha = 0x30) {
+  d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  Blend(d, true);
+  ScreenQuad(d, 0, 0, S, S, 0.5f, firstAlpha << 24 | 0xffffff);
+  ScreenQuad(d, S / 4, S / 4, S * 3 / 4, S * 3 / 4, 0.5f, 0x60ff8000);
+  const DWORD alpha = opaque ? 0xff : static_cast<DWORD>(0x20 + 0x18 * step);
+  ScreenQuad(d, 0, 0, S, S, 0.5f, alpha << 24 | static_cast<DWORD>(0x40 + 8 * step));
+}
+
+class D3D9RepeatedDraws : public D3D9DeferredDraw {
+ protected:
+  // The picture of the last of that many steps, with or without work kept back.
+  std::vector<DWORD> DrawFade(const Fade& fade, int steps, bool deferred, D3D9GlCounters* pCounters) {
+    std::vector<DWORD> px;
+    Draw(
+        [&](IDirect3DDevice9* d) {
+          Background(d);
+          d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+          d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+          Blend(d, false);
+          ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+          ComPtr<IDirect3DSurface9> back, capture;
+          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr),
+                    D3D_OK);
+          ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+          D3D9ResetGlCounters(d);
+          for (int step = 0; step < steps; ++step) {
+            if (fade.beforeRestore) fade.beforeRestore(d, capture.get(), step);
+            ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
+            if (fade.afterRestore) fade.afterRestore(d, step);
+            d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+            fade.layers(d, step);
+            ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+          }
+          // The last step's picture as it was presented.
+          px = ReadPixels(d);
+          if (fade.done) fade.done();
+        },
+        deferred, pCounters);
+    return px;
+  }
+  // The last step's picture drawn both ways, and what the deferred one left out.
+  D3D9GlCounters CompareFade(const Fade& fade, int steps) {
+    D3D9GlCounters immediate, deferred;
+    const std::vector<DWORD> want = DrawFade(fade, steps, false, &immediate);
+    const std::vector<DWORD> got = DrawFade(fade, steps, true, &deferred);
+    EXPECT_EQ(immediate.RepeatedDrawsLeftOut, 0u);
+    EXPECT_EQ(want.size(), static_cast<size_t>(kSize) * kSize);
+    EXPECT_EQ(want.size(), got.size());
+    ExpectSamePixels(want, got);
+    return deferred;
+  }
+};
+
+// The steps' first layers, the same each step, are drawn over the restored screen once: the
+// target after them is kept at the third step (the first restore to copy GL's texture of the
+// screen is the second) and copied back from the fourth on, and every step's picture is the one
+// drawn with nothing kept back. Steps that are the same throughout are all copied back.
+TEST_F(D3D9RepeatedDraws, LayersRepeatedOverARestoredScreenAreDrawnOnce) {
+  const Fade fade{nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }, nullptr};
+  const Fade still{nullptr, nullptr, [](IDirect3DDevice9* d, int) { FadeLayers(d, 2); }, nullptr};
+  for (int steps = 1; steps <= 6; ++steps) {
+    SCOPED_TRACE(steps);
+    const D3D9GlCounters n = CompareFade(fade, steps);
+    // The two layers before the one that changes, at each step from the fourth.
+    EXPECT_EQ(n.RepeatedDrawsLeftOut, steps >= 4 ? 2u * (steps - 3) : 0u);
+    EXPECT_EQ(n.RepeatSnapshots, steps >= 3 ? 1u : 0u);
+    const D3D9GlCounters same = CompareFade(still, steps);
+    EXPECT_EQ(same.RepeatedDrawsLeftOut, steps >= 4 ? 3u * (steps - 3) : 0u);
+  }
+}
+
+// Anything that may change what the repeated layers draw, or the restored picture under them,
+// between two steps: the picture is still the one drawn with nothing kept back.
+TEST_F(D3D9RepeatedDraws, AChangeBetweenStepsIsDrawn) {
+  ComPtr<IDirect3DTexture9> tex;
+  ComPtr<IDirect3DVertexBuffer9> vb;
+  auto fillTexture = [&](DWORD texel) {
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch + 4 * x, &texel, 4);
+    tex->UnlockRect(0);
+  };
+  auto fillBuffer = [&](DWORD color) {
+    void* p = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
+    const ScreenVertex v[4] = {{0, 0, 0.5f, 1, color}, {S, 0, 0.5f, 1, color}, {0, S, 0.5f, 1, color}, {S, S, 0.5f, 1, color}};
+    std::memcpy(p, v, sizeof v);
+    vb->Unlock();
+  };
+  struct Case {
+    const char* name;
+    Fade fade;
+  };
+  const Case cases[] = {
+      {"a layer's texture rewritten",
+       {[&](IDirect3DDevice9* d, IDirect3DSurface9*, int step) {
+          if (step == 0) ASSERT_EQ(d->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+          if (step == 0 || step == 3) fillTexture(step ? 0xff20f040 : 0xfff02040);
+        },
+        nullptr,
+        [&](IDirect3DDevice9* d, int step) {
+          d->SetTexture(0, tex.get());
+          d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+          d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+          FadeLayers(d, step);
+          d->SetTexture(0, nullptr);
+          d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        },
+        [&] { tex.reset(); }}},
+      {"a layer's vertex buffer rewritten",
+       {[&](IDirect3DDevice9* d, IDirect3DSurface9*, int step) {
+          if (step == 0)
+            ASSERT_EQ(d->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, kScreenFvf, D3DPOOL_MANAGED, &vb, nullptr),
+                      D3D_OK);
+          if (step == 0 || step == 3) fillBuffer(step ? 0x5000ff00 : 0x50ff0000);
+        },
+        nullptr,
+        [&](IDirect3DDevice9* d, int step) {
+          d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+          Blend(d, true);
+          d->SetFVF(kScreenFvf);
+          d->SetStreamSource(0, vb.get(), 0, sizeof(ScreenVertex));
+          ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+          d->SetStreamSource(0, nullptr, 0, 0);
+          FadeLayers(d, step);
+        },
+        [&] { vb.reset(); }}},
+      {"a layer's alpha changed",
+       {nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step, false, step >= 3 ? 0x70 : 0x30); },
+        nullptr}},
+      {"the screen captured again",
+       {[](IDirect3DDevice9* d, IDirect3DSurface9* capture, int step) {
+          if (step != 3) return;
+          ComPtr<IDirect3DSurface9> back;
+          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+          ScreenQuad(d, 0, 0, S / 2, S, 0.5f, 0xff0000ff);
+          ASSERT_EQ(d->GetRenderTargetData(back.get(), capture), D3D_OK);
+        },
+        nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }, nullptr}},
+      {"the target written between the restore and the layers",
+       {nullptr,
+        [](IDirect3DDevice9* d, int step) {
+          if (step != 3) return;
+          ComPtr<IDirect3DSurface9> back;
+          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          D3DLOCKED_RECT lr;
+          ASSERT_EQ(back->LockRect(&lr, nullptr, 0), D3D_OK);
+          for (UINT y = 0; y < kSize / 2; ++y) std::memset(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, 0xff, kSize);
+          back->UnlockRect();
+        },
+        [](IDirect3DDevice9* d, int step) { FadeLayers(d, step); }, nullptr}},
+      {"a colour clear over the restored screen",
+       {nullptr, nullptr,
+        [](IDirect3DDevice9* d, int step) {
+          const D3DRECT box = {0, 0, static_cast<LONG>(kSize / 3), static_cast<LONG>(kSize / 3)};
+          d->Clear(1, &box, D3DCLEAR_TARGET, step >= 3 ? 0xff00ff00 : 0xffff00ff, 1.f, 0);
+          FadeLayers(d, step);
+        },
+        nullptr}},
+  };
+  // The picture of the step that changes, and of the one after it.
+  for (const Case& c : cases) {
+    for (int steps : {4, 5}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << steps << " steps");
+      CompareFade(c.fade, steps);
+    }
+  }
+}
+
+// A last layer that covers the target with its own colour leaves the layers under it unsent:
+// no copy of the target is made or used for them.
+TEST_F(D3D9RepeatedDraws, LayersUnderAnOpaqueLastLayerNeedNoCopy) {
+  const D3D9GlCounters n =
+      CompareFade({nullptr, nullptr, [](IDirect3DDevice9* d, int step) { FadeLayers(d, step, true); }, nullptr}, 4);
+  EXPECT_EQ(n.RepeatedDrawsLeftOut, 0u);
+  EXPECT_EQ(n.RepeatSnapshots, 0u);
+  EXPECT_GT(n.CoveredDrawsLeftOut, 0u);
+}
+
+// The copy that stands in for repeated layers goes when the restored capture does, before
+// whatever the caller loads next, and not first at the next batch of draws.
+TEST_F(D3D9RepeatedDraws, TheCopyOfRepeatedLayersGoesWithTheirCapture) {
+  Draw(
+      [](IDirect3DDevice9* d) {
+        Background(d);
+        ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        ComPtr<IDirect3DSurface9> back, capture;
+        ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+        ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+        D3D9ResetGlCounters(d);
+        for (int step = 0; step < 4; ++step) {
+          ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
+          FadeLayers(d, step);
+          ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        }
+        D3D9GlCounters n;
+        ASSERT_TRUE(D3D9GetGlCounters(d, &n));
+        ASSERT_EQ(n.RepeatSnapshots, 1u);
+        EXPECT_EQ(n.RepeatSnapshotsDropped, 0u);
+        capture.reset();
+        ASSERT_TRUE(D3D9GetGlCounters(d, &n));
+        EXPECT_EQ(n.RepeatSnapshotsDropped, 1u);
+      },
+      true, nullptr);
+}
+
+// A restore kept back holds its source: released before the draws after it are sent, the
+// screen it restores is still drawn under them.
+TEST_F(D3D9RepeatedDraws, ARestoreKeptBackOutlivesItsSource) {
+  std::vector<DWORD> pictures[2];
+  for (int deferred = 0; deferred < 2; ++deferred) {
+    pictures[deferred] = Draw(
+        [](IDirect3DDevice9* d) {
+          Background(d);
+          ComPtr<IDirect3DSurface9> back, capture;
+          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr),
+                    D3D_OK);
+          ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+          d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+          // The second copy of the same pixels is the one GL blits from its own texture.
+          ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
+          ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+          d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
+          ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+          ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
+          capture.reset();
+          FadeLayers(d, 1);
+        },
+        deferred != 0, nullptr);
+  }
+  ExpectSamePixels(pictures[0], pictures[1]);
+  EXPECT_NE(pictures[1].front(), pictures[1][kSize / 4 * kSize + kSize / 4]) << "the background shows";
+}
+
+// A restore of a part of a larger picture is blitted from that part, kept back or not.
+TEST_F(D3D9RepeatedDraws, ARestoreFromAPartOfALargerPictureCopiesThatPart) {
+  std::vector<DWORD> pictures[2];
+  for (int deferred = 0; deferred < 2; ++deferred) {
+    pictures[deferred] = Draw(
+        [](IDirect3DDevice9* d) {
+          ComPtr<IDirect3DSurface9> back, picture;
+          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          ASSERT_EQ(d->CreateOffscreenPlainSurface(2 * kSize, 2 * kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &picture,
+                                                   nullptr),
+                    D3D_OK);
+          D3DLOCKED_RECT lr;
+          ASSERT_EQ(picture->LockRect(&lr, nullptr, 0), D3D_OK);
+          for (UINT y = 0; y < 2 * kSize; ++y) {
+            auto* row = reinterpret_cast<WORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch);
+            for (UINT x = 0; x < 2 * kSize; ++x) row[x] = static_cast<WORD>((x / 8) << 11 | (y / 8) << 5 | (x + y) % 31);
+          }
+          picture->UnlockRect();
+          const RECT part = {static_cast<LONG>(kSize / 2), static_cast<LONG>(kSize / 3),
+                             static_cast<LONG>(kSize / 2 + kSize), static_cast<LONG>(kSize / 3 + kSize)};
+          for (int step = 0; step < 3; ++step) {
+            ASSERT_EQ(d->UpdateSurface(picture.get(), &part, back.get(), nullptr), D3D_OK);
+            FadeLayers(d, step);
+            ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+          }
+        },
+        deferred != 0, nullptr);
+  }
+  ExpectSamePixels(pictures[0], pictures[1]);
 }
 
 }  // namespace deferred_draw
