@@ -81,6 +81,17 @@ class RectSet {
   std::vector<RECT> m_Rects;
 };
 
+// The device's states without the objects they name (textures, buffers, declaration): what a
+// kept-back clear or copy holds, which reads no object.
+GlDeviceState ValuesOnly(const GlDeviceState& state) {
+  GlDeviceState values = state;
+  for (IDirect3DBaseTexture9*& t : values.textures) t = nullptr;
+  for (GlStreamSource& st : values.streams) st.pBuffer = nullptr;
+  values.decl = nullptr;
+  values.indices = nullptr;
+  return values;
+}
+
 }  // namespace
 
 bool GlDevice::CanDefer() const {
@@ -190,11 +201,7 @@ void GlDevice::DeferDraw(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayo
 void GlDevice::DeferClear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
   auto item = std::make_unique<DeferredItem>();
   DeferredItem& d = *item;
-  d.state = m_State;  // the values alone: a clear reads the viewport, and holds no object
-  for (IDirect3DBaseTexture9*& t : d.state.textures) t = nullptr;
-  for (GlStreamSource& st : d.state.streams) st.pBuffer = nullptr;
-  d.state.decl = nullptr;
-  d.state.indices = nullptr;
+  d.state = ValuesOnly(m_State);  // a clear reads the viewport, and holds no object
   d.bClear = true;
   d.flags = flags;
   d.color = color;
@@ -229,11 +236,7 @@ void GlDevice::DeferClear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCO
 void GlDevice::DeferCopy(GlSurface* pSource, GLuint copyTexture) {
   auto item = std::make_unique<DeferredItem>();
   DeferredItem& d = *item;
-  d.state = m_State;  // the values alone, as a clear's
-  for (IDirect3DBaseTexture9*& t : d.state.textures) t = nullptr;
-  for (GlStreamSource& st : d.state.streams) st.pBuffer = nullptr;
-  d.state.decl = nullptr;
-  d.state.indices = nullptr;
+  d.state = ValuesOnly(m_State);
   d.bCopy = true;
   d.copySource = pSource;
   GlIntAddRef(d.copySource);
