@@ -412,6 +412,13 @@ struct Fade {
   std::function<void()> done;  // after the last step, before the device goes
 };
 
+// The back buffer and a 16-bit system-memory capture of it, as a fade takes one.
+void CaptureScreen(IDirect3DDevice9* d, ComPtr<IDirect3DSurface9>& back, ComPtr<IDirect3DSurface9>& capture) {
+  ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+  ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr), D3D_OK);
+  ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+}
+
 // Blended layers over the whole target and a part of it, the last one's alpha growing with the
 // step (opaque: the last layer covers all with its own colour).
 void FadeLayers(IDirect3DDevice9* d, int step, bool opaque = false, DWORD firstAlpha = 0x30) {
@@ -436,10 +443,7 @@ class D3D9RepeatedDraws : public D3D9DeferredDraw {
           Blend(d, false);
           ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
           ComPtr<IDirect3DSurface9> back, capture;
-          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-          ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr),
-                    D3D_OK);
-          ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+          ASSERT_NO_FATAL_FAILURE(CaptureScreen(d, back, capture));
           D3D9ResetGlCounters(d);
           for (int step = 0; step < steps; ++step) {
             if (fade.beforeRestore) fade.beforeRestore(d, capture.get(), step);
@@ -605,10 +609,7 @@ TEST_F(D3D9RepeatedDraws, TheCopyOfRepeatedLayersGoesWithTheirCapture) {
         Background(d);
         ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         ComPtr<IDirect3DSurface9> back, capture;
-        ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-        ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr),
-                  D3D_OK);
-        ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+        ASSERT_NO_FATAL_FAILURE(CaptureScreen(d, back, capture));
         D3D9ResetGlCounters(d);
         for (int step = 0; step < 4; ++step) {
           ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
@@ -635,10 +636,7 @@ TEST_F(D3D9RepeatedDraws, ARestoreKeptBackOutlivesItsSource) {
         [](IDirect3DDevice9* d) {
           Background(d);
           ComPtr<IDirect3DSurface9> back, capture;
-          ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-          ASSERT_EQ(d->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &capture, nullptr),
-                    D3D_OK);
-          ASSERT_EQ(d->GetRenderTargetData(back.get(), capture.get()), D3D_OK);
+          ASSERT_NO_FATAL_FAILURE(CaptureScreen(d, back, capture));
           d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.f, 0);
           // The second copy of the same pixels is the one GL blits from its own texture.
           ASSERT_EQ(d->UpdateSurface(capture.get(), nullptr, back.get(), nullptr), D3D_OK);
