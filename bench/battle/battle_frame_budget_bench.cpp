@@ -2,12 +2,13 @@
 // set, map 2's sure zone fought by six fighters (five roles and a pet) in auto battle, timed over
 // 2000 battle frames after 100 warm-up ones with the clock stepped 16 ms a frame (gauges, AI,
 // performances, numbers, HUD and menu all run). The enemies stand at 9999 HP and the party is kept
-// at full HP by the developer flag, so the battle lasts. Against it, in the same run, the same
-// stage and characters (every object of the battle scene) stepped and drawn by the engine handles
-// alone. Process CPU time a frame (all threads: the software renderer counts), each frame presented
-// (the device draws what it kept back by then) and ending with D3D9FinishDrawing. Prints the mean
-// and 95th percentile of both, the ratio and the peak private (anonymous) memory; exits 1 above a
-// mean of 8 ms or 128 MB.
+// at full HP by the developer flag, so the battle lasts. Against it, right after each battle
+// frame, the scene as that frame left it (stage and characters, every object of the battle scene)
+// posed and drawn again by the engine handles alone: both sides time the same frames, so the ratio
+// does not move with where the battle stands. Process CPU time a frame (all threads: the software
+// renderer counts), each frame presented (the device draws what it kept back by then) and ending
+// with D3D9FinishDrawing. Prints the mean and 95th percentile of both, the ratio and the peak
+// private (anonymous) memory; exits 1 above a mean of 8 ms or 128 MB.
 #include <time.h>
 
 #include <algorithm>
@@ -57,27 +58,91 @@ H BudgetHandle(KsID id) {
   return h;
 }
 
-struct BudgetTimes {
-  std::vector<double> ms;
-  D3D9GlCounters gl;  // summed over the timed frames
-  double Mean() const { return bench_sample::Mean(ms); }
-  double P95() const { return bench_sample::Percentile(ms, 95); }
+// What the frames sent to GL, summed over the timed frames.
+struct BudgetCounters {
+  unsigned long long Draws = 0, DrawsLeftOut = 0, BlendsLeftOut = 0, BufferStorage = 0, BufferUploads = 0,
+                     BufferUploadBytes = 0, BufferUploadsLeftOut = 0, TargetReadBacks = 0;
+  void Add(const D3D9GlCounters& c) {
+    Draws += c.Draws;
+    DrawsLeftOut += c.DrawsLeftOut;
+    BlendsLeftOut += c.BlendsLeftOut;
+    BufferStorage += c.BufferStorage;
+    BufferUploads += c.BufferUploads;
+    BufferUploadBytes += c.BufferUploadBytes;
+    BufferUploadsLeftOut += c.BufferUploadsLeftOut;
+    TargetReadBacks += c.TargetReadBacks;
+  }
 };
 
-template <class Fn>
-BudgetTimes TimeFrames(Fn frame) {
-  for (int i = 0; i < kBudgetWarmUp; ++i) frame();
-  BudgetTimes t;
-  t.ms.reserve(kBudgetFrames);
-  IDirect3DDevice9* pDevice = KSGetWorldDevice(g_WorldID);
-  D3D9ResetGlCounters(pDevice);
-  for (int i = 0; i < kBudgetFrames; ++i) {
+struct BudgetTimes {
+  std::vector<double> ms;
+  BudgetCounters gl;
+  double Mean() const { return bench_sample::Mean(ms); }
+  double P95() const { return bench_sample::Percentile(ms, 95); }
+
+  // Runs frame, timed and counted when bTimed.
+  template <class Fn>
+  void Frame(IDirect3DDevice9* pDevice, bool bTimed, Fn frame) {
+    if (bTimed) D3D9ResetGlCounters(pDevice);
     const double start = CpuSeconds();
     frame();
-    t.ms.push_back((CpuSeconds() - start) * 1e3);
+    if (!bTimed) return;
+    ms.push_back((CpuSeconds() - start) * 1e3);
+    D3D9GlCounters c;
+    D3D9GetGlCounters(pDevice, &c);
+    gl.Add(c);
   }
-  D3D9GetGlCounters(pDevice, &t.gl);
-  return t;
+};
+
+// The objects of the battle scene now (effects come and go during a battle).
+std::vector<KsID> SceneObjects(KsID scene) {
+  std::vector<KsID> objects;
+  if (!scene) return objects;
+  const KsSceneHandle s = BudgetHandle<KsSceneHandle>(scene);
+  objects.resize(static_cast<std::size_t>(std::max(s.CountObjects(1, 1, 1), 0)));
+  objects.resize(static_cast<std::size_t>(
+      std::max(s.GetObjectIDs(objects.data(), 1, 1, static_cast<int>(objects.size()), 1), 0)));
+  return objects;
+}
+
+// The scene's objects posed again at the motion frame the game left them at and drawn by the
+// handles alone, presented as the game's frame is: the device keeps draws back until their pixels
+// are needed, and a later frame's clear would cover what was never drawn. Each object gets the
+// game's placement back after its pose: a relative motion adds to the placement it finds, and the
+// game's next frame must find its own.
+void HandlesFrame(const std::vector<KsID>& objects, IDirect3DDevice9* pDevice) {
+  for (KsID id : objects) {
+    const KsObjectHandle o = BudgetHandle<KsObjectHandle>(id);
+    if (o.GetMotionCount() == 0) continue;
+    float placed[12];
+    std::memcpy(placed, o.GetMatrix(0), sizeof placed);
+    o.PlayMotion(o.GetMotionLength());
+    o.SetMatrix(placed, 0);
+  }
+  BudgetHandle<KsViewportHandle>(g_pCombatKestrel3D->GetViewportID()).Render(g_pCombatKestrel3D->GetCameraID(), 1, 1);
+  pDevice->Present(nullptr, nullptr, nullptr, nullptr);
+  D3D9FinishDrawing();
+}
+
+struct BudgetRun {
+  BudgetTimes battle, handles;
+  std::size_t nMostObjects = 0;
+};
+
+// Each battle frame, then the same frame by the handles; false when the battle ended first.
+bool TimeFrames(BudgetRun* pRun) {
+  IDirect3DDevice9* pDevice = KSGetWorldDevice(g_WorldID);
+  pRun->battle.ms.reserve(kBudgetFrames);
+  pRun->handles.ms.reserve(kBudgetFrames);
+  for (int i = 0; i < kBudgetWarmUp + kBudgetFrames; ++i) {
+    const bool bTimed = i >= kBudgetWarmUp;
+    pRun->battle.Frame(pDevice, bTimed, [] { RunBenchGameFrame(kBudgetStepMs); });
+    if (g_GameState.GameMode != 31 || !g_pCombatKestrel3D) return false;
+    const std::vector<KsID> objects = SceneObjects(g_pCombatKestrel3D->GetSceneID());
+    pRun->nMostObjects = std::max(pRun->nMostObjects, objects.size());
+    pRun->handles.Frame(pDevice, bTimed, [&] { HandlesFrame(objects, g_pCombatKestrel3D->GetDevice()); });
+  }
+  return true;
 }
 
 // What the frames sent to GL, a frame.
@@ -140,39 +205,17 @@ int main() {
     std::fprintf(stderr, "the zone's battle did not start in auto battle on the sample data\n");
     return 1;
   }
-  const BudgetTimes battle = TimeFrames([] { RunBenchGameFrame(kBudgetStepMs); });
-  const bool bStillFighting = g_GameState.GameMode == 31;
+  BudgetRun run;
+  const bool bStillFighting = TimeFrames(&run);
+  const BudgetTimes& battle = run.battle;
+  const BudgetTimes& handles = run.handles;
 
-  // The same scene's objects (stage and characters) stepped and drawn by the handles alone.
-  const KsID scene = g_pCombatKestrel3D ? g_pCombatKestrel3D->GetSceneID() : 0;
-  const KsID viewport = g_pCombatKestrel3D ? g_pCombatKestrel3D->GetViewportID() : 0;
-  const KsID camera = g_pCombatKestrel3D ? g_pCombatKestrel3D->GetCameraID() : 0;
-  std::vector<KsID> objects;
-  if (scene) {
-    const KsSceneHandle s = BudgetHandle<KsSceneHandle>(scene);
-    objects.resize(static_cast<std::size_t>(std::max(s.CountObjects(1, 1, 1), 0)));
-    objects.resize(static_cast<std::size_t>(
-        std::max(s.GetObjectIDs(objects.data(), 1, 1, static_cast<int>(objects.size()), 1), 0)));
-  }
-  IDirect3DDevice9* device = g_pCombatKestrel3D ? g_pCombatKestrel3D->GetDevice() : nullptr;
-  const BudgetTimes handles = TimeFrames([&] {
-    AdvanceTestClock(kBudgetStepMs);
-    for (KsID id : objects) {
-      const KsObjectHandle o = BudgetHandle<KsObjectHandle>(id);
-      if (o.GetMotionCount() > 0 && !o.PlayMotion(o.GetMotionLength() + 0.48f)) o.PlayMotion(0.0f);
-    }
-    BudgetHandle<KsViewportHandle>(viewport).Render(camera, 1, 1);
-    // Presented as the game's frame is: the device keeps draws back until their pixels are
-    // needed, and a later frame's clear would cover what was never drawn.
-    if (device) device->Present(nullptr, nullptr, nullptr, nullptr);
-    D3D9FinishDrawing();
-  });
   const double memory = PeakPrivateMb();
 
   std::printf("battle frame (six fighters, auto battle): mean %.3f ms, 95th percentile %.3f ms\n", battle.Mean(),
               battle.P95());
-  std::printf("the same %zu objects by the engine handles: mean %.3f ms, 95th percentile %.3f ms\n", objects.size(),
-              handles.Mean(), handles.P95());
+  std::printf("the same frames' objects (at most %zu) by the engine handles: mean %.3f ms, 95th percentile %.3f ms\n",
+              run.nMostObjects, handles.Mean(), handles.P95());
   PrintGlCounters("battle", battle);
   PrintGlCounters("handles", handles);
   std::printf("ratio of the means %.2f; peak private memory %.1f MB\n",
