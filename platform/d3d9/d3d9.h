@@ -336,8 +336,9 @@ struct D3D9GlCounters {
   // value and the draw's depth lies nearer).
   unsigned long DepthTestsLeftOut = 0;
   // Draws whose mipmapped textures were sampled from their base level alone: no triangle shrinks
-  // them (drawn without a perspective divide, at most one texel a pixel), so the mip filter could
-  // choose no other level.
+  // them (drawn without a perspective divide, at most one texel a pixel), or shrinks them by so
+  // little that a point mip filter picks the base level (the filters alike), so the mip filter
+  // could choose no other level.
   unsigned long MipsLeftOut = 0;
   // Texture stages set up with their texture's one colour as a constant instead of sampling it:
   // every texel of every level GL reads holds that colour, so any filter gives it.

@@ -418,8 +418,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
                        UINT numVertices, INT baseVertex) const;
   // The texture stages (a bit each) whose mip levels the draw cannot reach: 2D textures with
   // levels and a mip filter, read through a vertex's own coordinates, that no triangle of the
-  // draw shrinks (see D3D9GlCounters::MipsLeftOut). Checked on triangles drawn without a
-  // perspective divide (screen-space vertices, parallel projections) only.
+  // draw shrinks, or, through a point mip filter and the same filter both ways, shrinks so little
+  // that GL reads the base level (see D3D9GlCounters::MipsLeftOut). Checked on triangles drawn
+  // without a perspective divide (screen-space vertices, parallel projections) only.
   unsigned StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout,
                                const BYTE* vertices, GLuint vbo, UINT firstVertex, const void* indices, GLuint ibo,
                                bool index32, INT baseVertex) const;

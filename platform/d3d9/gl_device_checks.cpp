@@ -247,6 +247,7 @@ unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, co
     int stage, offset;
     float width, height;
     float a[2][3];  // the coordinates GL samples at: (a00 u + a01 v + a02, a10 u + a11 v + a12)
+    float limit;    // the most texels a pixel (squared) for which GL reads the base level alone
   };
   Stage stages[kGlMaxStages];
   int candidates = 0;
@@ -261,7 +262,14 @@ unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, co
     const DWORD set = tss[D3DTSS_TEXCOORDINDEX] & 0xffff;
     if (set >= 8 || L.nTexOffset[set] < 0 || L.nTexCount[set] != 2) continue;
     Stage& st = stages[candidates];
-    st = {i, L.nTexOffset[set], 0.f, 0.f, {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}}};
+    // One texel a pixel or fewer, with room for the rounding of coordinates meant one to one. A
+    // point mip filter picks the base level while the level of detail is at most 1/2, where GL
+    // filters it with the minification filter: the same as magnifying when the two filters are
+    // alike. Up to 2^0.45 texels a pixel then, short of 1/2 by more than the renderer's rounding.
+    constexpr float kMagnified = 1.0001f * 1.0001f, kNearestLevel = 1.86607f;  // 2^0.9
+    const bool sameFilters = (samp[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR) == (samp[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR);
+    const float limit = samp[D3DSAMP_MIPFILTER] == D3DTEXF_POINT && sameFilters ? kNearestLevel : kMagnified;
+    st = {i, L.nTexOffset[set], 0.f, 0.f, {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}}, limit};
     // As ApplyTextureMatrix gives GL the stage's matrix: screen-space vertices take none, and
     // two coordinates are moved by the matrix's third row.
     const DWORD flags = tss[D3DTSS_TEXTURETRANSFORMFLAGS];
@@ -346,9 +354,7 @@ unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, co
       const float f1u = u[1] - u[0], f2u = u[2] - u[0], f1v = v[1] - v[0], f2v = v[2] - v[0];
       const float dudx = (f1u * e2y - f2u * e1y) / det, dudy = (f2u * e1x - f1u * e2x) / det;
       const float dvdx = (f1v * e2y - f2v * e1y) / det, dvdy = (f2v * e1x - f1v * e2x) / det;
-      // One texel a pixel or fewer, with room for the rounding of coordinates meant one to one.
-      constexpr float kLimit = 1.0001f * 1.0001f;
-      if (!(dudx * dudx + dvdx * dvdx <= kLimit && dudy * dudy + dvdy * dvdy <= kLimit)) magnified &= ~(1u << c);
+      if (!(dudx * dudx + dvdx * dvdx <= st.limit && dudy * dudy + dvdy * dvdy <= st.limit)) magnified &= ~(1u << c);
     }
   }
   unsigned mask = 0;

@@ -1,5 +1,6 @@
-// A mipmapped texture that a draw shrinks nowhere (screen-parallel, one texel a pixel or fewer)
-// is sampled from its base level alone: GL would pick no other level. Each level of the texture
+// A mipmapped texture that a draw shrinks nowhere (screen-parallel, one texel a pixel or fewer),
+// or through a point mip filter by less than GL needs to pick the next level, is sampled from its
+// base level alone: GL would pick no other level. Each level of the texture
 // has a colour of its own, so the pixels tell which level was read; the counter tells whether
 // the mip filter was left out.
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(D3D9MagnifiedMips, OnlyDrawsThatShrinkNothingLeaveTheMipsOut) {
     const char* name;
     std::function<void(D3D9MagnifiedMips&)> draw;
     bool leftOut;
-    DWORD colour;  // at pixel (2, 2)
+    DWORD colour;  // at pixel (2, 2); 0: a blend of levels, not checked
   };
   const Case cases[] = {
       {"screen quad one texel a pixel", [](D3D9MagnifiedMips& f) { f.DrawScreenQuad(32, 32); }, true, kRed},
@@ -120,6 +121,20 @@ TEST_F(D3D9MagnifiedMips, OnlyDrawsThatShrinkNothingLeaveTheMipsOut) {
       {"screen quad halved", [](D3D9MagnifiedMips& f) { f.DrawScreenQuad(16, 16); }, false, kGreen},
       {"screen quad quartered", [](D3D9MagnifiedMips& f) { f.DrawScreenQuad(8, 8); }, false, kBlue},
       {"screen quad halved along one side", [](D3D9MagnifiedMips& f) { f.DrawScreenQuad(32, 16); }, false, kGreen},
+      // A point mip filter reads the base level up to 2^(1/2) texels a pixel: left out up to
+      // 2^0.45, kept from there on.
+      {"screen quad shrunk a little", [](D3D9MagnifiedMips& f) { f.DrawScreenQuad(26, 26); }, true, kRed},
+      {"screen quad shrunk near the next level", [](D3D9MagnifiedMips& f) { f.DrawScreenQuad(32, 23); }, false, kRed},
+      {"screen quad shrunk past the base level", [](D3D9MagnifiedMips& f) { f.DrawScreenQuad(20, 32); }, false, kGreen},
+      {"shrunk a little, a linear mip filter", [](D3D9MagnifiedMips& f) {
+         f.d->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+         f.DrawScreenQuad(31, 31);
+       }, false, 0},
+      {"shrunk a little, filters unalike", [](D3D9MagnifiedMips& f) {
+         f.d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+         f.DrawScreenQuad(26, 26);
+       }, false, kRed},
+      {"parallel projection shrunk a little", [](D3D9MagnifiedMips& f) { f.DrawWorldQuad(26); }, true, kRed},
       {"one to one with a bias towards smaller levels", [](D3D9MagnifiedMips& f) {
          const float bias = 1.f;
          DWORD bits;
@@ -149,7 +164,7 @@ TEST_F(D3D9MagnifiedMips, OnlyDrawsThatShrinkNothingLeaveTheMipsOut) {
     t.d3d.reset();
     SetUp();
     EXPECT_EQ(MipsLeftOut([&] { c.draw(*this); }), c.leftOut);
-    EXPECT_EQ(Pixel(2, 2), c.colour);
+    if (c.colour) EXPECT_EQ(Pixel(2, 2), c.colour);
   }
 }
 
