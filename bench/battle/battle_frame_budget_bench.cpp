@@ -37,7 +37,6 @@
 #include "game/field/people_class.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/win_message.h"
-#include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 
 namespace {
