@@ -1,7 +1,8 @@
-// Frames of the benchmarks that race the Direct3D stand-in against plain OpenGL: rows of
-// 0xAARRGGBB (top row first) compared channel by channel before any time counts, and saved as
-// PNG files for looking at them. Used by bench/d3d9/scene_bench.cpp and
-// bench/engine/scene_pass_bench.cpp; the programs link zlib.
+// Frames of the benchmarks that race two ways of drawing one picture (the Direct3D stand-in
+// against plain OpenGL, the game against the engine handles): rows of 0xAARRGGBB (top row first)
+// read from a device's back buffer, compared channel by channel, and saved as PNG files for
+// looking at them. Used by bench/d3d9/scene_bench.cpp, bench/engine/scene_pass_bench.cpp and
+// bench/battle/battle_frame_budget_bench.cpp; the programs link zlib.
 #pragma once
 
 #include <zlib.h>
@@ -10,10 +11,34 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/d3d9.h"
+
 namespace bench_frames {
+
+// The device's back buffer (width x height) as rows of 0xAARRGGBB, top row first; empty when it
+// cannot be read.
+inline std::vector<std::uint32_t> ReadBackBuffer(IDirect3DDevice9* d, unsigned width, unsigned height) {
+  std::vector<std::uint32_t> px;
+  IDirect3DSurface9 *back = nullptr, *copy = nullptr;
+  d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  d->CreateOffscreenPlainSurface(width, height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+  D3DLOCKED_RECT lr;
+  if (back && copy && SUCCEEDED(d->GetRenderTargetData(back, copy)) &&
+      SUCCEEDED(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY))) {
+    px.resize(static_cast<std::size_t>(width) * height);
+    for (unsigned y = 0; y < height; ++y)
+      std::memcpy(&px[static_cast<std::size_t>(y) * width], static_cast<const BYTE*>(lr.pBits) + y * lr.Pitch,
+                  width * 4);
+    copy->UnlockRect();
+  }
+  if (copy) copy->Release();
+  if (back) back->Release();
+  return px;
+}
 
 // How far two frames are apart: pixels whose largest channel difference (alpha aside) is over
 // kChannelTolerance, and the largest difference seen. Frames agree when at most one pixel in

@@ -5,7 +5,8 @@
 // at full HP by the developer flag, so the battle lasts. Against it, right after each battle
 // frame, the scene as that frame left it (stage and characters, every object of the battle scene)
 // posed and drawn again by the engine handles alone: both sides time the same frames, so the ratio
-// does not move with where the battle stands. Process CPU time a frame (all threads: the software
+// does not move with where the battle stands, and where the game draws no HUD the two pictures
+// must agree. Process CPU time a frame (all threads: the software
 // renderer counts), each frame presented (the device draws what it kept back by then) and ending
 // with D3D9FinishDrawing. Prints the mean and 95th percentile of both, the ratio and the peak
 // private (anonymous) memory; exits 1 above a mean of 8 ms or 128 MB.
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_frames.h"
 #include "bench/bench_game.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_world.h"
@@ -49,6 +51,12 @@ constexpr int kBudgetWarmUp = 100, kBudgetFrames = 2000;
 constexpr DWORD kBudgetStepMs = 16;
 constexpr double kBudgetMeanMs = 8.0;
 constexpr double kBudgetMemoryMb = 128.0;
+// The screen the game is started at, and the part of it where the battle draws no HUD but for
+// banners and yells (below the top banner, left of the formation map, above the command panel):
+// there the handles' picture of a frame is the game's. Compared every kCompareEvery of kCompareFrames frames.
+constexpr unsigned kBudgetWidth = 1024, kBudgetHeight = 768;
+constexpr RECT kSceneBand = {0, 64, 830, 420};
+constexpr int kCompareFrames = 400, kCompareEvery = 25;
 
 template <class H>
 H BudgetHandle(KsID id) {
@@ -118,7 +126,14 @@ void HandlesFrame(const std::vector<KsID>& objects, IDirect3DDevice9* pDevice) {
     o.PlayMotion(o.GetMotionLength());
     o.SetMatrix(placed, 0);
   }
-  BudgetHandle<KsViewportHandle>(g_pCombatKestrel3D->GetViewportID()).Render(g_pCombatKestrel3D->GetCameraID(), 1, 1);
+  const auto render = [] {
+    BudgetHandle<KsViewportHandle>(g_pCombatKestrel3D->GetViewportID()).Render(g_pCombatKestrel3D->GetCameraID(), 1, 1);
+  };
+  // With the command panel up, the menu draws the view with the party hidden but the acting role.
+  if (g_pCombatMenu && g_pCombatMenu->RedrawsScene())
+    g_pCombatMenu->DrawSceneAsRedrawn(render);
+  else
+    render();
   pDevice->Present(nullptr, nullptr, nullptr, nullptr);
   D3D9FinishDrawing();
 }
@@ -126,7 +141,20 @@ void HandlesFrame(const std::vector<KsID>& objects, IDirect3DDevice9* pDevice) {
 struct BudgetRun {
   BudgetTimes battle, handles;
   std::size_t nMostObjects = 0;
+  int nCompared = 0, nSameScene = 0;  // frames whose scene band was compared, and agreed
 };
+
+// The scene band of the picture just drawn.
+std::vector<std::uint32_t> SceneBand(IDirect3DDevice9* pDevice) {
+  const std::vector<std::uint32_t> all = bench_frames::ReadBackBuffer(pDevice, kBudgetWidth, kBudgetHeight);
+  std::vector<std::uint32_t> band;
+  if (all.empty()) return band;
+  for (LONG y = kSceneBand.top; y < kSceneBand.bottom; ++y) {
+    const auto row = all.begin() + static_cast<std::ptrdiff_t>(y) * kBudgetWidth;
+    band.insert(band.end(), row + kSceneBand.left, row + kSceneBand.right);
+  }
+  return band;
+}
 
 // Each battle frame, then the same frame by the handles; false when the battle ended first.
 bool TimeFrames(BudgetRun* pRun) {
@@ -139,7 +167,25 @@ bool TimeFrames(BudgetRun* pRun) {
     if (g_GameState.GameMode != 31 || !g_pCombatKestrel3D) return false;
     const std::vector<KsID> objects = SceneObjects(g_pCombatKestrel3D->GetSceneID());
     pRun->nMostObjects = std::max(pRun->nMostObjects, objects.size());
-    pRun->handles.Frame(pDevice, bTimed, [&] { HandlesFrame(objects, g_pCombatKestrel3D->GetDevice()); });
+    pRun->handles.Frame(pDevice, bTimed, [&] { HandlesFrame(objects, pDevice); });
+  }
+  return true;
+}
+
+// After the timing and the memory reading (a read-back holds pixels of its own): more frames of
+// both sides, their scene bands compared every kCompareEvery frames; false when the battle ended.
+bool CompareScenes(BudgetRun* pRun) {
+  IDirect3DDevice9* pDevice = KSGetWorldDevice(g_WorldID);
+  for (int i = 0; i < kCompareFrames; ++i) {
+    RunBenchGameFrame(kBudgetStepMs);
+    if (g_GameState.GameMode != 31 || !g_pCombatKestrel3D) return false;
+    const bool bCompare = i % kCompareEvery == 0;
+    const std::vector<std::uint32_t> game = bCompare ? SceneBand(pDevice) : std::vector<std::uint32_t>{};
+    HandlesFrame(SceneObjects(g_pCombatKestrel3D->GetSceneID()), pDevice);
+    if (bCompare) {
+      ++pRun->nCompared;
+      if (bench_frames::Compare(game, SceneBand(pDevice)).Agree()) ++pRun->nSameScene;
+    }
   }
   return true;
 }
@@ -173,7 +219,7 @@ double PeakPrivateMb() {
 // The battle running in auto battle; false when something on the way failed.
 bool BudgetStartBattle(std::filesystem::path* pFolder) {
   if (!bench_sample::StartBenchGame(WQ7_SAMPLEDATA_EXE, "battle_frame_budget_bench",
-                                    "MAP=2 /w /sWidth=1024 /sHeight=768", pFolder) ||
+                                    "MAP=2 /w /sWidth=1024 /sHeight=768"  /* kBudgetWidth x kBudgetHeight */, pFolder) ||
       !g_pPeople || !g_pRoleManGroupControl)
     return false;
   RoleManGroupClass& group = *g_pRoleManGroupControl->GetNowRoleManGroup();
@@ -204,12 +250,17 @@ int main() {
     std::fprintf(stderr, "the zone's battle did not start in auto battle on the sample data\n");
     return 1;
   }
+  if (!g_pCombatKestrel3D || g_pCombatKestrel3D->GetDevice() != KSGetWorldDevice(g_WorldID)) {
+    std::fprintf(stderr, "the battle scene draws on another device than the world's\n");
+    return 1;
+  }
   BudgetRun run;
   const bool bStillFighting = TimeFrames(&run);
   const BudgetTimes& battle = run.battle;
   const BudgetTimes& handles = run.handles;
 
   const double memory = PeakPrivateMb();
+  const bool bCompared = bStillFighting && CompareScenes(&run);
 
   std::printf("battle frame (six fighters, auto battle): mean %.3f ms, 95th percentile %.3f ms\n", battle.Mean(),
               battle.P95());
@@ -217,13 +268,20 @@ int main() {
               run.nMostObjects, handles.Mean(), handles.P95());
   PrintGlCounters("battle", battle);
   PrintGlCounters("handles", handles);
+  std::printf("the handles' scene was the game's on %d of %d frames compared\n", run.nSameScene, run.nCompared);
   std::printf("ratio of the means %.2f; peak private memory %.1f MB\n",
               handles.Mean() > 0 ? battle.Mean() / handles.Mean() : 0.0, memory);
   g_DebugFlags &= ~kDebugInvincible;
   if (g_hMainWnd) DestroyWindow(g_hMainWnd);
   if (!folder.empty()) std::filesystem::remove_all(folder);
-  if (!bStillFighting) {
-    std::fprintf(stderr, "the battle ended before the timed frames did\n");
+  if (!bStillFighting || !bCompared) {
+    std::fprintf(stderr, "the battle ended before the timed and compared frames did\n");
+    return 1;
+  }
+  // The game's banners and yells may cover the band (often, in auto battle); a frame or more
+  // must agree, or the handles drew another view.
+  if (run.nSameScene == 0) {
+    std::fprintf(stderr, "the engine handles drew another scene than the game's\n");
     return 1;
   }
   if (battle.Mean() > kBudgetMeanMs || memory > kBudgetMemoryMb) {

@@ -150,24 +150,7 @@ class StandInScene {
     D3D9FinishDrawing();
   }
 
-  // The back buffer as rows of 0xAARRGGBB, top row first.
-  std::vector<DWORD> Read() {
-    std::vector<DWORD> px;
-    IDirect3DSurface9 *back = nullptr, *copy = nullptr;
-    d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    d->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    D3DLOCKED_RECT lr;
-    if (back && copy && SUCCEEDED(d->GetRenderTargetData(back, copy)) &&
-        SUCCEEDED(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY))) {
-      px.resize(kWidth * kHeight);
-      for (UINT y = 0; y < kHeight; ++y)
-        std::memcpy(&px[y * kWidth], static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, kWidth * 4);
-      copy->UnlockRect();
-    }
-    if (copy) copy->Release();
-    if (back) back->Release();
-    return px;
-  }
+  std::vector<DWORD> Read() { return bench_frames::ReadBackBuffer(d, kWidth, kHeight); }
 
   void Teardown() {
     if (font) font->Release();

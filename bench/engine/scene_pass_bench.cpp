@@ -431,23 +431,7 @@ void StandInFrame(IDirect3DDevice9* d, SceneSpec& s) {
   D3D9FinishDrawing();
 }
 
-std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* d) {
-  std::vector<DWORD> px;
-  IDirect3DSurface9 *back = nullptr, *copy = nullptr;
-  d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  d->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-  D3DLOCKED_RECT lr;
-  if (back && copy && SUCCEEDED(d->GetRenderTargetData(back, copy)) &&
-      SUCCEEDED(copy->LockRect(&lr, nullptr, D3DLOCK_READONLY))) {
-    px.resize(static_cast<size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-      std::memcpy(&px[static_cast<size_t>(y) * kWidth], static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, kWidth * 4);
-    copy->UnlockRect();
-  }
-  if (copy) copy->Release();
-  if (back) back->Release();
-  return px;
-}
+std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* d) { return bench_frames::ReadBackBuffer(d, kWidth, kHeight); }
 
 // ---- The engine's scenes
 

@@ -399,21 +399,22 @@ int CCombatMenu::RedrawsScene() const {
   return pPanel && pPanel->GetVisible() ? 1 : 0;
 }
 
+void CCombatMenu::DrawSceneAsRedrawn(const std::function<void()>& draw) {
+  int nActorSlot = 0;
+  if (m_NowRole > 0 && m_pPlayerTeam && m_NowRole <= kFightTeamEntries && m_pPlayerTeam->Man[m_NowRole - 1].pRoleData)
+    nActorSlot = m_pPlayerTeam->nPosition[m_NowRole - 1];
+  if (m_pCharacterControl) m_pCharacterControl->ShowOthers(1, nActorSlot);
+  draw();
+  if (m_pCharacterControl) m_pCharacterControl->ShowOthers(0, nActorSlot);
+}
+
 void CCombatMenu::Render() {
   const int bRedraw = RedrawsScene();
   // The battle counted on the redraw below and left the view undrawn: when the panel went
   // away since, the view is drawn here, so that no frame lacks it.
   if (!bRedraw && m_pKestrel3D && m_pKestrel3D->IsUndrawn()) m_pKestrel3D->Render();
   if (!m_bEnable) return;
-  if (bRedraw) {
-    int nActorSlot = 0;
-    if (m_NowRole > 0 && m_pPlayerTeam && m_NowRole <= kFightTeamEntries &&
-        m_pPlayerTeam->Man[m_NowRole - 1].pRoleData)
-      nActorSlot = m_pPlayerTeam->nPosition[m_NowRole - 1];
-    if (m_pCharacterControl) m_pCharacterControl->ShowOthers(1, nActorSlot);
-    if (m_pKestrel3D) m_pKestrel3D->Render();
-    if (m_pCharacterControl) m_pCharacterControl->ShowOthers(0, nActorSlot);
-  }
+  if (bRedraw && m_pKestrel3D) DrawSceneAsRedrawn([this] { m_pKestrel3D->Render(); });
   if (m_pMenuGUI) {
     m_pMenuGUI->Update(30.0f);
     if (m_pMenuKestrel3D) m_pMenuKestrel3D->RenderView(m_pMenuGUI->GetMenuScene(), m_pMenuGUI->GetMenuViewport(), 0, 1);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -122,6 +123,9 @@ class CCombatMenu {
   void Render();
   // 1 when Render will draw the whole battle view (the command panel shows while enabled).
   int RedrawsScene() const;
+  // Draws the battle view as Render does when it redraws it: of the party, the acting role alone
+  // (and the enemies that stand), the others shown again after.
+  void DrawSceneAsRedrawn(const std::function<void()>& draw);
   void SetEnable(int bEnable) { m_bEnable = bEnable ? 1 : 0; }
   int IsEnable() const { return m_bEnable; }
   // Full (1) also forgets the held buttons.
