@@ -1,9 +1,11 @@
 // ID3DXFont: Big5 text (code page 950 through the Win32 stand-in) laid out with FreeType from a
 // font that fontconfig finds for the face name, a CJK font filling in glyphs the face lacks.
-// Glyphs are cached in 512x512 A8R8G8B8 textures of the device (white, coverage in alpha) and
-// drawn with a sprite: the caller's or the font's own. Each text's layout is kept by its bytes,
+// Glyphs are kept as coverage and placed on 512x512 A8R8G8B8 glyph pages (white, coverage in
+// alpha), whose textures of the device are made when a glyph is first drawn from them, and drawn
+// with a sprite: the caller's or the font's own. Each text's layout is kept by its bytes,
 // rectangle and format flags, and the glyph runs of its lines are composed into line images, so
-// an unchanged text is one quad a line with no decoding or layout (d3dx_font_cache.h).
+// an unchanged text is one quad a line with no decoding or layout (d3dx_font_cache.h). Drawn as
+// line images, a text needs no glyph page texture at all.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -74,9 +76,10 @@ std::vector<char32_t> DecodeUtf8(const std::string& s) {
   return out;
 }
 
-// Line images: a page holds several lines of the game's widest fonts side by side.
-constexpr UINT kLinePageWidth = 1024, kLinePageHeight = 512;
-constexpr size_t kMaxLinePages = 4;
+// Line images: a page holds a few shelves of lines of the game's widest fonts; pages are made one
+// at a time as the lines need them.
+constexpr UINT kLinePageWidth = 1024, kLinePageHeight = 128;
+constexpr size_t kMaxLinePages = 16;
 
 bool g_bLineImages = true;
 
@@ -85,7 +88,15 @@ struct Glyph {
   RECT rcAtlas{};
   int nLeft = 0, nTop = 0;  // bitmap offset from the pen position on the baseline
   int nAdvance = 0;
-  std::vector<BYTE> alpha;  // the coverage of rcAtlas row by row, for composing line images
+  std::vector<BYTE> alpha;  // the coverage of rcAtlas row by row: the page's texels and line images
+};
+
+// A glyph page: its glyphs are placed as they are rasterised, its texture is made when a glyph is
+// first drawn from it and gets the glyphs placed later before any of them is drawn.
+struct Atlas {
+  IDirect3DTexture9* pTexture = nullptr;
+  std::vector<const Glyph*> glyphs;  // in the order they were placed
+  size_t nWritten = 0;               // the first glyphs, written to pTexture
 };
 
 // A glyph of a line with its bitmap's place on the target.
@@ -170,7 +181,8 @@ class Font final : public GlRefCounted<ID3DXFont> {
   ~Font() override {
     LiveFonts().erase(static_cast<ID3DXFont*>(this));
     DropTextCache();
-    for (IDirect3DTexture9* t : m_Atlases) t->Release();
+    for (Atlas& atlas : m_Atlases)
+      if (atlas.pTexture) atlas.pTexture->Release();
     if (m_pSprite) m_pSprite->Release();
     if (m_pFace) FT_Done_Face(m_pFace);
     if (m_pFallback) FT_Done_Face(m_pFallback);
@@ -288,6 +300,8 @@ class Font final : public GlRefCounted<ID3DXFont> {
     pCounts->nLinePages = 0;
     for (const LinePage& page : m_LinePages) pCounts->nLinePages += page.pTexture != nullptr;
     pCounts->nLineImages = m_nLineImagesMade;
+    pCounts->nGlyphPages = 0;
+    for (const Atlas& atlas : m_Atlases) pCounts->nGlyphPages += atlas.pTexture != nullptr;
   }
 
  private:
@@ -487,7 +501,7 @@ class Font final : public GlRefCounted<ID3DXFont> {
             if (!run.empty() && !JoinsRun(run, p)) AddRun(t, run, baseline);
             run.push_back(p);
           } else {
-            AddPiece(t, m_Atlases[g.nAtlas], -1, 0, g.rcAtlas, p.x, p.y);
+            AddPiece(t, AtlasTexture(g.nAtlas), -1, 0, g.rcAtlas, p.x, p.y);
           }
         }
         x += g.nAdvance;
@@ -521,23 +535,25 @@ class Font final : public GlRefCounted<ID3DXFont> {
     return true;
   }
 
-  // The pieces of a run (emptied): one line image, or its glyphs one by one when it is a single
-  // glyph or no image could be made.
+  // The pieces of a run (emptied): one line image (a single glyph too, so that text drawn as line
+  // images needs no glyph page), or its glyphs one by one when no image could be made.
   void AddRun(CachedText& t, std::vector<PlacedGlyph>& run, int baseline) {
-    const LineImage* image = run.size() > 1 ? FindLineImage(run, baseline) : nullptr;
+    const LineImage* image = FindLineImage(run, baseline);
     if (image) {
       const int x = run.front().nPen + image->dx, y = baseline + image->dy;
       AddPiece(t, m_LinePages[image->nPage].pTexture, static_cast<int>(image->nPage), image->nSerial, image->rcSource,
                x, y);
     } else {
-      for (const PlacedGlyph& p : run) AddPiece(t, m_Atlases[p.pGlyph->nAtlas], -1, 0, p.pGlyph->rcAtlas, p.x, p.y);
+      for (const PlacedGlyph& p : run) AddPiece(t, AtlasTexture(p.pGlyph->nAtlas), -1, 0, p.pGlyph->rcAtlas, p.x, p.y);
     }
     run.clear();
   }
 
-  // A piece at (x, y), clipped to the text's rectangle unless DT_NOCLIP; nothing when clipped away.
+  // A piece at (x, y), clipped to the text's rectangle unless DT_NOCLIP; nothing when clipped away
+  // or its page has no texture.
   static void AddPiece(CachedText& t, IDirect3DTexture9* page, int nLinePage, uint32_t nSerial, RECT src, int x,
                        int y) {
+    if (!page) return;
     if (!(t.dwFormat & DT_NOCLIP)) {
       const RECT& clip = t.rcKey;
       int w = src.right - src.left, h = src.bottom - src.top;
@@ -644,7 +660,8 @@ class Font final : public GlRefCounted<ID3DXFont> {
   const Glyph& GetGlyph(char32_t c) {
     auto it = m_Glyphs.find(c);
     if (it != m_Glyphs.end()) return it->second;
-    Glyph g;
+    // In the map before it is stored, so that its page can keep its address.
+    Glyph& g = m_Glyphs.emplace(c, Glyph{}).first->second;
     FT_Face face = m_pFace;
     FT_UInt index = FT_Get_Char_Index(face, c);
     if (index == 0 && m_pFallback) {
@@ -666,10 +683,11 @@ class Font final : public GlRefCounted<ID3DXFont> {
         if (slot->bitmap.width > 0 && slot->bitmap.rows > 0) Store(slot->bitmap, g);
       }
     }
-    return m_Glyphs.emplace(c, std::move(g)).first->second;
+    return g;
   }
 
-  // Places a glyph bitmap in an atlas (shelf packing), opening a new atlas when full.
+  // Keeps a glyph's coverage and places it on a glyph page (shelf packing), opening a new page
+  // when full; no texture is made or written here (AtlasTexture).
   void Store(const FT_Bitmap& bm, Glyph& g) {
     UINT w = bm.width, h = bm.rows;
     if (w + 1 > kAtlasSize || h + 1 > kAtlasSize) return;
@@ -679,32 +697,51 @@ class Font final : public GlRefCounted<ID3DXFont> {
       m_nShelfHeight = 0;
     }
     if (m_Atlases.empty() || m_nShelfY + h + 1 > kAtlasSize) {
-      IDirect3DTexture9* tex = nullptr;
-      if (FAILED(m_pDevice->CreateTexture(kAtlasSize, kAtlasSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr)))
-        return;
-      m_Atlases.push_back(tex);
+      m_Atlases.emplace_back();
       m_nShelfX = m_nShelfY = m_nShelfHeight = 0;
     }
-    IDirect3DTexture9* tex = m_Atlases.back();
-    RECT rc = {static_cast<LONG>(m_nShelfX), static_cast<LONG>(m_nShelfY), static_cast<LONG>(m_nShelfX + w),
-               static_cast<LONG>(m_nShelfY + h)};
-    D3DLOCKED_RECT lr;
-    if (FAILED(tex->LockRect(0, &lr, &rc, 0))) return;
     g.alpha.resize(static_cast<size_t>(w) * h);
     for (UINT y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch);
       const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
       for (UINT x = 0; x < w; ++x) {
-        DWORD a = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[x >> 3] >> (7 - (x & 7))) & 1) * 255 : src[x];
-        row[x] = (a << 24) | 0x00ffffff;
+        const unsigned a = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[x >> 3] >> (7 - (x & 7))) & 1) * 255 : src[x];
         g.alpha[static_cast<size_t>(y) * w + x] = static_cast<BYTE>(a);
       }
     }
-    tex->UnlockRect(0);
     g.nAtlas = static_cast<int>(m_Atlases.size()) - 1;
-    g.rcAtlas = rc;
+    g.rcAtlas = {static_cast<LONG>(m_nShelfX), static_cast<LONG>(m_nShelfY), static_cast<LONG>(m_nShelfX + w),
+                 static_cast<LONG>(m_nShelfY + h)};
+    m_Atlases.back().glyphs.push_back(&g);
     m_nShelfX += w + 1;
     m_nShelfHeight = std::max(m_nShelfHeight, h + 1);
+  }
+
+  // The texture of glyph page n holding every glyph placed on it so far: made on first need, and
+  // given the glyphs placed since it was last asked for. Null when it could not be made.
+  IDirect3DTexture9* AtlasTexture(int n) {
+    Atlas& atlas = m_Atlases[static_cast<size_t>(n)];
+    if (!atlas.pTexture && FAILED(m_pDevice->CreateTexture(kAtlasSize, kAtlasSize, 1, 0, D3DFMT_A8R8G8B8,
+                                                           D3DPOOL_MANAGED, &atlas.pTexture, nullptr))) {
+      atlas.pTexture = nullptr;
+      return nullptr;
+    }
+    for (; atlas.nWritten < atlas.glyphs.size(); ++atlas.nWritten)
+      if (!WriteGlyph(atlas.pTexture, *atlas.glyphs[atlas.nWritten])) break;
+    return atlas.pTexture;
+  }
+
+  // A glyph's coverage into its rectangle of a page texture: white, coverage in alpha.
+  static bool WriteGlyph(IDirect3DTexture9* tex, const Glyph& g) {
+    const RECT& rc = g.rcAtlas;
+    const size_t w = static_cast<size_t>(rc.right - rc.left), h = static_cast<size_t>(rc.bottom - rc.top);
+    D3DLOCKED_RECT lr;
+    if (FAILED(tex->LockRect(0, &lr, &rc, 0))) return false;
+    for (size_t y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(lr.pBits) + static_cast<ptrdiff_t>(y) * lr.Pitch);
+      for (size_t x = 0; x < w; ++x) row[x] = (DWORD{g.alpha[y * w + x]} << 24) | 0x00ffffff;
+    }
+    tex->UnlockRect(0);
+    return true;
   }
 
   IDirect3DDevice9* m_pDevice;
@@ -714,7 +751,7 @@ class Font final : public GlRefCounted<ID3DXFont> {
   int m_nAscent = 0;
   int m_nLineHeight = 0;
   std::unordered_map<char32_t, Glyph> m_Glyphs;  // elements stay in place as it grows
-  std::vector<IDirect3DTexture9*> m_Atlases;
+  std::vector<Atlas> m_Atlases;                  // glyph pages; glyphs go on the last one
   UINT m_nShelfX = 0, m_nShelfY = 0, m_nShelfHeight = 0;
   ID3DXSprite* m_pSprite = nullptr;
   // Texts drawn before (at most kD3DXFontTextCacheSize), found by the hash of their key.

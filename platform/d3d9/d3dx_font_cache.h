@@ -14,6 +14,7 @@ struct D3DXFontCacheCounts {
   UINT nLayouts = 0;      // texts laid out since the font was made (each a cache miss)
   UINT nLinePages = 0;    // pages of line images the font holds now
   UINT nLineImages = 0;   // line images composed since the font was made
+  UINT nGlyphPages = 0;   // glyph page textures the font holds now (made when first drawn from)
 };
 
 // The counts of a font made by D3DXCreateFontA; false (counts untouched) for null or another font.

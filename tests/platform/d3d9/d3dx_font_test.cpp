@@ -1,6 +1,7 @@
 // What a D3DX font keeps between DrawText calls: the layout of each text by its bytes, rectangle
 // and format flags, and the line images its glyph runs are composed into. A kept text draws the
-// pixels a fresh layout would; a line image the pixels of its glyphs one quad each.
+// pixels a fresh layout would; a line image the pixels of its glyphs one quad each. Glyph page
+// textures are made only for glyphs drawn one quad each, and hold every glyph drawn from them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,6 +45,13 @@ D3DXFontCacheCounts Counts(ID3DXFont* font) {
   D3DXFontCacheCounts c;
   EXPECT_TRUE(D3DXFontGetCacheCounts(font, &c));
   return c;
+}
+
+// The pixels of a picture that are not the cleared background.
+int Inked(const std::vector<DWORD>& pixels) {
+  int n = 0;
+  for (DWORD p : pixels) n += p != 0xff406080;
+  return n;
 }
 
 class D3DXFontCache : public ::testing::Test {
@@ -110,6 +118,7 @@ TEST_F(D3DXFontCache, LineImagesDrawTheVeryPixelsOfTheirGlyphs) {
     ComPtr<ID3DXFont> glyphs(MakeFont(d, desc));
     const std::vector<DWORD> expected = Draw(glyphs.get(), MixedTexts());
     EXPECT_EQ(Counts(glyphs.get()).nLineImages, 0u);
+    EXPECT_GT(Counts(glyphs.get()).nGlyphPages, 0u);
     D3DXFontSetLineImages(true);
     ComPtr<ID3DXFont> lines(MakeFont(d, desc));
     // Twice: laid out, then drawn from the cache.
@@ -126,12 +135,14 @@ TEST_F(D3DXFontCache, LineImagesDrawTheVeryPixelsOfTheirGlyphs) {
     }
     const D3DXFontCacheCounts c = Counts(lines.get());
     EXPECT_GT(c.nLineImages, 5u) << "the runs became line images";
+    EXPECT_EQ(c.nGlyphPages, 0u) << "runs of a single glyph too";
     EXPECT_EQ(c.nLayouts, MixedTexts().size());
   }
 }
 
 // Through the font's own sprite (bilinear sampling) each glyph stays its own quad; the same text
-// then drawn in a batch gets line images, and the own sprite again its glyphs.
+// then drawn in a batch gets line images, and the own sprite again its glyphs. Line images alone
+// make no glyph page; the first text drawn glyph by glyph makes them.
 TEST_F(D3DXFontCache, ATextFollowsTheSamplingItIsDrawnWith) {
   const FontDesc desc = kFonts[0];
   D3DXFontSetLineImages(false);
@@ -140,12 +151,112 @@ TEST_F(D3DXFontCache, ATextFollowsTheSamplingItIsDrawnWith) {
   const std::vector<DWORD> batched = Draw(glyphs.get(), MixedTexts(), true);
   D3DXFontSetLineImages(true);
   ComPtr<ID3DXFont> font(MakeFont(d, desc));
-  EXPECT_EQ(Draw(font.get(), MixedTexts(), false), own);
-  EXPECT_EQ(Counts(font.get()).nLineImages, 0u);
   EXPECT_EQ(Draw(font.get(), MixedTexts(), true), batched);
-  EXPECT_GT(Counts(font.get()).nLineImages, 0u);
+  const D3DXFontCacheCounts lines = Counts(font.get());
+  EXPECT_GT(lines.nLineImages, 0u);
+  EXPECT_EQ(lines.nGlyphPages, 0u);
+  EXPECT_EQ(Draw(font.get(), MixedTexts(), false), own);
+  EXPECT_EQ(Counts(font.get()).nLineImages, lines.nLineImages) << "the own sprite composes none";
+  EXPECT_GT(Counts(font.get()).nGlyphPages, 0u);
+  EXPECT_EQ(Draw(font.get(), MixedTexts(), true), batched);
   EXPECT_EQ(Draw(font.get(), MixedTexts(), false), own);
   EXPECT_EQ(Counts(font.get()).nLayouts, MixedTexts().size()) << "the layouts were kept throughout";
+}
+
+// A glyph page's texture is made when the first glyph is drawn from it and must then hold every
+// glyph placed on it, whenever the glyph was first met: rasterised before the texture was made or
+// after it (drawn, preloaded or measured), each draws as a fresh font draws it.
+TEST_F(D3DXFontCache, GlyphsMetAfterTheirPageWasMadeAreDrawn) {
+  const TextCase first = {"Tex", {4, 4, 300, 40}, 0, 0xffffffff};
+  const TextCase later = {"Objs = 40 (fj)", {4, 4, 300, 40}, 0, 0xffffffff};  // no glyph of the first
+  ComPtr<ID3DXFont> fresh(MakeFont(d, kFonts[0]));
+  const std::vector<DWORD> expected = Draw(fresh.get(), {later}, false);
+  ASSERT_GT(Inked(expected), 50);
+  const auto preload = [](ID3DXFont* f, const std::string& s) { f->PreloadTextA(s.c_str(), -1); };
+  const auto measure = [](ID3DXFont* f, const std::string& s) {
+    RECT rc = {0, 0, 300, 0};
+    f->DrawTextA(nullptr, s.c_str(), -1, &rc, DT_CALCRECT, 0);
+  };
+  const auto measureByDc = [](ID3DXFont* f, const std::string& s) {
+    SIZE size;
+    GetTextExtentPoint32A(f->GetDC(), s.c_str(), static_cast<int>(s.size()), &size);
+  };
+  const struct {
+    const char* name;
+    void (*meet)(ID3DXFont*, const std::string&);
+    bool bBeforePage;
+  } cases[] = {
+      {"drawn after", nullptr, false},
+      {"preloaded after", preload, false},
+      {"measured after", measure, false},
+      {"measured by the device context after", measureByDc, false},
+      {"preloaded before", preload, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComPtr<ID3DXFont> font(MakeFont(d, kFonts[0]));
+    if (c.meet && c.bBeforePage) c.meet(font.get(), later.text);
+    EXPECT_EQ(Counts(font.get()).nGlyphPages, 0u);
+    Draw(font.get(), {first}, false);
+    EXPECT_EQ(Counts(font.get()).nGlyphPages, 1u);
+    if (c.meet && !c.bBeforePage) c.meet(font.get(), later.text);
+    EXPECT_EQ(Draw(font.get(), {later}, false), expected);
+    EXPECT_EQ(Counts(font.get()).nGlyphPages, 1u);
+  }
+}
+
+// Big5 bytes of n frequently used hanzi, in code order from the first.
+std::string Hanzi(int n) {
+  std::string s;
+  for (int lead = 0xa4; static_cast<int>(s.size()) < 2 * n; ++lead)
+    for (int trail = 0x40; trail <= 0xfe && static_cast<int>(s.size()) < 2 * n; ++trail)
+      if (trail <= 0x7e || trail >= 0xa1) {
+        s += static_cast<char>(lead);
+        s += static_cast<char>(trail);
+      }
+  return s;
+}
+
+// Glyphs rasterised fill several glyph pages, but only the pages a glyph is drawn from get a
+// texture, each when its first glyph is drawn, and the glyph drawn is the one asked for.
+TEST_F(D3DXFontCache, OnlyThePagesGlyphsAreDrawnFromAreMade) {
+  const FontDesc desc = {30, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "AR PL UMing TW"};
+  const std::string hanzi = Hanzi(1200);  // over three pages of 30-pixel glyphs
+  const std::string firstPage = hanzi.substr(0, 2), lastPage = hanzi.substr(hanzi.size() - 2);
+  ComPtr<ID3DXFont> font(MakeFont(d, desc));
+  ASSERT_EQ(font->PreloadTextA(hanzi.c_str(), -1), D3D_OK);
+  EXPECT_EQ(Counts(font.get()).nGlyphPages, 0u);
+  const RECT place = {10, 10, 200, 60};
+  for (const std::string& text : {lastPage, firstPage}) {
+    SCOPED_TRACE(testing::Message() << "hanzi at byte " << hanzi.find(text));
+    const UINT pages = Counts(font.get()).nGlyphPages;
+    const std::vector<DWORD> drawn = Draw(font.get(), {{text, place, 0, 0xffffffff}}, false);
+    EXPECT_EQ(Counts(font.get()).nGlyphPages, pages + 1);
+    ComPtr<ID3DXFont> fresh(MakeFont(d, desc));
+    EXPECT_EQ(drawn, Draw(fresh.get(), {{text, place, 0, 0xffffffff}}, false));
+    EXPECT_GT(Inked(drawn), 20);
+  }
+  // In a batch the rest are line images: no more pages.
+  Draw(font.get(), {{hanzi, {0, 0, 512, 256}, DT_WORDBREAK, 0xffffffff}});
+  EXPECT_EQ(Counts(font.get()).nGlyphPages, 2u);
+  EXPECT_GT(Counts(font.get()).nLineImages, 0u);
+}
+
+// A glyph taller than a line page is no line image: in a batch it is drawn from its glyph page
+// between the line images of its neighbours, as the glyphs one by one draw it.
+TEST_F(D3DXFontCache, GlyphsTallerThanALinePageAreDrawnFromTheirGlyphPage) {
+  const FontDesc huge = {-200, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"};
+  const std::vector<TextCase> texts = {{"o|o", {0, 0, 512, 256}, 0, 0xffffffff}};
+  D3DXFontSetLineImages(false);
+  ComPtr<ID3DXFont> glyphs(MakeFont(d, huge));
+  const std::vector<DWORD> expected = Draw(glyphs.get(), texts);
+  D3DXFontSetLineImages(true);
+  ComPtr<ID3DXFont> font(MakeFont(d, huge));
+  EXPECT_EQ(Draw(font.get(), texts), expected);
+  const D3DXFontCacheCounts c = Counts(font.get());
+  EXPECT_EQ(c.nLineImages, 1u) << "both o's share one image";
+  EXPECT_EQ(c.nGlyphPages, 1u) << "the bar is drawn from its glyph page";
+  EXPECT_EQ(Draw(font.get(), texts), expected);
 }
 
 // A text whose bytes, rectangle or format flags differ from the kept one is laid out anew and
