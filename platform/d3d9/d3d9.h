@@ -364,9 +364,9 @@ struct D3D9GlCounters {
   // anything read them (depth written there was cleared again before any test read it).
   unsigned long CoveredDrawsLeftOut = 0;
   unsigned long long CoveredPixelsLeftOut = 0;
-  // Kept-back draws not sent since a render target held a picture restored by UpdateSurface and
-  // the same draws had been sent over the same picture before: a GL copy of what they made
-  // stands in for them (RepeatSnapshots counts the copies made).
+  // Kept-back draws not sent since a render target held a picture restored by UpdateSurface, or
+  // was cleared with its depth, and the same draws had been sent over the same base before: a GL
+  // copy of what they made stands in for them (RepeatSnapshots counts the copies made).
   unsigned long RepeatedDrawsLeftOut = 0;
   unsigned long RepeatSnapshots = 0;
   unsigned long RepeatSnapshotsDropped = 0;  // such copies freed (a screen's worth of pixels each)

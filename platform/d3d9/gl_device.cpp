@@ -879,6 +879,7 @@ HRESULT GlDevice::ClearNow(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
   if (!mask) return D3D_OK;
   TakeContext();
   BindDrawFbo();
+  if (Flags & D3DCLEAR_STENCIL) AsSurface(m_pDepthStencil)->NoteStencilWrite();
   glClearColor(((Color >> 16) & 255) / 255.f, ((Color >> 8) & 255) / 255.f, (Color & 255) / 255.f,
                ((Color >> 24) & 255) / 255.f);
   glClearDepth(std::clamp(Z, 0.f, 1.f));  // the value the tracker is given below

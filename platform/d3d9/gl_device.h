@@ -332,6 +332,10 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void DeferCopy(GlSurface* pSource, GLuint copyTexture);
   // Blits a GL texture of the target's size over all of the target, or the target into it.
   void CopyWholeTarget(GLuint texture, bool toTarget);
+  // Copies a rectangle of the target into the same place of a texture of its size, or back
+  // (glCopyImageSubData); and the same between the depth-stencil buffer and a renderbuffer.
+  void CopyTargetRect(GLuint texture, const RECT& rc, bool toTarget);
+  void CopyDepthRect(GLuint renderbuffer, const RECT& rc, bool toDepth);
   void FlushDeferredNow();
   // The backward walk of FlushDeferredNow over items from the last: each item's parts to send,
   // leaving out what later items write over before anything reads it. Items before `alone` are
@@ -343,6 +347,10 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     const void* copySource = nullptr;
     unsigned long sourceWrites = 0;  // the source's picture (GlSurface::Writes)
     GlDeviceState state;  // the values alone: its pointers name objects and are never followed
+    // The objects those pointers named (GlNextObjectSerial) and what the textures held.
+    uint64_t textureSerials[kGlMaxSamplers] = {};
+    unsigned long textureContents[kGlMaxSamplers] = {};
+    uint64_t declSerial = 0;
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
     UINT primCount = 0, numVertices = 0;
     VertexLayout layout;
@@ -359,6 +367,16 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   static bool RepeatableItem(const DeferredItem& d) {
     return d.bClear || d.bCopy || (!d.readsDepth && !d.writesDepth && !d.usesStencil);
   }
+  // What a batch's repeated first items stand on: a restore of a picture (DeferCopy), or a
+  // clear of all of the target's colour and depth.
+  enum class RepeatBase { kNone, kRestore, kClear };
+  RepeatBase RepeatBaseOf(const DeferredItem& first) const;
+  // After a clear of all the target and depth, an item's pixels depend on those of the items
+  // before it and on the objects it reads alone, but for the stencil (never cleared with the
+  // depth in a snapshot's place) and textures that are render targets (changed by drawing).
+  static bool RepeatableOverClear(const DeferredItem& d);
+  // The depth tracker learns what an item left out of a repeat would have written.
+  void NoteRepeatedItem(const DeferredItem& d);
   RepeatKey MakeRepeatKey(const DeferredItem& d) const;
   static bool SameRepeatKey(const RepeatKey& a, const RepeatKey& b);
   void DropRepeats();
@@ -553,9 +571,20 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // them. Fades draw the same layers over the same frozen screen frame after frame.
   GlSurface* m_pRepeatTarget = nullptr;
   unsigned long m_nRepeatFlushes = 0;  // m_nOutsideFlushes when m_RepeatKeys were made
+  // Over a clear of the whole target and depth, the batch's first items are compared in the
+  // same way, and the snapshot holds only the rectangle they drew in (m_RepeatRect), with the
+  // depth and stencil there (m_nRepeatDepthSnapshot): a battle's still camera draws the same
+  // ground and fighters frame after frame. Only the keys' objects are compared then, not the
+  // flushes between: a batch of other work in between (text drawn after a texture upload)
+  // keeps them.
+  RepeatBase m_eRepeatBase = RepeatBase::kNone;
+  uint64_t m_nRepeatTargetSerial = 0, m_nRepeatDepthSerial = 0;
   std::vector<RepeatKey> m_RepeatKeys;
   GLuint m_nRepeatSnapshot = 0;  // the target after the first m_nRepeatItems of m_RepeatKeys
   size_t m_nRepeatItems = 0;
+  RECT m_RepeatRect{};
+  GLuint m_nRepeatDepthSnapshot = 0;
+  unsigned long m_nRepeatStencilWrites = 0;  // the depth buffer's StencilWrites at the snapshot
   bool m_bDeferDraws = true;
   bool m_bFlushing = false;
   GLenum m_nColorMaterial = 0;

@@ -259,16 +259,7 @@ void GlDevice::CopyWholeTarget(GLuint texture, bool toTarget) {
   };
   // Both RGBA8: texels copied as they are, which the software renderer does as a copy of memory
   // (a blit draws them).
-  if (m_bHasCopyImage) {
-    if (toTarget)
-      glCopyImageSubData(texture, GL_TEXTURE_2D, 0, 0, 0, 0, target->m_nTexture, target->m_nTarget, target->m_nLevel, 0,
-                         0, 0, w, h, 1);
-    else
-      glCopyImageSubData(target->m_nTexture, target->m_nTarget, target->m_nLevel, 0, 0, 0, texture, GL_TEXTURE_2D, 0, 0,
-                         0, 0, w, h, 1);
-    noteWrite();
-    return;
-  }
+  if (m_bHasCopyImage) return CopyTargetRect(texture, {0, 0, w, h}, toTarget);
   GLuint fbos[2];
   glGenFramebuffers(2, fbos);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
@@ -288,6 +279,29 @@ void GlDevice::CopyWholeTarget(GLuint texture, bool toTarget) {
   BindDrawFbo();
   m_bAppliedValid = false;
   noteWrite();
+}
+
+void GlDevice::CopyTargetRect(GLuint texture, const RECT& rc, bool toTarget) {
+  GlSurface* target = AsSurface(m_pRenderTarget);
+  const GLsizei w = rc.right - rc.left, h = rc.bottom - rc.top;
+  TakeContext();
+  if (toTarget) {
+    glCopyImageSubData(texture, GL_TEXTURE_2D, 0, rc.left, rc.top, 0, target->m_nTexture, target->m_nTarget,
+                       target->m_nLevel, rc.left, rc.top, 0, w, h, 1);
+    NoteTargetWrite();
+    target->NoteGlWrite(rc);
+  } else {
+    glCopyImageSubData(target->m_nTexture, target->m_nTarget, target->m_nLevel, rc.left, rc.top, 0, texture,
+                       GL_TEXTURE_2D, 0, rc.left, rc.top, 0, w, h, 1);
+  }
+}
+
+void GlDevice::CopyDepthRect(GLuint renderbuffer, const RECT& rc, bool toDepth) {
+  const GLuint depth = AsSurface(m_pDepthStencil)->m_nRenderbuffer;
+  const GLuint from = toDepth ? renderbuffer : depth, to = toDepth ? depth : renderbuffer;
+  TakeContext();
+  glCopyImageSubData(from, GL_RENDERBUFFER, 0, rc.left, rc.top, 0, to, GL_RENDERBUFFER, 0, rc.left, rc.top, 0,
+                     rc.right - rc.left, rc.bottom - rc.top, 1);
 }
 
 bool GlDevice::DeferredDepthPasses(const std::vector<std::unique_ptr<DeferredItem>>& items, size_t i) const {
@@ -331,6 +345,13 @@ GlDevice::RepeatKey GlDevice::MakeRepeatKey(const DeferredItem& d) const {
   k.z = d.z;
   k.stencil = d.stencil;
   if (d.bClear || d.bCopy) return k;
+  for (int i = 0; i < kGlMaxSamplers; ++i) {
+    if (const GlTextureBase* t = GlAsTextureBase(d.state.textures[i])) {
+      k.textureSerials[i] = t->m_nSerial;
+      k.textureContents[i] = t->m_nContent;
+    }
+  }
+  if (const auto* decl = dynamic_cast<const GlVertexDeclaration*>(d.state.decl)) k.declSerial = decl->m_nSerial;
   if (!d.bBuffers) {
     k.vertices = d.vertices;
     k.indices = d.indices;
@@ -363,7 +384,8 @@ bool GlDevice::SameRepeatKey(const RepeatKey& a, const RepeatKey& b) {
   // A clear reads the viewport alone of the states.
   if (a.bClear) return same(x.viewport, y.viewport);
   if (!same(x.rs, y.rs) || !same(x.tss, y.tss) || !same(x.samp, y.samp) || !same(x.transforms, y.transforms) ||
-      !same(x.material, y.material) || !same(x.textures, y.textures) || x.fvf != y.fvf || x.decl != y.decl ||
+      !same(x.material, y.material) || !same(x.textures, y.textures) || !same(a.textureSerials, b.textureSerials) ||
+      !same(a.textureContents, b.textureContents) || x.fvf != y.fvf || x.decl != y.decl || a.declSerial != b.declSerial ||
       !same(x.viewport, y.viewport) || !same(x.scissor, y.scissor) || x.lights.size() != y.lights.size())
     return false;
   for (auto i = x.lights.begin(), j = y.lights.begin(); i != x.lights.end(); ++i, ++j)
@@ -391,10 +413,39 @@ void GlDevice::ForgetRestoreSource(const GlSurface* pSource) {
 void GlDevice::DropRepeats() {
   m_RepeatKeys.clear();
   m_nRepeatItems = 0;
+  if (m_nRepeatDepthSnapshot) glDeleteRenderbuffers(1, &m_nRepeatDepthSnapshot);
+  m_nRepeatDepthSnapshot = 0;
   if (!m_nRepeatSnapshot) return;
   glDeleteTextures(1, &m_nRepeatSnapshot);
   ++m_Counters.RepeatSnapshotsDropped;
   m_nRepeatSnapshot = 0;
+}
+
+GlDevice::RepeatBase GlDevice::RepeatBaseOf(const DeferredItem& first) const {
+  if (first.bCopy) return RepeatBase::kRestore;
+  GlSurface* rt = AsSurface(m_pRenderTarget);
+  const RECT all = {0, 0, static_cast<LONG>(rt->Desc().Width), static_cast<LONG>(rt->Desc().Height)};
+  const DWORD need = D3DCLEAR_TARGET | (m_pDepthStencil ? D3DCLEAR_ZBUFFER : 0);
+  // The snapshot's rectangle is copied with glCopyImageSubData (a depth blit costs a draw).
+  if (first.bClear && m_bHasCopyImage && rt->m_nTarget == GL_TEXTURE_2D && (first.flags & need) == need &&
+      EqualRect(&first.cover, &all) &&
+      (!m_pDepthStencil || EqualRect(&first.depthClear, &all)))
+    return RepeatBase::kClear;
+  return RepeatBase::kNone;
+}
+
+bool GlDevice::RepeatableOverClear(const DeferredItem& d) {
+  if (d.bCopy || d.usesStencil) return false;
+  for (IDirect3DBaseTexture9* t : d.state.textures)
+    if (const GlTextureBase* tex = GlAsTextureBase(t); tex && tex->m_bRenderTarget) return false;
+  return true;
+}
+
+void GlDevice::NoteRepeatedItem(const DeferredItem& d) {
+  GlSurface* ds = AsSurface(m_pDepthStencil);
+  if (!ds || !d.writesDepth) return;
+  if (d.bClear && Area(d.depthClear)) ds->DepthTracker().Clear(d.depthClear, d.z);
+  else ds->DepthTracker().Write(d.footprint);
 }
 
 void GlDevice::FindCoveredParts(std::vector<std::unique_ptr<DeferredItem>>& items, size_t alone) {
@@ -465,21 +516,32 @@ void GlDevice::FlushDeferredNow() {
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i]->bDepthCheck && Area(items[i]->cover) && !DeferredDepthPasses(items, i)) items[i]->cover = {};
   const unsigned long flushesAtStart = m_nOutsideFlushes;
-  // Over a restored picture, the first items may be the same as those kept back over its last
-  // restore: a copy of the target after them stands in for them.
+  // Over a restored picture, or a clear of all the target and depth, the first items may be the
+  // same as those kept back over the last such base: a copy of the target after them stands in
+  // for them.
   GlSurface* target = AsSurface(m_pRenderTarget);
-  const bool bRestored = !items.empty() && items[0]->bCopy;
-  const bool bSameBase = bRestored && !m_RepeatKeys.empty() && m_pRepeatTarget == target &&
-                         m_nRepeatFlushes == m_nOutsideFlushes;
+  GlSurface* depth = AsSurface(m_pDepthStencil);
+  const uint64_t depthSerial = depth ? depth->m_nSerial : 0;
+  const RepeatBase base = items.empty() ? RepeatBase::kNone : RepeatBaseOf(*items[0]);
+  const bool bCleared = base == RepeatBase::kClear;
+  bool bSameBase = base != RepeatBase::kNone && base == m_eRepeatBase && !m_RepeatKeys.empty() &&
+                   m_pRepeatTarget == target && m_nRepeatTargetSerial == target->m_nSerial;
+  if (base == RepeatBase::kRestore) bSameBase = bSameBase && m_nRepeatFlushes == m_nOutsideFlushes;
+  if (bCleared) bSameBase = bSameBase && m_nRepeatDepthSerial == depthSerial;
   std::vector<RepeatKey> keys;
-  size_t same = 0;  // the first items that are the same as the last restore's
-  if (bRestored) {
-    for (size_t i = 0; i < items.size() && RepeatableItem(*items[i]); ++i) {
+  size_t same = 0;  // the first items that are the same as the last base's
+  if (base != RepeatBase::kNone) {
+    for (size_t i = 0; i < items.size() && (bCleared ? i == 0 || RepeatableOverClear(*items[i])
+                                                     : RepeatableItem(*items[i]));
+         ++i) {
       keys.push_back(MakeRepeatKey(*items[i]));
       if (bSameBase && same == i && i < m_RepeatKeys.size() && SameRepeatKey(keys[i], m_RepeatKeys[i])) ++same;
     }
   }
-  if (!bSameBase || same < m_nRepeatItems) DropRepeats();
+  // A batch on no base (what follows a frame's scene after an upload) leaves the scene's repeat
+  // to the next clear; one on another base, or that differs, ends it.
+  const bool bKeepOverClear = base == RepeatBase::kNone && m_eRepeatBase == RepeatBase::kClear;
+  if (!bKeepOverClear && (!bSameBase || same < m_nRepeatItems)) DropRepeats();
   FindCoveredParts(items, 0);
   // Worth it only where those items draw much that later ones leave to be seen: a copy costs
   // about what drawing a quarter of the target does.
@@ -494,8 +556,12 @@ void GlDevice::FlushDeferredNow() {
   const bool bSeen = seen >= static_cast<long long>(tw) * th / 4;
   size_t fromCopy = 0;      // the items the copy stands in for
   size_t copyAfter = 0;     // a copy of the target is made after this many items (0: none)
+  // Over a clear, the snapshot's stencil is the buffer's unless a stencil was written since
+  // (the clear's own stencil is written again).
+  const bool bStencilAsCopied = !bCleared || !depth || (items[0]->flags & D3DCLEAR_STENCIL) ||
+                                depth->StencilWrites() == m_nRepeatStencilWrites;
   if (bSeen) {
-    if (m_nRepeatSnapshot && m_nRepeatItems <= same) fromCopy = m_nRepeatItems;
+    if (m_nRepeatSnapshot && m_nRepeatItems <= same && bStencilAsCopied) fromCopy = m_nRepeatItems;
     if (same > fromCopy) copyAfter = same;
     // The items before the copy made are sent whatever follows them.
     const D3D9GlCounters counters = m_Counters;
@@ -508,7 +574,7 @@ void GlDevice::FlushDeferredNow() {
     // The restored picture, drawn by now, is held in the copy from here on: its source's texture
     // goes first (so that the two never take a whole target's pixels each at once) and is made
     // again only for a restore that must be drawn after all.
-    AsSurface(items[0]->copySource)->DropCopyTexture();
+    if (!bCleared) AsSurface(items[0]->copySource)->DropCopyTexture();
     if (!m_nRepeatSnapshot) {
       GLint unit = 0, bound = 0;
       glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
@@ -521,9 +587,36 @@ void GlDevice::FlushDeferredNow() {
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
       glActiveTexture(static_cast<GLenum>(unit));
     }
-    CopyWholeTarget(m_nRepeatSnapshot, false);
+    if (bCleared) {
+      // Outside what the items drew, the target and depth hold what the clear left.
+      m_RepeatRect = {};
+      for (size_t i = 1; i < copyAfter; ++i)
+        if (Area(items[i]->footprint))
+          UnionRect(&m_RepeatRect, Area(m_RepeatRect) ? &m_RepeatRect : &items[i]->footprint, &items[i]->footprint);
+      m_RepeatRect = Intersect(m_RepeatRect, {0, 0, tw, th});
+      CopyTargetRect(m_nRepeatSnapshot, m_RepeatRect, false);
+      if (depth) {
+        if (!m_nRepeatDepthSnapshot) {
+          glGenRenderbuffers(1, &m_nRepeatDepthSnapshot);
+          glBindRenderbuffer(GL_RENDERBUFFER, m_nRepeatDepthSnapshot);
+          glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, tw, th);
+        }
+        CopyDepthRect(m_nRepeatDepthSnapshot, m_RepeatRect, false);
+        m_nRepeatStencilWrites = depth->StencilWrites();
+      }
+    } else {
+      CopyWholeTarget(m_nRepeatSnapshot, false);
+    }
     m_nRepeatItems = copyAfter;
     ++m_Counters.RepeatSnapshots;
+  };
+  // Over a clear, the clear is sent outside the snapshot's rectangle, then the snapshot copied
+  // in: the target and depth the items left out made there.
+  auto restoreOverClear = [&] {
+    CopyTargetRect(m_nRepeatSnapshot, m_RepeatRect, true);
+    if (!depth) return;
+    CopyDepthRect(m_nRepeatDepthSnapshot, m_RepeatRect, true);
+    depth->DepthTracker().Clear(m_RepeatRect, items[0]->z);  // then each item's writes, as sent
   };
   // Sent in order, each with its own states, all kept back without a program: the device's
   // are put back after.
@@ -531,11 +624,24 @@ void GlDevice::FlushDeferredNow() {
   m_pProgram = nullptr;
   GlDeviceState live = std::move(m_State);
   const GlDeviceState* before = &live;
-  if (fromCopy) CopyWholeTarget(m_nRepeatSnapshot, true);
+  if (fromCopy && !bCleared) CopyWholeTarget(m_nRepeatSnapshot, true);
   for (size_t i = 0; i < items.size(); ++i) {
     DeferredItem& d = *items[i];
     if (i == copyAfter && copyAfter) takeCopy();
-    if (i < fromCopy) {
+    if (i == 1 && fromCopy && bCleared) restoreOverClear();
+    if (i < fromCopy && bCleared) {
+      if (i > 0) {
+        NoteRepeatedItem(d);
+        if (!d.bClear) ++m_Counters.RepeatedDrawsLeftOut;
+        continue;
+      }
+      if (d.whole || !d.parts.empty()) {
+        const RECT all = {0, 0, tw, th};
+        d.whole = false;
+        d.parts.clear();
+        Subtract(all, m_RepeatRect, &d.parts);
+      }
+    } else if (i < fromCopy) {
       // The copy holds their colour; a clear's depth and stencil are still cleared.
       if (d.bCopy) continue;
       if (!d.bClear) {
@@ -611,9 +717,12 @@ void GlDevice::FlushDeferredNow() {
     before = &d.state;
   }
   if (copyAfter && copyAfter == items.size()) takeCopy();
-  if (bRestored) {
+  if (base != RepeatBase::kNone) {
     m_RepeatKeys = std::move(keys);
+    m_eRepeatBase = base;
     m_pRepeatTarget = target;
+    m_nRepeatTargetSerial = target->m_nSerial;
+    m_nRepeatDepthSerial = depthSerial;
     m_nRepeatFlushes = flushesAtStart;
   }
   m_State = std::move(live);

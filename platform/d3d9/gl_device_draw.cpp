@@ -1090,6 +1090,7 @@ void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout
   const bool bDepthTest = m_pDepthStencil && m_State.rs[D3DRS_ZENABLE] != D3DZB_FALSE;
   GlSurface* ds = bDepthTest && m_State.rs[D3DRS_ZWRITEENABLE] ? AsSurface(m_pDepthStencil) : nullptr;
   GlSurface* rt = (m_State.rs[D3DRS_COLORWRITEENABLE] & 0xf) ? AsSurface(m_pRenderTarget) : nullptr;
+  if (m_pDepthStencil && m_State.rs[D3DRS_STENCILENABLE]) AsSurface(m_pDepthStencil)->NoteStencilWrite();
   // The whole draw's bounds and vertex depth, wanted by the trackers below and by the depth
   // test's check.
   float depthMax = 0.f;

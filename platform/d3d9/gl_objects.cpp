@@ -110,6 +110,12 @@ std::unordered_map<HDC, DcRecord>& DcTable() {
 }  // namespace
 
 void D3D9CountObject(int delta) { g_nLiveObjects += delta; }
+
+uint64_t GlNextObjectSerial() {
+  static std::atomic<uint64_t> s_nLast{0};
+  return ++s_nLast;
+}
+
 LONG D3D9LiveObjectCount() { return g_nLiveObjects.load(); }
 
 namespace {
@@ -453,7 +459,7 @@ void GlSurface::WriteArgb(const RECT& rc, const DWORD* argb, UINT srcPitchPixels
 void GlSurface::UploadRect(const RECT& rcIn) {
   m_pDevice->FlushDeferred();
   if (m_eKind != GlSurfaceKind::TextureLevel || !m_nTexture) return;
-  if (m_pTextureBase) m_pTextureBase->m_nOpaque = m_pTextureBase->m_nUniform = -1;
+  if (m_pTextureBase) m_pTextureBase->NoteUpload();
   const D3DFORMAT f = m_Desc.Format;
   BYTE* mem = Memory();
   TexBindScope bind(m_nTarget, m_nTexture);
@@ -483,7 +489,7 @@ void GlSurface::UploadHeldRect(const RECT& rc, const BYTE* first, UINT pitch) {
   m_pDevice->FlushDeferred();
   if (!m_nTexture) return;
   ReturnHeldBytes();
-  if (m_pTextureBase) m_pTextureBase->m_nOpaque = m_pTextureBase->m_nUniform = -1;
+  if (m_pTextureBase) m_pTextureBase->NoteUpload();
   TexBindScope bind(m_nTarget, m_nTexture);
   SendRectFrom(rc, first, pitch);
 }
@@ -808,6 +814,7 @@ HRESULT GlSurface::ReleaseDC(HDC hdc) {
 
 void GlTextureBase::GenerateMips() {
   if (!m_nTexture || m_nLevels < 2) return;
+  ++m_nContent;
   GLint oldUnit = 0, old = 0;
   glGetIntegerv(GL_ACTIVE_TEXTURE, &oldUnit);
   glActiveTexture(GL_TEXTURE0);

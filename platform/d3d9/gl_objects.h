@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <bitset>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,6 +21,10 @@
 class GlDevice;
 
 void D3D9CountObject(int delta);
+
+// A number given to no other object of the process: tells an object from one made later at the
+// same address.
+uint64_t GlNextObjectSerial();
 
 // Reference counting in two parts: external references (AddRef/Release of the caller) and
 // internal ones held by device bindings and state blocks. The object is deleted when both are
@@ -128,8 +133,12 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   IUnknown* m_pContainer = nullptr;  // the texture holding this level, or null
   GlTextureBase* m_pTextureBase = nullptr;
   bool m_bImplicit = false;  // the device's own back buffer or depth surface
+  const uint64_t m_nSerial = GlNextObjectSerial();
   // Depth-stencil surfaces: where the depth may differ from its last clear value.
   DepthClearTracker& DepthTracker() { return m_DepthTracker; }
+  // Depth-stencil surfaces: a count of the clears and draws that may have written the stencil.
+  unsigned long StencilWrites() const { return m_nStencilWrites; }
+  void NoteStencilWrite() { ++m_nStencilWrites; }
   // Render targets: GL's pixels inside rc may have changed (a draw, clear or copy into it).
   void NoteGlWrite(const RECT& rc) {
     m_CopyTracker.Write(rc);
@@ -193,6 +202,7 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
 
  private:
   DepthClearTracker m_DepthTracker;
+  unsigned long m_nStencilWrites = 0;
   TargetCopyTracker m_CopyTracker;  // where the CPU copy may differ from GL (top level only)
   // Where GL may hold other pixels than the copy's decoded: a read-back leaves what draws made
   // (finer than a 16-bit copy), only an unlock's upload puts the copy's own pixels there.
@@ -281,6 +291,15 @@ class GlTextureBase {
   bool m_bAppliedMagnifiedOnly = false;  // applied without the mip filter (a draw that shrinks nothing)
   std::vector<std::unique_ptr<GlSurface>> m_Surfaces;  // level-major; faces of a cube: face * levels + level
   void GenerateMips();
+  // What GL samples: the texture's serial, and a count of the uploads and mip generations that
+  // changed its levels since it was made (render targets change by drawing, uncounted).
+  const uint64_t m_nSerial = GlNextObjectSerial();
+  unsigned long m_nContent = 0;
+  // A level's texels are sent to GL: the checks of its contents are made again.
+  void NoteUpload() {
+    ++m_nContent;
+    m_nOpaque = m_nUniform = -1;
+  }
   // Every texel GL samples has alpha 255: read from the levels' copies once per upload (an
   // upload forgets the answer). False for render targets, compressed formats and while a level
   // is locked, whose copies need not be GL's pixels.
@@ -487,6 +506,7 @@ class GlVertexDeclaration final : public GlRefCounted<IDirect3DVertexDeclaration
   HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
   HRESULT GetDeclaration(D3DVERTEXELEMENT9* pElement, UINT* pNumElements) override;
   std::vector<D3DVERTEXELEMENT9> m_Elements;  // without the end marker
+  const uint64_t m_nSerial = GlNextObjectSerial();
 
  private:
   GlDevice* m_pDevice;

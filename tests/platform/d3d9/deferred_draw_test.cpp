@@ -684,4 +684,225 @@ TEST_F(D3D9RepeatedDraws, ARestoreFromAPartOfALargerPictureCopiesThatPart) {
   ExpectSamePixels(pictures[0], pictures[1]);
 }
 
+
+// ---- Scenes repeated over a clear ----
+
+struct TexturedVertex {
+  float x, y, z, rhw;
+  DWORD color;
+  float u, v;
+};
+constexpr DWORD kTexturedFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// A quad as ScreenQuad, its colour modulated by stage 0's texture over all of it.
+void TexturedQuad(IDirect3DDevice9* d, IDirect3DBaseTexture9* texture, float x0, float y0, float x1, float y1, float z) {
+  const TexturedVertex v[4] = {{x0, y0, z, 1, 0xffffffff, 0, 0},
+                               {x1, y0, z, 1, 0xffffffff, 1, 0},
+                               {x0, y1, z, 1, 0xffffffff, 0, 1},
+                               {x1, y1, z, 1, 0xffffffff, 1, 1}};
+  d->SetTexture(0, texture);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+  d->SetFVF(kTexturedFvf);
+  ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TexturedVertex)), D3D_OK);
+  d->SetTexture(0, nullptr);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+}
+
+// Every texel of a 2x2 texture's top level.
+void FillTexture(IDirect3DTexture9* texture, DWORD texel) {
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch + 4 * x, &texel, 4);
+  texture->UnlockRect(0);
+}
+
+// A battle's frames with the camera still: each clears the target and depth, draws the ground
+// and a fighter (both writing depth), a blended shadow over them and the case's own draws, the
+// same frame after frame; then a marker that moves, writing depth in front of all, partly
+// outside everything drawn before it, and a veil over the ground tested against the depth the
+// still draws and the marker's last place left. After an upload (text written into its texture)
+// a second batch clears the depth of a box inside the fighter and draws a quad there that only
+// that clear lets through. The hooks run before each frame, after the still draws, and at the end.
+struct Frames {
+  std::function<void(IDirect3DDevice9*, int frame)> beforeFrame;
+  std::function<void(IDirect3DDevice9*, int frame)> still;
+  std::function<void(IDirect3DDevice9*, int frame)> afterStill;
+  std::function<void()> done;  // after the last frame, before the device goes
+};
+
+class D3D9RepeatedScene : public D3D9DeferredDraw {
+ protected:
+  // Each frame's presented picture, with or without work kept back.
+  std::vector<std::vector<DWORD>> DrawFrames(const Frames& f, int frames, bool deferred, D3D9GlCounters* pCounters) {
+    std::vector<std::vector<DWORD>> pictures;
+    Draw(
+        [&](IDirect3DDevice9* d) {
+          ComPtr<IDirect3DTexture9> text;
+          ASSERT_EQ(d->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &text, nullptr), D3D_OK);
+          D3D9ResetGlCounters(d);
+          for (int frame = 0; frame < frames; ++frame) {
+            if (f.beforeFrame) f.beforeFrame(d, frame);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff203040, 1.f, 0);
+            d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+            d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+            Blend(d, false);
+            ScreenQuad(d, 0, 0, S * 3 / 4, S * 3 / 4, 0.3f, 0xff806040);
+            ScreenQuad(d, S / 8, S / 8, S / 2, S / 2, 0.2f, 0xff00c0c0);
+            d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+            Blend(d, true);
+            ScreenQuad(d, S / 4, S / 16, S * 5 / 8, S * 5 / 8, 0.25f, 0x80ff0000);
+            Blend(d, false);
+            d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+            if (f.still) f.still(d, frame);
+            const float x = static_cast<float>(16 * frame);
+            ScreenQuad(d, x, S / 2, x + S / 4, S * 7 / 8, 0.1f, 0xff40ff40);
+            d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+            Blend(d, true);
+            ScreenQuad(d, 0, 0, S * 3 / 4, S * 3 / 4, 0.28f, 0x80ffffff);
+            Blend(d, false);
+            d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+            if (f.afterStill) f.afterStill(d, frame);
+            FillTexture(text.get(), 0xff000000 | static_cast<DWORD>(frame));
+            const D3DRECT box = {static_cast<LONG>(S / 4), static_cast<LONG>(S / 4), static_cast<LONG>(S * 3 / 8),
+                                 static_cast<LONG>(S * 3 / 8)};
+            d->Clear(1, &box, D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+            ScreenQuad(d, S / 4, S / 4, S * 3 / 8, S * 3 / 8, 0.6f, 0xffffff00);
+            ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+            pictures.push_back(ReadPixels(d));
+          }
+          if (f.done) f.done();
+        },
+        deferred, pCounters);
+    return pictures;
+  }
+  // The frames drawn both ways, and what the deferred ones left out.
+  D3D9GlCounters CompareFrames(const Frames& f, int frames) {
+    D3D9GlCounters immediate, deferred;
+    const auto want = DrawFrames(f, frames, false, &immediate);
+    const auto got = DrawFrames(f, frames, true, &deferred);
+    EXPECT_EQ(immediate.RepeatedDrawsLeftOut, 0u);
+    EXPECT_EQ(want.size(), static_cast<size_t>(frames));
+    EXPECT_EQ(want.size(), got.size());
+    for (size_t i = 0; i < want.size() && i < got.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "frame " << i);
+      ExpectSamePixels(want[i], got[i]);
+    }
+    return deferred;
+  }
+};
+
+// The still draws are sent in the first two frames; the target and depth after them are kept at
+// the second and copied back from the third on, under a marker that moves over and beyond them
+// and a veil whose depth test reads theirs. Every frame is the picture drawn with nothing kept
+// back.
+TEST_F(D3D9RepeatedScene, AStillSceneOverAClearIsDrawnOnce) {
+  const D3D9GlCounters n = CompareFrames({}, 6);
+  EXPECT_EQ(n.RepeatSnapshots, 1u);
+  EXPECT_EQ(n.RepeatedDrawsLeftOut, 3u * 4);
+}
+
+// Anything that may change what the still draws make between two frames: each frame is still
+// the one drawn with nothing kept back.
+TEST_F(D3D9RepeatedScene, AChangeBetweenFramesIsDrawn) {
+  ComPtr<IDirect3DTexture9> tex;
+  ComPtr<IDirect3DVertexBuffer9> vb;
+  ComPtr<IDirect3DSurface9> back, rtSurface;
+  auto fillBuffer = [&](DWORD color) {
+    void* p = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
+    const ScreenVertex v[4] = {{S / 2, 0, 0.15f, 1, color},
+                               {S * 3 / 4, 0, 0.15f, 1, color},
+                               {S / 2, S / 4, 0.15f, 1, color},
+                               {S * 3 / 4, S / 4, 0.15f, 1, color}};
+    std::memcpy(p, v, sizeof v);
+    vb->Unlock();
+  };
+  auto makeTexture = [&](IDirect3DDevice9* d, DWORD texel) {
+    tex.reset();
+    ASSERT_EQ(d->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    FillTexture(tex.get(), texel);
+  };
+  auto textured = [&](IDirect3DDevice9* d, int) {
+    ASSERT_NO_FATAL_FAILURE(TexturedQuad(d, tex.get(), S / 2, 0, S * 3 / 4, S / 4, 0.15f));
+  };
+  struct Case {
+    const char* name;
+    Frames frames;
+  };
+  const Case cases[] = {
+      {"a still draw's texture rewritten",
+       {[&](IDirect3DDevice9* d, int frame) {
+          if (frame == 0) makeTexture(d, 0xfff02040);
+          if (frame == 3) FillTexture(tex.get(), 0xff20f040);
+        },
+        textured, nullptr, [&] { tex.reset(); }}},
+      {"a still draw's texture made again",
+       {[&](IDirect3DDevice9* d, int frame) {
+          if (frame == 0 || frame == 3) makeTexture(d, frame ? 0xff2040f0 : 0xfff02040);
+        },
+        textured, nullptr, [&] { tex.reset(); }}},
+      {"a still draw's vertex buffer rewritten",
+       {[&](IDirect3DDevice9* d, int frame) {
+          if (frame == 0)
+            ASSERT_EQ(d->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, kScreenFvf, D3DPOOL_MANAGED, &vb, nullptr),
+                      D3D_OK);
+          if (frame == 0 || frame == 3) fillBuffer(frame ? 0xff00ff00 : 0xffff0000);
+        },
+        [&](IDirect3DDevice9* d, int) {
+          d->SetFVF(kScreenFvf);
+          d->SetStreamSource(0, vb.get(), 0, sizeof(ScreenVertex));
+          ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+          d->SetStreamSource(0, nullptr, 0, 0);
+        },
+        nullptr, [&] { vb.reset(); }}},
+      {"the stencil written once, which the clear leaves",
+       {nullptr, nullptr,
+        [](IDirect3DDevice9* d, int frame) {
+          d->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+          d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+          if (frame == 3) {
+            d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+            d->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+            d->SetRenderState(D3DRS_STENCILREF, 1);
+            d->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+            ScreenQuad(d, S / 16, S / 16, S / 4, S / 4, 0.5f, 0xffffffff);
+            d->SetRenderState(D3DRS_COLORWRITEENABLE, 0xf);
+          }
+          d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+          d->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+          d->SetRenderState(D3DRS_STENCILREF, 1);
+          ScreenQuad(d, 0, 0, S, S, 0.5f, 0xffff00ff);
+          d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+          d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        },
+        nullptr}},
+      {"a still draw samples a render target drawn each frame",
+       {[&](IDirect3DDevice9* d, int frame) {
+          if (frame == 0) {
+            ASSERT_EQ(d->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &tex,
+                                       nullptr),
+                      D3D_OK);
+            ASSERT_EQ(tex->GetSurfaceLevel(0, &rtSurface), D3D_OK);
+            ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+          }
+          ASSERT_EQ(d->SetRenderTarget(0, rtSurface.get()), D3D_OK);
+          d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000 | static_cast<DWORD>(0x30 * frame) << 8, 1.f, 0);
+          ASSERT_EQ(d->SetRenderTarget(0, back.get()), D3D_OK);
+        },
+        textured, nullptr,
+        [&] {
+          rtSurface.reset();
+          back.reset();
+          tex.reset();
+        }}},
+  };
+  // The frame that changes, and those after it.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompareFrames(c.frames, 6);
+  }
+}
+
 }  // namespace deferred_draw
