@@ -578,6 +578,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // flushes between: a batch of other work in between (text drawn after a texture upload)
   // keeps them.
   RepeatBase m_eRepeatBase = RepeatBase::kNone;
+  size_t m_nRepeatSame = 0;  // the first items of m_RepeatKeys that were the same as the batch's before
   uint64_t m_nRepeatTargetSerial = 0, m_nRepeatDepthSerial = 0;
   std::vector<RepeatKey> m_RepeatKeys;
   GLuint m_nRepeatSnapshot = 0;  // the target after the first m_nRepeatItems of m_RepeatKeys

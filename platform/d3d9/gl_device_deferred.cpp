@@ -560,9 +560,13 @@ void GlDevice::FlushDeferredNow() {
   // (the clear's own stencil is written again).
   const bool bStencilAsCopied = !bCleared || !depth || (items[0]->flags & D3DCLEAR_STENCIL) ||
                                 depth->StencilWrites() == m_nRepeatStencilWrites;
+  // Over a clear, a copy is made only of items that were the same in the batch before too: where
+  // two scenes are drawn in turn, or the repeated part changes from frame to frame, it would be
+  // made again every frame.
+  const bool bSettled = !bCleared || same == m_nRepeatSame;
   if (bSeen) {
     if (m_nRepeatSnapshot && m_nRepeatItems <= same && bStencilAsCopied) fromCopy = m_nRepeatItems;
-    if (same > fromCopy) copyAfter = same;
+    if (same > fromCopy && bSettled) copyAfter = same;
     // The items before the copy made are sent whatever follows them.
     const D3D9GlCounters counters = m_Counters;
     FindCoveredParts(items, copyAfter);
@@ -719,6 +723,7 @@ void GlDevice::FlushDeferredNow() {
   if (copyAfter && copyAfter == items.size()) takeCopy();
   if (base != RepeatBase::kNone) {
     m_RepeatKeys = std::move(keys);
+    m_nRepeatSame = same;
     m_eRepeatBase = base;
     m_pRepeatTarget = target;
     m_nRepeatTargetSerial = target->m_nSerial;

@@ -730,6 +730,7 @@ struct Frames {
   std::function<void(IDirect3DDevice9*, int frame)> still;
   std::function<void(IDirect3DDevice9*, int frame)> afterStill;
   std::function<void()> done;  // after the last frame, before the device goes
+  bool bEachTwice = false;     // every second frame draws the frame before's again (two views in turn)
 };
 
 class D3D9RepeatedScene : public D3D9DeferredDraw {
@@ -756,7 +757,7 @@ class D3D9RepeatedScene : public D3D9DeferredDraw {
             Blend(d, false);
             d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
             if (f.still) f.still(d, frame);
-            const float x = static_cast<float>(16 * frame);
+            const float x = static_cast<float>(16 * (f.bEachTwice ? frame / 2 : frame));
             ScreenQuad(d, x, S / 2, x + S / 4, S * 7 / 8, 0.1f, 0xff40ff40);
             d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
             Blend(d, true);
@@ -793,14 +794,24 @@ class D3D9RepeatedScene : public D3D9DeferredDraw {
   }
 };
 
-// The still draws are sent in the first two frames; the target and depth after them are kept at
-// the second and copied back from the third on, under a marker that moves over and beyond them
-// and a veil whose depth test reads theirs. Every frame is the picture drawn with nothing kept
-// back.
+// The still draws are sent in the first three frames; the target and depth after them are kept
+// at the third (the second frame whose still draws are those of the frame before) and copied back
+// from the fourth on, under a marker that moves over and beyond them and a veil whose depth test
+// reads theirs. Every frame is the picture drawn with nothing kept back.
 TEST_F(D3D9RepeatedScene, AStillSceneOverAClearIsDrawnOnce) {
   const D3D9GlCounters n = CompareFrames({}, 6);
   EXPECT_EQ(n.RepeatSnapshots, 1u);
-  EXPECT_EQ(n.RepeatedDrawsLeftOut, 3u * 4);
+  EXPECT_EQ(n.RepeatedDrawsLeftOut, 3u * 3);
+}
+
+// Two views drawn in turn repeat a different number of draws each frame: no copy is made, where
+// one would be made and given up every frame.
+TEST_F(D3D9RepeatedScene, ViewsDrawnInTurnMakeNoCopy) {
+  Frames twice;
+  twice.bEachTwice = true;
+  const D3D9GlCounters n = CompareFrames(twice, 7);
+  EXPECT_EQ(n.RepeatSnapshots, 0u);
+  EXPECT_EQ(n.RepeatedDrawsLeftOut, 0u);
 }
 
 // Anything that may change what the still draws make between two frames: each frame is still
