@@ -68,11 +68,8 @@ H BudgetHandle(KsID id) {
 // What the frames sent to GL, summed over the timed frames.
 struct BudgetCounters {
   unsigned long long Draws = 0, DrawsLeftOut = 0, BlendsLeftOut = 0, BufferStorage = 0, BufferUploads = 0,
-                     BufferUploadBytes = 0, BufferUploadsLeftOut = 0, TargetReadBacks = 0, RepeatedDrawsLeftOut = 0,
-                     RepeatSnapshots = 0;
+                     BufferUploadBytes = 0, BufferUploadsLeftOut = 0, TargetReadBacks = 0;
   void Add(const D3D9GlCounters& c) {
-    RepeatedDrawsLeftOut += c.RepeatedDrawsLeftOut;
-    RepeatSnapshots += c.RepeatSnapshots;
     Draws += c.Draws;
     DrawsLeftOut += c.DrawsLeftOut;
     BlendsLeftOut += c.BlendsLeftOut;
@@ -90,9 +87,11 @@ struct BudgetTimes {
   double Mean() const { return bench_sample::Mean(ms); }
   double P95() const { return bench_sample::Percentile(ms, 95); }
 
-  // Runs frame, timed and counted when bTimed.
+  // Runs frame, timed and counted when bTimed. The two sides draw in turn on one device: neither
+  // repeats the draws of the other's frame before (the same objects in the same poses).
   template <class Fn>
   void Frame(IDirect3DDevice9* pDevice, bool bTimed, Fn frame) {
+    D3D9ForgetRepeats(pDevice);
     if (bTimed) D3D9ResetGlCounters(pDevice);
     const double start = CpuSeconds();
     frame();
@@ -197,15 +196,13 @@ bool CompareScenes(BudgetRun* pRun) {
 void PrintGlCounters(const char* pszWhat, const BudgetTimes& t) {
   const double n = kBudgetFrames;
   std::printf("  %s a frame: %.1f draws (%.1f left out, %.1f without their blending), %.1f buffer stores, "
-              "%.1f buffer uploads (%.1f KB; %.1f unlocks of unchanged bytes left out), %.1f read-backs; "
-              "%.1f draws repeated from %.2f copies of the target\n",
+              "%.1f buffer uploads (%.1f KB; %.1f unlocks of unchanged bytes left out), %.1f read-backs\n",
               pszWhat, static_cast<double>(t.gl.Draws) / n, static_cast<double>(t.gl.DrawsLeftOut) / n,
               static_cast<double>(t.gl.BlendsLeftOut) / n,
               static_cast<double>(t.gl.BufferStorage) / n,
               static_cast<double>(t.gl.BufferUploads) / n,
               static_cast<double>(t.gl.BufferUploadBytes) / n / 1024.0,
-              static_cast<double>(t.gl.BufferUploadsLeftOut) / n, static_cast<double>(t.gl.TargetReadBacks) / n,
-              static_cast<double>(t.gl.RepeatedDrawsLeftOut) / n, static_cast<double>(t.gl.RepeatSnapshots) / n);
+              static_cast<double>(t.gl.BufferUploadsLeftOut) / n, static_cast<double>(t.gl.TargetReadBacks) / n);
 }
 
 // The peak of the process's private memory: the anonymous pages' high-water mark is not kept by

@@ -310,6 +310,9 @@ void D3D9FailNextIndexBuffer(IDirect3DDevice9* pDevice);
 // (on by default), so that work a later opaque draw or clear covers is not drawn; tests compare
 // pictures drawn both ways.
 void D3D9SetDrawDeferral(IDirect3DDevice9* pDevice, bool bOn);
+// The draws kept back next repeat none sent before (see D3D9GlCounters::RepeatedDrawsLeftOut):
+// for a benchmark that draws two views in turn on one device and times each apart.
+void D3D9ForgetRepeats(IDirect3DDevice9* pDevice);
 // Called after each picture a device presents (nullptr: none), for a benchmark that books the
 // time of each presented picture, the steps of a transition drawn in one game frame as well.
 void D3D9SetPresentHook(void (*pfnHook)());

@@ -105,6 +105,9 @@ void D3D9ResetGlCounters(IDirect3DDevice9* pDevice) {
 void D3D9SetDrawDeferral(IDirect3DDevice9* pDevice, bool bOn) {
   if (GlDevice* d = LostRegistry::Find(pDevice)) d->SetDrawDeferral(bOn);
 }
+void D3D9ForgetRepeats(IDirect3DDevice9* pDevice) {
+  if (GlDevice* d = LostRegistry::Find(pDevice)) d->ForgetRepeats();
+}
 void D3D9ForgetGlState() { GlDevice::ForgetContextStates(); }
 void D3D9FinishDrawing() {
   GlDevice::FlushAllDeferred();

@@ -264,6 +264,10 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     FlushDeferred();
     m_bDeferDraws = on;
   }
+  void ForgetRepeats() {
+    FlushDeferred();
+    DropRepeats();
+  }
   bool m_bHasS3tc = false;
   bool m_bHasClearTexture = false;  // glClearTexImage
   bool m_bHasCopyImage = false;     // glCopyImageSubData
