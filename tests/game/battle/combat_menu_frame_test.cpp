@@ -173,7 +173,9 @@ TEST_F(CombatMenuFrameTest, WhileThePanelShowsTheBattleViewIsDrawnOnceAFrame) {
   ASSERT_NE(pStage, nullptr);
   IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
   D3D9GlCounters counters;
+  // Each step's draws counted whole: none left out as a repeat of the step before.
   auto drawsOf = [&](auto step) {
+    D3D9ForgetRepeats(device);
     D3D9ResetGlCounters(device);
     step();
     EXPECT_TRUE(D3D9GetGlCounters(device, &counters));
