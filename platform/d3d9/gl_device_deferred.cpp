@@ -13,6 +13,9 @@ namespace {
 
 // Kept-back items beyond this are sent: the copies stay small.
 constexpr size_t kMaxDeferred = 1024;
+// The most draws that differ among those repeated over a clear (each leaves holes where it drew
+// and draws).
+constexpr int kMaxRepeatDiffering = 4;
 // Rectangles remembered as written over (or as depth cleared again) before anything reads them;
 // forgetting one only sends more.
 constexpr size_t kMaxDeadRects = 32;
@@ -344,6 +347,7 @@ GlDevice::RepeatKey GlDevice::MakeRepeatKey(const DeferredItem& d) const {
   k.color = d.color;
   k.z = d.z;
   k.stencil = d.stencil;
+  k.footprint = d.footprint;
   if (d.bClear || d.bCopy) return k;
   for (int i = 0; i < kGlMaxSamplers; ++i) {
     if (const GlTextureBase* t = GlAsTextureBase(d.state.textures[i])) {
@@ -435,10 +439,22 @@ GlDevice::RepeatBase GlDevice::RepeatBaseOf(const DeferredItem& first) const {
 }
 
 bool GlDevice::RepeatableOverClear(const DeferredItem& d) {
-  if (d.bCopy || d.usesStencil) return false;
+  // A clear of several rectangles is sent whole, never inside the holes of a repeat.
+  if (d.bCopy || d.usesStencil || (d.bClear && d.rects.size() > 1)) return false;
   for (IDirect3DBaseTexture9* t : d.state.textures)
     if (const GlTextureBase* tex = GlAsTextureBase(t); tex && tex->m_bRenderTarget) return false;
   return true;
+}
+
+void GlDevice::AddDisjoint(const RECT& r, std::vector<RECT>* pHeld) {
+  std::vector<RECT> pieces = {r}, rest;
+  for (const RECT& have : *pHeld) {
+    rest.clear();
+    for (const RECT& p : pieces) Subtract(p, have, &rest);
+    pieces.swap(rest);
+  }
+  for (const RECT& p : pieces)
+    if (Area(p)) pHeld->push_back(p);
 }
 
 void GlDevice::NoteRepeatedItem(const DeferredItem& d) {
@@ -528,32 +544,53 @@ void GlDevice::FlushDeferredNow() {
                    m_pRepeatTarget == target && m_nRepeatTargetSerial == target->m_nSerial;
   if (base == RepeatBase::kRestore) bSameBase = bSameBase && m_nRepeatFlushes == m_nOutsideFlushes;
   if (bCleared) bSameBase = bSameBase && m_nRepeatDepthSerial == depthSerial;
+  const GLint tw = static_cast<GLint>(target->Desc().Width), th = static_cast<GLint>(target->Desc().Height);
+  const long long quarter = static_cast<long long>(tw) * th / 4;
   std::vector<RepeatKey> keys;
-  size_t same = 0;  // the first items that are the same as the last base's
+  std::vector<char> equal;  // each keyed item is the same as the last base's
+  size_t same = 0;          // the first items that are the same as the last base's
   if (base != RepeatBase::kNone) {
     for (size_t i = 0; i < items.size() && (bCleared ? i == 0 || RepeatableOverClear(*items[i])
                                                      : RepeatableItem(*items[i]));
          ++i) {
       keys.push_back(MakeRepeatKey(*items[i]));
-      if (bSameBase && same == i && i < m_RepeatKeys.size() && SameRepeatKey(keys[i], m_RepeatKeys[i])) ++same;
+      equal.push_back(bSameBase && i < m_RepeatKeys.size() && (same == i || bCleared) &&
+                      SameRepeatKey(keys[i], m_RepeatKeys[i]));
+      if (same == i && equal[i]) ++same;
+    }
+  }
+  // Over a clear, the repeated items run on to the last that is the same, over a few small draws
+  // that differ (a figure drawn before the room it stands in): those are drawn, and the same ones
+  // again, in holes where either the draw that differs drew before or draws now. Holes of more
+  // than an eighth of the target cost more than they save: the same draws are sent once a hole.
+  size_t run = same;
+  if (bCleared && same > 0) {
+    long long holes = 0;
+    int differ = 0;
+    for (size_t i = same; i < keys.size() && i < m_RepeatKeys.size(); ++i) {
+      if (equal[i]) {
+        run = i + 1;
+        continue;
+      }
+      holes += Area(keys[i].footprint) + Area(m_RepeatKeys[i].footprint);
+      if (items[i]->bClear || holes > quarter / 2 || ++differ > kMaxRepeatDiffering) break;
     }
   }
   // A batch on no base (what follows a frame's scene after an upload) leaves the scene's repeat
   // to the next clear; one on another base, or that differs, ends it.
   const bool bKeepOverClear = base == RepeatBase::kNone && m_eRepeatBase == RepeatBase::kClear;
-  if (!bKeepOverClear && (!bSameBase || same < m_nRepeatItems)) DropRepeats();
+  if (!bKeepOverClear && (!bSameBase || run < m_nRepeatItems)) DropRepeats();
   FindCoveredParts(items, 0);
   // Worth it only where those items draw much that later ones leave to be seen: a copy costs
   // about what drawing a quarter of the target does.
-  const GLint tw = static_cast<GLint>(target->Desc().Width), th = static_cast<GLint>(target->Desc().Height);
   long long seen = 0;
-  for (size_t i = 0; i < same; ++i) {
+  for (size_t i = 0; i < run; ++i) {
     const DeferredItem& d = *items[i];
-    if (d.bClear || d.bCopy) continue;
+    if (d.bClear || d.bCopy || !equal[i]) continue;
     if (d.whole) seen += Area(d.footprint);
     for (const RECT& p : d.parts) seen += Area(p);
   }
-  const bool bSeen = seen >= static_cast<long long>(tw) * th / 4;
+  const bool bSeen = seen >= quarter;
   size_t fromCopy = 0;      // the items the copy stands in for
   size_t copyAfter = 0;     // a copy of the target is made after this many items (0: none)
   // Over a clear, the snapshot's stencil is the buffer's unless a stencil was written since
@@ -563,16 +600,24 @@ void GlDevice::FlushDeferredNow() {
   // Over a clear, a copy is made only of items that were the same in the batch before too: where
   // two scenes are drawn in turn, or the repeated part changes from frame to frame, it would be
   // made again every frame.
-  const bool bSettled = !bCleared || same == m_nRepeatSame;
+  const bool bSettled = !bCleared || run == m_nRepeatSame;
+  // Items the copy holds that differ now: it is made again after the items, or given up.
+  std::vector<RECT> holes;
+  for (size_t i = 1; i < m_nRepeatItems && i < run; ++i) {
+    if (equal[i]) continue;
+    AddDisjoint(Intersect(m_RepeatKeys[i].footprint, m_RepeatRect), &holes);
+    AddDisjoint(Intersect(keys[i].footprint, m_RepeatRect), &holes);
+  }
   if (bSeen) {
-    if (m_nRepeatSnapshot && m_nRepeatItems <= same && bStencilAsCopied) fromCopy = m_nRepeatItems;
-    if (same > fromCopy && bSettled) copyAfter = same;
+    if (m_nRepeatSnapshot && m_nRepeatItems <= run && bStencilAsCopied) fromCopy = m_nRepeatItems;
+    if ((run > fromCopy && bSettled) || (fromCopy && !holes.empty())) copyAfter = run;
     // The items before the copy made are sent whatever follows them.
     const D3D9GlCounters counters = m_Counters;
     FindCoveredParts(items, copyAfter);
     m_Counters.CoveredDrawsLeftOut = counters.CoveredDrawsLeftOut;
     m_Counters.CoveredPixelsLeftOut = counters.CoveredPixelsLeftOut;
   }
+  if (!holes.empty() && !fromCopy) DropRepeats();  // the copy no longer shows the items kept
   auto takeCopy = [&] {
     TakeContext();
     // The restored picture, drawn by now, is held in the copy from here on: its source's texture
@@ -617,10 +662,18 @@ void GlDevice::FlushDeferredNow() {
   // Over a clear, the clear is sent outside the snapshot's rectangle, then the snapshot copied
   // in: the target and depth the items left out made there.
   auto restoreOverClear = [&] {
-    CopyTargetRect(m_nRepeatSnapshot, m_RepeatRect, true);
-    if (!depth) return;
-    CopyDepthRect(m_nRepeatDepthSnapshot, m_RepeatRect, true);
-    depth->DepthTracker().Clear(m_RepeatRect, items[0]->z);  // then each item's writes, as sent
+    std::vector<RECT> pieces = {m_RepeatRect}, rest;
+    for (const RECT& hole : holes) {
+      rest.clear();
+      for (const RECT& p : pieces) Subtract(p, hole, &rest);
+      pieces.swap(rest);
+    }
+    for (const RECT& p : pieces) {
+      CopyTargetRect(m_nRepeatSnapshot, p, true);
+      if (depth) CopyDepthRect(m_nRepeatDepthSnapshot, p, true);
+    }
+    // Then each item's writes, as sent.
+    if (depth) depth->DepthTracker().Clear(m_RepeatRect, items[0]->z);
   };
   // Sent in order, each with its own states, all kept back without a program: the device's
   // are put back after.
@@ -634,16 +687,27 @@ void GlDevice::FlushDeferredNow() {
     if (i == copyAfter && copyAfter) takeCopy();
     if (i == 1 && fromCopy && bCleared) restoreOverClear();
     if (i < fromCopy && bCleared) {
-      if (i > 0) {
-        NoteRepeatedItem(d);
-        if (!d.bClear) ++m_Counters.RepeatedDrawsLeftOut;
-        continue;
-      }
-      if (d.whole || !d.parts.empty()) {
+      if (i == 0 && (d.whole || !d.parts.empty())) {
+        // The clear outside the copy's rectangle and in its holes.
         const RECT all = {0, 0, tw, th};
         d.whole = false;
         d.parts.clear();
         Subtract(all, m_RepeatRect, &d.parts);
+        d.parts.insert(d.parts.end(), holes.begin(), holes.end());
+      } else if (i > 0 && !equal[i]) {
+        d.whole = true;
+        d.parts.clear();
+      } else if (i > 0) {
+        // Sent in the holes alone: the copy holds what it wrote elsewhere.
+        NoteRepeatedItem(d);
+        d.whole = false;
+        d.parts.clear();
+        for (const RECT& hole : holes)
+          if (const RECT r = Intersect(d.footprint, hole); Area(r)) d.parts.push_back(r);
+        if (d.parts.empty()) {
+          if (!d.bClear) ++m_Counters.RepeatedDrawsLeftOut;
+          continue;
+        }
       }
     } else if (i < fromCopy) {
       // The copy holds their colour; a clear's depth and stencil are still cleared.
@@ -723,7 +787,7 @@ void GlDevice::FlushDeferredNow() {
   if (copyAfter && copyAfter == items.size()) takeCopy();
   if (base != RepeatBase::kNone) {
     m_RepeatKeys = std::move(keys);
-    m_nRepeatSame = same;
+    m_nRepeatSame = run;
     m_eRepeatBase = base;
     m_pRepeatTarget = target;
     m_nRepeatTargetSerial = target->m_nSerial;

@@ -721,8 +721,8 @@ void FillTexture(IDirect3DTexture9* texture, DWORD texel) {
 // A battle's frames with the camera still: each clears the target and depth, draws the ground
 // and a fighter (both writing depth), a blended shadow over them and the case's own draws, the
 // same frame after frame; then a marker that moves, writing depth in front of all, partly
-// outside everything drawn before it, and a veil over the ground tested against the depth the
-// still draws and the marker's last place left. After an upload (text written into its texture)
+// outside everything drawn before it, and a veil over the ground, fading in, tested against the
+// depth the still draws and the marker's last place left. After an upload (text written into its texture)
 // a second batch clears the depth of a box inside the fighter and draws a quad there that only
 // that clear lets through. The hooks run before each frame, after the still draws, and at the end.
 struct Frames {
@@ -730,6 +730,7 @@ struct Frames {
   std::function<void(IDirect3DDevice9*, int frame)> still;
   std::function<void(IDirect3DDevice9*, int frame)> afterStill;
   std::function<void()> done;  // after the last frame, before the device goes
+  std::function<void(IDirect3DDevice9*, int frame)> first;  // right after the clear
   bool bEachTwice = false;     // every second frame draws the frame before's again (two views in turn)
 };
 
@@ -749,6 +750,7 @@ class D3D9RepeatedScene : public D3D9DeferredDraw {
             d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
             d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
             Blend(d, false);
+            if (f.first) f.first(d, frame);
             ScreenQuad(d, 0, 0, S * 3 / 4, S * 3 / 4, 0.3f, 0xff806040);
             ScreenQuad(d, S / 8, S / 8, S / 2, S / 2, 0.2f, 0xff00c0c0);
             d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
@@ -757,11 +759,12 @@ class D3D9RepeatedScene : public D3D9DeferredDraw {
             Blend(d, false);
             d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
             if (f.still) f.still(d, frame);
-            const float x = static_cast<float>(16 * (f.bEachTwice ? frame / 2 : frame));
+            const int step = f.bEachTwice ? frame / 2 : frame;
+            const float x = static_cast<float>(16 * step);
             ScreenQuad(d, x, S / 2, x + S / 4, S * 7 / 8, 0.1f, 0xff40ff40);
             d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
             Blend(d, true);
-            ScreenQuad(d, 0, 0, S * 3 / 4, S * 3 / 4, 0.28f, 0x80ffffff);
+            ScreenQuad(d, 0, 0, S * 3 / 4, S * 3 / 4, 0.28f, static_cast<DWORD>(0x60 + 8 * step) << 24 | 0xffffff);
             Blend(d, false);
             d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
             if (f.afterStill) f.afterStill(d, frame);
@@ -802,6 +805,26 @@ TEST_F(D3D9RepeatedScene, AStillSceneOverAClearIsDrawnOnce) {
   const D3D9GlCounters n = CompareFrames({}, 6);
   EXPECT_EQ(n.RepeatSnapshots, 1u);
   EXPECT_EQ(n.RepeatedDrawsLeftOut, 3u * 3);
+}
+
+// A figure that moves, drawn before the still draws: those are drawn again only in holes around
+// where it drew and draws now (with the clear), the copy after them is made again each frame,
+// and the draws away from the figure are left out. Blended or opaque, every frame is the picture
+// drawn with nothing kept back.
+TEST_F(D3D9RepeatedScene, AFigureDrawnBeforeTheStillDrawsLeavesHoles) {
+  for (const bool blended : {false, true}) {
+    SCOPED_TRACE(blended ? "blended" : "opaque");
+    Frames figure;
+    figure.first = [blended](IDirect3DDevice9* d, int frame) {
+      const float x = S * 11 / 16 + static_cast<float>(2 * frame);
+      Blend(d, blended);
+      ScreenQuad(d, x, S * 11 / 16, x + 16, S * 23 / 32, 0.05f, 0x80ffc000);
+      Blend(d, false);
+    };
+    const D3D9GlCounters n = CompareFrames(figure, 6);
+    EXPECT_EQ(n.RepeatSnapshots, 4u) << "made at the third frame, then again at each";
+    EXPECT_EQ(n.RepeatedDrawsLeftOut, 2u * 3) << "the fighter and its shadow";
+  }
 }
 
 // Two views drawn in turn repeat a different number of draws each frame: no copy is made, where
