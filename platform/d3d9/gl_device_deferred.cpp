@@ -686,6 +686,7 @@ void GlDevice::FlushDeferredNow() {
     DeferredItem& d = *items[i];
     if (i == copyAfter && copyAfter) takeCopy();
     if (i == 1 && fromCopy && bCleared) restoreOverClear();
+    bool bNoteAfter = false;
     if (i < fromCopy && bCleared) {
       if (i == 0 && (d.whole || !d.parts.empty())) {
         // The clear outside the copy's rectangle and in its holes.
@@ -698,13 +699,15 @@ void GlDevice::FlushDeferredNow() {
         d.whole = true;
         d.parts.clear();
       } else if (i > 0) {
-        // Sent in the holes alone: the copy holds what it wrote elsewhere.
-        NoteRepeatedItem(d);
+        // Sent in the holes alone: the copy holds what it wrote elsewhere, which the depth
+        // tracker learns after the holes are sent (a clear noted first would not be sent).
         d.whole = false;
         d.parts.clear();
         for (const RECT& hole : holes)
           if (const RECT r = Intersect(d.footprint, hole); Area(r)) d.parts.push_back(r);
+        bNoteAfter = true;
         if (d.parts.empty()) {
+          NoteRepeatedItem(d);
           if (!d.bClear) ++m_Counters.RepeatedDrawsLeftOut;
           continue;
         }
@@ -783,6 +786,7 @@ void GlDevice::FlushDeferredNow() {
     }
     d.state = std::move(m_State);
     before = &d.state;
+    if (bNoteAfter) NoteRepeatedItem(d);
   }
   if (copyAfter && copyAfter == items.size()) takeCopy();
   if (base != RepeatBase::kNone) {

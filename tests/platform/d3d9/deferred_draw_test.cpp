@@ -821,6 +821,14 @@ TEST_F(D3D9RepeatedScene, AFigureDrawnBeforeTheStillDrawsLeavesHoles) {
       ScreenQuad(d, x, S * 11 / 16, x + 16, S * 23 / 32, 0.05f, 0x80ffc000);
       Blend(d, false);
     };
+    // Among the still draws, a depth clear of a box the figure crosses, and a quad in it behind
+    // the ground that only the clear lets through.
+    figure.still = [](IDirect3DDevice9* d, int) {
+      const D3DRECT box = {static_cast<LONG>(S * 5 / 8), static_cast<LONG>(S * 5 / 8), static_cast<LONG>(S * 3 / 4),
+                           static_cast<LONG>(S * 3 / 4)};
+      d->Clear(1, &box, D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+      ScreenQuad(d, S * 5 / 8, S * 5 / 8, S * 3 / 4, S * 3 / 4, 0.6f, 0xff8000ff);
+    };
     const D3D9GlCounters n = CompareFrames(figure, 6);
     EXPECT_EQ(n.RepeatSnapshots, 4u) << "made at the third frame, then again at each";
     EXPECT_EQ(n.RepeatedDrawsLeftOut, 2u * 3) << "the fighter and its shadow";
