@@ -380,8 +380,6 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // before it and on the objects it reads alone, but for the stencil (never cleared with the
   // depth in a snapshot's place) and textures that are render targets (changed by drawing).
   static bool RepeatableOverClear(const DeferredItem& d);
-  // Rectangles that do not overlap, covering the same pixels as the given ones and the held ones.
-  static void AddDisjoint(const RECT& r, std::vector<RECT>* pHeld);
   // The depth tracker learns what an item left out of a repeat would have written.
   void NoteRepeatedItem(const DeferredItem& d);
   RepeatKey MakeRepeatKey(const DeferredItem& d) const;

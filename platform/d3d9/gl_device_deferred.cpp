@@ -50,6 +50,18 @@ void Subtract(const RECT& a, const RECT& b, std::vector<RECT>* pOut) {
     if (Area(p)) pOut->push_back(p);
 }
 
+// The pixels of r outside all of the rectangles cut, as rectangles that do not overlap.
+std::vector<RECT> Without(const RECT& r, const std::vector<RECT>& cut) {
+  std::vector<RECT> pieces, rest;
+  if (Area(r)) pieces.push_back(r);
+  for (const RECT& c : cut) {
+    rest.clear();
+    for (const RECT& p : pieces) Subtract(p, c, &rest);
+    pieces.swap(rest);
+  }
+  return pieces;
+}
+
 // A set of pixels as rectangles (which may overlap).
 class RectSet {
  public:
@@ -446,17 +458,6 @@ bool GlDevice::RepeatableOverClear(const DeferredItem& d) {
   return true;
 }
 
-void GlDevice::AddDisjoint(const RECT& r, std::vector<RECT>* pHeld) {
-  std::vector<RECT> pieces = {r}, rest;
-  for (const RECT& have : *pHeld) {
-    rest.clear();
-    for (const RECT& p : pieces) Subtract(p, have, &rest);
-    pieces.swap(rest);
-  }
-  for (const RECT& p : pieces)
-    if (Area(p)) pHeld->push_back(p);
-}
-
 void GlDevice::NoteRepeatedItem(const DeferredItem& d) {
   GlSurface* ds = AsSurface(m_pDepthStencil);
   if (!ds || !d.writesDepth) return;
@@ -601,12 +602,13 @@ void GlDevice::FlushDeferredNow() {
   // two scenes are drawn in turn, or the repeated part changes from frame to frame, it would be
   // made again every frame.
   const bool bSettled = !bCleared || run == m_nRepeatSame;
-  // Items the copy holds that differ now: it is made again after the items, or given up.
+  // Items the copy holds that differ now: it is made again after the items, or given up. The
+  // holes do not overlap (a draw sent in two would blend twice).
   std::vector<RECT> holes;
   for (size_t i = 1; i < m_nRepeatItems && i < run; ++i) {
     if (equal[i]) continue;
-    AddDisjoint(Intersect(m_RepeatKeys[i].footprint, m_RepeatRect), &holes);
-    AddDisjoint(Intersect(keys[i].footprint, m_RepeatRect), &holes);
+    for (const RECT* fp : {&m_RepeatKeys[i].footprint, &keys[i].footprint})
+      for (const RECT& p : Without(Intersect(*fp, m_RepeatRect), holes)) holes.push_back(p);
   }
   if (bSeen) {
     if (m_nRepeatSnapshot && m_nRepeatItems <= run && bStencilAsCopied) fromCopy = m_nRepeatItems;
@@ -659,16 +661,10 @@ void GlDevice::FlushDeferredNow() {
     m_nRepeatItems = copyAfter;
     ++m_Counters.RepeatSnapshots;
   };
-  // Over a clear, the clear is sent outside the snapshot's rectangle, then the snapshot copied
-  // in: the target and depth the items left out made there.
+  // Over a clear, the clear is sent outside the snapshot's rectangle and in its holes, then the
+  // snapshot copied in around the holes: the target and depth the items left out made there.
   auto restoreOverClear = [&] {
-    std::vector<RECT> pieces = {m_RepeatRect}, rest;
-    for (const RECT& hole : holes) {
-      rest.clear();
-      for (const RECT& p : pieces) Subtract(p, hole, &rest);
-      pieces.swap(rest);
-    }
-    for (const RECT& p : pieces) {
+    for (const RECT& p : Without(m_RepeatRect, holes)) {
       CopyTargetRect(m_nRepeatSnapshot, p, true);
       if (depth) CopyDepthRect(m_nRepeatDepthSnapshot, p, true);
     }

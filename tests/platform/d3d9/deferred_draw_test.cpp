@@ -730,7 +730,7 @@ struct Frames {
   std::function<void(IDirect3DDevice9*, int frame)> still;
   std::function<void(IDirect3DDevice9*, int frame)> afterStill;
   std::function<void()> done;  // after the last frame, before the device goes
-  std::function<void(IDirect3DDevice9*, int frame)> first;  // right after the clear
+  std::function<void(IDirect3DDevice9*, int frame)> first = nullptr;  // right after the clear
   bool bEachTwice = false;     // every second frame draws the frame before's again (two views in turn)
 };
 
