@@ -377,8 +377,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   enum class RepeatBase { kNone, kRestore, kClear };
   RepeatBase RepeatBaseOf(const DeferredItem& first) const;
   // After a clear of all the target and depth, an item's pixels depend on those of the items
-  // before it and on the objects it reads alone, but for the stencil (never cleared with the
-  // depth in a snapshot's place) and textures that are render targets (changed by drawing).
+  // before it and on the objects it reads alone, unless it uses the stencil (which the clear may
+  // leave) or samples a render target (whose texels change by drawing, uncounted).
   static bool RepeatableOverClear(const DeferredItem& d);
   // The depth tracker learns what an item left out of a repeat would have written.
   void NoteRepeatedItem(const DeferredItem& d);
@@ -579,11 +579,12 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // Over a clear of the whole target and depth, the batch's first items are compared in the
   // same way, and the snapshot holds only the rectangle they drew in (m_RepeatRect), with the
   // depth and stencil there (m_nRepeatDepthSnapshot): a battle's still camera draws the same
-  // ground and fighters frame after frame. Only the keys' objects are compared then, not the
-  // flushes between: a batch of other work in between (text drawn after a texture upload)
-  // keeps them.
+  // ground frame after frame. The repeat may run past a few draws that differ, which are sent,
+  // with the same draws again in holes around them (their footprints in the keys). Only the
+  // keys' objects are compared then, not the flushes between: a batch of other work in between
+  // (text drawn after a texture upload) keeps them.
   RepeatBase m_eRepeatBase = RepeatBase::kNone;
-  size_t m_nRepeatSame = 0;  // the first items of m_RepeatKeys that were the same as the batch's before
+  size_t m_nRepeatSame = 0;  // the items m_RepeatKeys' batch repeated of the batch before it
   uint64_t m_nRepeatTargetSerial = 0, m_nRepeatDepthSerial = 0;
   std::vector<RepeatKey> m_RepeatKeys;
   GLuint m_nRepeatSnapshot = 0;  // the target after the first m_nRepeatItems of m_RepeatKeys
