@@ -84,6 +84,16 @@ class D3DXFontCache : public ::testing::Test {
     return ReadPixels(d);
   }
 
+  // The texts in a batch by a font of that description drawing each glyph as its own quad: the
+  // picture its line images must give.
+  std::vector<DWORD> DrawGlyphByGlyph(const FontDesc& desc, const std::vector<TextCase>& texts) {
+    D3DXFontSetLineImages(false);
+    ComPtr<ID3DXFont> glyphs(MakeFont(d, desc));
+    const std::vector<DWORD> picture = Draw(glyphs.get(), texts);
+    D3DXFontSetLineImages(true);
+    return picture;
+  }
+
   TestDevice t;
   IDirect3DDevice9* d = nullptr;
 };
@@ -247,10 +257,7 @@ TEST_F(D3DXFontCache, OnlyThePagesGlyphsAreDrawnFromAreMade) {
 TEST_F(D3DXFontCache, GlyphsTallerThanALinePageAreDrawnFromTheirGlyphPage) {
   const FontDesc huge = {-200, 0, FW_NORMAL, FALSE, DEFAULT_QUALITY, "Arial"};
   const std::vector<TextCase> texts = {{"o|o", {0, 0, 512, 256}, 0, 0xffffffff}};
-  D3DXFontSetLineImages(false);
-  ComPtr<ID3DXFont> glyphs(MakeFont(d, huge));
-  const std::vector<DWORD> expected = Draw(glyphs.get(), texts);
-  D3DXFontSetLineImages(true);
+  const std::vector<DWORD> expected = DrawGlyphByGlyph(huge, texts);
   ComPtr<ID3DXFont> font(MakeFont(d, huge));
   EXPECT_EQ(Draw(font.get(), texts), expected);
   const D3DXFontCacheCounts c = Counts(font.get());
@@ -371,10 +378,7 @@ TEST_F(D3DXFontCache, LinePagesGivenUpInAnOpenBatchKeepTheirPixels) {
     texts.push_back({"Line " + std::to_string(i) + ": the quick brown fox jumps over it",
                      {-static_cast<LONG>(i % 7) * 40, (i % 40) * 6, 2000, 300}, DT_NOCLIP,
                      i % 2 ? 0xffffffff : 0x80ff8000});
-  D3DXFontSetLineImages(false);
-  ComPtr<ID3DXFont> glyphs(MakeFont(d, big));
-  const std::vector<DWORD> expected = Draw(glyphs.get(), texts);
-  D3DXFontSetLineImages(true);
+  const std::vector<DWORD> expected = DrawGlyphByGlyph(big, texts);
   ComPtr<ID3DXFont> font(MakeFont(d, big));
   EXPECT_EQ(Draw(font.get(), texts), expected);
   const D3DXFontCacheCounts c = Counts(font.get());
