@@ -346,6 +346,10 @@ struct D3D9GlCounters {
   // Texture stages set up with their texture's one colour as a constant instead of sampling it:
   // every texel of every level GL reads holds that colour, so any filter gives it.
   unsigned long UniformTexturesAsConstant = 0;
+  // Draws whose stage 0 gave one colour, sent as that colour: it selects or multiplies a texture
+  // and the diffuse colour, all vertices have the same diffuse colour, and every texel that the
+  // vertices' coordinates can reach holds one colour, so every fragment gets the same value.
+  unsigned long StagesAsConstant = 0;
   unsigned long LightSends = 0;  // the lights and light model
   unsigned long MaterialSends = 0;
   unsigned long StageSends = 0;          // a texture stage's combiner and coordinate generation

@@ -447,6 +447,13 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   unsigned StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout,
                                const BYTE* vertices, GLuint vbo, UINT firstVertex, const void* indices, GLuint ibo,
                                bool index32, INT baseVertex) const;
+  // True when stage 0 gives every fragment of the draw one colour, put in colour (r, g, b, a as
+  // fractions of 1): it selects or multiplies its texture and the diffuse colour, every vertex
+  // has the same unlit diffuse colour, and every texel of the base level that the vertices'
+  // coordinates can reach (with a texel's margin) holds one colour; no later stage runs (see
+  // D3D9GlCounters::StagesAsConstant). Reads m_nMagnifiedStages.
+  bool StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
+                         UINT firstVertex, UINT numVertices, INT baseVertex, float colour[4]) const;
   D3DMATRIX WorldViewProjection() const;
   // pDepthMax, when given, receives the largest depth of the vertices in the viewport's range
   // (infinity where the bounds are not the vertices').
@@ -512,6 +519,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     DWORD factor;  // the texture factor, each unit's environment colour
     bool uniform;  // the texture's one colour stands in for it as the environment colour
     DWORD uniformColor;
+    bool constant;  // the stage gives constantColour, the environment colour (stage 0 only)
+    float constantColour[4];
     GLuint texture;
     GLenum target;
     bool valid;
@@ -564,6 +573,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   bool m_bBlendGivesSource = false;  // the draw being sent needs no blending (BlendGivesSource)
   bool m_bDepthTestPasses = false;   // nor a depth test (DepthTestPasses)
   unsigned m_nMagnifiedStages = 0;   // nor those stages' mip levels (StagesOnlyMagnified)
+  bool m_bStageZeroConstant = false;  // nor stage 0's texture: it gives m_StageZeroColour
+  float m_StageZeroColour[4] = {};
   // Draws and clears kept back since the last flush, in call order, all for the current render
   // target and depth buffer.
   std::vector<std::unique_ptr<DeferredItem>> m_Deferred;

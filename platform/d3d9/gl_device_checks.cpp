@@ -370,6 +370,138 @@ unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, co
   return mask;
 }
 
+namespace {
+
+// Draws with more vertices than this are not checked for a stage that gives one colour: the
+// check reads every vertex.
+constexpr UINT kMaxVerticesCheckedForConstant = 64;
+
+// The texels a coordinate range [lo, hi] (in texels) may read along an axis of n texels: one
+// more each side, which covers point sampling's rounding and a linear filter's neighbour.
+// Outside the texture, clamping reads the edge; the other modes may read anything.
+bool TexelSpan(float lo, float hi, LONG n, DWORD address, LONG* pFirst, LONG* pEnd) {
+  if (!(lo >= -1e6f && hi <= 1e6f)) return false;  // also false for NaN
+  LONG first = static_cast<LONG>(std::floor(lo)) - 1, last = static_cast<LONG>(std::floor(hi)) + 1;
+  if (first < 0 || last >= n) {
+    if (address == D3DTADDRESS_BORDER) return false;
+    if (address == D3DTADDRESS_CLAMP) {
+      first = std::clamp<LONG>(first, 0, n - 1);
+      last = std::clamp<LONG>(last, 0, n - 1);
+    } else {
+      first = 0, last = n - 1;
+    }
+  }
+  *pFirst = first;
+  *pEnd = last + 1;
+  return true;
+}
+
+}  // namespace
+
+bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
+                                 UINT firstVertex, UINT numVertices, INT baseVertex, float colour[4]) const {
+  if (m_pProgram || numVertices == 0 || numVertices > kMaxVerticesCheckedForConstant ||
+      (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN))
+    return false;
+  // Diffuse is the vertices' colour (not lit), and stage 0's result is the draw's colour.
+  if ((!L.bRhw && m_State.rs[D3DRS_LIGHTING]) ||
+      (m_nTextureUnits > 1 && m_State.tss[1][D3DTSS_COLOROP] != D3DTOP_DISABLE))
+    return false;
+  const DWORD* tss = m_State.tss[0];
+  const DWORD* samp = m_State.samp[0];
+  // Each half selects or multiplies the texture and the diffuse colour, unmodified.
+  bool readsTexture = false;
+  for (int half = 0; half < 2; ++half) {
+    const DWORD op = tss[half ? D3DTSS_ALPHAOP : D3DTSS_COLOROP];
+    const DWORD arg1 = tss[half ? D3DTSS_ALPHAARG1 : D3DTSS_COLORARG1];
+    const DWORD arg2 = tss[half ? D3DTSS_ALPHAARG2 : D3DTSS_COLORARG2];
+    if (op != D3DTOP_SELECTARG1 && op != D3DTOP_SELECTARG2 && op != D3DTOP_MODULATE) return false;
+    for (int k = 0; k < 2; ++k) {
+      if ((k == 0 && op == D3DTOP_SELECTARG2) || (k == 1 && op == D3DTOP_SELECTARG1)) continue;  // unread
+      const DWORD arg = k == 0 ? arg1 : arg2;
+      if (arg != D3DTA_TEXTURE && arg != D3DTA_DIFFUSE && arg != D3DTA_CURRENT) return false;
+      readsTexture = readsTexture || arg == D3DTA_TEXTURE;
+    }
+  }
+  const GlTextureBase* tex = GlAsTextureBase(m_State.textures[0]);
+  if (readsTexture) {
+    // A 2D texture read from its base level alone, through a vertex's own two coordinates.
+    if (!tex || !tex->m_nTexture || tex->m_nTarget != GL_TEXTURE_2D || tex->m_Surfaces.empty() ||
+        samp[D3DSAMP_MAXMIPLEVEL] != 0 ||
+        !(tex->m_nLevels == 1 || samp[D3DSAMP_MIPFILTER] == D3DTEXF_NONE || (m_nMagnifiedStages & 1)))
+      return false;
+    if ((tss[D3DTSS_TEXCOORDINDEX] & 0xffff0000) != 0) return false;
+  }
+  const DWORD set = tss[D3DTSS_TEXCOORDINDEX] & 0xffff;
+  if (readsTexture && (set >= 8 || L.nTexOffset[set] < 0 || L.nTexCount[set] != 2)) return false;
+  // The coordinates GL samples at: (a00 u + a01 v + a02, a10 u + a11 v + a12).
+  float a[2][3] = {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}};
+  const DWORD flags = tss[D3DTSS_TEXTURETRANSFORMFLAGS];
+  if (readsTexture && !L.bRhw && flags != D3DTTFF_DISABLE) {
+    if (flags != D3DTTFF_COUNT2) return false;
+    const D3DMATRIX& m = m_State.transforms[3];
+    a[0][0] = m._11, a[0][1] = m._21, a[0][2] = m._31;
+    a[1][0] = m._12, a[1][1] = m._22, a[1][2] = m._32;
+  }
+
+  const BYTE* src = vertices;
+  if (vbo) {
+    const GlVertexBuffer* vb = GlAsVertexBuffer(m_State.streams[0].pBuffer);
+    if (!vb) return false;
+    src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
+  }
+  // Every vertex the draw may read: one diffuse colour, and the bounds of the coordinates.
+  DWORD diffuse = 0xffffffff;
+  float lo[2] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+  float hi[2] = {-lo[0], -lo[1]};
+  for (UINT v = firstVertex; v < firstVertex + numVertices; ++v) {
+    const BYTE* at = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride;
+    if (L.nDiffuseOffset >= 0) {
+      DWORD c;
+      std::memcpy(&c, at + L.nDiffuseOffset, 4);
+      if (v == firstVertex) diffuse = c;
+      else if (c != diffuse) return false;
+    }
+    if (!readsTexture) continue;
+    float in[2];
+    std::memcpy(in, at + L.nTexOffset[set], sizeof in);
+    for (int k = 0; k < 2; ++k) {
+      const float c = a[k][0] * in[0] + a[k][1] * in[1] + a[k][2];
+      lo[k] = std::min(lo[k], c);
+      hi[k] = std::max(hi[k], c);
+    }
+  }
+  // Perspective and clipping keep every sample inside the vertices' bounds.
+  DWORD texel = 0;
+  if (readsTexture) {
+    const D3DSURFACE_DESC& desc = tex->m_Surfaces[0]->Desc();
+    const auto w = static_cast<LONG>(desc.Width), h = static_cast<LONG>(desc.Height);
+    RECT texels;
+    if (!TexelSpan(lo[0] * static_cast<float>(w), hi[0] * static_cast<float>(w), w, samp[D3DSAMP_ADDRESSU],
+                   &texels.left, &texels.right) ||
+        !TexelSpan(lo[1] * static_cast<float>(h), hi[1] * static_cast<float>(h), h, samp[D3DSAMP_ADDRESSV],
+                   &texels.top, &texels.bottom) ||
+        !const_cast<GlTextureBase*>(tex)->UniformColorIn(texels, &texel))
+      return false;
+  }
+  // As the combiner computes it: channels as fractions of 255, products of those.
+  for (int half = 0; half < 2; ++half) {
+    const DWORD op = tss[half ? D3DTSS_ALPHAOP : D3DTSS_COLOROP];
+    const DWORD arg1 = tss[half ? D3DTSS_ALPHAARG1 : D3DTSS_COLORARG1];
+    const DWORD arg2 = tss[half ? D3DTSS_ALPHAARG2 : D3DTSS_COLORARG2];
+    for (int c = half ? 3 : 0; c < (half ? 4 : 3); ++c) {
+      const int shift = c == 3 ? 24 : 16 - 8 * c;  // ARGB: red, green, blue, alpha
+      auto value = [&](DWORD arg) {
+        return static_cast<float>(((arg == D3DTA_TEXTURE ? texel : diffuse) >> shift) & 255) / 255.f;
+      };
+      colour[c] = op == D3DTOP_SELECTARG1   ? value(arg1)
+                  : op == D3DTOP_SELECTARG2 ? value(arg2)
+                                            : value(arg1) * value(arg2);
+    }
+  }
+  return true;
+}
+
 bool GlDevice::DepthTestPasses(DWORD func, const RECT& drawn, float depthMax) const {
   GlSurface* ds = AsSurface(m_pDepthStencil);
   float held = 0.f;

@@ -697,13 +697,17 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
     GLenum target = tex ? tex->m_nTarget : GL_TEXTURE_2D;
     // A texture of one colour is given to the combiner as that colour: GL then samples nothing
     // for the stage, and any filter would have given that colour.
+    // A stage that gives every fragment of the draw one colour is given as that colour alone.
+    const bool constant = i == 0 && m_bStageZeroConstant;
     DWORD uniformColor = 0;
-    const bool uniform =
-        tex && StageMayTakeTextureAsConstant(t, m_State.samp[i]) && tex->UniformColor(&uniformColor);
+    const bool uniform = !constant && tex && StageMayTakeTextureAsConstant(t, m_State.samp[i]) &&
+                         tex->UniformColor(&uniformColor);
     if (uniform) ++m_Counters.UniformTexturesAsConstant;
-    const bool stateChanged = !sa.valid || sa.factor != factor || sa.uniform != uniform ||
-                              (uniform && sa.uniformColor != uniformColor) ||
-                              std::memcmp(sa.tss, t, sizeof(sa.tss)) != 0;
+    const bool stateChanged =
+        !sa.valid || sa.factor != factor || sa.uniform != uniform || (uniform && sa.uniformColor != uniformColor) ||
+        sa.constant != constant ||
+        (constant && std::memcmp(sa.constantColour, m_StageZeroColour, sizeof(sa.constantColour)) != 0) ||
+        std::memcmp(sa.tss, t, sizeof(sa.tss)) != 0;
     if (!sa.valid || sa.target != target) {
       SelectUnit(i);
       glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
@@ -720,13 +724,20 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
     if (stateChanged) {
       SelectUnit(i);
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-      SetupCombiner(t[D3DTSS_COLOROP], t[D3DTSS_COLORARG1], t[D3DTSS_COLORARG2], t[D3DTSS_COLORARG0], false,
-                    m_bHasCombine3, uniform);
-      SetupCombiner(t[D3DTSS_ALPHAOP], t[D3DTSS_ALPHAARG1], t[D3DTSS_ALPHAARG2], t[D3DTSS_ALPHAARG0], true,
-                    m_bHasCombine3, uniform);
-      float factorColor[4];
-      ColorToFloats(uniform ? uniformColor : factor, factorColor);
-      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factorColor);
+      if (constant) {
+        // The environment colour selected by both halves (a texture operand reads it here).
+        SetupCombiner(D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TEXTURE, D3DTA_TEXTURE, false, m_bHasCombine3, true);
+        SetupCombiner(D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TEXTURE, D3DTA_TEXTURE, true, m_bHasCombine3, true);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, m_StageZeroColour);
+      } else {
+        SetupCombiner(t[D3DTSS_COLOROP], t[D3DTSS_COLORARG1], t[D3DTSS_COLORARG2], t[D3DTSS_COLORARG0], false,
+                      m_bHasCombine3, uniform);
+        SetupCombiner(t[D3DTSS_ALPHAOP], t[D3DTSS_ALPHAARG1], t[D3DTSS_ALPHAARG2], t[D3DTSS_ALPHAARG0], true,
+                      m_bHasCombine3, uniform);
+        float factorColor[4];
+        ColorToFloats(uniform ? uniformColor : factor, factorColor);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factorColor);
+      }
       // Generated coordinates.
       DWORD gen = t[D3DTSS_TEXCOORDINDEX] & 0xffff0000;
       GLenum genMode = gen == D3DTSS_TCI_SPHEREMAP                     ? GL_SPHERE_MAP
@@ -753,6 +764,8 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
       sa.factor = factor;
       sa.uniform = uniform;
       sa.uniformColor = uniformColor;
+      sa.constant = constant;
+      std::memcpy(sa.constantColour, m_StageZeroColour, sizeof(sa.constantColour));
       ++m_Counters.StageSends;
     }
     sa.valid = true;
@@ -1116,6 +1129,9 @@ void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout
   m_nMagnifiedStages =
       StagesOnlyMagnified(type, primCount, L, vertices, vbo, firstVertex, indices, ibo, index32, baseVertex);
   if (m_nMagnifiedStages) ++m_Counters.MipsLeftOut;
+  m_bStageZeroConstant =
+      StageZeroConstant(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, m_StageZeroColour);
+  if (m_bStageZeroConstant) ++m_Counters.StagesAsConstant;
   ApplyStates(L);
   UINT count = GlVertexCount(type, primCount);
   if (count == 0) return;

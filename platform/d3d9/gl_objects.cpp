@@ -893,6 +893,31 @@ bool GlTextureBase::UniformColor(DWORD* pArgb) {
   return m_nUniform == 1;
 }
 
+bool GlTextureBase::UniformColorIn(const RECT& rc, DWORD* pArgb) {
+  constexpr size_t kKept = 16;
+  for (const UniformRect& r : m_UniformRects) {
+    if (!EqualRect(&r.rc, &rc)) continue;
+    if (r.uniform) *pArgb = r.argb;
+    return r.uniform;
+  }
+  if (m_bRenderTarget || !m_nTexture || FormatIsCompressed(m_Format) || m_Surfaces.empty() ||
+      m_Surfaces[0]->IsLocked())
+    return false;
+  std::vector<DWORD> texels;
+  m_Surfaces[0]->ReadArgbRect(rc, texels);
+  const bool uniform = !texels.empty() && std::all_of(texels.begin(), texels.end(),
+                                                      [first = texels[0]](DWORD c) { return c == first; });
+  const UniformRect answer = {rc, uniform, uniform ? texels[0] : 0};
+  if (m_UniformRects.size() < kKept) {
+    m_UniformRects.push_back(answer);
+  } else {
+    m_UniformRects[m_nNextUniformRect] = answer;
+    m_nNextUniformRect = (m_nNextUniformRect + 1) % kKept;
+  }
+  if (uniform) *pArgb = answer.argb;
+  return uniform;
+}
+
 static void InitTextureBase(GlTextureBase* t, GlDevice* pDevice, IUnknown* pOwner, GLenum target, UINT w, UINT h,
                             UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool, int faces) {
   t->m_nTarget = target;

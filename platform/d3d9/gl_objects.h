@@ -299,6 +299,7 @@ class GlTextureBase {
   void NoteUpload() {
     ++m_nContent;
     m_nOpaque = m_nUniform = -1;
+    m_UniformRects.clear();
   }
   // Every texel GL samples has alpha 255: read from the levels' copies once per upload (an
   // upload forgets the answer). False for render targets, compressed formats and while a level
@@ -311,6 +312,17 @@ class GlTextureBase {
   bool UniformColor(DWORD* pArgb);
   int m_nUniform = -1;  // -1 not known
   DWORD m_dwUniform = 0;
+  // All texels of rc in level 0 hold one colour (ARGB, as GL holds it), whatever its channels.
+  // Answers are kept until the next upload (a few rectangles: draws of a skin read the same
+  // parts of it frame after frame). False for the same textures as UniformColor.
+  bool UniformColorIn(const RECT& rc, DWORD* pArgb);
+  struct UniformRect {
+    RECT rc;
+    bool uniform;
+    DWORD argb;
+  };
+  std::vector<UniformRect> m_UniformRects;
+  size_t m_nNextUniformRect = 0;  // the answer the next new one replaces once the list is full
 };
 
 class GlTexture final : public GlRefCounted<IDirect3DTexture9>, public GlTextureBase {
