@@ -598,6 +598,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   size_t m_nRepeatSame = 0;  // the items m_RepeatKeys' batch repeated of the batch before it
   uint64_t m_nRepeatTargetSerial = 0, m_nRepeatDepthSerial = 0;
   std::vector<RepeatKey> m_RepeatKeys;
+  std::vector<RepeatKey> m_NextRepeatKeys;  // the batch's keys while FlushDeferredNow makes them
   GLuint m_nRepeatSnapshot = 0;  // the target after the first m_nRepeatItems of m_RepeatKeys
   size_t m_nRepeatItems = 0;
   RECT m_RepeatRect{};

@@ -547,7 +547,10 @@ void GlDevice::FlushDeferredNow() {
   if (bCleared) bSameBase = bSameBase && m_nRepeatDepthSerial == depthSerial;
   const GLint tw = static_cast<GLint>(target->Desc().Width), th = static_cast<GLint>(target->Desc().Height);
   const long long quarter = static_cast<long long>(tw) * th / 4;
-  std::vector<RepeatKey> keys;
+  // Made in the storage of the keys before the last: a batch's keys hold its states whole, and
+  // vectors of them made and freed each frame cost page faults.
+  std::vector<RepeatKey>& keys = m_NextRepeatKeys;
+  keys.clear();
   std::vector<char> equal;  // each keyed item is the same as the last base's
   size_t same = 0;          // the first items that are the same as the last base's
   if (base != RepeatBase::kNone) {
@@ -786,7 +789,7 @@ void GlDevice::FlushDeferredNow() {
   }
   if (copyAfter && copyAfter == items.size()) takeCopy();
   if (base != RepeatBase::kNone) {
-    m_RepeatKeys = std::move(keys);
+    m_RepeatKeys.swap(keys);
     m_nRepeatSame = run;
     m_eRepeatBase = base;
     m_pRepeatTarget = target;
