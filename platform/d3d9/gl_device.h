@@ -384,7 +384,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   void NoteRepeatedItem(const DeferredItem& d);
   RepeatKey MakeRepeatKey(const DeferredItem& d) const;
   static bool SameRepeatKey(const RepeatKey& a, const RepeatKey& b);
-  void DropRepeats();
+  // Forgets the repeated items; the copy's GL storage goes too unless kept for the next copy.
+  void DropRepeats(bool bKeepStorage = false);
+  void ReleaseRepeatStorage();
   // A restore source going away is never restored again: the copy standing in for the draws
   // repeated over it (a whole target's pixels) goes with it, not at the next batch.
   void ForgetRestoreSource(const GlSurface* pSource);
@@ -603,6 +605,7 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   size_t m_nRepeatItems = 0;
   RECT m_RepeatRect{};
   GLuint m_nRepeatDepthSnapshot = 0;
+  SIZE m_RepeatStorageSize{};  // the size the snapshots were made at
   unsigned long m_nRepeatStencilWrites = 0;  // the depth buffer's StencilWrites at the snapshot
   bool m_bDeferDraws = true;
   bool m_bFlushing = false;

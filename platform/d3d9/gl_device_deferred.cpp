@@ -426,9 +426,13 @@ void GlDevice::ForgetRestoreSource(const GlSurface* pSource) {
   }
 }
 
-void GlDevice::DropRepeats() {
+void GlDevice::DropRepeats(bool bKeepStorage) {
   m_RepeatKeys.clear();
   m_nRepeatItems = 0;
+  if (!bKeepStorage) ReleaseRepeatStorage();
+}
+
+void GlDevice::ReleaseRepeatStorage() {
   if (m_nRepeatDepthSnapshot) glDeleteRenderbuffers(1, &m_nRepeatDepthSnapshot);
   m_nRepeatDepthSnapshot = 0;
   if (!m_nRepeatSnapshot) return;
@@ -583,7 +587,9 @@ void GlDevice::FlushDeferredNow() {
   // A batch on no base (what follows a frame's scene after an upload) leaves the scene's repeat
   // to the next clear; one on another base, or that differs, ends it.
   const bool bKeepOverClear = base == RepeatBase::kNone && m_eRepeatBase == RepeatBase::kClear;
-  if (!bKeepOverClear && (!bSameBase || run < m_nRepeatItems)) DropRepeats();
+  // Over a clear, the copy's storage is kept for the next copy: made anew, a screen's colour and
+  // depth cost a page fault every 4 KB.
+  if (!bKeepOverClear && (!bSameBase || run < m_nRepeatItems)) DropRepeats(bCleared);
   FindCoveredParts(items, 0);
   // Worth it only where those items draw much that later ones leave to be seen: a copy costs
   // about what drawing a quarter of the target does.
@@ -622,13 +628,15 @@ void GlDevice::FlushDeferredNow() {
     m_Counters.CoveredDrawsLeftOut = counters.CoveredDrawsLeftOut;
     m_Counters.CoveredPixelsLeftOut = counters.CoveredPixelsLeftOut;
   }
-  if (!holes.empty() && !fromCopy) DropRepeats();  // the copy no longer shows the items kept
+  if (!holes.empty() && !fromCopy) DropRepeats(true);  // the copy no longer shows the items kept
   auto takeCopy = [&] {
     TakeContext();
     // The restored picture, drawn by now, is held in the copy from here on: its source's texture
     // goes first (so that the two never take a whole target's pixels each at once) and is made
     // again only for a restore that must be drawn after all.
     if (!bCleared) AsSurface(items[0]->copySource)->DropCopyTexture();
+    if (m_RepeatStorageSize.cx != tw || m_RepeatStorageSize.cy != th) ReleaseRepeatStorage();
+    m_RepeatStorageSize = {tw, th};
     if (!m_nRepeatSnapshot) {
       GLint unit = 0, bound = 0;
       glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);

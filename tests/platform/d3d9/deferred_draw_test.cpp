@@ -835,6 +835,18 @@ TEST_F(D3D9RepeatedScene, AFigureDrawnBeforeTheStillDrawsLeavesHoles) {
   }
 }
 
+// A frame that draws more first ends the repeat; once they are the same again, the copy is
+// made again in the storage of the one before, which stays while frames clear the target.
+TEST_F(D3D9RepeatedScene, ACopyMadeAgainTakesTheStorageOfTheOneBefore) {
+  Frames changed;
+  changed.first = [](IDirect3DDevice9* d, int frame) {
+    if (frame == 3) ScreenQuad(d, 0, 0, S / 2, S / 2, 0.15f, 0xffff00ff);
+  };
+  const D3D9GlCounters n = CompareFrames(changed, 8);
+  EXPECT_EQ(n.RepeatSnapshots, 2u) << "made at the third frame, and again at the sixth";
+  EXPECT_EQ(n.RepeatSnapshotsDropped, 0u);
+}
+
 // Two views drawn in turn repeat a different number of draws each frame: no copy is made, where
 // one would be made and given up every frame.
 TEST_F(D3D9RepeatedScene, ViewsDrawnInTurnMakeNoCopy) {
