@@ -695,10 +695,10 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
     if (tex && !tex->m_nTexture) tex = nullptr;  // system-memory textures cannot be sampled
     GLuint name = tex ? tex->m_nTexture : m_nWhiteTexture;
     GLenum target = tex ? tex->m_nTarget : GL_TEXTURE_2D;
-    // A texture of one colour is given to the combiner as that colour: GL then samples nothing
-    // for the stage, and any filter would have given that colour.
     // A stage that gives every fragment of the draw one colour is given as that colour alone.
     const bool constant = i == 0 && m_bStageZeroConstant;
+    // Else a texture of one colour is given to the combiner as that colour: GL then samples
+    // nothing for the stage, and any filter would have given that colour.
     DWORD uniformColor = 0;
     const bool uniform = !constant && tex && StageMayTakeTextureAsConstant(t, m_State.samp[i]) &&
                          tex->UniformColor(&uniformColor);
