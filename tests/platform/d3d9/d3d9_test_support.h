@@ -56,3 +56,41 @@ inline void SetModulatedAlphaBlend(IDirect3DDevice9* d) {
   d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
+
+// A screen-space vertex with a diffuse colour and one set of texture coordinates.
+struct TexturedScreenVertex {
+  float x, y, z, rhw;
+  DWORD color;
+  float u, v;
+};
+constexpr DWORD kTexturedScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// A gradient over a size x size target, unlit, without depth test or blending; then the states
+// a quad over it is drawn with: blended by source alpha and its inverse, stage 0 multiplying
+// texture and diffuse (colour and alpha), every filter of the texture the given one. The
+// gradient's draw's result.
+inline HRESULT DrawGradientForModulatedQuad(IDirect3DDevice9* d, float size, IDirect3DBaseTexture9* texture,
+                                         D3DTEXTUREFILTERTYPE filter) {
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  d->SetTexture(0, nullptr);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  d->SetFVF(kTexturedScreenFvf);
+  const TexturedScreenVertex back[4] = {{0, 0, 0.5f, 1, 0xff10f020, 0, 0},
+                                        {size, 0, 0.5f, 1, 0xfff01080, 0, 0},
+                                        {0, size, 0.5f, 1, 0xff2080f0, 0, 0},
+                                        {size, size, 0.5f, 1, 0xff808080, 0, 0}};
+  const HRESULT drawn = d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, back, sizeof(TexturedScreenVertex));
+
+  SetModulatedAlphaBlend(d);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  d->SetTexture(0, texture);
+  for (D3DSAMPLERSTATETYPE f : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER}) d->SetSamplerState(0, f, filter);
+  return drawn;
+}

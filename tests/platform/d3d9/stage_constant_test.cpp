@@ -13,12 +13,6 @@
 
 namespace stage_constant {
 
-struct ScreenVertex {
-  float x, y, z, rhw;
-  DWORD color;
-  float u, v;
-};
-constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr UINT kSize = 64;
 // A 16 x 16 texture (no smaller levels): the left half one colour, the right half another. Both
 // have channels between 0 and 255 and alpha below 255.
@@ -67,37 +61,10 @@ class D3D9StageAsConstant : public ::testing::Test {
   std::vector<DWORD> Draw(IDirect3DTexture9* texture, const Quad& q, const std::function<void(IDirect3DDevice9*)>& stage,
                           bool passOn, bool* pConstant) {
     const float s = kSize;
-    d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    d->SetTexture(0, nullptr);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
     d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
     d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-    d->SetFVF(kScreenFvf);
-    const ScreenVertex back[4] = {{0, 0, 0.5f, 1, 0xff10f020, 0, 0},
-                                  {s, 0, 0.5f, 1, 0xfff01080, 0, 0},
-                                  {0, s, 0.5f, 1, 0xff2080f0, 0, 0},
-                                  {s, s, 0.5f, 1, 0xff808080, 0, 0}};
-    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, back, sizeof(ScreenVertex)), D3D_OK);
-
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetTexture(0, texture);
-    for (D3DSAMPLERSTATETYPE f : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER})
-      d->SetSamplerState(0, f, D3DTEXF_POINT);
+    EXPECT_EQ(DrawGradientForModulatedQuad(d, s, texture, D3DTEXF_POINT), D3D_OK);
     for (D3DSAMPLERSTATETYPE a : {D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV}) d->SetSamplerState(0, a, D3DTADDRESS_WRAP);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     if (passOn) {
       d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
       d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
@@ -105,13 +72,13 @@ class D3D9StageAsConstant : public ::testing::Test {
       d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
     }
     if (stage) stage(d);
-    const ScreenVertex front[4] = {{0, 0, 0.5f, 1, q.colours[0], q.u0, 0},
-                                   {s, 0, 0.5f, 1, q.colours[1], q.u1, 0},
-                                   {0, s, 0.5f, 1, q.colours[2], q.u0, 1},
-                                   {s, s, 0.5f, 1, q.colours[3], q.u1, 1}};
+    const TexturedScreenVertex front[4] = {{0, 0, 0.5f, 1, q.colours[0], q.u0, 0},
+                                           {s, 0, 0.5f, 1, q.colours[1], q.u1, 0},
+                                           {0, s, 0.5f, 1, q.colours[2], q.u0, 1},
+                                           {s, s, 0.5f, 1, q.colours[3], q.u1, 1}};
     D3D9GlCounters before, after;
     EXPECT_TRUE(D3D9GetGlCounters(d, &before));
-    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, front, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, front, sizeof(TexturedScreenVertex)), D3D_OK);
     EXPECT_TRUE(D3D9GetGlCounters(d, &after));
     *pConstant = after.StagesAsConstant > before.StagesAsConstant;
     return ReadPixels(d);

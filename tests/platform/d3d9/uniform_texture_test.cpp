@@ -13,12 +13,6 @@
 
 namespace uniform_texture {
 
-struct ScreenVertex {
-  float x, y, z, rhw;
-  DWORD color;
-  float u, v;
-};
-constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr UINT kSize = 64;
 
 class D3D9UniformTexture : public ::testing::Test {
@@ -59,42 +53,15 @@ class D3D9UniformTexture : public ::testing::Test {
   std::vector<DWORD> Draw(IDirect3DTexture9* tex, const std::function<void(IDirect3DDevice9*)>& stage,
                           bool* pConstant) {
     const float s = kSize;
-    d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    d->SetTexture(0, nullptr);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-    d->SetFVF(kScreenFvf);
-    const ScreenVertex back[4] = {{0, 0, 0.5f, 1, 0xff10f020, 0, 0},
-                                  {s, 0, 0.5f, 1, 0xfff01080, 0, 0},
-                                  {0, s, 0.5f, 1, 0xff2080f0, 0, 0},
-                                  {s, s, 0.5f, 1, 0xff808080, 0, 0}};
-    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, back, sizeof(ScreenVertex)), D3D_OK);
-
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetTexture(0, tex);
-    for (D3DSAMPLERSTATETYPE f : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER})
-      d->SetSamplerState(0, f, D3DTEXF_LINEAR);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    EXPECT_EQ(DrawGradientForModulatedQuad(d, s, tex, D3DTEXF_LINEAR), D3D_OK);
     if (stage) stage(d);
-    const ScreenVertex front[4] = {{0, 0, 0.5f, 1, 0x20ffffff, 0, 0},
-                                   {s, 0, 0.5f, 1, 0xc0ff8000, 1, 0},
-                                   {0, s, 0.5f, 1, 0x7f0040ff, 0, 1},
-                                   {s, s, 0.5f, 1, 0xff33cc66, 1, 1}};
+    const TexturedScreenVertex front[4] = {{0, 0, 0.5f, 1, 0x20ffffff, 0, 0},
+                                           {s, 0, 0.5f, 1, 0xc0ff8000, 1, 0},
+                                           {0, s, 0.5f, 1, 0x7f0040ff, 0, 1},
+                                           {s, s, 0.5f, 1, 0xff33cc66, 1, 1}};
     D3D9GlCounters before, after;
     EXPECT_TRUE(D3D9GetGlCounters(d, &before));
-    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, front, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, front, sizeof(TexturedScreenVertex)), D3D_OK);
     EXPECT_TRUE(D3D9GetGlCounters(d, &after));
     *pConstant = after.UniformTexturesAsConstant > before.UniformTexturesAsConstant;
     return ReadPixels(d);
