@@ -409,16 +409,21 @@ bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, c
     return false;
   const DWORD* tss = m_State.tss[0];
   const DWORD* samp = m_State.samp[0];
-  // Each half selects or multiplies the texture and the diffuse colour, unmodified.
+  // Each half (colour, alpha) selects one operand or multiplies two, each the texture or the
+  // diffuse colour, unmodified.
+  DWORD args[2][2] = {};
+  int nArgs[2] = {};
   bool readsTexture = false;
   for (int half = 0; half < 2; ++half) {
     const DWORD op = tss[half ? D3DTSS_ALPHAOP : D3DTSS_COLOROP];
     const DWORD arg1 = tss[half ? D3DTSS_ALPHAARG1 : D3DTSS_COLORARG1];
     const DWORD arg2 = tss[half ? D3DTSS_ALPHAARG2 : D3DTSS_COLORARG2];
-    if (op != D3DTOP_SELECTARG1 && op != D3DTOP_SELECTARG2 && op != D3DTOP_MODULATE) return false;
-    for (int k = 0; k < 2; ++k) {
-      if ((k == 0 && op == D3DTOP_SELECTARG2) || (k == 1 && op == D3DTOP_SELECTARG1)) continue;  // unread
-      const DWORD arg = k == 0 ? arg1 : arg2;
+    if (op == D3DTOP_SELECTARG1) args[half][0] = arg1, nArgs[half] = 1;
+    else if (op == D3DTOP_SELECTARG2) args[half][0] = arg2, nArgs[half] = 1;
+    else if (op == D3DTOP_MODULATE) args[half][0] = arg1, args[half][1] = arg2, nArgs[half] = 2;
+    else return false;
+    for (int k = 0; k < nArgs[half]; ++k) {
+      const DWORD arg = args[half][k];
       if (arg != D3DTA_TEXTURE && arg != D3DTA_DIFFUSE && arg != D3DTA_CURRENT) return false;
       readsTexture = readsTexture || arg == D3DTA_TEXTURE;
     }
@@ -484,20 +489,15 @@ bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, c
         !const_cast<GlTextureBase*>(tex)->UniformColorIn(texels, &texel))
       return false;
   }
-  // As the combiner computes it: channels as fractions of 255, products of those.
-  for (int half = 0; half < 2; ++half) {
-    const DWORD op = tss[half ? D3DTSS_ALPHAOP : D3DTSS_COLOROP];
-    const DWORD arg1 = tss[half ? D3DTSS_ALPHAARG1 : D3DTSS_COLORARG1];
-    const DWORD arg2 = tss[half ? D3DTSS_ALPHAARG2 : D3DTSS_COLORARG2];
-    for (int c = half ? 3 : 0; c < (half ? 4 : 3); ++c) {
-      const int shift = c == 3 ? 24 : 16 - 8 * c;  // ARGB: red, green, blue, alpha
-      auto value = [&](DWORD arg) {
-        return static_cast<float>(((arg == D3DTA_TEXTURE ? texel : diffuse) >> shift) & 255) / 255.f;
-      };
-      colour[c] = op == D3DTOP_SELECTARG1   ? value(arg1)
-                  : op == D3DTOP_SELECTARG2 ? value(arg2)
-                                            : value(arg1) * value(arg2);
-    }
+  // As the combiner computes it: channels as fractions of 255, and their product. Red, green and
+  // blue from the colour half, alpha from the alpha half.
+  for (int c = 0; c < 4; ++c) {
+    const int shift = c == 3 ? 24 : 16 - 8 * c;  // ARGB
+    const int half = c == 3 ? 1 : 0;
+    auto value = [&](DWORD arg) {
+      return static_cast<float>(((arg == D3DTA_TEXTURE ? texel : diffuse) >> shift) & 255) / 255.f;
+    };
+    colour[c] = nArgs[half] == 1 ? value(args[half][0]) : value(args[half][0]) * value(args[half][1]);
   }
   return true;
 }

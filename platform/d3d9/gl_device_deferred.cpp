@@ -267,11 +267,6 @@ void GlDevice::CopyWholeTarget(GLuint texture, bool toTarget) {
   GlSurface* target = AsSurface(m_pRenderTarget);
   const GLint w = static_cast<GLint>(target->Desc().Width), h = static_cast<GLint>(target->Desc().Height);
   TakeContext();
-  auto noteWrite = [&] {
-    if (!toTarget) return;
-    NoteTargetWrite();
-    target->NoteGlWrite({0, 0, w, h});
-  };
   // Both RGBA8: texels copied as they are, which the software renderer does as a copy of memory
   // (a blit draws them).
   if (m_bHasCopyImage) return CopyTargetRect(texture, {0, 0, w, h}, toTarget);
@@ -293,7 +288,9 @@ void GlDevice::CopyWholeTarget(GLuint texture, bool toTarget) {
   glDeleteFramebuffers(2, fbos);
   BindDrawFbo();
   m_bAppliedValid = false;
-  noteWrite();
+  if (!toTarget) return;
+  NoteTargetWrite();
+  target->NoteGlWrite({0, 0, w, h});
 }
 
 void GlDevice::CopyTargetRect(GLuint texture, const RECT& rc, bool toTarget) {
