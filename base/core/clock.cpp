@@ -26,6 +26,12 @@ void WaitInterval(DWORD start, int interval) {
   }
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 int NextRandom() {
   g_dwRandomSeed = g_dwRandomSeed * 214013u + 2531011u;
   return static_cast<int>((g_dwRandomSeed >> 16) & 0x7FFF);

@@ -12,6 +12,8 @@ DWORD GetNowTime();
 int IsTimeInInterval(DWORD start, int interval);
 // Waits (sleeping, so a test clock moves too) while IsTimeInInterval(start, interval) is 1.
 void WaitInterval(DWORD start, int interval);
+// The processor time the calling thread has used, in ms (what a frame's own work costs).
+double ThreadCpuMs();
 
 // The next value 0..32767 of the linear congruential generator seed*214013+2531011 (the
 // classic C runtime sequence on a seed of its own). Saves and tests rely on the sequence.

@@ -174,13 +174,13 @@ void MainMenuSelectClass::MakeSharedScene() {
   TrackMemory(g_pMenuKestrel3D, sizeof(MenuKestrel3D), __FILE__, __LINE__);
 }
 
-bool MainMenuSelectClass::BuildStep() {
+bool MainMenuSelectClass::BuildStep(double dBudgetMs) {
   if (!m_pBuild) return true;
   if (!m_bBuildStepped) {
     m_bBuildStepped = true;
     return false;
   }
-  if (!m_pBuild->Step()) return false;
+  if (!m_pBuild->Step(dBudgetMs)) return false;
   FinishBuild();
   return true;
 }

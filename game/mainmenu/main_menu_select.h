@@ -93,8 +93,8 @@ constexpr int kMainMenuPets = 5;
 // MenuKestrel3D (g_pMenuKestrel3D), all deleted by the destructor. Main thread only.
 //
 // The game's start makes it with kBuildLater: only the shared MenuKestrel3D then, the layout
-// and the pages read over later frames (BuildStep, one dialog a call, the file parsed on the
-// parse-ahead worker first) or at once by FinishBuild, which every opening, page switch,
+// and the pages read over later frames (BuildStep, a budget of pieces a call, the file parsed
+// on the parse-ahead worker first) or at once by FinishBuild, which every opening, page switch,
 // close, message step of mode 46 and getter of a dialog or page calls first (the title's
 // per-frame draws of its borrowed pages do not: they follow an opening). Until then the frame
 // has no dialogs and no pages.
@@ -109,9 +109,10 @@ class MainMenuSelectClass {
 
   // Whether the layout and the pages are there.
   bool IsBuilt() const { return m_pBuild == nullptr; }
-  // One step of a later build; true once built. The first call only notes that a frame has
-  // been drawn, so that the first frame after the start waits for none of the build.
-  bool BuildStep();
+  // One step of a later build, of up to dBudgetMs of processor time (DialogLayoutBuild::Step);
+  // true once built. The first call only notes that a frame has been drawn, so that the first
+  // frame after the start waits for none of the build.
+  bool BuildStep(double dBudgetMs = 0);
   void FinishBuild();
 
   // One frame in game mode 46.

@@ -1,7 +1,5 @@
 #include "game/shell/game_frame.h"
 
-#include <ctime>
-
 #include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "base/core/huge_pages.h"
@@ -119,35 +117,30 @@ bool g_bMainMenuBuildByFrames = true;
 double g_dFrameCpuStartMs = 0;
 int g_nLaterStepsSkipped = 0;
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // Whether a layout waits for the frames to read it: the main menu's or a queued screen's.
 bool LaterBuildsWait() {
   return g_bMainMenuBuildByFrames && ((g_pMainMenuSelect && !g_pMainMenuSelect->IsBuilt()) || LaterLayoutCount() > 0);
 }
 
 // The layouts the start leaves for later, read over the frames of modes that leave time (the
-// title, field walking, the story selection): one step after such a frame is drawn, when the
-// frame's own work left time (LaterStepFits). The main menu's comes first, from the second
-// frame on (BuildStep), so that the first title frame waits for none of it; then the queued
-// screens' (later_layouts.h), one at a time.
+// title, field walking, the story selection): one step after such a frame is drawn, as long as
+// the frame's own work left time for (LaterStepBudgetMs). The main menu's comes first, from the
+// second frame on (BuildStep), so that the first title frame waits for none of it; then the
+// queued screens' (later_layouts.h), one at a time.
 void StepLaterBuilds(int nMode) {
   if (!LaterBuildsWait()) return;
   if (nMode != GAME_MODE_TITLE && nMode != GAME_MODE_FIELD && nMode != GAME_MODE_STORY_SELECT) return;
-  if (!LaterStepFits(ThreadCpuMs() - g_dFrameCpuStartMs, g_nLaterStepsSkipped)) {
+  const double dBudgetMs = LaterStepBudgetMs(ThreadCpuMs() - g_dFrameCpuStartMs, g_nLaterStepsSkipped);
+  if (dBudgetMs < 0) {
     ++g_nLaterStepsSkipped;
     return;
   }
   g_nLaterStepsSkipped = 0;
   if (g_pMainMenuSelect && !g_pMainMenuSelect->IsBuilt()) {
-    g_pMainMenuSelect->BuildStep();
+    g_pMainMenuSelect->BuildStep(dBudgetMs);
     return;
   }
-  StepLaterLayouts();
+  StepLaterLayouts(dBudgetMs);
 }
 
 // The field session, the story flags and the trigger table, cleared for a return to the title.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/core/clock.h"
 #include "base/core/error_log.h"
 #include "base/gfx/screen_layer.h"
 #include "game/core/all_design_file.h"
@@ -83,7 +84,7 @@ void DialogLayoutBuild::Parse() {
   m_bAhead = false;
 }
 
-bool DialogLayoutBuild::Step() {
+bool DialogLayoutBuild::Step(double dBudgetMs) {
   if (m_bRead || !m_pReader) return true;
   if (!m_bParsed) {
     if (!m_bAhead) {
@@ -95,8 +96,11 @@ bool DialogLayoutBuild::Step() {
     Parse();
     return false;
   }
+  const double dStartMs = ThreadCpuMs();
   const Win32PathLookupRun run;
-  m_bRead = m_pReader->ReadRootStep() != 0;
+  do {
+    m_bRead = m_pReader->ReadRootStep() != 0;
+  } while (!m_bRead && ThreadCpuMs() - dStartMs < dBudgetMs);
   return m_bRead;
 }
 

@@ -57,9 +57,10 @@ MenuGUI* ReadDialogLayoutPath(MenuKestrel3D* pMenuKestrel3D, const char* pszPath
 // A layout read in steps; the chain it gives is the one ReadDialogLayout gives for the file.
 // The first Step hands the file to the parse-ahead worker (a new set: one begun before is
 // ended); each later Step does nothing while the worker parses, then takes the document, then
-// reads one dialog a step. Finish does whatever is left at once, waiting for the worker, and
-// hands the chain over with ReadDialogLayout's fatal ends. A build that goes unfinished
-// frees the dialogs it read. Main thread only.
+// reads pieces (a dialog begun, or one of its controls: DialogXMLReader::ReadRootStep), one
+// and more while the step's processor time stays under its budget. Finish does whatever is
+// left at once, waiting for the worker, and hands the chain over with ReadDialogLayout's fatal
+// ends. A build that goes unfinished frees the dialogs it read. Main thread only.
 class DialogLayoutBuild {
  public:
   DialogLayoutBuild(MenuKestrel3D* pMenuKestrel3D, const DialogLayoutFile& file, const char* pszSrcFile,
@@ -70,8 +71,9 @@ class DialogLayoutBuild {
   DialogLayoutBuild(const DialogLayoutBuild&) = delete;
   DialogLayoutBuild& operator=(const DialogLayoutBuild&) = delete;
 
-  // One step; true once the chain is read (Finish then only hands it over).
-  bool Step();
+  // One step of up to dBudgetMs of this thread's processor time (one piece at least); true once
+  // the chain is read (Finish then only hands it over).
+  bool Step(double dBudgetMs = 0);
   bool IsRead() const { return m_bRead; }
   MenuGUI* Finish();
   const std::string& GetPath() const { return m_sPath; }

@@ -163,26 +163,32 @@ int DialogXMLReader::HandleNode(const DOMNode* pNode) {
 int DialogXMLReader::ReadRoot(const DOMNode* pRoot) {
   int nResult = 1;
   ForEachXMLChildElement(pRoot, [&](const DOMNode* pChild) {
-    if (nResult) nResult = ReadRootChild(pChild);
+    if (nResult) nResult = ReadRootChild(pChild, true);
   });
   return nResult;
 }
 
 int DialogXMLReader::ReadRootStep() {
-  while (m_pNextRootChild) {
-    const DOMNode* pChild = m_pNextRootChild;
-    const MenuGUI* pLastBefore = m_pLastDialog;
-    m_pNextRootChild = NextXMLSiblingElement(pChild);
-    if (!ReadRootChild(pChild)) {
-      m_pNextRootChild = nullptr;
-      return 1;
+  if (m_pNextDialogChild) {
+    const DOMNode* pChild = m_pNextDialogChild;
+    m_pNextDialogChild = NextXMLSiblingElement(pChild);
+    ReadDialogChild(pChild, m_pLastDialog);
+  } else {
+    while (m_pNextRootChild) {
+      const DOMNode* pChild = m_pNextRootChild;
+      const MenuGUI* pLastBefore = m_pLastDialog;
+      m_pNextRootChild = NextXMLSiblingElement(pChild);
+      if (!ReadRootChild(pChild, false)) {
+        m_pNextRootChild = nullptr;
+        return 1;
+      }
+      if (m_pLastDialog != pLastBefore) break;  // a dialog was begun: that is the step
     }
-    if (m_pLastDialog != pLastBefore) break;  // a dialog was read: that is the step
   }
-  return m_pNextRootChild ? 0 : 1;
+  return m_pNextRootChild || m_pNextDialogChild ? 0 : 1;
 }
 
-int DialogXMLReader::ReadRootChild(const DOMNode* pChild) {
+int DialogXMLReader::ReadRootChild(const DOMNode* pChild, bool bWhole) {
   const std::string name = LayoutName(*this, pChild);
   if (name == "Dialog") {
     MenuGUI* pDialog = GUINew<MenuGUI>(__FILE__, __LINE__);
@@ -197,7 +203,12 @@ int DialogXMLReader::ReadRootChild(const DOMNode* pChild) {
       pDialog->SetPrevDialog(m_pLastDialog);
     }
     m_pLastDialog = pDialog;
-    ReadDialog(pChild, pDialog);
+    if (bWhole) {
+      ReadDialog(pChild, pDialog);
+    } else {
+      ReadDialogAttributes(pChild, pDialog);
+      m_pNextDialogChild = FirstXMLChildElement(pChild);
+    }
   } else if (name == "Default_Width") {
     m_nDesignWidth = XMLTextToInt(LayoutText(*this, pChild));
     m_bDesignWidthSet = true;
@@ -210,6 +221,11 @@ int DialogXMLReader::ReadRootChild(const DOMNode* pChild) {
 
 void DialogXMLReader::ReadDialog(const DOMNode* pNode, MenuGUI* pDialog) {
   if (!pNode || !pDialog) return;
+  ReadDialogAttributes(pNode, pDialog);
+  ForEachXMLChildElement(pNode, [&](const DOMNode* pChild) { ReadDialogChild(pChild, pDialog); });
+}
+
+void DialogXMLReader::ReadDialogAttributes(const DOMNode* pNode, MenuGUI* pDialog) {
   ForEachXMLAttribute(pNode, [&](const DOMNode* pAttribute) {
     const std::string name = LayoutName(*this, pAttribute);
     if (name == "Name") {
@@ -218,23 +234,24 @@ void DialogXMLReader::ReadDialog(const DOMNode* pNode, MenuGUI* pDialog) {
       if (IsLayoutTrue(LayoutValue(*this, pAttribute))) pDialog->SetFitFlags(nFlag);
     }
   });
-  ForEachXMLChildElement(pNode, [&](const DOMNode* pChild) {
-    const std::string name = LayoutName(*this, pChild);
-    if (name != "Area") {
-      ReadControl(pChild, name, pDialog);
-      return;
-    }
-    POINT pt;
-    pDialog->GetLocation(pt);
-    PlaceByLayout(*this, pChild, PLACE_LOCATION | PLACE_SIZE, pDialog->GetFitFlags(),
-                  {pt.x, pt.y, pDialog->GetWidth(), pDialog->GetHeight()},
-                  [pDialog](const PlacementBox& box, bool bSize) {
-                    if (bSize)
-                      pDialog->SetSize(box.width, box.height);
-                    else
-                      pDialog->SetLocation(box.x, box.y);
-                  });
-  });
+}
+
+void DialogXMLReader::ReadDialogChild(const DOMNode* pChild, MenuGUI* pDialog) {
+  const std::string name = LayoutName(*this, pChild);
+  if (name != "Area") {
+    ReadControl(pChild, name, pDialog);
+    return;
+  }
+  POINT pt;
+  pDialog->GetLocation(pt);
+  PlaceByLayout(*this, pChild, PLACE_LOCATION | PLACE_SIZE, pDialog->GetFitFlags(),
+                {pt.x, pt.y, pDialog->GetWidth(), pDialog->GetHeight()},
+                [pDialog](const PlacementBox& box, bool bSize) {
+                  if (bSize)
+                    pDialog->SetSize(box.width, box.height);
+                  else
+                    pDialog->SetLocation(box.x, box.y);
+                });
 }
 
 // ---- The control factory ----

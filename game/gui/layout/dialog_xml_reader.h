@@ -60,10 +60,11 @@ class DialogXMLReader : public XMLReader {
   // The walk over the root's children: 1 at the end, 0 when a dialog could not be made (the
   // dialogs made before it stay in the chain).
   int ReadRoot(const XMLElementNode* pRoot);
-  // The same walk a dialog at a time: after DeferRoot, the parse keeps the root instead of
-  // walking it, and each ReadRootStep reads the root's children up to and including the next
-  // "Dialog"; 1 once the walk is over (the end, or a dialog that could not be made), 0 while
-  // more remain. The kept document lives until this reader parses again or goes.
+  // The same walk in small pieces: after DeferRoot, the parse keeps the root instead of
+  // walking it, and each ReadRootStep reads one piece: the root's children up to and including
+  // the next "Dialog" with that dialog's attributes, or one child of the dialog being read (its
+  // area or a control). 1 once the walk is over (the end, or a dialog that could not be made), 0
+  // while more remain. The kept document lives until this reader parses again or goes.
   void DeferRoot() { m_bDeferRoot = true; }
   int ReadRootStep();
   void ReadDialog(const XMLElementNode* pNode, MenuGUI* pDialog);
@@ -102,8 +103,12 @@ class DialogXMLReader : public XMLReader {
  private:
   struct ControlReading;
 
-  // One child of the root: a dialog (0 when it could not be made), or a design size.
-  int ReadRootChild(const XMLElementNode* pChild);
+  // One child of the root: a dialog (0 when it could not be made), or a design size. A dialog
+  // is read whole, or with bWhole false only its attributes, its children left to ReadRootStep.
+  int ReadRootChild(const XMLElementNode* pChild, bool bWhole);
+  void ReadDialogAttributes(const XMLElementNode* pNode, MenuGUI* pDialog);
+  // One child of a dialog: its area, or a control.
+  void ReadDialogChild(const XMLElementNode* pChild, MenuGUI* pDialog);
   // The control factory for one child of a dialog; false when the name is no control.
   bool ReadControl(const XMLElementNode* pNode, const std::string& name, MenuGUI* pDialog);
   template <class T, class Read>
@@ -131,5 +136,6 @@ class DialogXMLReader : public XMLReader {
   bool m_bDesignWidthSet = false;
   bool m_bDesignHeightSet = false;
   bool m_bDeferRoot = false;
-  const XMLElementNode* m_pNextRootChild = nullptr;  // the next child for ReadRootStep
+  const XMLElementNode* m_pNextRootChild = nullptr;    // the next child for ReadRootStep
+  const XMLElementNode* m_pNextDialogChild = nullptr;  // the next child of the last dialog, read in steps
 };

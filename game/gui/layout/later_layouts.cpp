@@ -17,9 +17,9 @@ std::vector<LaterLayoutOwner*>& Queue() {
 
 LaterLayoutOwner::~LaterLayoutOwner() { DropLaterLayout(); }
 
-bool LaterLayoutOwner::LayoutStep() {
+bool LaterLayoutOwner::LayoutStep(double dBudgetMs) {
   if (!m_pBuild) return true;
-  if (!m_pBuild->Step()) return false;
+  if (!m_pBuild->Step(dBudgetMs)) return false;
   FinishLayout();
   return true;
 }
@@ -56,11 +56,11 @@ void ForgetLaterLayout(LaterLayoutOwner* pOwner) {
   queue.erase(std::remove(queue.begin(), queue.end(), pOwner), queue.end());
 }
 
-bool StepLaterLayouts() {
+bool StepLaterLayouts(double dBudgetMs) {
   std::vector<LaterLayoutOwner*>& queue = Queue();
   if (queue.empty()) return false;
   LaterLayoutOwner* pOwner = queue.front();
-  if (pOwner->LayoutStep()) ForgetLaterLayout(pOwner);
+  if (pOwner->LayoutStep(dBudgetMs)) ForgetLaterLayout(pOwner);
   return true;
 }
 
@@ -73,8 +73,9 @@ void FinishLaterLayouts() {
   }
 }
 
-bool LaterStepFits(double dFrameCpuMs, int nSkipped) {
-  return dFrameCpuMs <= kLaterStepBudgetMs || nSkipped >= kLaterStepMaxSkips;
+double LaterStepBudgetMs(double dFrameCpuMs, int nSkipped) {
+  if (dFrameCpuMs <= kLaterFrameTargetMs - kLaterStepLeastMs) return kLaterFrameTargetMs - dFrameCpuMs;
+  return nSkipped >= kLaterStepMaxSkips ? 0 : -1;
 }
 
 int LaterLayoutCount() { return static_cast<int>(Queue().size()); }

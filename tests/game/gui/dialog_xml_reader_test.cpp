@@ -351,18 +351,23 @@ constexpr const char* kSteppedLayout =
     "<Static Name=\"S2\" Y=\"2\"/></Dialog>"
     "<Dialog Name=\"C\"/>";
 
-TEST_F(DialogLayoutTest, SteppedReadGivesTheChainOfTheWholeReadADialogAStepAfterTheWorkerParsed) {
+TEST_F(DialogLayoutTest, SteppedReadGivesTheChainOfTheWholeReadAPieceAStepAfterTheWorkerParsed) {
   WriteLayout("Stepped.XML", kSteppedLayout);
   const std::string whole = DescribeChain(ReadFile("Stepped.XML", "Stepped.XML"));
   ASSERT_EQ(whole.substr(0, 2), "A ");
   const DialogLayoutFile file = {"Stepped.XML", "Stepped.XML"};
-  for (int nFinishAfter : {0, 1, 3, 100}) {
-    SCOPED_TRACE(nFinishAfter);
+  // Finished after so many steps of one piece each, or of a budget that reads everything.
+  struct Case {
+    int nFinishAfter;
+    double dBudgetMs;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{3, 0}, Case{4, 0}, Case{8, 0}, Case{100, 0}, Case{100, 1e9}}) {
+    SCOPED_TRACE(testing::Message() << c.nFinishAfter << " steps of " << c.dBudgetMs << " ms");
     DialogLayoutBuild build(nullptr, file, __FILE__, __LINE__);
     EXPECT_EQ(build.GetPath(), "Cfg\\Stepped.XML");
     int nSteps = 0;
-    for (; nSteps < nFinishAfter && !build.IsRead(); ++nSteps) {
-      const bool bDone = build.Step();
+    for (; nSteps < c.nFinishAfter && !build.IsRead(); ++nSteps) {
+      const bool bDone = build.Step(c.dBudgetMs);
       // The first step hands the file to the worker; wait for it as frames would.
       if (nSteps == 0) {
         EXPECT_FALSE(bDone);
@@ -370,9 +375,12 @@ TEST_F(DialogLayoutTest, SteppedReadGivesTheChainOfTheWholeReadADialogAStepAfter
       }
       EXPECT_EQ(bDone, build.IsRead());
     }
-    // Begin, take the parse, then one dialog a step: three dialogs take five steps.
-    if (nFinishAfter == 100) EXPECT_EQ(nSteps, 5);
-    if (nFinishAfter == 3) EXPECT_FALSE(build.IsRead()) << "one dialog read, two to go";
+    // Begin, take the parse, then a piece a step: A begun with the design sizes before it, its
+    // area and static; B begun with the width before it, its area, button and static; C begun
+    // (it has nothing more). A budget reads them all in the step after the parse.
+    if (c.nFinishAfter == 100) EXPECT_EQ(nSteps, c.dBudgetMs > 0 ? 3 : 10);
+    if (c.nFinishAfter == 4 || c.nFinishAfter == 8)
+      EXPECT_FALSE(build.IsRead()) << "finished half-way through a dialog";
     MenuGUI* pFirst = build.Finish();
     m_Chains.push_back(pFirst);
     EXPECT_EQ(DescribeChain(pFirst), whole);

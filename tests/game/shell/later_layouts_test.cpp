@@ -29,7 +29,7 @@ class FakeOwner : public LaterLayoutOwner {
  public:
   FakeOwner(char cName, int nSteps, std::string* pLog) : m_cName(cName), m_nLeft(nSteps), m_pLog(pLog) {}
   ~FakeOwner() override { ForgetLaterLayout(this); }
-  bool LayoutStep() override {
+  bool LayoutStep(double) override {
     *m_pLog += m_cName;
     return --m_nLeft <= 0;
   }
@@ -78,23 +78,26 @@ TEST(LaterLayoutsTest, AnOwnerThatGoesLeavesTheQueue) {
 
 // ---- The frames' pace
 
-TEST(LaterLayoutsTest, AFrameStepsWhenItsOwnWorkLeftTimeOrAfterEnoughFramesThatDidNot) {
+TEST(LaterLayoutsTest, AFrameReadsUpToItsTargetWhenItsOwnWorkLeftTimeOrAPieceAfterEnoughFramesThatDidNot) {
   struct Case {
     double dFrameCpuMs;
     int nSkipped;
-    bool bSteps;
+    double dBudgetMs;  // negative: no read
   };
+  constexpr double kLastFit = kLaterFrameTargetMs - kLaterStepLeastMs;
   const Case cases[] = {
-      {0.0, 0, true},                                          // an idle frame
-      {kLaterStepBudgetMs, 0, true},                           // at the budget
-      {kLaterStepBudgetMs + 0.01, 0, false},                   // just over it
-      {25.0, 0, false},                                        // a heavy frame
-      {25.0, kLaterStepMaxSkips - 1, false},                   // still within the frames it may skip
-      {25.0, kLaterStepMaxSkips, true},                        // the reads go on under any load
-      {kLaterStepBudgetMs + 0.01, kLaterStepMaxSkips + 5, true},
+      {0.0, 0, kLaterFrameTargetMs},                 // an idle frame reads up to the target
+      {2.5, 3, kLaterFrameTargetMs - 2.5},           // the rest of the target
+      {kLastFit, 0, kLaterStepLeastMs},              // the least a read is given
+      {kLastFit + 0.01, 0, -1},                      // just over it
+      {25.0, 0, -1},                                 // a heavy frame
+      {25.0, kLaterStepMaxSkips - 1, -1},            // still within the frames it may skip
+      {25.0, kLaterStepMaxSkips, 0},                 // the reads go on under any load: a piece
+      {kLastFit + 0.01, kLaterStepMaxSkips + 5, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(LaterStepFits(c.dFrameCpuMs, c.nSkipped), c.bSteps) << c.dFrameCpuMs << " ms after " << c.nSkipped;
+    EXPECT_DOUBLE_EQ(LaterStepBudgetMs(c.dFrameCpuMs, c.nSkipped), c.dBudgetMs)
+        << c.dFrameCpuMs << " ms after " << c.nSkipped;
 }
 
 // ---- The start's screens
