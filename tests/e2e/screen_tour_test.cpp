@@ -442,7 +442,14 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     const auto start = Clock::now();
     const size_t from = game.OutputSize();
     game.MarkTexts();
-    ASSERT_TRUE(game.Play(screen.input)) << screen.input << ": " << game.Failed();
+    if (!game.Play(screen.input)) {
+      // What the window showed when the step gave up, to be looked at beside the screens before.
+      char file[96];
+      std::snprintf(file, sizeof file, "%02d_%s_failed.png", *number + 1, screen.name);
+      const RgbImage shown = game.X().Read(game.Window());
+      if (!shown.Pixels.empty()) SavePng(shown, shots / file);
+      FAIL() << screen.input << ": " << game.Failed() << " (the window: " << (shots / file).string() << ")";
+    }
     const auto end = Clock::now() + std::chrono::seconds(180);
     std::set<int> texts = game.TextsSince(from);
     auto opened = [&] {
