@@ -350,6 +350,9 @@ struct D3D9GlCounters {
   // and the diffuse colour, all vertices have the same diffuse colour, and every texel that the
   // vertices' coordinates can reach holds one colour, so every fragment gets the same value.
   unsigned long StagesAsConstant = 0;
+  // Draws whose stage 0 gave one colour only inside a rectangle (a stretched skin's inside, its
+  // border round it), sent in pieces by the scissor: the inside as that colour, the rest as it is.
+  unsigned long StagesConstantInside = 0;
   unsigned long LightSends = 0;  // the lights and light model
   unsigned long MaterialSends = 0;
   unsigned long StageSends = 0;          // a texture stage's combiner and coordinate generation

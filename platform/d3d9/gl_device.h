@@ -456,6 +456,34 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // D3D9GlCounters::StagesAsConstant). Reads m_nMagnifiedStages.
   bool StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                          UINT firstVertex, UINT numVertices, INT baseVertex, float colour[4]) const;
+  // Where StageZeroConstant is false only for the texels: true when stage 0 still gives one
+  // colour in a large rectangle inside the draw's bounds `whole` (put in pInside), the part of one
+  // colour around the middle of the texture's read texels mapped to the screen. Only for draws
+  // whose coordinates follow the screen's axes without perspective: u along x, v along y.
+  bool StageZeroConstantInside(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
+                               UINT firstVertex, UINT numVertices, INT baseVertex, const RECT& whole, RECT* pInside,
+                               float colour[4]) const;
+  // Draws with more vertices than this are not checked for a stage that gives one colour: the
+  // check reads every vertex.
+  static constexpr UINT kMaxVerticesCheckedForConstant = 64;
+  // What the checks of a stage 0 of one colour read of the draw (StageZeroSimple).
+  struct StageZeroRead {
+    DWORD args[2][2] = {};  // each half's operands
+    int nArgs[2] = {};
+    bool bReadsTexture = false;
+    GlTextureBase* pTexture = nullptr;
+    DWORD diffuse = 0xffffffff;
+    UINT nVertices = 0;
+    const BYTE* positions[kMaxVerticesCheckedForConstant] = {};
+    float coords[kMaxVerticesCheckedForConstant][2] = {};  // as GL samples them (through the texture matrix)
+    float lo[2] = {}, hi[2] = {};                           // their bounds
+  };
+  // Every condition of StageZeroConstant but the texels'; fills r.
+  bool StageZeroSimple(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
+                       UINT firstVertex, UINT numVertices, INT baseVertex, StageZeroRead* r) const;
+  // The colour stage 0 gives where the coordinates lie in [lo, hi]: false unless every texel
+  // they can reach holds one colour.
+  bool StageZeroColourOf(const StageZeroRead& r, float lo[2], float hi[2], float colour[4]) const;
   D3DMATRIX WorldViewProjection() const;
   // pDepthMax, when given, receives the largest depth of the vertices in the viewport's range
   // (infinity where the bounds are not the vertices').
@@ -577,6 +605,10 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   unsigned m_nMagnifiedStages = 0;   // nor those stages' mip levels (StagesOnlyMagnified)
   bool m_bStageZeroConstant = false;  // nor stage 0's texture: it gives m_StageZeroColour
   float m_StageZeroColour[4] = {};
+  // Or only inside this rectangle of the draw's bounds (StageZeroConstantInside): the draw is sent
+  // in pieces by the scissor, the inside with the colour (SendWithConstantInside).
+  bool m_bStageZeroInside = false;
+  RECT m_StageZeroWhole{}, m_StageZeroInside{};
   // Draws and clears kept back since the last flush, in call order, all for the current render
   // target and depth buffer.
   std::vector<std::unique_ptr<DeferredItem>> m_Deferred;

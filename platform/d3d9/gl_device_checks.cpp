@@ -372,9 +372,9 @@ unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, co
 
 namespace {
 
-// Draws with more vertices than this are not checked for a stage that gives one colour: the
-// check reads every vertex.
-constexpr UINT kMaxVerticesCheckedForConstant = 64;
+// A draw is sent in pieces only for an inside of at least so many pixels: the pieces' own cost
+// would eat what a smaller one saves.
+constexpr long long kLeastInsidePixels = 16384;
 
 // The texels a coordinate range [lo, hi] (in texels) may read along an axis of n texels: one
 // more each side, which covers point sampling's rounding and a linear filter's neighbour.
@@ -398,8 +398,8 @@ bool TexelSpan(float lo, float hi, LONG n, DWORD address, LONG* pFirst, LONG* pE
 
 }  // namespace
 
-bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
-                                 UINT firstVertex, UINT numVertices, INT baseVertex, float colour[4]) const {
+bool GlDevice::StageZeroSimple(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
+                               UINT firstVertex, UINT numVertices, INT baseVertex, StageZeroRead* r) const {
   if (m_pProgram || numVertices == 0 || numVertices > kMaxVerticesCheckedForConstant ||
       (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN))
     return false;
@@ -411,38 +411,38 @@ bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, c
   const DWORD* samp = m_State.samp[0];
   // Each half (colour, alpha) selects one operand or multiplies two, each the texture or the
   // diffuse colour, unmodified.
-  DWORD args[2][2] = {};
-  int nArgs[2] = {};
-  bool readsTexture = false;
+  r->bReadsTexture = false;
   for (int half = 0; half < 2; ++half) {
     const DWORD op = tss[half ? D3DTSS_ALPHAOP : D3DTSS_COLOROP];
     const DWORD arg1 = tss[half ? D3DTSS_ALPHAARG1 : D3DTSS_COLORARG1];
     const DWORD arg2 = tss[half ? D3DTSS_ALPHAARG2 : D3DTSS_COLORARG2];
-    if (op == D3DTOP_SELECTARG1) args[half][0] = arg1, nArgs[half] = 1;
-    else if (op == D3DTOP_SELECTARG2) args[half][0] = arg2, nArgs[half] = 1;
-    else if (op == D3DTOP_MODULATE) args[half][0] = arg1, args[half][1] = arg2, nArgs[half] = 2;
+    if (op == D3DTOP_SELECTARG1) r->args[half][0] = arg1, r->nArgs[half] = 1;
+    else if (op == D3DTOP_SELECTARG2) r->args[half][0] = arg2, r->nArgs[half] = 1;
+    else if (op == D3DTOP_MODULATE) r->args[half][0] = arg1, r->args[half][1] = arg2, r->nArgs[half] = 2;
     else return false;
-    for (int k = 0; k < nArgs[half]; ++k) {
-      const DWORD arg = args[half][k];
+    for (int k = 0; k < r->nArgs[half]; ++k) {
+      const DWORD arg = r->args[half][k];
       if (arg != D3DTA_TEXTURE && arg != D3DTA_DIFFUSE && arg != D3DTA_CURRENT) return false;
-      readsTexture = readsTexture || arg == D3DTA_TEXTURE;
+      r->bReadsTexture = r->bReadsTexture || arg == D3DTA_TEXTURE;
     }
   }
   const GlTextureBase* tex = GlAsTextureBase(m_State.textures[0]);
-  if (readsTexture) {
+  r->pTexture = nullptr;
+  if (r->bReadsTexture) {
     // A 2D texture read from its base level alone, through a vertex's own two coordinates.
     if (!tex || !tex->m_nTexture || tex->m_nTarget != GL_TEXTURE_2D || tex->m_Surfaces.empty() ||
         samp[D3DSAMP_MAXMIPLEVEL] != 0 ||
         !(tex->m_nLevels == 1 || samp[D3DSAMP_MIPFILTER] == D3DTEXF_NONE || (m_nMagnifiedStages & 1)))
       return false;
     if ((tss[D3DTSS_TEXCOORDINDEX] & 0xffff0000) != 0) return false;
+    r->pTexture = const_cast<GlTextureBase*>(tex);
   }
   const DWORD set = tss[D3DTSS_TEXCOORDINDEX] & 0xffff;
-  if (readsTexture && (set >= 8 || L.nTexOffset[set] < 0 || L.nTexCount[set] != 2)) return false;
+  if (r->bReadsTexture && (set >= 8 || L.nTexOffset[set] < 0 || L.nTexCount[set] != 2)) return false;
   // The coordinates GL samples at: (a00 u + a01 v + a02, a10 u + a11 v + a12).
   float a[2][3] = {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}};
   const DWORD flags = tss[D3DTSS_TEXTURETRANSFORMFLAGS];
-  if (readsTexture && !L.bRhw && flags != D3DTTFF_DISABLE) {
+  if (r->bReadsTexture && !L.bRhw && flags != D3DTTFF_DISABLE) {
     if (flags != D3DTTFF_COUNT2) return false;
     const D3DMATRIX& m = m_State.transforms[3];
     a[0][0] = m._11, a[0][1] = m._21, a[0][2] = m._31;
@@ -455,38 +455,48 @@ bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, c
     if (!vb) return false;
     src = vb->m_Data.data() + reinterpret_cast<uintptr_t>(vertices);
   }
-  // Every vertex the draw may read: one diffuse colour, and the bounds of the coordinates.
-  DWORD diffuse = 0xffffffff;
-  float lo[2] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
-  float hi[2] = {-lo[0], -lo[1]};
+  // Every vertex the draw may read: one diffuse colour, the coordinates and their bounds.
+  r->diffuse = 0xffffffff;
+  r->nVertices = 0;
+  r->lo[0] = r->lo[1] = std::numeric_limits<float>::infinity();
+  r->hi[0] = r->hi[1] = -r->lo[0];
   for (UINT v = firstVertex; v < firstVertex + numVertices; ++v) {
     const BYTE* at = src + static_cast<ptrdiff_t>(baseVertex + static_cast<INT>(v)) * L.nStride;
     if (L.nDiffuseOffset >= 0) {
       DWORD c;
       std::memcpy(&c, at + L.nDiffuseOffset, 4);
-      if (v == firstVertex) diffuse = c;
-      else if (c != diffuse) return false;
+      if (v == firstVertex) r->diffuse = c;
+      else if (c != r->diffuse) return false;
     }
-    if (!readsTexture) continue;
-    float in[2];
-    std::memcpy(in, at + L.nTexOffset[set], sizeof in);
-    for (int k = 0; k < 2; ++k) {
-      const float c = a[k][0] * in[0] + a[k][1] * in[1] + a[k][2];
-      lo[k] = std::min(lo[k], c);
-      hi[k] = std::max(hi[k], c);
+    r->positions[r->nVertices] = at + L.nPosOffset;
+    if (r->bReadsTexture) {
+      float in[2];
+      std::memcpy(in, at + L.nTexOffset[set], sizeof in);
+      float* uv = r->coords[r->nVertices];
+      for (int k = 0; k < 2; ++k) {
+        uv[k] = a[k][0] * in[0] + a[k][1] * in[1] + a[k][2];
+        r->lo[k] = std::min(r->lo[k], uv[k]);
+        r->hi[k] = std::max(r->hi[k], uv[k]);
+      }
     }
+    ++r->nVertices;
   }
+  return true;
+}
+
+bool GlDevice::StageZeroColourOf(const StageZeroRead& r, float lo[2], float hi[2], float colour[4]) const {
   // Perspective and clipping keep every sample inside the vertices' bounds.
   DWORD texel = 0;
-  if (readsTexture) {
-    const D3DSURFACE_DESC& desc = tex->m_Surfaces[0]->Desc();
+  if (r.bReadsTexture) {
+    const DWORD* samp = m_State.samp[0];
+    const D3DSURFACE_DESC& desc = r.pTexture->m_Surfaces[0]->Desc();
     const auto w = static_cast<LONG>(desc.Width), h = static_cast<LONG>(desc.Height);
     RECT texels;
     if (!TexelSpan(lo[0] * static_cast<float>(w), hi[0] * static_cast<float>(w), w, samp[D3DSAMP_ADDRESSU],
                    &texels.left, &texels.right) ||
         !TexelSpan(lo[1] * static_cast<float>(h), hi[1] * static_cast<float>(h), h, samp[D3DSAMP_ADDRESSV],
                    &texels.top, &texels.bottom) ||
-        !const_cast<GlTextureBase*>(tex)->UniformColorIn(texels, &texel))
+        !r.pTexture->UniformColorIn(texels, &texel))
       return false;
   }
   // As the combiner computes it: channels as fractions of 255, and their product. Red, green and
@@ -495,10 +505,109 @@ bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, c
     const int shift = c == 3 ? 24 : 16 - 8 * c;  // ARGB
     const int half = c == 3 ? 1 : 0;
     auto value = [&](DWORD arg) {
-      return static_cast<float>(((arg == D3DTA_TEXTURE ? texel : diffuse) >> shift) & 255) / 255.f;
+      return static_cast<float>(((arg == D3DTA_TEXTURE ? texel : r.diffuse) >> shift) & 255) / 255.f;
     };
-    colour[c] = nArgs[half] == 1 ? value(args[half][0]) : value(args[half][0]) * value(args[half][1]);
+    colour[c] = r.nArgs[half] == 1 ? value(r.args[half][0]) : value(r.args[half][0]) * value(r.args[half][1]);
   }
+  return true;
+}
+
+bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
+                                 UINT firstVertex, UINT numVertices, INT baseVertex, float colour[4]) const {
+  StageZeroRead r;
+  if (!StageZeroSimple(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, &r)) return false;
+  return StageZeroColourOf(r, r.lo, r.hi, colour);
+}
+
+bool GlDevice::StageZeroConstantInside(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices,
+                                       GLuint vbo, UINT firstVertex, UINT numVertices, INT baseVertex,
+                                       const RECT& whole, RECT* pInside, float colour[4]) const {
+  if (static_cast<long long>(whole.right - whole.left) * (whole.bottom - whole.top) < kLeastInsidePixels) return false;
+  StageZeroRead r;
+  if (!StageZeroSimple(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, &r) || !r.bReadsTexture ||
+      r.nVertices < 3)
+    return false;
+  // Each vertex on the screen, all with one w: GL then interpolates the coordinates as a
+  // function of the screen position, u = ax x + ay y + a0 (v likewise).
+  const D3DMATRIX m = L.bRhw ? D3DMATRIX{} : WorldViewProjection();
+  const D3DVIEWPORT9& vp = m_State.viewport;
+  double x[kMaxVerticesCheckedForConstant], y[kMaxVerticesCheckedForConstant];
+  float w0 = 0;
+  for (UINT i = 0; i < r.nVertices; ++i) {
+    float w;
+    if (L.bRhw) {
+      float q[4];
+      std::memcpy(q, r.positions[i], sizeof q);
+      x[i] = q[0], y[i] = q[1], w = q[3];
+    } else {
+      const std::array<float, 4> c = ClipPosition(m, r.positions[i]);
+      if (!(c[3] > 1e-6f)) return false;
+      x[i] = vp.X + (c[0] / c[3] + 1.0) * 0.5 * vp.Width;
+      y[i] = vp.Y + (1.0 - c[1] / c[3]) * 0.5 * vp.Height;
+      w = c[3];
+    }
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !(w > 0.f) || !std::isfinite(w)) return false;
+    if (i == 0) w0 = w;
+    else if (std::fabs(w - w0) > 1e-6f * w0) return false;
+  }
+  // The plane through the first three vertices: an axis-aligned map (u along x alone, v along y
+  // alone), which every vertex must lie on.
+  const double ex1 = x[1] - x[0], ey1 = y[1] - y[0], ex2 = x[2] - x[0], ey2 = y[2] - y[0];
+  const double det = ex1 * ey2 - ex2 * ey1;
+  if (!(std::fabs(det) > 1.0)) return false;
+  const D3DSURFACE_DESC& desc = r.pTexture->m_Surfaces[0]->Desc();
+  const double size[2] = {static_cast<double>(desc.Width), static_cast<double>(desc.Height)};
+  double ax[2], ay[2], a0[2];
+  for (int k = 0; k < 2; ++k) {
+    const double d1 = (r.coords[1][k] - r.coords[0][k]) * size[k], d2 = (r.coords[2][k] - r.coords[0][k]) * size[k];
+    ax[k] = (d1 * ey2 - d2 * ey1) / det;
+    ay[k] = (ex1 * d2 - ex2 * d1) / det;
+    a0[k] = r.coords[0][k] * size[k] - ax[k] * x[0] - ay[k] * y[0];
+    for (UINT i = 0; i < r.nVertices; ++i)
+      if (std::fabs(ax[k] * x[i] + ay[k] * y[i] + a0[k] - r.coords[i][k] * size[k]) > 1e-3) return false;
+  }
+  const double span[2] = {static_cast<double>(whole.right - whole.left), static_cast<double>(whole.bottom - whole.top)};
+  if (std::fabs(ay[0]) * span[1] > 1e-3 || std::fabs(ax[1]) * span[0] > 1e-3 || !(std::fabs(ax[0]) > 1e-6) ||
+      !(std::fabs(ay[1]) > 1e-6))
+    return false;
+  // The largest part of one colour around the middle of the texels the draw reads, less a
+  // texel's margin each side (TexelSpan's), on the screen: the pixels whose centres map inside
+  // it, a pixel more inside for rounding.
+  RECT reads;
+  const auto w = static_cast<LONG>(desc.Width), h = static_cast<LONG>(desc.Height);
+  if (!TexelSpan(r.lo[0] * static_cast<float>(w), r.hi[0] * static_cast<float>(w), w, D3DTADDRESS_CLAMP, &reads.left,
+                 &reads.right) ||
+      !TexelSpan(r.lo[1] * static_cast<float>(h), r.hi[1] * static_cast<float>(h), h, D3DTADDRESS_CLAMP, &reads.top,
+                 &reads.bottom))
+    return false;
+  RECT part;
+  if (!r.pTexture->UniformPartAround(reads, &part)) return false;
+  const double texelLo[2] = {part.left + 1.0, part.top + 1.0}, texelHi[2] = {part.right - 1.0, part.bottom - 1.0};
+  double pixelLo[2], pixelHi[2];
+  for (int k = 0; k < 2; ++k) {
+    const double slope = k == 0 ? ax[0] : ay[1];
+    const double p0 = (texelLo[k] - a0[k]) / slope, p1 = (texelHi[k] - a0[k]) / slope;
+    pixelLo[k] = std::ceil(std::min(p0, p1)) + 1.0;
+    pixelHi[k] = std::floor(std::max(p0, p1)) - 1.0;  // exclusive
+  }
+  RECT inside = {static_cast<LONG>(std::max<double>(pixelLo[0], whole.left)),
+                 static_cast<LONG>(std::max<double>(pixelLo[1], whole.top)),
+                 static_cast<LONG>(std::min<double>(pixelHi[0], whole.right)),
+                 static_cast<LONG>(std::min<double>(pixelHi[1], whole.bottom))};
+  if (inside.right <= inside.left || inside.bottom <= inside.top ||
+      static_cast<long long>(inside.right - inside.left) * (inside.bottom - inside.top) < kLeastInsidePixels)
+    return false;
+  // The coordinates at the inside's outermost pixel centres, read as the whole draw's are.
+  float lo[2], hi[2];
+  for (int k = 0; k < 2; ++k) {
+    const double c0 = k == 0 ? inside.left + 0.5 : inside.top + 0.5, c1 = k == 0 ? inside.right - 0.5 : inside.bottom - 0.5;
+    const double slope = k == 0 ? ax[0] : ay[1];
+    const double t0 = (slope * c0 + a0[k]) / size[k], t1 = (slope * c1 + a0[k]) / size[k];
+    lo[k] = static_cast<float>(std::min(t0, t1));
+    hi[k] = static_cast<float>(std::max(t0, t1));
+  }
+  if (!StageZeroColourOf(r, lo, hi, colour)) return false;
+  *pInside = inside;
   return true;
 }
 

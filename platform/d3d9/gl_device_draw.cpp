@@ -1131,7 +1131,11 @@ void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout
   if (m_nMagnifiedStages) ++m_Counters.MipsLeftOut;
   m_bStageZeroConstant =
       StageZeroConstant(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, m_StageZeroColour);
+  m_bStageZeroInside =
+      !m_bStageZeroConstant && StageZeroConstantInside(type, L, vertices, vbo, firstVertex, numVertices, baseVertex,
+                                                       wholeBounds(), &m_StageZeroInside, m_StageZeroColour);
   if (m_bStageZeroConstant) ++m_Counters.StagesAsConstant;
+  if (m_bStageZeroInside) ++m_Counters.StagesConstantInside, m_StageZeroWhole = wholeBounds();
   ApplyStates(L);
   UINT count = GlVertexCount(type, primCount);
   if (count == 0) return;
@@ -1198,19 +1202,49 @@ void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout
   }
   GLenum mode = PrimitiveMode(type);
   ++m_Counters.Draws;
-  if (!indices && !ibo) {
-    glDrawArrays(mode, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
+  auto send = [&] {
+    if (!indices && !ibo) {
+      glDrawArrays(mode, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
+      return;
+    }
+    // The indices lie in [firstVertex, firstVertex + numVertices) before the base is added: GL
+    // gets the range, so that it need not look for it.
+    BindElementBuffer(ibo);
+    GLenum itype = index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    const GLuint last = firstVertex + std::max<UINT>(numVertices, 1) - 1;
+    if (baseVertex != 0)
+      glDrawRangeElementsBaseVertex(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices, baseVertex);
+    else
+      glDrawRangeElements(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices);
+  };
+  if (!m_bStageZeroInside) {
+    send();
     return;
   }
-  // The indices lie in [firstVertex, firstVertex + numVertices) before the base is added: GL
-  // gets the range, so that it need not look for it.
-  BindElementBuffer(ibo);
-  GLenum itype = index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-  const GLuint last = firstVertex + std::max<UINT>(numVertices, 1) - 1;
-  if (baseVertex != 0)
-    glDrawRangeElementsBaseVertex(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices, baseVertex);
-  else
-    glDrawRangeElements(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices);
+  // Stage 0 gives one colour inside a rectangle: the ring around it is sent as the stage is, then
+  // the inside with the stage as that colour, each piece cut out by the scissor. Every pixel is
+  // one piece's, and gets the fragment the whole draw gives it.
+  const RECT& w = m_StageZeroWhole;
+  const RECT& in = m_StageZeroInside;
+  const RECT pieces[] = {{w.left, w.top, w.right, in.top},
+                         {w.left, in.bottom, w.right, w.bottom},
+                         {w.left, in.top, in.left, in.bottom},
+                         {in.right, in.top, w.right, in.bottom},
+                         in};
+  if (!m_State.rs[D3DRS_SCISSORTESTENABLE]) glEnable(GL_SCISSOR_TEST);
+  for (const RECT& piece : pieces) {
+    if (IsRectEmpty(&piece)) continue;
+    if (&piece == &pieces[4]) {
+      m_bStageZeroConstant = true;
+      ApplyTextureStages(L, L.bRhw);
+    }
+    glScissor(piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top);
+    send();
+  }
+  // The draw's own scissor again.
+  if (!m_State.rs[D3DRS_SCISSORTESTENABLE]) glDisable(GL_SCISSOR_TEST);
+  const RECT& r = m_AppliedScissor;
+  glScissor(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)), std::max(0, static_cast<int>(r.bottom - r.top)));
 }
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) {

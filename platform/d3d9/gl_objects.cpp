@@ -918,6 +918,44 @@ bool GlTextureBase::UniformColorIn(const RECT& rc, DWORD* pArgb) {
   return uniform;
 }
 
+bool GlTextureBase::UniformPartAround(const RECT& within, RECT* pPart) {
+  constexpr long long kMostTexels = 64 * 1024;
+  if (m_bPartKnown && EqualRect(&m_PartWithin, &within)) {
+    *pPart = m_Part;
+    return !IsRectEmpty(pPart);
+  }
+  const LONG w = within.right - within.left, h = within.bottom - within.top;
+  if (m_bRenderTarget || !m_nTexture || FormatIsCompressed(m_Format) || m_Surfaces.empty() ||
+      m_Surfaces[0]->IsLocked() || w < 1 || h < 1 || static_cast<long long>(w) * h > kMostTexels)
+    return false;
+  std::vector<DWORD> texels;
+  m_Surfaces[0]->ReadArgbRect(within, texels);
+  RECT part{};
+  if (texels.size() == static_cast<size_t>(w) * h) {
+    const DWORD colour = texels[static_cast<size_t>(h / 2) * w + w / 2];
+    auto holds = [&](LONG x0, LONG y0, LONG x1, LONG y1) {
+      for (LONG y = y0; y < y1; ++y)
+        for (LONG x = x0; x < x1; ++x)
+          if (texels[static_cast<size_t>(y) * w + x] != colour) return false;
+      return true;
+    };
+    part = {w / 2, h / 2, w / 2 + 1, h / 2 + 1};
+    for (bool grew = true; grew;) {
+      grew = false;
+      if (part.top > 0 && holds(part.left, part.top - 1, part.right, part.top)) --part.top, grew = true;
+      if (part.bottom < h && holds(part.left, part.bottom, part.right, part.bottom + 1)) ++part.bottom, grew = true;
+      if (part.left > 0 && holds(part.left - 1, part.top, part.left, part.bottom)) --part.left, grew = true;
+      if (part.right < w && holds(part.right, part.top, part.right + 1, part.bottom)) ++part.right, grew = true;
+    }
+    OffsetRect(&part, within.left, within.top);
+  }
+  m_PartWithin = within;
+  m_Part = part;
+  m_bPartKnown = true;
+  *pPart = part;
+  return !IsRectEmpty(&part);
+}
+
 static void InitTextureBase(GlTextureBase* t, GlDevice* pDevice, IUnknown* pOwner, GLenum target, UINT w, UINT h,
                             UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool, int faces) {
   t->m_nTarget = target;

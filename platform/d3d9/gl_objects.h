@@ -300,6 +300,7 @@ class GlTextureBase {
     ++m_nContent;
     m_nOpaque = m_nUniform = -1;
     m_UniformRects.clear();
+    m_bPartKnown = false;
   }
   // Every texel GL samples has alpha 255: read from the levels' copies once per upload (an
   // upload forgets the answer). False for render targets, compressed formats and while a level
@@ -316,6 +317,13 @@ class GlTextureBase {
   // Answers are kept until the next upload (a few rectangles: draws of a skin read the same
   // parts of it frame after frame). False for the same textures as UniformColor.
   bool UniformColorIn(const RECT& rc, DWORD* pArgb);
+  // The largest rectangle of level 0 inside `within` that holds the colour of its middle texel,
+  // grown from that texel a row or column at a time while the next one holds it too. Kept until
+  // the next upload, for the last `within` asked. False for the textures UniformColorIn refuses,
+  // and for more texels than a small skin's.
+  bool UniformPartAround(const RECT& within, RECT* pPart);
+  RECT m_PartWithin{}, m_Part{};
+  bool m_bPartKnown = false;
   struct UniformRect {
     RECT rc;
     bool uniform;

@@ -1,8 +1,10 @@
 // A draw whose first stage gives every fragment one colour (its texture read only where that
-// texture holds one colour, the same diffuse colour at every vertex) is sent as that colour.
-// Each case draws a quad over a gradient twice: alone, and with a second stage that passes the
-// first one's result on unchanged, which keeps the texture sampled. The pixels must be the same;
-// the counter tells whether the draw was sent as a constant.
+// texture holds one colour, the same diffuse colour at every vertex) is sent as that colour; one
+// that gives one colour only inside (a skin's inside within its border, stretched over a panel)
+// is sent in pieces, the inside as that colour. Each case draws a quad over a gradient twice:
+// alone, and with a second stage that passes the first one's result on unchanged, which keeps
+// the texture sampled and the draw whole. The pixels must be the same; the counters tell how the
+// draw was sent.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -177,6 +179,156 @@ TEST_F(D3D9StageAsConstant, ALockChangesTheAnswer) {
   EXPECT_FALSE(DrawsAsSampling(tex.get(), Quad{}));
   setTexel(kLeft);
   EXPECT_TRUE(DrawsAsSampling(tex.get(), Quad{}));
+}
+
+// ---- One colour inside
+
+constexpr UINT kPanel = 256;
+// A 32 x 16 skin: a border two texels wide of one colour, the inside of another.
+constexpr UINT kSkinW = 32, kSkinH = 16;
+constexpr DWORD kBorder = 0xffc8d8f0, kInside = 0xa0203c78, kSpot = 0xff00ff00;
+
+// The panel's corners (x, y, 1/w, u, v) and their diffuse colours.
+struct Panel {
+  float x0 = 8, y0 = 12, x1 = 250, y1 = 240;
+  float rhw[4] = {1, 1, 1, 1};
+  float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
+  DWORD colours[4] = {kDiffuse, kDiffuse, kDiffuse, kDiffuse};
+};
+
+class D3D9StageConstantInside : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(MakeDevice(t, kPanel, kPanel));
+    d = t.device.get();
+    d->BeginScene();
+    MakeSkin();
+  }
+  void MakeSkin() {
+    ASSERT_EQ(d->CreateTexture(kSkinW, kSkinH, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &skin, nullptr), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(skin->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < kSkinH; ++y)
+      for (UINT x = 0; x < kSkinW; ++x) {
+        DWORD c = x < 2 || y < 2 || x >= kSkinW - 2 || y >= kSkinH - 2 ? kBorder : kInside;
+        std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch + x * 4, &c, 4);
+      }
+    skin->UnlockRect(0);
+  }
+  // The gradient, the panel (with passOn, stage 1 passes stage 0's result on), then an opaque
+  // band across the whole target under the scissor the stage set up: the pixels, and whether the
+  // panel went in pieces.
+  std::vector<DWORD> Draw(const Panel& p, const std::function<void(IDirect3DDevice9*)>& stage, bool passOn,
+                          bool* pInside) {
+    d->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    EXPECT_EQ(DrawGradientForModulatedQuad(d, kPanel, skin.get(), D3DTEXF_POINT), D3D_OK);
+    for (D3DSAMPLERSTATETYPE a : {D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV}) d->SetSamplerState(0, a, D3DTADDRESS_CLAMP);
+    if (passOn) {
+      d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+      d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+      d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+      d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+    }
+    if (stage) stage(d);
+    // Each corner's x and y over its 1/w, as a projection would give them.
+    auto corner = [&](int i, float x, float y) {
+      return TexturedScreenVertex{x, y, 0.5f, p.rhw[i], p.colours[i], p.u[i], p.v[i]};
+    };
+    const TexturedScreenVertex quad[4] = {corner(0, p.x0, p.y0), corner(1, p.x1, p.y0), corner(2, p.x0, p.y1),
+                                          corner(3, p.x1, p.y1)};
+    D3D9GlCounters before, after;
+    EXPECT_TRUE(D3D9GetGlCounters(d, &before));
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedScreenVertex)), D3D_OK);
+    EXPECT_TRUE(D3D9GetGlCounters(d, &after));
+    *pInside = after.StagesConstantInside > before.StagesConstantInside;
+    d->SetTexture(0, nullptr);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    const float s = kPanel;
+    const TexturedScreenVertex band[4] = {{0, 100, 0.5f, 1, 0xff402010, 0, 0},
+                                          {s, 100, 0.5f, 1, 0xff402010, 0, 0},
+                                          {0, 104, 0.5f, 1, 0xff402010, 0, 0},
+                                          {s, 104, 0.5f, 1, 0xff402010, 0, 0}};
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, band, sizeof(TexturedScreenVertex)), D3D_OK);
+    return ReadPixels(d);
+  }
+  bool DrawsAsSampling(const Panel& p, const std::function<void(IDirect3DDevice9*)>& stage = nullptr) {
+    bool inside = false, passedOnInside = true;
+    const std::vector<DWORD> got = Draw(p, stage, false, &inside);
+    const std::vector<DWORD> want = Draw(p, stage, true, &passedOnInside);
+    EXPECT_FALSE(passedOnInside);
+    EXPECT_EQ(got.size(), want.size());
+    int differing = 0;
+    for (size_t i = 0; i < got.size() && i < want.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
+    EXPECT_EQ(differing, 0);
+    return inside;
+  }
+
+  TestDevice t;
+  IDirect3DDevice9* d = nullptr;
+  ComPtr<IDirect3DTexture9> skin;
+};
+
+TEST_F(D3D9StageConstantInside, AStretchedSkinDrawsAsSampling) {
+  auto sampler = [](D3DSAMPLERSTATETYPE type, DWORD value) {
+    return [=](IDirect3DDevice9* d) { d->SetSamplerState(0, type, value); };
+  };
+  auto scissor = [](IDirect3DDevice9* d) {
+    const RECT box = {30, 20, 200, 180};
+    d->SetScissorRect(&box);
+    d->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  };
+  Panel flipped, perspective, turned, small, twoColours, mirrored;
+  std::swap(flipped.u[0], flipped.u[1]), std::swap(flipped.u[2], flipped.u[3]);
+  perspective.rhw[1] = perspective.rhw[3] = 0.5f;
+  // u along y and v along x.
+  turned.u[1] = 0, turned.u[2] = 1, turned.v[1] = 1, turned.v[2] = 0;
+  small.x1 = 120, small.y1 = 100;
+  twoColours.colours[3] = 0xd0ff8041;
+  // Coordinates past the skin's edges, clamped: the middle is still the inside.
+  mirrored.u[0] = mirrored.u[2] = -0.2f, mirrored.u[1] = mirrored.u[3] = 1.2f;
+  struct Case {
+    const char* name;
+    Panel panel;
+    std::function<void(IDirect3DDevice9*)> stage;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"point sampled", Panel{}, nullptr, true},
+      {"filtered linearly", Panel{}, sampler(D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), true},
+      {"u running right to left", flipped, nullptr, true},
+      {"clamped past the edges", mirrored, nullptr, true},
+      {"under a scissor box, which the band after it keeps", Panel{}, scissor, true},
+      {"in perspective", perspective, nullptr, false},
+      {"coordinates across the axes", turned, nullptr, false},
+      {"too small to pay for the pieces", small, nullptr, false},
+      {"corners of two diffuse colours", twoColours, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DrawsAsSampling(c.panel, c.stage), c.inside);
+  }
+}
+
+// Only the part of one colour around the middle is the inside: a texel of another colour put in
+// the skin's inside by a lock still shows where the skin puts it (the part is found again after
+// each upload), and once it is gone again the whole inside is one colour again.
+TEST_F(D3D9StageConstantInside, TheInsideIsThePartOfOneColourAroundTheMiddle) {
+  auto setSpot = [&](DWORD c) {
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(skin->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    std::memcpy(static_cast<BYTE*>(lr.pBits) + 5 * lr.Pitch + 20 * 4, &c, 4);
+    skin->UnlockRect(0);
+  };
+  EXPECT_TRUE(DrawsAsSampling(Panel{}));
+  setSpot(kSpot);
+  EXPECT_TRUE(DrawsAsSampling(Panel{}));
+  setSpot(kInside);
+  EXPECT_TRUE(DrawsAsSampling(Panel{}));
 }
 
 }  // namespace stage_constant
