@@ -155,6 +155,7 @@ int DialogXMLReader::HandleNode(const DOMNode* pNode) {
   if (!m_bDeferRoot) return ReadRoot(pNode);
   // Kept for ReadRootStep: the document lives as long as this reader parses nothing else.
   m_pNextRootChild = FirstXMLChildElement(pNode);
+  m_pNextDialogChild = nullptr;
   return 1;
 }
 

@@ -413,6 +413,23 @@ TEST_F(DialogLayoutTest, SteppedReadThatIsNotFinishedFreesItsDialogsAndAFileWith
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Exception during parsing"), std::string::npos);
 }
 
+// A reader that parses another file half-way through a dialog goes on with the new file: the
+// rest of the old dialog went with the old document.
+TEST_F(DialogLayoutTest, ASteppedReaderThatParsesAgainReadsTheNewFileOnly) {
+  WriteLayout("Stepped.XML", kSteppedLayout);
+  WriteLayout("Other.XML", "<Dialog Name=\"Z\"><Static Name=\"Z1\" X=\"3\"/></Dialog>");
+  DialogXMLReader reader(nullptr);
+  reader.DeferRoot();
+  ASSERT_EQ(reader.ParseFile("Cfg\\Stepped.XML"), 1);
+  EXPECT_EQ(reader.ReadRootStep(), 0);  // A begun
+  EXPECT_EQ(reader.ReadRootStep(), 0);  // its area; its static waits
+  ASSERT_EQ(reader.ParseFile("Cfg\\Other.XML"), 1);
+  int nSteps = 0;
+  while (!reader.ReadRootStep() && nSteps < 10) ++nSteps;
+  m_Chains.push_back(reader.GetFirstDialog());
+  EXPECT_EQ(DescribeChain(reader.GetFirstDialog()), "A 124,5 50x60:\nZ 0,0 0x0: Z1@0,0\n");
+}
+
 // ---- Dialogs
 
 TEST_F(DialogLayoutTest, DialogsChainInFileOrderAndTakeTheDesignSizeGivenBeforeThem) {
