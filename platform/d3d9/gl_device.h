@@ -457,8 +457,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   bool StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                          UINT firstVertex, UINT numVertices, INT baseVertex, float colour[4]) const;
   // Where StageZeroConstant is false only for the texels: true when stage 0 still gives one
-  // colour in a large rectangle inside the draw's bounds `whole` (put in pInside), the part of one
-  // colour around the middle of the texture's read texels mapped to the screen. Only for draws
+  // colour in a large rectangle (65536 pixels at least) inside the draw's bounds `whole` (put in
+  // pInside), the part of one colour around the middle of the texture's read texels mapped to the
+  // screen. Only for draws
   // whose coordinates follow the screen's axes without perspective: u along x, v along y.
   bool StageZeroConstantInside(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                                UINT firstVertex, UINT numVertices, INT baseVertex, const RECT& whole, RECT* pInside,

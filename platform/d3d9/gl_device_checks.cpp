@@ -372,9 +372,9 @@ unsigned GlDevice::StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, co
 
 namespace {
 
-// A draw is sent in pieces only for an inside of at least so many pixels: the pieces' own cost
-// would eat what a smaller one saves.
-constexpr long long kLeastInsidePixels = 16384;
+// A draw is sent in pieces only for an inside of at least so many pixels (a 256 x 256 square):
+// the four more draws and the stage's change cost about what a smaller one saves.
+constexpr long long kLeastInsidePixels = 65536;
 
 // The texels a coordinate range [lo, hi] (in texels) may read along an axis of n texels: one
 // more each side, which covers point sampling's rounding and a linear filter's neighbour.

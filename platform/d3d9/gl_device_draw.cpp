@@ -1131,9 +1131,9 @@ void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout
   if (m_nMagnifiedStages) ++m_Counters.MipsLeftOut;
   m_bStageZeroConstant =
       StageZeroConstant(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, m_StageZeroColour);
-  m_bStageZeroInside =
-      !m_bStageZeroConstant && StageZeroConstantInside(type, L, vertices, vbo, firstVertex, numVertices, baseVertex,
-                                                       wholeBounds(), &m_StageZeroInside, m_StageZeroColour);
+  m_bStageZeroInside = !m_bStageZeroConstant && numVertices <= kMaxVerticesCheckedForConstant &&
+                       StageZeroConstantInside(type, L, vertices, vbo, firstVertex, numVertices, baseVertex,
+                                               wholeBounds(), &m_StageZeroInside, m_StageZeroColour);
   if (m_bStageZeroConstant) ++m_Counters.StagesAsConstant;
   if (m_bStageZeroInside) ++m_Counters.StagesConstantInside, m_StageZeroWhole = wholeBounds();
   ApplyStates(L);

@@ -183,14 +183,15 @@ TEST_F(D3D9StageAsConstant, ALockChangesTheAnswer) {
 
 // ---- One colour inside
 
-constexpr UINT kPanel = 256;
-// A 32 x 16 skin: a border two texels wide of one colour, the inside of another.
+constexpr UINT kPanel = 512;
+// A 32 x 16 skin: a border two texels wide of one colour, the inside of another. Stretched over
+// the panel, its inside is about 390 x 280 pixels.
 constexpr UINT kSkinW = 32, kSkinH = 16;
 constexpr DWORD kBorder = 0xffc8d8f0, kInside = 0xa0203c78, kSpot = 0xff00ff00;
 
 // The panel's corners (x, y, 1/w, u, v) and their diffuse colours.
 struct Panel {
-  float x0 = 8, y0 = 12, x1 = 250, y1 = 240;
+  float x0 = 16, y0 = 24, x1 = 500, y1 = 480;
   float rhw[4] = {1, 1, 1, 1};
   float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
   DWORD colours[4] = {kDiffuse, kDiffuse, kDiffuse, kDiffuse};
@@ -252,7 +253,7 @@ class D3D9StageConstantInside : public ::testing::Test {
     const TexturedScreenVertex band[4] = {{0, 100, 0.5f, 1, 0xff402010, 0, 0},
                                           {s, 100, 0.5f, 1, 0xff402010, 0, 0},
                                           {0, 104, 0.5f, 1, 0xff402010, 0, 0},
-                                          {s, 104, 0.5f, 1, 0xff402010, 0, 0}};
+                                          {s, 104, 0.5f, 1, 0xff402010, 0, 0}};  // above the inside
     EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, band, sizeof(TexturedScreenVertex)), D3D_OK);
     return ReadPixels(d);
   }
@@ -278,7 +279,7 @@ TEST_F(D3D9StageConstantInside, AStretchedSkinDrawsAsSampling) {
     return [=](IDirect3DDevice9* d) { d->SetSamplerState(0, type, value); };
   };
   auto scissor = [](IDirect3DDevice9* d) {
-    const RECT box = {30, 20, 200, 180};
+    const RECT box = {40, 40, 460, 400};
     d->SetScissorRect(&box);
     d->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
   };
@@ -287,10 +288,10 @@ TEST_F(D3D9StageConstantInside, AStretchedSkinDrawsAsSampling) {
   perspective.rhw[1] = perspective.rhw[3] = 0.5f;
   // u along y and v along x.
   turned.u[1] = 0, turned.u[2] = 1, turned.v[1] = 1, turned.v[2] = 0;
-  small.x1 = 120, small.y1 = 100;
+  small.x1 = 300, small.y1 = 260;
   twoColours.colours[3] = 0xd0ff8041;
   // Coordinates past the skin's edges, clamped: the middle is still the inside.
-  mirrored.u[0] = mirrored.u[2] = -0.2f, mirrored.u[1] = mirrored.u[3] = 1.2f;
+  mirrored.u[0] = mirrored.u[2] = -0.1f, mirrored.u[1] = mirrored.u[3] = 1.1f;
   struct Case {
     const char* name;
     Panel panel;
