@@ -475,9 +475,11 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     GlTextureBase* pTexture = nullptr;
     DWORD diffuse = 0xffffffff;
     UINT nVertices = 0;
-    const BYTE* positions[kMaxVerticesCheckedForConstant] = {};
-    float coords[kMaxVerticesCheckedForConstant][2] = {};  // as GL samples them (through the texture matrix)
-    float lo[2] = {}, hi[2] = {};                           // their bounds
+    // The first nVertices: each vertex's position, and its coordinates as GL samples them (through
+    // the texture matrix). Left unset otherwise: the checks run for every draw.
+    const BYTE* positions[kMaxVerticesCheckedForConstant];
+    float coords[kMaxVerticesCheckedForConstant][2];
+    float lo[2] = {}, hi[2] = {};  // the coordinates' bounds
   };
   // Every condition of StageZeroConstant but the texels'; fills r.
   bool StageZeroSimple(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,

@@ -590,10 +590,10 @@ bool GlDevice::StageZeroConstantInside(D3DPRIMITIVETYPE type, const VertexLayout
     pixelLo[k] = std::ceil(std::min(p0, p1)) + 1.0;
     pixelHi[k] = std::floor(std::max(p0, p1)) - 1.0;  // exclusive
   }
-  RECT inside = {static_cast<LONG>(std::max<double>(pixelLo[0], whole.left)),
-                 static_cast<LONG>(std::max<double>(pixelLo[1], whole.top)),
-                 static_cast<LONG>(std::min<double>(pixelHi[0], whole.right)),
-                 static_cast<LONG>(std::min<double>(pixelHi[1], whole.bottom))};
+  // Cut to the bounds (as doubles: an inside far off the screen does not fit a LONG).
+  auto cut = [](double p, LONG lo, LONG hi) { return static_cast<LONG>(std::clamp<double>(p, lo, hi)); };
+  const RECT inside = {cut(pixelLo[0], whole.left, whole.right), cut(pixelLo[1], whole.top, whole.bottom),
+                       cut(pixelHi[0], whole.left, whole.right), cut(pixelHi[1], whole.top, whole.bottom)};
   if (inside.right <= inside.left || inside.bottom <= inside.top ||
       static_cast<long long>(inside.right - inside.left) * (inside.bottom - inside.top) < kLeastInsidePixels)
     return false;
