@@ -459,8 +459,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // Where StageZeroConstant is false only for the texels: true when stage 0 still gives one
   // colour in a large rectangle (65536 pixels at least) inside the draw's bounds `whole` (put in
   // pInside), the part of one colour around the middle of the texture's read texels mapped to the
-  // screen. Only for draws
-  // whose coordinates follow the screen's axes without perspective: u along x, v along y.
+  // screen. Only for draws whose coordinates follow the screen's axes without perspective: u
+  // along x, v along y.
   bool StageZeroConstantInside(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                                UINT firstVertex, UINT numVertices, INT baseVertex, const RECT& whole, RECT* pInside,
                                float colour[4]) const;
@@ -608,8 +608,8 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   unsigned m_nMagnifiedStages = 0;   // nor those stages' mip levels (StagesOnlyMagnified)
   bool m_bStageZeroConstant = false;  // nor stage 0's texture: it gives m_StageZeroColour
   float m_StageZeroColour[4] = {};
-  // Or only inside this rectangle of the draw's bounds (StageZeroConstantInside): the draw is sent
-  // in pieces by the scissor, the inside with the colour (SendWithConstantInside).
+  // Or only inside this rectangle of the draw's bounds (StageZeroConstantInside): DrawNow sends
+  // the draw in pieces by the scissor, the inside with stage 0 as m_StageZeroColour.
   bool m_bStageZeroInside = false;
   RECT m_StageZeroWhole{}, m_StageZeroInside{};
   // Draws and clears kept back since the last flush, in call order, all for the current render

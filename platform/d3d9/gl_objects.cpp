@@ -893,6 +893,11 @@ bool GlTextureBase::UniformColor(DWORD* pArgb) {
   return m_nUniform == 1;
 }
 
+bool GlTextureBase::BaseLevelReadable() const {
+  return !m_bRenderTarget && m_nTexture && !FormatIsCompressed(m_Format) && !m_Surfaces.empty() &&
+         !m_Surfaces[0]->IsLocked();
+}
+
 bool GlTextureBase::UniformColorIn(const RECT& rc, DWORD* pArgb) {
   constexpr size_t kKept = 16;
   for (const UniformRect& r : m_UniformRects) {
@@ -900,9 +905,7 @@ bool GlTextureBase::UniformColorIn(const RECT& rc, DWORD* pArgb) {
     if (r.uniform) *pArgb = r.argb;
     return r.uniform;
   }
-  if (m_bRenderTarget || !m_nTexture || FormatIsCompressed(m_Format) || m_Surfaces.empty() ||
-      m_Surfaces[0]->IsLocked())
-    return false;
+  if (!BaseLevelReadable()) return false;
   std::vector<DWORD> texels;
   m_Surfaces[0]->ReadArgbRect(rc, texels);
   const bool uniform = !texels.empty() && std::all_of(texels.begin(), texels.end(),
@@ -925,9 +928,7 @@ bool GlTextureBase::UniformPartAround(const RECT& within, RECT* pPart) {
     return !IsRectEmpty(pPart);
   }
   const LONG w = within.right - within.left, h = within.bottom - within.top;
-  if (m_bRenderTarget || !m_nTexture || FormatIsCompressed(m_Format) || m_Surfaces.empty() ||
-      m_Surfaces[0]->IsLocked() || w < 1 || h < 1 || static_cast<long long>(w) * h > kMostTexels)
-    return false;
+  if (!BaseLevelReadable() || w < 1 || h < 1 || static_cast<long long>(w) * h > kMostTexels) return false;
   std::vector<DWORD> texels;
   m_Surfaces[0]->ReadArgbRect(within, texels);
   RECT part{};

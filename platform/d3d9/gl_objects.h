@@ -317,6 +317,8 @@ class GlTextureBase {
   // Answers are kept until the next upload (a few rectangles: draws of a skin read the same
   // parts of it frame after frame). False for the same textures as UniformColor.
   bool UniformColorIn(const RECT& rc, DWORD* pArgb);
+  // Level 0's copy holds GL's texels, so that UniformColorIn and UniformPartAround may read it.
+  bool BaseLevelReadable() const;
   // The largest rectangle of level 0 inside `within` that holds the colour of its middle texel,
   // grown from that texel a row or column at a time while the next one holds it too. Kept until
   // the next upload, for the last `within` asked. False for the textures UniformColorIn refuses,
