@@ -600,7 +600,8 @@ bool GlDevice::StageZeroConstantInside(D3DPRIMITIVETYPE type, const VertexLayout
   // The coordinates at the inside's outermost pixel centres, read as the whole draw's are.
   float lo[2], hi[2];
   for (int k = 0; k < 2; ++k) {
-    const double c0 = k == 0 ? inside.left + 0.5 : inside.top + 0.5, c1 = k == 0 ? inside.right - 0.5 : inside.bottom - 0.5;
+    const double c0 = k == 0 ? inside.left + 0.5 : inside.top + 0.5;
+    const double c1 = k == 0 ? inside.right - 0.5 : inside.bottom - 0.5;
     const double slope = k == 0 ? ax[0] : ay[1];
     const double t0 = (slope * c0 + a0[k]) / size[k], t1 = (slope * c1 + a0[k]) / size[k];
     lo[k] = static_cast<float>(std::min(t0, t1));

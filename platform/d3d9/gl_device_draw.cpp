@@ -1244,7 +1244,8 @@ void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout
   // The draw's own scissor again.
   if (!m_State.rs[D3DRS_SCISSORTESTENABLE]) glDisable(GL_SCISSOR_TEST);
   const RECT& r = m_AppliedScissor;
-  glScissor(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)), std::max(0, static_cast<int>(r.bottom - r.top)));
+  glScissor(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)),
+            std::max(0, static_cast<int>(r.bottom - r.top)));
 }
 
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) {

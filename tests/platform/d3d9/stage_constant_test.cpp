@@ -22,6 +22,29 @@ constexpr UINT kTexels = 16;
 constexpr DWORD kLeft = 0xc0203c78, kRight = 0x90e0a010;
 constexpr DWORD kDiffuse = 0xd0ff8040;
 
+// Stage 1 off, or passing stage 0's result on unchanged (which keeps stage 0 as it is).
+void SetSecondStage(IDirect3DDevice9* d, bool passOn) {
+  d->SetTextureStageState(1, D3DTSS_COLOROP, passOn ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE);
+  d->SetTextureStageState(1, D3DTSS_ALPHAOP, passOn ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE);
+  d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+  d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+}
+
+// A case drawn twice by draw(passOn, &sent): alone, and with the second stage passing the first
+// one's result on. Both must give the same pixels, and the second must not be sent the other
+// way; whether the first was.
+bool SentOtherwiseAsSampled(const std::function<std::vector<DWORD>(bool, bool*)>& draw) {
+  bool sent = false, passedOnSent = true;
+  const std::vector<DWORD> got = draw(false, &sent);
+  const std::vector<DWORD> want = draw(true, &passedOnSent);
+  EXPECT_FALSE(passedOnSent);
+  EXPECT_EQ(got.size(), want.size());
+  int differing = 0;
+  for (size_t i = 0; i < got.size() && i < want.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
+  EXPECT_EQ(differing, 0);
+  return sent;
+}
+
 // The quad: its corners' coordinates (u from u0 to u1, v from 0 to 1), each corner's diffuse
 // colour.
 struct Quad {
@@ -63,16 +86,10 @@ class D3D9StageAsConstant : public ::testing::Test {
   std::vector<DWORD> Draw(IDirect3DTexture9* texture, const Quad& q, const std::function<void(IDirect3DDevice9*)>& stage,
                           bool passOn, bool* pConstant) {
     const float s = kSize;
-    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetSecondStage(d, false);
     EXPECT_EQ(DrawGradientForModulatedQuad(d, s, texture, D3DTEXF_POINT), D3D_OK);
     for (D3DSAMPLERSTATETYPE a : {D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV}) d->SetSamplerState(0, a, D3DTADDRESS_WRAP);
-    if (passOn) {
-      d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-      d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
-      d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-      d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
-    }
+    SetSecondStage(d, passOn);
     if (stage) stage(d);
     const TexturedScreenVertex front[4] = {{0, 0, 0.5f, 1, q.colours[0], q.u0, 0},
                                            {s, 0, 0.5f, 1, q.colours[1], q.u1, 0},
@@ -89,15 +106,8 @@ class D3D9StageAsConstant : public ::testing::Test {
   // never may), and that both give the same pixels.
   bool DrawsAsSampling(IDirect3DTexture9* texture, const Quad& q,
                        const std::function<void(IDirect3DDevice9*)>& stage = nullptr) {
-    bool constant = false, passedOnConstant = true;
-    const std::vector<DWORD> got = Draw(texture, q, stage, false, &constant);
-    const std::vector<DWORD> want = Draw(texture, q, stage, true, &passedOnConstant);
-    EXPECT_FALSE(passedOnConstant);
-    EXPECT_EQ(got.size(), want.size());
-    int differing = 0;
-    for (size_t i = 0; i < got.size() && i < want.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
-    EXPECT_EQ(differing, 0);
-    return constant;
+    return SentOtherwiseAsSampled(
+        [&](bool passOn, bool* pConstant) { return Draw(texture, q, stage, passOn, pConstant); });
   }
 
   TestDevice t;
@@ -222,16 +232,10 @@ class D3D9StageConstantInside : public ::testing::Test {
   std::vector<DWORD> Draw(const Panel& p, const std::function<void(IDirect3DDevice9*)>& stage, bool passOn,
                           bool* pInside) {
     d->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
-    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetSecondStage(d, false);
     EXPECT_EQ(DrawGradientForModulatedQuad(d, kPanel, skin.get(), D3DTEXF_POINT), D3D_OK);
     for (D3DSAMPLERSTATETYPE a : {D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV}) d->SetSamplerState(0, a, D3DTADDRESS_CLAMP);
-    if (passOn) {
-      d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-      d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
-      d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-      d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
-    }
+    SetSecondStage(d, passOn);
     if (stage) stage(d);
     // Each corner's x and y over its 1/w, as a projection would give them.
     auto corner = [&](int i, float x, float y) {
@@ -245,7 +249,7 @@ class D3D9StageConstantInside : public ::testing::Test {
     EXPECT_TRUE(D3D9GetGlCounters(d, &after));
     *pInside = after.StagesConstantInside > before.StagesConstantInside;
     d->SetTexture(0, nullptr);
-    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    SetSecondStage(d, false);
     d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
@@ -258,15 +262,7 @@ class D3D9StageConstantInside : public ::testing::Test {
     return ReadPixels(d);
   }
   bool DrawsAsSampling(const Panel& p, const std::function<void(IDirect3DDevice9*)>& stage = nullptr) {
-    bool inside = false, passedOnInside = true;
-    const std::vector<DWORD> got = Draw(p, stage, false, &inside);
-    const std::vector<DWORD> want = Draw(p, stage, true, &passedOnInside);
-    EXPECT_FALSE(passedOnInside);
-    EXPECT_EQ(got.size(), want.size());
-    int differing = 0;
-    for (size_t i = 0; i < got.size() && i < want.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
-    EXPECT_EQ(differing, 0);
-    return inside;
+    return SentOtherwiseAsSampled([&](bool passOn, bool* pInside) { return Draw(p, stage, passOn, pInside); });
   }
 
   TestDevice t;
