@@ -449,21 +449,6 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   unsigned StagesOnlyMagnified(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout& layout,
                                const BYTE* vertices, GLuint vbo, UINT firstVertex, const void* indices, GLuint ibo,
                                bool index32, INT baseVertex) const;
-  // True when stage 0 gives every fragment of the draw one colour, put in colour (r, g, b, a as
-  // fractions of 1): it selects or multiplies its texture and the diffuse colour, every vertex
-  // has the same unlit diffuse colour, and every texel of the base level that the vertices'
-  // coordinates can reach (with a texel's margin) holds one colour; no later stage runs (see
-  // D3D9GlCounters::StagesAsConstant). Reads m_nMagnifiedStages.
-  bool StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
-                         UINT firstVertex, UINT numVertices, INT baseVertex, float colour[4]) const;
-  // Where StageZeroConstant is false only for the texels: true when stage 0 still gives one
-  // colour in a large rectangle (65536 pixels at least) inside the draw's bounds `whole` (put in
-  // pInside), the part of one colour around the middle of the texture's read texels mapped to the
-  // screen. Only for draws whose coordinates follow the screen's axes without perspective: u
-  // along x, v along y.
-  bool StageZeroConstantInside(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
-                               UINT firstVertex, UINT numVertices, INT baseVertex, const RECT& whole, RECT* pInside,
-                               float colour[4]) const;
   // Draws with more vertices than this are not checked for a stage that gives one colour: the
   // check reads every vertex.
   static constexpr UINT kMaxVerticesCheckedForConstant = 64;
@@ -481,12 +466,23 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
     float coords[kMaxVerticesCheckedForConstant][2];
     float lo[2] = {}, hi[2] = {};  // the coordinates' bounds
   };
-  // Every condition of StageZeroConstant but the texels'; fills r.
+  // True when stage 0 may give the draw's fragments one colour, filling r: it selects or
+  // multiplies its texture and the diffuse colour, every vertex has the same unlit diffuse
+  // colour, only the base level is read, and no later stage runs. Reads m_nMagnifiedStages.
   bool StageZeroSimple(D3DPRIMITIVETYPE type, const VertexLayout& layout, const BYTE* vertices, GLuint vbo,
                        UINT firstVertex, UINT numVertices, INT baseVertex, StageZeroRead* r) const;
-  // The colour stage 0 gives where the coordinates lie in [lo, hi]: false unless every texel
-  // they can reach holds one colour.
-  bool StageZeroColourOf(const StageZeroRead& r, float lo[2], float hi[2], float colour[4]) const;
+  // The colour (r, g, b, a as fractions of 1) stage 0 gives where the coordinates lie in
+  // [lo, hi]: false unless every texel they can reach (with a texel's margin) holds one colour.
+  // Over the vertices' bounds, true means every fragment of the draw gets it (see
+  // D3D9GlCounters::StagesAsConstant).
+  bool StageZeroColourOf(const StageZeroRead& r, const float lo[2], const float hi[2], float colour[4]) const;
+  // Where StageZeroColourOf is false over the vertices' bounds: true when stage 0 still gives one
+  // colour in a large rectangle (65536 pixels at least) inside the draw's bounds `whole` (put in
+  // pInside), the part of one colour around the middle of the texture's read texels mapped to the
+  // screen. Only for draws whose coordinates follow the screen's axes without perspective: u
+  // along x, v along y.
+  bool StageZeroConstantInside(const StageZeroRead& r, const VertexLayout& layout, const RECT& whole, RECT* pInside,
+                               float colour[4]) const;
   D3DMATRIX WorldViewProjection() const;
   // pDepthMax, when given, receives the largest depth of the vertices in the viewport's range
   // (infinity where the bounds are not the vertices').
@@ -608,10 +604,6 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   unsigned m_nMagnifiedStages = 0;   // nor those stages' mip levels (StagesOnlyMagnified)
   bool m_bStageZeroConstant = false;  // nor stage 0's texture: it gives m_StageZeroColour
   float m_StageZeroColour[4] = {};
-  // Or only inside this rectangle of the draw's bounds (StageZeroConstantInside): DrawNow sends
-  // the draw in pieces by the scissor, the inside with stage 0 as m_StageZeroColour.
-  bool m_bStageZeroInside = false;
-  RECT m_StageZeroWhole{}, m_StageZeroInside{};
   // Draws and clears kept back since the last flush, in call order, all for the current render
   // target and depth buffer.
   std::vector<std::unique_ptr<DeferredItem>> m_Deferred;

@@ -484,7 +484,7 @@ bool GlDevice::StageZeroSimple(D3DPRIMITIVETYPE type, const VertexLayout& L, con
   return true;
 }
 
-bool GlDevice::StageZeroColourOf(const StageZeroRead& r, float lo[2], float hi[2], float colour[4]) const {
+bool GlDevice::StageZeroColourOf(const StageZeroRead& r, const float lo[2], const float hi[2], float colour[4]) const {
   // Perspective and clipping keep every sample inside the vertices' bounds.
   DWORD texel = 0;
   if (r.bReadsTexture) {
@@ -512,20 +512,10 @@ bool GlDevice::StageZeroColourOf(const StageZeroRead& r, float lo[2], float hi[2
   return true;
 }
 
-bool GlDevice::StageZeroConstant(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices, GLuint vbo,
-                                 UINT firstVertex, UINT numVertices, INT baseVertex, float colour[4]) const {
-  StageZeroRead r;
-  if (!StageZeroSimple(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, &r)) return false;
-  return StageZeroColourOf(r, r.lo, r.hi, colour);
-}
-
-bool GlDevice::StageZeroConstantInside(D3DPRIMITIVETYPE type, const VertexLayout& L, const BYTE* vertices,
-                                       GLuint vbo, UINT firstVertex, UINT numVertices, INT baseVertex,
-                                       const RECT& whole, RECT* pInside, float colour[4]) const {
-  if (static_cast<long long>(whole.right - whole.left) * (whole.bottom - whole.top) < kLeastInsidePixels) return false;
-  StageZeroRead r;
-  if (!StageZeroSimple(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, &r) || !r.bReadsTexture ||
-      r.nVertices < 3)
+bool GlDevice::StageZeroConstantInside(const StageZeroRead& r, const VertexLayout& L, const RECT& whole,
+                                       RECT* pInside, float colour[4]) const {
+  if (!r.bReadsTexture || r.nVertices < 3 ||
+      static_cast<long long>(whole.right - whole.left) * (whole.bottom - whole.top) < kLeastInsidePixels)
     return false;
   // Each vertex on the screen, all with one w: GL then interpolates the coordinates as a
   // function of the screen position, u = ax x + ay y + a0 (v likewise).

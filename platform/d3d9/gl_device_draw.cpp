@@ -1129,13 +1129,18 @@ void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout
   m_nMagnifiedStages =
       StagesOnlyMagnified(type, primCount, L, vertices, vbo, firstVertex, indices, ibo, index32, baseVertex);
   if (m_nMagnifiedStages) ++m_Counters.MipsLeftOut;
+  // Stage 0 of one colour over the whole draw, or only inside a rectangle of it (sent in pieces
+  // below).
+  StageZeroRead stageZero;
+  const bool bStageZeroSimple =
+      StageZeroSimple(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, &stageZero);
   m_bStageZeroConstant =
-      StageZeroConstant(type, L, vertices, vbo, firstVertex, numVertices, baseVertex, m_StageZeroColour);
-  m_bStageZeroInside = !m_bStageZeroConstant && numVertices <= kMaxVerticesCheckedForConstant &&
-                       StageZeroConstantInside(type, L, vertices, vbo, firstVertex, numVertices, baseVertex,
-                                               wholeBounds(), &m_StageZeroInside, m_StageZeroColour);
+      bStageZeroSimple && StageZeroColourOf(stageZero, stageZero.lo, stageZero.hi, m_StageZeroColour);
+  RECT inside{};
+  const bool bConstantInside = bStageZeroSimple && !m_bStageZeroConstant &&
+                               StageZeroConstantInside(stageZero, L, wholeBounds(), &inside, m_StageZeroColour);
   if (m_bStageZeroConstant) ++m_Counters.StagesAsConstant;
-  if (m_bStageZeroInside) ++m_Counters.StagesConstantInside, m_StageZeroWhole = wholeBounds();
+  if (bConstantInside) ++m_Counters.StagesConstantInside;
   ApplyStates(L);
   UINT count = GlVertexCount(type, primCount);
   if (count == 0) return;
@@ -1217,15 +1222,15 @@ void GlDevice::DrawNow(D3DPRIMITIVETYPE type, UINT primCount, const VertexLayout
     else
       glDrawRangeElements(mode, firstVertex, last, static_cast<GLsizei>(count), itype, indices);
   };
-  if (!m_bStageZeroInside) {
+  if (!bConstantInside) {
     send();
     return;
   }
   // Stage 0 gives one colour inside a rectangle: the ring around it is sent as the stage is, then
   // the inside with the stage as that colour, each piece cut out by the scissor. Every pixel is
   // one piece's, and gets the fragment the whole draw gives it.
-  const RECT& w = m_StageZeroWhole;
-  const RECT& in = m_StageZeroInside;
+  const RECT& w = wholeBounds();
+  const RECT& in = inside;
   const RECT pieces[] = {{w.left, w.top, w.right, in.top},
                          {w.left, in.bottom, w.right, w.bottom},
                          {w.left, in.top, in.left, in.bottom},
