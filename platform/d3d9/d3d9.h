@@ -380,6 +380,9 @@ struct D3D9GlCounters {
   unsigned long RepeatedDrawsLeftOut = 0;
   unsigned long RepeatSnapshots = 0;
   unsigned long RepeatSnapshotsDropped = 0;  // such copies freed (a screen's worth of pixels each)
+  // The pixels those copies took over a clear: a copy made again after the same draws takes
+  // only the holes where they were drawn again.
+  unsigned long long RepeatSnapshotPixels = 0;
 };
 // False (and zeros) for a device that is not the stand-in's.
 bool D3D9GetGlCounters(IDirect3DDevice9* pDevice, D3D9GlCounters* pCounters);

@@ -634,6 +634,7 @@ void GlDevice::FlushDeferredNow() {
     if (!bCleared) AsSurface(items[0]->copySource)->DropCopyTexture();
     if (m_RepeatStorageSize.cx != tw || m_RepeatStorageSize.cy != th) ReleaseRepeatStorage();
     m_RepeatStorageSize = {tw, th};
+    const bool bHadCopy = m_nRepeatSnapshot && (!depth || m_nRepeatDepthSnapshot);
     if (!m_nRepeatSnapshot) {
       GLint unit = 0, bound = 0;
       glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
@@ -648,21 +649,34 @@ void GlDevice::FlushDeferredNow() {
     }
     if (bCleared) {
       // Outside what the items drew, the target and depth hold what the clear left.
-      m_RepeatRect = {};
+      RECT rect = {};
       for (size_t i = 1; i < copyAfter; ++i)
         if (Area(items[i]->footprint))
-          UnionRect(&m_RepeatRect, Area(m_RepeatRect) ? &m_RepeatRect : &items[i]->footprint, &items[i]->footprint);
-      m_RepeatRect = Intersect(m_RepeatRect, {0, 0, tw, th});
-      CopyTargetRect(m_nRepeatSnapshot, m_RepeatRect, false);
-      if (depth) {
-        if (!m_nRepeatDepthSnapshot) {
-          glGenRenderbuffers(1, &m_nRepeatDepthSnapshot);
-          glBindRenderbuffer(GL_RENDERBUFFER, m_nRepeatDepthSnapshot);
-          glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, tw, th);
-        }
-        CopyDepthRect(m_nRepeatDepthSnapshot, m_RepeatRect, false);
-        m_nRepeatStencilWrites = depth->StencilWrites();
+          UnionRect(&rect, Area(rect) ? &rect : &items[i]->footprint, &items[i]->footprint);
+      rect = Intersect(rect, {0, 0, tw, th});
+      // Made again after the same items, drawn only in holes over the copy restored: outside the
+      // holes the copy still holds what the target does, so only the holes are copied.
+      const RECT within = Intersect(rect, m_RepeatRect);
+      const bool bHolesOnly = bHadCopy && fromCopy == copyAfter && !holes.empty() && EqualRect(&within, &rect);
+      std::vector<RECT> copied;
+      if (bHolesOnly) {
+        for (const RECT& hole : holes)
+          if (const RECT r = Intersect(hole, rect); Area(r)) copied.push_back(r);
+      } else if (Area(rect)) {
+        copied.push_back(rect);
       }
+      m_RepeatRect = rect;
+      if (depth && !m_nRepeatDepthSnapshot) {
+        glGenRenderbuffers(1, &m_nRepeatDepthSnapshot);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_nRepeatDepthSnapshot);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, tw, th);
+      }
+      for (const RECT& r : copied) {
+        CopyTargetRect(m_nRepeatSnapshot, r, false);
+        if (depth) CopyDepthRect(m_nRepeatDepthSnapshot, r, false);
+        m_Counters.RepeatSnapshotPixels += static_cast<unsigned long long>(Area(r));
+      }
+      if (depth) m_nRepeatStencilWrites = depth->StencilWrites();
     } else {
       CopyWholeTarget(m_nRepeatSnapshot, false);
     }

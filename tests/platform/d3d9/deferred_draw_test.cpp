@@ -835,6 +835,33 @@ TEST_F(D3D9RepeatedScene, AFigureDrawnBeforeTheStillDrawsLeavesHoles) {
   }
 }
 
+// The copy made again after the same still draws, where a figure drawn before them jumps further
+// than it is wide: moving inside what the copy holds (left, over the ground), only the holes are
+// copied again, the figure's place before and now; moving out of it (right, past the ground's
+// edge), the copy grows and all of it is copied again. Every frame is the picture drawn with
+// nothing kept back, which a copy's hole left stale would not be.
+TEST_F(D3D9RepeatedScene, ACopyMadeAgainAfterTheSameDrawsTakesTheirHoles) {
+  for (const float step : {-24.f, 24.f}) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    Frames figure;
+    figure.first = [step](IDirect3DDevice9* d, int frame) {
+      const float x = S * 11 / 16 + step * static_cast<float>(frame);
+      ScreenQuad(d, x, S * 11 / 16, x + 16, S * 23 / 32, 0.05f, 0xffffc000);
+    };
+    const unsigned long long first = CompareFrames(figure, 3).RepeatSnapshotPixels;
+    const D3D9GlCounters n = CompareFrames(figure, 6);
+    EXPECT_GT(first, static_cast<unsigned long long>(S * S / 2)) << "the first copy holds the still draws";
+    const unsigned long long again = n.RepeatSnapshotPixels - first;
+    if (step < 0) {
+      EXPECT_EQ(n.RepeatSnapshots, 4u) << "made at the third frame, then again at each";
+      EXPECT_GE(again, 3u * 2 * 16 * 8) << "three frames of the figure's two places";
+      EXPECT_LE(again, 3u * 2 * 20 * 12) << "and a pixel or two round each";
+    } else {
+      EXPECT_GT(again, first) << "the copy grown is taken whole";
+    }
+  }
+}
+
 // A frame that draws more first ends the repeat; once they are the same again, the copy is
 // made again in the storage of the one before, which stays while frames clear the target.
 TEST_F(D3D9RepeatedScene, ACopyMadeAgainTakesTheStorageOfTheOneBefore) {
