@@ -352,9 +352,7 @@ void GlDevice::AttachRenderTargets() {
     m_nRtWidth = rt->Desc().Width;
     m_nRtHeight = rt->Desc().Height;
   }
-  GLuint rb = ds ? ds->m_nRenderbuffer : 0;
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, ds ? ds->m_nDepthTexture : 0, 0);
 }
 
 void GlDevice::BindDrawFbo() { glBindFramebuffer(GL_FRAMEBUFFER, m_nDrawFbo); }
@@ -902,12 +900,41 @@ HRESULT GlDevice::ClearNow(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
     ds = nullptr;
   }
   const float z = std::clamp(Z, 0.f, 1.f);
-  auto scissorClear = [](const RECT& c, GLbitfield bits) {
+  // Where GL can clear parts of textures, the target's colour and a depth of 0 or 1 (exact in
+  // any conversion to 24 bits) are filled in place: the software renderer clears in its
+  // tiles otherwise, and a scissored clear draws a quad. The depth buffer's stencil is filled
+  // with it, so a clear of the depth alone fills so only while no clear or draw has written
+  // the stencil (it holds 0 since it was made).
+  GlSurface* colour = (Flags & D3DCLEAR_TARGET) ? AsSurface(m_pRenderTarget) : nullptr;
+  GlSurface* depthStencil = AsSurface(m_pDepthStencil);
+  const bool bFillColour =
+      colour && m_bHasClearTexture && colour->m_nTexture && colour->m_nTarget == GL_TEXTURE_2D;
+  const bool bFillDepth = (Flags & D3DCLEAR_ZBUFFER) && depthStencil && m_bHasClearTexture && (z == 0.f || z == 1.f) &&
+                          ((Flags & D3DCLEAR_STENCIL) || depthStencil->StencilWrites() == 0);
+  const GLuint depthStencilValue = (z == 1.f ? 0xffffff00u : 0u) | ((Flags & D3DCLEAR_STENCIL) ? Stencil & 0xff : 0u);
+  // A fill of the part of c inside the surface (a scissored clear is cut to the framebuffer).
+  auto fill = [](GLuint texture, GLint level, const GlSurface& surface, const RECT& c, GLenum format, GLenum type,
+                 const void* value) {
+    const RECT all = {0, 0, static_cast<LONG>(surface.Desc().Width), static_cast<LONG>(surface.Desc().Height)};
+    RECT r;
+    if (!IntersectRect(&r, &c, &all)) return;
+    glClearTexSubImage(texture, level, r.left, r.top, 0, r.right - r.left, r.bottom - r.top, 1, format, type, value);
+  };
+  auto scissorClear = [&](const RECT& c, GLbitfield bits) {
     if (!bits || IsRectEmpty(&c)) return;
+    if (bFillColour && (bits & GL_COLOR_BUFFER_BIT)) {
+      fill(colour->m_nTexture, colour->m_nLevel, *colour, c, GL_BGRA, GL_UNSIGNED_BYTE, &Color);
+      bits &= ~GL_COLOR_BUFFER_BIT;
+    }
+    if (bFillDepth && (bits & GL_DEPTH_BUFFER_BIT)) {
+      fill(depthStencil->m_nDepthTexture, 0, *depthStencil, c, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+           &depthStencilValue);
+      bits &= ~(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    if (!bits) return;
     glScissor(c.left, c.top, c.right - c.left, c.bottom - c.top);
     glClear(bits);
   };
-  GlSurface* colour = (Flags & D3DCLEAR_TARGET) ? AsSurface(m_pRenderTarget) : nullptr;
   auto clearRect = [&](const RECT& r) {
     RECT c;
     if (!IntersectRect(&c, &r, &vr)) return;

@@ -337,9 +337,9 @@ class GlDevice final : public GlRefCounted<IDirect3DDevice9> {
   // Blits a GL texture of the target's size over all of the target, or the target into it.
   void CopyWholeTarget(GLuint texture, bool toTarget);
   // Copies a rectangle of the target into the same place of a texture of its size, or back
-  // (glCopyImageSubData); and the same between the depth-stencil buffer and a renderbuffer.
+  // (glCopyImageSubData); and the same between the depth-stencil buffer and a depth texture.
   void CopyTargetRect(GLuint texture, const RECT& rc, bool toTarget);
-  void CopyDepthRect(GLuint renderbuffer, const RECT& rc, bool toDepth);
+  void CopyDepthRect(GLuint texture, const RECT& rc, bool toDepth);
   void FlushDeferredNow();
   // The backward walk of FlushDeferredNow over items from the last: each item's parts to send,
   // leaving out what later items write over before anything reads it. Items before `alone` are

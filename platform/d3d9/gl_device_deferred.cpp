@@ -308,11 +308,11 @@ void GlDevice::CopyTargetRect(GLuint texture, const RECT& rc, bool toTarget) {
   }
 }
 
-void GlDevice::CopyDepthRect(GLuint renderbuffer, const RECT& rc, bool toDepth) {
-  const GLuint depth = AsSurface(m_pDepthStencil)->m_nRenderbuffer;
-  const GLuint from = toDepth ? renderbuffer : depth, to = toDepth ? depth : renderbuffer;
+void GlDevice::CopyDepthRect(GLuint texture, const RECT& rc, bool toDepth) {
+  const GLuint depth = AsSurface(m_pDepthStencil)->m_nDepthTexture;
+  const GLuint from = toDepth ? texture : depth, to = toDepth ? depth : texture;
   TakeContext();
-  glCopyImageSubData(from, GL_RENDERBUFFER, 0, rc.left, rc.top, 0, to, GL_RENDERBUFFER, 0, rc.left, rc.top, 0,
+  glCopyImageSubData(from, GL_TEXTURE_2D, 0, rc.left, rc.top, 0, to, GL_TEXTURE_2D, 0, rc.left, rc.top, 0,
                      rc.right - rc.left, rc.bottom - rc.top, 1);
 }
 
@@ -430,7 +430,7 @@ void GlDevice::DropRepeats(bool bKeepStorage) {
 }
 
 void GlDevice::ReleaseRepeatStorage() {
-  if (m_nRepeatDepthSnapshot) glDeleteRenderbuffers(1, &m_nRepeatDepthSnapshot);
+  if (m_nRepeatDepthSnapshot) glDeleteTextures(1, &m_nRepeatDepthSnapshot);
   m_nRepeatDepthSnapshot = 0;
   if (!m_nRepeatSnapshot) return;
   glDeleteTextures(1, &m_nRepeatSnapshot);
@@ -666,11 +666,8 @@ void GlDevice::FlushDeferredNow() {
         copied.push_back(rect);
       }
       m_RepeatRect = rect;
-      if (depth && !m_nRepeatDepthSnapshot) {
-        glGenRenderbuffers(1, &m_nRepeatDepthSnapshot);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_nRepeatDepthSnapshot);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, tw, th);
-      }
+      if (depth && !m_nRepeatDepthSnapshot)
+        m_nRepeatDepthSnapshot = GlCreateDepthStencilTexture(static_cast<UINT>(tw), static_cast<UINT>(th), false);
       for (const RECT& r : copied) {
         CopyTargetRect(m_nRepeatSnapshot, r, false);
         if (depth) CopyDepthRect(m_nRepeatDepthSnapshot, r, false);

@@ -171,11 +171,23 @@ GlSurface::GlSurface(GlDevice* pDevice, GlSurfaceKind kind, UINT width, UINT hei
   m_Desc.Height = height;
   m_nPitch = FormatPitch(format, width);
   if (kind == GlSurfaceKind::DepthStencil) {
-    glGenRenderbuffers(1, &m_nRenderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_nRenderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    m_nDepthTexture = GlCreateDepthStencilTexture(width, height, pDevice->m_bHasClearTexture);
     m_bOwnsGl = true;
   }
+}
+
+GLuint GlCreateDepthStencilTexture(UINT width, UINT height, bool bClearable) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  TexBindScope bind(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+               GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const GLuint zero = 0;
+  if (bClearable) glClearTexImage(texture, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, &zero);
+  return texture;
 }
 
 // Standalone render targets and the back buffer own a GL texture; called by the device.
@@ -208,7 +220,7 @@ GlSurface::~GlSurface() {
   m_pDevice->ForgetCopyTextureSource(this);
   if (m_bOwnsGl) {
     if (m_nTexture) glDeleteTextures(1, &m_nTexture);
-    if (m_nRenderbuffer) glDeleteRenderbuffers(1, &m_nRenderbuffer);
+    if (m_nDepthTexture) glDeleteTextures(1, &m_nDepthTexture);
   }
   if (!m_pContainer && !m_bImplicit) m_pDevice->ReleaseIntRef();
 }

@@ -83,6 +83,10 @@ class GlRefCounted : public Interface, public GlIntRefTarget {
 };
 
 // Adds/drops an internal reference on any object of this back end (null is fine).
+// A depth-stencil texture of one level (24-bit depth, 8-bit stencil), every value 0 where GL can
+// clear textures, so that a stencil never written holds 0. Depth surfaces and the repeat copy's
+// depth: clears and copies of a texture's parts are plain fills and copies of memory.
+GLuint GlCreateDepthStencilTexture(UINT width, UINT height, bool bClearable);
 void GlIntAddRef(IUnknown* p);
 void GlIntRelease(IUnknown* p);
 
@@ -124,12 +128,12 @@ class GlSurface final : public GlRefCounted<IDirect3DSurface9> {
   GlSurfaceKind Kind() const { return m_eKind; }
   bool IsLocked() const { return m_bLocked; }
   bool IsGpu() const { return m_eKind == GlSurfaceKind::RenderTarget || m_eKind == GlSurfaceKind::TextureLevel; }
-  // GL storage: a texture (target, level) for colour, a renderbuffer for depth.
+  // GL storage: a texture (target, level) for colour, a depth-stencil texture for depth.
   GLuint m_nTexture = 0;
   GLenum m_nTarget = GL_TEXTURE_2D;
   GLint m_nLevel = 0;
-  GLuint m_nRenderbuffer = 0;
-  bool m_bOwnsGl = false;           // deletes m_nTexture/m_nRenderbuffer with itself
+  GLuint m_nDepthTexture = 0;
+  bool m_bOwnsGl = false;           // deletes m_nTexture/m_nDepthTexture with itself
   IUnknown* m_pContainer = nullptr;  // the texture holding this level, or null
   GlTextureBase* m_pTextureBase = nullptr;
   bool m_bImplicit = false;  // the device's own back buffer or depth surface

@@ -414,4 +414,83 @@ TEST(D3D9DepthClear, DrawsWithoutDepthWritesLeaveOutOnlyTestsThatCannotFail) {
   }
 }
 
+// Clears keep the stencil they do not name and give the depth they name, whichever way they are
+// sent (a fill of the buffer, or a clear that GL cuts with the scissor): each case starts from a
+// whole clear of colour and depth (1, the stencil untouched), then a box in 8..24 may write the
+// stencil 1 and the depth 0.9 (no colour) before the case's clears. A full-screen draw at depth 0.5 then
+// tests the stencil against the case's reference (equal) and the depth (less); green shows
+// where both pass.
+struct StencilClearCase {
+  const char* name;
+  bool stencilBox;                               // the box writes the stencil 1 first
+  std::function<void(IDirect3DDevice9*)> clears;
+  DWORD ref;
+  bool cornerPasses;  // (10, 10): inside the box, outside the clear of a box below
+  bool middlePasses;  // (20, 20): inside the box, and the clear of a box
+  bool farPasses;     // (40, 40): outside the box, inside the clear of a box
+};
+
+void ClearBox(IDirect3DDevice9* d, DWORD flags, float z, DWORD stencil) {
+  const D3DRECT box = {16, 16, 64, 64};
+  ASSERT_EQ(d->Clear(1, &box, flags, 0xff000000, z, stencil), D3D_OK);
+}
+
+const StencilClearCase kStencilClearCases[] = {
+    {"depth alone, no stencil ever written: it holds 0", false,
+     [](IDirect3DDevice9* d) { ClearBox(d, D3DCLEAR_ZBUFFER, 1.f, 7); }, 0, true, true, true},
+    {"depth alone to 0, no stencil ever written: the depth in front", false,
+     [](IDirect3DDevice9* d) { ClearBox(d, D3DCLEAR_ZBUFFER, 0.f, 7); }, 0, true, false, false},
+    {"depth alone after the box: the stencil kept", true,
+     [](IDirect3DDevice9* d) { ClearBox(d, D3DCLEAR_ZBUFFER, 1.f, 7); }, 1, true, true, false},
+    {"depth alone to 0 after the box: the stencil kept, the depth in front", true,
+     [](IDirect3DDevice9* d) { ClearBox(d, D3DCLEAR_ZBUFFER, 0.f, 7); }, 1, true, false, false},
+    {"depth alone to 0.75 after the box: the stencil kept", true,
+     [](IDirect3DDevice9* d) { ClearBox(d, D3DCLEAR_ZBUFFER, 0.75f, 7); }, 1, true, true, false},
+    {"depth and stencil 2 after the box", true,
+     [](IDirect3DDevice9* d) { ClearBox(d, D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 1.f, 2); }, 2, false, true, true},
+    {"the stencil alone to 2 after the box", true,
+     [](IDirect3DDevice9* d) { ClearBox(d, D3DCLEAR_STENCIL, 1.f, 2); }, 2, false, true, true},
+    {"depth and stencil 2, then depth alone over it", false,
+     [](IDirect3DDevice9* d) {
+       ClearBox(d, D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 1.f, 2);
+       ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.f, 0), D3D_OK);
+     },
+     2, false, true, true},
+};
+
+TEST(D3D9DepthClear, ClearsKeepTheStencilTheyDoNotName) {
+  for (const bool deferred : {false, true}) {
+    for (const StencilClearCase& c : kStencilClearCases) {
+      SCOPED_TRACE(testing::Message() << c.name << (deferred ? ", kept back" : ", at once"));
+      TestDevice t;
+      ASSERT_TRUE(MakeDevice(t, 64, 64));
+      IDirect3DDevice9* d = t.device.get();
+      D3D9SetDrawDeferral(d, deferred);
+      ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.f, 0), D3D_OK);
+      if (c.stencilBox) {
+        d->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+        d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+        d->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+        d->SetRenderState(D3DRS_STENCILREF, 1);
+        d->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+        DepthClearDrawBox(d, 8, 8, 24, 24, 0.9f, 0xffffffff);
+        d->SetRenderState(D3DRS_COLORWRITEENABLE, 0xf);
+        d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+      }
+      c.clears(d);
+      d->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+      d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+      d->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+      d->SetRenderState(D3DRS_STENCILREF, c.ref);
+      DepthClearDrawBox(d, 0, 0, 64, 64, 0.5f, 0xff00ff00);
+      d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+      const std::vector<DWORD> px = ReadPixels(d);
+      ASSERT_EQ(px.size(), 64u * 64u);
+      EXPECT_EQ(Green(PixelAt(px, 64, 10, 10)) > 128, c.cornerPasses);
+      EXPECT_EQ(Green(PixelAt(px, 64, 20, 20)) > 128, c.middlePasses);
+      EXPECT_EQ(Green(PixelAt(px, 64, 40, 40)) > 128, c.farPasses);
+    }
+  }
+}
+
 }  // namespace
