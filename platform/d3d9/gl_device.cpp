@@ -900,11 +900,11 @@ HRESULT GlDevice::ClearNow(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
     ds = nullptr;
   }
   const float z = std::clamp(Z, 0.f, 1.f);
-  // Where GL can clear parts of textures, the target's colour and a depth of 0 or 1 (exact in
-  // any conversion to 24 bits) are filled in place: the software renderer clears in its
-  // tiles otherwise, and a scissored clear draws a quad. The depth buffer's stencil is filled
-  // with it, so a clear of the depth alone fills so only while no clear or draw has written
-  // the stencil (it holds 0 since it was made).
+  // Where GL clears parts of textures, the target's colour and a depth of 0 or 1 (exact in any
+  // conversion to 24 bits) are filled in place: the software renderer clears in its tiles
+  // otherwise, and draws a quad for a clear cut by the scissor. A depth fill writes the stencil
+  // too, so one that does not name the stencil is made only while no clear or draw has written
+  // it (it holds 0 from the start).
   GlSurface* colour = (Flags & D3DCLEAR_TARGET) ? AsSurface(m_pRenderTarget) : nullptr;
   GlSurface* depthStencil = AsSurface(m_pDepthStencil);
   const bool bFillColour =

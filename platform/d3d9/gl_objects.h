@@ -82,11 +82,12 @@ class GlRefCounted : public Interface, public GlIntRefTarget {
   bool m_bOwnedByContainer = false;
 };
 
-// Adds/drops an internal reference on any object of this back end (null is fine).
-// A depth-stencil texture of one level (24-bit depth, 8-bit stencil), every value 0 where GL can
-// clear textures, so that a stencil never written holds 0. Depth surfaces and the repeat copy's
-// depth: clears and copies of a texture's parts are plain fills and copies of memory.
+// A depth-stencil texture of one level (24-bit depth, 8-bit stencil) for depth surfaces and the
+// repeat copy's depth: GL fills and copies parts of textures as plain memory. With bClearable
+// (GL clears textures) it starts as zeros, so that a stencil never written holds 0.
 GLuint GlCreateDepthStencilTexture(UINT width, UINT height, bool bClearable);
+
+// Adds/drops an internal reference on any object of this back end (null is fine).
 void GlIntAddRef(IUnknown* p);
 void GlIntRelease(IUnknown* p);
 
