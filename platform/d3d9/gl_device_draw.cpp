@@ -698,10 +698,11 @@ void GlDevice::ApplyTextureStages(const VertexLayout& layout, bool rhw) {
     // A stage that gives every fragment of the draw one colour is given as that colour alone.
     const bool constant = i == 0 && m_bStageZeroConstant;
     // Else a texture of one colour is given to the combiner as that colour: GL then samples
-    // nothing for the stage, and any filter would have given that colour.
-    DWORD uniformColor = 0;
-    const bool uniform = !constant && tex && StageMayTakeTextureAsConstant(t, m_State.samp[i]) &&
-                         tex->UniformColor(&uniformColor);
+    // nothing for the stage, and any filter would have given that colour. A stage without a
+    // texture reads the white one.
+    DWORD uniformColor = 0xffffffff;
+    const bool uniform = !constant && StageMayTakeTextureAsConstant(t, m_State.samp[i]) &&
+                         (!tex || tex->UniformColor(&uniformColor));
     if (uniform) ++m_Counters.UniformTexturesAsConstant;
     const bool stateChanged =
         !sa.valid || sa.factor != factor || sa.uniform != uniform || (uniform && sa.uniformColor != uniformColor) ||

@@ -125,6 +125,47 @@ TEST_F(D3D9UniformTexture, AOneColourTextureDrawsAsSampling) {
   }
 }
 
+// A stage without a texture reads white, given to the combiner as that colour as well: it draws
+// as a white texture sampled does (one whose smaller level differs).
+TEST_F(D3D9UniformTexture, AStageWithoutATextureDrawsAsWhiteSampled) {
+  struct Case {
+    const char* name;
+    std::function<void(IDirect3DDevice9*)> stage;
+    bool constant;
+  };
+  const Case cases[] = {
+      {"multiplied by the diffuse colour", nullptr, true},
+      {"added to the diffuse colour",
+       [](IDirect3DDevice9* d) { d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD); }, true},
+      {"its alpha replicated and complemented",
+       [](IDirect3DDevice9* d) {
+         d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE | D3DTA_COMPLEMENT);
+       },
+       true},
+      {"a stage that reads the texture factor",
+       [](IDirect3DDevice9* d) {
+         d->SetRenderState(D3DRS_TEXTUREFACTOR, 0x80ff0000);
+         d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
+       },
+       false},
+  };
+  ComPtr<IDirect3DTexture9> white;
+  MakeTexture(white, 0xffffffff, 0xff000000);
+  ASSERT_TRUE(white);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool constant = false, sampledConstant = true;
+    const std::vector<DWORD> got = Draw(nullptr, c.stage, &constant);
+    const std::vector<DWORD> want = Draw(white.get(), c.stage, &sampledConstant);
+    EXPECT_EQ(constant, c.constant);
+    EXPECT_FALSE(sampledConstant);
+    ASSERT_EQ(got.size(), want.size());
+    int differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 // The answer is read again after each upload: a lock that changes one texel makes the texture
 // sampled, and one that puts the colour back makes it a constant again.
 TEST_F(D3D9UniformTexture, ALockChangesTheAnswer) {
