@@ -67,6 +67,21 @@ class D3D9UniformTexture : public ::testing::Test {
     return ReadPixels(d);
   }
 
+  // The texture tested (null for none) draws the pixels the sampled one does, which GL samples;
+  // constant: whether the tested one is taken as a constant.
+  void ExpectDrawnAsSampled(IDirect3DTexture9* tested, IDirect3DTexture9* sampled,
+                            const std::function<void(IDirect3DDevice9*)>& stage, bool constant) {
+    bool testedConstant = !constant, sampledConstant = true;
+    const std::vector<DWORD> got = Draw(tested, stage, &testedConstant);
+    const std::vector<DWORD> want = Draw(sampled, stage, &sampledConstant);
+    EXPECT_EQ(testedConstant, constant);
+    EXPECT_FALSE(sampledConstant);
+    ASSERT_EQ(got.size(), want.size());
+    int differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
+    EXPECT_EQ(differing, 0);
+  }
+
   TestDevice t;
   IDirect3DDevice9* d = nullptr;
 };
@@ -113,15 +128,7 @@ TEST_F(D3D9UniformTexture, AOneColourTextureDrawsAsSampling) {
     MakeTexture(uniform, c.colour, c.colour, c.format);
     MakeTexture(sampled, c.colour, ~c.colour | 0xff000000, c.format);
     ASSERT_TRUE(uniform && sampled);
-    bool constant = false, sampledConstant = true;
-    const std::vector<DWORD> got = Draw(uniform.get(), c.stage, &constant);
-    const std::vector<DWORD> want = Draw(sampled.get(), c.stage, &sampledConstant);
-    EXPECT_EQ(constant, c.constant);
-    EXPECT_FALSE(sampledConstant);
-    ASSERT_EQ(got.size(), want.size());
-    int differing = 0;
-    for (size_t i = 0; i < got.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
-    EXPECT_EQ(differing, 0);
+    ExpectDrawnAsSampled(uniform.get(), sampled.get(), c.stage, c.constant);
   }
 }
 
@@ -154,15 +161,7 @@ TEST_F(D3D9UniformTexture, AStageWithoutATextureDrawsAsWhiteSampled) {
   ASSERT_TRUE(white);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    bool constant = false, sampledConstant = true;
-    const std::vector<DWORD> got = Draw(nullptr, c.stage, &constant);
-    const std::vector<DWORD> want = Draw(white.get(), c.stage, &sampledConstant);
-    EXPECT_EQ(constant, c.constant);
-    EXPECT_FALSE(sampledConstant);
-    ASSERT_EQ(got.size(), want.size());
-    int differing = 0;
-    for (size_t i = 0; i < got.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
-    EXPECT_EQ(differing, 0);
+    ExpectDrawnAsSampled(nullptr, white.get(), c.stage, c.constant);
   }
 }
 
