@@ -344,7 +344,8 @@ struct D3D9GlCounters {
   // could choose no other level.
   unsigned long MipsLeftOut = 0;
   // Texture stages set up with their texture's one colour as a constant instead of sampling it:
-  // every texel of every level GL reads holds that colour, so any filter gives it.
+  // every texel of every level GL reads holds that colour, so any filter gives it. A stage
+  // without a texture (which reads white) counts too.
   unsigned long UniformTexturesAsConstant = 0;
   // Draws whose stage 0 gave one colour, sent as that colour: it selects or multiplies a texture
   // and the diffuse colour, all vertices have the same diffuse colour, and every texel that the

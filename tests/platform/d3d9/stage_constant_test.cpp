@@ -30,6 +30,11 @@ void SetSecondStage(IDirect3DDevice9* d, bool passOn) {
   d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
 }
 
+// A case's set-up of one sampler state of stage 0.
+std::function<void(IDirect3DDevice9*)> Sampler(D3DSAMPLERSTATETYPE type, DWORD value) {
+  return [=](IDirect3DDevice9* d) { d->SetSamplerState(0, type, value); };
+}
+
 // A case drawn twice by draw(passOn, &sent): alone, and with the second stage passing the first
 // one's result on. Both must give the same pixels, and the second must not be sent the other
 // way; whether the first was.
@@ -124,9 +129,6 @@ TEST_F(D3D9StageAsConstant, AStageOfOneColourDrawsAsSampling) {
       d->SetTextureStageState(0, alphaOp == D3DTOP_SELECTARG2 ? D3DTSS_ALPHAARG2 : D3DTSS_ALPHAARG1, alphaArg);
     };
   };
-  auto sampler = [](D3DSAMPLERSTATETYPE type, DWORD value) {
-    return [=](IDirect3DDevice9* d) { d->SetSamplerState(0, type, value); };
-  };
   Quad twoColours;
   twoColours.colours[3] = 0xd0ff8041;
   Quad acrossHalves, nearHalf, pastLeftEdge, justInside;
@@ -146,10 +148,10 @@ TEST_F(D3D9StageAsConstant, AStageOfOneColourDrawsAsSampling) {
        stageOps(D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTOP_SELECTARG2, D3DTA_DIFFUSE), true},
       {"the current colour, which is the diffuse one in the first stage", Quad{},
        stageOps(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTOP_SELECTARG1, D3DTA_CURRENT), true},
-      {"filtered linearly inside one half", justInside, sampler(D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), true},
-      {"clamped past the edge of one half", pastLeftEdge, sampler(D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP), true},
+      {"filtered linearly inside one half", justInside, Sampler(D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), true},
+      {"clamped past the edge of one half", pastLeftEdge, Sampler(D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP), true},
       {"across both halves", acrossHalves, nullptr, false},
-      {"filtered linearly next to the other half", nearHalf, sampler(D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), false},
+      {"filtered linearly next to the other half", nearHalf, Sampler(D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), false},
       {"wrapped past the edge into the other half", pastLeftEdge, nullptr, false},
       {"corners of two diffuse colours", twoColours, nullptr, false},
       {"an operation other than selecting or multiplying", Quad{},
@@ -271,9 +273,6 @@ class D3D9StageConstantInside : public ::testing::Test {
 };
 
 TEST_F(D3D9StageConstantInside, AStretchedSkinDrawsAsSampling) {
-  auto sampler = [](D3DSAMPLERSTATETYPE type, DWORD value) {
-    return [=](IDirect3DDevice9* d) { d->SetSamplerState(0, type, value); };
-  };
   auto scissor = [](IDirect3DDevice9* d) {
     const RECT box = {40, 40, 460, 400};
     d->SetScissorRect(&box);
@@ -296,7 +295,7 @@ TEST_F(D3D9StageConstantInside, AStretchedSkinDrawsAsSampling) {
   };
   const Case cases[] = {
       {"point sampled", Panel{}, nullptr, true},
-      {"filtered linearly", Panel{}, sampler(D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), true},
+      {"filtered linearly", Panel{}, Sampler(D3DSAMP_MAGFILTER, D3DTEXF_LINEAR), true},
       {"u running right to left", flipped, nullptr, true},
       {"clamped past the edges", mirrored, nullptr, true},
       {"under a scissor box, which the band after it keeps", Panel{}, scissor, true},
