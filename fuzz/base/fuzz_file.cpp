@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "platform/win32/win_dialog.h"
 #include "platform/win32/win_memory_file.h"
@@ -13,6 +14,19 @@
 namespace {
 
 int QuietBox(HWND, const char*, const char*, UINT) { return IDOK; }
+
+// The working folder, removed when the run ends (libFuzzer ends a run by exit()). A run that
+// finds a fault ends by _Exit and keeps the folder, with the input libFuzzer saved there.
+std::string& FuzzFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void RemoveFuzzFolder() {
+  std::error_code ec;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(ec), ec);
+  std::filesystem::remove_all(FuzzFolder(), ec);
+}
 
 // The held copies by name; a name held again reuses its buffer.
 std::map<std::string, std::string>& HeldFuzzFiles() {
@@ -25,6 +39,8 @@ std::map<std::string, std::string>& HeldFuzzFiles() {
 void SetUpFuzzFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "wq7-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+  FuzzFolder() = pattern;
+  std::atexit(RemoveFuzzFolder);
   SetMessageBoxPresenter(QuietBox);
 }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// Moves into a fresh temporary folder and silences message boxes; call once.
+// Moves into a fresh temporary folder, removed at the run's normal end, and silences message
+// boxes; call once.
 void SetUpFuzzFolder();
 // Serves the input as the named file from memory (no write to disk, no copy) to every reader
 // that opens it through the platform's file calls: Win32Fopen (the pack-aware lookups, the

@@ -6,20 +6,59 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
 namespace wq7::test {
+
+namespace {
+
+// The live TempDirs' folders and the processes that made them. A death test's child that
+// exits (by exit(), as the code under test does) never destroys the fixture that made its
+// folder: the folders it made that still live then are removed on its way out, and none of its
+// parent's (a forked child shares the parent's). Never destroyed, so that it outlives every
+// TempDir.
+struct LiveFolders {
+  std::mutex mutex;
+  std::map<std::filesystem::path, pid_t> owners;
+};
+
+LiveFolders& Live() {
+  static LiveFolders* live = [] {
+    auto* folders = new LiveFolders;
+    std::atexit([] {
+      LiveFolders& l = Live();
+      std::lock_guard lock(l.mutex);
+      std::error_code ec;
+      for (const auto& [path, owner] : l.owners)
+        if (owner == getpid()) std::filesystem::remove_all(path, ec);
+    });
+    return folders;
+  }();
+  return *live;
+}
+
+}  // namespace
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "wq7-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder";
   m_path = pattern;
   m_owner = getpid();
+  LiveFolders& live = Live();
+  std::lock_guard lock(live.mutex);
+  live.owners[m_path] = m_owner;
 }
 
 TempDir::~TempDir() {
   if (getpid() != m_owner) return;
+  {
+    LiveFolders& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.owners.erase(m_path);
+  }
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
 }

@@ -1,5 +1,6 @@
 // A temporary folder for one test, removed with everything in it when the object dies in the
-// process that made it (a forked child that exits, as in a death test, leaves it alone).
+// process that made it, or when that process exits with the object alive (a death test's child
+// that runs the test again); a forked child that exits leaves its parent's folders alone.
 #pragma once
 
 #include <filesystem>
