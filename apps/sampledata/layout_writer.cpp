@@ -300,6 +300,11 @@ LayoutControl& LayoutControl::Parallel(double a, double b, double c, std::string
 }
 
 LayoutElement& LayoutControl::Element(std::string_view name) {
+  // The game finds a control's element by its name, the first of that name only.
+  for (const auto& child : Children()) {
+    const std::string* other = child->Name() == "Element" ? child->FindAttribute("Name") : nullptr;
+    if (other && *other == name) throw std::invalid_argument("a control holds two elements of one name");
+  }
   auto& node = Add<LayoutElement>("Element");
   node.Attribute("Name", name);
   return node;

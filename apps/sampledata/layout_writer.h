@@ -168,6 +168,8 @@ class LayoutControl : public LayoutNode {
   LayoutControl& ButtonGroup(int group);
   // Slanted hit area; the text switches it ("true"/"false").
   LayoutControl& Parallel(double a, double b, double c, std::string_view sw);
+  // Throws std::invalid_argument for a second element of one name: the game would find only
+  // the first.
   LayoutElement& Element(std::string_view name);
   LayoutMotion& FadeIn();
   LayoutMotion& FadeOut();

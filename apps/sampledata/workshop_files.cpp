@@ -37,12 +37,11 @@ constexpr std::string_view kWorkshopStates[] = {sampledata::kStateNormal, sample
                                                 sampledata::kStateOver, sampledata::kStatePress,
                                                 sampledata::kStateLock};
 // Big5 titles of the dialogs.
-constexpr std::string_view kWorkshopTitles[7] = {
+constexpr std::string_view kWorkshopTitles[6] = {
     "\xA6\x5E\xA6\xAC",          // "recycle"
     "\xA6\x58\xA6\xA8",          // "compound"
     "\xA4\xC9\xAF\xC5",          // "level up"
     "\xA4\xA3\xA6\xBA",          // "immortal"
-    "\xBC\xC6\xB6\x71",          // "amount"
     "\xBD\x54\xA9\x77",          // "confirm"
     "\xC0\xF2\xB1\x6F",          // "received"
 };
@@ -110,12 +109,17 @@ LayoutControl& WorkshopBox(LayoutDialog& dialog, std::string_view name, int x, i
   return s;
 }
 
-// The dialog's own panel with its title, faded in and out, behind every other control.
-LayoutControl& WorkshopPanel(LayoutDialog& dialog, int index, int w, int h) {
+// The dialog's own panel, faded in and out, behind every other control, with a title label
+// unless the title is empty. A station's panel fills the screen and leaves the texture's frame
+// out; a popup's keeps it, so that the popup stands apart from the station dialog under it.
+LayoutControl& WorkshopPanel(LayoutDialog& dialog, std::string_view title, int w, int h, bool bPopup = false) {
   // Group 0: sprites lie nearer with a higher group and order, so the panel stays behind.
-  LayoutControl& panel = dialog.Control("Static", "Pannel").Position(0, 0).Size(w, h).Group(0);
-  panel.Element("Back").Image("MG_Panel").Size(w, h).Order(0.1).State(sampledata::kStateNormal).UV(0.0625, 0.125, 0.9375, 0.875);
-  WorkshopLabel(panel, "Title", kWorkshopTitles[index], 16, 12);
+  LayoutControl& panel =
+      bPopup ? WorkshopBox(dialog, "Pannel", 0, 0, w, h, 0)
+             : dialog.Control("Static", "Pannel").Position(0, 0).Size(w, h).Group(0);
+  if (!bPopup)
+    panel.Element("Back").Image("MG_Panel").Size(w, h).Order(0.1).State(sampledata::kStateNormal).UV(0.0625, 0.125, 0.9375, 0.875);
+  if (!title.empty()) WorkshopLabel(panel, "Title", title, 16, 12);
   WorkshopFades(panel);
   return panel;
 }
@@ -181,7 +185,7 @@ void WorkshopItemPanels(LayoutDialog& dialog, std::string_view panel, std::strin
 
 void WorkshopRecycleDialog(LayoutFile& file) {
   LayoutDialog& d = file.Dialog("Recycle").Area(24, 24, 976, 720);
-  LayoutControl& panel = WorkshopPanel(d, 0, 976, 720);
+  LayoutControl& panel = WorkshopPanel(d, kWorkshopTitles[0], 976, 720);
   WorkshopTitle(panel, "LevelTitle", kWTLevel, 24, 46);
   WorkshopLabel(panel, "Level", "", 110, 46);
   WorkshopTitle(panel, "ActivePointTitle", kWTPoints, 200, 46);
@@ -194,7 +198,7 @@ void WorkshopRecycleDialog(LayoutFile& file) {
 
 void WorkshopCompoundDialog(LayoutFile& file) {
   LayoutDialog& d = file.Dialog("Compound").Area(24, 24, 976, 720);
-  LayoutControl& panel = WorkshopPanel(d, 1, 976, 720);
+  LayoutControl& panel = WorkshopPanel(d, kWorkshopTitles[1], 976, 720);
   WorkshopTitle(panel, "LevelTitle", kWTLevel, 24, 46);
   WorkshopLabel(panel, "Level", "", 110, 46);
   WorkshopTitle(panel, "ActivePointTitle", kWTPoints, 160, 46);
@@ -228,7 +232,7 @@ void WorkshopCompoundDialog(LayoutFile& file) {
 
 void WorkshopLevelUpDialog(LayoutFile& file) {
   LayoutDialog& d = file.Dialog("LevelUp").Area(24, 80, 976, 560);
-  LayoutControl& panel = WorkshopPanel(d, 2, 976, 560);
+  LayoutControl& panel = WorkshopPanel(d, kWorkshopTitles[2], 976, 560);
   WorkshopTitle(panel, "LevelTitle", kWTLevel, 24, 46);
   WorkshopLabel(panel, "Level", "", 110, 46);
   WorkshopTitle(panel, "ActivePointTitle", kWTPoints, 24, 46);
@@ -261,7 +265,7 @@ void WorkshopLevelUpDialog(LayoutFile& file) {
 
 void WorkshopImmortalDialog(LayoutFile& file) {
   LayoutDialog& d = file.Dialog("Immortal").Area(24, 24, 976, 720);
-  LayoutControl& panel = WorkshopPanel(d, 3, 976, 720);
+  LayoutControl& panel = WorkshopPanel(d, kWorkshopTitles[3], 976, 720);
   WorkshopTitle(panel, "LevelTitle", kWTLevel, 24, 46);
   WorkshopLabel(panel, "Level", "", 110, 46);
   WorkshopTitle(panel, "LuckBallTitle", kWTLuckBalls, 500, 46);
@@ -293,8 +297,10 @@ void WorkshopImmortalDialog(LayoutFile& file) {
 }
 
 void WorkshopInputDialog(LayoutFile& file) {
-  LayoutDialog& d = file.Dialog("InputDialog").Area(312, 260, 400, 220);
-  LayoutControl& panel = WorkshopPanel(d, 4, 400, 220);
+  // Centred on the screen, below the compound dialog's need labels.
+  LayoutDialog& d = file.Dialog("InputDialog").Area(312, 274, 400, 220);
+  // The menu empties the title: it shows its text record.
+  LayoutControl& panel = WorkshopPanel(d, "", 400, 220, true);
   WorkshopTitle(panel, "Title", kWTHowMany, 16, 12);
   WorkshopLabel(panel, "ItemName", "", 24, 48);
   WorkshopLabel(panel, "ItemCount", "", 250, 84);
@@ -308,7 +314,7 @@ void WorkshopInputDialog(LayoutFile& file) {
 
 void WorkshopQuestionDialog(LayoutFile& file) {
   LayoutDialog& d = file.Dialog("QuestionDialog").Area(312, 280, 400, 180);
-  LayoutControl& panel = WorkshopPanel(d, 5, 400, 180);
+  LayoutControl& panel = WorkshopPanel(d, kWorkshopTitles[4], 400, 180, true);
   WorkshopTitle(panel, "Question", kWTMakeIt, 24, 48);
   WorkshopLabel(panel, "ItemName", "", 24, 80);
   WorkshopButton(d, "Yes", 400 - 224, 180 - 52, 96, 36, "");
@@ -318,7 +324,7 @@ void WorkshopQuestionDialog(LayoutFile& file) {
 void WorkshopGetDialog(LayoutFile& file) {
   LayoutDialog& d = file.Dialog("GetDialog").Area(312, 220, 400, 300);
   LayoutControl& back = WorkshopBox(d, "Back", 0, 0, 400, 300);
-  WorkshopLabel(back, "Title", kWorkshopTitles[6], 16, 12);
+  WorkshopLabel(back, "Title", kWorkshopTitles[5], 16, 12);
   WorkshopFades(back);
   LayoutControl& row = d.Control("Static", "Message").Position(16, 44).Size(368, 30).Group(1);
   LayoutElement& rowBack = row.Element("Pannel").Image("MG_Grid").Size(368, 28).Order(0.3);

@@ -97,6 +97,17 @@ TEST(LayoutWriterTest, RefusesTextsThatCannotReadBack) {
   }
 }
 
+TEST(LayoutWriterTest, RefusesASecondElementOfOneNameInAControl) {
+  LayoutFile file("Menu", 800, 600);
+  auto& dialog = file.Dialog("Main");
+  auto& control = dialog.Control("Static", "Panel");
+  control.Element("Title").Text("a");
+  control.Element("Back");
+  EXPECT_THROW(control.Element("Title"), std::invalid_argument);
+  // The same name in another control is that control's own.
+  EXPECT_NO_THROW(dialog.Control("Static", "Other").Element("Title"));
+}
+
 TEST(LayoutWriterTest, NumbersReadBackAsWritten) {
   struct Case {
     double value;
