@@ -632,7 +632,7 @@ constexpr WorkshopMessage kWorkshopMessages[] = {
     {1048, "\xA4\x77\xB9\x46\xB3\xCC\xB0\xAA\xB5\xA5\xAF\xC5"},  // highest level reached
     {1049, "\xA6\x5E\xA6\xAC"},  // recycling
     {1050, "\xA4\xC9\xAF\xC5"},  // level up
-    {1051, "\xAD\x6E\xB0\xB5\xB4\x58\xAD\xD3\xA1\x48"},  // how many?
+    {1051, "\xAD\x6E\xB4\x58\xAD\xD3\xA1\x48"},  // how many? (the compound and the recycle ask it)
     {1052, "\xAC\xA1\xA4\x4F"},  // points
     {1053, "\xBD\x54\xA9\x77\xAD\x6E\xA6\x58\xA6\xA8\xB6\xDC\xA1\x48"},  // make it?
     {1054, "\xC0\xF2\xB1\x6F"},  // received
