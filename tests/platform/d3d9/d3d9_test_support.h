@@ -43,6 +43,12 @@ inline int Red(DWORD c) { return (c >> 16) & 255; }
 inline int Green(DWORD c) { return (c >> 8) & 255; }
 inline int Blue(DWORD c) { return c & 255; }
 inline int Alpha(DWORD c) { return (c >> 24) & 255; }
+// The pixels of the two pictures whose colour (alpha aside) differs, over the length they share.
+inline int ColourDifferences(const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
+  int differing = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) differing += (a[i] & 0xffffff) != (b[i] & 0xffffff);
+  return differing;
+}
 
 // Unlit draws of texture times diffuse (colour and alpha), blended by source alpha over the
 // target: the states the blend tests start from.

@@ -44,9 +44,7 @@ bool SentOtherwiseAsSampled(const std::function<std::vector<DWORD>(bool, bool*)>
   const std::vector<DWORD> want = draw(true, &passedOnSent);
   EXPECT_FALSE(passedOnSent);
   EXPECT_EQ(got.size(), want.size());
-  int differing = 0;
-  for (size_t i = 0; i < got.size() && i < want.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(ColourDifferences(got, want), 0);
   return sent;
 }
 

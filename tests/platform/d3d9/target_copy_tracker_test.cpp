@@ -336,9 +336,7 @@ TEST(D3D9TargetCopyTracker, UnlockSendsOnlyTheCellsTheLockChanged) {
       EXPECT_EQ(after.TargetUploadPixels - before.TargetUploadPixels, c.expectedPixels);
 
       const std::vector<DWORD> gl = ReadPixels(d);
-      int unlike = 0;
-      for (size_t i = 0; i < gl.size(); ++i) unlike += (gl[i] & 0xffffff) != (argb[i] & 0xffffff);
-      EXPECT_EQ(unlike, 0);
+      EXPECT_EQ(ColourDifferences(gl, argb), 0);
     }
   }
 }

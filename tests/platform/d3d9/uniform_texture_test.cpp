@@ -77,9 +77,7 @@ class D3D9UniformTexture : public ::testing::Test {
     EXPECT_EQ(testedConstant, constant);
     EXPECT_FALSE(sampledConstant);
     ASSERT_EQ(got.size(), want.size());
-    int differing = 0;
-    for (size_t i = 0; i < got.size(); ++i) differing += (got[i] & 0xffffff) != (want[i] & 0xffffff);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(ColourDifferences(got, want), 0);
   }
 
   TestDevice t;
