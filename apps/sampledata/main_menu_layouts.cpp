@@ -498,13 +498,16 @@ void MartialStudyDialog(LayoutFile& file, int screenWidth) {
 
 // ---- The system setup page "SystemSetup" ----
 
-// A caption button of the setup page with a "Title" text.
-LayoutControl& SetupButton(LayoutDialog& dialog, std::string_view name, int x, int y, int width, int height) {
+// A caption button of the setup page with a "Title" text (the page sets most captions; the step
+// buttons keep the layout's).
+LayoutControl& SetupButton(LayoutDialog& dialog, std::string_view name, int x, int y, int width, int height,
+                           std::string_view caption = "") {
   LayoutControl& button = dialog.Control("Button", name).Position(x, y).Size(width, height).Group(1);
   MenuButtonFace(button, width, height);
-  MenuLabel(button, "Title", "", 8, height / 2 - 8);
+  MenuLabel(button, "Title", caption, 8, height / 2 - 8);
   return button;
 }
+
 
 LayoutControl& SetupSlider(LayoutDialog& dialog, std::string_view name, int x, int y) {
   LayoutControl& slider = dialog.Control("Slider", name).Position(x, y).Size(200, 8).Group(1);
@@ -515,10 +518,24 @@ LayoutControl& SetupSlider(LayoutDialog& dialog, std::string_view name, int x, i
   return slider;
 }
 
-LayoutControl& SetupStatic(LayoutDialog& dialog, std::string_view name, std::string_view element, int x, int y) {
+LayoutControl& SetupStatic(LayoutDialog& dialog, std::string_view name, std::string_view element, int x, int y,
+                           std::string_view text = "") {
   LayoutControl& label = dialog.Control("Static", name).Position(x, y).Size(96, 24).Group(2);
-  MenuLabel(label, element, "", 0, 4);
+  MenuLabel(label, element, text, 0, 4);
   return label;
+}
+
+// The step buttons' captions: "-" and "+" (full width).
+constexpr std::string_view kCapStepDown = "\xa1\xd0";
+constexpr std::string_view kCapStepUp = "\xa1\xcf";
+
+// A value row of the setup page: its caption static, a step-down button, the slider and a step-up
+// button.
+void SetupValueRow(LayoutDialog& dialog, const char* const names[4], int y, std::string_view caption = "") {
+  SetupStatic(dialog, names[0], "Title", 16, y + 4, caption);
+  SetupButton(dialog, names[1], 120, y, 32, 28, kCapStepDown);
+  SetupSlider(dialog, names[2], 164, y + 10);
+  SetupButton(dialog, names[3], 376, y, 32, 28, kCapStepUp);
 }
 
 // Three tabs with their pages on the upper half (the page shows one), the radio rows below,
@@ -535,68 +552,71 @@ void SystemSetupDialog(LayoutFile& file, int screenWidth) {
     MenuLabel(tab, "Caption", kTabCaptions[t], 36, 8);
   }
   // Voice page.
-  SetupStatic(dialog, "Music", "Title", 16, 68);
-  SetupButton(dialog, "MusicDown", 120, 64, 32, 28);
-  SetupSlider(dialog, "MusicSlider", 164, 74);
-  SetupButton(dialog, "MusicUp", 376, 64, 32, 28);
-  SetupStatic(dialog, "Sound", "Title", 16, 108);
-  SetupButton(dialog, "SoundDown", 120, 104, 32, 28);
-  SetupSlider(dialog, "SoundSlider", 164, 114);
-  SetupButton(dialog, "SoundUp", 376, 104, 32, 28);
+  static const char* const kMusic[4] = {"Music", "MusicDown", "MusicSlider", "MusicUp"};
+  static const char* const kSound[4] = {"Sound", "SoundDown", "SoundSlider", "SoundUp"};
+  SetupValueRow(dialog, kMusic, 64);
+  SetupValueRow(dialog, kSound, 104);
   SetupStatic(dialog, "TalkSound", "Title", 16, 148);
   SetupButton(dialog, "TalkSoundOpen", 120, 144, 96, 28);
   SetupButton(dialog, "TalkSoundClose", 224, 144, 96, 28);
   // Speed page.
-  SetupStatic(dialog, "Dialog", "Title", 16, 68);
-  SetupButton(dialog, "DialogDown", 120, 64, 32, 28);
-  SetupSlider(dialog, "DialogSlider", 164, 74);
-  SetupButton(dialog, "DialogUp", 376, 64, 32, 28);
-  SetupStatic(dialog, "Combat", "Title", 16, 108);
-  SetupButton(dialog, "CombatDown", 120, 104, 32, 28);
-  SetupSlider(dialog, "CombatSlider", 164, 114);
-  SetupButton(dialog, "CombatUp", 376, 104, 32, 28);
-  // Colour page.
-  LayoutControl& presets = SetupStatic(dialog, "DafaultColor", "Title", 16, 68);
+  static const char* const kDialog[4] = {"Dialog", "DialogDown", "DialogSlider", "DialogUp"};
+  static const char* const kCombat[4] = {"Combat", "CombatDown", "CombatSlider", "CombatUp"};
+  SetupValueRow(dialog, kDialog, 64);
+  SetupValueRow(dialog, kCombat, 104);
+  // Colour page: the presets, the edited colour's choice and its three channels.
+  LayoutControl& presets = SetupStatic(dialog, "DafaultColor", "Title", 16, 68, "\xb9\x77\xb3\x5d");  // "preset"
   // A sample of text colour 1 (the light digit 8 tinted by it).
   MenuPicture(presets, "Swatch", "MM_Digit", 10, 70, 0, 24, 24).Customize(1).Order(0.2);
   for (int i = 0; i < 3; ++i) SetupButton(dialog, "DafaultColor" + std::to_string(i + 1), 120 + i * 104, 64, 96, 28);
   SetupButton(dialog, "BackGround", 432, 64, 112, 28);
   SetupButton(dialog, "Frame", 552, 64, 112, 28);
-  const char* const kChannels[3][5] = {{"Red", "RDown", "RSlider", "RUp", "RedValue"},
-                                       {"Green", "GDown", "GSlider", "GUp", "GreenValue"},
-                                       {"Blue", "BDown", "BSlider", "BUp", "BlueValue"}};
+  static const char* const kChannels[3][4] = {{"Red", "RDown", "RSlider", "RUp"},
+                                              {"Green", "GDown", "GSlider", "GUp"},
+                                              {"Blue", "BDown", "BSlider", "BUp"}};
+  const char* const kValues[3] = {"RedValue", "GreenValue", "BlueValue"};
+  // "red", "green", "blue"
+  const std::string_view kChannelCaptions[3] = {"\xac\xf5", "\xba\xf1", "\xc2\xc5"};
   for (int c = 0; c < 3; ++c) {
     const int y = 108 + c * 40;
-    SetupStatic(dialog, kChannels[c][0], "Title", 16, y + 4);
-    SetupButton(dialog, kChannels[c][1], 120, y, 32, 28);
-    SetupSlider(dialog, kChannels[c][2], 164, y + 10);
-    SetupButton(dialog, kChannels[c][3], 376, y, 32, 28);
-    SetupStatic(dialog, kChannels[c][4], "Value", 424, y + 4);
+    SetupValueRow(dialog, kChannels[c], y, kChannelCaptions[c]);
+    SetupStatic(dialog, kValues[c], "Value", 424, y + 4);
   }
-  // Radio rows.
-  const char* const kRows[5][4] = {{"CombatBout", "CombatHalfTimely", nullptr, nullptr},
-                                   {"DifficultEasy", "DifficultNormal", "DifficultHard", "Difficult"},
-                                   {"TourClose", "TourOpen", nullptr, "Tour"},
-                                   {"EffectClose", "EffectOpen", nullptr, "Effect"},
-                                   {"Font1", "Font2", nullptr, "FontType"}};
+  // Radio rows, each behind a caption plate: its two frames (frame 2 marks the row under the keys)
+  // or, for the battle mode, which the keys never reach, one plate of its own.
+  struct RadioRow {
+    const char* buttons[3];
+    const char* frames;
+    std::string_view caption;
+  };
+  const RadioRow kRows[5] = {
+      {{"CombatBout", "CombatHalfTimely"}, nullptr, "\xbe\xd4\xb0\xab\xbc\xd2\xa6\xa1"},  // "battle mode"
+      {{"DifficultEasy", "DifficultNormal", "DifficultHard"}, "Difficult", "\xc3\xf8\xab\xd7"},  // "difficulty"
+      {{"TourClose", "TourOpen"}, "Tour", "\xb4\xa3\xa5\xdc"},  // "hints"
+      {{"EffectClose", "EffectOpen"}, "Effect", "\xaf\x53\xae\xc4"},  // "effects"
+      {{"Font1", "Font2"}, "FontType", "\xa6\x72\xab\xac"}};  // "font"
   for (int r = 0; r < 5; ++r) {
     const int y = 256 + r * 56;
-    for (int b = 0; b < 3 && kRows[r][b]; ++b) {
-      LayoutControl& radio = dialog.Control("RadioButton", kRows[r][b]).Position(40 + b * 200, y + 12).Size(24, 24);
+    for (int b = 0; b < 3 && kRows[r].buttons[b]; ++b) {
+      LayoutControl& radio = dialog.Control("RadioButton", kRows[r].buttons[b]).Position(168 + b * 180, y + 12).Size(24, 24);
       radio.Group(1).ButtonGroup(10 + r);
       LayoutElement& box = radio.Element("Box").Image("MG_Grid").Size(24, 24).Order(0.2);
       for (std::string_view word : kMenuStates) box.State(word).UV(0.0, 0.0, 0.25, 1.0);
-      ButtonPicture(radio, "Check", "MG_Frame", 3, 4, 4, 16, 16).Order(0.1);
+      ButtonPicture(radio, "Check", "MG_Radio", 0, 4, 4, 16, 16).Order(0.5);
       MenuLabel(radio, "Title", "", 32, 4);
     }
-    if (!kRows[r][3]) continue;
-    for (int f = 1; f <= 2; ++f) {
-      LayoutControl& frame = dialog.Control("Static", std::string(kRows[r][3]) + "Frame" + std::to_string(f));
-      // A marker at the row's left end: dark normally, gold while the row is highlighted.
-      frame.Position(16, y).Size(16, 48).Group(3);
-      LayoutElement& face = frame.Element("Face").Image("MG_Grid").Size(16, 48).Order(0.9);
-      face.State(kStateNormal).UV(f == 1 ? 0.75 : 0.25, 0.0, f == 1 ? 1.0 : 0.5, 1.0);
+    // Dark normally, gold while the row is highlighted.
+    auto plate = [&](const std::string& name, bool bLit) {
+      LayoutControl& frame = dialog.Control("Static", name).Position(16, y).Size(136, 48).Group(3);
+      LayoutElement& face = frame.Element("Face").Image("MG_Grid").Size(136, 48).Order(0.9);
+      face.State(kStateNormal).UV(bLit ? 0.25 : 0.75, 0.0, bLit ? 0.5 : 1.0, 1.0);
+      MenuLabel(frame, "Caption", kRows[r].caption, 16, 16);
+    };
+    if (!kRows[r].frames) {
+      plate("CombatModeCaption", false);
+      continue;
     }
+    for (int f = 1; f <= 2; ++f) plate(std::string(kRows[r].frames) + "Frame" + std::to_string(f), f == 2);
   }
   LayoutControl& back = dialog.Control("Static", "SetupBack").Position(0, 0).Size(kWidth, kHeight);
   back.Add("Group");

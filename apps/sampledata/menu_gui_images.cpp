@@ -1,6 +1,6 @@
 // The menu dialogs' sample images under "UI\ZVMenu\": a panel as DDS (MG_Panel.dds, 64 x 32,
 // blue with a light frame), a 4 x 1 grid of button faces as TGA (MG_Grid.tga, 128 x 32: cells
-// grey, gold, red, dark), a check mark (MG_Check.tga, 16 x 16) and a strip of three frame files
+// grey, gold, red, dark), a check mark (MG_Check.tga, 16 x 16), a radio mark (MG_Radio.tga, 16 x 16) and a strip of three frame files
 // (MG_Frame0000.tga .. MG_Frame0002.tga, 16 x 16: red, green, blue).
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +28,11 @@ void WriteMenuGuiImages(SampleDataSet& set) {
   set.WriteFile("UI\\ZVMenu\\MG_Check.tga", TgaImage(16, 16, [](int x, int y) {
     const bool bMark = (x >= 3 && x <= 7 && y == x + 5) || (x >= 7 && x <= 13 && y == 19 - x);
     return bMark ? 0xFF20E040u : 0x00000000u;
+  }));
+  // The radio buttons' mark: a green dot ringed in black, clear around it.
+  set.WriteFile("UI\\ZVMenu\\MG_Radio.tga", TgaImage(16, 16, [](int x, int y) {
+    const int d = (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15);  // 4 x the squared distance
+    return d <= 100 ? 0xFF30F050u : d <= 144 ? 0xFF101010u : 0x00000000u;
   }));
   static constexpr uint32_t kFrames[3] = {0xFFE03030u, 0xFF30E030u, 0xFF3030E0u};
   for (int i = 0; i < 3; ++i) {

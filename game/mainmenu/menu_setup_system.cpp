@@ -275,7 +275,11 @@ void MenuSetupSystemClass::MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
                                  : nullptr;
     if (!pUnder || pUnder->GetType() == MENU_CONTROL_STATIC) Close(1);
   }
-  if (m_pDialog) m_pDialog->MsgProc(hWnd, uMsg, wParam, lParam);
+  if (!m_pDialog) return;
+  const bool bOpen = m_pDialog->IsKeyboardInputEnabled() && !m_bClosed;
+  // Esc closes from every control: a slider takes only its own keys and passes Esc to no
+  // callback, so an Esc that no control took closes the page here (once: the key's release).
+  if (!m_pDialog->MsgProc(hWnd, uMsg, wParam, lParam) && bOpen && uMsg == WM_KEYUP && wParam == VK_ESCAPE) Close(0);
 }
 
 void MenuSetupSystemClass::Update() {
@@ -300,7 +304,11 @@ void MenuSetupSystemClass::RefreshControls() {
   const int bTalk = g_GameState.TalkSound == 1;
   m_pDialog->SetControlLock("TalkSoundOpen", MENU_CONTROL_BUTTON, bTalk);
   m_pDialog->SetControlLock("TalkSoundClose", MENU_CONTROL_BUTTON, !bTalk);
-  for (int nRow = 1; nRow < 5; ++nRow) CheckRowButton(nRow);
+  // The battle-mode row shows the mode in force too, which the player cannot change: its buttons
+  // take no click, which would move the mark and not the mode.
+  for (int nRow = 0; nRow < 5; ++nRow) CheckRowButton(nRow);
+  for (const char* pszName : kSetupRows[0].pszButtons)
+    if (MenuGUIRadioButton* pRadio = pszName ? SetupRadio(m_pDialog, pszName) : nullptr) pRadio->SetEnabled(false);
   for (int s = 0; s < 4; ++s) SetValueSlider(s);
   ShowChannels();
 }

@@ -73,8 +73,6 @@ class MenuSetupSystemClassTest : public MenuSetupSystemFixture {
   static void SetUpTestSuite() { StartSuiteOnField(); }
   static void TearDownTestSuite() { EndSuiteOnField(); }
 };
-// Starts a game of its own at the title.
-class MenuSetupSystemClassTitleTest : public MenuSetupSystemFixture {};
 
 // Channel and slider position through 2.55 in single precision, each truncated.
 TEST(MenuSetupSystemClassChannelTest, ChannelsAndSliderPositionsTruncate) {
@@ -264,30 +262,125 @@ TEST_F(MenuSetupSystemClassTest, PresetRecoloursTheMenuAtTheNextFrame) {
   EXPECT_EQ(g_GameState.MenuRefresh, 0) << "the frame cleared the request";
 }
 
+// Starts a game of its own at the title and opens the setup page by the player's keys (any key
+// past the video, the cursor onto the setup choice, Enter).
+class MenuSetupSystemClassTitleTest : public MenuSetupSystemFixture {
+ protected:
+  void SetUp() override {
+    m_Config = SetupReadFile(ConfigPath().c_str());
+    SetTestClock(100000);
+    ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);
+    m_pMenu = g_pMainMenuSelect;
+    m_pTitle = g_pStartMenuSelect;
+    Frame();
+    ScriptKeyPress(VK_SHIFT);
+    Frame();
+    Frame();
+    while (m_pTitle->GetCursor() != 3) Press(VK_DOWN);
+    g_GameState.BattleMode = 1;  // the mode the game plays: the start-up's default
+    Press(VK_RETURN);
+    ASSERT_EQ(m_pTitle->GetSubScreen(), kTitleSetup);
+    Frame();
+  }
+  // The screen point at the middle of a radio button's mark.
+  POINT MarkCentre(const char* pszRadio) {
+    MenuGUIControl* p = PageDialog()->FindControl(pszRadio, MENU_CONTROL_RADIOBUTTON);
+    POINT dialog{};
+    if (!p) return dialog;
+    PageDialog()->GetLocation(dialog);
+    return {dialog.x + p->m_x + p->m_width / 2, dialog.y + p->m_y + p->m_height / 2};
+  }
+  StartMenuSelect* m_pTitle = nullptr;
+};
+
 // The title's setup choice opens the page alone over a hidden tab bar; Esc hands the title back.
 TEST_F(MenuSetupSystemClassTitleTest, TitleSetupChoiceOpensThePageAloneAndEscReturns) {
-  EndGame();
-  SetTestClock(100000);
-  ASSERT_EQ(StartGame("MAP=0 /w /sWidth=1024 /sHeight=768"), 1);
-  m_pMenu = g_pMainMenuSelect;
-  StartMenuSelect* pTitle = g_pStartMenuSelect;
-  Frame();
-  ScriptKeyPress(VK_SHIFT);
-  Frame();
-  Frame();
-  while (pTitle->GetCursor() != 3) Press(VK_DOWN);
-  Press(VK_RETURN);
-  EXPECT_EQ(pTitle->GetSubScreen(), kTitleSetup);
   EXPECT_EQ(m_pMenu->GetPageID(), MAINMENU_PAGE_SETUP);
   EXPECT_FALSE(Root()->IsVisible());
   EXPECT_TRUE(PageDialog()->IsVisible());
   EXPECT_EQ(Page().m_bStandalone, 1);
-  Frame();
   Press(VK_ESCAPE);
   Frame();
-  EXPECT_EQ(pTitle->GetSubScreen(), kTitleChoices);
+  EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleChoices);
   EXPECT_EQ(g_GameState.GameMode, 0);
   EXPECT_EQ(g_GameState.BattleMode, 1);
+}
+
+// Each radio row shows its value by a mark on that button only, the battle mode (half real time,
+// the one the game plays) too; a click on the other battle mode moves nothing.
+TEST_F(MenuSetupSystemClassTitleTest, EachRadioRowMarksItsValueOnlyOnScreen) {
+  const struct {
+    const char* buttons[3];
+    int value;
+  } rows[] = {{{"CombatBout", "CombatHalfTimely"}, g_GameState.BattleMode},
+              {{"DifficultEasy", "DifficultNormal", "DifficultHard"}, g_GameState.Difficulty},
+              {{"TourClose", "TourOpen"}, g_GameState.GuideSwitch},
+              {{"EffectClose", "EffectOpen"}, g_GameState.EffectsShown},
+              {{"Font1", "Font2"}, g_GameState.FontChoice}};
+  Click(PageDialog(), PageDialog()->FindControl("CombatBout", MENU_CONTROL_RADIOBUTTON));
+  Frame();
+  UINT width = 0;
+  const std::vector<DWORD> screen = ReadScreen("setup_radio_rows.png", &width);
+  ASSERT_EQ(width, 1024u);
+  for (const auto& row : rows)
+    for (int b = 0; b < 3 && row.buttons[b]; ++b) {
+      SCOPED_TRACE(row.buttons[b]);
+      const POINT pt = MarkCentre(row.buttons[b]);
+      const DWORD p = screen[static_cast<size_t>(pt.y) * width + pt.x];
+      const int red = p >> 16 & 0xFF, green = p >> 8 & 0xFF;
+      // The mark is a green dot on the box's grey.
+      EXPECT_EQ(green > red + 80, b == row.value) << std::hex << p;
+    }
+}
+
+// Every row and value line of the page names what it sets: the radio rows' plates, the colour
+// channels and presets, and the step buttons their direction.
+TEST_F(MenuSetupSystemClassTitleTest, EveryRowAndStepButtonHasItsCaption) {
+  const struct {
+    const char* control;
+    UINT type;
+    const char* element;
+  } captions[] = {
+      {"CombatModeCaption", MENU_CONTROL_STATIC, "Caption"}, {"DifficultFrame1", MENU_CONTROL_STATIC, "Caption"},
+      {"DifficultFrame2", MENU_CONTROL_STATIC, "Caption"},   {"TourFrame1", MENU_CONTROL_STATIC, "Caption"},
+      {"EffectFrame1", MENU_CONTROL_STATIC, "Caption"},      {"FontTypeFrame1", MENU_CONTROL_STATIC, "Caption"},
+      {"DafaultColor", MENU_CONTROL_STATIC, "Title"},        {"Red", MENU_CONTROL_STATIC, "Title"},
+      {"Green", MENU_CONTROL_STATIC, "Title"},               {"Blue", MENU_CONTROL_STATIC, "Title"},
+      {"RDown", MENU_CONTROL_BUTTON, "Title"},               {"BUp", MENU_CONTROL_BUTTON, "Title"},
+      {"MusicDown", MENU_CONTROL_BUTTON, "Title"},           {"CombatUp", MENU_CONTROL_BUTTON, "Title"},
+  };
+  for (const auto& c : captions) {
+    MenuGUIElement* e = PageDialog()->GetElement(c.control, c.type, c.element);
+    ASSERT_NE(e, nullptr) << c.control;
+    EXPECT_NE(e->m_szText[0], 0) << c.control;
+  }
+  // The tour and effect rows' plates tell them apart, though both offer off and on.
+  EXPECT_STRNE(PageDialog()->GetElement("TourFrame1", MENU_CONTROL_STATIC, "Caption")->m_szText,
+               PageDialog()->GetElement("EffectFrame1", MENU_CONTROL_STATIC, "Caption")->m_szText);
+}
+
+// After a click on a colour target the keys are on the red slider, which takes no Esc: Esc
+// still closes the page, as a right click does.
+TEST_F(MenuSetupSystemClassTitleTest, EscClosesThePageWithTheKeysOnASlider) {
+  Click(PageDialog(), Button(PageDialog(), "BackGround"));
+  ASSERT_EQ(FocusName(PageDialog()), "RSlider");
+  Press(VK_ESCAPE);
+  Frame();
+  EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleChoices);
+  EXPECT_EQ(g_GameState.GameMode, 0);
+}
+
+// From the main menu the same Esc gives the keys back to the tab bar, once.
+TEST_F(MenuSetupSystemClassTest, EscFromASliderGivesTheKeysBackToTheTabBar) {
+  OpenFromField();
+  Click(Root(), Tab("System"));
+  Click(Root(), Tab("SystemSetup"));
+  Click(PageDialog(), Button(PageDialog(), "Frame"));
+  ASSERT_EQ(FocusName(PageDialog()), "RSlider");
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(PageDialog()->IsKeyboardInputEnabled());
+  EXPECT_TRUE(Root()->IsKeyboardInputEnabled());
+  EXPECT_EQ(FocusName(Root()), "SystemSetup");
 }
 
 }  // namespace
