@@ -2,8 +2,9 @@
 // from the environment (WQ7_FRAME_LIMIT, WQ7_DEBUG_ACCESS_CODE and the title prompts' codes
 // WQ7_DEBUG_LEVEL_CODE, WQ7_DEBUG_DEVELOPER_CODE; WQ7_REPLAY and WQ7_RECORD, a replay file to
 // play or write; WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT, frames to save as PNG;
-// WQ7_TEXT_REPORT=1, a line "text N" on stderr the first time main text message N is used, and
-// again after each SIGUSR1), refuses a bad replay file or frame list with status 1 before the
+// WQ7_TEXT_REPORT=1, a line "text N" on stderr the first time main text message N is used and a
+// line "drawn HEX" the first time a text (its bytes in hex) is drawn, and again after each
+// SIGUSR1), refuses a bad replay file or frame list with status 1 before the
 // game starts, lets Ctrl+C and SIGTERM end the game as the player's quit does, gives the engine
 // the game's main function and window procedure and enters the engine's entry, which runs the
 // game main.
@@ -13,10 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/core/clock.h"
+#include "base/text/fonts.h"
 #include "base/text/text_msg.h"
 #include "engine/render/ks_window.h"
 #include "game/core/shell_services.h"
@@ -78,17 +82,35 @@ bool TakeRunSwitches() {
 // SIGUSR1 starts the list anew, so that a watcher learns what the next screen draws.
 volatile std::sig_atomic_t g_bTextReportAnew = 0;
 
+std::vector<bool> g_MainTextsUsed;
+std::unordered_set<std::string> g_TextsDrawn;
+
+// The list starts anew at the first use or drawing after a SIGUSR1.
+void StartTextReportAnewWhenAsked() {
+  if (!g_bTextReportAnew) return;
+  g_bTextReportAnew = 0;
+  g_MainTextsUsed.assign(g_MainTextsUsed.size(), false);
+  g_TextsDrawn.clear();
+}
+
 void ReportMainTextUse(const TextMsgClass* table, int m) {
-  static std::vector<bool> used;
+  std::vector<bool>& used = g_MainTextsUsed;
   if (table != g_pMainText) return;
-  if (g_bTextReportAnew) {
-    g_bTextReportAnew = 0;
-    used.assign(used.size(), false);
-  }
+  StartTextReportAnewWhenAsked();
   if (used.size() <= static_cast<size_t>(m)) used.resize(static_cast<size_t>(m) + 1);
   if (used[static_cast<size_t>(m)]) return;
   used[static_cast<size_t>(m)] = true;
   std::fprintf(stderr, "text %d\n", m);
+}
+
+void ReportTextDrawn(const char* pszText, int nCount) {
+  StartTextReportAnewWhenAsked();
+  std::string text = nCount < 0 ? std::string(pszText) : std::string(pszText, strnlen(pszText, nCount));
+  if (text.empty() || !g_TextsDrawn.insert(text).second) return;
+  std::string line = "drawn ";
+  static const char kHex[] = "0123456789abcdef";
+  for (unsigned char c : text) line += {kHex[c >> 4], kHex[c & 15]};
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace
@@ -106,6 +128,7 @@ int main(int argc, char** argv) {
   if (!TakeRunSwitches()) return 1;
   if (const char* report = NonEmptyEnv("WQ7_TEXT_REPORT"); report && std::string(report) == "1") {
     SetMsgLookupWatcher(ReportMainTextUse);
+    SetDrawnTextWatcher(ReportTextDrawn);
     std::signal(SIGUSR1, [](int) { g_bTextReportAnew = 1; });
   }
   // Handled in the message loop: the logs are written and the status is the quit's, 0.

@@ -298,8 +298,19 @@ int FontsClass::GetCurFontHeight() const {
 
 // ---- Writing ----
 
+namespace {
+DrawnTextWatcher g_pfnDrawnTextWatcher = nullptr;
+}  // namespace
+
+void SetDrawnTextWatcher(DrawnTextWatcher watcher) { g_pfnDrawnTextWatcher = watcher; }
+
+void ReportDrawnText(const char* pszText, int nCount) {
+  if (g_pfnDrawnTextWatcher && pszText && *pszText && nCount != 0) g_pfnDrawnTextWatcher(pszText, nCount);
+}
+
 void FontsClass::WPuts(int x, int y, const char* text, int font) {
   if (!text) return;
+  ReportDrawnText(text);
   if (m_Settings.dwD3DFontMode) WPutsD3D(x, y, text);
   else WPutsBitmap(x, y, text, font);
 }
@@ -312,12 +323,14 @@ void FontsClass::WOnePuts(int* x, int* y, const char** text, int font) {
 
 void FontsClass::WPutsSentence(int x, int y, const char* text, int columns, int lineGap, int font) {
   if (!text) return;
+  ReportDrawnText(text);
   if (m_Settings.dwD3DFontMode) WPutsSentenceD3D(x, y, text, columns, lineGap, 0);
   else WPutsSentenceBitmap(x, y, text, columns, lineGap, 0, font);
 }
 
 void FontsClass::WPutsSentenceRuled(int x, int y, const char* text, int columns, int lineGap, int font) {
   if (!text) return;
+  ReportDrawnText(text);
   if (m_Settings.dwD3DFontMode) WPutsSentenceD3D(x, y, text, columns, lineGap, 1);
   else WPutsSentenceBitmap(x, y, text, columns, lineGap, 1, font);
 }

@@ -342,3 +342,11 @@ class FontsClass {
 };
 
 extern FontsClass* g_pFonts;
+
+// A watcher of the texts drawn on the screen, each whole as its caller hands it over (FontsClass's
+// writers and the dialog toolkit's text; the game's run report names them, off by default).
+// A text that is typed out one character at a time is not reported.
+using DrawnTextWatcher = void (*)(const char* pszText, int nCount);
+void SetDrawnTextWatcher(DrawnTextWatcher watcher);
+// Hands a text about to be drawn to the watcher: nCount bytes, or up to its NUL when negative.
+void ReportDrawnText(const char* pszText, int nCount = -1);

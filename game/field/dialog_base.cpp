@@ -6,6 +6,7 @@
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
 #include "base/sound/sound_state.h"
+#include "base/text/fonts.h"
 #include "base/text/text_msg.h"
 #include "game/core/game_state.h"
 #include "game/core/init_file_reader.h"
@@ -109,6 +110,7 @@ void DialogBase::StartText(const char* pszText) {
   m_nPenX = m_nTextX;
   m_nPenY = m_nTextY;
   m_pText = pszText;
+  ReportDrawnText(pszText);  // typed out one character at a time: named whole here
   m_nRows = 0;
   m_dwStepTime = GetNowTime();
   m_Style.dwFlags = 0;

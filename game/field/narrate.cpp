@@ -10,6 +10,7 @@
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
 #include "base/sound/qk_sound.h"
+#include "base/text/fonts.h"
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
@@ -95,6 +96,7 @@ void Narrate::PrepareLine() {
     return;
   }
   m_pText = m_File.GetText(line->nText);
+  ReportDrawnText(m_pText);  // typed out one character at a time: named whole here
   int nRefWidth = 0, nRefHeight = 0;
   if (g_pGeneralMenu) g_pGeneralMenu->GetPanelPosition(0, &nRefWidth, &nRefHeight);
   // The file's numbers are kept to screen-sized ranges, so that the pen's sums stay in range.

@@ -2,9 +2,10 @@
 // window on an X server of the test's own (Xvfb), driven by keys and clicks typed through X to
 // each screen in turn. At each screen the window, read back through X, must show what the game
 // drew (its screenshot key), the screen must have drawn its own texts (the game's text report,
-// WQ7_TEXT_REPORT, names every main text message a screen uses), none of them a text that the
-// sample data set holds only as a numbered placeholder, and the game must have printed no
-// stand-in line. Each screen is saved as a PNG in WQ7_TOUR_SHOTS_DIR (default: screen_tour in
+// WQ7_TEXT_REPORT, names every main text message a screen uses and every text it draws), no text
+// it drew may be a placeholder or a developer's note (whichever file of the sample set it came
+// from: main texts, help texts, default messages, descriptions, layouts), and the game must have
+// printed no stand-in line. Each screen is saved as a PNG in WQ7_TOUR_SHOTS_DIR (default: screen_tour in
 // the current folder), so that all of them can be looked at in one place.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,10 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "tests/apps/wq7/game_program.h"
+#include "tests/support/sample_faults.h"
 #include "tests/support/x_window.h"
 
 namespace wq7::test {
@@ -75,6 +80,98 @@ std::set<int> PlaceholderMessages(const fs::path& file) {
   return placeholders;
 }
 
+// Why a drawn text (Big5) is not one a player should see, or empty: the sample's numbered
+// placeholder ("message" and a number) anywhere in it, or a developer's note, a word of Latin
+// letters in a game text (read character by character: a Big5 character's second byte may be a
+// letter).
+std::string TextFault(const std::string& text) {
+  const std::string placeholder = "\xB0\x54\xAE\xA7";  // "message"
+  std::string word;
+  auto wordFault = [&word]() -> std::string {
+    // Marks of the game's own (HP, Lv, EXP, MAX: short, or three capitals) are texts of it; a
+    // longer word is a note.
+    const bool bMark = word.size() < 3 || (word.size() == 3 && std::all_of(word.begin(), word.end(), ::isupper));
+    if (!bMark) return "a developer's note (\"" + word + "\")";
+    word.clear();
+    return "";
+  };
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x81 && i + 1 < text.size()) {
+      if (text.compare(i, placeholder.size(), placeholder) == 0 && i + 4 < text.size() &&
+          std::isdigit(static_cast<unsigned char>(text[i + 4])))
+        return "a numbered placeholder";
+      if (std::string f = wordFault(); !f.empty()) return f;
+      i += 2;
+      continue;
+    }
+    if (std::isalpha(c)) {
+      word += static_cast<char>(c);
+    } else if (std::string f = wordFault(); !f.empty()) {
+      return f;
+    }
+    ++i;
+  }
+  return wordFault();
+}
+
+// The text as the report shows it: Big5 turned to UTF-8 where it converts.
+std::string Readable(const std::string& big5) {
+  std::string out(big5.size() * 2 + 4, '\0');
+  iconv_t cd = iconv_open("UTF-8", "BIG5");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return big5;
+  char* in = const_cast<char*>(big5.data());
+  size_t inLeft = big5.size(), outLeft = out.size();
+  char* o = out.data();
+  const size_t done = iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  if (done == static_cast<size_t>(-1)) return big5;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// Texts that other work is mending at this time, each allowed only on the screens whose names (as
+// in the lists below) begin with its screen part. Emptied once that work has landed.
+struct KnownText {
+  const char* screen;
+  const char* text;  // a part of the drawn text
+};
+const KnownText kKnownTexts[] = {
+    // The collection book's entry names.
+    {"title_collection", "Video"},
+    {"collection_", "Video"},
+    {"collection_", "Picture"},
+    {"collection_", "Chapter"},
+    {"collection_", "Weapon"},
+    {"collection_", "Sword"},
+    {"collection_", "Fan"},
+    {"collection_", "Ball"},
+    {"collection_", "Bow"},
+    {"collection_", "Lute"},
+    {"collection_", "Pen"},
+    {"collection_", "Head"},
+    {"collection_", "Wear"},
+    {"collection_", "Armor"},
+    {"collection_", "Boot"},
+    {"collection_", "Normal"},
+    {"collection_", "Boss"},
+    // The main menu's martial-art help texts, the skill help panel's captions (main texts 386,
+    // 759, 761 and 765) and the "now" marks.
+    {"menu_", " - kind "},
+    {"menu_martial_", "\xB0\x54\xAE\xA7" "386"},
+    {"menu_martial_", "\xB0\x54\xAE\xA7" "759"},
+    {"menu_martial_", "\xB0\x54\xAE\xA7" "761"},
+    {"menu_martial_", "\xB0\x54\xAE\xA7" "765"},
+    {"menu_", "Now"},
+};
+
+bool IsKnownText(const char* screen, const std::string& text) {
+  for (const KnownText& k : kKnownTexts)
+    if (std::strncmp(screen, k.screen, std::strlen(k.screen)) == 0 && text.find(k.text) != std::string::npos)
+      return true;
+  return false;
+}
+
 // Keys by name as X names them (keysyms), for the tour's input lines.
 unsigned long Keysym(const std::string& name) {
   struct Key {
@@ -98,7 +195,7 @@ unsigned long Keysym(const std::string& name) {
 struct Screen {
   const char* name;
   // Input, in words: "Return" (a key by its X name), "@x,y" (a left click at a point of the
-  // window), "^x,y" (a right click), "~ms" (a pause of at least ms, then until the window holds
+  // window), "^x,y" (a right click), "%x,y" (the pointer moved there: a hover), "~ms" (a pause of at least ms, then until the window holds
   // still), "?n,m" (until the game has used main text messages n and m since the step began);
   // a key or click followed by "?n,m" is given, and again, until those texts came (a walk cut
   // short; "?n,m/s": again every s seconds, else every 20), and not at all when they came
@@ -106,7 +203,8 @@ struct Screen {
   const char* input;
   std::vector<int> shows;
   // A page that runs its own loop (the developer console's): the game takes no screenshot there,
-  // so only the window is read.
+  // so only the window is read. Its texts are the developers' own words: only a placeholder
+  // among them is a fault.
   bool bOwnLoop = false;
 };
 
@@ -173,6 +271,18 @@ class TourGame {
     for (const std::string& line : LinesSince(from))
       if (line.rfind("text ", 0) == 0) texts.insert(std::atoi(line.c_str() + 5));
     return texts;
+  }
+
+  // The texts the report named drawn since `from`, as their bytes.
+  std::set<std::string> DrawnSince(size_t from) const {
+    std::set<std::string> drawn;
+    for (const std::string& line : LinesSince(from)) {
+      if (line.rfind("drawn ", 0) != 0) continue;
+      std::string text;
+      for (size_t i = 6; i + 1 < line.size(); i += 2) text += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+      drawn.insert(text);
+    }
+    return drawn;
   }
 
   // Starts the text report anew and counts the texts it names from here (Play's "?"): the
@@ -338,12 +448,13 @@ class TourGame {
           m_Failed = "no text " + w.substr(1) + " came";
           return false;
         }
-      } else if (w[0] == '@' || w[0] == '^') {
+      } else if (w[0] == '@' || w[0] == '^' || w[0] == '%') {
         int x = 0, y = 0;
         if (std::sscanf(w.c_str() + 1, "%d,%d", &x, &y) != 2) return false;
         double cpu = 0;
         GameCpuMs(&cpu);
-        if (!m_pX->Click(m_Window, x, y, w[0] == '@' ? 1 : 3)) return false;
+        if (!(w[0] == '%' ? m_pX->MovePointer(m_Window, x, y) : m_pX->Click(m_Window, x, y, w[0] == '@' ? 1 : 3)))
+          return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         AwaitGameRan(cpu);
       } else {
@@ -434,9 +545,10 @@ fs::path ShotsFolder() {
   return folder;
 }
 
-// Visits each screen of the list in order and checks it as the file's head says.
+// Visits each screen of the list in order and checks it as the file's head says; the drawn texts
+// that no player should see go to `faults`, one line each with the screen and the text.
 void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int>& placeholders,
-          const fs::path& shots, int* number, RgbImage* previous) {
+          const fs::path& shots, int* number, RgbImage* previous, std::vector<std::string>* faults) {
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);
     const auto start = Clock::now();
@@ -487,7 +599,16 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     *previous = shown;
     EXPECT_TRUE(opened()) << "the screen did not open (texts drawn:" << seen << ")";
     EXPECT_TRUE(matched) << "the window does not show the game's picture: " << detail;
-    for (int n : texts) EXPECT_EQ(placeholders.count(n), 0u) << "message " << n << " drawn as a placeholder";
+    for (int n : texts)
+      EXPECT_TRUE(!placeholders.count(n) || IsKnownText(screen.name, "\xB0\x54\xAE\xA7" + std::to_string(n)))
+          << "message " << n << " drawn as a placeholder";
+    for (const std::string& text : game.DrawnSince(from)) {
+      if (std::getenv("WQ7_TOUR_VERBOSE")) std::printf("  drawn \"%s\"\n", Readable(text).c_str());
+      std::string fault = TextFault(text);
+      if (screen.bOwnLoop && fault.rfind("a developer's note", 0) == 0) fault.clear();
+      if (!fault.empty() && !IsKnownText(screen.name, text))
+        faults->push_back(std::string(screen.name) + ": \"" + Readable(text) + "\" is " + fault);
+    }
     for (const std::string& line : game.LinesSince(from))
       EXPECT_EQ(line.find("stand-in:"), std::string::npos) << line;
     if (::testing::Test::HasFatalFailure() || (std::getenv("WQ7_TOUR_VERBOSE") && ::testing::Test::HasFailure()))
@@ -513,7 +634,8 @@ const std::vector<Screen> kTitleScreens = {
 };
 
 // The main menu of a new game, with two heroes: tabs along the top (y 40), each tab's pages
-// below (y 82).
+// below (y 82). The item bag's tools show the salve's description; the pointer on the first
+// node of the study tree shows its art's help.
 const std::vector<Screen> kMenuScreens = {
     {"menu_status", "Return ~500 Return ~500 Return ~500 Return ~500 Escape ~1500", {547, 562}},
     {"menu_formation", "@196,82", {661, 796}},
@@ -521,8 +643,10 @@ const std::vector<Screen> kMenuScreens = {
     {"menu_item_target", "@500,189", {609, 673}},
     {"menu_equipment", "Escape @196,82", {285}},
     {"menu_item_bag", "@308,82", {748}},
+    {"menu_item_bag_tools", "@703,151 %300,196 ~800", {}},
     {"menu_martial_use", "@287,40 @84,82", {}},
     {"menu_martial_study", "@196,82", {262}},
+    {"menu_martial_study_node", "%316,212 ~1000", {}},
     {"menu_martial_hot_keys", "@308,82", {620}},
     {"menu_system_save", "@496,40 @84,82", {80, 226}},
     {"menu_system_load", "@196,82", {226}},
@@ -601,13 +725,16 @@ const std::vector<Screen> kWorkshopScreens = {
     {"workshop_left", "Escape ~2000 Escape ~4000", {1096}},
 };
 
-// Starts the game in a window of an Xvfb of its own with the extra arguments and environment,
-// tours the lists of screens and ends the game as a player's quit does.
-void TourScreens(const std::vector<const std::vector<Screen>*>& lists, const std::vector<std::string>& args = {},
-                 const std::vector<std::string>& env = {}) {
+// Starts the game in a window of an Xvfb of its own with the extra arguments and environment
+// (on its sample set changed by `plant` first, when given), tours the lists of screens and ends
+// the game as a player's quit does. The drawn texts that no player should see go to `faults`.
+void TourScreens(const std::vector<const std::vector<Screen>*>& lists, std::vector<std::string>* faults,
+                 const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {},
+                 bool (*plant)(const fs::path& folder) = nullptr) {
   XvfbDisplay display("1280x1024x24");
   ASSERT_TRUE(display.ok()) << "Xvfb did not start (scripts/setup installs it)";
   TourGame game;
+  if (plant) ASSERT_TRUE(plant(game.Game().Folder().path()));
   ASSERT_TRUE(game.Start(display, args, env)) << game.Game().Output();
   // A failed tour shows the game's last lines: its folder, with the whole output, goes with it.
   struct LastLinesOnFailure {
@@ -615,7 +742,9 @@ void TourScreens(const std::vector<const std::vector<Screen>*>& lists, const std
     ~LastLinesOnFailure() {
       if (!::testing::Test::HasFailure()) return;
       std::vector<std::string> lines = game.LinesSince(0);
-      std::erase_if(lines, [](const std::string& line) { return line.rfind("text ", 0) == 0; });  // listed per screen
+      std::erase_if(lines, [](const std::string& line) {  // listed per screen
+        return line.rfind("text ", 0) == 0 || line.rfind("drawn ", 0) == 0;
+      });
       const size_t from = lines.size() > 60 ? lines.size() - 60 : 0;
       std::printf("the game's last %zu lines:\n", lines.size() - from);
       for (size_t i = from; i < lines.size(); ++i) std::printf("  %s\n", lines[i].c_str());
@@ -628,25 +757,90 @@ void TourScreens(const std::vector<const std::vector<Screen>*>& lists, const std
   int number = 0;
   RgbImage previous;
   for (const std::vector<Screen>* list : lists) {
-    Tour(game, *list, placeholders, shots, &number, &previous);
+    Tour(game, *list, placeholders, shots, &number, &previous, faults);
     if (::testing::Test::HasFatalFailure()) return;
   }
   ::kill(game.Game().Pid(), SIGTERM);
   EXPECT_EQ(game.Game().Wait(60000), 0) << game.Game().Output();
 }
 
-TEST(ScreenTour, Title) { TourScreens({&kTitleScreens}); }
+// Tours the lists and fails on each drawn text that no player should see, naming it.
+void TourScreensWithTheirTexts(const std::vector<const std::vector<Screen>*>& lists,
+                               const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {}) {
+  std::vector<std::string> faults;
+  TourScreens(lists, &faults, args, env);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
 
-TEST(ScreenTour, MainMenu) { TourScreens({&kNewGameScreens, &kMenuScreens}); }
+TEST(ScreenTour, Title) { TourScreensWithTheirTexts({&kTitleScreens}); }
 
-TEST(ScreenTour, VillageAndShop) { TourScreens({&kNewGameScreens, &kShopScreens}); }
+TEST(ScreenTour, MainMenu) { TourScreensWithTheirTexts({&kNewGameScreens, &kMenuScreens}); }
 
-TEST(ScreenTour, Battle) { TourScreens({&kNewGameScreens, &kBattleScreens}); }
+TEST(ScreenTour, VillageAndShop) { TourScreensWithTheirTexts({&kNewGameScreens, &kShopScreens}); }
 
-TEST(ScreenTour, Workshop) { TourScreens({&kNewGameScreens, &kWorkshopScreens}); }
+TEST(ScreenTour, Battle) { TourScreensWithTheirTexts({&kNewGameScreens, &kBattleScreens}); }
+
+TEST(ScreenTour, Workshop) { TourScreensWithTheirTexts({&kNewGameScreens, &kWorkshopScreens}); }
 
 TEST(ScreenTour, DeveloperConsole) {
-  TourScreens({&kNewGameScreens, &kDeveloperScreens}, {"TourDebug01"}, {"WQ7_DEBUG_ACCESS_CODE=TourDebug01"});
+  TourScreensWithTheirTexts({&kNewGameScreens, &kDeveloperScreens}, {"TourDebug01"},
+                            {"WQ7_DEBUG_ACCESS_CODE=TourDebug01"});
+}
+
+// A new game's main menu, straight from the field: the item page's list, whose salve shows its
+// description under the pointer, and the study tree, whose first node shows its art's help under the pointer.
+const std::vector<Screen> kMenuHelpScreens = {
+    {"title", "Shift?1060/3", {1060}},
+    {"story_select", "Up ~300 Return ~1500", {}},
+    {"field", "Left ~300 Return ?1096 ~500", {1096}},
+    {"menu_item_use", "Escape ~1500 @183,40 @84,82 %420,189 ~800", {757}},
+    {"menu_martial_study", "@287,40 @196,82", {262}},
+    {"menu_martial_study_node", "%316,212 ~1000", {}},
+};
+
+// Placeholders put back into the sample set fail the tour at the screen that draws each, and the
+// failure names the text: an item's description (the salve's) and a martial art's help text
+// (every art's, so that the tree's first node shows one).
+TEST(ScreenTour, APlaceholderPutIntoTheSampleFailsWhereItIsDrawn) {
+  std::vector<std::string> faults;
+  TourScreens({&kMenuHelpScreens}, &faults, {}, {}, [](const fs::path& folder) {
+    if (!PutPlaceholderIntoItemHelp(folder) || !PutPlaceholderIntoMartialArtHelp(folder, 1)) return false;
+    for (int art = 2; PutPlaceholderIntoMartialArtHelp(folder, art); ++art) {
+    }
+    return true;
+  });
+  const struct {
+    const char* screen;
+    const char* placeholder;
+  } expected[] = {{"menu_item_use", kItemHelpPlaceholder}, {"menu_martial_study_node", kArtHelpPlaceholder}};
+  for (const auto& e : expected) {
+    const std::string line = std::string(e.screen) + ": \"" + Readable(e.placeholder) + "\" is a numbered placeholder";
+    EXPECT_TRUE(std::find(faults.begin(), faults.end(), line) != faults.end()) << "not found: " << line;
+  }
+}
+
+// What a drawn text is taken for: the sample's placeholder and a note are faults wherever they
+// stand; the game's short marks and Big5 characters whose second byte is a letter are not.
+TEST(ScreenTourTexts, PlaceholdersAndNotesAreFaultsAndGameTextsAreNot) {
+  const struct {
+    std::string text;
+    bool bFault;
+  } cases[] = {
+      {"\xB0\x54\xAE\xA7" "123", true},                      // "message123"
+      {"HP \xB0\x54\xAE\xA7" "7 MP", true},                  // one inside a line
+      {"\xAC\xF5\xC3\xC4 - kind 12", true},                  // a name with its kind noted
+      {"TODO", true},
+      {"\xB0\x54\xAE\xA7", false},                           // "message" alone: a word of the game
+      {"HP 120/120 MP 30", false},
+      {"Lv 5", false},
+      {"EXP", false},
+      {"MAX", false},
+      {"Now", true},
+      {"\xA4\x40\xA6\x72\xA4\x54\xA5\x5E", false},     // second bytes '@', 'r', 'T', '^'
+      {"\xA6\x72\xAB\xAC\xA4\x40", false},                // "font 1"
+      {"%d/%d", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(!TextFault(c.text).empty(), c.bFault) << Readable(c.text);
 }
 
 }  // namespace

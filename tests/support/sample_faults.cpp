@@ -68,7 +68,62 @@ bool RaiseEnemyHp(const std::filesystem::path& file, int nEnemy) {
   return WriteAll(file, bytes);
 }
 
+// Overwrites the NUL-ended text at `base` plus the offset word at `offsetAt` with a placeholder,
+// where it fits in the text's own bytes.
+bool PlaceholderOverText(std::string& bytes, std::size_t offsetAt, std::size_t base, const char* pszPlaceholder) {
+  if (offsetAt + 4 > bytes.size()) return false;
+  const std::size_t at = base + static_cast<std::uint32_t>(WordAt(bytes, offsetAt));
+  const std::size_t end = at < bytes.size() ? bytes.find('\0', at) : std::string::npos;
+  const std::size_t length = std::strlen(pszPlaceholder);
+  if (end == std::string::npos || end - at < length) return false;
+  bytes.replace(at, length + 1, std::string(pszPlaceholder) + '\0');
+  return true;
+}
+
+// Item help table: ID, count, the offsets, then the texts they lead to from the offsets' end.
+bool PlaceholderForItemHelp(const std::filesystem::path& file, int nItem) {
+  std::string bytes;
+  if (!ReadAll(file, &bytes) || bytes.size() < kIdBytes + 4) return false;
+  const std::int32_t count = WordAt(bytes, kIdBytes);
+  if (nItem < 1 || nItem > count) return false;
+  const std::size_t offsets = kIdBytes + 4;
+  return PlaceholderOverText(bytes, offsets + 4 * static_cast<std::size_t>(nItem - 1),
+                             offsets + 4 * static_cast<std::size_t>(count), kItemHelpPlaceholder) &&
+         WriteAll(file, bytes);
+}
+
+// Skill help table: ID, the counts of the ability, martial-art and third texts, the offsets of
+// all of them in that order, then the ability texts, from whose end the martial-art offsets count.
+bool PlaceholderForMartialArtHelp(const std::filesystem::path& file, int nArt) {
+  std::string bytes;
+  if (!ReadAll(file, &bytes) || bytes.size() < kIdBytes + 12) return false;
+  const std::int32_t abilities = WordAt(bytes, kIdBytes), arts = WordAt(bytes, kIdBytes + 4),
+                     others = WordAt(bytes, kIdBytes + 8);
+  if (abilities < 1 || arts < 0 || others < 0 || nArt < 1 || nArt > arts) return false;
+  const std::size_t offsets = kIdBytes + 12;
+  const std::size_t texts = offsets + 4 * static_cast<std::size_t>(abilities + arts + others);
+  const std::size_t lastAbilityOffset = offsets + 4 * static_cast<std::size_t>(abilities - 1);
+  if (texts > bytes.size()) return false;
+  const std::size_t lastAbility = texts + static_cast<std::uint32_t>(WordAt(bytes, lastAbilityOffset));
+  const std::size_t artTexts = lastAbility < bytes.size() ? bytes.find('\0', lastAbility) : std::string::npos;
+  if (artTexts == std::string::npos) return false;
+  return PlaceholderOverText(bytes, offsets + 4 * static_cast<std::size_t>(abilities + nArt - 1), artTexts + 1,
+                             kArtHelpPlaceholder) &&
+         WriteAll(file, bytes);
+}
+
 }  // namespace
+
+bool PutPlaceholderIntoItemHelp(const std::filesystem::path& sampleDir) {
+  return PlaceholderForItemHelp(sampleDir / "Data" / "ItemHelp.dat", 1);
+}
+
+bool PutPlaceholderIntoMartialArtHelp(const std::filesystem::path& sampleDir, int nArt) {
+  bool ok = true;
+  for (const char* edition : {"", "ZV"})
+    ok = PlaceholderForMartialArtHelp(sampleDir / edition / "Data" / "MartialArtHelp.dat", nArt) && ok;
+  return ok;
+}
 
 bool MakeSmithyWeaponDearer(const std::filesystem::path& sampleDir) {
   return RaiseItemPrice(sampleDir / "Data" / "Item.dat", kSampleSmithyWeapon);

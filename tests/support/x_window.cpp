@@ -184,15 +184,22 @@ bool XWindowConnection::PressKey(unsigned long window, unsigned long keysym) {
   return true;
 }
 
-bool XWindowConnection::Click(unsigned long window, int x, int y, unsigned button) {
+bool XWindowConnection::MovePointer(unsigned long window, int x, int y) {
   if (!m_pDisplay) return false;
   Display* d = XDisplayOf(m_pDisplay);
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(d, &event, &error, &major, &minor)) return false;
   int wx = 0, wy = 0, width = 0, height = 0;
   if (!Geometry(window, &wx, &wy, &width, &height)) return false;
-  XSetInputFocus(d, window, RevertToParent, CurrentTime);
   XTestFakeMotionEvent(d, DefaultScreen(d), wx + x, wy + y, CurrentTime);
+  XSync(d, False);
+  return true;
+}
+
+bool XWindowConnection::Click(unsigned long window, int x, int y, unsigned button) {
+  if (!MovePointer(window, x, y)) return false;
+  Display* d = XDisplayOf(m_pDisplay);
+  XSetInputFocus(d, window, RevertToParent, CurrentTime);
   XSync(d, False);
   // The pointer rests a moment first, as a hand does: a program that reads the mouse once a
   // frame sees it over the point before the button goes down.

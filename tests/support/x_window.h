@@ -43,6 +43,8 @@ class XWindowConnection {
   bool PressKey(unsigned long window, unsigned long keysym);
   // Moves the pointer to (x, y) of the window and clicks the button (1 left, 3 right) there.
   bool Click(unsigned long window, int x, int y, unsigned button = 1);
+  // Moves the pointer to (x, y) of the window, as a hand that hovers there.
+  bool MovePointer(unsigned long window, int x, int y);
 
  private:
   void* m_pDisplay = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/core/error_log.h"
+#include "base/text/fonts.h"
 #include "game/gui/toolkit/gui_alloc.h"
 #include "game/gui/toolkit/gui_list_box.h"
 #include "platform/win32/win_message.h"
@@ -474,6 +475,7 @@ HRESULT CGUIDialog::DrawText(const char* strText, CGUIElement* pElement, const R
   ID3DXSprite* sprite = m_pManager ? m_pManager->m_pSprite : nullptr;
   CGUIFontNode* font = GetFont(static_cast<UINT>(pElement->iFont));
   if (!sprite || !font || !font->pFont) return E_FAIL;
+  ReportDrawnText(strText, nCount);
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
   sprite->SetTransform(&identity);
