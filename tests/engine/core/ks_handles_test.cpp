@@ -513,6 +513,7 @@ std::vector<HandleRow> HandleRows() {
       {"Material::SetShaderByName", kOnMaterial, [](KsID id) { return double(HandleOn<KsMaterialHandle>(int(id)).SetShaderByName("glow", "Soft")); }, 0, 0, false},
       {"Material::LoadShader", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).LoadShader("glow"); return double(HandleOn<KsMaterialHandle>(int(id)).GetShaderID()); }, 0, 0, false},
       {"Material::SetShader", kOnMaterial, [](KsID id) { return double(HandleOn<KsMaterialHandle>(int(id)).SetShader(KSMakeID(KSID_SHADER, 0))); }, 0, 0, false},
+      {"Material::SetEffectParameterWord", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).SetEffectParameterWord(0, 7); return kNoResult; }, kNoResult, kNoResult, false},
       {"Material::ReleaseShader", kOnMaterial, [](KsID id) { HandleOn<KsMaterialHandle>(int(id)).ReleaseShader(); return kNoResult; }, kNoResult, kNoResult, false},
       {"MaterialEx::GetShaderTechniqueName", kOnMaterial, [](KsID id) { text[0] = 'x'; HandleOn<KsMaterialExHandle>(int(id)).GetShaderTechniqueName(text); return double(text[0]); }, 'x', 'x', false},
       {"MaterialEx::SetColors", kOnMaterial, [](KsID id) { const float c[3] = {0, 1, 0}; HandleOn<KsMaterialExHandle>(int(id)).SetColors(nullptr, nullptr, c, nullptr, 0.75f); return kNoResult; }, kNoResult, kNoResult, true},

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_material_handle.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_shader.h"
 #include "engine/core/ks_viewport.h"
@@ -94,6 +95,31 @@ TEST_F(BindingTest, DataBindingsUploadTheirCountOfValuesAndZerosPastTheTable) {
   EXPECT_EQ(Upload(e, 0, MaterialWithData({10, 20, 30, 40})),
             (std::vector<std::string>{"SetValue pixelSize 20 30", "SetValue tail 40 0 0"}));
   EXPECT_TRUE(Upload(e, 0).empty());  // no material record: nothing
+}
+
+// A material's effect parameter word is the binding's code: a Data binding then takes the values
+// from the index it names. Only an effect's bindings are reached, and only those in its count.
+TEST_F(BindingTest, AMaterialsParameterWordRepointsItsEffectsBinding) {
+  KsMaterial* m = KSGetMaterial(world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0));
+  ASSERT_NE(m->SetBuiltinEffect(5, "BlendBuffer"), 0u);
+  m->ReserveEffectData(10);
+  for (int i = 0; i < 10; ++i) m->SetEffectData(i, static_cast<float>(i));
+  KSEffectRecord* bloom = KSGetEffectRecord(m->GetShader()->GetDeviceIndex());
+  KSMaterialRecord* mr = KSGetMaterialRecord(m->GetDeviceIndex());
+  const std::vector<std::string> before = {"SetValue exposureLevel 0", "SetValue pixelSize 1 2",
+                                           "SetValue fIteration 3", "SetValue weight 4"};
+  ASSERT_EQ(Upload(bloom, 2, mr), before);
+  KsMaterialHandle handle;
+  handle.SetID(m->GetIndex());
+  handle.SetEffectParameterWord(0, 2 * KS_CODE_DATA_STEP + 7);
+  EXPECT_EQ(Upload(bloom, 2, mr), (std::vector<std::string>{"SetValue exposureLevel 7 8", "SetValue pixelSize 1 2",
+                                                            "SetValue fIteration 3", "SetValue weight 4"}));
+  handle.SetEffectParameterWord(0, KS_CODE_DATA_STEP);
+  for (int parameter : {-1, 4, 1000}) handle.SetEffectParameterWord(parameter, KS_CODE_DATA_STEP + 9);
+  m->GetShader()->SetIsEffect(0);  // the same device index read as a shader pair's
+  handle.SetEffectParameterWord(1, KS_CODE_DATA_STEP + 9);
+  m->GetShader()->SetIsEffect(1);
+  EXPECT_EQ(Upload(bloom, 2, mr), before);
 }
 
 TEST_F(BindingTest, BoneMatricesFillSixteenSlots) {
