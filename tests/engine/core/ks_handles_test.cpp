@@ -401,6 +401,11 @@ std::vector<HandleRow> HandleRows() {
       {"Object::AddGeometryKind5", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).AddGeometryKind5(1, 1, m12, 2, 2, knots, knots, nullptr, -1, 0, 2, 2)); }, -1, X, true},
       {"Object::BuildMergedGeometry", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).BuildMergedGeometry(-1, 0x100); return kNoResult; }, kNoResult, kNoResult, true},
       {"Object::FollowTerrain", kOnModel, [](KsID id) { fv[0] = 7; return double(HandleOn<KsObjectHandle>(id).FollowTerrain(fv, 1) * 10 + fv[0]); }, -23, 7, false},
+      {"Object::ResetSkinData", kOnModel, [](KsID id) { HandleOn<KsObjectHandle>(id).ResetSkinData(); return kNoResult; }, kNoResult, kNoResult, false},
+      {"Object::GetSkinDataCount", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).GetSkinDataCount()); }, 0, 0, false},
+      {"Object::GetSkinDataEntry", kOnModel, [](KsID id) { fv[0] = 7; return double(HandleOn<KsObjectHandle>(id).GetSkinDataEntry(0, fv, fv, fv, fv) * 10 + fv[0]); }, 7, 7, false},
+      {"Object::CopySkinDataEntry", kOnModel, [](KsID id) { return double(HandleOn<KsObjectHandle>(id).CopySkinDataEntry(0, fv, 4)); }, 0, 0, false},
+      {"Object::DeformSkinData", kOnModel, [](KsID id) { fv[0] = 7; return double(HandleOn<KsObjectHandle>(id).DeformSkinData(fv, 0, 0) * 10 + fv[0]); }, 7, 7, false},
       {"Object::SetUserData", kOnModel, [](KsID id) { return Ptr(HandleOn<KsObjectHandle>(id).SetUserData(16)); }, 0, 1, true},
       // Cameras.
       {"Camera::SetProjectionType", kOnCamera, [](KsID id) { HandleOn<KsCameraHandle>(id).SetProjectionType(2); return kNoResult; }, kNoResult, kNoResult, true},
