@@ -109,6 +109,9 @@ class KsMaterial {
   KsID SetShader(KsID shader);
   KsID GetShaderID() const;
   void ReleaseShader();
+  // When the attached shader is an effect, its parameter's word (KSSetEffectParameterWord);
+  // nothing for a shader pair or no shader.
+  void SetEffectParameterWord(int parameter, int value);
   void SetDrawFlag(int flag) { m_bDraw = flag; }
   int GetDrawFlag() const { return m_bDraw; }
   KsViewport* GetRenderViewport() const { return m_pRenderViewport; }

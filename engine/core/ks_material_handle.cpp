@@ -212,6 +212,10 @@ void KsMaterialHandle::ReleaseShader() const {
   KS_MATERIAL_OR();
   material->ReleaseShader();
 }
+void KsMaterialHandle::SetEffectParameterWord(int parameter, int value) const {
+  KS_MATERIAL_OR();
+  material->SetEffectParameterWord(parameter, value);
+}
 
 namespace {
 

@@ -76,6 +76,8 @@ class KsMaterialHandle {
   void LoadShader(const char* file) const;
   KsID SetShaderByName(const char* name, const char* technique) const;
   void ReleaseShader() const;
+  // The word of an effect parameter of the attached effect (KsMaterial::SetEffectParameterWord).
+  void SetEffectParameterWord(int parameter, int value) const;
 
  protected:
   KsMaterial* Material() const;

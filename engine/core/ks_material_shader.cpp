@@ -166,6 +166,10 @@ void KsMaterial::ReleaseShader() {
   if (shader->GetRefCount() < 1 && m_pWorld) KSDeleteWorldShader(m_pWorld, shader);
 }
 
+void KsMaterial::SetEffectParameterWord(int parameter, int value) {
+  if (m_pShader && m_pShader->GetEffect()) KSSetEffectParameterWord(m_pShader->GetDeviceIndex(), parameter, value);
+}
+
 void KSDeleteWorldShader(KsWorld* world, KsShader* shader) {
   world->GetShaderList().Remove(shader);
   KSUnregisterShader(shader);

@@ -388,6 +388,27 @@ void KsObjectHandle::SetPostRenderCallback(void (*callback)(KsID object)) const 
   object->SetPostRenderCallback(callback);
 }
 
+void KsObjectHandle::ResetSkinData() const {
+  KS_OBJECT_OR();
+  object->ResetSkinData();
+}
+int KsObjectHandle::GetSkinDataCount() const {
+  KS_OBJECT_OR(0);
+  return object->GetSkinDataCount();
+}
+int KsObjectHandle::GetSkinDataEntry(int entry, float* out0, float* out1, float* out2, float* out3) const {
+  KS_OBJECT_OR(0);
+  return object->GetSkinDataEntry(entry, out0, out1, out2, out3);
+}
+int KsObjectHandle::CopySkinDataEntry(int entry, float* out, int n) const {
+  KS_OBJECT_OR(0);
+  return object->CopySkinDataEntry(entry, out, n);
+}
+int KsObjectHandle::DeformSkinData(float* vector, int entry, int mode) const {
+  KS_OBJECT_OR(0);
+  return object->DeformSkinData(vector, entry, mode);
+}
+
 void* KsObjectHandle::SetUserData(int n) const {
   KS_OBJECT_OR(nullptr);
   return object->AllocUserData(n);

@@ -141,6 +141,17 @@ class KsObjectHandle : public KsHandle {
   void SetPreRenderCallback(void (*callback)(KsID object)) const;
   void SetPostRenderCallback(void (*callback)(KsID object)) const;
 
+  // Skin data: the influences of the object's mesh vertices, one entry a vertex, read as
+  // floats bone, weight, bone, weight, ... (KsObject::GetSkinDataCount and the rest).
+  // ResetSkinData drops the object's use of its record and starts a new empty one. The entry
+  // readers answer 0 outside 0 .. count - 1; DeformSkinData moves vector (3 floats) as the skin
+  // moves that entry's vertex, mode 0 a position, else a normal: 1 when moved.
+  void ResetSkinData() const;
+  int GetSkinDataCount() const;
+  int GetSkinDataEntry(int entry, float* out0, float* out1, float* out2, float* out3) const;
+  int CopySkinDataEntry(int entry, float* out, int n) const;
+  int DeformSkinData(float* vector, int entry, int mode) const;
+
   // User data.
   void* SetUserData(int n) const;
   void* GetUserData() const;

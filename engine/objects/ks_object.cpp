@@ -9,6 +9,7 @@
 #include "engine/core/ks_matrix.h"
 #include "engine/core/ks_mem_sys.h"
 #include "engine/core/ks_scene.h"
+#include "engine/objects/ks_skin.h"
 #include "engine/objects/ks_terrain.h"
 
 namespace {
@@ -61,6 +62,7 @@ KsObject::~KsObject() {
   SetEdgeData(nullptr);
   ReleaseAllMotion();
   FreeSkinRecord();
+  ReleaseSkinData();
   delete m_pTerrainContact;
   RemoveAllGeometry();
   FreeUserData();
@@ -228,6 +230,11 @@ void KsObject::CopyBaseInto(KsObject* copy) const {
     for (int i = 0; i < n; ++i) copy->AddAnnotation(GetAnnotationText(i));
   }
   CopyMotionInto(copy);
+  if (m_pSkinData) {
+    copy->ReleaseSkinData();
+    copy->m_pSkinData = m_pSkinData;
+    ++m_pSkinData->Users;
+  }
 }
 
 KsID KsObject::Clone(int cloneMaterials) {

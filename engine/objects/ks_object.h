@@ -34,6 +34,7 @@ struct KsMotionHolder;
 struct KsMotionController;
 class KsBlendTree;
 class KsCharacter;
+struct KsSkinData;
 struct KsSkinRecord;
 struct KsTerrainContact;
 struct KsAnnotationTable;
@@ -392,6 +393,19 @@ class KsObject {
   // When pending: blends the shown meshes' vertices from the character's skin matrices into
   // each mesh's deformed copy, which becomes the drawn vertices.
   void DeformSkin();
+  // Skin data (KsSkinData): made from the mesh elements' influence tables at its first use.
+  // ResetSkinData drops this object's use of it and starts a new empty record. An entry is read
+  // as floats: bone, weight, bone, weight, ...; GetSkinDataEntry gives its first four values
+  // (outputs past its values, and null outputs, untouched) and CopySkinDataEntry at most n of
+  // them (the number copied). Both answer 0 for an entry outside 0 .. count - 1.
+  void ResetSkinData();
+  int GetSkinDataCount();
+  int GetSkinDataEntry(int entry, float* out0, float* out1, float* out2, float* out3);
+  int CopySkinDataEntry(int entry, float* out, int n);
+  // Moves vector (3 floats) as DeformSkin moves that entry's vertex through the skin
+  // character's skin matrices: mode 0 as a position, else as a normal (no translation). 1 when
+  // moved; 0, vector untouched, without a character with bones or for an entry out of range.
+  int DeformSkinData(float* vector, int entry, int mode);
 
   // Model files. LoadModel finds a model by name along the world's common and model paths
   // (qv4, qv3, kkk, lz3; a bare name once more in their parent folders) and hands it to its
@@ -471,6 +485,10 @@ class KsObject {
   void ReleaseMotion();
   void ReleaseAllMotion();
   void FreeSkinRecord();
+  KsSkinData* SkinData();
+  void ReleaseSkinData();
+  // The influences of a skin-data entry and their count; null outside 0 .. count - 1.
+  const KsVertexWeight* SkinDataEntry(int entry, int* count);
   int MoveOnGround(const float* direction, int axis, float distance, int followTerrain, int align,
                    float heightOffset, int collide);
   bool CollidesWithBlockers();
@@ -509,6 +527,7 @@ class KsObject {
   // The Z-write word before the object turned transparent, restored when it turns opaque.
   DWORD m_nOpaqueZWrite = 1;
   KsSkinRecord* m_pSkinRecord = nullptr;
+  KsSkinData* m_pSkinData = nullptr;
   KsMotionHolder* m_pMotionHolder = nullptr;
   KsTerrainContact* m_pTerrainContact = nullptr;
   int m_nGroupCapacity = 0;

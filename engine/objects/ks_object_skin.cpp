@@ -1,5 +1,6 @@
-// Skins: the skin record, the bone list built from the influences, and CPU deformation from
-// the character's skin matrices.
+// Skins: the skin record, the bone list built from the influences, CPU deformation from the
+// character's skin matrices, and the skin data that the object handle reads.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/ks_mem_sys.h"
@@ -18,6 +19,19 @@ inline void AddTransformed(float* out, const float* p, const float* b, float w, 
     float v = p[0] * b[c] + p[1] * b[4 + c] + p[2] * b[8 + c];
     if (point) v += b[12 + c];
     out[c] += w * v;
+  }
+}
+
+// Blends p (a position, or without `point` a normal) over the influences into out (3 floats):
+// w·(p·B) summed over the influences whose bone the character has.
+void BlendInfluences(const KsCharacter* character, const KsVertexWeight* influences, int count, const float* p,
+                     bool point, float* out) {
+  out[0] = out[1] = out[2] = 0;
+  for (int k = 0; k < count; ++k) {
+    // Unused entries add nothing; so do bones the character lacks.
+    const int bone = static_cast<int>(influences[k].Bone);
+    if (const float* b = bone < 0 ? nullptr : character->GetSkinMatrix(bone))
+      AddTransformed(out, p, b, influences[k].Weight, point);
   }
 }
 
@@ -111,20 +125,8 @@ void KsObject::DeformSkin() {
     for (int v = 0; v < mesh->VertexCount; ++v) {
       const float* in = source + v * stride;
       float* out = target + v * stride;
-      float position[3] = {0, 0, 0};
-      float normal[3] = {0, 0, 0};
-      for (int k = 0; k < influences; ++k) {
-        const KsVertexWeight& influence = weights[v * influences + k];
-        // Unused entries add nothing; so do bones the character lacks.
-        const float* b = static_cast<int>(influence.Bone) < 0
-                             ? nullptr
-                             : character->GetSkinMatrix(static_cast<int>(influence.Bone));
-        if (!b) continue;
-        AddTransformed(position, in, b, influence.Weight, true);
-        if (normals) AddTransformed(normal, in + 3, b, influence.Weight, false);
-      }
-      std::memcpy(out, position, sizeof position);
-      if (normals) std::memcpy(out + 3, normal, sizeof normal);
+      BlendInfluences(character, weights + v * influences, influences, in, true, out);
+      if (normals) BlendInfluences(character, weights + v * influences, influences, in + 3, false, out + 3);
     }
     deformed = true;
   }
@@ -135,4 +137,70 @@ void KsObject::DeformSkin() {
     m_bBuffersPending = 1;  // so the next buffer build takes the deformed vertices
   }
   m_pSkinRecord->bDeformPending = 0;
+}
+
+KsSkinData* KsObject::SkinData() {
+  if (m_pSkinData) return m_pSkinData;
+  m_pSkinData = new KsSkinData;
+  for (const KsGeometry* element = m_pGeometryHead; element; element = element->pNext) {
+    const KsMeshData* mesh = element->Mesh();
+    if (!HasInfluences(mesh) || static_cast<int>(mesh->Weights.size()) < mesh->VertexCount * mesh->WeightCount)
+      continue;
+    const auto end = mesh->Weights.begin() + mesh->VertexCount * mesh->WeightCount;
+    m_pSkinData->Influences.insert(m_pSkinData->Influences.end(), mesh->Weights.begin(), end);
+    for (int v = 0; v < mesh->VertexCount; ++v)
+      m_pSkinData->Start.push_back(m_pSkinData->Start.back() + mesh->WeightCount);
+  }
+  return m_pSkinData;
+}
+
+void KsObject::ReleaseSkinData() {
+  if (m_pSkinData && --m_pSkinData->Users < 1) delete m_pSkinData;
+  m_pSkinData = nullptr;
+}
+
+void KsObject::ResetSkinData() {
+  ReleaseSkinData();
+  m_pSkinData = new KsSkinData;
+}
+
+int KsObject::GetSkinDataCount() { return SkinData()->Count(); }
+
+const KsVertexWeight* KsObject::SkinDataEntry(int entry, int* count) {
+  const KsSkinData* data = SkinData();
+  if (entry < 0 || entry >= data->Count()) return nullptr;
+  const int first = data->Start[static_cast<size_t>(entry)];
+  *count = data->Start[static_cast<size_t>(entry) + 1] - first;
+  return data->Influences.data() + first;
+}
+
+int KsObject::CopySkinDataEntry(int entry, float* out, int n) {
+  int count = 0;
+  const KsVertexWeight* influences = SkinDataEntry(entry, &count);
+  if (!influences || !out) return 0;
+  const int values = std::clamp(n, 0, 2 * count);
+  for (int i = 0; i < values; ++i) {
+    const KsVertexWeight& influence = influences[i / 2];
+    out[i] = i % 2 ? influence.Weight : static_cast<float>(static_cast<int>(influence.Bone));
+  }
+  return values;
+}
+
+int KsObject::GetSkinDataEntry(int entry, float* out0, float* out1, float* out2, float* out3) {
+  float values[4];
+  int count = 0;
+  if (!SkinDataEntry(entry, &count)) return 0;
+  float* outs[4] = {out0, out1, out2, out3};
+  for (int i = 0, n = CopySkinDataEntry(entry, values, 4); i < n; ++i)
+    if (outs[i]) *outs[i] = values[i];
+  return 1;
+}
+
+int KsObject::DeformSkinData(float* vector, int entry, int mode) {
+  int count = 0;
+  const KsVertexWeight* influences = SkinDataEntry(entry, &count);
+  if (!vector || !influences || !IsSkinned()) return 0;
+  const float in[3] = {vector[0], vector[1], vector[2]};
+  BlendInfluences(GetSkinCharacter(), influences, count, in, mode == 0, vector);
+  return 1;
 }

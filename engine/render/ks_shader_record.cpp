@@ -272,6 +272,12 @@ void KSSetTechniquePassCount(int effect, int technique, int passCount) {
   r->ppTechniques[technique]->PassCount = passCount;
 }
 
+void KSSetEffectParameterWord(int effect, int parameter, int value) {
+  KSEffectRecord* r = KSGetEffectRecord(effect);
+  if (!r || parameter < 0 || parameter >= r->BindingCount || !r->pBindings) return;
+  r->pBindings[parameter].Code = value;
+}
+
 void KSLoseEffects(KSDeviceRecord* d) {
   for (int i = 0; i < g_EffectRecordTable.GetCount(); ++i)
     if (KSEffectRecord* r = KSGetEffectRecord(i); r && r->pDevice == d && r->pEffect) r->pEffect->OnLostDevice();

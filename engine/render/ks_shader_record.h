@@ -51,6 +51,11 @@ void KSReleaseShader(int deviceIndex, int shader);
 void KSReleaseDeviceEffects(int deviceIndex);
 // Passes the render pass draws for the technique; below 1 it takes the effect's own count.
 void KSSetTechniquePassCount(int effect, int technique, int passCount);
+// Stores the value as the binding code of the effect's parameter (constant binding) number
+// `parameter`: which engine value that parameter receives (a Data binding: count x 10000 +
+// index). Nothing for an unknown effect or a parameter outside 0 .. binding count - 1. Every
+// material that shares the effect sees the change.
+void KSSetEffectParameterWord(int effect, int parameter, int value);
 
 // Steps of the device reset: OnLostDevice before it, OnResetDevice after it, on every effect
 // of the device.

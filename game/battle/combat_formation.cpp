@@ -109,12 +109,15 @@ void CombatClass::ApplyFormationEffects(int nSide) {
       } else if (nKind == 3) {
         nValue = std::clamp(nFirst, 0, 100);
       } else if (nKind == 5) {
+        // Listed only when the formation gave it, so that its end takes off no status that
+        // equipment, an art or an item gave the member.
         if (HasStatus(&m, nFirst) || !m_pFightDataProcess) return;
         StatusRequestStruct req{};
         req.nStatusId = nFirst;
         req.nDuration = nSecond / 1000;
         req.nValue = nSecond % 1000;
-        m_pFightDataProcess->ApplyStatus(i + 1, nSide, &req, -1);
+        if (m_pFightDataProcess->ApplyStatus(i + 1, nSide, &req, -1))
+          m_pFightDataProcess->AddScriptStatus(i + 1, nSide, nFirst);
       }
     };
     add(f->nCommandKind, f->nCommandParam, f->nWord8);
@@ -145,9 +148,9 @@ void CombatClass::RemoveFormationEffects(int nSide) {
     std::memcpy(delta, m.nFormationMod, sizeof delta);
     std::memset(m.nFormationMod, 0, sizeof m.nFormationMod);
     if (bInForce && m_pFightDataProcess) {
-      if (f->nCommandKind == 5) m_pFightDataProcess->ClearStatus(i + 1, nSide, f->nCommandParam);
+      if (f->nCommandKind == 5) m_pFightDataProcess->RemoveScriptStatus(i + 1, nSide, f->nCommandParam);
       for (const ArraySlotStruct& s : f->Slots)
-        if (s.nSlot == nSlot && s.nEffectKind == 5) m_pFightDataProcess->ClearStatus(i + 1, nSide, s.nEffectParam);
+        if (s.nSlot == nSlot && s.nEffectKind == 5) m_pFightDataProcess->RemoveScriptStatus(i + 1, nSide, s.nEffectParam);
     }
     RoleDataStruct* r = m.pRoleData;
     if (!r) continue;

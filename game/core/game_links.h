@@ -38,6 +38,8 @@ struct GameLinks {
   int (*pfnSaveSystemConfig)() = nullptr;
   // The shell's message panel (ShowMessagePanel): the text centred in general-menu panel 76.
   void (*pfnShowMessagePanel)(const char* pszText) = nullptr;
+  // The shell question panel's message handler (QuestionPanelMsgProc); 1 when it took the message.
+  int (*pfnQuestionPanelMsgProc)(UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
   // The shell: the blocking full-screen fade-in (CFullScreenEffect::FadeIn; kind 1 from black).
   void (*pfnFullScreenFadeIn)(int nKind) = nullptr;
   // The shell: the full-screen fader nKind played over the picture on screen; it returns when

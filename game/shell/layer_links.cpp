@@ -94,6 +94,7 @@ void InstallGameLinks() {
     else g_pGeneralMenu->ShowFrameAt(x, y, nFrame + nPiece, nPanel, pTarget);
   };
   links.pfnShowMessagePanel = ShowMessagePanel;
+  links.pfnQuestionPanelMsgProc = QuestionPanelMsgProc;
   links.pfnPlayFullScreenEffect = [](int nKind) {
     if (g_pFullScreenEffect) g_pFullScreenEffect->PlayFader(nKind);
   };

@@ -203,6 +203,12 @@ int TranslatePanelInput(UINT uMsg, WPARAM wParam, LPARAM, PanelInputRecord* pRec
   }
 }
 
+PanelInputRecord g_QuestionPanelInput{};
+
+int QuestionPanelMsgProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return TranslatePanelInput(uMsg, wParam, lParam, &g_QuestionPanelInput);
+}
+
 int TranslateDigitInput(UINT uMsg, WPARAM wParam, LPARAM, int* pKeyCode) {
   if (uMsg == WM_KEYDOWN && wParam == VK_BACK) {
     if (pKeyCode) *pKeyCode = kKeyBackspace;

@@ -30,6 +30,11 @@ constexpr int NUMBER_MAX_DIGITS = 6;
 // Fills the record from key and button messages; 1 when the message was taken, else 0 (also
 // for a null record).
 int TranslatePanelInput(UINT uMsg, WPARAM wParam, LPARAM lParam, PanelInputRecord* pRecord);
+// The shell question panel's input record and its message handler, which fills the record
+// with TranslatePanelInput (1 when the message was taken). The title's leave sub-screen routes
+// its messages here.
+extern PanelInputRecord g_QuestionPanelInput;
+int QuestionPanelMsgProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Backspace's key-down writes 14 (answer 0); a typed digit writes its DirectInput code (0 is
 // 11, 1..9 are 2..10) and answers 1; anything else writes nothing and answers 0.
 int TranslateDigitInput(UINT uMsg, WPARAM wParam, LPARAM lParam, int* pKeyCode);

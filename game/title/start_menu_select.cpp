@@ -623,6 +623,9 @@ int StartMenuSelect::MsgProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             (uMsg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE)))
           m_nSubScreen = kTitleChoices;
         break;
+      case kTitleLeave:
+        if (g_GameLinks.pfnQuestionPanelMsgProc) nResult = g_GameLinks.pfnQuestionPanelMsgProc(uMsg, wParam, lParam);
+        break;
       case kTitleSetup:
       case kTitleLoad:
       case kTitleCarryOver:

@@ -1,10 +1,14 @@
-// Skeletons and CPU skinning: the bone-segment table, the skin's bone list, and deformation of
-// positions and normals from the character's skin matrices.
+// Skeletons and CPU skinning: the bone-segment table, the skin's bone list, deformation of
+// positions and normals from the character's skin matrices, and the skin data that the object
+// handle reads and deforms points with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/ks_matrix.h"
+#include "engine/core/ks_object_handle.h"
 #include "engine/objects/ks_character.h"
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_skin.h"
@@ -206,6 +210,110 @@ TEST_F(SkinTest, BoneListKeepsTheFirst256DistinctBones) {
   skin->AttachSkin(nullptr);
   EXPECT_EQ(skin->GetSkinRecord()->nBoneCount, 0);
   EXPECT_EQ(skin->GetSkinCharacter(), nullptr);
+}
+
+class SkinDataTest : public SkinTest {
+ protected:
+  // A skin of two meshes: three vertices of two influences, then two of one (an element
+  // without influences between them adds no entry).
+  void SetUp() override {
+    SkinTest::SetUp();
+    const std::vector<float> three = {1, 1, 1, 0, 0, 1, 5, 0, 0, 0, 1, 0, 0, 0, 9, 1, 0, 0};
+    m_pSkin = MakeSkin(three, 2, {{0, 0.5f}, {1, 0.5f}, {kUnusedBone, 1.0f}, {3, 1.0f}, {2, 0.25f}, {1, 0.75f}});
+    m_pSkin->AddMeshElement(KS_LAYOUT_NORMAL, -1, 1, 1, 0, nullptr, three.data(), 0, nullptr, 0, nullptr, 0, 1);
+    KsGeometry* two = m_pSkin->AddMeshElement(KS_LAYOUT_NORMAL, -1, 1, 2, 0, nullptr, three.data(), 0, nullptr, 0,
+                                              nullptr, 0, 1);
+    two->Mesh()->WeightCount = 1;
+    two->Mesh()->Weights = {{3, 1.0f}, {0, 2.0f}};
+    m_Handle.SetID(KsGetObjectID(m_pSkin));
+  }
+  // The first four values of an entry, -9 where the entry gives none.
+  std::vector<float> Entry(const KsObjectHandle& h, int entry, int* result = nullptr) const {
+    std::vector<float> v(4, -9.0f);
+    const int r = h.GetSkinDataEntry(entry, &v[0], &v[1], &v[2], &v[3]);
+    if (result) *result = r;
+    return v;
+  }
+
+  KsObject* m_pSkin = nullptr;
+  KsObjectHandle m_Handle;
+};
+
+TEST_F(SkinDataTest, EveryInfluencedVertexIsAnEntryReadAsBoneAndWeightPairs) {
+  ASSERT_EQ(m_Handle.GetSkinDataCount(), 5);
+  struct Case {
+    int entry, result;
+    std::vector<float> values;
+  } cases[] = {
+      {0, 1, {0, 0.5f, 1, 0.5f}}, {1, 1, {-1, 1, 3, 1}},    {2, 1, {2, 0.25f, 1, 0.75f}},
+      {4, 1, {0, 2, -9, -9}},     {-1, 0, {-9, -9, -9, -9}}, {5, 0, {-9, -9, -9, -9}},
+  };
+  for (const Case& c : cases) {
+    int result = -1;
+    EXPECT_EQ(Entry(m_Handle, c.entry, &result), c.values) << c.entry;
+    EXPECT_EQ(result, c.result) << c.entry;
+  }
+  float out[6];
+  for (auto [entry, n, copied] : {std::tuple{1, 3, 3}, {1, 10, 4}, {3, 10, 2}, {0, 0, 0}, {0, -2, 0}, {5, 4, 0}}) {
+    std::fill(std::begin(out), std::end(out), -9.0f);
+    EXPECT_EQ(m_Handle.CopySkinDataEntry(entry, out, n), copied) << entry << " " << n;
+    EXPECT_EQ(out[copied], -9.0f) << "nothing past the values copied";
+  }
+  EXPECT_EQ(m_Handle.CopySkinDataEntry(0, nullptr, 4), 0);
+  EXPECT_EQ(m_Handle.GetSkinDataEntry(0, nullptr, nullptr, nullptr, nullptr), 1);
+}
+
+TEST_F(SkinDataTest, DeformSkinDataMovesAPointAsTheSkinMovesItsVertex) {
+  float v[3] = {1, 1, 1};
+  EXPECT_EQ(m_Handle.DeformSkinData(v, 0, 0), 0) << "not a skin yet";
+  EXPECT_EQ(v[0], 1.0f);
+  AddBones(4);
+  SetBoneTranslation(3, 0, 7, 0);
+  m_pCharacter->GetBoneSegment(3)->SkinMatrix[0] = 2;  // bone 3 also doubles x
+  m_pSkin->AttachSkin(m_pCharacter.get());
+  m_pSkin->DeformSkin();
+  struct Case {
+    int entry, mode;
+    float in[3], want[3];
+  } cases[] = {
+      {0, 0, {1, 1, 1}, {2.5f, 1, 1}},  // halves of (1, 0, 0) and (2, 0, 0)
+      {1, 0, {5, 0, 0}, {10, 7, 0}},    // the unused first influence adds nothing
+      {1, 1, {5, 0, 0}, {10, 0, 0}},    // a normal takes no translation
+      {4, 0, {1, 1, 1}, {4, 2, 2}},     // weights are used as given: 2 x ((1, 1, 1) + (1, 0, 0))
+  };
+  for (const Case& c : cases) {
+    float p[3] = {c.in[0], c.in[1], c.in[2]};
+    EXPECT_EQ(m_Handle.DeformSkinData(p, c.entry, c.mode), 1) << c.entry;
+    EXPECT_EQ(std::vector<float>(p, p + 3), std::vector<float>(c.want, c.want + 3)) << c.entry << " " << c.mode;
+  }
+  // The vertices of the first mesh, deformed by the skin, land where their entries say.
+  for (int vertex = 0; vertex < 3; ++vertex) {
+    float p[3];
+    const float* source = m_pSkin->GetGeometryHead()->Mesh()->Frame(0) + vertex * 6;
+    std::copy(source, source + 3, p);
+    m_Handle.DeformSkinData(p, vertex, 0);
+    EXPECT_EQ(std::vector<float>(p, p + 3), std::vector<float>(Drawn(m_pSkin, vertex), Drawn(m_pSkin, vertex) + 3));
+  }
+  for (int entry : {-1, 5}) EXPECT_EQ(m_Handle.DeformSkinData(v, entry, 0), 0) << entry;
+  EXPECT_EQ(m_Handle.DeformSkinData(nullptr, 0, 0), 0);
+}
+
+// The record is a copy made at its first use and shared with clones: a reset drops one use and
+// leaves the object an empty record while the clone keeps reading the shared one.
+TEST_F(SkinDataTest, AResetDropsOneUseOfTheSharedRecordAndStartsAnEmptyOne) {
+  ASSERT_EQ(m_Handle.GetSkinDataCount(), 5);
+  m_pSkin->GetGeometryHead()->Mesh()->Weights[0].Weight = 0.125f;  // later changes are not in it
+  KsObjectHandle clone;
+  clone.SetID(m_Handle.Clone());
+  ASSERT_NE(clone.GetID(), 0u);
+  EXPECT_EQ(Entry(clone, 0), (std::vector<float>{0, 0.5f, 1, 0.5f}));
+  m_Handle.ResetSkinData();
+  EXPECT_EQ(m_Handle.GetSkinDataCount(), 0);
+  EXPECT_EQ(Entry(m_Handle, 0), std::vector<float>(4, -9.0f));
+  EXPECT_EQ(clone.GetSkinDataCount(), 5);
+  EXPECT_EQ(Entry(clone, 2), (std::vector<float>{2, 0.25f, 1, 0.75f}));
+  clone.ResetSkinData();
+  EXPECT_EQ(clone.GetSkinDataCount(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/ks_material.h"
+#include "engine/core/ks_material_handle.h"
 #include "engine/core/ks_scene.h"
 #include "engine/core/ks_shader.h"
 #include "engine/core/ks_viewport.h"
@@ -53,6 +54,14 @@ class BindingTest : public ShaderFakeTest {
     for (size_t i = 0; i < data.size(); ++i) m->SetEffectData(static_cast<int>(i), data[i]);
     return KSGetMaterialRecord(m->GetDeviceIndex());
   }
+  // A material with a built-in effect and the data values 0, 1, ..., count - 1.
+  KsMaterial* EffectMaterial(int kind, const char* technique, int count) {
+    KsMaterial* m = KSGetMaterial(world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0));
+    m->SetBuiltinEffect(kind, technique);
+    m->ReserveEffectData(count);
+    for (int i = 0; i < count; ++i) m->SetEffectData(i, static_cast<float>(i));
+    return m;
+  }
   std::vector<std::string> Upload(KSEffectRecord* e, int technique, KSMaterialRecord* m = nullptr,
                                   KsCharacter* skin = nullptr, KsCamera* passCamera = nullptr) {
     const size_t from = FakeShaderLog().Calls.size();
@@ -72,10 +81,8 @@ class BindingTest : public ShaderFakeTest {
 };
 
 TEST_F(BindingTest, BindingsWithATechniqueListGoOnlyWithTheirTechniques) {
-  KsMaterial* m = KSGetMaterial(world->CreateMaterial(nullptr, nullptr, nullptr, 1.0f, nullptr, 1.0f, 0));
-  ASSERT_NE(m->SetBuiltinEffect(6, "Tonemap"), 0u);
-  m->ReserveEffectData(81);
-  for (int i = 0; i < 81; ++i) m->SetEffectData(i, static_cast<float>(i));
+  KsMaterial* m = EffectMaterial(6, "Tonemap", 81);
+  ASSERT_NE(m->GetShader(), nullptr);
   KSEffectRecord* hdr = KSGetEffectRecord(m->GetShader()->GetDeviceIndex());
   KSMaterialRecord* mr = KSGetMaterialRecord(m->GetDeviceIndex());
   EXPECT_EQ(Upload(hdr, 3, mr), (std::vector<std::string>{"SetValue exposureLevel 0", "SetValue weight 1",
@@ -94,6 +101,29 @@ TEST_F(BindingTest, DataBindingsUploadTheirCountOfValuesAndZerosPastTheTable) {
   EXPECT_EQ(Upload(e, 0, MaterialWithData({10, 20, 30, 40})),
             (std::vector<std::string>{"SetValue pixelSize 20 30", "SetValue tail 40 0 0"}));
   EXPECT_TRUE(Upload(e, 0).empty());  // no material record: nothing
+}
+
+// A material's effect parameter word is the binding's code: a Data binding then takes the values
+// from the index it names. Only an effect's bindings are reached, and only those in its count.
+TEST_F(BindingTest, AMaterialsParameterWordRepointsItsEffectsBinding) {
+  KsMaterial* m = EffectMaterial(5, "BlendBuffer", 10);
+  ASSERT_NE(m->GetShader(), nullptr);
+  KSEffectRecord* bloom = KSGetEffectRecord(m->GetShader()->GetDeviceIndex());
+  KSMaterialRecord* mr = KSGetMaterialRecord(m->GetDeviceIndex());
+  const std::vector<std::string> before = {"SetValue exposureLevel 0", "SetValue pixelSize 1 2",
+                                           "SetValue fIteration 3", "SetValue weight 4"};
+  ASSERT_EQ(Upload(bloom, 2, mr), before);
+  KsMaterialHandle handle;
+  handle.SetID(m->GetIndex());
+  handle.SetEffectParameterWord(0, 2 * KS_CODE_DATA_STEP + 7);
+  EXPECT_EQ(Upload(bloom, 2, mr), (std::vector<std::string>{"SetValue exposureLevel 7 8", "SetValue pixelSize 1 2",
+                                                            "SetValue fIteration 3", "SetValue weight 4"}));
+  handle.SetEffectParameterWord(0, KS_CODE_DATA_STEP);
+  for (int parameter : {-1, 4, 1000}) handle.SetEffectParameterWord(parameter, KS_CODE_DATA_STEP + 9);
+  m->GetShader()->SetIsEffect(0);  // the same device index read as a shader pair's
+  handle.SetEffectParameterWord(1, KS_CODE_DATA_STEP + 9);
+  m->GetShader()->SetIsEffect(1);
+  EXPECT_EQ(Upload(bloom, 2, mr), before);
 }
 
 TEST_F(BindingTest, BoneMatricesFillSixteenSlots) {

@@ -45,6 +45,7 @@ struct RulesMember {
   int nLevel = 0;
   int nKind = 0;    // role data word 2: 1, 2, 3 special enemies
   int nManID = 0;   // 0: 1 + index for players, 100 + index for enemies
+  int nWeapon = 0;  // the item in equipment slot 0 when the battle starts
 };
 
 class RulesTest : public BattleTest {
@@ -90,6 +91,7 @@ class RulesTest : public BattleTest {
       r.nLevel = d.nLevel;
       r.nFighterHeader[2] = d.nKind;
       r.nFighterHeader[1] = 1;  // kind row 1: placement needs one
+      r.Equipment[0].nItemId = d.nWeapon;
       info.ManID = d.nManID ? d.nManID : id;
       m.pManInfo = &info;
       m.pRoleData = &r;

@@ -230,6 +230,35 @@ TEST_F(SidesTest, AFormationLapsesWhenTooFewStandUnlessAnItemOrThePetsRollKeepsI
   }
 }
 
+// A formation's status (effect kind 5) goes on a member that does not have it and comes off when
+// the formation ends; a member that already held it from its equipment keeps it.
+TEST_F(SidesTest, AFormationsEndTakesOffOnlyTheStatusesTheFormationGave) {
+  constexpr int kStatus = 7;
+  const int nRing = AddItem(RoleItem(9, {}, 69, kStatus));  // equipment that gives the status at the start
+  struct Case {
+    bool bSlotEntry;  // the status comes from slot 1's entry, else from the general effect
+    bool bEquipped;
+  } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot entry " << c.bSlotEntry << ", equipped " << c.bEquipped);
+    ArrayRecordStruct f = c.bSlotEntry ? Formation({{1, 1}}) : SidesFormation(0, 5, kStatus, 30005);
+    if (c.bSlotEntry) f.Slots[0].nEffectKind = 5, f.Slots[0].nEffectParam = kStatus, f.Slots[0].nUnread[0] = 30005;
+    m_Battle.arrays = {{f}};
+    m_Roster.GetPlayerTeam()->nFormationID = 1;
+    RulesMember p;
+    p.nWeapon = c.bEquipped ? nRing : 0;
+    Start({p}, {});
+    FightDataProcess& d = *m_Combat->GetFightDataProcess();
+    EXPECT_EQ(d.HasStatus(1, 0, kStatus), 1);
+    EXPECT_EQ(Player(1).pRoleData->Status[kStatus - 1].nWords[kStatusWordValue], c.bEquipped ? 0 : 5)
+        << "the formation gives its status only to a member without it";
+    m_Combat->RemoveFormations();
+    EXPECT_EQ(d.HasStatus(1, 0, kStatus), c.bEquipped ? 1 : 0);
+    m_Combat.reset();
+    m_Players.clear();
+  }
+}
+
 // ---- The pet ----
 
 class PetTest : public SidesTest {

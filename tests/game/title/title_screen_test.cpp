@@ -36,6 +36,7 @@
 #include "game/screens/save_sections.h"
 #include "game/shell/game_frame.h"
 #include "game/shell/game_managers.h"
+#include "game/shell/shell_panels.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
 #include "platform/d3d9/d3d9.h"
@@ -364,6 +365,42 @@ TEST_F(TitleScreenTest, ChoicesWithoutTheirPageChangeNothing) {
     EXPECT_EQ(g_GameState.Edition, 0);
     EXPECT_EQ(m_pTitle->GetIdleTimeout(), kTitleIdleTimeout);
   }
+}
+
+// The leave choice leaves the program at the title's next frame; the messages the game takes
+// before it go to the shell's question panel, whose input record they fill.
+TEST_F(TitleScreenTest, LeaveSubScreenRoutesItsMessagesToTheQuestionPanel) {
+  auto Record = [] {
+    const PanelInputRecord& r = g_QuestionPanelInput;
+    return std::vector<int>{r.KeyDown, r.KeyUp, r.LeftDown, r.LeftClick, r.RightDown, r.RightClick};
+  };
+  auto TakeMessages = [] {  // the game loop's message step, without the frame that would leave
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  };
+  SkipToChoices();
+  SelectChoice(5);
+  MoveMouseTo(POINT{20, 20});
+  g_QuestionPanelInput = {};
+  ScriptKey(VK_RETURN, true);
+  Frame();
+  ASSERT_EQ(m_pTitle->GetSubScreen(), kTitleLeave);
+  EXPECT_EQ(Record(), std::vector<int>(6, 0)) << "the choices took the key that chose";
+
+  ScriptKey(VK_ESCAPE, true);
+  ScriptKey(VK_RETURN, false);
+  ScriptKeyPress(VK_F5);  // a key the panel does not take
+  ScriptMouseClick(0);
+  ScriptMouseButton(1, true);
+  TakeMessages();
+  EXPECT_EQ(Record(), (std::vector<int>{1, 28, 0, 1, 1, 0}));
+  ScriptMouseButton(1, false);
+  TakeMessages();
+  EXPECT_EQ(Record(), (std::vector<int>{1, 28, 0, 1, 0, 1}));
+  EXPECT_EQ(m_pTitle->GetSubScreen(), kTitleLeave);
 }
 
 // With the expansion's pack file the expansion choice starts a new game on the field at once:
