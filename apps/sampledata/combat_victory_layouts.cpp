@@ -70,11 +70,12 @@ LayoutFile CombatVictoryLayout(int screenWidth) {
   LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(listW - 28, 26).Group(2);
   VictoryLabel(row, "Name", "", 8, 4);
   VictoryLabel(row, "Count", "", 220, 4);
-  // The scroll bar: arrows on a dark track (the thumb shows only when the rows do not fit).
+  // The scroll bar: arrows on a dark track (the thumb shows only when the rows do not fit). Its
+  // parts stay in the window's group, below the dimming layer (a part's group is its depth).
   LayoutControl& bar = list.Part("ScrollBar", "Bar").Position(listW - 20, 0).Size(16, listH);
-  VictoryFace(bar.Part("Button", "UpArrow").Position(0, 0).Size(16, 16).Group(2), 16, 16);
-  VictoryFace(bar.Part("Button", "DownArrow").Position(0, listH - 16).Size(16, 16).Group(2), 16, 16);
-  VictoryFace(bar.Part("Button", "Thumb").Position(0, 16).Size(16, 24).Group(3), 16, 24);
+  VictoryFace(bar.Part("Button", "UpArrow").Position(0, 0).Size(16, 16).Group(1), 16, 16);
+  VictoryFace(bar.Part("Button", "DownArrow").Position(0, listH - 16).Size(16, 16).Group(1), 16, 16);
+  VictoryFace(bar.Part("Button", "Thumb").Position(0, 16).Size(16, 24).Group(1), 16, 24);
   LayoutElement& groove = bar.Part("Static", "Track").Position(0, 16).Size(16, listH - 32).Group(1).Element("Groove");
   groove.Image("MG_Grid").Size(16, listH - 32).Order(0.15);
   for (std::string_view word : kVictoryLayoutStates) groove.State(word).Pos(0, 0).UV(0.75, 0.0, 1.0, 1.0);

@@ -266,7 +266,8 @@ TEST_F(CombatMenuTourFrameTest, TheFormationNameStaysInsideThePanel) {
 
 // The developer's victory key wins; Enter ends the pose. The victory window's reward list fits
 // on its page: no thumb between the arrows (the track shows there), and the button reads a Big5
-// caption. Enter: the level-up page's rows keep clear of the figures panel's top frame.
+// caption. Enter: the victory window dims under the level-up page, whose rows keep clear of the
+// figures panel's top frame.
 TEST_F(CombatMenuTourFrameTest, TheEndPagesKeepTheirLayoutTidy) {
   ASSERT_NO_FATAL_FAILURE(StartBattle());
   Hero().nExperience = Hero().nNextLevelExp - 1;
@@ -291,13 +292,18 @@ TEST_F(CombatMenuTourFrameTest, TheEndPagesKeepTheirLayoutTidy) {
   // The list's scroll bar runs down x 472..488; its thumb would stand 16 pixels below its top,
   // 24 high.
   const int nBarTop = window.FindControl("GetItemList", MENU_CONTROL_LISTBOX)->m_y;
-  int nGrey = 0;
-  for (int y = nBarTop + 18; y < nBarTop + 38; ++y)
-    for (int x = 474; x < 486; ++x) {
-      const DWORD c = v.At(x, y);
-      nGrey += std::abs(R(c) - 0x80) < 12 && std::abs(G(c) - 0x88) < 12 && std::abs(B(c) - 0x90) < 12;
-    }
-  EXPECT_EQ(nGrey, 0) << "no thumb: the rows fit";
+  // Button grey (the faces' normal cell) in a band of the bar's column.
+  auto grey = [](const Shot& s, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 474; x < 486; ++x) {
+        const DWORD c = s.At(x, y);
+        n += std::abs(R(c) - 0x80) < 12 && std::abs(G(c) - 0x88) < 12 && std::abs(B(c) - 0x90) < 12;
+      }
+    return n;
+  };
+  EXPECT_GT(grey(v, nBarTop + 2, nBarTop + 14), 0) << "the up arrow";
+  EXPECT_EQ(grey(v, nBarTop + 18, nBarTop + 38), 0) << "no thumb: the rows fit";
 
   Key(VK_RETURN);
   ASSERT_TRUE(FramesUntil([] { return Page() == 10; }, 30)) << "the level-up page";
@@ -305,6 +311,7 @@ TEST_F(CombatMenuTourFrameTest, TheEndPagesKeepTheirLayoutTidy) {
   ASSERT_TRUE(FramesUntil([&] { return up.GetState() == kUpLvWaitClose; }));
   const Shot u = Read("combat_tour_level_up.png");
   ASSERT_FALSE(u.pixels.empty());
+  EXPECT_EQ(grey(u, nBarTop + 2, nBarTop + 14), 0) << "the victory window's arrow lies under the dimming layer";
   // The figures panel (262, 220): its light top frame, then the first row's text ("Lv 1 -> 2").
   // The frame is light blue; the text light yellow (and its smoothed edges).
   auto light = [&](int x, int y) { return R(u.At(x, y)) > 180 && B(u.At(x, y)) > R(u.At(x, y)) + 20; };
