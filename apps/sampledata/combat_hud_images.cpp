@@ -82,7 +82,9 @@ void WriteCombatHudImages(SampleDataSet& set) {
     }));
   for (int f = 0; f < 5; ++f)
     set.WriteFile(HudFrameName("UI\\Combo\\Base", f), TgaImage(256, 128, [f](int x, int y) -> uint32_t {
-      return x < 40 + 43 * f && y >= 40 && y < 104 ? 0xC0301008u : kHudClear;
+      // A band that wipes in behind the digits' ink (rows 32..80 of the base) and the double
+      // hit; from row 30, so that panel 1's band starts below the formation panel.
+      return x >= 16 && x < 40 + 43 * f && y >= 30 && y < 100 ? 0xC0301008u : kHudClear;
     }));
   for (int f = 0; f < 4; ++f)
     set.WriteFile(HudFrameName("UI\\Combo\\DoubleHit", f), TgaImage(64, 64, [f](int x, int y) -> uint32_t {

@@ -63,19 +63,25 @@ LayoutFile CombatVictoryLayout(int screenWidth) {
   LayoutControl& back = dialog.Control("Static", "VictoryPannel").Position(ox + 112, 84).Size(800, 600).Group(1);
   VictoryBack(back, 800, 600);
 
-  // The reward list: rows of name and count.
-  const int listX = ox + 132, listY = 110, listW = 360, listH = 260;
+  // The reward list: rows of name and count, below the panel's top frame (stretched to 800 x 600,
+  // the picture's frame is 25 pixels wide at the sides and 37 high at the top and the bottom).
+  const int listX = ox + 132, listY = 128, listW = 360, listH = 260;
   LayoutControl& list = dialog.Control("ListBox", "GetItemList").Position(listX, listY).Size(listW, listH).Group(1);
   LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(listW - 28, 26).Group(2);
   VictoryLabel(row, "Name", "", 8, 4);
   VictoryLabel(row, "Count", "", 220, 4);
+  // The scroll bar: arrows on a dark track (the thumb shows only when the rows do not fit). Its
+  // parts stay in the window's group, below the dimming layer (a part's group is its depth).
   LayoutControl& bar = list.Part("ScrollBar", "Bar").Position(listW - 20, 0).Size(16, listH);
-  VictoryFace(bar.Part("Button", "UpArrow").Position(0, 0).Size(16, 16).Group(2), 16, 16);
-  VictoryFace(bar.Part("Button", "DownArrow").Position(0, listH - 16).Size(16, 16).Group(2), 16, 16);
-  VictoryFace(bar.Part("Button", "Thumb").Position(0, 16).Size(16, 24).Group(3), 16, 24);
+  VictoryFace(bar.Part("Button", "UpArrow").Position(0, 0).Size(16, 16).Group(1), 16, 16);
+  VictoryFace(bar.Part("Button", "DownArrow").Position(0, listH - 16).Size(16, 16).Group(1), 16, 16);
+  VictoryFace(bar.Part("Button", "Thumb").Position(0, 16).Size(16, 24).Group(1), 16, 24);
+  LayoutElement& groove = bar.Part("Static", "Track").Position(0, 16).Size(16, listH - 32).Group(1).Element("Groove");
+  groove.Image("MG_Grid").Size(16, listH - 32).Order(0.15);
+  for (std::string_view word : kVictoryLayoutStates) groove.State(word).Pos(0, 0).UV(0.75, 0.0, 1.0, 1.0);
 
   // The money: six digits, the highest place first.
-  LayoutControl& money = dialog.Control("Static", "Monney").Position(ox + 560, 120).Size(112, 32).Group(1);
+  LayoutControl& money = dialog.Control("Static", "Monney").Position(ox + 560, 128).Size(112, 32).Group(1);
   const char* kPlaces[6] = {"100000", "10000", "1000", "100", "10", "1"};
   for (int k = 0; k < 6; ++k) VictoryPicture(money, kPlaces[k], "MM_Digit", 10, 8 + k * 16, 4, 16, 24, 0.2);
 
@@ -93,7 +99,7 @@ LayoutFile CombatVictoryLayout(int screenWidth) {
 
   LayoutControl& close = dialog.Control("Button", "CLOSE").Position(ox + 800, 640).Size(96, 32).Group(1);
   VictoryFace(close, 96, 32);
-  VictoryLabel(close, "Title", "OK", 38, 7);
+  VictoryLabel(close, "Title", "\xBD\x54\xA9\x77", 32, 7);  // "確定" (confirm)
 
   // The dimming layer over the window while the level-up window runs.
   LayoutControl& filter = dialog.Control("Static", "Filter").Position(0, 0).Size(screenWidth, 768).Group(1);
@@ -119,24 +125,26 @@ LayoutFile CombatLevelUpLayout(int screenWidth) {
     const char* pszUp;
   };
   const Row kRows[3] = {{"LV_Title", "LV_NOW", "LV_UP"}, {"HP_Title", "HP_NOW", "HP_UP"}, {"MP_Title", "MP_NOW", "MP_UP"}};
+  // The rows keep clear of the panel's edge: stretched to 500 x 360, the picture's frame is some
+  // 16 pixels wide at the sides and 22 high at the top and the bottom.
   for (int r = 0; r < 3; ++r) {
-    VictoryLabel(panel, kRows[r].pszTitle, "", 24, 20 + r * 32);
-    VictoryLabel(panel, kRows[r].pszNow, "%d", 180, 20 + r * 32);
-    VictoryLabel(panel, "Arrow" + std::to_string(r), "->", 280, 20 + r * 32);
-    VictoryLabel(panel, kRows[r].pszUp, "%d", 340, 20 + r * 32);
+    VictoryLabel(panel, kRows[r].pszTitle, "", 24, 32 + r * 30);
+    VictoryLabel(panel, kRows[r].pszNow, "%d", 180, 32 + r * 30);
+    VictoryLabel(panel, "Arrow" + std::to_string(r), "->", 280, 32 + r * 30);
+    VictoryLabel(panel, kRows[r].pszUp, "%d", 340, 32 + r * 30);
   }
   const char* kTitles[5] = {"POWER_Title", "IFORCE_Title", "STRONG_Title", "DEFEND_Title", "SPEED_Title"};
   const char* kNow[5] = {"POWER_NOW", "IFORCE_NOW", "STRONG_NOW", "DEFEND_NOW", "SPEED_NOW"};
   for (int k = 0; k < 5; ++k) {
-    VictoryLabel(panel, kTitles[k], "", 24, 128 + k * 36);
-    VictoryLabel(panel, kNow[k], "%d", 180, 128 + k * 36);
+    VictoryLabel(panel, kTitles[k], "", 24, 130 + k * 34);
+    VictoryLabel(panel, kNow[k], "%d", 180, 130 + k * 34);
   }
-  VictoryLabel(panel, "Add_Point_T", "", 24, 320);
-  VictoryLabel(panel, "Add_Point", "%d", 180, 320);
+  VictoryLabel(panel, "Add_Point_T", "", 24, 304);
+  VictoryLabel(panel, "Add_Point", "%d", 180, 304);
 
   const char* kButtons[5] = {"Power_Add", "IForce_Add", "Strong_Add", "Defend_Add", "Speed_Add"};
   for (int k = 0; k < 5; ++k) {
-    LayoutControl& b = dialog.Control("Button", kButtons[k]).Position(ox + 542, 220 + 124 + k * 36).Size(48, 28).Group(1);
+    LayoutControl& b = dialog.Control("Button", kButtons[k]).Position(ox + 542, 220 + 126 + k * 34).Size(48, 28).Group(1);
     VictoryFace(b, 48, 28);
     VictoryLabel(b, "Title", "+", 18, 5);
     if (k == 0) b.Default(1);

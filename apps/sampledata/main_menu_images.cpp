@@ -116,13 +116,9 @@ constexpr MainMenuMessage kMainMenuMessages[] = {
     {629, "MP %d"},
     {776, "+%d"},
     {777, "+%d%%"},
-    // The carrying pages: help titles, the list headers, the slot prefix, the formats of the
-    // help lines and the names of the sample arts' areas (385 + area).
+    // The carrying pages: help titles, the list headers, the slot prefix and the formats of the
+    // help lines (the areas' names, 385 + area, are the battle menu's).
     {133, "\xbb\xa1\xa9\xfa"},                 // description
-    {385, "\xa6\xdb\xa4\x76"},                 // oneself
-    {395, "\xb3\xe6\xa4\x48"},                 // one member
-    {396, "\xb3\xe6\xa4\x48"},                 // one member
-    {451, "\xa5\xfe\xb6\xa4"},                 // the whole team
     {620, "\xa7\xd6\xb1\xb6"},                 // hot key
     {628, "\xbd\x64\xb3\xf2 %s"},              // area %s
     {630, "\xa6\x57\xba\xd9"},                 // name

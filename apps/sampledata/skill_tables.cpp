@@ -81,7 +81,7 @@ struct ArtRow {
   int amount;        // word 8 (amount or percentage)
   int param1;        // word 1 (formation record id for kind 65)
   int param5;        // word 5 (1 clears statuses for kind 20; an ability id for kind 72)
-  int category;      // word 14
+  int category;      // word 14: the target area (the heals one ally of choice, 50)
   int mp;            // word 16 at level 1
   int flags;         // word 25
   int v6 = 0, v7 = 0;  // words 6 and 7 (first value, chance)
@@ -94,10 +94,10 @@ const ArtRow kArts[] = {
     {"\xB0\xF2\xA5\xBB\xBC\x43\xAA\x6B", 1, 30, 0, 0, 1, 5, 0},          // basic sword
     {"\xA4\xD3\xB7\xA5\xBC\x43", 1, 60, 0, 0, 1, 12, 16},                 // tai chi sword
     {"\xB8\xA8\xAD\x5E\xB4\x78", 1, 45, 0, 0, 2, 8, 0},                   // falling petals palm
-    {"\xA6\x5E\xAC\x4B\xB3\x4E", 20, 150, 0, 0, 10, 10, 32},              // spring return: heal
-    {"\xA7\xAE\xA4\xE2\xA6\x5E\xAC\x4B", 20, 400, 0, 1, 10, 25, 32},      // and clear statuses
-    {"\xB2\x4D\xA4\xDF\xB3\x5A", 68, 30, 0, 0, 11, 0, 32},                // clear mind: MP %
-    {"\xBE\xAE\xAF\xAB\xB3\x4E", 63, 40, 0, 0, 11, 20, 32},               // focus: HP %
+    {"\xA6\x5E\xAC\x4B\xB3\x4E", 20, 150, 0, 0, 50, 10, 0x10 | 32},       // spring return: heal, in battle too
+    {"\xA7\xAE\xA4\xE2\xA6\x5E\xAC\x4B", 20, 400, 0, 1, 50, 25, 32},      // and clear statuses
+    {"\xB2\x4D\xA4\xDF\xB3\x5A", 68, 30, 0, 0, 50, 0, 32},                // clear mind: MP %
+    {"\xBE\xAE\xAF\xAB\xB3\x4E", 63, 40, 0, 0, 50, 20, 32},               // focus: HP %
     {"\xA4\x4B\xA8\xF6\xB0\x7D", 65, 0, 1, 0, 20, 30, 48},                // eight trigrams formation
     {"\xA4\xAD\xA6\xE6\xB0\x7D", 65, 0, 2, 0, 20, 35, 48},                // five elements formation
     {"\xA4\xD1\xD3\x5C\xB0\x7D", 65, 0, 3, 0, 20, 40, 48},                // heavenly formation
@@ -112,7 +112,7 @@ const ArtRow kArts[] = {
     {"\xA4\xC6\xB0\xA9\xBA\xF8\xB4\x78", 1, 90, 0, 0, 2, 28, 16},         // bone melting palm
     {"\xA4\x45\xB6\xA7\xAF\xAB\xA5\x5C", 1, 120, 0, 0, 8, 45, 16},        // nine suns
     {"\xB4\x64\xA4\xEB\xA4\xAD\xBD\xE8", 63, 25, 0, 0, 66, 30, 32},       // whole team: HP % for every member
-    {"\xB2\x62\xAC\x72\xB3\x4E", 20, 0, 0, 1, 10, 8, 32},                   // cure: clears statuses only
+    {"\xB2\x62\xAC\x72\xB3\x4E", 20, 0, 0, 1, 50, 8, 32},                   // cure: clears statuses only
     // Arts of the battle rules: a drain (special kind 9 takes 30 % of the damage as HP), a
     // poison (status 9, value 5, chance 60, three rounds) and a theft art (steals, and robs
     // an enemy's item mark).

@@ -83,8 +83,9 @@ void CCombatMenu::InitComboDisplay() {
   }
   auto image = [&](DWORD id, const char* pszName, int width, int height, int frames, int px, int py, int depth) {
     const KsSpriteHandle s = CombatComboHandle<KsSpriteHandle>(id);
-    const int anchor[2] = {0, height};  // hangs from its top-left corner, as its place means
-    s.SetImage(anchor, width, height, nullptr, pszName, frames, 0, 0, 0, 0, 1);
+    // Stands on its bottom-left corner: so placed, the digits and the double hit lie inside
+    // the base (on top-left corners they stood above it and left the base empty).
+    s.SetImage(nullptr, width, height, nullptr, pszName, frames, 0, 0, 0, 0, 1);
     s.SetPosition(px, py, depth);
     s.Show(0);
   };

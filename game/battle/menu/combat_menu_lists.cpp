@@ -92,7 +92,7 @@ void CCombatMenu::FillList(int bArts) {
     pRow->SetEnabled(!bArts || list.Usable[r] == 1);
     if (FAILED(pList->AddItem(pRow))) GUIDelete(pRow);
   }
-  // The first row is selected, so that one Enter takes it.
+  // The first row is selected, so that one Enter takes it; the opening page shows its help.
   pList->SelectItem(0);
 }
 
@@ -148,6 +148,7 @@ void CCombatMenu::OpenMartialArtList() {
     m_ListKind = 0;
     ShowMenu(4, 1);
     FillList(1);
+    ShowMartialArtHelp();
   }
   m_bReturnPage = 1;
   m_ReturnPage = 0;
@@ -292,6 +293,7 @@ void CCombatMenu::OpenItemList() {
     m_ListKind = 1;
     ShowMenu(4, 1);
     FillList(0);
+    ShowItemHelp();
   }
   m_bReturnPage = 1;
   m_ReturnPage = 0;

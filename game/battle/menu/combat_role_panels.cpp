@@ -115,7 +115,9 @@ void CCombatMenu::CreateArrayPanel() {
   CombatGUI_SetElementTexture(&d, 0, 0, 1, &back);
   const TextStyleRecord style = RolePanelsNameStyle();
   d.AddCStatic(kArrayEnemyName, 28, 5, 0, 0, 1, 2, &style, nullptr);
-  d.AddCStatic(kArrayPlayerName, 155, 85, 0, 0, 1, 2, &style, nullptr);
+  // The party's name stands 3 pixels higher than the 85 the panel was drawn for: there its 12
+  // pixels reached the 100-pixel panel's frame.
+  d.AddCStatic(kArrayPlayerName, 155, 82, 0, 0, 1, 2, &style, nullptr);
   for (int s = 1; s <= 6; ++s) {
     int x = 0, y = 0;
     GetArraySlotXY(0, s, &x, &y);

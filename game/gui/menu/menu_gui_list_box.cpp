@@ -305,6 +305,9 @@ void MenuGUIListBox::Update(float fElapsedTime, float) {
           PlaceInSlot(m_pMarker, i - nPos);
         }
       }
+    } else {
+      // A hidden list hides its rows too: their sprites would stay on the screen otherwise.
+      p->SetVisible(false);
     }
     p->Update(fElapsedTime, kRate);
   }

@@ -128,7 +128,7 @@ void MenuGUIScrollBar::UpdateThumbRect() {
     m_bShowThumb = 1;
     if (m_pThumbButton) {
       m_pThumbButton->ShowElements(1);
-      m_pThumbButton->SetVisible(true);
+      m_pThumbButton->SetVisible(m_bVisible);
       m_pThumbButton->SetLocation(m_rcThumb.left, m_rcThumb.top);
     }
   } else {
@@ -257,9 +257,10 @@ void MenuGUIScrollBar::Update(float fElapsedTime, float) {
 
 // ---- Forwarding ----
 
+// The thumb shows only while the range needs it: a list whose rows all fit keeps it hidden.
 void MenuGUIScrollBar::SetVisible(bool bVisible) {
   MenuGUIControl::SetVisible(bVisible);
-  ForEachPart([&](MenuGUIControl* p) { p->SetVisible(bVisible); });
+  ForEachPart([&](MenuGUIControl* p) { p->SetVisible(bVisible && (p != m_pThumbButton || m_bShowThumb)); });
 }
 
 void MenuGUIScrollBar::ShowElements(int bShow) {
@@ -269,7 +270,9 @@ void MenuGUIScrollBar::ShowElements(int bShow) {
 
 void MenuGUIScrollBar::Show() {
   MenuGUIControl::Show();
-  ForEachPart([&](MenuGUIControl* p) { p->Show(); });
+  ForEachPart([&](MenuGUIControl* p) {
+    if (p != m_pThumbButton || m_bShowThumb) p->Show();
+  });
 }
 
 void MenuGUIScrollBar::Hide() {

@@ -257,11 +257,12 @@ class BattleEndToEndTest : public ::testing::Test {
     return ids;
   }
 
-  // Whether the fighter's art (its id in the role's arts) is a formation art.
-  static bool IsFormationArt(const FightManStruct& m, int nArt) {
+  // Whether the fighter's art (its id in the role's arts) strikes the enemies: its area lies on
+  // their side (below 34) and it is no formation art.
+  static bool IsArtOnTheEnemies(const FightManStruct& m, int nArt) {
     if (!m.pRoleData || nArt < 1 || nArt > kRoleMartialArtCount || !g_pMartialArtTableClass) return false;
     const MartialArtLevelStruct* a = g_pMartialArtTableClass->GetMartialArtData(nArt, m.pRoleData->MartialArts[nArt - 1].nLevel);
-    return a && a->nKind == 65;
+    return a && a->nKind != 65 && a->nCategory < 34;
   }
   // The party's roles that share a battle's experience: present in the first or second team.
   static std::vector<int> PartyRoleIds() {
@@ -512,7 +513,8 @@ SCENARIO_STAGE(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSam
   EXPECT_LT(players.Man[nAttacker - 1].nGauge, kFightGaugeFull) << "the attack took the gauge";
 
   // The art: the first ready role with a usable art on the enemies in its list takes it (the
-  // heroes' formation arts change the party's formation, not the enemies); the others attack. A
+  // heroes' formation arts change the party's formation and their heals aim at the party, not the
+  // enemies); the others attack. A
   // role whose list would be empty (its arts are outside battle use) has Martial closed: F does
   // nothing.
   int nArtRole = 0, nArtRow = 0, nMP = 0;
@@ -533,7 +535,7 @@ SCENARIO_STAGE(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSam
     ASSERT_TRUE(FramesUntil([] { return Page() == kPageMartial; }, 30)) << "the art list";
     const CombatMenuList& list = g_pCombatMenu->GetMartialArtList();
     for (int r = 0; r < list.Count && !nArtRole; ++r)
-      if (list.Usable[r] && !IsFormationArt(players.Man[nRole - 1], list.Id[r])) nArtRole = nRole, nArtRow = r;
+      if (list.Usable[r] && IsArtOnTheEnemies(players.Man[nRole - 1], list.Id[r])) nArtRole = nRole, nArtRow = r;
     if (nArtRole) break;
     Key(VK_ESCAPE);
     ASSERT_TRUE(FramesUntil(CommandPageUp, 30));

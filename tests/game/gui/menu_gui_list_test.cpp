@@ -214,6 +214,14 @@ TEST_F(MenuListTest, ScrollBarRangeClampsThePosition) {
     EXPECT_EQ(sb->IsThumbShown(), c.thumbShown) << c.end;
     EXPECT_EQ(sb->GetThumb()->GetVisible(), c.thumbShown != 0);
     EXPECT_EQ(sb->GetState(), c.thumbShown ? MENU_STATE_NORMAL : MENU_STATE_DISABLED);
+    // Hidden and shown again (a dialog's show-all among them): the thumb only where it is needed.
+    sb->SetVisible(false);
+    EXPECT_FALSE(sb->GetThumb()->GetVisible()) << c.end;
+    sb->SetVisible(true);
+    EXPECT_EQ(sb->GetThumb()->GetVisible(), c.thumbShown != 0) << c.end;
+    sb->SetVisible(false);
+    sb->Show();
+    EXPECT_EQ(sb->GetThumb()->GetVisible(), c.thumbShown != 0) << c.end;
     GUIDelete(sb);
   }
 }
@@ -338,6 +346,14 @@ TEST_F(MenuListTest, ListBoxRowsFillSlotsOfAPage) {
   EXPECT_EQ(list->GetItem(6), nullptr);
   EXPECT_EQ(list->GetItem(-1), nullptr);
   EXPECT_FALSE(list->GetRowControl()->m_bVisible);
+  // A hidden list's update hides its rows (their pictures would stay on the screen); shown
+  // again, the page's rows come back.
+  list->SetVisible(false);
+  list->Update(0.0f, 0.7f);
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(list->GetItem(i)->pControl->m_bVisible) << i;
+  list->SetVisible(true);
+  list->Update(0.0f, 0.7f);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(list->GetItem(i)->pControl->m_bVisible, i < 4) << i;
 
   MenuGUIStatic* refused = Make<MenuGUIStatic>(0, 0, 1, 1);
   EXPECT_EQ(list->InsertItem(7, refused), E_INVALIDARG);

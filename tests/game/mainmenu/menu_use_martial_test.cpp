@@ -72,7 +72,9 @@ TEST_F(MenuUseMartialTest, ListsFlaggedArtsDisabledByBaseCostHpPriceOrKindWithTh
   EXPECT_TRUE(PageDialog()->FindControl("MartialData", MENU_CONTROL_STATIC)->GetVisible());
   EXPECT_EQ(Text(PageDialog(), "MartialData", MENU_CONTROL_STATIC, "Level"), "Lv1/3");
   EXPECT_EQ(Text(PageDialog(), "MartialData", MENU_CONTROL_STATIC, "Combo"), "\xb3\x73\xc0\xbb 1");
-  EXPECT_EQ(Text(PageDialog(), "MartialData", MENU_CONTROL_STATIC, "Area"), "\xbd\x64\xb3\xf2 \xb3\xe6\xa4\x48");
+  // "範圍 我方任一單人" (area: any one ally)
+  EXPECT_EQ(Text(PageDialog(), "MartialData", MENU_CONTROL_STATIC, "Area"),
+            "\xbd\x64\xb3\xf2 \xa7\xda\xa4\xe8\xa5\xf4\xa4\x40\xb3\xe6\xa4\x48");
   EXPECT_EQ(Text(PageDialog(), "MartialData", MENU_CONTROL_STATIC, "Cost"), "MP 10");
   Frame();
   ReadScreen("martial_use_page.png");  // the page as drawn, for a look (WQ7_SAVE_FRAMES_DIR)

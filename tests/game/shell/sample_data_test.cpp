@@ -192,6 +192,8 @@ TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
   // The save and load page's empty slot and the battle line's steal report have texts of their own.
   EXPECT_STREQ(text.GetMsgString(226), "\xA8\x53\xA6\xB3\xA6\x73\xC0\xC9");  // "no save"
   EXPECT_STREQ(text.GetMsgString(317), "%s\xB0\xBD\xA8\xEC\xA4\x46%s");        // "%s stole %s"
+  // The 70 target areas of the arts' help lines (texts 385 + area) have names of their own.
+  for (int m = 385; m <= 454; ++m) EXPECT_NE(std::string(text.GetMsgString(m)).rfind("\xB0\x54\xAE\xA7", 0), 0u) << m;
   // The main menu's pages name some messages with texts of their own ("Lv" for the level).
   EXPECT_STREQ(text.GetMsgString(262), "Lv");
   // Texts that more than one screen draws, fitting each of them.
