@@ -162,6 +162,18 @@ TEST_F(WorkingHouseDataTest, RecipeLookupsAnswerInsideTheTableOnly) {
   EXPECT_EQ(m_pData->GetLevelRecord(0, 5), nullptr);
 }
 
+// What the Compound list names is what its panels preview and the player gets: each sample
+// recipe carries its product's name (words 1..8 beside the product of word 25).
+TEST_F(WorkingHouseDataTest, EachSampleRecipeCarriesItsProductsName) {
+  for (int id = 1; id <= m_pData->GetCompoundCount(); ++id) {
+    const std::int32_t* pRecipe = m_pData->GetCompoundData(id);
+    ASSERT_NE(pRecipe, nullptr) << id;
+    char szName[33] = {};
+    std::memcpy(szName, pRecipe + 1, 32);
+    EXPECT_STREQ(szName, g_pItemClass->GetItemName(pRecipe[25])) << "recipe " << id;
+  }
+}
+
 TEST_F(WorkingHouseDataTest, AnItemsOwnRowWinsOverItsTypesRow) {
   // The herb (type 20) has a row of its own and its type has one too (a stone every time).
   ASSERT_NE(m_pData->FindRecycleType(20), nullptr);
