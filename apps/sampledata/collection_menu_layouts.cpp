@@ -142,8 +142,11 @@ void BookGridPage(LayoutFile& file, int w, std::string_view dialogName, std::str
       const std::string name = std::string(prefix) + "_" + std::to_string(r) + "_" + std::to_string(c);
       LayoutControl& cell =
           BookButton(dialog, name, 24 + (c - 1) * (cellW + 8), kBookPageTop + (r - 1) * (cellH + 8), cellW, cellH, "");
-      BookPicture(cell, "Preview", sheet, sheetFrames, 8, 8, cellW - 16, cellH - 48, 0.3);
-      BookPicture(cell, "UnKnown", "CM_UnKnown", 0, 8, 8, cellW - 16, cellH - 48, 0.3);
+      // The hovered cell's pictures grow to 110 % from their corner: sized so that they then
+      // still end inside their button, clear of the caption.
+      const int pictureW = (cellW - 16) * 10 / 11, pictureH = (cellH - 48) * 10 / 11;
+      BookPicture(cell, "Preview", sheet, sheetFrames, 8, 8, pictureW, pictureH, 0.3);
+      BookPicture(cell, "UnKnown", "CM_UnKnown", 0, 8, 8, pictureW, pictureH, 0.3);
       BookLabel(cell, "Title", "", 12, cellH - 32);
     }
   }

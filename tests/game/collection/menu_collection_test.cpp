@@ -151,8 +151,9 @@ class MenuCollectionTest : public GameFixture {
 };
 
 // What a player reads: the entries' captions of the sample table and the captions of both
-// sample layouts are Big5; the labels of the data panels lie inside their frames.
-TEST_F(MenuCollectionTest, TheSampleBookSpeaksBig5AndKeepsItsLabelsInsideTheFrames) {
+// sample layouts are Big5; the labels of the data panels lie inside their frames; a hovered grid
+// cell's pictures, grown to 110 % from their corner, stay inside their button above its caption.
+TEST_F(MenuCollectionTest, TheSampleBookReadsInBig5AndKeepsLabelsAndHoveredPicturesInPlace) {
   // Whether a caption field (NUL-terminated within its size, or full) holds a Latin letter; the
   // places of Big5 trail bytes are passed over.
   auto english = [](const char* pszField, size_t nSize) {
@@ -174,6 +175,19 @@ TEST_F(MenuCollectionTest, TheSampleBookSpeaksBig5AndKeepsItsLabelsInsideTheFram
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(LabelsOnFrames(pFirst), std::vector<std::string>{});
     EXPECT_EQ(EnglishLabels(pFirst), std::vector<std::string>{});
+    for (MenuGUI* d = pFirst; d; d = d->GetNextDialog())
+      for (int c = 0; c < d->GetControlCount(); ++c) {
+        MenuGUIControl* pCell = d->GetControl(c);
+        const MenuGUIElement* pTitle = pCell->GetElement("Title");
+        for (const char* pszPicture : {"Preview", "UnKnown"}) {
+          const MenuGUIElement* e = pCell->GetElement(pszPicture);
+          if (!e || !pTitle) continue;
+          EXPECT_LE(e->m_fOffsetX[0] + 1.1f * static_cast<float>(e->m_nWidth), static_cast<float>(pCell->m_width))
+              << pCell->GetName() << " " << pszPicture;
+          EXPECT_LE(e->m_fOffsetY[0] + 1.1f * static_cast<float>(e->m_nHeight), pTitle->m_fOffsetY[0])
+              << pCell->GetName() << " " << pszPicture;
+        }
+      }
     for (MenuGUI* p = pFirst; p;) {
       MenuGUI* pNext = p->GetNextDialog();
       delete p;
