@@ -20,9 +20,9 @@ using collection_sample::Page;
 
 // Big5 numerals one to twelve, for the entries' captions.
 constexpr const char* kCollectionNumerals[12] = {
-    "\xA4\x40",         "\xA4\x47",         "\xA4\x54",         "\xA5\x7C",  // one two three four
-    "\xA4\xAD",         "\xA4\xBB",         "\xA4\x43",         "\xA4\x4B",  // five six seven eight
-    "\xA4\x45",         "\xA4\x51",         "\xA4\x51\xA4\x40", "\xA4\x51\xA4\x47",  // nine ten eleven twelve
+    "\xA4\x40", "\xA4\x47", "\xA4\x54", "\xA5\x7C",                  // one, two, three, four
+    "\xA4\xAD", "\xA4\xBB", "\xA4\x43", "\xA4\x4B",                  // five, six, seven, eight
+    "\xA4\x45", "\xA4\x51", "\xA4\x51\xA4\x40", "\xA4\x51\xA4\x47",  // nine, ten, eleven, twelve
 };
 constexpr char kCollectionVideo[] = "\xBC\x76\xA4\xF9";    // "video"
 constexpr char kCollectionPicture[] = "\xB9\xCF\xA4\xF9";  // "picture"

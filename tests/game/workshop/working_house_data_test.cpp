@@ -174,6 +174,18 @@ TEST_F(WorkingHouseDataTest, EachSampleRecipeCarriesItsProductsName) {
   }
 }
 
+// The charms the Immortal menu describes have help texts; the sample's items between the first
+// ones and the charms hold empty texts in the help table, which are no help.
+TEST_F(WorkingHouseDataTest, TheCharmsHaveHelpAndTheItemsBetweenNone) {
+  for (int id : {400, 401, 402}) {
+    ASSERT_NE(g_pItemClass->GetItemHelp(id), nullptr) << id;
+    EXPECT_NE(g_pItemClass->GetItemHelp(id)[0], '\0') << id;
+  }
+  for (int id : {60, 123, 399}) EXPECT_EQ(g_pItemClass->GetItemHelp(id), nullptr) << id;
+  EXPECT_NE(g_pItemClass->GetItemHelp(1), nullptr);
+  EXPECT_EQ(g_pItemClass->GetItemHelp(403), nullptr);
+}
+
 TEST_F(WorkingHouseDataTest, AnItemsOwnRowWinsOverItsTypesRow) {
   // The herb (type 20) has a row of its own and its type has one too (a stone every time).
   ASSERT_NE(m_pData->FindRecycleType(20), nullptr);
