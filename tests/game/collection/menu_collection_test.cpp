@@ -166,8 +166,10 @@ TEST_F(MenuCollectionTest, TheSampleBookReadsInBig5AndKeepsLabelsAndHoveredPictu
   };
   const CollectionClass& c = *g_pCollectionClass;
   for (int i = 0; i < c.GetBinkCount(-1); ++i) EXPECT_FALSE(english(c.GetBinkData(i)->szTitle, 24)) << "video " << i;
-  for (int i = 0; i < c.GetPictureCount(-1); ++i) EXPECT_FALSE(english(c.GetPictureData(i)->szTitle, 24)) << "picture " << i;
-  for (int i = 0; i < c.GetStoryCount(-1); ++i) EXPECT_FALSE(english(c.GetStoryData(i)->szTitle, 64)) << "chapter " << i;
+  for (int i = 0; i < c.GetPictureCount(-1); ++i)
+    EXPECT_FALSE(english(c.GetPictureData(i)->szTitle, 24)) << "picture " << i;
+  for (int i = 0; i < c.GetStoryCount(-1); ++i)
+    EXPECT_FALSE(english(c.GetStoryData(i)->szTitle, 64)) << "chapter " << i;
   for (const DialogLayoutFile file : {DialogLayoutFile{"CollectionMenu.XML", "CollectionMenu.XML"},
                                       DialogLayoutFile{"CollectionMenu1280.XML", "CollectionMenu1280.XML"}}) {
     SCOPED_TRACE(file.pszFile);

@@ -233,7 +233,8 @@ TEST_F(ShopTest, BothLayoutsKeepTheirLabelsInsideTheFramesAndInBig5) {
 // "use" tab, both when buying them and when selling them, and never among the hidden arms.
 TEST_F(ShopTest, TheSampleMedicinesAreOnTheUseTabNotAmongTheHiddenArms) {
   constexpr int kAntidote = 2, kClearHeart = 50;
-  const std::vector<std::string> kNames = {g_pItemClass->GetItemName(kAntidote), g_pItemClass->GetItemName(kClearHeart)};
+  const std::vector<std::string> kNames = {g_pItemClass->GetItemName(kAntidote),
+                                           g_pItemClass->GetItemName(kClearHeart)};
   AddToBag(kAntidote, 3);
   AddToBag(kClearHeart, 2);
   for (const int mode : {SHOP_MODE_BUY, SHOP_MODE_SELL}) {

@@ -739,9 +739,11 @@ TEST_F(WorkingHouseCompoundTest, EveryNeedShownHasItsLabelOnItsRow) {
       MenuGUIControl* p = d->GetControl(c);
       for (int i = 0; p->GetVisible() && i < p->GetMenuElementCount(); ++i) {
         const MenuGUIElement* e = p->GetMenuElement(i);
-        const float ex = static_cast<float>(p->m_x) + e->m_fOffsetX[0], ey = static_cast<float>(p->m_y) + e->m_fOffsetY[0];
+        const float ex = static_cast<float>(p->m_x) + e->m_fOffsetX[0];
+        const float ey = static_cast<float>(p->m_y) + e->m_fOffsetY[0];
         // An element draws its text when it holds one (a title's record alone draws nothing).
-        labels += e != pValue && e->GetVisible() && e->m_szImage[0] == 0 && e->m_szText[0] && ex < x && std::fabs(ey - y) <= 6;
+        const bool bDrawnText = e->GetVisible() && e->m_szImage[0] == 0 && e->m_szText[0];
+        labels += e != pValue && bDrawnText && ex < x && std::fabs(ey - y) <= 6;
       }
     }
     EXPECT_EQ(labels, 1);
