@@ -18,27 +18,36 @@ namespace {
 
 using collection_sample::Page;
 
+// Big5 numerals one to twelve, for the entries' captions.
+constexpr const char* kCollectionNumerals[12] = {
+    "\xA4\x40", "\xA4\x47", "\xA4\x54", "\xA5\x7C",                  // one, two, three, four
+    "\xA4\xAD", "\xA4\xBB", "\xA4\x43", "\xA4\x4B",                  // five, six, seven, eight
+    "\xA4\x45", "\xA4\x51", "\xA4\x51\xA4\x40", "\xA4\x51\xA4\x47",  // nine, ten, eleven, twelve
+};
+constexpr char kCollectionVideo[] = "\xBC\x76\xA4\xF9";    // "video"
+constexpr char kCollectionPicture[] = "\xB9\xCF\xA4\xF9";  // "picture"
+constexpr char kCollectionChapter[] = "\xB2\xC4";           // "chapter" (before the numeral)
+constexpr char kCollectionChapterEnd[] = "\xB3\xB9";        // (after it)
+
 // Page contents shared by both tables; marks[p] lists the ids marked in the carry-over table
-// (a mark of 2 is not carried over).
+// (a mark of 2 is not carried over). Captions: "video one", "picture one", "chapter one" in Big5.
 std::array<Page, 6> SampleCollectionPages(bool bCarryOver) {
   auto mark = [&](int value) { return bCarryOver ? value : 0; };
   std::array<Page, 6> pages;
-  char title[32];
-  for (int i = 1; i <= 10; ++i) {
-    std::snprintf(title, sizeof title, "Video %d", i);
-    collection_sample::AddMedia(pages[0], 0, i, 100 + i, title, mark(i <= 2 ? 1 : 0));
-  }
-  for (int id : {81, 82, 83, 84, 85, 86, 98}) {
-    std::snprintf(title, sizeof title, "Picture %d", id);
-    collection_sample::AddMedia(pages[1], 0, id, 0, title, mark(id == 81 ? 1 : 0));
-  }
+  for (int i = 1; i <= 10; ++i)
+    collection_sample::AddMedia(pages[0], 0, i, 100 + i, std::string(kCollectionVideo) + kCollectionNumerals[i - 1],
+                                mark(i <= 2 ? 1 : 0));
+  int nPicture = 0;
+  for (int id : {81, 82, 83, 84, 85, 86, 98})
+    collection_sample::AddMedia(pages[1], 0, id, 0, std::string(kCollectionPicture) + kCollectionNumerals[nPicture++],
+                                mark(id == 81 ? 1 : 0));
   for (int id = 12; id <= 23; ++id) collection_sample::AddEntry(pages[2], 0, id, mark(id == 12 ? 1 : id == 13 ? 2 : 0));
   for (int id : {9, 11, 36, 37, 38}) collection_sample::AddEntry(pages[3], 0, id, mark(id == 36 ? 1 : 0));
   for (int id = 1; id <= 5; ++id) collection_sample::AddEntry(pages[4], 0, id, mark(id == 1 ? 1 : 0));
-  for (int i = 1; i <= 12; ++i) {
-    std::snprintf(title, sizeof title, "Chapter %d", i);
-    collection_sample::AddStory(pages[5], 0, i == 12 ? 1515 : 1500 + i, title, mark(i <= 2 ? 1 : 0));
-  }
+  for (int i = 1; i <= 12; ++i)
+    collection_sample::AddStory(pages[5], 0, i == 12 ? 1515 : 1500 + i,
+                                std::string(kCollectionChapter) + kCollectionNumerals[i - 1] + kCollectionChapterEnd,
+                                mark(i <= 2 ? 1 : 0));
   return pages;
 }
 

@@ -13,6 +13,9 @@ namespace {
 constexpr int kBookScreenHeight = 768;
 constexpr int kBookFont = 1;
 constexpr int kBookPageTop = 100;
+// Labels of a framed box start this far in: past the panel picture's frame, which widens with
+// the box.
+constexpr int kBookInset = 32;
 
 constexpr std::string_view kBookTabNames[6] = {"Type_Bink",      "Type_Picture", "Type_Doll",
                                                "Type_SoulStone", "Type_Enemy",   "Type_Story"};
@@ -85,11 +88,16 @@ void BookScrollBar(LayoutControl& bar, int height) {
 // elements "Name" and, when bIcon, "Icon".
 void BookList(LayoutDialog& dialog, int x, int y, int width, int height, bool bIcon) {
   LayoutControl& list = dialog.Control("ListBox", "List").Position(x, y).Size(width, height).Group(1);
-  BookPicture(list, "Back", "MG_Panel", 0, 0, 0, width, height);
+  // The panel's middle alone: its frame, stretched over a tall list, would lie under the rows.
+  LayoutElement& back = list.Element("Back").Image("MG_Panel").Size(width, height);
+  for (std::string_view word : kBookEveryState)
+    back.State(word).UV(1.0 / 16, 1.0 / 8, 15.0 / 16, 7.0 / 8).Color(150, 150, 170, 255);
   LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(width - 28, 26).Group(2);
   LayoutElement& rowBack = row.Element("Line").Image("MG_Grid").Size(width - 28, 24);
   rowBack.State(kStateNormal).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 150);
   rowBack.State(kStateDisable).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 70);
+  // A chosen story chapter stays marked.
+  rowBack.State(kStateLock).UV(0.25, 0.0, 0.5, 1.0).Color(255, 255, 255, 200);
   if (bIcon) BookPicture(row, "Icon", "MG_Panel", 0, 2, 1, 22, 22, 0.3);
   BookLabel(row, "Name", "", bIcon ? 30 : 8, 4);
   LayoutControl& mark = list.Part("Static", "Select").Position(4, 4).Size(width - 28, 26).Group(3);
@@ -134,8 +142,11 @@ void BookGridPage(LayoutFile& file, int w, std::string_view dialogName, std::str
       const std::string name = std::string(prefix) + "_" + std::to_string(r) + "_" + std::to_string(c);
       LayoutControl& cell =
           BookButton(dialog, name, 24 + (c - 1) * (cellW + 8), kBookPageTop + (r - 1) * (cellH + 8), cellW, cellH, "");
-      BookPicture(cell, "Preview", sheet, sheetFrames, 8, 8, cellW - 16, cellH - 48, 0.3);
-      BookPicture(cell, "UnKnown", "CM_UnKnown", 0, 8, 8, cellW - 16, cellH - 48, 0.3);
+      // The hovered cell's pictures grow to 110 % from their corner: sized so that they then
+      // still end inside their button, clear of the caption.
+      const int pictureW = (cellW - 16) * 10 / 11, pictureH = (cellH - 48) * 10 / 11;
+      BookPicture(cell, "Preview", sheet, sheetFrames, 8, 8, pictureW, pictureH, 0.3);
+      BookPicture(cell, "UnKnown", "CM_UnKnown", 0, 8, 8, pictureW, pictureH, 0.3);
       BookLabel(cell, "Title", "", 12, cellH - 32);
     }
   }
@@ -152,33 +163,38 @@ void BookPanel3D(LayoutDialog& dialog, int x, int y, int width, int height) {
   view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0).CharPos(1, 0.0, 0.0, 0.0);
 }
 
-void BookItemPage(LayoutFile& file, int w, std::string_view dialogName, const std::vector<std::string_view>& filters) {
+// A page's filter button: its name and Big5 caption.
+struct BookFilter {
+  std::string_view name, text;
+};
+
+void BookItemPage(LayoutFile& file, int w, std::string_view dialogName, const std::vector<BookFilter>& filters) {
   LayoutDialog& dialog = BookPage(file, dialogName, w);
   for (std::size_t f = 0; f < filters.size(); ++f)
-    BookButton(dialog, filters[f], 16 + static_cast<int>(f) * 100, kBookPageTop, 92, 28, filters[f].substr(5));
+    BookButton(dialog, filters[f].name, 16 + static_cast<int>(f) * 100, kBookPageTop, 92, 28, filters[f].text);
   BookList(dialog, 16, kBookPageTop + 40, 400, 600, true);
   LayoutControl& data = BookBox(dialog, "ItemData", 440, kBookPageTop + 40, w - 456, 200);
-  BookLabel(data, "ItemName", "", 12, 10);
-  BookValueRows(data, 12, 36, 200);
+  BookLabel(data, "ItemName", "", kBookInset, 16);
+  BookValueRows(data, kBookInset, 40, 220);
   LayoutControl& soul = BookBox(dialog, "ItemSoul", 440, kBookPageTop + 250, w - 456, 60);
   for (int k = 1; k <= 8; ++k) {
-    BookPicture(soul, "Image" + std::to_string(k), "MG_Panel", 0, 12 + (k - 1) * 20, 20, 16, 16, 0.5);
-    BookPicture(soul, "Stone" + std::to_string(k), "MG_Grid", 0, 12 + (k - 1) * 20, 20, 16, 16, 0.4);
+    BookPicture(soul, "Image" + std::to_string(k), "MG_Panel", 0, kBookInset + (k - 1) * 20, 20, 16, 16, 0.5);
+    BookPicture(soul, "Stone" + std::to_string(k), "MG_Grid", 0, kBookInset + (k - 1) * 20, 20, 16, 16, 0.4);
   }
   LayoutControl& help = BookBox(dialog, "ItemHelp", 440, kBookPageTop + 320, w - 456, 120);
-  BookLabel(help, "Title", "", 12, 10);
-  BookLabel(help, "Help", "", 12, 36);
+  BookLabel(help, "Title", "", kBookInset, 14);
+  BookLabel(help, "Help", "", kBookInset, 40);
   BookPanel3D(dialog, 440, kBookPageTop + 450, w - 456, 190);
 }
 
 void BookEnemyPage(LayoutFile& file, int w) {
   LayoutDialog& dialog = BookPage(file, "EnemyCollection", w);
-  BookButton(dialog, "Type_Normal", 16, kBookPageTop, 92, 28, "Normal");
-  BookButton(dialog, "Type_Boss", 116, kBookPageTop, 92, 28, "Boss");
+  BookButton(dialog, "Type_Normal", 16, kBookPageTop, 92, 28, "\xA4\x40\xAF\xEB");  // "common"
+  BookButton(dialog, "Type_Boss", 116, kBookPageTop, 92, 28, "\xC0\x59\xA5\xD8");    // "chief"
   BookList(dialog, 16, kBookPageTop + 40, 400, 600, false);
   LayoutControl& data = BookBox(dialog, "EnemyData", 440, kBookPageTop + 40, w - 456, 200);
-  BookLabel(data, "Name", "", 12, 10);
-  BookValueRows(data, 12, 36, 200);
+  BookLabel(data, "Name", "", kBookInset, 16);
+  BookValueRows(data, kBookInset, 40, 220);
   BookPanel3D(dialog, 440, kBookPageTop + 250, w - 456, 390);
 }
 
@@ -194,10 +210,16 @@ LayoutFile CollectionMenuLayout(int screenWidth) {
   BookRootDialog(file, screenWidth);
   BookGridPage(file, screenWidth, "BinkCollection", "Bink", 4, "CM_BinkSheet", 2);
   BookGridPage(file, screenWidth, "PictureCollection", "Picture", 3, "CM_PictureSheet", 2);
+  // Filter f lists the weapons of item type f: the sample's sword, blade, darts, fan, spear and
+  // staff.
   BookItemPage(file, screenWidth, "DollCollection",
-               {"Type_Sword", "Type_Lute", "Type_Fan", "Type_Bow", "Type_Pen", "Type_Ball"});
+               {{"Type_Sword", "\xBC\x43"}, {"Type_Lute", "\xA4\x4D"}, {"Type_Fan", "\xC3\xF0"},
+                {"Type_Bow", "\xAE\xB0"}, {"Type_Pen", "\xBA\x6A"}, {"Type_Ball", "\xB4\xD2"}});
+  // The slots a stone goes into, named as the shop's tabs name them.
   BookItemPage(file, screenWidth, "SoulStoneCollection",
-               {"Type_Weapon", "Type_Head", "Type_Armor", "Type_Boot", "Type_Wear"});
+               {{"Type_Weapon", "\xAA\x5A\xBE\xB9"}, {"Type_Head", "\xC0\x59\xB3\xA1"},
+                {"Type_Armor", "\xC5\x40\xA5\xD2"}, {"Type_Boot", "\xBE\x63\xA4\x6C"},
+                {"Type_Wear", "\xA6\xE7\xAA\x41"}});
   BookEnemyPage(file, screenWidth);
   BookStoryPage(file, screenWidth);
   return file;

@@ -86,7 +86,7 @@ constexpr int kEveryHero = 0x1F;
 
 const ItemRow kItems[] = {
     {1, "\xAA\xF7\xB3\xD0\xC3\xC4", 14, 0, 100, 0, 0, 0, 0, 30, kEveryHero, 6, 0, 3, 0, 0},  // healing salve: restores 100 HP, in the menu too
-    {2, "\xB8\xD1\xAC\x72\xA4\xA6", 13, 0, 0, 0, 0, 0, 0, 40, kEveryHero, 0, 0, 3, 0, 0},    // antidote
+    {2, "\xB8\xD1\xAC\x72\xA4\xA6", 14, 0, 0, 0, 0, 0, 0, 40, kEveryHero, 0, 0, 3, 0, 0},    // antidote
     {3, "\xC5\x4B\xC4\x71", 20, 0, 0, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0},               // iron ore
     {4, "\xA4\xEC\xA7\xF7", 20, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0},                // wood
     {5, "\xB5\xB7\xBA\xF7", 20, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0},               // silk
@@ -141,7 +141,7 @@ const ItemRow kItems[] = {
     // listed status for a random side and a cure of poison (status 9)
     {48, "\xA6\x5E\xAE\xF0\xA4\xA6", 12, 0, 0, 60, 0, 0, 0, 60, kEveryHero, 6, 0, 3, 0, 0},
     {49, "\xA4\x6A\xC1\xD9\xA4\xA6", 12, 0, 400, 0, 0, 0, 0, 200, kEveryHero, 6, 0, 3, 0, 0},
-    {50, "\xB2\x4D\xA4\xDF\xB4\xB2", 13, 0, 0, 0, 0, 0, 0, 70, kEveryHero, 7, 0, 3, 0, 0},
+    {50, "\xB2\x4D\xA4\xDF\xB4\xB2", 14, 0, 0, 0, 0, 0, 0, 70, kEveryHero, 7, 0, 3, 0, 0},
     {51, "\xBF\xF4\xAF\xAB\xAD\xBB", 13, 0, 0, 0, 3, 0, 0, 90, kEveryHero, 1, 2, 1, 0, 0},
     {52, "\xB9\x70\xA4\xF5\xBC\x75", 14, 0, 40, 0, 40, 0, 0, 120, kEveryHero, 5, 0, 1, 0, 0},
     {53, "\xB0\x67\xB7\xCF", 14, 0, 10, 0, 0, 0, 0, 100, kEveryHero, 5, 0, 1, 0, 0},
@@ -332,14 +332,32 @@ const char* HelpText(int type) {
   }
 }
 
+// The workshop's charms (items 400..402): what each does for its wearer.
+const char* CharmHelpText(int id) {
+  switch (id) {
+    case 400: return "\xAB\x4F\xA6\xF6\xA5\xAD\xA6\x77\xAA\xBA\xC5\x40\xA8\xAD\xB2\xC5";  // keeps its wearer safe
+    case 401: return "\xBC\x57\xB1\x6A\xA4\x4F\xB6\x71\xAA\xBA\xC5\x40\xA8\xAD\xB2\xC5";  // adds strength
+    case 402: return "\xA8\xAD\xBB\xB4\xA6\x70\xAD\xB7\xAA\xBA\xC5\x40\xA8\xAD\xB2\xC5";  // light as the wind
+    default: return nullptr;
+  }
+}
+
+// Help texts of items 1..59 by kind and of the charms; the items between have an empty text,
+// which the game takes for none.
 std::string ItemHelpFile() {
-  constexpr int kHelpCount = 59;
+  constexpr int kHelpCount = 402;
+  std::vector<const ItemRow*> byId(kHelpCount + 1, nullptr);
+  for (const ItemRow& r : kItems)
+    if (r.id <= kHelpCount) byId[r.id] = &r;
   std::string strings;
   Bytes b = Table("WQ7 ItemHelp", kHelpCount);
-  for (const ItemRow& r : kItems) {
-    if (r.id > kHelpCount) break;
+  for (int id = 1; id <= kHelpCount; ++id) {
     b.I32(static_cast<std::int32_t>(strings.size()));
-    strings += HelpText(r.id == 1 ? 12 : r.type);  // the salve keeps the medicine text
+    const char* text = CharmHelpText(id);
+    // The salve, the antidote and the clear-heart powder keep the medicine text.
+    const bool bMedicine = id == 1 || id == 2 || id == 50;
+    if (!text && id <= 59 && byId[id]) text = HelpText(bMedicine ? 12 : byId[id]->type);
+    strings += text ? text : "";
     strings += '\0';
   }
   return b.Raw(strings).str();

@@ -91,7 +91,9 @@ const TradeMessage kTradeMessages[] = {
     {613, "\xC5\xE9\xBE\x7A"},                 // strength
     {614, "\xA8\xBE\xBF\x6D"},                 // defence
     {615, "\xB3\x74\xAB\xD7"},                 // speed
-    {677, "\xA5\xF3\xBC\xC6\xAB\xF9\xA6\xB3\xA4\xA4"},  // count held
+    // "people holding:": the worn count's title; its first two and its fifth character follow
+    // "bag" in the bag count's title, "held in the bag:".
+    {677, "\xAB\xF9\xA6\xB3\xA4\x48\xBC\xC6\xA1\x47"},
     {757, "\xBB\xA1\xA9\xFA"},                 // description
     {927, "+%d"},                              // a gain on a role panel
     {928, "%d"},                               // a loss on a role panel

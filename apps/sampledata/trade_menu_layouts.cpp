@@ -77,12 +77,12 @@ LayoutControl& TradeBox(LayoutDialog& dialog, std::string_view name, int x, int 
   return s;
 }
 
-// The seven attribute lines from (x, y), 16 apart.
-void TradeAttributeLines(LayoutControl& control, int x, int y, int valueX) {
+// The seven attribute lines from (x, y), a line's pitch apart.
+void TradeAttributeLines(LayoutControl& control, int x, int y, int valueX, int pitch) {
   for (int l = 1; l <= 7; ++l) {
     const std::string n = "0" + std::to_string(l);
-    TradeLabel(control, "Eff" + n + "_Title", "", x, y + (l - 1) * 16);
-    TradeLabel(control, "Eff" + n + "_Value", "", valueX, y + (l - 1) * 16);
+    TradeLabel(control, "Eff" + n + "_Title", "", x, y + (l - 1) * pitch);
+    TradeLabel(control, "Eff" + n + "_Value", "", valueX, y + (l - 1) * pitch);
   }
 }
 
@@ -100,7 +100,10 @@ void TradeMainDialog(LayoutFile& file, int w) {
   // The list: headers above, rows of the template "ItemData" below each other.
   const int listW = 480, listH = 384;
   LayoutControl& list = dialog.Control("ListBox", "ItemList").Position(16, 124).Size(listW, listH).Group(1);
-  TradePicture(list, "Back", "MG_Panel", 0, 0, 0, listW, listH);
+  // The panel's middle alone: its frame, stretched over a tall list, would lie under the rows.
+  LayoutElement& listBack = list.Element("Back").Image("MG_Panel").Size(listW, listH);
+  for (std::string_view word : kTradeEveryState)
+    listBack.State(word).UV(1.0 / 16, 1.0 / 8, 15.0 / 16, 7.0 / 8).Color(150, 150, 170, 255);
   TradeLabel(list, "ItemTitle", "", 8, -22);
   TradeLabel(list, "ItemPrice", "", 260, -22);
   TradeLabel(list, "ItemCount", "", 360, -22);
@@ -129,29 +132,29 @@ void TradeMainDialog(LayoutFile& file, int w) {
   const std::string_view kPlaces[6] = {"100000", "10000", "1000", "100", "10", "1"};
   for (int i = 0; i < 6; ++i) TradePicture(money, kPlaces[i], "TM_Digit", 10, i * 24, 0, 22, 32);
 
-  // The role panels, two across.
+  // The role panels, two across; the head, the name and seven lines inside the panel's frame.
   const int panelX = w - 512;
   for (int i = 0; i < 6; ++i) {
     LayoutControl& role = dialog.Control("Static", "Role" + std::to_string(i + 1))
-                              .Position(panelX + (i % 2) * 248, 124 + (i / 2) * 156)
-                              .Size(240, 148)
+                              .Position(panelX + (i % 2) * 248, 124 + (i / 2) * 160)
+                              .Size(240, 156)
                               .Group(1);
-    TradePicture(role, "Pannel", "TM_Pannel", 0, 0, 0, 240, 148);
-    TradePicture(role, "SmallHead", "TM_Head", 9, 8, 8, 32, 32).Order(0.5);
-    TradePicture(role, "Name", "TM_Name", 9, 48, 14, 96, 20).Order(0.5);
-    TradeLabel(role, "Equipment", "", 152, 14);
-    TradeAttributeLines(role, 12, 44, 150);
+    TradePicture(role, "Pannel", "TM_Pannel", 0, 0, 0, 240, 156);
+    TradePicture(role, "SmallHead", "TM_Head", 9, 16, 12, 32, 32).Order(0.5);
+    TradePicture(role, "Name", "TM_Name", 9, 56, 18, 96, 20).Order(0.5);
+    TradeLabel(role, "Equipment", "", 160, 18);
+    TradeAttributeLines(role, 20, 46, 150, 14);
   }
 
   LayoutControl& data = TradeBox(dialog, "ItemData", 16, 520, 300, 232);
-  data.Element("Icon").Size(32, 32).Order(0.5).State(kStateNormal).Pos(8, 8).UV(0.0, 0.0, 1.0, 1.0);
-  TradeLabel(data, "Title", "", 48, 14);
-  TradeLabel(data, "ItemName", "", 48, 14);
-  TradeAttributeLines(data, 12, 48, 180);
+  data.Element("Icon").Size(32, 32).Order(0.5).State(kStateNormal).Pos(12, 18).UV(0.0, 0.0, 1.0, 1.0);
+  TradeLabel(data, "Title", "", 52, 26);
+  TradeLabel(data, "ItemName", "", 52, 26);
+  TradeAttributeLines(data, 12, 56, 180, 16);
 
   LayoutControl& help = TradeBox(dialog, "ItemHelp", 324, 520, 172, 150);
-  TradeLabel(help, "Title", "", 8, 8);
-  TradeLabel(help, "Help", "", 8, 30);
+  TradeLabel(help, "Title", "", 12, 14);
+  TradeLabel(help, "Help", "", 12, 36);
 
   // The sockets: cells 0..7 in four columns of two, the stones over them.
   LayoutControl& soul = TradeBox(dialog, "ItemSoul", 324, 680, 172, 72);
@@ -172,10 +175,11 @@ void TradeDealDialog(LayoutFile& file, int w) {
   const int x = w / 2 - 200, y = 200;
   LayoutDialog& dialog = file.Dialog("TradeDeal").Area(x, y, 400, 300);
   LayoutControl& panel = TradeBox(dialog, "Pannel", 0, 0, 400, 300);
-  TradeLabel(panel, "TradeMode", "", 16, 12);
-  TradeLabel(panel, "ItemName", "", 80, 12);
-  TradeLabel(panel, "ItemPrice", "", 260, 12);
-  TradeLabel(panel, "MoneyUnit", "", 340, 12);
+  // The title row below the frame's top edge.
+  TradeLabel(panel, "TradeMode", "", 20, 22);
+  TradeLabel(panel, "ItemName", "", 84, 22);
+  TradeLabel(panel, "ItemPrice", "", 260, 22);
+  TradeLabel(panel, "MoneyUnit", "", 340, 22);
   LayoutControl& trading = dialog.Control("Static", "Trading").Position(0, 40).Size(400, 200).Group(1);
   TradeLabel(trading, "AmountTitle", "", 16, 8);
   TradePicture(trading, "AmountCursor", "TM_Cursor", 0, 164, 6, 4, 20).Order(0.5);
@@ -193,19 +197,19 @@ void TradeDealDialog(LayoutFile& file, int w) {
   LayoutControl& input = TradeButton(dialog, "Input", 180, 42, 64, 28, "");
   TradeLabel(input, "Text", "", 12, 6);
   TradePicture(input, "Cursor", "TM_Cursor", 0, 52, 4, 4, 20).Order(0.5);
-  TradeButton(dialog, "MIN", 120, 80, 48, 24, "MIN");
+  TradeButton(dialog, "MIN", 120, 80, 48, 24, "\xB3\xCC\xA4\xD6");  // "fewest"
   TradeButton(dialog, "CountDown", 172, 80, 36, 24, "<");
   TradeButton(dialog, "CountUp", 212, 80, 36, 24, ">");
-  TradeButton(dialog, "MAX", 252, 80, 48, 24, "MAX");
-  TradeButton(dialog, "Deal", 16, 250, 112, 36, "-");
-  TradeButton(dialog, "DealnEquip", 140, 250, 128, 36, "-");
-  TradeButton(dialog, "Cancel", 280, 250, 104, 36, "-");
+  TradeButton(dialog, "MAX", 252, 80, 48, 24, "\xB3\xCC\xA6\x68");  // "most"
+  TradeButton(dialog, "Deal", 16, 240, 112, 36, "-");
+  TradeButton(dialog, "DealnEquip", 140, 240, 128, 36, "-");
+  TradeButton(dialog, "Cancel", 280, 240, 104, 36, "-");
 }
 
 void TradeRoleDialog(LayoutFile& file, int w) {
   LayoutDialog& dialog = file.Dialog("TradeRole").Area(w / 2 - 220, 220, 440, 240);
   LayoutControl& panel = TradeBox(dialog, "Pannel", 0, 0, 440, 240);
-  TradeLabel(panel, "Title", "", 16, 12);
+  TradeLabel(panel, "Title", "", 20, 18);
   LayoutControl& changing = dialog.Control("Static", "Changing").Position(16, 40).Size(200, 24).Group(1);
   TradeLabel(changing, "SubTitle1", "", 0, 0);
   TradeLabel(changing, "SubTitle2", "", 80, 0);

@@ -48,6 +48,8 @@ constexpr std::string_view kWorkshopTitles[6] = {
 constexpr std::string_view kWorkshopDialogNames[7] = {"Recycle",     "Compound",       "LevelUp",  "Immortal",
                                                       "InputDialog", "QuestionDialog", "GetDialog"};
 constexpr std::string_view kWorkshopCloseText = "\xC2\xF7\xB6\x7D";  // "leave"
+constexpr std::string_view kWorkshopRedStoneText = "\xAC\xF5\xA5\xDB";  // "red stones"
+constexpr std::string_view kWorkshopOkText = "\xBD\x54\xA9\x77";     // "confirm"
 
 LayoutElement& WorkshopLabel(LayoutControl& control, std::string_view name, std::string_view text, int x, int y) {
   LayoutElement& e = control.Element(name).Text(text).Order(0.1);
@@ -119,7 +121,8 @@ LayoutControl& WorkshopPanel(LayoutDialog& dialog, std::string_view title, int w
              : dialog.Control("Static", "Pannel").Position(0, 0).Size(w, h).Group(0);
   if (!bPopup)
     panel.Element("Back").Image("MG_Panel").Size(w, h).Order(0.1).State(sampledata::kStateNormal).UV(0.0625, 0.125, 0.9375, 0.875);
-  if (!title.empty()) WorkshopLabel(panel, "Title", title, 16, 12);
+  // A popup's title below its frame's top edge.
+  if (!title.empty()) WorkshopLabel(panel, "Title", title, bPopup ? 20 : 16, bPopup ? 18 : 12);
   WorkshopFades(panel);
   return panel;
 }
@@ -135,7 +138,10 @@ enum WorkshopText {
 LayoutControl& WorkshopList(LayoutDialog& dialog, int x, int y, int w, int h,
                             const std::vector<std::pair<std::string, int>>& columns) {
   LayoutControl& list = dialog.Control("ListBox", "ItemList").Position(x, y).Size(w, h).Group(1);
-  WorkshopPicture(list, "Back", "MG_Panel", 0, 0, 0, w, h).Order(0.05);
+  // The panel's middle alone: its frame, stretched over a tall list, would lie under the rows.
+  LayoutElement& back = list.Element("Back").Image("MG_Panel").Size(w, h).Order(0.05);
+  for (std::string_view word : kWorkshopStates)
+    back.State(word).UV(1.0 / 16, 1.0 / 8, 15.0 / 16, 7.0 / 8).Color(150, 150, 170, 255);
   for (const auto& c : columns) WorkshopLabel(list, c.first, "", c.second, -22);
   LayoutControl& row = list.Part("Static", "ItemData").Position(4, 4).Size(w - 28, 24).Group(2);
   LayoutElement& rowBack = row.Element("Row").Image("MG_Grid").Size(w - 28, 22);
@@ -167,15 +173,16 @@ void WorkshopTabs(LayoutDialog& dialog, int x, int y) {
 // a 4 x 2 grid, cell i in row i / 2 and column i % 2).
 void WorkshopItemPanels(LayoutDialog& dialog, std::string_view panel, std::string_view cells, int x, int y, int w,
                         int h, int cy) {
+  // Every label inside the panel picture's frame.
   LayoutControl& p = WorkshopBox(dialog, panel, x, y, w, h);
-  WorkshopLabel(p, "ItemName", "", 12, 10);
-  WorkshopLabel(p, "BrokenRate", "", w - 80, 10);
+  WorkshopLabel(p, "ItemName", "", 20, 16);
+  WorkshopLabel(p, "BrokenRate", "", w - 80, 16);
   for (int l = 1; l <= 7; ++l) {
     const std::string n = "0" + std::to_string(l);
-    WorkshopLabel(p, "Eff" + n + "_Title", "", 16, 34 + (l - 1) * 18);
-    WorkshopLabel(p, "Eff" + n + "_Value", "", 150, 34 + (l - 1) * 18);
+    WorkshopLabel(p, "Eff" + n + "_Title", "", 20, 38 + (l - 1) * 18);
+    WorkshopLabel(p, "Eff" + n + "_Value", "", 150, 38 + (l - 1) * 18);
   }
-  WorkshopLabel(p, "Help", "", 12, h - 26);
+  WorkshopLabel(p, "Help", "", 20, h - 36);
   LayoutControl& c = WorkshopBox(dialog, cells, x, cy, w, 72);
   for (int i = 0; i < 8; ++i) {
     LayoutElement& e = c.Element("Image" + std::to_string(i + 1)).Size(14, 14).Order(0.5);
@@ -219,6 +226,9 @@ void WorkshopCompoundDialog(LayoutFile& file) {
   for (const auto& n : kNeeds) {
     LayoutControl& c = d.Control("Static", n.name).Position(540, n.y).Size(120, 24).Group(1);
     WorkshopLabel(c, "Value", "", 4, 4);
+    // The red stones held have no title of the panel's: the row carries its own, in line with
+    // the panel's titles of the rows above.
+    if (std::string_view(n.name) == "NeedRedStone") WorkshopLabel(c, "Title", kWorkshopRedStoneText, 404 - 540, 4);
   }
   for (int k = 0; k < 3; ++k) {
     LayoutControl& c = d.Control("Static", "Stuff_" + std::to_string(k + 1)).Position(404, 252 + k * 26).Size(280, 24).Group(1);
@@ -244,8 +254,8 @@ void WorkshopLevelUpDialog(LayoutFile& file) {
   for (const auto& col : kColumns) {
     const std::string p = col.prefix;
     LayoutControl& c = WorkshopBox(d, p + "Pannel", col.x, 80, 452, 400);
-    WorkshopTitle(c, "Name", col.name, 16, 12);
-    WorkshopLabel(c, "Level", "", 200, 12);
+    WorkshopTitle(c, "Name", col.name, 20, 28);
+    WorkshopLabel(c, "Level", "", 200, 28);
     WorkshopTitle(c, "ItemNeed", kWTMaterials, 16, 86);
     WorkshopLabel(c, "FuncHelp", "", 16, 220);
     WorkshopTitle(c, "MaxLevel", kWTTopLevel, 16, 60);
@@ -291,8 +301,8 @@ void WorkshopImmortalDialog(LayoutFile& file) {
   view.Skip(0.5).Color(1.0, 1.0, 1.0, 1.0).CharPos(1, 0.0, 0.0, 0.0);
   WorkshopList(d, 500, 100, 452, 380, {{"ItemTitle", 8}, {"ItemCount", 320}});
   LayoutControl& help = WorkshopBox(d, "EquipHelp", 500, 580, 452, 72);
-  WorkshopLabel(help, "YouBorrow", "", 12, 10);
-  WorkshopLabel(help, "ItemHelp", "", 12, 36);
+  WorkshopLabel(help, "YouBorrow", "", 20, 12);
+  WorkshopLabel(help, "ItemHelp", "", 20, 40);
   WorkshopButton(d, "CLOSE", 976 - 120, 720 - 52, 96, 36, kWorkshopCloseText);
 }
 
@@ -301,7 +311,7 @@ void WorkshopInputDialog(LayoutFile& file) {
   LayoutDialog& d = file.Dialog("InputDialog").Area(312, 274, 400, 220);
   // The menu empties the title: it shows its text record.
   LayoutControl& panel = WorkshopPanel(d, "", 400, 220, true);
-  WorkshopTitle(panel, "Title", kWTHowMany, 16, 12);
+  WorkshopTitle(panel, "Title", kWTHowMany, 20, 18);
   WorkshopLabel(panel, "ItemName", "", 24, 48);
   WorkshopLabel(panel, "ItemCount", "", 250, 84);
   WorkshopTitle(panel, "ItemValueTitle", kWTValue, 24, 120);
@@ -324,7 +334,7 @@ void WorkshopQuestionDialog(LayoutFile& file) {
 void WorkshopGetDialog(LayoutFile& file) {
   LayoutDialog& d = file.Dialog("GetDialog").Area(312, 220, 400, 300);
   LayoutControl& back = WorkshopBox(d, "Back", 0, 0, 400, 300);
-  WorkshopLabel(back, "Title", kWorkshopTitles[5], 16, 12);
+  WorkshopLabel(back, "Title", kWorkshopTitles[5], 20, 22);
   WorkshopFades(back);
   LayoutControl& row = d.Control("Static", "Message").Position(16, 44).Size(368, 30).Group(1);
   LayoutElement& rowBack = row.Element("Pannel").Image("MG_Grid").Size(368, 28).Order(0.3);
@@ -333,7 +343,7 @@ void WorkshopGetDialog(LayoutFile& file) {
   WorkshopLabel(row, "ItemName", "", 80, 6);
   WorkshopTitle(row, "ItemCount", kWTCount, 260, 6);
   WorkshopTitle(row, "Unit", kWTUnit, 320, 6);
-  WorkshopButton(d, "Pannel", 400 - 120, 300 - 52, 96, 36, "OK");
+  WorkshopButton(d, "Pannel", 400 - 120, 300 - 56, 96, 36, kWorkshopOkText);
 }
 
 LayoutFile WorkshopLayout() {
@@ -426,23 +436,24 @@ Words WorkshopRecipe(const WorkshopRecipeSpec& r) {
 constexpr int kWorkshopRedStone = 9, kWorkshopRedSand = 10, kWorkshopJade = 6, kWorkshopArmour = 25;
 
 std::string CompoundTable() {
+  // Each recipe carries its product's name.
   const WorkshopRecipeSpec specs[] = {
-      {"\xAA\xF8\xBC\x43", 1, {{kWorkshopHerb, 2}}, 50, 6, kWorkshopSword},      // 1 "long sword"
-      {"\xC5\x4B\xB4\x55", 2, {{kWorkshopStone, 1}}, 120, 7, kWorkshopHelmet},   // 2 "iron helmet"
-      // 3 "red stone blade": red stone only, a weapon tab: never listed
-      {"\xAC\xF5\xA5\xDB\xA4\x4D", 1, {{kWorkshopRedStone, 1}}, 0, 6, 13},
-      // 4 "red stone robe": the same on the wear tab, listed once a red stone is held
-      {"\xAC\xF5\xA5\xDB\xB3\x54", 5, {{kWorkshopRedStone, 1}}, 10, 6, 27},
-      // 5 "old armour recast": an armour one may be wearing
-      {"\xC2\xC2\xA5\xD2\xAD\xAB\xC5\xB1", 3, {{kWorkshopArmour, 1}, {kWorkshopRedSand, 1}}, 30, 6, 29},
-      // 6 "breath pill": one herb, no points
+      {"\xAB\x43\xBE\x57\xBC\x43", 1, {{kWorkshopHerb, 2}}, 50, 6, kWorkshopSword},     // 1 a sword of two herbs
+      {"\xA5\xAC\xB4\x55", 2, {{kWorkshopStone, 1}}, 120, 7, kWorkshopHelmet},           // 2 a hat of a soul stone
+      // 3 a blade of red stone only, on a weapon tab: never listed
+      {"\xB4\x48\xA4\xEB\xA4\x4D", 1, {{kWorkshopRedStone, 1}}, 0, 6, 13},
+      // 4 a sachet of red stone on the wear tab, listed once a red stone is held
+      {"\xAD\xBB\xC5\x6E", 5, {{kWorkshopRedStone, 1}}, 10, 6, 27},
+      // 5 chain mail recast from an armour one may be wearing
+      {"\xC2\xEA\xA4\x6C\xA5\xD2", 3, {{kWorkshopArmour, 1}, {kWorkshopRedSand, 1}}, 30, 6, 29},
+      // 6 the breath pill: one herb, no points
       {"\xA6\x5E\xAE\xF0\xA4\xA6", 7, {{kWorkshopHerb, 1}}, 0, 6, 48},
-      // 7 "swift boots": behind flag 3021, which making it clears (and sets 3022)
-      {"\xAF\x65\xA6\xE6\xB9\x75", 4, {{kWorkshopHerb, 1}}, 20, 6, 26, 3021, 0, 3022, 3021},
-      // 8 "soul stone": a jade for 25 points
-      {"\xBB\xEE\xA5\xDB", 6, {{kWorkshopJade, 1}}, 25, 6, 37},
-      // 9 "red sand powder": two red sand and a herb
-      {"\xAC\xF5\xAC\xE2\xB4\xB2", 7, {{kWorkshopRedSand, 2}, {kWorkshopHerb, 1}}, 10, 7, 50},
+      // 7 cloth shoes behind flag 3021, which making them clears (and sets 3022)
+      {"\xA5\xAC\xBE\x63", 4, {{kWorkshopHerb, 1}}, 20, 6, 26, 3021, 0, 3022, 3021},
+      // 8 a soul stone of a jade for 25 points
+      {"\xAB\x43\xBB\xEE\xA5\xDB", 6, {{kWorkshopJade, 1}}, 25, 6, 37},
+      // 9 the clear-heart powder of two red sand and a herb
+      {"\xB2\x4D\xA4\xDF\xB4\xB2", 7, {{kWorkshopRedSand, 2}, {kWorkshopHerb, 1}}, 10, 7, 50},
   };
   std::vector<Words> recipes;
   for (const WorkshopRecipeSpec& r : specs) recipes.push_back(WorkshopRecipe(r));
@@ -691,7 +702,8 @@ void WriteWorkshopFiles(SampleDataSet& set) {
   // by the speaker's own record, without the field's mapping of speakers 1..9.
   TalkLineSpec greet;
   greet.nSpeaker = 904;
-  greet.text = "\xC5\x77\xAA\xEF\xA5\xFA\xC1\x7B\xA4\x75\xA7\x40\xA9\xD0\xA1\x43";  // Welcome to the workshop.
+  // The place is named as its door on the village map names it.
+  greet.text = "\xC5\x77\xAA\xEF\xA5\xFA\xC1\x7B\xA4\x75\xA7\x7B\xA1\x43";  // Welcome to the workshop.
   greet.nNext[0] = 2;
   TalkLineSpec charm;
   charm.nSpeaker = 904;

@@ -300,6 +300,8 @@ void MenuCollection::SetItemList(int nFilter) {
   const int nPage = m_nCurrentPage == COLLECTION_PAGE_SOULSTONE ? COLLECTION_PAGE_SOULSTONE : COLLECTION_PAGE_WEAPON;
   for (std::int32_t& n : m_nRowIds) n = 0;
   m_nRowCount = 0;
+  // New rows: the pointer's first move over any of them shows it, also over the row seen last.
+  m_nLastSelectedRow = -1;
   MenuGUI* pPage = GetPageDialog(nPage);
   auto* pList = static_cast<MenuGUIListBox*>(pPage ? pPage->FindControl("List", MENU_CONTROL_LISTBOX) : nullptr);
   if (!pList) return;
@@ -337,6 +339,7 @@ void MenuCollection::SetItemList(int nFilter) {
 void MenuCollection::SetEnemyList(int nFilter) {
   for (std::int32_t& n : m_nRowIds) n = 0;
   m_nRowCount = 0;
+  m_nLastSelectedRow = -1;
   MenuGUI* pPage = GetPageDialog(COLLECTION_PAGE_ENEMY);
   auto* pList = static_cast<MenuGUIListBox*>(pPage ? pPage->FindControl("List", MENU_CONTROL_LISTBOX) : nullptr);
   if (!pList) return;
@@ -464,6 +467,8 @@ void MenuCollection::RefillList() {
     SetEnemyList(m_nCurrentFilter - 1);
   else
     SetItemList(m_nCurrentFilter);
+  // The panel empties with the list it described, as when the page is shown.
+  ShowListRow(-1);
 }
 
 void MenuCollection::ShowListRow(int nRow) {
@@ -541,7 +546,8 @@ void MenuCollection::HandleDataList(UINT uMsg, WPARAM wParam) {
              (wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_UP || wParam == VK_DOWN)) {
     if (nSelected >= 0) ShowListRow(nSelected);
     pPage->SetFocus("List", MENU_CONTROL_LISTBOX);
-  } else if (uMsg == WM_LBUTTONUP) {
+  } else if (uMsg == WM_LBUTTONUP || uMsg == WM_LBUTTONDOWN) {
+    // A list box reports a click on a row by its button-down.
     if (nSelected >= 0) ShowListRow(nSelected);
   } else if (uMsg == WM_MOUSEWHEEL) {
     ShowListRow(nSelected < 0 ? -1 : nSelected);

@@ -377,5 +377,18 @@ void MenuCollection::OnStoryList(UINT uMsg, WPARAM wParam, LPARAM, void* pUserDa
     self->BackToTabRow();
   } else if (uMsg == WM_RBUTTONUP) {
     self->CloseCollectionMenu();
+  } else if (uMsg == WM_LBUTTONDOWN || IsKey(uMsg, wParam, VK_RETURN) || IsKey(uMsg, wParam, VK_SPACE)) {
+    self->ChooseStoryRow();
   }
+}
+
+void MenuCollection::ChooseStoryRow() {
+  MenuGUI* pPage = GetPageDialog(COLLECTION_PAGE_STORY);
+  auto* pList = static_cast<MenuGUIListBox*>(pPage ? pPage->FindControl("List", MENU_CONTROL_LISTBOX) : nullptr);
+  if (!pList) return;
+  // The chapter clicked (or chosen by Enter) stays marked until another is chosen.
+  const int nChosen = pList->GetSelectedIndex();
+  for (int i = 0; i < pList->GetSize(); ++i)
+    if (MenuGUIControl* pRow = pList->GetItem(i)->pControl) pRow->SetLock(i == nChosen);
+  pPage->SetFocus("List", MENU_CONTROL_LISTBOX);
 }

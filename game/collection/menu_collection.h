@@ -153,6 +153,8 @@ class MenuCollection : public LaterLayoutOwner {
   void ReplayEntry(int nIndex, bool bNeighbourDialogSet);
   int FilterCount() const;
   void RefillList();
+  // Marks the story list's selected chapter as the chosen one.
+  void ChooseStoryRow();
   void ShowListRow(int nRow);
 };
 

@@ -144,7 +144,9 @@ int ItemClass::GetItemSocketStyle(int id) const {
 }
 
 const char* ItemClass::GetItemHelp(int id) const {
-  return m_ppHelpTexts && id >= 1 && id <= m_nHelpCount ? m_ppHelpTexts[id - 1] : nullptr;
+  // An item between others that have help holds an empty text: it has none.
+  const char* pszHelp = m_ppHelpTexts && id >= 1 && id <= m_nHelpCount ? m_ppHelpTexts[id - 1] : nullptr;
+  return pszHelp && *pszHelp ? pszHelp : nullptr;
 }
 
 bool ItemClass::PowerFieldIsEffect(int id) const {

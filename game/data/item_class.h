@@ -97,6 +97,7 @@ class ItemClass {
   int GetItemType(int id) const;
   int GetItemWeaponKind(int id) const;
   int GetItemSocketStyle(int id) const;
+  // The help text, or null for an id outside the help table or one whose text is empty.
   const char* GetItemHelp(int id) const;
   int GetItemHelpCount() const { return m_nHelpCount; }
   bool PowerFieldIsEffect(int id) const;

@@ -23,15 +23,18 @@
 #include "game/field/people_class.h"
 #include "game/core/shell_globals.h"
 #include "game/gui/input/game_message.h"
+#include "game/gui/layout/dialog_layout.h"
 #include "game/gui/menu/menu_gui.h"
 #include "game/gui/menu/menu_gui_element.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "game/gui/menu/menu_gui_scroll_bar.h"
+#include "game/gui/menu3d/menu_kestrel3d.h"
 #include "game/title/start_menu_select.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
+#include "tests/game/gui/layout_label_checks.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
 
@@ -113,9 +116,160 @@ class MenuCollectionTest : public GameFixture {
     DispatchGameMessage(g_hMainWnd, WM_KEYDOWN, vk, 0);
     DispatchGameMessage(g_hMainWnd, WM_KEYUP, vk, 0);
   }
+  // The mouse moves onto a point of the window's client area; a frame takes the move in.
+  static void PointAt(POINT at) {
+    ClientToScreen(g_hMainWnd, &at);
+    ScriptMouseMove(at.x, at.y);
+    Frame();
+  }
+  // The mouse moves there and clicks, a frame for each message.
+  static void ClickAt(POINT at) {
+    PointAt(at);
+    ScriptMouseButton(0, true);
+    Frame();
+    ScriptMouseButton(0, false);
+    Frame();
+  }
+  // The middle of a control of a dialog, in the client area.
+  static POINT Middle(MenuGUI* pDialog, const char* pszControl, UINT nType) {
+    const MenuGUIControl* c = pDialog->FindControl(pszControl, nType);
+    POINT origin{};
+    pDialog->GetLocation(origin);
+    return {origin.x + c->m_x + c->m_width / 2, origin.y + c->m_y + c->m_height / 2};
+  }
+  // The middle of row k of a page's list (the first page of rows).
+  POINT Row(int p, int k) const {
+    const MenuGUIListBox* pList = List(p);
+    const MenuGUIControl* pRow = const_cast<MenuGUIListBox*>(pList)->GetRowControl();
+    POINT origin{};
+    Page(p)->GetLocation(origin);
+    return {origin.x + pList->m_x + pRow->m_x + pRow->m_width / 2,
+            origin.y + pList->m_y + pRow->m_y + k * pRow->m_height + pRow->m_height / 2};
+  }
 
   MenuCollection* m_pBook = nullptr;
 };
+
+// What a player reads: the entries' captions of the sample table and the captions of both
+// sample layouts are Big5; the labels of the data panels lie inside their frames; a hovered grid
+// cell's pictures, grown to 110 % from their corner, stay inside their button above its caption.
+TEST_F(MenuCollectionTest, TheSampleBookReadsInBig5AndKeepsLabelsAndHoveredPicturesInPlace) {
+  // Whether a caption field (NUL-terminated within its size, or full) holds a Latin letter; the
+  // places of Big5 trail bytes are passed over.
+  auto english = [](const char* pszField, size_t nSize) {
+    for (size_t i = 0; i < nSize && pszField[i]; ++i) {
+      const unsigned char b = static_cast<unsigned char>(pszField[i]);
+      if (b >= 0x81) ++i;
+      else if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;
+    }
+    return false;
+  };
+  const CollectionClass& c = *g_pCollectionClass;
+  for (int i = 0; i < c.GetBinkCount(-1); ++i) EXPECT_FALSE(english(c.GetBinkData(i)->szTitle, 24)) << "video " << i;
+  for (int i = 0; i < c.GetPictureCount(-1); ++i)
+    EXPECT_FALSE(english(c.GetPictureData(i)->szTitle, 24)) << "picture " << i;
+  for (int i = 0; i < c.GetStoryCount(-1); ++i)
+    EXPECT_FALSE(english(c.GetStoryData(i)->szTitle, 64)) << "chapter " << i;
+  for (const DialogLayoutFile file : {DialogLayoutFile{"CollectionMenu.XML", "CollectionMenu.XML"},
+                                      DialogLayoutFile{"CollectionMenu1280.XML", "CollectionMenu1280.XML"}}) {
+    SCOPED_TRACE(file.pszFile);
+    MenuGUI* pFirst = ReadDialogLayout(g_pMenuKestrel3D, file, __FILE__, __LINE__);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(LabelsOnFrames(pFirst), std::vector<std::string>{});
+    EXPECT_EQ(EnglishLabels(pFirst), std::vector<std::string>{});
+    for (MenuGUI* d = pFirst; d; d = d->GetNextDialog())
+      for (int c = 0; c < d->GetControlCount(); ++c) {
+        MenuGUIControl* pCell = d->GetControl(c);
+        const MenuGUIElement* pTitle = pCell->GetElement("Title");
+        for (const char* pszPicture : {"Preview", "UnKnown"}) {
+          const MenuGUIElement* e = pCell->GetElement(pszPicture);
+          if (!e || !pTitle) continue;
+          EXPECT_LE(e->m_fOffsetX[0] + 1.1f * static_cast<float>(e->m_nWidth), static_cast<float>(pCell->m_width))
+              << pCell->GetName() << " " << pszPicture;
+          EXPECT_LE(e->m_fOffsetY[0] + 1.1f * static_cast<float>(e->m_nHeight), pTitle->m_fOffsetY[0])
+              << pCell->GetName() << " " << pszPicture;
+        }
+      }
+    for (MenuGUI* p = pFirst; p;) {
+      MenuGUI* pNext = p->GetNextDialog();
+      delete p;
+      p = pNext;
+    }
+  }
+}
+
+// A collected weapon shows its name whenever the pointer comes onto its row, also the row it
+// was over before its page was shown again (which empties the panel).
+TEST_F(MenuCollectionTest, ACollectedWeaponShowsItselfEachTimeThePointerComesOntoIt) {
+  Collected(2, 0) = 1;
+  Open(COLLECTION_PAGE_WEAPON);
+  Frame();
+  ASSERT_NE(m_pBook->m_nRowIds[0], 0);
+  const std::string name = g_pItemClass->GetItemName(m_pBook->m_nRowIds[0]);
+  auto shown = [&] { return Text(Page(COLLECTION_PAGE_WEAPON), "ItemData", MENU_CONTROL_STATIC, "ItemName"); };
+  EXPECT_EQ(shown(), kBookUnknown);
+  PointAt(Row(COLLECTION_PAGE_WEAPON, 0));
+  EXPECT_EQ(shown(), name);
+  ClickAt(Middle(Root(), "Type_Enemy", MENU_CONTROL_BUTTON));
+  ClickAt(Middle(Root(), "Type_Doll", MENU_CONTROL_BUTTON));
+  ASSERT_EQ(m_pBook->m_nCurrentPage, COLLECTION_PAGE_WEAPON);
+  EXPECT_EQ(shown(), kBookUnknown);
+  PointAt(Row(COLLECTION_PAGE_WEAPON, 0));
+  EXPECT_EQ(shown(), name);
+}
+
+// On the enemy page a click on a collected enemy shows him; a click on the other filter button
+// empties the panel and its doll with the list, and a click brings him back.
+TEST_F(MenuCollectionTest, AClickShowsAnEnemyAndTheOtherFilterEmptiesThePanel) {
+  Collected(4, 0) = 1;
+  Open(COLLECTION_PAGE_ENEMY);
+  Frame();
+  MenuGUI* pPage = Page(COLLECTION_PAGE_ENEMY);
+  MenuGUIControl* pPanel = pPage->FindControl("3DPannel", MENU_CONTROL_STATIC);
+  ASSERT_NE(pPanel, nullptr);
+  const EnemyFightRecordStruct* pEnemy = g_pFightAreaDataClass->GetEnemyFightRecord(m_pBook->m_nRowIds[0]);
+  ASSERT_NE(pEnemy, nullptr);
+  const std::string name(pEnemy->szName, strnlen(pEnemy->szName, sizeof pEnemy->szName));
+  auto shown = [&] { return Text(pPage, "EnemyData", MENU_CONTROL_STATIC, "Name"); };
+  ClickAt(Row(COLLECTION_PAGE_ENEMY, 0));
+  EXPECT_EQ(shown(), name);
+  EXPECT_NE(pPanel->GetView().Dolls[0].dwCharacterID, 0u);
+  ClickAt(Middle(pPage, "Type_Boss", MENU_CONTROL_BUTTON));
+  EXPECT_EQ(m_pBook->m_nCurrentFilter, 2);
+  EXPECT_EQ(shown(), kBookUnknown);
+  EXPECT_FALSE(pPage->GetElement("EnemyData", MENU_CONTROL_STATIC, "Eff01_Value")->GetVisible());
+  EXPECT_EQ(pPanel->GetView().Dolls[0].dwCharacterID, 0u);
+  ClickAt(Middle(pPage, "Type_Normal", MENU_CONTROL_BUTTON));
+  EXPECT_EQ(shown(), kBookUnknown);
+  ClickAt(Row(COLLECTION_PAGE_ENEMY, 0));
+  EXPECT_EQ(shown(), name);
+}
+
+// A click on a story chapter chooses it: its row stays marked when the pointer leaves, until
+// another chapter is chosen.
+TEST_F(MenuCollectionTest, AClickedStoryChapterStaysMarked) {
+  Collected(5, 0) = Collected(5, 1) = 1;
+  Open(COLLECTION_PAGE_STORY);
+  Frame();
+  MenuGUIListBox* pList = List(COLLECTION_PAGE_STORY);
+  auto marked = [&] {
+    std::vector<int> rows;
+    for (int i = 0; i < pList->GetSize(); ++i)
+      if (pList->GetItem(i)->pControl->GetLock()) rows.push_back(i);
+    return rows;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{});
+  ClickAt(Row(COLLECTION_PAGE_STORY, 1));
+  PointAt(Middle(Root(), "CompletePercent", MENU_CONTROL_STATIC));
+  EXPECT_EQ(marked(), std::vector<int>{1});
+  ClickAt(Row(COLLECTION_PAGE_STORY, 0));
+  EXPECT_EQ(marked(), std::vector<int>{0});
+  // Enter chooses the chapter under the list's cursor.
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(marked(), std::vector<int>{2});
+}
 
 // Every control, element and dialog the book names is in both sample layouts.
 TEST(CollectionMenuLayout, BothSampleLayoutsHoldEveryDialogTheBookBinds) {
@@ -194,7 +348,7 @@ TEST_F(MenuCollectionTest, PercentStoryListAndReopeningOnTheLastPage) {
   EXPECT_EQ(m_pBook->m_nHighlight, 1);
   const std::vector<std::string> names = Names(COLLECTION_PAGE_STORY);
   ASSERT_EQ(names.size(), 12u);
-  EXPECT_EQ(names[0], "  1.Chapter 1");
+  EXPECT_EQ(names[0], "  1.\xB2\xC4\xA4\x40\xB3\xB9");  // "chapter one"
   EXPECT_EQ(names[11], std::string(" 12.") + kBookUnknown + kBookUnknown + kBookUnknown);
   EXPECT_EQ(Text(Root(), "CompletePercent", MENU_CONTROL_STATIC, "Complete"), "8");
 
@@ -235,7 +389,7 @@ TEST_F(MenuCollectionTest, TheVideoGridFillsItsRowsAndReplaysWithTheRightDialogS
   EXPECT_DOUBLE_EQ(pNinth->GetElement("Preview")->m_StateRect[0][0], 513 / 1024.0);
   EXPECT_TRUE(pNinth->GetElement("Preview")->GetVisible());
   EXPECT_FALSE(pNinth->GetElement("UnKnown")->GetVisible());
-  EXPECT_EQ(std::string(pNinth->GetElement("Title")->m_szText), "Video 10");
+  EXPECT_EQ(std::string(pNinth->GetElement("Title")->m_szText), "\xBC\x76\xA4\xF9\xA4\x51");  // "video ten"
   MenuGUIControl* pFirst = pPage->FindControl("Bink_1_1", MENU_CONTROL_BUTTON);
   EXPECT_FALSE(pFirst->GetElement("Preview")->GetVisible());
   EXPECT_TRUE(pFirst->GetElement("UnKnown")->GetVisible());

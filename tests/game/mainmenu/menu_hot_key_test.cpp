@@ -16,7 +16,7 @@
 namespace wq7::test {
 namespace {
 
-// Sample items: 60 and 123 restores (type 14, kind 6), 66 a dark item (type 13, kind 5), 2 a
+// Sample items: 60 and 123 restores (type 14, kind 6), 66 a dark item (type 13, kind 5), 51 a
 // type-13 item without kind 5; art 4 a heal (flag 32) and 8 a formation (flags 48), which hero
 // A knows from the start.
 // One game for the suite: its tests set their party and hot keys themselves.
@@ -46,7 +46,7 @@ TEST_F(MenuHotKeyTest, CarriedEntriesFillSlotsEmptyActivationsClearThemAndBadSav
   SetParty({1, 2});
   Data(1).MartialArts[3].nLearned = 1;
   Data(1).MartialArts[3].nLevel = 1;
-  SetBag({{123, 4}, {2, 1}, {66, 1}, {60, 1}, {123, 3}});
+  SetBag({{123, 4}, {51, 1}, {66, 1}, {60, 1}, {123, 3}});
   Keys(1).nSlot[4] = 10999;  // item 9999 from a save: not in the item table
   Keys(1).nSlot[5] = 301;    // beyond the martial arts
   OpenPage(13);
@@ -77,7 +77,7 @@ TEST_F(MenuHotKeyTest, CarriedEntriesFillSlotsEmptyActivationsClearThemAndBadSav
   MenuHotKey::OnTypeItem(WM_LBUTTONUP, 0, 0, &Page());
   std::vector<int> ids;
   for (int i = 0; i < Bag().nCount; ++i) ids.push_back(Bag().Stacks[i].nItemId);
-  EXPECT_EQ(ids, (std::vector<int>{2, 66, 60, 123, 123}));
+  EXPECT_EQ(ids, (std::vector<int>{51, 66, 60, 123, 123}));
   EXPECT_EQ(Values(), (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(RowText(HotKeyList(), 1, "Count"), "X 4");
   MenuHotKey::OnTypeDark(WM_LBUTTONUP, 0, 0, &Page());

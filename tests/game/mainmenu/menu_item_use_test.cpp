@@ -20,7 +20,7 @@ namespace wq7::test {
 namespace {
 
 // Sample items: 60 restore (kind 6, 200 HP, 50 MP, outside battle), 65 a story item, 68 a
-// restore with a break rate, 52 a consumable of battle only, 2 a dark item, 12 a sword, 123 a
+// restore with a break rate, 52 a consumable of battle only, 51 a dark item, 12 a sword, 123 a
 // strong restore.
 class MenuItemUSeFixture : public CarryPageFixture {
  protected:
@@ -60,7 +60,7 @@ TEST_F(MenuItemUSeTest, FiltersListTheirTypesLockBreakableRowsAndStoryRowsPickNo
     EXPECT_EQ(MenuItemUSe::FilterTakesType(c.filter, c.type), c.listed) << c.filter << " " << c.type;
 
   SetParty({1});
-  SetBag({{60, 2}, {65, 1}, {68, 1}, {52, 1}, {2, 1}, {12, 1}});
+  SetBag({{60, 2}, {65, 1}, {68, 1}, {52, 1}, {51, 1}, {12, 1}});
   OpenPage(9);
   EXPECT_EQ(m_pMenu->GetPageID(), 9);
   EXPECT_EQ(FocusName(PageDialog()), "ItemList");

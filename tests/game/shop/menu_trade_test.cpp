@@ -38,6 +38,7 @@
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
+#include "tests/game/gui/layout_label_checks.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
 
@@ -208,6 +209,45 @@ TEST_F(ShopTest, BothLayoutsHoldEveryControlTheScreenBinds) {
 }
 
 // ---- Prices and lists ----
+
+// What a player reads on the sample layouts: every label of a framed box within its frame
+// (the deal's title row below the frame's top edge), and the captions in Big5 (the amount's
+// "fewest" and "most" buttons).
+TEST_F(ShopTest, BothLayoutsKeepTheirLabelsInsideTheFramesAndInBig5) {
+  for (const DialogLayoutFile file : {DialogLayoutFile{"TradeMenu.XML", "TradeMenu.XML"},
+                                      DialogLayoutFile{"TradeMenu1280.XML", "TradeMenu1280.XML"}}) {
+    SCOPED_TRACE(file.pszFile);
+    MenuGUI* pFirst = ReadDialogLayout(g_pMenuKestrel3D, file, __FILE__, __LINE__);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(LabelsOnFrames(pFirst), std::vector<std::string>{});
+    EXPECT_EQ(EnglishLabels(pFirst), std::vector<std::string>{});
+    for (MenuGUI* p = pFirst; p;) {
+      MenuGUI* pNext = p->GetNextDialog();
+      delete p;
+      p = pNext;
+    }
+  }
+}
+
+// The sample store's antidote and clear-heart powder are medicines: a player finds them on the
+// "use" tab, both when buying them and when selling them, and never among the hidden arms.
+TEST_F(ShopTest, TheSampleMedicinesAreOnTheUseTabNotAmongTheHiddenArms) {
+  constexpr int kAntidote = 2, kClearHeart = 50;
+  const std::vector<std::string> kNames = {g_pItemClass->GetItemName(kAntidote),
+                                           g_pItemClass->GetItemName(kClearHeart)};
+  AddToBag(kAntidote, 3);
+  AddToBag(kClearHeart, 2);
+  for (const int mode : {SHOP_MODE_BUY, SHOP_MODE_SELL}) {
+    SCOPED_TRACE(mode);
+    Open({{kAntidote, 100, -1}, {kClearHeart, 100, -1}}, mode, TRADE_TAB_DARK);
+    EXPECT_EQ(Column("ItemTitle"), std::vector<std::string>{});
+    // Left on the hidden arms' tab, where the opening put the cursor: the use tab.
+    Key(VK_LEFT);
+    EXPECT_EQ(m_pShop->m_nTypeTab, TRADE_TAB_USE);
+    EXPECT_EQ(Column("ItemTitle"), kNames);
+    m_pShop->CloseTradeMenu();
+  }
+}
 
 void ShopTest::PricesTakeTheFirstGoodsEntryAndTruncate() {
   struct Case {

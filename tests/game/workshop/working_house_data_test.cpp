@@ -162,6 +162,30 @@ TEST_F(WorkingHouseDataTest, RecipeLookupsAnswerInsideTheTableOnly) {
   EXPECT_EQ(m_pData->GetLevelRecord(0, 5), nullptr);
 }
 
+// What the Compound list names is what its panels preview and the player gets: each sample
+// recipe carries its product's name (words 1..8 beside the product of word 25).
+TEST_F(WorkingHouseDataTest, EachSampleRecipeCarriesItsProductsName) {
+  for (int id = 1; id <= m_pData->GetCompoundCount(); ++id) {
+    const std::int32_t* pRecipe = m_pData->GetCompoundData(id);
+    ASSERT_NE(pRecipe, nullptr) << id;
+    char szName[33] = {};
+    std::memcpy(szName, pRecipe + 1, 32);
+    EXPECT_STREQ(szName, g_pItemClass->GetItemName(pRecipe[25])) << "recipe " << id;
+  }
+}
+
+// The charms the Immortal menu describes have help texts; the sample's items between the first
+// ones and the charms hold empty texts in the help table, which are no help.
+TEST_F(WorkingHouseDataTest, TheCharmsHaveHelpAndTheItemsBetweenNone) {
+  for (int id : {400, 401, 402}) {
+    ASSERT_NE(g_pItemClass->GetItemHelp(id), nullptr) << id;
+    EXPECT_NE(g_pItemClass->GetItemHelp(id)[0], '\0') << id;
+  }
+  for (int id : {60, 123, 399}) EXPECT_EQ(g_pItemClass->GetItemHelp(id), nullptr) << id;
+  EXPECT_NE(g_pItemClass->GetItemHelp(1), nullptr);
+  EXPECT_EQ(g_pItemClass->GetItemHelp(403), nullptr);
+}
+
 TEST_F(WorkingHouseDataTest, AnItemsOwnRowWinsOverItsTypesRow) {
   // The herb (type 20) has a row of its own and its type has one too (a stone every time).
   ASSERT_NE(m_pData->FindRecycleType(20), nullptr);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,21 @@ class WorkingHouseFieldTest : public GameFixture {
   CWorkingHouse* m_pHouse = nullptr;
   int m_nMapMusic = 0;
 };
+
+// The place has one name for the player: the door's talk on the village map calls it the
+// workshop, and the keeper's greeting inside says the same, never "workroom".
+TEST(WorkingHouseSampleTexts, TheKeepersGreetingNamesThePlaceAsTheDoorDoes) {
+  const std::string kWorkshop = "\xA4\x75\xA7\x7B";          // "workshop"
+  const std::string kWorkroom = "\xA4\x75\xA7\x40\xA9\xD0";  // "workroom"
+  const char* const kTalks[] = {"Dia001.bin", "Dia052.bin"};  // the village's talks, the keeper's
+  for (const char* pszFile : kTalks) {
+    std::ifstream in(SampleDataFolder() / "Bin" / "Dialog" / pszFile, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty()) << pszFile;
+    EXPECT_NE(text.find(kWorkshop), std::string::npos) << pszFile;
+    EXPECT_EQ(text.find(kWorkroom), std::string::npos) << pszFile;
+  }
+}
 
 TEST_F(WorkingHouseFieldTest, TheDoorsTalkEntersWithTheKeeperTalkingAndGLeavesToTheMapsMusic) {
   ManClass* pDoor = Door();

@@ -4,6 +4,7 @@
 // reference picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,7 @@
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
+#include "tests/game/gui/layout_label_checks.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
 
@@ -152,6 +154,16 @@ class WorkingHouseMenuFixture : public GameFixture {
   }
   static MenuGUIListBox* List(MenuGUI* d) {
     return static_cast<MenuGUIListBox*>(d->FindControl("ItemList", MENU_CONTROL_LISTBOX));
+  }
+  // The pointer over row k of a dialog's list, through the workshop's messages.
+  void PointAtRow(MenuGUI* d, int k) {
+    MenuGUIListBox* list = List(d);
+    const MenuGUIControl* row = list->GetRowControl();
+    POINT origin;
+    d->GetLocation(origin);
+    m_pHouse->MsgProc(WM_MOUSEMOVE, 0,
+                      MAKELPARAM(origin.x + list->m_x + row->m_x + row->m_width / 2,
+                                 origin.y + list->m_y + row->m_y + k * row->m_height + row->m_height / 2));
   }
   // The list's row texts of an element, in order.
   static std::vector<std::string> Rows(MenuGUI* d, const char* element) {
@@ -412,6 +424,26 @@ TEST_F(WorkingHouseImmortalTest, UnlockFlagsCostsAndLocks) {
   g_pGameEvent->ClearEventFlag(3020);
 }
 
+// The pointer over a charm describes it: its help beside its icon; and the role's own charm
+// is described in the box below once it wears one.
+TEST_F(WorkingHouseImmortalTest, TheCharmUnderThePointerAndTheRolesCharmAreDescribed) {
+  PutStack(kWHMLuckBall, 5);
+  Open(VK_DOWN, WHS_IMMORTAL);
+  CWorkingHouseMenu* m = Menu();
+  MenuGUI* d = Dialog("Immortal");
+  ASSERT_EQ(m->m_nImmortalRowItem[1], kWHMPeace);
+  const std::string help = g_pItemClass->GetItemHelp(kWHMPeace) ? g_pItemClass->GetItemHelp(kWHMPeace) : "<none>";
+  PointAtRow(d, 1);
+  EXPECT_TRUE(Shown(d, "Pannel", MENU_CONTROL_STATIC, "Help"));
+  EXPECT_EQ(Text(d, "Pannel", MENU_CONTROL_STATIC, "Help"), help);
+  // Enter gives it to the selected role: the box below names and describes it.
+  Key(VK_RETURN);
+  EXPECT_TRUE(Shown(d, "EquipHelp", MENU_CONTROL_STATIC, "YouBorrow"));
+  EXPECT_EQ(Text(d, "EquipHelp", MENU_CONTROL_STATIC, "YouBorrow"), ItemName(kWHMPeace));
+  EXPECT_TRUE(Shown(d, "EquipHelp", MENU_CONTROL_STATIC, "ItemHelp"));
+  EXPECT_EQ(Text(d, "EquipHelp", MENU_CONTROL_STATIC, "ItemHelp"), help);
+}
+
 TEST_F(WorkingHouseImmortalTest, ChargingAndRemovingCharmsMovesTheirBonuses) {
   PutStack(kWHMLuckBall, 20);
   Open(VK_DOWN, WHS_IMMORTAL);
@@ -466,7 +498,7 @@ TEST_F(WorkingHouseItemPanelTest, BonusLinesFormatsBrokenRateAndCells) {
   MenuGUI* d = Dialog("Compound");
   // A dark item (type 13) with max HP -20: shown as 20 through 927, packed on line 1.
   ItemDataStruct* dark = Record(50);
-  ASSERT_EQ(dark->nType, 13);
+  dark->nType = 13;
   dark->nMaxHP = -20;
   dark->nSpeed = 3;
   dark->nEffectKind = 0;
@@ -669,6 +701,53 @@ TEST_F(WorkingHouseCompoundTest, ListingRulesByTab) {
   m->BuildCompoundList(3);
   EXPECT_EQ(RowOf(7), -1);
   EXPECT_EQ(Block().Recipes[6].dwAvailable, 0u);
+}
+
+// What a player reads on the sample layout: the labels of every framed box inside its frame
+// (the item panels' help, the popups' titles) and the captions in Big5 (the received list's
+// button).
+TEST_F(WorkingHouseCompoundTest, TheLayoutKeepsItsLabelsInsideTheFramesAndInBig5) {
+  MenuGUI* pFirst = Dialog("Recycle");
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(LabelsOnFrames(pFirst), std::vector<std::string>{});
+  EXPECT_EQ(EnglishLabels(pFirst), std::vector<std::string>{});
+}
+
+// Each need the chosen recipe shows (points, level, red stones held) stands on a row with its
+// label, left of the value and in line with it.
+TEST_F(WorkingHouseCompoundTest, EveryNeedShownHasItsLabelOnItsRow) {
+  PutStack(kWHMHerb, 3);
+  Open(VK_LEFT, WHS_COMPOUND);
+  MenuGUI* d = Dialog("Compound");
+  // Esc from the list to the tabs, Left to "other", Enter lists its recipes (the breath pill).
+  Key(VK_ESCAPE);
+  Key(VK_LEFT);
+  Key(VK_RETURN);
+  ASSERT_EQ(Menu()->m_nTypeTab, 6);
+  ASSERT_GT(List(d)->GetSize(), 0);
+  PointAtRow(d, 0);
+  for (const char* pszNeed : {"NeedActivePoint", "NeedLevel", "NeedRedStone"}) {
+    SCOPED_TRACE(pszNeed);
+    MenuGUIControl* pNeed = d->FindControl(pszNeed, MENU_CONTROL_STATIC);
+    ASSERT_NE(pNeed, nullptr);
+    const MenuGUIElement* pValue = pNeed->GetElement("Value");
+    ASSERT_TRUE(pValue && pValue->GetVisible() && pValue->m_szText[0]);
+    const float x = static_cast<float>(pNeed->m_x) + pValue->m_fOffsetX[0];
+    const float y = static_cast<float>(pNeed->m_y) + pValue->m_fOffsetY[0];
+    int labels = 0;
+    for (int c = 0; c < d->GetControlCount(); ++c) {
+      MenuGUIControl* p = d->GetControl(c);
+      for (int i = 0; p->GetVisible() && i < p->GetMenuElementCount(); ++i) {
+        const MenuGUIElement* e = p->GetMenuElement(i);
+        const float ex = static_cast<float>(p->m_x) + e->m_fOffsetX[0];
+        const float ey = static_cast<float>(p->m_y) + e->m_fOffsetY[0];
+        // An element draws its text when it holds one (a title's record alone draws nothing).
+        const bool bDrawnText = e->GetVisible() && e->m_szImage[0] == 0 && e->m_szText[0];
+        labels += e != pValue && bDrawnText && ex < x && std::fabs(ey - y) <= 6;
+      }
+    }
+    EXPECT_EQ(labels, 1);
+  }
 }
 
 TEST_F(WorkingHouseCompoundTest, InputLimitsAndMaking) {
