@@ -69,5 +69,23 @@ TEST_F(GameWiringTest, EveryLinkAndHookIsSetByTheRealStartUpOrListedWithItsReaso
   }
 }
 
+// The finder on the product itself: one hook of each form that it must find, so that a fault
+// of the scan cannot leave the wiring test with nothing to check.
+TEST(ProductHooksTest, FindsAHookOfEachFormInTheProduct) {
+  const char* kExpected[] = {
+      "g_pfnMakeFieldBattle",                                         // inline, written in place
+      "base/device/device_hooks.cpp:g_pfnReset",                      // file-local, through an alias
+      "g_GameLinks.pfnGetMapSize",                                    // a table
+      "g_GameDataHooks.Movement.pfnCheckEncounter",                   // a nested table
+      "game/screens/save_sections.cpp:g_SaveSections[2].pfnRead",     // an array of a mixed struct
+      "g_TextureMemoryHooks.pfnQueryWorldTextureMemory",              // a struct with other members
+      "MenuGUIUniBuffer::s_pfnScriptStringAnalyse",                   // a static member
+  };
+  const ProductHooks& found = FindProductHooks();
+  std::set<std::string> names;
+  for (const ProductHook& h : found.hooks) names.insert(h.name);
+  for (const char* pszName : kExpected) EXPECT_TRUE(names.count(pszName)) << pszName;
+}
+
 }  // namespace
 }  // namespace wq7::test

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -89,12 +88,8 @@ struct Declared {
   bool bConst = false;
 };
 
-struct Member {
-  Declared decl;  // a declarator of no type and no pointer: a member of a size not read
-};
-
 struct StructInfo {
-  std::vector<Member> members;
+  std::vector<Declared> members;  // one of no type and no pointer: a member of a size not read
 };
 
 struct Variable {
@@ -209,7 +204,6 @@ std::vector<Declared> PlainDeclarators(const Tokens& t) {
       i = end;
       while (i < t.size() && t[i] != ",") d.bDataPointer = false, ++i;
     } else if (t[i] == "*" || t[i] == "&" || t[i] == "<") {
-      d.type.clear();
       while (i < t.size() && t[i] != ",") ++i;
     } else {
       d.type = SimpleName(type);
@@ -473,7 +467,7 @@ class Scanner {
     }
     for (const Declared& d : decls) {
       if (bClass && !bStatic) {
-        pStruct->members.push_back({d});
+        pStruct->members.push_back(d);
       } else if (d.name.empty() || ctx.bTemplate) {
         continue;
       } else if (!bClass || bInline) {  // a static member declared in its class is defined outside it
@@ -524,14 +518,13 @@ class Scanner {
     const auto it = m_Structs.find(name);
     if (it == m_Structs.end() || depth > 8) return std::nullopt;
     Layout out;
-    for (const Member& m : it->second.members) {
-      Layout inner = DeclaredLayout(m.decl, depth + 1);
+    for (const Declared& m : it->second.members) {
+      Layout inner = DeclaredLayout(m, depth + 1);
       if (out.bOpen) {
-        if (inner.HoldsHooks())
-          out.errors.push_back(m.decl.name + " of " + name + " follows a member whose size is not read");
+        if (inner.HoldsHooks()) out.errors.push_back(m.name + " of " + name + " follows a member whose size is not read");
         continue;
       }
-      for (const HookWord& w : inner.hooks) out.hooks.push_back({out.nWords + w.nWord, "." + SimpleName(m.decl.name) + w.member});
+      for (const HookWord& w : inner.hooks) out.hooks.push_back({out.nWords + w.nWord, "." + SimpleName(m.name) + w.member});
       for (const std::string& e : inner.errors) out.errors.push_back(e);
       out.nWords += inner.nWords;
       out.bOpen = inner.bOpen;
