@@ -271,8 +271,11 @@ void PeopleClass::DrawInterface() {
   }
   if (m_bFieldInput == 1 && m_iFieldState == 0 && g_pBubbleManager) g_pBubbleManager->Render();
   DrawJumpBasePanel();
-  // The map toolbar with its tool tip.
-  if (g_pMenuSelect) g_pMenuSelect->GetToolBar().Draw();
+  // The map toolbar with its tool tip, then its companion panel when that is open.
+  if (g_pMenuSelect) {
+    g_pMenuSelect->GetToolBar().Draw();
+    g_pMenuSelect->GetToolBar().RenderPetPanel();
+  }
   DrawPreviewMap();
 }
 

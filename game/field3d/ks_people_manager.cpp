@@ -431,9 +431,6 @@ void CKsPeopleManager::SetDataHooks(bool on) {
     if (Manager()) Manager()->ResetFxPerson(id);
   };
   h.pfnCreateFxPersonByID = [](int n) { return Manager() ? Manager()->CreateMapFxPerson(n) : -1; };
-  h.Movement.pfnResetFxPerson = [](int id) {
-    if (Manager()) Manager()->ResetFxPerson(id);
-  };
   h.pfnReleasePerson = [](int id) {
     if (Manager()) Manager()->DeletePerson(id);
   };

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """scripts/uncalled on a small build: functions of game/ and engine/ that only test objects
-refer to are listed, unless the product calls them (also inlined: by name in its sources) or
-the allow-list names them."""
+refer to are listed, and those that nothing refers to, unless the product calls them (also
+inlined: by name in its sources), a test's source names them (for the second list) or their
+list's allow-list names them."""
 import os
 import subprocess
 import sys
@@ -15,8 +16,19 @@ int ProbeOnlyTests(int n) { return n + 1; }
 int ProbeCalledByApp(int n) { return n + 2; }
 int ProbeInlinedCaller(int n);
 int ProbeAllowed(int n) { return n + 4; }
+int ProbeNeverCalled(int n) { return n + 5; }
+int ProbeNeverAllowed(int n) { return n + 6; }
+int ProbeNamedByFuzzSource(int n) { return n + 7; }
+struct ProbeClass { ProbeClass(); ~ProbeClass(); };
+ProbeClass::ProbeClass() {}
+ProbeClass::~ProbeClass() {}
 """
-APP = "int ProbeCalledByApp(int);\nint main() { return ProbeCalledByApp(1); }\n"
+# The program builds a ProbeClass on the stack: its constructor's and destructor's complete
+# variants are referred to, their base variants are not, and the name counts as called.
+APP = """int ProbeCalledByApp(int);
+struct ProbeClass { ProbeClass(); ~ProbeClass(); };
+int main() { ProbeClass c; return ProbeCalledByApp(1); }
+"""
 TEST = """
 int ProbeOnlyTests(int); int ProbeCalledByApp(int); int ProbeAllowed(int); int ProbeInlinedCaller(int);
 int TestMain() { return ProbeOnlyTests(1) + ProbeCalledByApp(1) + ProbeAllowed(1) + ProbeInlinedCaller(1); }
@@ -43,15 +55,22 @@ class UncalledTest(unittest.TestCase):
             os.makedirs(os.path.join(root, "scripts"))
             with open(os.path.join(root, "scripts", "uncalled.allow"), "w") as f:
                 f.write("# comment\nProbeAll*  kept for tests\n")
+            with open(os.path.join(root, "scripts", "uncalled.never.allow"), "w") as f:
+                f.write("ProbeNeverAllowed  kept on purpose\n")
+            # A fuzz target of the asan build, which the release build does not hold, calls one.
+            os.makedirs(os.path.join(root, "fuzz"))
+            with open(os.path.join(root, "fuzz", "target.cpp"), "w") as f:
+                f.write("int Fuzz() { return ProbeNamedByFuzzSource(1); }\n")
             done = subprocess.run([sys.executable, UNCALLED, "--root", root, *extra, build],
                                   capture_output=True, text=True)
             return done.returncode, done.stdout
 
-    def test_lists_what_only_tests_call(self):
-        self.assertEqual(self.run_uncalled(), (0, "ProbeOnlyTests\n"))
+    def test_lists_what_only_tests_call_and_what_nothing_calls(self):
+        self.assertEqual(self.run_uncalled(),
+                         (0, "only tests call:\n  ProbeOnlyTests\nnothing calls:\n  ProbeNeverCalled\n"))
 
-    def test_count(self):
-        self.assertEqual(self.run_uncalled("--count"), (0, "1\n"))
+    def test_count_adds_both_lists(self):
+        self.assertEqual(self.run_uncalled("--count"), (0, "2\n"))
 
     def test_a_build_without_objects_is_refused(self):
         with tempfile.TemporaryDirectory() as root:

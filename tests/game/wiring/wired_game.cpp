@@ -1,19 +1,16 @@
 #include "tests/game/wiring/wired_game.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/core/clock.h"
-#include "base/device/texture_memory_monitor.h"
-#include "game/battle/stage/combat_yell_link.h"
-#include "game/core/game_links.h"
 #include "game/core/game_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
-#include "game/data/game_data_hooks.h"
 #include "game/data/man_class.h"
 #include "game/data/role_group_control.h"
 #include "game/field/people_class.h"
-#include "game/field/dialog_base.h"
 #include "game/screens/save_sections.h"
 #include "game/title/menu_story_select.h"
 #include "platform/win32/input_script.h"
@@ -21,6 +18,7 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/game/wiring/product_hooks.h"
 
 namespace wq7::test {
 namespace {
@@ -38,19 +36,30 @@ void Play(InputScript& script) {
   while (script.PlayFrame()) WiredGame::Frame();
 }
 
-void EmptyTables() {
-  ResetGameLinks();
-  ResetGameDataHooks();
+// The hooks' values before the start, put back at the end.
+std::vector<std::pair<void**, void*>> g_SavedHooks;
+
+// Empties every hook that a start-up fills (those that start set keep the compiler's value);
+// the save sections' slots go back to their start hooks.
+void EmptyHooks() {
   ResetSaveSectionHooks();
-  g_TalkVoiceHooks = TalkVoiceHooks{};
-  g_CombatYellLink = CombatYellLink{};
-  g_TextureMemoryHooks = TextureMemoryHooks{};
+  g_SavedHooks.clear();
+  for (const ProductHook& h : FindProductHooks().hooks) {
+    if (h.bStartsSet) continue;
+    g_SavedHooks.emplace_back(h.ppWord, *h.ppWord);
+    *h.ppWord = nullptr;
+  }
+}
+
+void RestoreHooks() {
+  for (const auto& [ppWord, pValue] : g_SavedHooks) *ppWord = pValue;
+  g_SavedHooks.clear();
 }
 
 }  // namespace
 
 bool StartWiredGame() {
-  EmptyTables();
+  EmptyHooks();
   g_pGame = std::make_unique<WiredGame>();
   SetTestClock(200000);
   FixRandomSeed(29);
@@ -65,7 +74,7 @@ void EndWiredGame() {
   g_GameState.BattleMode = 0;
   ClearFixedRandomSeed();
   ClearTestClock();
-  EmptyTables();
+  RestoreHooks();
 }
 
 bool NewGameFromTitle() {

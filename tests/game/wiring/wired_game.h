@@ -1,7 +1,7 @@
 // The real game for the wiring tests: started on the sample data set under the test clock
-// with every link and hook table emptied first (so only the game's own installs fill them),
-// then driven from the title into a new game of story 1 on the base edition, one frame at a
-// time, as a player would.
+// with every link and hook of the product emptied first (so only the game's own installs fill
+// them; they get their earlier values back at the end), then driven from the title into a new
+// game of story 1 on the base edition, one frame at a time, as a player would.
 #pragma once
 
 #include "platform/win32/win_types.h"
@@ -15,9 +15,9 @@ namespace wq7::test {
 // villager who gives the herbs.
 constexpr int kLeadHero = 2, kSecondHero = 1, kGiver = 37;
 
-// Empties the tables, starts the game and enters a new game; true once the field runs (mode 2).
+// Empties the hooks, starts the game and enters a new game; true once the field runs (mode 2).
 bool StartWiredGame();
-// Ends the game and puts the shell back.
+// Ends the game and puts the shell and the hooks back.
 void EndWiredGame();
 // From the title: new game, first story; true once the field runs.
 bool NewGameFromTitle();
