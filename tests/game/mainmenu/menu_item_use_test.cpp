@@ -210,6 +210,33 @@ TEST_F(MenuItemUSeCarryTest, AnItemCarriedWithTheMouseOntoAMemberRaisesItsHpBar)
                          std::filesystem::current_path(), width, 768);
 }
 
+// The help of the item under the pointer goes with its list: the story tab clicked shows its own
+// list and no help of a consumable it does not hold.
+TEST_F(MenuItemUSeCarryTest, TheStoryTabTakesAwayTheHelpOfTheConsumablesList) {
+  SetParty({1});
+  SetBag({{60, 3}});
+  OpenFromField();
+  Click(Root(), Tab("Item"));
+  Click(Root(), Tab("ItemUse"));
+  POINT dialog;
+  PageDialog()->GetLocation(dialog);
+  MenuGUIListBox* pList = ItemList();
+  POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 40, dialog.y + pList->m_y + 14};
+  ClientToScreen(g_hMainWnd, &row);
+  ScriptMouseMove(row.x, row.y);
+  Frame();
+  ScriptMouseMove(row.x + 2, row.y);
+  Frame();
+  MenuGUIControl* pHelp = PageDialog()->FindControl("ItemHelp", MENU_CONTROL_STATIC);
+  MenuGUIControl* pData = PageDialog()->FindControl("ItemData", MENU_CONTROL_STATIC);
+  ASSERT_TRUE(pHelp && pData);
+  ASSERT_TRUE(pHelp->GetVisible()) << "the hovered row's help";
+  Click(PageDialog(), Button(PageDialog(), "Type_Story"));
+  EXPECT_EQ(RowStacks(), std::vector<int>{});
+  EXPECT_FALSE(pHelp->GetVisible());
+  EXPECT_FALSE(pData->GetVisible());
+}
+
 // A use with no effect, as the player makes it: a restore clicked onto a member at full HP and
 // MP is used up all the same and heard (sound 901), as every use is; the bar stays full.
 TEST_F(MenuItemUSeCarryTest, ARestoreClickedOntoAMemberAtFullHpIsUsedUpAndHeard) {
