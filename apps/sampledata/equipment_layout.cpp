@@ -16,9 +16,10 @@ namespace {
 constexpr int kEquipFont = 1;
 constexpr std::string_view kEquipStates[] = {kStateNormal, kStateDisable, kStateOver, kStatePress, kStateLock};
 
-// A text element at (x, y), light on a black shadow, in every state.
-LayoutElement& EquipLabel(LayoutControl& control, std::string_view name, int x, int y) {
-  LayoutElement& e = control.Element(name).Text("").Order(0.1);
+// A text element at (x, y), light on a black shadow, in every state; empty until the page sets it
+// unless the layout gives its text.
+LayoutElement& EquipLabel(LayoutControl& control, std::string_view name, int x, int y, std::string_view text = "") {
+  LayoutElement& e = control.Element(name).Text(text).Order(0.1);
   for (std::string_view word : kEquipStates)
     e.State(word).Pos(x, y).TextAttribute(kEquipFont, 1, 0).FGColor(255, 240, 200).BGColor(0, 0, 0);
   return e;
@@ -76,10 +77,11 @@ void EquipmentDialog(LayoutFile& file, int screenWidth) {
     EquipLabel(slot, "Name", 48, 14);
     EquipButton(dialog, std::string(kSlots[s]) + "SoulStone", 552, y, 104, 44);
   }
-  EquipButton(dialog, "LeftArrow", 16, 444, 48, 28);
-  EquipButton(dialog, "Start", 128, 444, 80, 28);
-  EquipButton(dialog, "Stop", 128, 444, 80, 28);
-  EquipButton(dialog, "RightArrow", 272, 444, 48, 28);
+  // The role arrows and the doll's turn and stop buttons, each with its caption.
+  EquipLabel(EquipButton(dialog, "LeftArrow", 16, 444, 48, 28), "Caption", 16, 6, "\xA1\xF6");    // "←"
+  EquipLabel(EquipButton(dialog, "Start", 128, 444, 80, 28), "Caption", 24, 6, "\xC2\xE0\xB0\xCA");  // "turn"
+  EquipLabel(EquipButton(dialog, "Stop", 128, 444, 80, 28), "Caption", 24, 6, "\xB0\xB1\xA4\xEE");   // "stop"
+  EquipLabel(EquipButton(dialog, "RightArrow", 272, 444, 48, 28), "Caption", 16, 6, "\xA1\xF7");   // "→"
 
   LayoutControl& back = dialog.Control("Static", "EquipBack").Position(0, 0).Size(kWidth, kHeight);
   back.Add("Group");

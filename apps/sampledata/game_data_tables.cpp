@@ -248,19 +248,19 @@ struct EquipSampleRow {
   int type, model, hp, mp, power, defend, speed, style, soulSlot, cells;
 };
 const EquipSampleRow kEquipSampleItems[] = {
-    {300, "Cell Sword", 1, 1300, 0, 0, 30, 0, 0, 0, 0, 0x3F},
-    {301, "Plain Sword", 1, 1301, 0, 0, 12, 0, 0, 1, 0, 0x0F},
-    {302, "Cell Hat", 10, 0, 20, 0, 0, 2, 0, 2, 0, 0x03},
-    {303, "Cell Armour", 7, 0, 40, 0, 0, 10, 0, 3, 0, 0xFF},
-    {304, "Cell Boots", 8, 0, 0, 0, 0, 2, 5, 4, 0, 0x0F},
-    {305, "Glow Robe", 9, 7, 0, 15, 0, 3, 0, 0, 0, 0x3F},
-    {306, "Spark Stone", 11, 0, 0, 0, 3, 0, 0, 0, 1, 0x01},
-    {307, "Twin Stone", 11, 0, 0, 0, 5, 0, 0, 1, 1, 0x03},
-    {308, "Triple Stone", 11, 0, 0, 0, 8, 0, 0, 2, 1, 0x07},
-    {309, "Helm Stone", 11, 0, 10, 0, 0, 0, 0, 3, 2, 0x03},
-    {310, "Guard Stone", 11, 0, 0, 0, 0, 2, 0, 4, 3, 0x01},
-    {311, "Wind Stone", 11, 0, 0, 0, 0, 0, 1, 0, 0, 0x01},
-    {312, "Robe Stone", 11, 0, 0, 10, 0, 0, 0, 1, 5, 0x0F},
+    {300, "\xAE\xE6\xAF\xBE\xBC\x43", 1, 1300, 0, 0, 30, 0, 0, 0, 0, 0x3F},  // cell sword
+    {301, "\xAF\xC0\xBF\xFB\xBC\x43", 1, 1301, 0, 0, 12, 0, 0, 1, 0, 0x0F},  // plain sword
+    {302, "\xAE\xE6\xAF\xBE\xB4\x55", 10, 0, 20, 0, 0, 2, 0, 2, 0, 0x03},  // cell hat
+    {303, "\xAE\xE6\xAF\xBE\xA5\xD2", 7, 0, 40, 0, 0, 10, 0, 3, 0, 0xFF},  // cell armour
+    {304, "\xAE\xE6\xAF\xBE\xB9\x75", 8, 0, 0, 0, 0, 2, 5, 4, 0, 0x0F},  // cell boots
+    {305, "\xAC\x79\xA5\xFA\xB3\x54", 9, 7, 0, 15, 0, 3, 0, 0, 0, 0x3F},  // glow robe
+    {306, "\xAC\x50\xA4\xF5\xBB\xEE\xA5\xDB", 11, 0, 0, 0, 3, 0, 0, 0, 1, 0x01},  // spark stone
+    {307, "\xC2\xF9\xA5\xCD\xBB\xEE\xA5\xDB", 11, 0, 0, 0, 5, 0, 0, 1, 1, 0x03},  // twin stone
+    {308, "\xA4\x54\xB3\x73\xBB\xEE\xA5\xDB", 11, 0, 0, 0, 8, 0, 0, 2, 1, 0x07},  // triple stone
+    {309, "\xC5\x40\xB3\xBB\xBB\xEE\xA5\xDB", 11, 0, 10, 0, 0, 0, 0, 3, 2, 0x03},  // helm stone
+    {310, "\xA6\x75\xC5\x40\xBB\xEE\xA5\xDB", 11, 0, 0, 0, 0, 2, 0, 4, 3, 0x01},  // guard stone
+    {311, "\xAF\x65\xAD\xB7\xBB\xEE\xA5\xDB", 11, 0, 0, 0, 0, 0, 1, 0, 0, 0x01},  // wind stone
+    {312, "\xA6\xE7\xB3\x54\xBB\xEE\xA5\xDB", 11, 0, 0, 10, 0, 0, 0, 1, 5, 0x0F},  // robe stone
 };
 
 // Record word 18, the spirit value one destroyed unit gives (item bag page), by item type.

@@ -1,5 +1,5 @@
 // The main menu's item bag page "MagicBag": the seven type buttons over the list "ItemList" of
-// nine rows (item, owner, count, destroy yield, compound cost) with the nine destroy and nine
+// nine rows (item, owner, count, destroy yield, compound cost, each column under its header) with the nine destroy and nine
 // compound buttons beside it, the spirit value "MagicSand" below; on the right the help panel
 // "ItemHelp" with its socket panel "ItemSoul" and the result panel "CompoundItemHelp" with
 // "CompoundItemSoul". Also the count dialog "InputDialog" and the message dialog
@@ -22,7 +22,7 @@ constexpr std::string_view kBagCapHead = "\xc0\x59\xb9\xa2";     // "head"
 constexpr std::string_view kBagCapArmor = "\xa6\xe7\xaa\x41";    // "clothes"
 constexpr std::string_view kBagCapBoot = "\xbe\x63\xa4\x6c";     // "boots"
 constexpr std::string_view kBagCapWear = "\xb0\x74\xab\x7e";     // "ornaments"
-constexpr std::string_view kBagCapSoul = "\xc6\x46\xa5\xdb";     // "soul stones"
+constexpr std::string_view kBagCapSoul = "\xbb\xee\xa5\xdb";     // "soul stones", as every page names them
 constexpr std::string_view kBagCapItem = "\xb9\x44\xa8\xe3";     // "items"
 constexpr std::string_view kBagCapDestroy = "\xa4\xc0\xb8\xd1";  // "break down"
 constexpr std::string_view kBagCapCompound = "\xa6\x58\xa6\xa8"; // "compound"
@@ -32,6 +32,12 @@ constexpr std::string_view kBagCapMax = "MAX";
 constexpr std::string_view kBagCapMin = "MIN";
 constexpr std::string_view kBagCapYes = "\xbd\x54\xa9\x77";  // "confirm"
 constexpr std::string_view kBagCapNo = "\xa8\xfa\xae\xf8";   // "cancel"
+// The list's column headers.
+constexpr std::string_view kBagHeadName = "\xa6\x57\xba\xd9";              // "name"
+constexpr std::string_view kBagHeadUser = "\xb8\xcb\xb3\xc6\xaa\xcc";      // "worn by"
+constexpr std::string_view kBagHeadCount = "\xbc\xc6\xb6\x71";             // "count"
+constexpr std::string_view kBagHeadDestroy = "\xa4\xc0\xb8\xd1\xc6\x46\xac\xe2";  // "spirit from breaking down"
+constexpr std::string_view kBagHeadCombine = "\xa6\x58\xa6\xa8\xc6\x46\xac\xe2";  // "spirit for compounding"
 
 // A text element at (x, y), light on a black shadow, in every state.
 LayoutElement& BagLabel(LayoutControl& control, std::string_view name, std::string_view text, int x, int y,
@@ -99,7 +105,7 @@ LayoutDialog& BagFramedDialog(LayoutFile& file, std::string_view name, int scree
 
 void MagicBagDialog(LayoutFile& file, int screenWidth) {
   constexpr int kWidth = 992, kHeight = 632;
-  constexpr int kListX = 16, kListY = 56, kListW = 576, kRowH = 40, kRows = 9;
+  constexpr int kListX = 16, kListY = 80, kListW = 576, kRowH = 40, kRows = 9;
   LayoutDialog& dialog = file.Dialog("MagicBag").Area((screenWidth - kWidth) / 2, 120, kWidth, kHeight);
   // Buttons first, so that a click reaches them through the panels drawn over them.
   const std::string_view types[7][2] = {{"Type_Weapon", kBagCapWeapon}, {"Type_Head", kBagCapHead},
@@ -124,11 +130,21 @@ void MagicBagDialog(LayoutFile& file, int screenWidth) {
   LayoutElement& face = row.Element("Row").Image("MG_Grid").Size(kListW - 24, kRowH - 2);
   face.State(kStateNormal).UV(0.75, 0.0, 1.0, 1.0).Color(255, 255, 255, 120);
   face.State(kStateDisable).UV(0.75, 0.0, 1.0, 1.0).Color(96, 96, 96, 200);
-  BagLabel(row, "ItemTitle", "", 8, 12);
-  BagLabel(row, "ItemUser", "", 170, 12);
-  BagLabel(row, "ItemCount", "", 300, 12);
-  BagLabel(row, "Destroy", "", 380, 12);
-  BagLabel(row, "Combine", "", 470, 12);
+  // The row's columns, and their headers over the list.
+  const struct {
+    std::string_view element, header;
+    int x;
+  } columns[5] = {{"ItemTitle", kBagHeadName, 8},
+                  {"ItemUser", kBagHeadUser, 170},
+                  {"ItemCount", kBagHeadCount, 300},
+                  {"Destroy", kBagHeadDestroy, 380},
+                  {"Combine", kBagHeadCombine, 470}};
+  LayoutControl& heads = dialog.Control("Static", "ListHeader").Position(kListX + 4, kListY - 24).Size(kListW - 24, 20);
+  heads.Group(2);
+  for (const auto& c : columns) {
+    BagLabel(row, c.element, "", c.x, 12);
+    BagLabel(heads, std::string(c.element) + "Head", c.header, c.x, 2);
+  }
   LayoutControl& mark = list.Part("Static", "Select").Position(4, 0).Size(kListW - 24, kRowH).Group(3);
   mark.Element("Mark").Image("MG_Grid").Size(kListW - 24, kRowH - 2).State(kStateNormal).UV(0.25, 0.0, 0.5, 1.0).Color(
       255, 255, 255, 110);
@@ -186,9 +202,10 @@ void GainMessageDialog(LayoutFile& file, int screenWidth) {
   back.Element("Back").Image("MG_Panel").Size(400, 160).State(kStateNormal).UV(0.0, 0.0, 1.0, 1.0);
   BagLabel(back, "Text", "", 24, 24);
   LayoutControl& message = dialog.Control("Static", "Message").Position(40, 40).Size(320, 80);
-  BagLabel(message, "Item", "", 16, 16);
-  BagLabel(message, "ItemCount", "", 200, 16);
-  BagLabel(message, "Gain", "", 16, 48);
+  // "Gain" heads the panel; under it what was gained and how much ("X7").
+  BagLabel(message, "Gain", "", 16, 4);
+  BagLabel(message, "Item", "", 16, 40);
+  BagLabel(message, "ItemCount", "", 160, 40);
 }
 
 }  // namespace sampledata

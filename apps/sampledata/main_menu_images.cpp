@@ -92,13 +92,44 @@ struct MainMenuMessage {
 constexpr MainMenuMessage kMainMenuMessages[] = {
     {180, "%s"},  // the formation page's position values: a gain
     {181, "%s"},  // and a loss
-    {283, " down"},  // a loss shown without its number on the easiest difficulty
-    {608, " (easy)"},
-    {661, "Now"},  // the current formation
-    {745, "Absorbs "},  // a formation's guard: 745, the amount, the unit, 746
-    {746, " of damage"},
-    {796, "Art"},  // the formation help panels
-    {797, "Effect"},
+    // The formation page: a loss without its number, the current formation, a guard and the help
+    // panels' titles. The study page's help panel: titles, what a level needs, and the effect
+    // lines of the abilities' and arts' bonuses (the value follows each).
+    {283, "\xa4\x55\xad\xb0"},  // a loss shown without its number on the easiest difficulty
+    {608, "\xa1\x5d\xc2\xb2\xa9\xf6\xa1\x5e"},  // (easy)
+    {661, "\xa5\xd8\xab\x65"},  // the current formation
+    {745, "\xa7\x6c\xa6\xac"},  // a formation's guard: 745, the amount, the unit, 746
+    {746, "\xb6\xcb\xae\x60"},  // damage
+    {796, "\xb0\x7d\xaa\x6b"},  // the formation help panels: the art
+    {797, "\xae\xc4\xaa\x47"},  // and its effect
+    {96, "\xaf\xe0\xa4\x4f"},  // the help title of an ability: 96 and 456 joined
+    {456, "\xbb\xa1\xa9\xfa"},  // description
+    {759, "\xae\xc4\xaa\x47"},  // the effect lines' title
+    {761, "\xad\xd7\xbd\x6d\xb1\xf8\xa5\xf3"},  // what the next level needs
+    {765, "\xb5\xa5\xaf\xc5"},  // the member's level needed (a full-width colon follows)
+    {760, "\xbb\xdd%s"},  // a skill needed: its name
+    {221, "%s"},  // a need met (text record 221: light)
+    {222, "%s"},  // a need not met (text record 222: red)
+    {778, "%s\xa1\x47\xab\xc2\xa4\x4f"},  // art bonuses by an ability: power by the ability
+    {779, "%s\xa1\x47\xab\xc2\xa4\x4f"},  // power in percent
+    {780, "%s\xa1\x47MP\xae\xf8\xaf\xd3\xb4\xee\xa4\xd6"},  // the MP cost lowered
+    {781, "%s\xab\xc2\xa4\x4f"},  // ability bonuses to arts: an art's power
+    {782, "\xb2\xa7\xb1\x60\xaa\xac\xba\x41\xa9\x52\xa4\xa4"},  // statuses land more often
+    {783, "%s\xb6\xcb\xae\x60"},  // an art's damage
+    {784, "%s\xae\xc4\xaa\x47"},  // an art's effect
+    {785, "%s\xae\xc4\xaa\x47"},  // an art's effect in percent
+    {786, "%s\xbd\x64\xb3\xf2\xa1\x47"},  // an art's area (its name follows)
+    {798, "\xaf\xe0\xa4\x4f\xb4\xa3\xa4\xc9"},  // a bonus of the ability
+    {799, "%sMP\xae\xf8\xaf\xd3\xb4\xee\xa4\xd6"},  // an art's MP cost lowered
+    {800, "\xaa\x76\xc0\xf8\xae\xc4\xaa\x47"},  // healing
+    {801, "\xa7\xeb\xc2\x59\xb6\xcb\xae\x60"},  // thrown weapons
+    {802, "%s\xa9\x52\xa4\xa4"},  // a status landing
+    {803, "%s\xa7\xdc\xa9\xca"},  // a status resisted
+    {804, "%s\xae\xc4\xaa\x47"},  // a status's effect
+    {805, "%s\xab\xf9\xc4\xf2\xa6\x5e\xa6\x58+"},  // a status's rounds (the number follows)
+    {807, "%s\xae\xc9\xa6\x5e\xb4\x5f"},  // healing in a status
+    {808, "%s\xae\xc9\xa4\xcf\xc0\xbb%s"},  // striking back in a status, the chance
+    {809, "\xae\xc4\xaa\x47\xb4\xa3\xa4\xc9"},  // an art's effect
     {73, "\xc2\xf7\xb6\x7d\xa1\x48"},  // "leave?" (the exit question)
     {262, "Lv"},
     {547, "--"},  // an empty equipment slot
@@ -130,12 +161,21 @@ constexpr MainMenuMessage kMainMenuMessages[] = {
     {148, "\xbc\xc6\xb6\x71"},                 // amount
     {674, "\xa6\x58\xa6\xa8"},                 // compound
     {748, "\xc6\x46\xac\xe2"},                 // spirit sand
-    {772, "\xa4\xc0\xb8\xd1\xa9\xd2\xb1\x6f"},  // gained by breaking down
+    {772, "\xa4\xc0\xb8\xd1\xa9\xd2\xb1\x6f\xc6\x46\xac\xe2"},  // spirit sand gained by breaking down (its amount follows)
     {773, "\xa4\xc0\xb8\xd1\xbc\xc6\xb6\x71"},  // how many to break down
     {774, "\xa6\x58\xa6\xa8\xbc\xc6\xb6\x71"},  // how many to compound
 };
 
 }  // namespace
+
+bool SampleMainMenuTextRecord(int n, std::int32_t* pnWords) {
+  // The study page's need levels: met in the light default, not met in red.
+  if (n != 222) return false;
+  pnWords[4] = 255;
+  pnWords[5] = 96;
+  pnWords[6] = 96;
+  return true;
+}
 
 const char* SampleMainMenuMessage(int n) {
   for (const MainMenuMessage& m : kMainMenuMessages)

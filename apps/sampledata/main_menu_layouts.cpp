@@ -161,6 +161,9 @@ void MenuScrollBarParts(LayoutControl& bar, int height) {
 // a row reaches its button through the panels drawn over it.
 void SaveLoadDialog(LayoutFile& file, int screenWidth) {
   constexpr int kWidth = 800, kHeight = 576, kRowTop = 48, kRowStep = 128, kRowHeight = 120;
+  // Inside a row's frame (24 pixels at the sides): the number or the autosave's title from 44,
+  // the slot's panels from kDataX.
+  constexpr int kDataX = 132;
   LayoutDialog& dialog = file.Dialog("SaveLoad").Area((screenWidth - kWidth) / 2, 128, kWidth, kHeight);
   for (int r = 0; r < 4; ++r) {
     const std::string name = "File" + std::to_string(r + 1);
@@ -183,26 +186,26 @@ void SaveLoadDialog(LayoutFile& file, int screenWidth) {
     const std::string row = std::to_string(r + 1);
     for (int k = 0; k < 6; ++k) {
       LayoutControl& frame = dialog.Control("Static", "Data" + row + "_Frame" + std::to_string(k + 1));
-      frame.Position(120 + k * 52, top + 64).Size(48, 48).Group(2);
+      frame.Position(kDataX + k * 52, top + 64).Size(48, 48).Group(2);
       MenuPicture(frame, "Frame", "MM_Frame", 0, 0, 0, 48, 48);
     }
-    LayoutControl& number = dialog.Control("Static", "Data" + row + "_NO").Position(28, top + 12).Size(80, 32).Group(3);
+    LayoutControl& number = dialog.Control("Static", "Data" + row + "_NO").Position(44, top + 12).Size(80, 32).Group(3);
     MenuLabel(number, "FileTitle", "", 0, 4);
     MenuPicture(number, "FileNo100", "MM_Digit", 10, 0, 0, 16, 24);
     MenuPicture(number, "FileNo10", "MM_Digit", 10, 18, 0, 16, 24);
     MenuPicture(number, "FileNo1", "MM_Digit", 10, 36, 0, 16, 24);
 
-    LayoutControl& data = dialog.Control("Static", "Data" + row).Position(120, top + 8).Size(624, 108).Group(3);
+    LayoutControl& data = dialog.Control("Static", "Data" + row).Position(kDataX, top + 8).Size(604, 108).Group(3);
     MenuLabel(data, "Place", "", 0, 0);
     MenuLabel(data, "Map", "", 72, 0);
     MenuLabel(data, "Time", "", 0, 28);
     MenuLabel(data, "Date", "%04d/%02d/%02d %02d:%02d", 72, 28);
     // Filled from the map thumbnail file at run time; only the place and size come from here.
-    data.Element("MapImage").Size(128, 96).State(kStateNormal).Pos(480, 4).UV(0.0, 0.0, 1.0, 1.0);
+    data.Element("MapImage").Size(128, 96).State(kStateNormal).Pos(468, 4).UV(0.0, 0.0, 1.0, 1.0);
     for (int k = 0; k < 6; ++k)
       MenuPicture(data, "Role" + std::to_string(k + 1), "MM_Face", 16, 4 + k * 52, 60, 40, 40).Order(0.2);
 
-    LayoutControl& empty = dialog.Control("Static", "NoFile" + row).Position(120, top + 8).Size(624, 108).Group(3);
+    LayoutControl& empty = dialog.Control("Static", "NoFile" + row).Position(kDataX, top + 8).Size(604, 108).Group(3);
     MenuLabel(empty, "Time", "", 0, 40);
   }
 }
@@ -771,7 +774,7 @@ void MartialHotKeyDialog(LayoutFile& file, int screenWidth) {
     LayoutControl& slot = dialog.Control("Button", "HotKey" + std::to_string(k + 1));
     slot.Position(336, 16 + k * 60).Size(304, 52).Group(1);
     RowFace(slot, 304, 52);
-    MenuLabel(slot, "HotKeyTitle", "", 8, 16);
+    MenuLabel(slot, "HotKeyTitle", "", 16, 16);  // inside the slot's frame
     CarryRuntimePicture(slot, "Icon", 88, 10, 32, 32);
     MenuLabel(slot, "Name", "", 128, 16);
     MenuLabel(slot, "Count", "", 250, 16);

@@ -73,6 +73,7 @@ std::string MainText() {
     if (!SampleStoryTextRecord(i, words) && !SampleTalkTextRecord(i, words) && !SampleMapTextRecord(i, words))
       SampleTitleTextRecord(i, words);
     SampleEquipmentTextRecord(i, words);
+    SampleMainMenuTextRecord(i, words);
     SampleSoulStoneTextRecord(i, words);
     SampleOldPageTextRecord(i, words);
     SampleNoticeTextRecord(i, words);

@@ -125,8 +125,10 @@ void WriteVideoFiles(SampleDataSet& set);
 void WriteTitleFiles(SampleDataSet& set);
 bool SampleTitleTextRecord(int n, std::int32_t* pnWords);
 const char* SampleTitleMessage(int n);
-// main_menu_images.cpp: the Big5 text of message n when the main menu's pages name it, else null.
+// main_menu_images.cpp: the Big5 text of message n when the main menu's pages name it, else
+// null; and the styles of the text records the pages give their elements.
 const char* SampleMainMenuMessage(int n);
+bool SampleMainMenuTextRecord(int n, std::int32_t* pnWords);
 // The equipment page (equipment_files.cpp): its picture, dolls, texts and text records.
 void WriteEquipmentFiles(SampleDataSet& set);
 const char* SampleEquipmentMessage(int n);

@@ -84,10 +84,12 @@ const TradeMessage kTradeMessages[] = {
           "\xEF\xC0\xB9\xA4\x57\xA8\xC3"},
     {368, "\xA7\xB9\xA6\xA8\xA5\xE6\xA9\xF6"},  // complete the deal (its first two characters start the collection book's "completion")
     {601, "\xBF\xEF\xBE\xDC\xB8\xCB\xB3\xC6"},  // choose who equips
-    {609, "\xA5\xCD\xA9\x52\xA4\x57\xAD\xAD"},  // max life
-    {610, "\xA4\xBA\xA4\x4F\xA4\x57\xAD\xAD"},  // max inner force
-    {611, "\xA7\xF0\xC0\xBB"},                 // attack
-    {612, "\xA4\xBA\xAB\x6C"},                 // inner strength
+    // The bonuses of items (shop, equipment, item use) bear the names the status pages give
+    // the same figures (562..565).
+    {609, "HP"},                               // max HP
+    {610, "MP"},                               // max MP
+    {611, "\xA4\x4F\xB6\x71"},                 // power
+    {612, "\xA4\xBA\xA4\x4F"},                 // inner force
     {613, "\xC5\xE9\xBE\x7A"},                 // strength
     {614, "\xA8\xBE\xBF\x6D"},                 // defence
     {615, "\xB3\x74\xAB\xD7"},                 // speed

@@ -40,12 +40,10 @@ void MainMenuSelectClass::OpenExitQuestion() {
   pQuestion->SetFocusWithCursor("AnsButton1", MENU_CONTROL_BUTTON);
   if (MenuGUIControl* pYes = pQuestion->FindControl("AnsButton1", MENU_CONTROL_BUTTON)) pYes->SetCallback(OnExitYes, this);
   if (MenuGUIControl* pNo = pQuestion->FindControl("AnsButton2", MENU_CONTROL_BUTTON)) pNo->SetCallback(OnExitNo, this);
-  // The question takes the input from the page and the tab bar; without a page dialog the tab
-  // bar keeps it.
-  if (MenuGUI* pPage = GetPageDialog()) {
-    SetDialogInput(pPage, false);
-    SetDialogInput(m_pRootDialog, false);
-  }
+  // The question takes the input from the page and the tab bar, also with no page shown (the
+  // "System" tab chosen over another tab's page hides it): keys must not move the tab bar too.
+  SetDialogInput(GetPageDialog(), false);
+  SetDialogInput(m_pRootDialog, false);
   pQuestion->SetVisible(true);
 }
 

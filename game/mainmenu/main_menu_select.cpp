@@ -587,7 +587,8 @@ void MainMenuSelectClass::ResetPendingInput() {
 
 void MainMenuSelectClass::CloseMainMenu() {
   FinishBuild();
-  ClosePage(0);
+  // The pointer stays where the player left it: the field under the closed menu reads it.
+  ClosePage(1);
   if (m_pRootDialog)
     for (const char* pszName : kUnlockedOnClose) m_pRootDialog->SetControlLock(pszName, MENU_CONTROL_BUTTON, 0);
   PlaySampleSound(kMainMenuSound, 0);

@@ -37,6 +37,7 @@ struct MainMenuRoleRecord {
 // Page ids (the current page selects the page object; one object can serve two ids). No other
 // id is used.
 enum MAINMENU_PAGE {
+  MAINMENU_PAGE_NONE = -1,  // no page shown: a tab chosen whose group the last page is not of
   MAINMENU_PAGE_ROLEDATA = 0,
   MAINMENU_PAGE_ARRAYSET = 2,
   MAINMENU_PAGE_EDITTEAM = 3,  // built and dispatched only in developer debug

@@ -95,6 +95,13 @@ constexpr std::array<MenuGUICallback, sizeof...(I)> MakeTabBarCallbacks(std::ind
 }
 constexpr auto kTabBarCallbacks = MakeTabBarCallbacks(std::make_index_sequence<std::size(kTabBar)>());
 
+// Whether a page button of the tab's group opens the page id.
+bool IsPageOfTab(int nPage, const char* pszTab) {
+  for (const TabBarButton& b : kTabBar)
+    if (b.eKind == K::kPage && b.nPage == nPage && std::strcmp(b.pszTab, pszTab) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 void MainMenuSelectClass::RegisterCallbacks() {
@@ -119,6 +126,12 @@ void MainMenuSelectClass::OnTabBarButton(int nButton, UINT uMsg, WPARAM wParam) 
       case K::kTab:
         for (const char* pszTab : kTabGroups) pRoot->ShowGroup(pszTab, std::strcmp(pszTab, b.pszName) == 0);
         for (const char* pszTab : kLockedTabs) lock(pszTab, std::strcmp(pszTab, b.pszName) == 0);
+        // The page of another tab goes: the tab shows its buttons over an empty page. Its
+        // close focuses its own (now hidden) button, so the tab takes the focus back.
+        if (!IsPageOfTab(m_nPageID, b.pszName)) {
+          SwitchPage(MAINMENU_PAGE_NONE);
+          pRoot->SetFocus(b.pszName, MENU_CONTROL_BUTTON);
+        }
         break;
       case K::kPage: {
         const MainMenuPageEntry* pEntry = FindMainMenuPage(b.nPage);

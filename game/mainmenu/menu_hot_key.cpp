@@ -221,6 +221,8 @@ void MenuHotKey::RefreshSelection() {
     case 2: FillItemList(false); break;
     default: break;
   }
+  // The help spoke of a row of the old list: none of the new one is chosen yet.
+  ShowItemHelp(0);
 }
 
 void MenuHotKey::FillMartialList() {

@@ -363,12 +363,10 @@ void MenuItemUSe::FocusMemberRow(int nRow) {
 void MenuItemUSe::OnTab(int nFilter, UINT uMsg, WPARAM wParam) {
   if (uMsg == WM_LBUTTONUP) {
     m_pDialog->SetFocus("ItemList", MENU_CONTROL_LISTBOX);
-    m_nFilter = nFilter;
-    RefreshItemList();
+    ShowFilter(nFilter);
   } else if (CarryIsConfirmKey(uMsg, wParam)) {
     m_pDialog->SetFocusWithCursor("ItemList", MENU_CONTROL_LISTBOX);
-    m_nFilter = nFilter;
-    RefreshItemList();
+    ShowFilter(nFilter);
   } else if (uMsg == WM_RBUTTONUP) {
     Close(1);
   } else if (CarryIsKey(uMsg, wParam, VK_ESCAPE)) {
@@ -376,16 +374,22 @@ void MenuItemUSe::OnTab(int nFilter, UINT uMsg, WPARAM wParam) {
   } else if (CarryIsKey(uMsg, wParam, VK_LEFT) || CarryIsKey(uMsg, wParam, VK_RIGHT)) {
     if (nFilter == 0 || nFilter == kItemUseStoryFilter) {
       // The two tabs swap.
-      m_nFilter = nFilter == 0 ? kItemUseStoryFilter : 0;
+      ShowFilter(nFilter == 0 ? kItemUseStoryFilter : 0);
       m_pDialog->SetFocusWithCursor(m_nFilter == 0 ? "Type_Use" : "Type_Story", MENU_CONTROL_BUTTON);
     } else {
       const int nStep = wParam == VK_LEFT ? -1 : 1;
       const int nCurrent = m_nFilter >= 0 && m_nFilter < kItemUseFilters ? m_nFilter : nFilter;
-      m_nFilter = (nCurrent + nStep + kItemUseFilters) % kItemUseFilters;
+      ShowFilter((nCurrent + nStep + kItemUseFilters) % kItemUseFilters);
       m_pDialog->SetFocusWithCursor(kItemUseNames[m_nFilter], MENU_CONTROL_BUTTON);
     }
-    RefreshItemList();
   }
+}
+
+void MenuItemUSe::ShowFilter(int nFilter) {
+  m_nFilter = nFilter;
+  RefreshItemList();
+  // The help spoke of a row of the old list: none of the new list is chosen yet.
+  ShowItemHelp(nullptr, 0);
 }
 
 void MenuItemUSe::OnList(UINT uMsg, WPARAM wParam) {
@@ -402,8 +406,7 @@ void MenuItemUSe::OnList(UINT uMsg, WPARAM wParam) {
     BeginDrag();
     if (m_nFilter == 0) m_pDialog->SetFocusWithCursor("Role1", MENU_CONTROL_BUTTON);
   } else if (CarryIsKey(uMsg, wParam, VK_LEFT) || CarryIsKey(uMsg, wParam, VK_RIGHT)) {
-    m_nFilter = m_nFilter == 0 ? kItemUseStoryFilter : m_nFilter == kItemUseStoryFilter ? 0 : m_nFilter;
-    RefreshItemList();
+    ShowFilter(m_nFilter == 0 ? kItemUseStoryFilter : m_nFilter == kItemUseStoryFilter ? 0 : m_nFilter);
   } else if (CarryIsListMoveKey(uMsg, wParam)) {
     if (SelectedRow() < 0) return;
     ShowHelpOfSelection();

@@ -84,6 +84,8 @@ class MenuItemUSe : public SubMenuPage {
   void OnTrash(UINT uMsg, WPARAM wParam);
   int SelectedRow();
   void ShowHelpOfSelection();
+  // Another filter: the list rebuilt for it and the help of the last list's item taken away.
+  void ShowFilter(int nFilter);
   void FocusMemberRow(int nRow);
 
   MenuGUI* m_pDropDialog = nullptr;

@@ -145,6 +145,7 @@ void MenuSaveLoadFileClass::OpenSaveLoadMenu(MenuGUI* pParent, int nMode, People
   }
   m_eMode = nMode == FILESAVELOAD_LOAD ? FILESAVELOAD_LOAD : FILESAVELOAD_SAVE;
   m_bCloseRequest = 0;
+  m_pDialog->SetVisible(true);  // shown again after a close hid it
   m_pDialog->EnableKeyboardInput(true);
   m_pDialog->EnableMouseInput(true);
   m_nChosenRow = 0;
@@ -660,8 +661,10 @@ void MenuSaveLoadFileClass::Close(int bByMouse) {
     m_bAutoSaveList = 0;
     return;
   }
-  m_pszMainButton = m_eMode == FILESAVELOAD_SAVE ? "SystemSave" : "SystemLoad";
+  m_pszMainButton = m_eMode == FILESAVELOAD_SAVE ? "SystemSave" : m_bAutoSaveList ? "SystemAuto" : "SystemLoad";
   SubMenuPage::Close(bByMouse);
+  // A list left (Esc, a right click beside it) is gone; choosing its button again shows it.
+  m_pDialog->SetVisible(false);
 }
 
 void MenuSaveLoadFileClass::WriteAutoSave(PeopleClass* pPeople, int nSlot) { AutoSaveGame(pPeople, nSlot); }

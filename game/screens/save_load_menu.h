@@ -55,7 +55,8 @@ class MenuSaveLoadFileClass : public SubMenuPage {
   // question dialog and the by-mouse flag of the arguments.
   void Open(const SubMenuOpenArgs& args) override;
   // From the title: the finished flag, the autosave list cleared; else the standard close onto
-  // "SystemSave" or "SystemLoad".
+  // "SystemSave", "SystemLoad" or (the autosave list) "SystemAuto", and the list hidden: the
+  // next open shows it again.
   void Close(int bByMouse) override;
   void CloseSaveLoadMenu(int bByMouse) { Close(bByMouse); }
   // The standard step, then the question dialog while the page has not finished.

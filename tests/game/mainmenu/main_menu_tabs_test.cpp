@@ -4,6 +4,7 @@
 // question and both ways to the title; the field's save hand-over and autosave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/core/memory_tracker.h"
+#include "base/sound/qk_sound.h"
 #include "game/collection/collection_class.h"
 #include "game/core/joystick_config.h"
 #include "game/core/key_bindings.h"
@@ -133,11 +135,100 @@ TEST_F(MainMenuSelectTabBarTest, EnterOnItemShowsItsButtonsWithTheCursorOnItemUs
   EXPECT_EQ(FocusName(Root()), "ItemUse");
   EXPECT_TRUE(CursorOn(Root(), Tab("ItemUse")));
   EXPECT_EQ(LockedTabs(), "Item");
-  EXPECT_EQ(m_pMenu->GetPageID(), 0) << "a tab opens no page";
+  EXPECT_EQ(m_pMenu->GetPageID(), MAINMENU_PAGE_NONE) << "a tab opens no page; the other tab's page goes";
+  EXPECT_FALSE(Dialog("RoleData")->IsVisible());
   Press(VK_DOWN);  // the item use page opens
   EXPECT_EQ(m_pMenu->GetPageID(), 9);
   EXPECT_EQ(LockedTabs(), "Item ItemUse");
   EXPECT_EQ(g_GameState.GameMode, 46);
+}
+
+// Choosing a tab takes away the page of another tab (the page of its own stays): the tab shows
+// its buttons over an empty page and keeps the focus, by click and by key.
+TEST_F(MainMenuSelectTabBarTest, ChoosingAnotherTabTakesAwayTheOldTabsPage) {
+  StartOnField();
+  OpenFromField();
+  Click(Root(), Tab("Team"));
+  EXPECT_TRUE(Dialog("RoleData")->IsVisible()) << "the page of the tab chosen stays";
+  EXPECT_EQ(m_pMenu->GetPageID(), 0);
+  Click(Root(), Tab("Item"));
+  EXPECT_EQ(m_pMenu->GetPageID(), MAINMENU_PAGE_NONE);
+  EXPECT_FALSE(Dialog("RoleData")->IsVisible());
+  EXPECT_EQ(FocusName(Root()), "Item");
+  EXPECT_TRUE(Root()->IsKeyboardInputEnabled()) << "the role page gave the keyboard back";
+  Click(Root(), Tab("MagicBag"));
+  ASSERT_EQ(m_pMenu->GetPageID(), 6);
+  EXPECT_TRUE(Dialog("MagicBag")->IsVisible());
+  Click(Root(), Tab("Martial"));
+  EXPECT_FALSE(Dialog("MagicBag")->IsVisible()) << "the refining list goes with its tab";
+  for (int s = 0; s < kMainMenuPageSlots; ++s)
+    if (SubMenuPage* p = m_pMenu->GetPage(static_cast<MainMenuPageSlot>(s))) EXPECT_FALSE(p->m_pDialog->IsVisible()) << s;
+  Click(Root(), Tab("MartialStudy"));
+  ASSERT_EQ(m_pMenu->GetPageID(), 12);
+  Click(Root(), Tab("System"));
+  EXPECT_FALSE(Dialog("MartialStudy")->IsVisible());
+  // By key: Up from the page's button to its tab, then Enter there.
+  Click(Root(), Tab("Item"));
+  Click(Root(), Tab("ItemUse"));
+  ASSERT_TRUE(Dialog("ItemUse")->IsVisible());
+  FocusTab("Martial");
+  Press(VK_RETURN);
+  EXPECT_FALSE(Dialog("ItemUse")->IsVisible());
+  EXPECT_EQ(FocusName(Root()), "MartialUse");
+}
+
+// Esc on the autosave list (or the slot list) takes the list away and gives the tab bar back the
+// keyboard on the button that opened it; choosing the button again shows the list.
+TEST_F(MainMenuSelectTabBarTest, EscLeavesTheAutosaveListForItsButton) {
+  StartOnField();
+  OpenFromField();
+  for (const char* pszButton : {"SystemAuto", "SystemLoad", "SystemSave"}) {
+    SCOPED_TRACE(pszButton);
+    Click(Root(), Tab("System"));
+    Click(Root(), Tab(pszButton));
+    ASSERT_TRUE(Dialog("SaveLoad")->IsVisible());
+    ASSERT_FALSE(Root()->IsKeyboardInputEnabled());
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(Dialog("SaveLoad")->IsVisible());
+    EXPECT_EQ(FocusName(Root()), pszButton);
+    EXPECT_TRUE(Root()->IsKeyboardInputEnabled());
+    EXPECT_EQ(g_GameState.GameMode, 46) << "Esc leaves the list, not the menu";
+    Press(VK_RETURN);
+    EXPECT_TRUE(Dialog("SaveLoad")->IsVisible());
+    Press(VK_ESCAPE);
+  }
+}
+
+// A save by click closes the menu with the pointer left where the player clicked, so the field's
+// preview map stays in its corner; the save is heard (sound 751).
+TEST_F(MainMenuSelectTabBarTest, SaveByClickClosesTheMenuWithThePointerWhereItWas) {
+  StartOnField();
+  std::filesystem::remove("Save/ZV/Qk_ZVWQ01.sav");
+  Frame();
+  const int nSide = g_pPeople->m_iPreviewSide;
+  const int nVolume = g_GameState.SoundVolume;
+  g_GameState.SoundVolume = 100;  // the effects sound
+  OpenFromField();
+  Click(Root(), Tab("System"));
+  Click(Root(), Tab("SystemSave"));
+  MenuGUI* pSave = Dialog("SaveLoad");
+  ASSERT_TRUE(pSave->IsVisible());
+  const POINT row = Centre(pSave, Button(pSave, "File1"));
+  const int nSounds = GetPlayedSoundCount();
+  Click(pSave, Button(pSave, "File1"));
+  EXPECT_TRUE(std::filesystem::exists("Save/ZV/Qk_ZVWQ01.sav"));
+  EXPECT_EQ(g_GameState.GameMode, 2);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, row.x);
+  EXPECT_EQ(cursor.y, row.y);
+  Frame();
+  EXPECT_EQ(g_pPeople->m_iPreviewSide, nSide);
+  std::vector<int> sounds;
+  for (int n = nSounds; n < GetPlayedSoundCount(); ++n) sounds.push_back(GetPlayedSoundId(n));
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), 751), sounds.end());
+  g_GameState.SoundVolume = nVolume;
+  std::filesystem::remove("Save/ZV/Qk_ZVWQ01.sav");
 }
 
 TEST_F(MainMenuSelectTabBarTest, RightClickOnATabClosesTheMenuAndTheFieldRunsOn) {
@@ -279,9 +370,10 @@ TEST_F(MainMenuSelectTabBarTest, PageSwitchClosesTheOldPageFirstAndTheSameIdOnly
   EXPECT_EQ(m_Log, (std::vector<std::string>{"array:Close 1", "role:Open mouse=0 mode=0 title=0"}));
   EXPECT_FALSE(Root()->IsKeyboardInputEnabled()) << "the role page takes the keyboard";
 
+  // The whole menu's close leaves the pointer where it is, over the field.
   m_Log.clear();
   m_pMenu->CloseMainMenu();
-  EXPECT_EQ(m_Log, (std::vector<std::string>{"role:Close 0"}));
+  EXPECT_EQ(m_Log, (std::vector<std::string>{"role:Close 1"}));
 }
 
 // The pet pages open the shared objects in pet mode; "SystemAuto" the load page with the
@@ -421,7 +513,9 @@ class MainMenuSelectExitTest : public MainMenuTabsFixture {
     ForgetCollectionFile();
     StartOnField();
     OpenFromField();
+    // Asked over the load page, a page of the "System" tab (the tab hides the role page).
     Click(Root(), Tab("System"));
+    Click(Root(), Tab("SystemLoad"));
     Click(Root(), Tab("SystemExit"));
     ASSERT_TRUE(Question()->IsVisible());
   }
@@ -432,8 +526,8 @@ TEST_F(MainMenuSelectExitTest, TheQuestionTakesTheInputAndLeftAndRightSwapAnswer
   EXPECT_EQ(FocusName(Question()), "AnsButton1");
   EXPECT_EQ(Question()->GetElement("Pannel", MENU_CONTROL_STATIC, "Question")->m_nTextID[0], 73);
   EXPECT_FALSE(Root()->IsKeyboardInputEnabled());
-  EXPECT_FALSE(Dialog("RoleData")->IsKeyboardInputEnabled());
-  EXPECT_FALSE(Dialog("RoleData")->IsMouseInputEnabled());
+  EXPECT_FALSE(Dialog("SaveLoad")->IsKeyboardInputEnabled());
+  EXPECT_FALSE(Dialog("SaveLoad")->IsMouseInputEnabled());
   Press(VK_RIGHT);
   EXPECT_EQ(FocusName(Question()), "AnsButton2");
   EXPECT_TRUE(CursorOn(Question(), Button(Question(), "AnsButton2")));
@@ -453,7 +547,7 @@ TEST_F(MainMenuSelectExitTest, EnterOnTheSecondAnswerClosesItWithTheCursorOnSyst
   EXPECT_EQ(FocusName(Root()), "SystemExit");
   EXPECT_TRUE(CursorOn(Root(), Tab("SystemExit")));
   EXPECT_TRUE(Root()->IsKeyboardInputEnabled());
-  EXPECT_TRUE(Dialog("RoleData")->IsMouseInputEnabled());
+  EXPECT_TRUE(Dialog("SaveLoad")->IsMouseInputEnabled());
   EXPECT_EQ(g_GameState.GameMode, 46);
 }
 

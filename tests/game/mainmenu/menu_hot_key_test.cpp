@@ -114,6 +114,32 @@ TEST_F(MenuHotKeyTest, CarriedEntriesFillSlotsEmptyActivationsClearThemAndBadSav
   EXPECT_EQ(FocusName(PageDialog()), "HotKey8");
 }
 
+// The help of the art under the pointer goes with its list: the item tab clicked lists the bag
+// and shows no help of an art until one of its rows is pointed at.
+TEST_F(MenuHotKeyTest, AnotherTabTakesAwayTheHelpOfTheLastList) {
+  SetParty({1});
+  SetBag({{60, 2}});
+  OpenFromField();
+  Click(Root(), Tab("Martial"));
+  Click(Root(), Tab("MartialHotkey"));
+  ASSERT_EQ(m_pMenu->GetPageID(), 13);
+  POINT dialog;
+  PageDialog()->GetLocation(dialog);
+  MenuGUIListBox* pList = HotKeyList();
+  POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 60, dialog.y + pList->m_y + 14};
+  ClientToScreen(g_hMainWnd, &row);
+  ScriptMouseMove(row.x, row.y);
+  Frame();
+  ScriptMouseMove(row.x + 2, row.y);
+  Frame();
+  MenuGUIControl* pHelp = PageDialog()->FindControl("HotKeyHelp", MENU_CONTROL_STATIC);
+  ASSERT_NE(pHelp, nullptr);
+  ASSERT_TRUE(pHelp->GetVisible()) << "the hovered art's help";
+  Click(PageDialog(), Button(PageDialog(), "Type_Item"));
+  EXPECT_EQ(Values().size(), 1u) << "the bag's restore";
+  EXPECT_FALSE(pHelp->GetVisible());
+}
+
 TEST_F(MenuHotKeyTest, PetModeShowsPetsAndARightPressOutsideFocusesPetHotkeyWithoutMovingTheCursor) {
   SetParty({1, 21, 23});
   SetBag({{60, 2}});

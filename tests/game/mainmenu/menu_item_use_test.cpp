@@ -4,10 +4,12 @@
 // picture of the page with the carried icon).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/sound/qk_sound.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_window.h"
 #include "game/data/item_class.h"
@@ -111,8 +113,8 @@ TEST_F(MenuItemUSeTest, UsesTakeOneUnitAndTheLastUnitEndsTheDrag) {
   EXPECT_EQ(Page().UseItemOnRow(2), 0) << "no second member is shown";
   Page().EndDrag();
 
-  // A kind-6 item on a member at full HP and MP is used up all the same (sound 901 plays; the
-  // headless tests have no sound driver to record it).
+  // A kind-6 item on a member at full HP and MP is used up all the same (and heard: the test
+  // by click below).
   PickUp(1);
   EXPECT_EQ(Page().UseItemOnRow(1), 1);
   EXPECT_EQ(ItemBagGetItemCount(&Bag(), 60), 1);
@@ -206,6 +208,67 @@ TEST_F(MenuItemUSeCarryTest, AnItemCarriedWithTheMouseOntoAMemberRaisesItsHpBar)
   for (DWORD& p : frame) p |= 0xFF000000u;
   ExpectMatchesReference(KSGetWorldDevice(g_WorldID), frame, WQ7_MAINMENU_REFERENCE_DIR "/item_use_carry_1024.png",
                          std::filesystem::current_path(), width, 768);
+}
+
+// The help of the item under the pointer goes with its list: the story tab clicked shows its own
+// list and no help of a consumable it does not hold.
+TEST_F(MenuItemUSeCarryTest, TheStoryTabTakesAwayTheHelpOfTheConsumablesList) {
+  SetParty({1});
+  SetBag({{60, 3}});
+  OpenFromField();
+  Click(Root(), Tab("Item"));
+  Click(Root(), Tab("ItemUse"));
+  POINT dialog;
+  PageDialog()->GetLocation(dialog);
+  MenuGUIListBox* pList = ItemList();
+  POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 40, dialog.y + pList->m_y + 14};
+  ClientToScreen(g_hMainWnd, &row);
+  ScriptMouseMove(row.x, row.y);
+  Frame();
+  ScriptMouseMove(row.x + 2, row.y);
+  Frame();
+  MenuGUIControl* pHelp = PageDialog()->FindControl("ItemHelp", MENU_CONTROL_STATIC);
+  MenuGUIControl* pData = PageDialog()->FindControl("ItemData", MENU_CONTROL_STATIC);
+  ASSERT_TRUE(pHelp && pData);
+  ASSERT_TRUE(pHelp->GetVisible()) << "the hovered row's help";
+  Click(PageDialog(), Button(PageDialog(), "Type_Story"));
+  EXPECT_EQ(RowStacks(), std::vector<int>{});
+  EXPECT_FALSE(pHelp->GetVisible());
+  EXPECT_FALSE(pData->GetVisible());
+}
+
+// A use with no effect, as the player makes it: a restore clicked onto a member at full HP and
+// MP is used up all the same and heard (sound 901), as every use is; the bar stays full.
+TEST_F(MenuItemUSeCarryTest, ARestoreClickedOntoAMemberAtFullHpIsUsedUpAndHeard) {
+  SetParty({1});
+  Data(1).nHP = Data(1).nMaxHP;
+  Data(1).nMP = Data(1).nMaxMP;
+  SetBag({{60, 3}});
+  const int nVolume = g_GameState.SoundVolume;
+  g_GameState.SoundVolume = 100;  // the effects sound
+  OpenFromField();
+  Click(Root(), Tab("Item"));
+  Click(Root(), Tab("ItemUse"));
+  POINT dialog;
+  PageDialog()->GetLocation(dialog);
+  MenuGUIListBox* pList = ItemList();
+  POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 40, dialog.y + pList->m_y + 14};
+  ClientToScreen(g_hMainWnd, &row);
+  ScriptMouseMove(row.x, row.y);
+  Frame();
+  ScriptMouseButton(0, true);
+  Frame();
+  ScriptMouseButton(0, false);
+  Frame();
+  ASSERT_TRUE(Page().IsDragging());
+  const int nSounds = GetPlayedSoundCount();
+  Click(PageDialog(), Button(PageDialog(), "Role1"));
+  EXPECT_EQ(ItemBagGetItemCount(&Bag(), 60), 2);
+  EXPECT_EQ(Data(1).nHP, Data(1).nMaxHP);
+  std::vector<int> sounds;
+  for (int n = nSounds; n < GetPlayedSoundCount(); ++n) sounds.push_back(GetPlayedSoundId(n));
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), 901), sounds.end());
+  g_GameState.SoundVolume = nVolume;
 }
 
 }  // namespace

@@ -84,6 +84,14 @@ class MenuStudyMartialTest : public MainMenuFixture {
     Page().ShowSkillHelp();
   }
   static std::string Msg(int n) { return g_pMainText->GetMsgString(n); }
+  // An effect line's message with the name of the art or ability it speaks of.
+  static std::string Msg(int n, const char* pszName) {
+    char line[MSG_FORMAT_BUFFER] = {};
+    g_pMainText->FormatMsg(line, n, pszName);
+    return line;
+  }
+  static const char* ArtName(int id) { return g_pMartialArtTableClass->GetMartialArtName(id); }
+  static const char* AbilityName(int id) { return g_pMartialArtTableClass->GetAbilityName(id); }
 
   std::vector<RoleManClass*> m_Members;
   int m_nCount = 0;
@@ -260,12 +268,12 @@ TEST_F(MenuStudyMartialTest, HelpShowsTheEffectLinesOfBothKinds) {
   EXPECT_EQ(Shown("NowEnhanceTitle"), 1);
   EXPECT_EQ(Shown("NowEnhance_01"), 1);
   EXPECT_EQ(Shown("NowEnhance_02"), 0);
-  EXPECT_EQ(Text("MartialHelp", "NowEnhance_01"), Msg(784) + "+0") << "art 4 learned: its word 3 (0) as suffix";
+  EXPECT_EQ(Text("MartialHelp", "NowEnhance_01"), Msg(784, ArtName(4)) + "+0") << "art 4 learned: its word 3 (0) as suffix";
   EXPECT_EQ(Shown("NowCost"), 0) << "abilities have no cost";
   PointAt(1, 8);
   EXPECT_EQ(Shown("NowEnhanceTitle"), 0) << "art 17 is at level 0";
   EXPECT_EQ(Shown("NextEnhance_01"), 1);
-  EXPECT_EQ(Text("MartialHelp", "NextEnhance_01"), Msg(778) + "+-100") << "ability 11's word 3 is 0";
+  EXPECT_EQ(Text("MartialHelp", "NextEnhance_01"), Msg(778, AbilityName(11)) + "+-100") << "ability 11's word 3 is 0";
   EXPECT_EQ(Text("MartialHelp", "NextCost"), "MP 20");
 }
 
@@ -286,10 +294,10 @@ TEST_F(MenuStudyMartialTest, EffectLineBuildersPackLinesAndSuffixes) {
   EXPECT_EQ(nLines, 1);
   EXPECT_NE(lines[0][0], 0);
   EXPECT_EQ(lines[1][0], 0);
-  EXPECT_EQ(std::string(lines[0]), Msg(784)) << "art 4 not learned: no suffix";
+  EXPECT_EQ(std::string(lines[0]), Msg(784, ArtName(4))) << "art 4 not learned: no suffix";
   pData->MartialArts[3].nLevel = 1;
   MenuStudyMartial::GetAbilityEnhanceText(pData.get(), 5, &record, &bEffect, &nLines, lines);
-  EXPECT_EQ(std::string(lines[0]), Msg(784) + "+30");
+  EXPECT_EQ(std::string(lines[0]), Msg(784, ArtName(4)) + "+30");
 
   // Kind 122 with f1 0: the flag set, no line; a kind outside 101..122 sets nothing.
   record = {};
@@ -307,15 +315,15 @@ TEST_F(MenuStudyMartialTest, EffectLineBuildersPackLinesAndSuffixes) {
   art.nKind = 71;
   art.nKindParam[0] = 2;  // ability 2, master 1 in its records
   MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &art, &bEffect, &nLines, lines);
-  EXPECT_EQ(std::string(lines[0]), Msg(779)) << "not learned: no suffix";
+  EXPECT_EQ(std::string(lines[0]), Msg(779, AbilityName(2))) << "not learned: no suffix";
   pData->Abilities[1].nLevel = 1;
   MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &art, &bEffect, &nLines, lines);
   EXPECT_EQ(bEffect, 1);
   EXPECT_EQ(nLines, 1);
-  EXPECT_EQ(std::string(lines[0]), Msg(779) + "+1%");
+  EXPECT_EQ(std::string(lines[0]), Msg(779, AbilityName(2)) + "+1%");
   art.nKind = 70;
   MenuStudyMartial::GetMartialArtEnhanceText(pData.get(), &art, &bEffect, &nLines, lines);
-  EXPECT_EQ(std::string(lines[0]), Msg(778) + "+-99");
+  EXPECT_EQ(std::string(lines[0]), Msg(778, AbilityName(2)) + "+-99");
 }
 
 }  // namespace
