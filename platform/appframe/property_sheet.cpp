@@ -290,8 +290,10 @@ int CPropertySheet::DoModal() {
   for (CPropertyPage* page : m_Pages) page->OnInitDialog();
   int answer = IDCANCEL;
   if (AppHasDisplay()) {
+    // The buttons carry the desktop's own words for them, as a sheet's buttons carry the system's.
     GtkWidget* dialog = gtk_dialog_new_with_buttons(Win32Big5ToUtf8(m_strCaption).c_str(), nullptr, GTK_DIALOG_MODAL,
-                                                    "OK", GTK_RESPONSE_OK, "Cancel", GTK_RESPONSE_CANCEL, nullptr);
+                                                    g_dgettext("gtk30", "_OK"), GTK_RESPONSE_OK,
+                                                    g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL, nullptr);
     GtkWidget* notebook = gtk_notebook_new();
     for (CPropertyPage* page : m_Pages)
       gtk_notebook_append_page(GTK_NOTEBOOK(notebook), page->BuildWidgets(),
