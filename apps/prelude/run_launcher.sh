@@ -26,8 +26,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Ctrl+C and SIGTERM end the servers and the launcher too.
+trap 'exit 130' INT TERM
 
-# Starts a test server and prints the port it announces (its first output line).
+# Starts a test server and sets `port` to the port it announces (its first output line). Not
+# in a subshell, so that `pids` keeps the server for the clean-up.
 start_server() {
   local name=$1
   shift
@@ -35,7 +38,7 @@ start_server() {
   pids+=($!)
   for _ in $(seq 100); do
     if [ -s "$work/$name.out" ]; then
-      head -n 1 "$work/$name.out"
+      port=$(head -n 1 "$work/$name.out")
       return 0
     fi
     sleep 0.1
@@ -43,8 +46,10 @@ start_server() {
   echo "run: the $name server did not start" >&2
   exit 1
 }
-http_port=$(start_server http http "$sample/PatchServer")
-ftp_port=$(start_server ftp ftp "$sample/PatchServer")
+start_server http http "$sample/PatchServer"
+http_port=$port
+start_server ftp ftp "$sample/PatchServer"
+ftp_port=$port
 
 cat >"$sample/Prelude.cfg" <<CFG
 # Written by scripts/run --launcher: the local patch server of the sample data set.
@@ -58,4 +63,6 @@ sed -i "s|<Home URL=\"[^\"]*\"/>|<Home URL=\"http://127.0.0.1:$http_port/\"/>|" 
 
 echo "run: Prelude in $sample (patch server on ports $ftp_port and $http_port)"
 cd "$sample"
-./Prelude
+./Prelude &
+pids+=($!)
+wait $!

@@ -75,13 +75,19 @@ struct ButtonText {
   RECT rc;
 };
 
+// Rows of the pages, in pixels: a row is as high as the native combo boxes and buttons.
+constexpr LONG kRowHeight = 34, kRowStep = 40, kFirstRow = 20;
+constexpr LONG RowTop(int row) { return kFirstRow + kRowStep * row; }
+constexpr RECT InRow(int row, LONG left, LONG right) { return {left, RowTop(row), right, RowTop(row) + kRowHeight}; }
+
+// Below the three combo boxes of the 3D page (rows 0 to 2).
 constexpr ButtonText k3DButtons[] = {
-    {IDC_SAVE, "\xC0\x78\xA6\x73", {20, 150, 110, 175}},                        // "儲存"
-    {IDC_RELOAD, "\xA6\x5E\xB4\x5F", {120, 150, 210, 175}},                     // "回復"
-    {IDC_DEFAULTS, "\xB9\x77\xB3\x5D\xAD\xC8", {220, 150, 310, 175}},           // "預設值"
-    {IDC_ADVANCED, "\xB6\x69\xB6\xA5...", {220, 110, 310, 135}},                // "進階..."
-    {IDC_SPEED, "\xAE\xC4\xAF\xE0\xC0\x75\xA5\xFD", {20, 190, 160, 215}},       // "效能優先"
-    {IDC_QUALITY, "\xAB\x7E\xBD\xE8\xC0\x75\xA5\xFD", {170, 190, 310, 215}},    // "品質優先"
+    {IDC_ADVANCED, "\xB6\x69\xB6\xA5...", InRow(3, 210, 300)},                 // "進階..."
+    {IDC_SAVE, "\xC0\x78\xA6\x73", InRow(4, 20, 110)},                          // "儲存"
+    {IDC_RELOAD, "\xA6\x5E\xB4\x5F", InRow(4, 115, 205)},                       // "回復"
+    {IDC_DEFAULTS, "\xB9\x77\xB3\x5D\xAD\xC8", InRow(4, 210, 300)},             // "預設值"
+    {IDC_SPEED, "\xAE\xC4\xAF\xE0\xC0\x75\xA5\xFD", InRow(5, 20, 155)},         // "效能優先"
+    {IDC_QUALITY, "\xAB\x7E\xBD\xE8\xC0\x75\xA5\xFD", InRow(5, 165, 300)},      // "品質優先"
 };
 
 struct ComboSpec {
@@ -91,8 +97,6 @@ struct ComboSpec {
   const char* pszItems[3];
   int nKey;  // the advanced page's slot; unused on the 3D page
 };
-
-constexpr int kComboTop = 20, kComboStep = 35;
 
 constexpr ComboSpec k3DCombos[] = {
     // "材質細節：" with "低", "中", "高"
@@ -114,14 +118,12 @@ constexpr ComboSpec kExtCombos[] = {
     {1027, "\xA4\xC4\xC3\xE4", 1028, {kDisabled, kEnabled}, GAME3D_OUTLINE},                           // "勾邊"
 };
 
-// Adds a column of labelled combo boxes.
+// Adds a column of labelled combo boxes, one a row from the first.
 template <size_t N>
 void AddCombos(CPropertyPage& page, const ComboSpec (&combos)[N]) {
-  LONG top = kComboTop;
-  for (const ComboSpec& c : combos) {
-    page.AddLabel(c.nLabelId, c.pszLabel, {20, top, 130, top + 25});
-    page.AddCombo(c.nComboId, {140, top, 300, top + 25});
-    top += kComboStep;
+  for (int row = 0; row < static_cast<int>(N); ++row) {
+    page.AddLabel(combos[row].nLabelId, combos[row].pszLabel, InRow(row, 20, 130));
+    page.AddCombo(combos[row].nComboId, InRow(row, 140, 300));
   }
 }
 
@@ -302,11 +304,13 @@ void CGameSetPage3D::OnAdvanced() {
 
 CGameSetPage3DExt::CGameSetPage3DExt(GameSetTable& table) : CPropertyPage(kExtTitle), m_Table(table) {
   AddCombos(*this, kExtCombos);
-  const LONG top = kComboTop + kComboStep * static_cast<LONG>(std::size(kExtCombos));
-  AddLabel(1008, "\xA4\x48\xAA\xAB\xA9\xFA\xB7\x74\xBD\xD5\xBE\xE3", {20, top, 130, top + 25});  // "人物明暗調整"
-  AddTrackBar(IDC_TONE, {140, top, 300, top + 25});
-  AddLabel(IDC_STATIC, "0", {140, top + 25, 170, top + 45});
-  AddLabel(IDC_STATIC, "100", {270, top + 25, 300, top + 45});
+  // The track bar's row below the combo boxes, its end values under its ends.
+  const int row = static_cast<int>(std::size(kExtCombos));
+  AddLabel(1008, "\xA4\x48\xAA\xAB\xA9\xFA\xB7\x74\xBD\xD5\xBE\xE3", InRow(row, 20, 130));  // "人物明暗調整"
+  AddTrackBar(IDC_TONE, InRow(row, 140, 300));
+  const LONG below = RowTop(row) + kRowHeight;
+  AddLabel(IDC_STATIC, "0", {140, below, 170, below + 20});
+  AddLabel(IDC_STATIC, "100", {270, below, 300, below + 20});
 }
 
 BOOL CGameSetPage3DExt::OnInitDialog() {

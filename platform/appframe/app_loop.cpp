@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/appframe/app_window.h"
 #include "platform/win32/win_dialog.h"
@@ -30,6 +31,9 @@ GMainLoop* g_pLoop = nullptr;
 int g_nExitCode = 0;
 bool g_bInitDone = false;
 bool g_bDisplay = false;
+
+GtkWidget* g_pDialogOwner = nullptr;
+std::vector<GtkWidget*> g_OpenDialogs;  // modal dialogs running, the innermost last
 
 int g_nTestScreenWidth = 1024, g_nTestScreenHeight = 768;
 RECT g_TestWorkArea = {0, 0, 1024, 768};
@@ -86,7 +90,7 @@ int PresentGtkBox(HWND, const char* text, const char* caption, UINT type) {
                                                                  : GTK_BUTTONS_OK,
                                           "%s", text);
   gtk_window_set_title(GTK_WINDOW(box), caption);
-  const int answer = gtk_dialog_run(GTK_DIALOG(box));
+  const int answer = AppRunModalDialog(box);
   gtk_widget_destroy(box);
   switch (answer) {
     case GTK_RESPONSE_OK: return IDOK;
@@ -109,6 +113,19 @@ bool AppInit() {
 }
 
 bool AppHasDisplay() { return g_bDisplay; }
+
+int AppRunModalDialog(GtkWidget* dialog) {
+  GtkWidget* owner = g_OpenDialogs.empty() ? g_pDialogOwner : g_OpenDialogs.back();
+  if (owner != nullptr) gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(owner));
+  gtk_window_set_position(GTK_WINDOW(dialog), owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  g_OpenDialogs.push_back(dialog);
+  const int answer = gtk_dialog_run(GTK_DIALOG(dialog));
+  g_OpenDialogs.pop_back();
+  return answer;
+}
+
+void AppSetDialogOwner(GtkWidget* window) { g_pDialogOwner = window; }
+GtkWidget* AppGetDialogOwner() { return g_pDialogOwner; }
 
 int AppRun() {
   g_pLoop = g_main_loop_new(nullptr, FALSE);

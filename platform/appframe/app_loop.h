@@ -10,6 +10,7 @@
 #include "platform/win32/win_types.h"
 
 class CAppWnd;
+typedef struct _GtkWidget GtkWidget;
 
 // Opens the display through GTK when there is one; false means headless (no windows shown,
 // message boxes go to the presenter or stderr). Safe to call more than once.
@@ -33,6 +34,15 @@ void AppForgetWindow(CAppWnd* wnd);
 void AppPump();
 // Runs the loop until done() is true or timeoutMs passed; returns done() (tests).
 bool AppRunUntil(const std::function<bool()>& done, int timeoutMs);
+
+// Runs a modal GTK dialog (a message box, a property sheet) until it answers and returns the
+// answer. It opens over its owner, centred on it as a Windows dialog is on its owner window: the
+// dialog still open below it, else the window set by AppSetDialogOwner, else the screen.
+int AppRunModalDialog(GtkWidget* dialog);
+// The window that dialogs open over when no other dialog is open (the main window, set when it
+// is shown); null to clear it.
+void AppSetDialogOwner(GtkWidget* window);
+GtkWidget* AppGetDialogOwner();
 
 // The primary monitor: its whole size and its work area (without panels), in screen pixels.
 // Without a display: the values set by AppSetScreenForTests (default 1024 x 768, whole).

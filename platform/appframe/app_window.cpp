@@ -64,6 +64,7 @@ CAppWnd::~CAppWnd() {
     // A derived window has already run its own destroy; here only the framework's part remains.
     for (auto& [id, source] : m_Timers) g_source_remove(source);
     m_Timers.clear();
+    if (AppGetDialogOwner() == m_pWindow) AppSetDialogOwner(nullptr);
     if (m_pWindow != nullptr) gtk_widget_destroy(m_pWindow);
     m_pWindow = m_pArea = nullptr;
     m_bCreated = false;
@@ -101,7 +102,10 @@ bool CAppWnd::Create(const char* captionBig5, int x, int y, int width, int heigh
 }
 
 void CAppWnd::ShowWindow() {
-  if (m_pWindow != nullptr) gtk_widget_show_all(m_pWindow);
+  if (m_pWindow != nullptr) {
+    gtk_widget_show_all(m_pWindow);
+    AppSetDialogOwner(m_pWindow);
+  }
   Invalidate();
 }
 
@@ -110,6 +114,7 @@ void CAppWnd::DestroyWindow() {
   OnDestroy();
   for (auto& [id, source] : m_Timers) g_source_remove(source);
   m_Timers.clear();
+  if (AppGetDialogOwner() == m_pWindow) AppSetDialogOwner(nullptr);
   if (m_pWindow != nullptr) gtk_widget_destroy(m_pWindow);
   m_pWindow = m_pArea = nullptr;
   m_bCreated = false;

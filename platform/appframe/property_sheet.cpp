@@ -264,6 +264,7 @@ GtkWidget* CPropertyPage::BuildWidgets() {
         break;
       case Kind::TrackBar:
         c.pWidget = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1);
+        gtk_scale_set_draw_value(GTK_SCALE(c.pWidget), FALSE);  // a track bar shows no number
         g_signal_connect_data(c.pWidget, "button-release-event", G_CALLBACK(Gtk::Released),
                               Gtk::Bind(this, c.nId), Gtk::Free, GConnectFlags(0));
         break;
@@ -289,15 +290,17 @@ int CPropertySheet::DoModal() {
   for (CPropertyPage* page : m_Pages) page->OnInitDialog();
   int answer = IDCANCEL;
   if (AppHasDisplay()) {
+    // The buttons carry the desktop's own words for them, as a sheet's buttons carry the system's.
     GtkWidget* dialog = gtk_dialog_new_with_buttons(Win32Big5ToUtf8(m_strCaption).c_str(), nullptr, GTK_DIALOG_MODAL,
-                                                    "OK", GTK_RESPONSE_OK, "Cancel", GTK_RESPONSE_CANCEL, nullptr);
+                                                    g_dgettext("gtk30", "_OK"), GTK_RESPONSE_OK,
+                                                    g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL, nullptr);
     GtkWidget* notebook = gtk_notebook_new();
     for (CPropertyPage* page : m_Pages)
       gtk_notebook_append_page(GTK_NOTEBOOK(notebook), page->BuildWidgets(),
                                gtk_label_new(Win32Big5ToUtf8(page->GetTitle()).c_str()));
     gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), notebook);
-    gtk_widget_show_all(dialog);
-    answer = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK ? IDOK : IDCANCEL;
+    gtk_widget_show_all(notebook);  // the sheet itself is shown where AppRunModalDialog places it
+    answer = AppRunModalDialog(dialog) == GTK_RESPONSE_OK ? IDOK : IDCANCEL;
     gtk_widget_destroy(dialog);
     for (CPropertyPage* page : m_Pages) page->ForgetWidgets();
   } else if (g_ModalRunner) {

@@ -1,8 +1,9 @@
 // A tour of the sample game's screens as a player makes it: the real program in a desktop
-// window on an X server of the test's own (Xvfb), driven by keys and clicks typed through X to
-// each screen in turn. At each screen the window, read back through X, must show what the game
-// drew (its screenshot key), the screen must have drawn its own texts (the game's text report,
-// WQ7_TEXT_REPORT, names every main text message a screen uses and every text it draws), no text
+// window on an X server of the test's own (Xvfb), driven by keys, clicks and pointer moves typed
+// through X to each screen in turn. At each screen the window, read back through X, must show what
+// the game drew (its screenshot key), the screen must have drawn its own texts (the game's text
+// report, WQ7_TEXT_REPORT, names every main text message a screen uses and every text it draws),
+// a hover what it shows (a tool tip, a help line, a detail panel), no text
 // it drew may be a placeholder or a developer's note (whichever file of the sample set it came
 // from: main texts, help texts, default messages, descriptions, layouts), and the game must have
 // printed no stand-in line. Each screen is saved as a PNG in WQ7_TOUR_SHOTS_DIR (default: screen_tour in
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -163,6 +165,10 @@ const KnownText kKnownTexts[] = {
     {"menu_martial_", "\xB0\x54\xAE\xA7" "761"},
     {"menu_martial_", "\xB0\x54\xAE\xA7" "765"},
     {"menu_", "Now"},
+    // The battle's martial-art help line (drawn until the list closes): the target pattern's
+    // name (main text 405) and the art's help text, as in the main menu.
+    {"battle_", "\xB0\x54\xAE\xA7" "405"},
+    {"battle_", " - kind "},
 };
 
 bool IsKnownText(const char* screen, const std::string& text) {
@@ -190,6 +196,15 @@ unsigned long Keysym(const std::string& name) {
   return 0;
 }
 
+// A text a step must draw: a default message of the sample (the tool tips), or a text given
+// here as the sample set holds it.
+struct Drawn {
+  int nDefaultMessage;
+  const char* pszText;
+};
+Drawn Tip(int nDefaultMessage) { return {nDefaultMessage, nullptr}; }
+Drawn Text(const char* pszBig5) { return {0, pszBig5}; }
+
 // One screen of the tour: the player's input that leads there from the screen before, and the
 // main text messages that show the screen opened (it draws them).
 struct Screen {
@@ -206,7 +221,23 @@ struct Screen {
   // so only the window is read. Its texts are the developers' own words: only a placeholder
   // among them is a fault.
   bool bOwnLoop = false;
+  // Texts the step must draw besides: what a hover shows (a tool tip, a help line, a detail
+  // panel), each found within a text the game drew during the step.
+  std::vector<Drawn> draws = {};
 };
+
+// The default messages of a data edition's "Source.txt": "MESSAGE <index> <text>" lines.
+std::map<int, std::string> DefaultMessages(const fs::path& file) {
+  std::map<int, std::string> messages;
+  std::istringstream in(ReadFileBytes(file));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    int index = 0, length = 0;
+    if (std::sscanf(line.c_str(), "MESSAGE %d %n", &index, &length) == 1 && length > 0)
+      messages[index] = line.substr(static_cast<size_t>(length));
+  }
+  return messages;
+}
 
 bool Near(std::uint32_t a, std::uint32_t b) {
   for (int shift : {0, 8, 16}) {
@@ -537,10 +568,16 @@ bool WindowShowsTheGamesPicture(TourGame& game, RgbImage* shown, std::string* de
   return false;
 }
 
+// Whether one of the drawn texts holds `part`.
+bool DrawnWithin(const std::set<std::string>& drawn, const std::string& part) {
+  return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& d) { return d.find(part) != d.npos; });
+}
+
 fs::path ShotsFolder() {
   const char* dir = std::getenv("WQ7_TOUR_SHOTS_DIR");
   const fs::path folder = (dir && *dir ? fs::path(dir) : fs::current_path() / "screen_tour") /
                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::remove_all(folder);  // the screens of this run alone
   fs::create_directories(folder);
   return folder;
 }
@@ -548,7 +585,9 @@ fs::path ShotsFolder() {
 // Visits each screen of the list in order and checks it as the file's head says; the drawn texts
 // that no player should see go to `faults`, one line each with the screen and the text.
 void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int>& placeholders,
-          const fs::path& shots, int* number, RgbImage* previous, std::vector<std::string>* faults) {
+          const std::map<int, std::string>& tips, const fs::path& shots, int* number, RgbImage* previous,
+          std::vector<std::string>* faults) {
+  std::set<std::string> drawnBefore;  // by the step before
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);
     const auto start = Clock::now();
@@ -564,10 +603,20 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     }
     const auto end = Clock::now() + std::chrono::seconds(180);
     std::set<int> texts = game.TextsSince(from);
+    std::vector<std::string> wanted;  // the texts of screen.draws
+    for (const Drawn& d : screen.draws) {
+      const auto tip = tips.find(d.nDefaultMessage);
+      wanted.push_back(d.pszText ? d.pszText : tip != tips.end() ? tip->second : std::string());
+      ASSERT_FALSE(wanted.back().empty()) << "the sample holds no default message " << d.nDefaultMessage;
+    }
+    std::vector<std::string> missing;  // of `wanted`, those not drawn so far
     auto opened = [&] {
-      for (int n : screen.shows)
-        if (!texts.count(n)) return false;
-      return true;
+      missing.clear();
+      const std::set<std::string> drawn = game.DrawnSince(from);
+      for (const std::string& w : wanted)
+        if (!DrawnWithin(drawn, w)) missing.push_back(w);
+      return missing.empty() && std::all_of(screen.shows.begin(), screen.shows.end(),
+                                            [&](int n) { return texts.count(n) != 0; });
     };
     while (!opened() && Clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -592,23 +641,29 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     std::fflush(stdout);
     // A screen that draws no text of its own (a tab whose captions its page set on opening)
     // shows that it opened by a picture other than the screen before.
-    if (screen.shows.empty()) {
+    if (screen.shows.empty() && screen.draws.empty()) {
       const int changed = PixelsOff(shown, *previous);
       EXPECT_GT(changed, 100) << "the screen did not open: the picture stayed the same";
     }
     *previous = shown;
-    EXPECT_TRUE(opened()) << "the screen did not open (texts drawn:" << seen << ")";
+    EXPECT_TRUE(opened()) << "the screen did not open (texts used:" << seen << ")";
+    for (const std::string& m : missing) ADD_FAILURE() << "\"" << Readable(m) << "\" was not drawn";
+    // What a hover shows is its own: the screen before did not show it already.
+    for (const std::string& w : wanted)
+      EXPECT_FALSE(DrawnWithin(drawnBefore, w)) << "\"" << Readable(w) << "\" was drawn before the step";
+    const std::set<std::string> drawnNow = game.DrawnSince(from);
     EXPECT_TRUE(matched) << "the window does not show the game's picture: " << detail;
     for (int n : texts)
       EXPECT_TRUE(!placeholders.count(n) || IsKnownText(screen.name, "\xB0\x54\xAE\xA7" + std::to_string(n)))
           << "message " << n << " drawn as a placeholder";
-    for (const std::string& text : game.DrawnSince(from)) {
+    for (const std::string& text : drawnNow) {
       if (std::getenv("WQ7_TOUR_VERBOSE")) std::printf("  drawn \"%s\"\n", Readable(text).c_str());
       std::string fault = TextFault(text);
       if (screen.bOwnLoop && fault.rfind("a developer's note", 0) == 0) fault.clear();
       if (!fault.empty() && !IsKnownText(screen.name, text))
         faults->push_back(std::string(screen.name) + ": \"" + Readable(text) + "\" is " + fault);
     }
+    drawnBefore = drawnNow;
     for (const std::string& line : game.LinesSince(from))
       EXPECT_EQ(line.find("stand-in:"), std::string::npos) << line;
     if (::testing::Test::HasFatalFailure() || (std::getenv("WQ7_TOUR_VERBOSE") && ::testing::Test::HasFailure()))
@@ -627,6 +682,9 @@ const std::vector<Screen> kTitleScreens = {
     {"title_collection", "Escape ~500 Down Return", {462, 639}},
     {"collection_pictures", "@162,32", {}},
     {"collection_weapons", "@262,32", {}},
+    // The pointer on the collected sword's row shows it in the data panel, its help text "a handy
+    // weapon" (the sample's help of every weapon) in place of the empty panel's marks.
+    {"collection_weapon_entry", "%200,155 ~800", {}, false, {Text("\xB6\x58\xA4\xE2\xAA\xBA\xA7\x4C\xBE\xB9")}},
     {"collection_stones", "@362,32", {}},
     {"collection_enemies", "@462,32", {}},
     {"collection_story", "@562,32", {}},
@@ -669,12 +727,21 @@ const std::vector<Screen> kNewGameScreens = {
 const std::vector<Screen> kShopScreens = {
     {"talk_smith", "Return ~500 Return ~500 Return ~500 Return ~500 @840,150 ~4000", {}},
     {"shop_buy", "Return ~500 Return ~1500", {196, 272}},
-    {"shop_buy_dialog", "Return ~500", {211, 239}},
+    // The pointer on the second row, the blade, shows its details: its attack bonus "+14".
+    {"shop_buy_details", "%300,162 ~800", {}, false, {Text("+14")}},
+    {"shop_buy_dialog", "%300,138 ~500 Return ~500", {211, 239}},
     {"shop_sell", "Return ~500 @168,32", {609}},
     {"shop_sell_stones", "@356,74", {}},
     {"shop_sell_dialog", "@150,139 ~500", {212, 231}},
     {"shop_sold", "Return ~500", {}},
     {"shop_closed", "@960,32 ~1000", {1096}},
+    // The field's toolbar in the bottom-right corner, 27 pixels a button left of the 16 pixels
+    // of the close button: each button's tool tip under the pointer. The village's toolbar holds
+    // the map (shown), the tips, the workshop and the close button.
+    {"field_toolbar_map", "%940,754 ~500", {}, false, {Tip(1019)}},
+    {"field_toolbar_tips", "%967,754 ~500", {}, false, {Tip(1026)}},
+    {"field_toolbar_workshop", "%994,754 ~500", {}, false, {Tip(1024)}},
+    {"field_toolbar_close", "%1016,754 ~500", {}, false, {Tip(1022)}},
 };
 
 // The developer tools (debug mode by the access code on the command line): the console's pages
@@ -699,6 +766,8 @@ const std::vector<Screen> kBattleScreens = {
     {"map_two", "@975,420 ~3000", {}},
     {"battle", "Right Right Right Down ~4000 @731,501?531 ~1000", {531}},
     {"battle_martial_arts", "~2000 f?630 ~500", {630}},
+    // The pointer on the art's row shows its help line: its target pattern (main text 628).
+    {"battle_martial_art_help", "%500,314 ~800", {628}},
     {"battle_items", "Escape ~500 i?148 ~500", {148}},
     {"battle_attack_target", "Escape ~500 a ~1500", {}},
     {"battle_victory", "Escape ~500 u", {299}},
@@ -753,11 +822,12 @@ void TourScreens(const std::vector<const std::vector<Screen>*>& lists, std::vect
   } lastLines{game};
   const std::set<int> placeholders = PlaceholderMessages(game.Game().Folder() / "ZV" / "Data" / "MainText.msg");
   ASSERT_FALSE(placeholders.empty()) << "the sample's main text holds no placeholder to watch for";
+  const std::map<int, std::string> tips = DefaultMessages(game.Game().Folder() / "ZV" / "Cfg" / "Source.txt");
   const fs::path shots = ShotsFolder();
   int number = 0;
   RgbImage previous;
   for (const std::vector<Screen>* list : lists) {
-    Tour(game, *list, placeholders, shots, &number, &previous, faults);
+    Tour(game, *list, placeholders, tips, shots, &number, &previous, faults);
     if (::testing::Test::HasFatalFailure()) return;
   }
   ::kill(game.Game().Pid(), SIGTERM);
@@ -787,24 +857,28 @@ TEST(ScreenTour, DeveloperConsole) {
                             {"WQ7_DEBUG_ACCESS_CODE=TourDebug01"});
 }
 
-// A new game's main menu, straight from the field: the item page's list, whose salve shows its
-// description under the pointer, and the study tree, whose first node shows its art's help under the pointer.
+// A new game's field, whose toolbar's map button shows its tool tip under the pointer, then its
+// main menu: the item page's list, whose salve shows its description under the pointer, and the
+// study tree, whose first node shows its art's help under the pointer.
 const std::vector<Screen> kMenuHelpScreens = {
     {"title", "Shift?1060/3", {1060}},
     {"story_select", "Up ~300 Return ~1500", {}},
     {"field", "Left ~300 Return ?1096 ~500", {1096}},
+    {"field_toolbar_map", "%940,754 ~500", {}, false, {Tip(1019)}},
     {"menu_item_use", "Escape ~1500 @183,40 @84,82 %420,189 ~800", {757}},
     {"menu_martial_study", "@287,40 @196,82", {262}},
     {"menu_martial_study_node", "%316,212 ~1000", {}},
 };
 
 // Placeholders put back into the sample set fail the tour at the screen that draws each, and the
-// failure names the text: an item's description (the salve's) and a martial art's help text
-// (every art's, so that the tree's first node shows one).
+// failure names the text: a tool tip (the map button's), an item's description (the salve's) and
+// a martial art's help text (every art's, so that the tree's first node shows one).
 TEST(ScreenTour, APlaceholderPutIntoTheSampleFailsWhereItIsDrawn) {
   std::vector<std::string> faults;
   TourScreens({&kMenuHelpScreens}, &faults, {}, {}, [](const fs::path& folder) {
-    if (!PutPlaceholderIntoItemHelp(folder) || !PutPlaceholderIntoMartialArtHelp(folder, 1)) return false;
+    if (!PutPlaceholderIntoDefaultMessage(folder, 1019) || !PutPlaceholderIntoItemHelp(folder) ||
+        !PutPlaceholderIntoMartialArtHelp(folder, 1))
+      return false;
     for (int art = 2; PutPlaceholderIntoMartialArtHelp(folder, art); ++art) {
     }
     return true;
@@ -812,7 +886,9 @@ TEST(ScreenTour, APlaceholderPutIntoTheSampleFailsWhereItIsDrawn) {
   const struct {
     const char* screen;
     const char* placeholder;
-  } expected[] = {{"menu_item_use", kItemHelpPlaceholder}, {"menu_martial_study_node", kArtHelpPlaceholder}};
+  } expected[] = {{"field_toolbar_map", kDefaultMessagePlaceholder},
+                  {"menu_item_use", kItemHelpPlaceholder},
+                  {"menu_martial_study_node", kArtHelpPlaceholder}};
   for (const auto& e : expected) {
     const std::string line = std::string(e.screen) + ": \"" + Readable(e.placeholder) + "\" is a numbered placeholder";
     EXPECT_TRUE(std::find(faults.begin(), faults.end(), line) != faults.end()) << "not found: " << line;

@@ -125,6 +125,21 @@ bool PutPlaceholderIntoMartialArtHelp(const std::filesystem::path& sampleDir, in
   return ok;
 }
 
+bool PutPlaceholderIntoDefaultMessage(const std::filesystem::path& sampleDir, int nMessage) {
+  // The outside data library's text: "MESSAGE <index> <text>" lines.
+  const std::string key = "MESSAGE " + std::to_string(nMessage) + " ";
+  for (const char* file : {"Cfg_ZV/Source.txt", "ZV/Cfg/Source.txt"}) {
+    std::string text;
+    if (!ReadAll(sampleDir / file, &text)) return false;
+    const std::size_t at = text.rfind(key, 0) == 0 ? 0 : text.find("\n" + key);
+    if (at == std::string::npos) return false;
+    const std::size_t from = at + (at == 0 ? 0 : 1) + key.size(), end = text.find_first_of("\r\n", from);
+    text.replace(from, end == std::string::npos ? std::string::npos : end - from, kDefaultMessagePlaceholder);
+    if (!WriteAll(sampleDir / file, text)) return false;
+  }
+  return true;
+}
+
 bool MakeSmithyWeaponDearer(const std::filesystem::path& sampleDir) {
   return RaiseItemPrice(sampleDir / "Data" / "Item.dat", kSampleSmithyWeapon);
 }

@@ -58,5 +58,17 @@ TEST(PreludeDisplay, TheSampleSkinIsPaintedOnTheScreen) {
   cairo_surface_destroy(image);
 }
 
+// A press of "Joystick" on the screen opens the settings sheet centred on the launcher, and the
+// advanced sheet and a message box centred on the sheet, with no control over another (the probe
+// names each fault).
+TEST(PreludeDisplay, TheSettingsSheetOpensOverTheLauncherWithItsControlsApart) {
+  XvfbDisplay display;
+  if (!display.ok()) GTEST_SKIP() << "Xvfb is not available";
+  TempDir dir;
+  wq7::test::CopySampleDataSet(WQ7_SAMPLEDATA_PROGRAM, dir.path());
+  dir.Write("Prelude.cfg", "PatchHost=127.0.0.1:1\nConnectTimeoutMs=200\n");
+  EXPECT_EQ(display.Run({SETTINGS_SHEET_PROBE, dir.path().string()}, 60000), 0);
+}
+
 }  // namespace
 }  // namespace wq7::test
