@@ -132,52 +132,6 @@ std::string Readable(const std::string& big5) {
   return out;
 }
 
-// Texts that other work is mending at this time, each allowed only on the screens whose names (as
-// in the lists below) begin with its screen part. Emptied once that work has landed.
-struct KnownText {
-  const char* screen;
-  const char* text;  // a part of the drawn text
-};
-const KnownText kKnownTexts[] = {
-    // The collection book's entry names.
-    {"title_collection", "Video"},
-    {"collection_", "Video"},
-    {"collection_", "Picture"},
-    {"collection_", "Chapter"},
-    {"collection_", "Weapon"},
-    {"collection_", "Sword"},
-    {"collection_", "Fan"},
-    {"collection_", "Ball"},
-    {"collection_", "Bow"},
-    {"collection_", "Lute"},
-    {"collection_", "Pen"},
-    {"collection_", "Head"},
-    {"collection_", "Wear"},
-    {"collection_", "Armor"},
-    {"collection_", "Boot"},
-    {"collection_", "Normal"},
-    {"collection_", "Boss"},
-    // The main menu's martial-art help texts, the skill help panel's captions (main texts 386,
-    // 759, 761 and 765) and the "now" marks.
-    {"menu_", " - kind "},
-    {"menu_martial_", "\xB0\x54\xAE\xA7" "386"},
-    {"menu_martial_", "\xB0\x54\xAE\xA7" "759"},
-    {"menu_martial_", "\xB0\x54\xAE\xA7" "761"},
-    {"menu_martial_", "\xB0\x54\xAE\xA7" "765"},
-    {"menu_", "Now"},
-    // The battle's martial-art help line (drawn until the list closes): the target pattern's
-    // name (main text 405) and the art's help text, as in the main menu.
-    {"battle_", "\xB0\x54\xAE\xA7" "405"},
-    {"battle_", " - kind "},
-};
-
-bool IsKnownText(const char* screen, const std::string& text) {
-  for (const KnownText& k : kKnownTexts)
-    if (std::strncmp(screen, k.screen, std::strlen(k.screen)) == 0 && text.find(k.text) != std::string::npos)
-      return true;
-  return false;
-}
-
 // Keys by name as X names them (keysyms), for the tour's input lines.
 unsigned long Keysym(const std::string& name) {
   struct Key {
@@ -654,13 +608,12 @@ void Tour(TourGame& game, const std::vector<Screen>& screens, const std::set<int
     const std::set<std::string> drawnNow = game.DrawnSince(from);
     EXPECT_TRUE(matched) << "the window does not show the game's picture: " << detail;
     for (int n : texts)
-      EXPECT_TRUE(!placeholders.count(n) || IsKnownText(screen.name, "\xB0\x54\xAE\xA7" + std::to_string(n)))
-          << "message " << n << " drawn as a placeholder";
+      EXPECT_FALSE(placeholders.count(n)) << "message " << n << " drawn as a placeholder";
     for (const std::string& text : drawnNow) {
       if (std::getenv("WQ7_TOUR_VERBOSE")) std::printf("  drawn \"%s\"\n", Readable(text).c_str());
       std::string fault = TextFault(text);
       if (screen.bOwnLoop && fault.rfind("a developer's note", 0) == 0) fault.clear();
-      if (!fault.empty() && !IsKnownText(screen.name, text))
+      if (!fault.empty())
         faults->push_back(std::string(screen.name) + ": \"" + Readable(text) + "\" is " + fault);
     }
     drawnBefore = drawnNow;
