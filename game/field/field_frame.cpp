@@ -319,8 +319,9 @@ bool PeopleClass::ProcessFrame(int nMode) {
       ChestOpeningStep();
       break;
     case 20:
+      // The window's step ends its own pass: the frames between two steps keep the confirm.
       TreasureWindowStep();
-      break;
+      return true;
     case 22:
       FrameClearTalkText();
       ConfirmPrepareFrame();
@@ -465,8 +466,11 @@ void PeopleClass::WalkingFrame() {
     if (!bChanged && bDrawn) FlipScreen();
     RegisterManRects();
   }
-  // 5.
+  // 5. A key that came between two keyboard passes stays for the next (at a frame rate above
+  // 40 a second most frames have none, and a Space or an M would be lost).
+  const std::int32_t nKey = m_FieldInput[kInputKey];
   ClearInputState(0);
+  if (m_bKeyAwaitsKeyboard && g_GameState.GameMode == 2) m_FieldInput[kInputKey] = nKey;
 }
 
 void PeopleClass::MenUpdate() {
@@ -642,6 +646,7 @@ void PeopleClass::WalkingUpdate() {
   std::int32_t* hold = m_MouseHold;
   const DWORD dwNow = GetNowTime();
   m_bActRequest = 0;
+  m_bKeyAwaitsKeyboard = 0;
   // 1. Control and the joystick's key.
   in[kInputControl] = FrameKeyHeld(VK_CONTROL) ? 1 : 0;
   if (g_pDxJoyProcess) {
@@ -703,7 +708,9 @@ void PeopleClass::WalkingUpdate() {
     if (MapToolBarWnd* pBar = FrameToolBar()) pBar->RefreshPetVariant();
   }
   // 8d. The keyboard every 25 ms.
-  if (FrameTimerDue(&m_dwKeyTimer, dwNow, kKeyboardMs, 100) && KeyboardHandling()) {
+  const bool bKeyboardPass = FrameTimerDue(&m_dwKeyTimer, dwNow, kKeyboardMs, 100);
+  m_bKeyAwaitsKeyboard = !bKeyboardPass;
+  if (bKeyboardPass && KeyboardHandling()) {
     HoldEnd();
     StopIdle();
   }

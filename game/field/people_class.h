@@ -464,6 +464,8 @@ class PeopleClass {
   DWORD m_dwSlot0Time = 0;
   // The act request of this walking frame (Control with Space or Enter).
   int m_bActRequest = 0;
+  // The keyboard pass (every 25 ms) did not run this walking frame: the key waits for it.
+  int m_bKeyAwaitsKeyboard = 0;
   // The start time of the timed pause (mode 15), kept by the command handlers.
   DWORD m_dwPauseStart = 0;
   // The pet jump: offsets of the role and the target relative to the view.
