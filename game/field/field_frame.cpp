@@ -604,8 +604,11 @@ int PeopleClass::KeyboardHandling() {
     return 1;
   }
   if (nKey == 50) {
-    g_GameState.MapDisplayOption = g_GameState.MapDisplayOption ? 0 : 1;
-    if (MapToolBarWnd* pBar = FrameToolBar()) pBar->ToggleMap();
+    // The toolbar's toggle turns the game state's switch with its own.
+    if (MapToolBarWnd* pBar = FrameToolBar())
+      pBar->ToggleMap();
+    else
+      g_GameState.DisplaySwitch = g_GameState.DisplaySwitch ? 0 : 1;
     return 1;
   }
   if (nKey == 1) {
@@ -675,8 +678,8 @@ void PeopleClass::WalkingUpdate() {
     pBar->MsgProc(WM_MOUSEMOVE, 0, 0);
     bInterface = true;
   }
-  // 6. Hold cancel.
-  if (in[kInputLeftClick] && hold[kHoldPressed]) {
+  // 6. Hold cancel (a click the toolbar took is not the field's).
+  if (!bInterface && in[kInputLeftClick] && hold[kHoldPressed]) {
     if (hold[kHoldArmed] && hold[kHoldRepeat]) return HoldEnd();
     if (hold[kHoldArmed] && hold[kHoldSecondClick]) return ClearMouseHold();
     hold[kHoldArmed] = 1;
@@ -721,25 +724,25 @@ void PeopleClass::WalkingUpdate() {
   const int bWalkable = m_pMap->IsWalkableAt(mx, my);
   // 8f. Esc or the right button: the menu step.
   if (in[kInputKey] == 1 || in[kInputRightDown]) return MenuStep();
+  // The toolbar's mouse is not the map's: a click on a button walks nobody and arms no jump.
+  if (bInterface) return FrameSetCursor(17);
   // 8g. The man under the pointer.
   bool bBusy = false;
-  if (!bInterface) {
-    DWORD dwKinds = 0;
-    if (ManClass* pMan = FindManAtPoint(mx, my, &dwKinds)) {
-      if (pMan->IsState(kManStateFollower) || pMan->IsState(kManStateRole)) {
-        bBusy = true;
-      } else if (pMan->IsState(kManStateWandering) && pMan->IsEnable()) {
-        FrameSetCursor(22);
-        if (in[kInputLeftClick]) {
-          StopIdle();
-          LeadRoleApproachMan(pMan);
-        }
-        return;
-      } else if (dwKinds & kFrameTalkKinds) {
-        return TalkHover(pMan);
-      } else if (dwKinds & kFrameUseKinds) {
-        return ObjectHover(pMan);
+  DWORD dwKinds = 0;
+  if (ManClass* pMan = FindManAtPoint(mx, my, &dwKinds)) {
+    if (pMan->IsState(kManStateFollower) || pMan->IsState(kManStateRole)) {
+      bBusy = true;
+    } else if (pMan->IsState(kManStateWandering) && pMan->IsEnable()) {
+      FrameSetCursor(22);
+      if (in[kInputLeftClick]) {
+        StopIdle();
+        LeadRoleApproachMan(pMan);
       }
+      return;
+    } else if (dwKinds & kFrameTalkKinds) {
+      return TalkHover(pMan);
+    } else if (dwKinds & kFrameUseKinds) {
+      return ObjectHover(pMan);
     }
   }
   // 8h. Cursor and links.

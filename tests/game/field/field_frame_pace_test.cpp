@@ -5,25 +5,8 @@
 // so that a step that only sees the input of the frame it runs on misses some.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "base/core/clock.h"
-#include "game/core/game_links.h"
-#include "game/core/game_state.h"
-#include "game/core/shell_globals.h"
 #include "game/data/item_bag.h"
-#include "game/data/role_group.h"
-#include "game/data/role_group_control.h"
-#include "game/data/role_man.h"
-#include "game/field/map_class.h"
-#include "game/field/people_class.h"
-#include "platform/datalib/default_data_class.h"
-#include "platform/win32/input_script.h"
-#include "platform/win32/win_input.h"
-#include "platform/win32/win_time.h"
-#include "platform/win32/win_window.h"
-#include "tests/game/shell/game_fixture.h"
-#include "tests/support/game_start.h"
+#include "tests/game/field/village_play_fixture.h"
 
 namespace wq7::test {
 namespace {
@@ -31,59 +14,15 @@ namespace {
 constexpr int kPaceChest = 40;
 constexpr int kPaceHerb = 7;
 
-class FieldFramePaceTest : public GameFixture, public ::testing::WithParamInterface<DWORD> {
+class FieldFramePaceTest : public VillagePlayFixture, public ::testing::WithParamInterface<DWORD> {
  protected:
   void SetUp() override {
-    FixRandomSeed(5);
-    SetTestClock(100000);
-    ASSERT_EQ(StartGame("MAP=1 /w"), 1);
-    g_pPeople->InitStartNewGame(g_pMapData, g_pDefaultData->GetDefaultData(394), nullptr);
-    g_GameLinks.pfnFullScreenFadeOut = g_GameLinks.pfnFullScreenFadeIn = nullptr;
-    g_DebugFlags |= kDebugNoRandomBattles;
-    Frames(4);
+    s_dwFrameMs = GetParam();
+    VillagePlayFixture::SetUp();
   }
   void TearDown() override {
-    g_DebugFlags &= ~kDebugNoRandomBattles;
-    ClearFixedRandomSeed();
-  }
-
-  // One frame of the game loop, the frame time of the case after the last.
-  static void PaceFrame() { RunGameFrame(GetParam()); }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) PaceFrame();
-  }
-  // Frames for at least dwMs of game time.
-  static void FramesFor(DWORD dwMs) { Frames(static_cast<int>((dwMs + GetParam() - 1) / GetParam())); }
-  template <class Fn>
-  static bool FramesUntil(Fn done, DWORD dwMs) {
-    for (DWORD t = 0; t < dwMs && !done(); t += GetParam()) PaceFrame();
-    return done();
-  }
-  // A key pressed as a player presses it: down, held two frames, up.
-  static void Key(int vk) {
-    ScriptKey(vk, true);
-    Frames(2);
-    ScriptKey(vk, false);
-    PaceFrame();
-  }
-  // A left click at a point of the client area: the move, the press and the release a frame each.
-  static void ClickAt(int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(g_hMainWnd, &p);
-    ScriptMouseMove(p.x, p.y);
-    PaceFrame();
-    ScriptMouseButton(0, true);
-    PaceFrame();
-    ScriptMouseButton(0, false);
-    PaceFrame();
-  }
-  static PeopleClass& P() { return *g_pPeople; }
-  static RoleManClass* Lead() { return g_pPeople->GetLeadRole(); }
-  static RoleManGroupClass& Group() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
-  static ManClass* FindObject(int nId) {
-    for (int i = 0; i < P().m_iObjectCount; ++i)
-      if (P().m_pObjectMan[i] && P().m_pObjectMan[i]->GetManID() == nId) return P().m_pObjectMan[i];
-    return nullptr;
+    VillagePlayFixture::TearDown();
+    s_dwFrameMs = 33;
   }
   // Enter pressed once each nGapMs (plus a frame more each time, so that the presses fall on
   // every phase of a step's timer) until the mode leaves nMode; the presses it took, or -1.
@@ -101,7 +40,7 @@ class FieldFramePaceTest : public GameFixture, public ::testing::WithParamInterf
 // Space in front of the village's chest opens it, whichever frame it comes in: the keyboard pass
 // runs every 25 ms, and the key waits for it. The first three openings are taken back.
 TEST_P(FieldFramePaceTest, SpaceOpensTheChestInFrontOfTheLeadWhicheverFrameItComesIn) {
-  ManClass* pChest = FindObject(kPaceChest);
+  ManClass* pChest = FindMan(kPaceChest);
   ASSERT_NE(pChest, nullptr);
   for (int phase = 0; phase < 4; ++phase) {
     SCOPED_TRACE(phase);
@@ -123,18 +62,16 @@ TEST_P(FieldFramePaceTest, SpaceOpensTheChestInFrontOfTheLeadWhicheverFrameItCom
 
 // The window of the opened chest (a click on it walks the lead there and opens it) shows the
 // money page after the opening's 5 s, then a page for each kind of item: each Enter turns one,
-// the last closes it, and the field walks again with the goods in the bag.
+// the last closes it, and the field walks again with the money in the purse.
 TEST_P(FieldFramePaceTest, TheChestWindowTurnsAPageAtEachEnterAndClosesAtTheLast) {
-  ManClass* pChest = FindObject(kPaceChest);
+  ManClass* pChest = FindMan(kPaceChest);
   ASSERT_NE(pChest, nullptr);
   Lead()->SetPosition(pChest->m_PosX + 90, pChest->m_PosY + 20);
   Lead()->CenterMapOnMan();
   FramesFor(200);
   const int nMoney = Group().GetPlayerMoney();
-  int vx = 0, vy = 0;
-  g_pMapData->GetViewOrigin(&vx, &vy);
-  ClickAt(pChest->m_PosX + pChest->m_FrameOffsetX + pChest->m_FrameWidth / 2 - vx + g_iMapOffsetX,
-          pChest->m_PosY + pChest->m_FrameOffsetY + pChest->m_FrameHeight / 2 - vy + g_iMapOffsetY);
+  const POINT c = ScreenCentre(pChest);
+  ClickAt(c.x, c.y);
   ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode == 19; }, 3000));
   ASSERT_TRUE(FramesUntil([] { return g_GameState.GameMode == 20; }, 5200));
   const TreasureGetStruct got = P().m_Treasure;
@@ -185,7 +122,7 @@ TEST_P(FieldFramePaceTest, AHeldArrowWalksTheSameGroundInASecondAtAnyFrameRate) 
   const int nWalked = Lead()->m_PosX - x0;
   EXPECT_EQ(Lead()->m_PosY, 560);
   // The ground of a second at 33 ms a frame; at another frame time the same within two steps.
-  EXPECT_NEAR(nWalked, 138, 12) << GetParam() << " ms a frame";
+  EXPECT_NEAR(nWalked, 138, 12) << s_dwFrameMs << " ms a frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, FieldFramePaceTest, ::testing::Values(8u, 33u),
