@@ -6,6 +6,7 @@
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
 #include "base/sound/sound_state.h"
+#include "base/text/fonts.h"
 #include "base/text/text_msg.h"
 #include "game/core/game_state.h"
 #include "game/core/init_file_reader.h"
@@ -128,7 +129,7 @@ void DialogBase::ReadStyleCodes() {
 void DialogBase::DrawOneChar(int nRecord) {
   const char* before = m_pText;
   if (g_pMainText) {
-    if (g_pFonts) g_pFonts->SetTextGroup(kTalkTextGroup);
+    const ScopedTextGroup group(kTalkTextGroup);
     const bool bColour = (m_Style.dwFlags & kStyleColour) != 0;
     g_pMainText->ShowItemChar(&m_nPenX, &m_nPenY, nRecord, &m_pText, bColour ? &m_Style.dwColor : nullptr,
                               bColour ? &m_Style.dwColor2 : nullptr, bColour ? &m_Style.nMode : nullptr);

@@ -436,7 +436,7 @@ void PeopleClass::TalkStart() {
   }
   RenderSmallMap(1);
   CreateDialogSurfaces();
-  if (m_pBackupSurface && GetWorkSurface()) CopySurface(GetWorkSurface(), m_pBackupSurface);
+  KeepTalkBackground();
   m_iTalkSpeaker = 0;
   FlipScreen();
   FrameSetMode(5);

@@ -10,6 +10,7 @@
 #include "base/gfx/screen_layer.h"
 #include "base/gfx/surface_ops.h"
 #include "base/sound/qk_sound.h"
+#include "base/text/fonts.h"
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
 #include "game/core/shell_globals.h"
@@ -106,7 +107,7 @@ void Narrate::PrepareLine() {
   if (entry->nDelay == 0) {
     if (g_pFonts && m_pText) {
       g_pFonts->SetSurface(GetBackSurface());
-      g_pFonts->SetTextGroup(kTalkTextGroup);
+      const ScopedTextGroup group(kTalkTextGroup);
       g_pFonts->WPutsSentenceStyle(m_nLineX, m_nLineY, entry->nStyle, m_pText, m_nColumns, m_nRowGap);
     }
     m_nState = kNarrateHold;
@@ -144,7 +145,7 @@ void Narrate::TypeStep() {
   const char* before = m_pText;
   if (g_pFonts && *m_pText) {
     g_pFonts->SetSurface(GetBackSurface());
-    g_pFonts->SetTextGroup(kTalkTextGroup);
+    const ScopedTextGroup group(kTalkTextGroup);
     const bool bColour = (m_Style.dwFlags & kNarrateColourBit) != 0;
     g_pFonts->WOnePutsStyle(&m_nPenX, &m_nPenY, entry->nStyle, &m_pText, bColour ? &m_Style.dwColor : nullptr,
                             bColour ? &m_Style.dwColor2 : nullptr, bColour ? &m_Style.nMode : nullptr);

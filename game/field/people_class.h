@@ -406,6 +406,8 @@ class PeopleClass {
   int m_bScriptLock = 0;
   int m_iMapBinkId = 0;
   CQKSurface* m_pBackupSurface = nullptr;
+  // The last field picture holds the map's name panel; the backup of a talk's start does.
+  int m_bNamePanelDrawn = 0, m_bBackupNamePanel = 0;
   CQKSurface* m_pTalkSurface[2] = {};
   FieldIdleActionStruct m_IdleAction = {1, 0, 0, 0, 0, 0, 0};
   FieldQuakeStruct m_Quake = {};
@@ -514,6 +516,8 @@ class PeopleClass {
   void DrawInterface();
   void DrawNameTag();
   void DrawPreviewMap();
+  // The field's picture as it stands becomes the screen behind a talk (m_pBackupSurface).
+  void KeepTalkBackground();
   void FlashStep();
   void DrawMapVideoFrame();
   void ClassifyMan(ManClass* pMan);
