@@ -1,12 +1,12 @@
 // WQ7Zv: the game. Joins the arguments into the game's command line, takes the run settings
 // from the environment (WQ7_FRAME_LIMIT, WQ7_DEBUG_ACCESS_CODE and the title prompts' codes
 // WQ7_DEBUG_LEVEL_CODE, WQ7_DEBUG_DEVELOPER_CODE; WQ7_REPLAY and WQ7_RECORD, a replay file to
-// play or write, and WQ7_FRAME_MS, their clock's step per frame; WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT, frames to save as PNG;
-// WQ7_TEXT_REPORT=1, a line "text N" on stderr the first time main text message N is used, and
-// again after each SIGUSR1), refuses a bad replay file or frame list with status 1 before the
-// game starts, lets Ctrl+C and SIGTERM end the game as the player's quit does, gives the engine
-// the game's main function and window procedure and enters the engine's entry, which runs the
-// game main.
+// play or write, and WQ7_FRAME_MS, their clock's step per frame; WQ7_SAVE_FRAMES_DIR with
+// WQ7_SAVE_FRAMES_AT, frames to save as PNG; WQ7_TEXT_REPORT=1, a line "text N" on stderr the
+// first time main text message N is used, and again after each SIGUSR1), refuses a bad replay
+// file, frame list or frame time with status 1 before the game starts, lets Ctrl+C and SIGTERM
+// end the game as the player's quit does, gives the engine the game's main function and window
+// procedure and enters the engine's entry, which runs the game main.
 #include <cerrno>
 #include <climits>
 #include <csignal>

@@ -4,6 +4,7 @@
 // only: the lead stays where it stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -81,6 +82,30 @@ TEST_F(FieldToolbarMapTest, MAndTheMapButtonHideAndShowThePreviewMap) {
   Frames(2);
   EXPECT_EQ(g_GameState.DisplaySwitch, 1);
   EXPECT_LT(CountDifferentPixels(PreviewCorner(), shown, 8), 50) << "the preview map is back";
+}
+
+// The tip of the button next to the screen's right edge (the tips button) stands whole on the
+// screen, over the button: its text is centred on the pointer as its box is, and kept on the
+// screen with it.
+TEST_F(FieldToolbarMapTest, TheTipOfTheLastButtonStaysOnTheScreen) {
+  const POINT button = ButtonCentre(MapToolBarWnd::kTips);
+  ASSERT_GE(button.x, 0);
+  PointAt(button.x, button.y);
+  Frames(2);
+  ASSERT_NE(Bar().GetToolTip(), nullptr);
+  UINT w = 0;
+  const std::vector<DWORD> screen = ReadScreen("field_toolbar_tip.png", &w);
+  ASSERT_FALSE(screen.empty());
+  // The tip's row band, above the toolbar: the light strokes of its text.
+  int nLeft = static_cast<int>(w), nRight = -1;
+  for (int y = Bar().GetY() - 32; y < Bar().GetY() - 8; ++y)
+    for (int x = 0; x < static_cast<int>(w); ++x) {
+      const DWORD p = screen[static_cast<size_t>(y) * w + x];
+      if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200) nLeft = std::min(nLeft, x), nRight = std::max(nRight, x);
+    }
+  ASSERT_GE(nRight, 0) << "the tip is written";
+  EXPECT_LT(nRight, static_cast<int>(w) - 2) << "the text ends before the screen's edge";
+  EXPECT_LT(nLeft, button.x) << "the text stands over its button";
 }
 
 // Clicks on the toolbar's buttons turn their switches and walk nobody: the lead does not set off
