@@ -27,11 +27,13 @@ std::string FontTypeTable() {
     int face, width, height, weight;
   };
   // Slots by the font numbers the game draws with: 8 the battle's yells and hot-key prompt, 10
-  // the formation panel's names (9 stands between them), 12 pixels high so that the party's
-  // name, 85 pixels down the 100-pixel panel, stays inside its frame.
+  // the formation panel's names, 12 pixels high so that the party's name, 85 pixels down the
+  // 100-pixel panel, stays inside its frame; 13 the field's name tags over people, 14 the
+  // developer's map tour line (9, 11 and 12 stand between them).
   const Slot slots[] = {{1, 16, 16, 400}, {1, 24, 24, 400}, {1, 20, 20, 400}, {1, 12, 12, 400},
                         {15, 24, 24, 700}, {1, 32, 32, 700}, {1, 18, 18, 400}, {1, 14, 14, 400},
-                        {1, 14, 14, 400},  {1, 12, 12, 400}, {1, 12, 12, 400}};
+                        {1, 14, 14, 400},  {1, 12, 12, 400}, {1, 12, 12, 400}, {1, 14, 14, 400},
+                        {1, 14, 14, 400},  {1, 14, 14, 400}, {1, 16, 16, 400}};
   struct Style {
     int font, spacing, r, g, b, r2, g2, b2;
     uint32_t flags;

@@ -101,12 +101,14 @@ void WriteMapPictureFiles(SampleDataSet& set) {
 
 bool SampleMapTextRecord(int n, std::int32_t* pnWords) {
   // Record 8: the map's name in its panel (39, at 8, 142); record 12: a name label's text,
-  // centred on its point. Both show message 1096 ("%s").
+  // centred on its point. Both show message 1096 ("%s"). Record 321: the map
+  // toolbar's tool tip, centred on the cursor as its box is.
   constexpr std::int32_t kNameMessage = 1096;
   constexpr std::int32_t kShadow = 0x1, kShadowCentred = 0x1 | 0x4;
   std::int32_t words[12] = {1, 0, 0, 0, 255, 240, 200, 0, 0, 0, 0, kNameMessage};
   if (n == 8) words[1] = 20, words[2] = 148, words[10] = kShadow;
   else if (n == 12) words[2] = 4, words[10] = kShadowCentred;
+  else if (n == 321) words[5] = words[6] = 255, words[10] = kShadowCentred, words[11] = n;  // white, on its box
   else return false;
   for (int i = 0; i < 12; ++i) pnWords[i] = words[i];
   return true;

@@ -21,6 +21,8 @@ using sampledata::ScheduleStepSpec;
 constexpr std::int32_t kSchedulePerson = 0x80, kScheduleObject = 0x100;
 constexpr std::int32_t kScheduleChest = 0x4, kScheduleHerb = 0x8000, kScheduleOre = 0x80000;
 constexpr std::int32_t kScheduleTalk = 0x1;
+// Found by the box search of the man the lead faces: Space talks to him or opens it.
+constexpr std::int32_t kScheduleFaced = 0x10;
 constexpr std::int32_t kScheduleLoop = 0x1;
 constexpr std::int32_t kScheduleEventFlag = 305;  // set by the story event of map 1
 constexpr std::int32_t kScheduleJoinedFlag = 3101;   // set when the second hero joins
@@ -42,7 +44,7 @@ ScheduleStepSpec ScheduleStoryStep(int nWaitMs, int nCommand, int a1, int a2, in
 
 ScheduleEntrySpec ScheduleSampleEntry(int id, int kind, int x, int y, int onFlag = 0, int offFlag = 0) {
   ScheduleEntrySpec e;
-  e.nId = id, e.nKind = kind, e.nOnFlag = onFlag, e.nOffFlag = offFlag;
+  e.nId = id, e.nKind = kind | kScheduleFaced, e.nOnFlag = onFlag, e.nOffFlag = offFlag;
   e.steps = {ScheduleStepAt(x, y)};
   return e;
 }

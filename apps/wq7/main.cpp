@@ -1,13 +1,13 @@
 // WQ7Zv: the game. Joins the arguments into the game's command line, takes the run settings
 // from the environment (WQ7_FRAME_LIMIT, WQ7_DEBUG_ACCESS_CODE and the title prompts' codes
 // WQ7_DEBUG_LEVEL_CODE, WQ7_DEBUG_DEVELOPER_CODE; WQ7_REPLAY and WQ7_RECORD, a replay file to
-// play or write; WQ7_SAVE_FRAMES_DIR with WQ7_SAVE_FRAMES_AT, frames to save as PNG;
-// WQ7_TEXT_REPORT=1, a line "text N" on stderr the first time main text message N is used and a
-// line "drawn HEX" the first time a text (its bytes in hex) is drawn, and again after each
-// SIGUSR1), refuses a bad replay file or frame list with status 1 before the
-// game starts, lets Ctrl+C and SIGTERM end the game as the player's quit does, gives the engine
-// the game's main function and window procedure and enters the engine's entry, which runs the
-// game main.
+// play or write, and WQ7_FRAME_MS, their clock's step per frame; WQ7_SAVE_FRAMES_DIR with
+// WQ7_SAVE_FRAMES_AT, frames to save as PNG; WQ7_TEXT_REPORT=1, a line "text N" on stderr the
+// first time main text message N is used and a line "drawn HEX" the first time a text (its bytes
+// in hex) is drawn, and again after each SIGUSR1), refuses a bad replay file, frame list or frame
+// time with status 1 before the game starts, lets Ctrl+C and SIGTERM end the game as the
+// player's quit does, gives the engine the game's main function and window procedure and enters
+// the engine's entry, which runs the game main.
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -41,8 +41,24 @@ const char* NonEmptyEnv(const char* name) {
   return value && *value ? value : nullptr;
 }
 
+// WQ7_FRAME_MS: whole milliseconds, 1 to kReplayMaxFrameMs.
+bool TakeFrameTime() {
+  const char* text = NonEmptyEnv("WQ7_FRAME_MS");
+  if (!text) return true;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long ms = std::strtoul(text, &end, 10);
+  if (text[0] >= '0' && text[0] <= '9' && *end == '\0' && errno == 0 && ms <= kReplayMaxFrameMs &&
+      SetReplayFrameTime(static_cast<DWORD>(ms)))
+    return true;
+  std::fprintf(stderr, "WQ7_FRAME_MS: \"%s\" is not a frame time in ms (1 to %u)\n", text,
+               static_cast<unsigned>(kReplayMaxFrameMs));
+  return false;
+}
+
 // Record, replay and frame switches; false (after a message) when one cannot be used.
 bool TakeRunSwitches() {
+  if (!TakeFrameTime()) return false;
   const char* replayPath = NonEmptyEnv("WQ7_REPLAY");
   const char* recordPath = NonEmptyEnv("WQ7_RECORD");
   ReplayFile replay;

@@ -350,3 +350,21 @@ using DrawnTextWatcher = void (*)(const char* pszText, int nCount);
 void SetDrawnTextWatcher(DrawnTextWatcher watcher);
 // Hands a text about to be drawn to the watcher: nCount bytes, or up to its NUL when negative.
 void ReportDrawnText(const char* pszText, int nCount = -1);
+
+// The texts queued in its scope go to a text group (of g_pFonts, when there is one); the group
+// that was current before is current again after. A talk's characters go to their group this
+// way, so that the one-frame texts queued after them (the map's name) do not stay with them.
+class ScopedTextGroup {
+ public:
+  explicit ScopedTextGroup(int nGroup) : m_nBefore(g_pFonts ? g_pFonts->GetTextGroup() : 0) {
+    if (g_pFonts) g_pFonts->SetTextGroup(nGroup);
+  }
+  ~ScopedTextGroup() {
+    if (g_pFonts) g_pFonts->SetTextGroup(m_nBefore);
+  }
+  ScopedTextGroup(const ScopedTextGroup&) = delete;
+  ScopedTextGroup& operator=(const ScopedTextGroup&) = delete;
+
+ private:
+  int m_nBefore;
+};

@@ -7,6 +7,7 @@
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/pack_file.h"
+#include "base/text/fonts.h"
 #include "base/text/text_msg.h"
 #include "game/core/all_design_file.h"
 #include "game/core/game_state.h"
@@ -200,8 +201,8 @@ void Dialog::DrawChoices(CQKSurface* pSurface) {
   if (g_pFonts) {
     g_pFonts->ClearTextGroup(kTalkTextGroup);
     g_pFonts->ClearTextGroup(kChoiceTextGroup);
-    g_pFonts->SetTextGroup(kChoiceTextGroup);
   }
+  const ScopedTextGroup group(kChoiceTextGroup);
   if (g_pMainText) g_pMainText->SetTarget(pSurface ? 2 : 1, pSurface);
   m_bOnMap = 0;
   ManClass* man = m_pOwner ? m_pOwner->GetManData(GetNowSpeaker(), 1) : nullptr;

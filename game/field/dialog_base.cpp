@@ -130,7 +130,7 @@ void DialogBase::ReadStyleCodes() {
 void DialogBase::DrawOneChar(int nRecord) {
   const char* before = m_pText;
   if (g_pMainText) {
-    if (g_pFonts) g_pFonts->SetTextGroup(kTalkTextGroup);
+    const ScopedTextGroup group(kTalkTextGroup);
     const bool bColour = (m_Style.dwFlags & kStyleColour) != 0;
     g_pMainText->ShowItemChar(&m_nPenX, &m_nPenY, nRecord, &m_pText, bColour ? &m_Style.dwColor : nullptr,
                               bColour ? &m_Style.dwColor2 : nullptr, bColour ? &m_Style.nMode : nullptr);

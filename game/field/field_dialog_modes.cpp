@@ -58,7 +58,7 @@ void PeopleClass::BeginAutoDialog() {
   RenderSmallMap(1);
   CreateDialogSurfaces();
   std::memset(m_TalkInfo, 0, sizeof m_TalkInfo);
-  if (m_pBackupSurface && GetWorkSurface()) CopySurface(GetWorkSurface(), m_pBackupSurface);
+  KeepTalkBackground();
   FlipScreen();
   g_GameState.GameMode = 8;
   if (m_pAutoDialog) m_pAutoDialog->ClearInput();
@@ -81,8 +81,9 @@ void PeopleClass::TalkStep(bool bAuto) {
       std::memset(m_TalkInfo, 0, sizeof m_TalkInfo);
     }
     m_iTalkSpeaker = nSpeaker;
-    // 3. The screen behind the talk.
+    // 3. The screen behind the talk, with the name in its map name panel.
     if (m_pBackupSurface && GetWorkSurface()) CopySurface(m_pBackupSurface, GetWorkSurface());
+    if (m_bBackupNamePanel && m_pMap) m_pMap->ShowMapName();
     // 4. The speaker's man; in state 0 the player decides bubble or box.
     ManClass* pMan = GetManData(nSpeaker, 1);
     int bHead = 0;

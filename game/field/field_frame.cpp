@@ -319,8 +319,9 @@ bool PeopleClass::ProcessFrame(int nMode) {
       ChestOpeningStep();
       break;
     case 20:
+      // The window's step ends its own pass: the frames between two steps keep the confirm.
       TreasureWindowStep();
-      break;
+      return true;
     case 22:
       FrameClearTalkText();
       ConfirmPrepareFrame();
@@ -435,7 +436,7 @@ void PeopleClass::TalkStart() {
   }
   RenderSmallMap(1);
   CreateDialogSurfaces();
-  if (m_pBackupSurface && GetWorkSurface()) CopySurface(GetWorkSurface(), m_pBackupSurface);
+  KeepTalkBackground();
   m_iTalkSpeaker = 0;
   FlipScreen();
   FrameSetMode(5);
@@ -465,8 +466,11 @@ void PeopleClass::WalkingFrame() {
     if (!bChanged && bDrawn) FlipScreen();
     RegisterManRects();
   }
-  // 5.
+  // 5. A key that came between two keyboard passes stays for the next (at a frame rate above
+  // 40 a second most frames have none, and a Space or an M would be lost).
+  const std::int32_t nKey = m_FieldInput[kInputKey];
   ClearInputState(0);
+  if (m_bKeyAwaitsKeyboard && g_GameState.GameMode == 2) m_FieldInput[kInputKey] = nKey;
 }
 
 void PeopleClass::MenUpdate() {
@@ -600,8 +604,11 @@ int PeopleClass::KeyboardHandling() {
     return 1;
   }
   if (nKey == 50) {
-    g_GameState.MapDisplayOption = g_GameState.MapDisplayOption ? 0 : 1;
-    if (MapToolBarWnd* pBar = FrameToolBar()) pBar->ToggleMap();
+    // The toolbar's toggle turns the game state's switch with its own.
+    if (MapToolBarWnd* pBar = FrameToolBar())
+      pBar->ToggleMap();
+    else
+      g_GameState.DisplaySwitch = g_GameState.DisplaySwitch ? 0 : 1;
     return 1;
   }
   if (nKey == 1) {
@@ -642,6 +649,7 @@ void PeopleClass::WalkingUpdate() {
   std::int32_t* hold = m_MouseHold;
   const DWORD dwNow = GetNowTime();
   m_bActRequest = 0;
+  m_bKeyAwaitsKeyboard = 0;
   // 1. Control and the joystick's key.
   in[kInputControl] = FrameKeyHeld(VK_CONTROL) ? 1 : 0;
   if (g_pDxJoyProcess) {
@@ -670,8 +678,8 @@ void PeopleClass::WalkingUpdate() {
     pBar->MsgProc(WM_MOUSEMOVE, 0, 0);
     bInterface = true;
   }
-  // 6. Hold cancel.
-  if (in[kInputLeftClick] && hold[kHoldPressed]) {
+  // 6. Hold cancel (a click the toolbar took is not the field's).
+  if (!bInterface && in[kInputLeftClick] && hold[kHoldPressed]) {
     if (hold[kHoldArmed] && hold[kHoldRepeat]) return HoldEnd();
     if (hold[kHoldArmed] && hold[kHoldSecondClick]) return ClearMouseHold();
     hold[kHoldArmed] = 1;
@@ -703,7 +711,9 @@ void PeopleClass::WalkingUpdate() {
     if (MapToolBarWnd* pBar = FrameToolBar()) pBar->RefreshPetVariant();
   }
   // 8d. The keyboard every 25 ms.
-  if (FrameTimerDue(&m_dwKeyTimer, dwNow, kKeyboardMs, 100) && KeyboardHandling()) {
+  const bool bKeyboardPass = FrameTimerDue(&m_dwKeyTimer, dwNow, kKeyboardMs, 100);
+  m_bKeyAwaitsKeyboard = !bKeyboardPass;
+  if (bKeyboardPass && KeyboardHandling()) {
     HoldEnd();
     StopIdle();
   }
@@ -714,25 +724,25 @@ void PeopleClass::WalkingUpdate() {
   const int bWalkable = m_pMap->IsWalkableAt(mx, my);
   // 8f. Esc or the right button: the menu step.
   if (in[kInputKey] == 1 || in[kInputRightDown]) return MenuStep();
+  // The toolbar's mouse is not the map's: a click on a button walks nobody and arms no jump.
+  if (bInterface) return FrameSetCursor(17);
   // 8g. The man under the pointer.
   bool bBusy = false;
-  if (!bInterface) {
-    DWORD dwKinds = 0;
-    if (ManClass* pMan = FindManAtPoint(mx, my, &dwKinds)) {
-      if (pMan->IsState(kManStateFollower) || pMan->IsState(kManStateRole)) {
-        bBusy = true;
-      } else if (pMan->IsState(kManStateWandering) && pMan->IsEnable()) {
-        FrameSetCursor(22);
-        if (in[kInputLeftClick]) {
-          StopIdle();
-          LeadRoleApproachMan(pMan);
-        }
-        return;
-      } else if (dwKinds & kFrameTalkKinds) {
-        return TalkHover(pMan);
-      } else if (dwKinds & kFrameUseKinds) {
-        return ObjectHover(pMan);
+  DWORD dwKinds = 0;
+  if (ManClass* pMan = FindManAtPoint(mx, my, &dwKinds)) {
+    if (pMan->IsState(kManStateFollower) || pMan->IsState(kManStateRole)) {
+      bBusy = true;
+    } else if (pMan->IsState(kManStateWandering) && pMan->IsEnable()) {
+      FrameSetCursor(22);
+      if (in[kInputLeftClick]) {
+        StopIdle();
+        LeadRoleApproachMan(pMan);
       }
+      return;
+    } else if (dwKinds & kFrameTalkKinds) {
+      return TalkHover(pMan);
+    } else if (dwKinds & kFrameUseKinds) {
+      return ObjectHover(pMan);
     }
   }
   // 8h. Cursor and links.

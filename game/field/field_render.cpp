@@ -82,6 +82,7 @@ NameTagFrameStruct ComputeNameTagFrame(const NameTagInputStruct& in) {
 
 int PeopleClass::RenderSmallMap(int bWithUI) {
   CWQGraphics* pGraphics = GetWQGraphics();
+  m_bNamePanelDrawn = 0;
   // 1. The viewport over the whole screen.
   if (pGraphics)
     if (IDirect3DDevice9* pDevice = pGraphics->GetDevice()) {
@@ -288,7 +289,10 @@ void PeopleClass::DrawNameTag() {
   FieldPanelSize(kNameTagLeftPiece, &lw, &lh);
   FieldPanelSize(kNameTagRightPiece, &rw, &rh);
   CQKSurface* pWork = GetWorkSurface();
-  if (g_pFonts) g_pFonts->SetSurface(pWork);
+  // The Direct3D text draws and measures with the current font: the tag's font is made current
+  // for its width, height and name (another text's font put the name below the plate).
+  const int nFontBefore = g_pFonts ? g_pFonts->GetCurFont() : 0;
+  if (g_pFonts) g_pFonts->SetSurface(pWork), g_pFonts->SetFont(kNameTagFont);
   const int nTextWidth = g_pFonts ? g_pFonts->GetTextWidth(pszName, kNameTagFont) : 0;
   int iw = 0, ih = 0;
   pMan->GetImageSize(&iw, &ih);
@@ -311,6 +315,7 @@ void PeopleClass::DrawNameTag() {
   if (g_pFonts) {
     const int nFontHeight = g_pFonts->GetFontHeight(kNameTagFont);
     g_pFonts->WPuts(f.x + (f.nWidth - nTextWidth) / 2, f.y + (f.nHeight - nFontHeight) / 2, pszName, kNameTagFont);
+    g_pFonts->SetFont(nFontBefore);
   }
 }
 
@@ -330,6 +335,13 @@ void PeopleClass::DrawPreviewMap() {
   int x = 0, y = 0;
   pLead->GetPosition(&x, &y);
   m_pMap->DrawMapInfo(x, y, m_iPreviewX, m_iPreviewY, m_iPreviewSide, GetWorkSurface());
+  m_bNamePanelDrawn = 1;
+}
+
+void PeopleClass::KeepTalkBackground() {
+  if (!m_pBackupSurface || !GetWorkSurface()) return;
+  CopySurface(GetWorkSurface(), m_pBackupSurface);
+  m_bBackupNamePanel = m_bNamePanelDrawn;
 }
 
 void PeopleClass::FlashStep() {

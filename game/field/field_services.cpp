@@ -203,7 +203,7 @@ void PeopleClass::TreasureWindowStep() {
     ClearInputState(1);
     m_dwTreasureTimer = 0;
   }
-  m_FieldInput[kInputConfirm] = 0;
+  ClearInputState(0);
 }
 
 // ---- Narration, flag range, map tour ----

@@ -219,6 +219,9 @@ class MapClass : public MapBaseClass {
   int EdgeScroll(int mx, int my, int bForced, int bWide);
   int MoveCursorByKey(int nKey, int nStep, int bForced);
   void DrawMapInfo(int rx, int ry, int px, int py, int nSide, CQKSurface* pSurface);
+  // The map's name in the name panel where DrawMapInfo last put it (a text of one frame; a talk,
+  // which shows the field's picture of its start again each frame, queues it again).
+  void ShowMapName();
   void DrawLinkMarkers();
   void DrawHoverName(int nKind, int nId);
   void DrawNameLabel(int x, int y, int nMapId);
@@ -249,6 +252,7 @@ class MapClass : public MapBaseClass {
 
  private:
   int m_nMapTextId = 0;  // the floating message of the last ShowMapText
+  int m_nNamePanelX = 0, m_nNamePanelY = 0;  // the name panel's offset at the last DrawMapInfo
   void SetUpPictureBlocks();
   void SetCentring();
 };

@@ -240,7 +240,6 @@ void MapClass::DrawMapInfo(int rx, int ry, int px, int py, int nSide, CQKSurface
     g_pGeneralMenu->GetPanelSize(84, &w, &h);
     nOffset = -h;
   }
-  const char* pszName = GetNowMapName();
   int dx = 0;
   if (nSide == 0 && g_pGeneralMenu) {
     int w = 0, h = 0;
@@ -249,7 +248,13 @@ void MapClass::DrawMapInfo(int rx, int ry, int px, int py, int nSide, CQKSurface
   }
   if (g_pMainText) g_pMainText->SetTarget(2, pSurface);
   if (g_pGeneralMenu) g_pGeneralMenu->ShowPanelOffset(dx, nOffset, 39, pSurface);
-  if (g_pMainText && pszName) g_pMainText->ShowItemMsgBy(dx, nOffset, 8, pszName);
+  m_nNamePanelX = dx, m_nNamePanelY = nOffset;
+  ShowMapName();
+}
+
+void MapClass::ShowMapName() {
+  const char* pszName = GetNowMapName();
+  if (g_pMainText && pszName) g_pMainText->ShowItemMsgBy(m_nNamePanelX, m_nNamePanelY, 8, pszName);
 }
 
 // ---- Link markers and names ----

@@ -108,7 +108,7 @@ void Narrate::PrepareLine() {
   if (entry->nDelay == 0) {
     if (g_pFonts && m_pText) {
       g_pFonts->SetSurface(GetBackSurface());
-      g_pFonts->SetTextGroup(kTalkTextGroup);
+      const ScopedTextGroup group(kTalkTextGroup);
       g_pFonts->WPutsSentenceStyle(m_nLineX, m_nLineY, entry->nStyle, m_pText, m_nColumns, m_nRowGap);
     }
     m_nState = kNarrateHold;
@@ -146,7 +146,7 @@ void Narrate::TypeStep() {
   const char* before = m_pText;
   if (g_pFonts && *m_pText) {
     g_pFonts->SetSurface(GetBackSurface());
-    g_pFonts->SetTextGroup(kTalkTextGroup);
+    const ScopedTextGroup group(kTalkTextGroup);
     const bool bColour = (m_Style.dwFlags & kNarrateColourBit) != 0;
     g_pFonts->WOnePutsStyle(&m_nPenX, &m_nPenY, entry->nStyle, &m_pText, bColour ? &m_Style.dwColor : nullptr,
                             bColour ? &m_Style.dwColor2 : nullptr, bColour ? &m_Style.nMode : nullptr);

@@ -406,6 +406,8 @@ class PeopleClass {
   int m_bScriptLock = 0;
   int m_iMapBinkId = 0;
   CQKSurface* m_pBackupSurface = nullptr;
+  // The last field picture holds the map's name panel; the backup of a talk's start does.
+  int m_bNamePanelDrawn = 0, m_bBackupNamePanel = 0;
   CQKSurface* m_pTalkSurface[2] = {};
   FieldIdleActionStruct m_IdleAction = {1, 0, 0, 0, 0, 0, 0};
   FieldQuakeStruct m_Quake = {};
@@ -464,6 +466,8 @@ class PeopleClass {
   DWORD m_dwSlot0Time = 0;
   // The act request of this walking frame (Control with Space or Enter).
   int m_bActRequest = 0;
+  // The keyboard pass (every 25 ms) did not run this walking frame: the key waits for it.
+  int m_bKeyAwaitsKeyboard = 0;
   // The start time of the timed pause (mode 15), kept by the command handlers.
   DWORD m_dwPauseStart = 0;
   // The pet jump: offsets of the role and the target relative to the view.
@@ -512,6 +516,8 @@ class PeopleClass {
   void DrawInterface();
   void DrawNameTag();
   void DrawPreviewMap();
+  // The field's picture as it stands becomes the screen behind a talk (m_pBackupSurface).
+  void KeepTalkBackground();
   void FlashStep();
   void DrawMapVideoFrame();
   void ClassifyMan(ManClass* pMan);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr char kReplayMagic[4] = {'W', 'Q', '7', 'R'};
 constexpr std::size_t kReplayHeaderSize = 4 + 2 + 4 + 16 + 4;
-constexpr DWORD kReplayFrameMs = 33;
 // Where the test clock starts: the fixtures' frames begin from a clock that has run a while.
 constexpr DWORD kReplayClockStart = 100000;
 
@@ -148,6 +147,7 @@ struct InputSession {
   std::string RecordPath;
   ReplayFile Record;
 
+  DWORD dwFrameMs = kReplayDefaultFrameMs;
   std::chrono::steady_clock::time_point LastFrame{};
 };
 InputSession g_InputSession;
@@ -291,14 +291,22 @@ void BeginInputFrame() {
     s.bPlaying = false;
     ++s.nNextFrame;
   }
-  AdvanceTestClock(kReplayFrameMs);
+  AdvanceTestClock(s.dwFrameMs);
   if (!IsHeadless()) {
     const auto now = std::chrono::steady_clock::now();
-    const auto due = s.LastFrame + std::chrono::milliseconds(kReplayFrameMs);
+    const auto due = s.LastFrame + std::chrono::milliseconds(s.dwFrameMs);
     if (now < due) std::this_thread::sleep_until(due);
     s.LastFrame = std::chrono::steady_clock::now();
   }
 }
+
+bool SetReplayFrameTime(DWORD dwFrameMs) {
+  if (dwFrameMs < 1 || dwFrameMs > kReplayMaxFrameMs) return false;
+  g_InputSession.dwFrameMs = dwFrameMs;
+  return true;
+}
+
+DWORD GetReplayFrameTime() { return g_InputSession.dwFrameMs; }
 
 bool IsInputReplayOver() { return g_InputSession.bReplaying && g_InputSession.nNextFrame >= g_InputSession.Replay.Frames.size(); }
 bool IsInputRecording() { return g_InputSession.bRecording; }

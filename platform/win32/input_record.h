@@ -2,7 +2,8 @@
 // the one record-or-replay session of the program. The device entry points of win_input.h
 // (which SDL's pump and the scripted input share) report every event here; the game loop
 // calls BeginInputFrame once before each frame, which plays the frame's recorded events
-// while replaying and steps the test clock 33 ms while either switch is on.
+// while replaying and steps the test clock one frame time (33 ms unless set) while either
+// switch is on.
 //
 // File layout, little-endian: "WQ7R", version (u16, 1), seed (u32), start date (8 x u16, a
 // SYSTEMTIME), frame count (u32); then per frame an event count (u32) and its events, each a
@@ -77,9 +78,16 @@ void StartInputReplay(const ReplayFile& file);
 // Records into memory from now on (events before the first frame belong to frame 0) and
 // writes the file at exit, or at FinishInputRecording. False when path cannot be written.
 bool StartInputRecording(const std::string& path, DWORD dwSeed, const SYSTEMTIME& startDate);
+// The test clock's step per frame while recording or replaying, in ms (33, 30 frames a second,
+// unless set): a run replays as recorded only at the frame time it was recorded at.
+constexpr DWORD kReplayDefaultFrameMs = 33;
+constexpr DWORD kReplayMaxFrameMs = 1000;
+// Sets it (1..kReplayMaxFrameMs; false, and unchanged, for any other value).
+bool SetReplayFrameTime(DWORD dwFrameMs);
+DWORD GetReplayFrameTime();
 // Before each frame of the game loop: opens the next recorded frame, plays the next replayed
-// frame, steps the test clock 33 ms and, on a desktop window, waits out the rest of 33 ms of
-// real time so that a person can watch or play at the game's pace.
+// frame, steps the test clock one frame time and, on a desktop window, waits out the rest of
+// that frame time in real time so that a person can watch or play at the game's pace.
 void BeginInputFrame();
 // True after the last replayed frame has been played.
 bool IsInputReplayOver();
@@ -89,7 +97,8 @@ bool IsInputReplaying();
 const ReplayFile& RecordedInput();
 // Writes the recording (once); false when the write fails.
 bool FinishInputRecording();
-// Ends both sessions without writing; clears the test clock and date (for tests).
+// Ends both sessions without writing; clears the test clock and date and puts the frame time
+// back to 33 ms (for tests).
 void StopInputSessionsForTests();
 
 namespace win32_detail {

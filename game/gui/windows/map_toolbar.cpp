@@ -7,6 +7,7 @@
 #include "base/core/clock.h"
 #include "base/gfx/screen_layer.h"
 #include "game/core/data_library.h"
+#include "game/core/game_state.h"
 #include "game/core/gui_mouse.h"
 #include "game/gui/windows/bubble_manager.h"
 #include "game/gui/windows/window_services.h"
@@ -113,7 +114,7 @@ bool MapToolBarWnd::TextIdsOf(int nKind, int* pnIds) {
     case kFormation: a = 717; break;
     case kChangePet: a = 719; break;
     case kNone2: a = GetMapToolBarField().IsKind2Alternative() ? 715 : 713; break;
-    case kMap: a = g_bMapOn ? 723 : 725; break;
+    case kMap: a = g_GameState.DisplaySwitch ? 723 : 725; break;
     case kNone4: a = m_bFrozen ? 727 : 729; break;
     case kWorkshop: a = 727; break;
     case kTips:
@@ -134,7 +135,7 @@ const char* MapToolBarWnd::ToolTipOf(int i) const {
   switch (m_Buttons[i].nKind) {
     case kFormation: return DefaultMessage(1027);
     case kChangePet: return DefaultMessage(m_nPetVariant ? 1021 : 1014);
-    case kMap: return DefaultMessage(g_bMapOn ? 1019 : 1008);
+    case kMap: return DefaultMessage(g_GameState.DisplaySwitch ? 1019 : 1008);
     case kTips: return DefaultMessage(1026);
     case kWorkshop: return DefaultMessage(m_bWorkshopMode ? 1025 : 1024);
     case kCloseOpen: return DefaultMessage(m_bExpanded ? 1022 : 1011);
@@ -433,7 +434,7 @@ void MapToolBarWnd::RefreshPetVariant() {
 }
 
 void MapToolBarWnd::ToggleMap() {
-  g_bMapOn = !g_bMapOn;
+  g_GameState.DisplaySwitch = g_GameState.DisplaySwitch ? 0 : 1;
   m_bMapOn = !m_bMapOn;
   Layout();
 }

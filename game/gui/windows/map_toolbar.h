@@ -53,6 +53,8 @@ class MapToolBarWnd : public MenuPage {
   void SetMapButton(int bShown);
   void SetWorkshopMode(int bOn);
   void RefreshPetVariant();
+  // The map button's click and the field's M key: the game state's map switch (the preview map
+  // is drawn only while it is on) and the button's own picture switch.
   void ToggleMap();
 
   // Dragging, as the window manager's modal window.

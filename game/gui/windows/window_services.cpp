@@ -15,7 +15,6 @@
 #include "game/core/standin_log.h"
 
 int g_bFormationOn = 0;
-int g_bMapOn = 1;
 int g_bTipsOn = 1;
 
 namespace {

@@ -59,9 +59,9 @@ class MapToolBarField {
 MapToolBarField& GetMapToolBarField();
 void SetMapToolBarField(MapToolBarField* pField);
 
-// Game-wide switches the toolbar turns and the field and the notice log read.
+// Game-wide switches the toolbar turns and the field and the notice log read (the map's is the
+// game state's DisplaySwitch, saved with the game).
 extern int g_bFormationOn;  // the formation button is laid out
-extern int g_bMapOn;        // the small map is shown
 extern int g_bTipsOn;       // notices and tips are shown
 
 // Text through the main text object (nothing while it does not exist): item record n at (x, y).

@@ -92,7 +92,8 @@ TEST_F(FieldPeopleTest, ListsKeepTheirPositionsAndIds) {
   EXPECT_EQ(pTownsman->GetManID(), kPeopleTownsman);
   EXPECT_EQ(pTownsman->m_CommandContext, 0);  // the man's map slot
   EXPECT_EQ(pTownsman->m_pSchedule, schedule.GetEntry(0, 1));
-  EXPECT_EQ(pTownsman->GetKindFlag(), static_cast<DWORD>(kScheduleKindPerson | 0x1));  // a person to talk to
+  // A person to talk to, whom the box search in front of the lead finds (Space).
+  EXPECT_EQ(pTownsman->GetKindFlag(), static_cast<DWORD>(kScheduleKindPerson | 0x1) | kManKindActive);
   // A record of no list kind and a missing record make nothing.
   EXPECT_EQ(People().AddScheduleMan(0, &Record(kPeopleTownsman, 0x4), 1, nullptr), 0);
   EXPECT_EQ(People().AddScheduleMan(0, nullptr, 1, nullptr), 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/gfx/screen_layer.h"
+#include "game/core/game_state.h"
 #include "game/core/key_bindings.h"
 #include "game/gui/windows/menu_select.h"
 #include "game/gui/windows/shoot_menu.h"
@@ -116,7 +117,7 @@ class MenuSelectTest : public GuiInputFixture {
     SetMenuPanels(nullptr);
     SetMapToolBarField(nullptr);
     g_bFormationOn = 0;
-    g_bMapOn = 1;
+    g_GameState.DisplaySwitch = 1;
     g_bTipsOn = 1;
     GuiInputFixture::TearDown();
   }
@@ -269,7 +270,7 @@ TEST_F(MenuSelectTest, ButtonsToggleTheirSwitchesAndTheWorkshopReportsLeaving) {
   MapToolBarWnd bar;
   bar.SetWorkshopButton(1);  // map, tips, workshop, close/open
   Click(bar, 0);
-  EXPECT_EQ(g_bMapOn, 0);
+  EXPECT_EQ(g_GameState.DisplaySwitch, 0);
   EXPECT_STREQ(bar.GetPicture(0), "UI\\Map\\TL_MAP001");
   EXPECT_EQ(bar.GetTextIds(0)[0], 725);
   Click(bar, 1);

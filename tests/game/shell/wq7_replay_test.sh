@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Records and replays a short headless run of the game program on a fresh sample data set:
 # a replay of the title with a few key presses, played with WQ7_RECORD set, writes the file
-# back byte for byte; a second replay saves the same frames; a bad replay file or frame list
-# is refused with status 1 before the game starts.
+# back byte for byte; a second replay saves the same frames, and so do two at 8 ms a frame; a
+# bad replay file, frame list or frame time is refused with status 1 before the game starts.
 # Usage: wq7_replay_test.sh <WQ7Zv> <sampledata>
 . "$(dirname "$0")/wq7_sample_game.sh"
 
@@ -40,6 +40,17 @@ status=$?
 [ "$status" -eq 0 ] || { cat out.txt; fail "status $status on the second replay"; }
 for f in a/*.png; do cmp "$f" "b/${f#a/}" || fail "the second replay drew ${f#a/} differently"; done
 
+# At a player's pace (8 ms a frame) a replay plays the same way twice.
+mkdir c d
+for out in c d; do
+  WQ7_HEADLESS=1 WQ7_FRAME_MS=8 WQ7_REPLAY="$dir/script.replay" WQ7_SAVE_FRAMES_DIR=$out WQ7_SAVE_FRAMES_AT=29,40,48 \
+    ./WQ7Zv MAP=0 /w >out.txt 2>&1
+  status=$?
+  [ "$status" -eq 0 ] || { cat out.txt; fail "status $status replaying at 8 ms a frame"; }
+done
+for f in c/*.png; do cmp "$f" "d/${f#c/}" || fail "the second replay at 8 ms drew ${f#c/} differently"; done
+[ "$(ls c | wc -l)" -eq 3 ] || fail "saved frames at 8 ms: $(ls c)"
+
 # Refusals: before the game starts (no info.log written), status 1 and a message naming why.
 refuse() {  # name, expected message part, then environment assignments
   local name=$1 expect=$2
@@ -60,4 +71,7 @@ refuse "cut short" "cut short" WQ7_REPLAY="$dir/short.replay"
 refuse "unknown event kind" "unknown event kind" WQ7_REPLAY="$dir/kind.replay"
 refuse "missing file" "cannot be read" WQ7_REPLAY="$dir/none.replay"
 refuse "bad frame list" "WQ7_SAVE_FRAMES_AT" WQ7_SAVE_FRAMES_DIR=a WQ7_SAVE_FRAMES_AT=3,x
+for ms in 0 1001 8x -8 99999999999; do
+  refuse "frame time $ms" "WQ7_FRAME_MS" WQ7_FRAME_MS=$ms WQ7_REPLAY="$dir/script.replay"
+done
 echo PASS

@@ -172,6 +172,22 @@ TEST_F(InputSessionTest, ReplayingWhileRecordingWritesTheSameBytes) {
   EXPECT_EQ(SerializeReplay(RecordedInput()), SerializeReplay(f));
 }
 
+// The frame time steps the clock of a replay (and of a recording) by its setting; a value
+// outside 1..1000 ms is refused and leaves it as it was.
+TEST_F(InputSessionTest, TheFrameTimeSetsTheClocksStepPerFrame) {
+  EXPECT_EQ(GetReplayFrameTime(), 33u);
+  for (DWORD bad : {0u, 1001u, 0xFFFFFFFFu}) EXPECT_FALSE(SetReplayFrameTime(bad)) << bad;
+  ASSERT_TRUE(SetReplayFrameTime(8));
+  StartInputReplay(RecSampleFile());
+  for (int i = 0; i < 3; ++i) BeginInputFrame();
+  EXPECT_EQ(timeGetTime(), 100024u);
+  ASSERT_TRUE(SetReplayFrameTime(1000));
+  BeginInputFrame();
+  EXPECT_EQ(timeGetTime(), 101024u);
+  StopInputSessionsForTests();
+  EXPECT_EQ(GetReplayFrameTime(), 33u);
+}
+
 TEST_F(InputSessionTest, LocalTimeIsTheRecordedDateAdvancedByTheFrames) {
   StartInputReplay(RecSampleFile());
   for (int i = 0; i < 31; ++i) BeginInputFrame();  // 1023 ms
