@@ -3,6 +3,7 @@
 // levels on A8R8G8B8 pixels. Files are outside input: every size and offset is checked.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,11 @@ struct Image {
 };
 
 constexpr UINT kMaxImageSide = 8192;  // the largest texture side the caps offer
+// The most pixels a compressed picture file (BMP, TGA, JPEG, PNG, HDR) may declare: a 4096 x
+// 4096 texture, beyond any picture of the game's data. stb_image allocates from the header
+// before it reads the data (a 16-bit PNG 8 bytes a pixel, a progressive JPEG 6 more), and a
+// JPEG cut short still decodes whole, so the header is all that bounds it.
+constexpr std::uint64_t kMaxDecodedImagePixels = 4096 * 4096;
 
 DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 
@@ -104,7 +110,8 @@ HRESULT ParseImage(const void* pData, size_t size, Image& img, bool headerOnly =
   if (std::memcmp(data, "DDS ", 4) == 0) return ParseDds(data, size, img, headerOnly);
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp) || w <= 0 || h <= 0 ||
-      static_cast<UINT>(w) > kMaxImageSide || static_cast<UINT>(h) > kMaxImageSide)
+      static_cast<UINT>(w) > kMaxImageSide || static_cast<UINT>(h) > kMaxImageSide ||
+      static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxDecodedImagePixels)
     return D3DXERR_INVALIDDATA;
   img.Width = static_cast<UINT>(w);
   img.Height = static_cast<UINT>(h);
