@@ -10,9 +10,11 @@ inside the formats instead of at their first check. Text seeds come from the sam
 
 The seeds are committed; run this again after a format changes.
 """
+import io
 import os
 import struct
 import sys
+import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -79,6 +81,15 @@ def compressed_seeds():
     write("lzh_block_fuzzer", "stored.blk", b"\0" + struct.pack("<III", len(TEXT), len(TEXT), 0) + TEXT)
     write("lzh_block_fuzzer", "encoded_text", b"\1\0" + TEXT)
     write("lzh_block_fuzzer", "encoded_damaged", b"\1\2" + TEXT + b"\x10\x55\x40\xAA")
+    # ZIP archives as the game's .dat archives hold them: deflated and stored members in folders.
+    for name, method in (("deflated.dat", zipfile.ZIP_DEFLATED), ("stored.dat", zipfile.ZIP_STORED)):
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w", method) as archive:
+            for member, data in (("Data/Item.bin", TEXT), ("Data/Sub/Man.qv4", b"man"), ("Data/Empty/", b"")):
+                info = zipfile.ZipInfo(member, date_time=(2005, 7, 1, 12, 0, 0))
+                info.compress_type = method
+                archive.writestr(info, data)
+        write("zip_archive_fuzzer", name, buffer.getvalue())
 
 
 # ---- pictures -------------------------------------------------------------------------------
