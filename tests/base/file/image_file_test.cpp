@@ -13,11 +13,13 @@
 #include "base/file/bmp_file.h"
 #include "base/file/jpeg_file.h"
 #include "tests/support/jpeg_frame.h"
+#include "tests/support/largest_allocation.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using wq7::test::LargestAllocation;
 using wq7::test::ScopedCurrentDir;
 using wq7::test::SetJpegFrameSize;
 using wq7::test::TempDir;
@@ -159,16 +161,16 @@ TEST_F(ImageFileTest, JpegLargerThanItsBoundIsRefusedBeforeItsPixelsAreAllocated
   struct Case {
     const char* what;
     std::uint16_t declaredWidth, declaredHeight;
-    int maxWidth, maxHeight;  // 0: the decoder's own bound
+    int maxWidth, maxHeight;
     bool decodes;
   };
   const Case cases[] = {
       // The progressive picture of a damaged map block: libjpeg alone would want some 12 GB.
-      {"63,648 x 62,784 progressive", 63648, 62784, 0, 0, false},
-      {"wider than the decoder's bound", kMaxJpegDecodeSide + 1, 16, 0, 0, false},
-      {"higher than the decoder's bound", 16, kMaxJpegDecodeSide + 1, 0, 0, false},
+      {"63,648 x 62,784 progressive", 63648, 62784, kMaxJpegDecodeSide, kMaxJpegDecodeSide, false},
+      {"wider than the decoder's bound", kMaxJpegDecodeSide + 1, 16, kMaxJpegDecodeSide, kMaxJpegDecodeSide, false},
+      {"higher than the decoder's bound", 16, kMaxJpegDecodeSide + 1, kMaxJpegDecodeSide, kMaxJpegDecodeSide, false},
       // A cut picture decodes whole (its rest grey): the bound is what keeps it small.
-      {"at the decoder's bound", kMaxJpegDecodeSide, 8, 0, 0, true},
+      {"at the decoder's bound", kMaxJpegDecodeSide, 8, kMaxJpegDecodeSide, kMaxJpegDecodeSide, true},
       {"larger than a map block", 33, 32, 32, 32, false},
       {"a map block's own side", 32, 32, 32, 32, true},
       {"a caller's bound above the decoder's", kMaxJpegDecodeSide + 1, 8, 1 << 20, 8, false},
@@ -179,11 +181,14 @@ TEST_F(ImageFileTest, JpegLargerThanItsBoundIsRefusedBeforeItsPixelsAreAllocated
     ResetMemoryTracker();
     g_MemoryCheck = 1;
     int width = 0, height = 0;
-    BYTE* pixels = c.maxWidth ? DecodeJpegFromMemory(reinterpret_cast<const BYTE*>(jpeg.data()),
-                                                     static_cast<DWORD>(jpeg.size()), &width, &height, c.maxWidth,
-                                                     c.maxHeight)
-                              : DecodeJpegFromMemory(reinterpret_cast<const BYTE*>(jpeg.data()),
-                                                     static_cast<DWORD>(jpeg.size()), &width, &height);
+    std::size_t largest = 0;
+    BYTE* pixels = nullptr;
+    {
+      const LargestAllocation scope;
+      pixels = DecodeJpegFromMemory(reinterpret_cast<const BYTE*>(jpeg.data()), static_cast<DWORD>(jpeg.size()),
+                                    &width, &height, c.maxWidth, c.maxHeight);
+      largest = scope.Bytes();
+    }
     const int peak = GetMemoryTrackerCounters().nPeakBlockBytes;
     FreeMemory(pixels);
     g_MemoryCheck = 0;
@@ -197,6 +202,8 @@ TEST_F(ImageFileTest, JpegLargerThanItsBoundIsRefusedBeforeItsPixelsAreAllocated
       EXPECT_EQ(pixels, nullptr);
       EXPECT_EQ(width, 0);
       EXPECT_EQ(peak, 0);
+      // Nor did libjpeg allocate for the declared size (seen in the sanitizer build).
+      EXPECT_LT(largest, std::size_t{1} << 20);
     }
   }
 }
