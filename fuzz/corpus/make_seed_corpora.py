@@ -65,6 +65,9 @@ def sound_seeds():
         blobs += image
         at += len(image)
     write("sound_bank_fuzzer", "two_sounds.bin", struct.pack("<I", len(images)) + table + blobs)
+    write("sound_stream_fuzzer", "pcm16_stereo.wav", wav(1, 2, 16, 4, tone16(300, 2)))
+    # An ID3v2 tag declaring 2^28 - 1 bytes before the stream.
+    write("sound_stream_fuzzer", "id3_tag_past_end.mp3", b"ID3\x04\0\0\x7F\x7F\x7F\x7F" + bytes(64))
 
 
 # ---- compressed blocks ----------------------------------------------------------------------
@@ -224,6 +227,10 @@ def sample_seeds(folder):
         for target in ("config_files_fuzzer", "init_file_reader_fuzzer", "engine_text_fuzzer",
                        "text_table_file_fuzzer"):
             write(target, name, data)
+    # The first frames of a sample music track.
+    music = read("Music/Battle.mp3")
+    if music:
+        write("sound_stream_fuzzer", "Battle.mp3", music)
     if texts["Source.txt"]:
         write("source_data_file_fuzzer", "Source.txt", texts["Source.txt"])
         write("source_data_file_fuzzer", "ZV_Source.txt", read("ZV/Cfg/Source.txt") or b"")
