@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "platform/win32/win_dialog.h"
 #include "tests/support/big5.h"

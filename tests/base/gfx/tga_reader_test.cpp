@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/gfx/surface_ops.h"
 #include "tests/base/gfx/screen_fixture.h"
