@@ -148,7 +148,13 @@ endfunction()
 # into its first folder, and the seed folder holds only named seeds), e.g.
 #   WQ7_FUZZ_TARGET=pak_reader_fuzzer build/asan/fuzz/wq7_fuzz -seed=7 build/asan/fuzz/pak_reader_fuzzer-corpus \
 #     fuzz/corpus/pak_reader_fuzzer
+# Every run has memory limits that no input of the game's data comes near, and a limit hit is a
+# finding: one allocation over WQ7_FUZZ_MALLOC_LIMIT_MB, or the process past
+# WQ7_FUZZ_RSS_LIMIT_MB (the engine targets' world holds a 256 MB heap, which the sanitizer's
+# shadow and quarantine take past 512 MB as inputs touch it). scripts/fuzz-deep uses the same.
 set(WQ7_FUZZ_PROGRAM_DIR ${PROJECT_BINARY_DIR}/fuzz)
+set(WQ7_FUZZ_MALLOC_LIMIT_MB 512)
+set(WQ7_FUZZ_RSS_LIMIT_MB 1024)
 function(wq7_add_fuzzer name)
   cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS;DEFINITIONS;FLAGS" ${ARGN})
   if(NOT F_RUNS)
@@ -191,8 +197,8 @@ function(wq7_add_fuzzer name)
     set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   add_test(NAME fuzz.${name}
-           COMMAND ${WQ7_FUZZ_PROGRAM_DIR}/wq7_fuzz -seed=1 -runs=${F_RUNS} -rss_limit_mb=2048
-                   -print_final_stats=0 ${F_FLAGS} ${work} ${seeds})
+           COMMAND ${WQ7_FUZZ_PROGRAM_DIR}/wq7_fuzz -seed=1 -runs=${F_RUNS} -rss_limit_mb=${WQ7_FUZZ_RSS_LIMIT_MB}
+                   -malloc_limit_mb=${WQ7_FUZZ_MALLOC_LIMIT_MB} -print_final_stats=0 ${F_FLAGS} ${work} ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
                        ENVIRONMENT "WQ7_HEADLESS=1;WQ7_FUZZ_TARGET=${name}")
 endfunction()

@@ -1,5 +1,6 @@
 #include "base/file/jpeg_file.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,13 @@
 
 namespace {
 
+// The largest side the encoder writes.
 constexpr int kMaxJpegSide = 16384;
+// libjpeg's working memory for the largest picture decoded: the whole-image coefficients of a
+// progressive picture at full colour resolution (3 components of 2-byte coefficients), with room
+// for its row buffers and tables.
+constexpr std::size_t kJpegWorkingMemory =
+    std::size_t{kMaxJpegDecodeSide} * kMaxJpegDecodeSide * 3 * 2 + (std::size_t{16} << 20);
 
 // libjpeg's fatal errors jump back here instead of ending the process; warnings are quiet.
 struct JpegErrorManager {
@@ -97,8 +104,11 @@ int SwapRedBlue(int width, int height, BYTE* pixels) {
   return 1;
 }
 
-BYTE* DecodeJpegFromMemory(const BYTE* data, DWORD size, int* widthOut, int* heightOut) {
-  if (!data || size == 0) return nullptr;
+BYTE* DecodeJpegFromMemory(const BYTE* data, DWORD size, int* widthOut, int* heightOut, int maxWidth,
+                           int maxHeight) {
+  if (!data || size == 0 || maxWidth < 1 || maxHeight < 1) return nullptr;
+  maxWidth = std::min(maxWidth, kMaxJpegDecodeSide);
+  maxHeight = std::min(maxHeight, kMaxJpegDecodeSide);
   jpeg_decompress_struct cinfo{};
   JpegErrorManager error{};
   cinfo.err = jpeg_std_error(&error.base);
@@ -115,10 +125,20 @@ BYTE* DecodeJpegFromMemory(const BYTE* data, DWORD size, int* widthOut, int* hei
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
+  // The frame header's size is checked before libjpeg allocates for it: a progressive picture
+  // keeps every coefficient of the whole image (6 bytes a pixel at full colour resolution).
+  if (cinfo.image_width < 1 || cinfo.image_height < 1 || cinfo.image_width > static_cast<JDIMENSION>(maxWidth) ||
+      cinfo.image_height > static_cast<JDIMENSION>(maxHeight)) {
+    jpeg_destroy_decompress(&cinfo);
+    return nullptr;
+  }
+  // Its working memory is bounded as well; past it libjpeg fails (it has no backing store).
+  cinfo.mem->max_memory_to_use = static_cast<long>(kJpegWorkingMemory);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   const JDIMENSION width = cinfo.output_width, height = cinfo.output_height;
-  if (width < 1 || height < 1 || width > kMaxJpegSide || height > kMaxJpegSide || cinfo.output_components != 3) {
+  if (width < 1 || height < 1 || width > static_cast<JDIMENSION>(maxWidth) ||
+      height > static_cast<JDIMENSION>(maxHeight) || cinfo.output_components != 3) {
     jpeg_destroy_decompress(&cinfo);
     return nullptr;
   }

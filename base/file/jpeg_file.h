@@ -13,9 +13,16 @@ DWORD EncodeJpegToMemory(int width, int height, int quality, const BYTE* pixels,
 DWORD SaveJpegFile(int width, int height, int quality, const BYTE* pixels, const char* name);
 // Swaps bytes 0 and 2 of every pixel; 0 when width < 1 or height <= 0, else 1.
 int SwapRedBlue(int width, int height, BYTE* pixels);
+// The largest picture side the decoder takes unless the caller gives its own bound: twice the
+// widest screen the game draws (screenshots, pictures of the screen).
+constexpr int kMaxJpegDecodeSide = 4096;
 // Decodes JPEG data into a new tracked buffer of width x height x 3 bytes (blue, green, red);
-// the image's size goes to the outputs when given. Null for data that is not a JPEG image,
-// is corrupt, or is larger than 16384 x 16384.
-BYTE* DecodeJpegFromMemory(const BYTE* data, DWORD size, int* widthOut = nullptr, int* heightOut = nullptr);
+// the image's size goes to the outputs when given. Null for data that is not a JPEG image or
+// is corrupt, and, before anything is allocated for its pixels, for one whose frame header
+// declares more than maxWidth x maxHeight (a map block passes its own side). libjpeg's own
+// working memory is bounded by the largest picture allowed, so no header reaches a large
+// allocation.
+BYTE* DecodeJpegFromMemory(const BYTE* data, DWORD size, int* widthOut = nullptr, int* heightOut = nullptr,
+                           int maxWidth = kMaxJpegDecodeSide, int maxHeight = kMaxJpegDecodeSide);
 // Reads a file whole and decodes it.
 BYTE* LoadJpegFile(const char* name, int* widthOut = nullptr, int* heightOut = nullptr);

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -60,6 +62,13 @@ BYTE* ReadRecord(FILE* file, long long base, long long limit, const char* name, 
   // The record must lie inside its table.
   if (std::uint64_t{offset} + size > static_cast<std::uint64_t>(limit)) {
     SetFileErrorMessage(FILE_ERROR_FORMAT, name);
+    return nullptr;
+  }
+  // And in the file (a merged entry's declared size may pass the file's end): past it the read
+  // could only come short, which is reported before the record's block is allocated.
+  const long long length = FileLength(file);
+  if (length < 0 || static_cast<std::uint64_t>(base) + offset + size > static_cast<std::uint64_t>(length)) {
+    SetFileErrorMessage(FILE_ERROR_READ, name);
     return nullptr;
   }
   auto* block = static_cast<BYTE*>(AllocateMemory(size, 1, kTableFileSource, __LINE__));
@@ -157,10 +166,21 @@ FILE* FileMergeClass::OpenEntry(int file, int entry, MergeEntryPlacement* placem
 
 BYTE* FileMergeClass::ReadEntry(int file, int entry, DWORD* sizeOut) {
   MergeEntryPlacement place{};
-  if (!GetEntry(file, entry, place)) ExitGameReport(kTableFileSource, __LINE__, "Merge Index", FILE_ERROR_TEXT);
+  FILE* stream = OpenEntry(file, entry, &place);
+  // An entry that reaches past its file could only be read short: it is refused as such before
+  // a block of the size the index declares is allocated.
+  const long long end = FileLength(stream);
+  const bool inside = end >= 0 && std::uint64_t{place.dwOffset} + place.dwSize <= static_cast<std::uint64_t>(end) &&
+                      std::fseek(stream, static_cast<long>(place.dwOffset), SEEK_SET) == 0;
+  if (!inside) {
+    std::fclose(stream);
+    ExitGameReport(kTableFileSource, __LINE__, m_ppFileNames[file], FILE_ERROR_READ);
+  }
   auto* block = static_cast<BYTE*>(AllocateMemory(place.dwSize, 1, kTableFileSource, __LINE__));
-  if (!block) ExitGameReport(kTableFileSource, __LINE__, m_ppFileNames[file], FILE_ERROR_MEMORY);
-  FILE* stream = OpenEntry(file, entry, nullptr);
+  if (!block) {
+    std::fclose(stream);
+    ExitGameReport(kTableFileSource, __LINE__, m_ppFileNames[file], FILE_ERROR_MEMORY);
+  }
   const bool read = place.dwSize == 0 || std::fread(block, place.dwSize, 1, stream) == 1;
   std::fclose(stream);
   if (!read) {

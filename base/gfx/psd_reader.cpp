@@ -111,6 +111,13 @@ void PSDClass::Clear() {
   FreeImages();
   m_nHeight = m_nWidth = m_nChannels = m_nTotalChannels = m_nLayerCount = 0;
   m_nTransparentLayers = m_nImageCount = m_nLoaded = m_nMergedAlpha = 0;
+  m_nLoadBytes = 0;
+}
+
+bool PSDClass::ReserveLoadBytes(size_t bytes) {
+  if (bytes > kMaxPsdLoadBytes - m_nLoadBytes) return false;
+  m_nLoadBytes += bytes;
+  return true;
 }
 
 int PSDClass::Load(const char* fileName) {
@@ -252,6 +259,8 @@ bool PSDClass::ReadLayerChannels(Reader& in) {
     size_t channels = layer.Channels.size();
     // Every channel's data must be in the file: refuse a layer whose planes could not be.
     if (channels && planeBytes > 128 * (in.Left() + 1)) return false;
+    // A run-length row may be empty, so many channels of a large layer fit in a small file.
+    if (!ReserveLoadBytes(channels * planeBytes)) return false;
     layer.pPlanes = Zeroed(channels * planeBytes, __LINE__);
     if (!layer.pPlanes) return false;
     for (size_t c = 0; c < channels; ++c) {
@@ -291,6 +300,7 @@ bool PSDClass::ReadMergedImage(Reader& in) {
   int first = m_nMergedAlpha ? 0 : 1;
   for (int c = 0; c < m_nChannels && first + c < 5; ++c) {
     BYTE*& plane = m_pMerged[first + c];
+    if (!ReserveLoadBytes(planeBytes)) return false;
     plane = Zeroed(planeBytes, __LINE__);
     if (!plane) return false;
     if (compression == 0) {
@@ -317,6 +327,15 @@ bool PSDClass::AllocImages() {
     }
   }
   const size_t pictureBytes = static_cast<size_t>(m_nWidth) * m_nHeight * 3;
+  for (int i = 0; i < m_nImageCount; ++i) {
+    if (m_nLayerCount > 0 && (m_Layers[i].Width() <= 0 || m_Layers[i].Height() <= 0)) continue;
+    // Each layer's picture and transparency plane are counted before any picture is made.
+    if (!ReserveLoadBytes(pictureBytes) ||
+        (m_nLayerCount > 0 && !ReserveLoadBytes(static_cast<size_t>(m_Layers[i].Width()) * m_Layers[i].Height()))) {
+      MessageBoxA(nullptr, kMemoryError, nullptr, MB_OK);
+      return false;
+    }
+  }
   for (int i = 0; i < m_nImageCount; ++i) {
     if (m_nLayerCount > 0 && (m_Layers[i].Width() <= 0 || m_Layers[i].Height() <= 0)) continue;
     m_Images[i].pPicture = Allocate(pictureBytes, __LINE__);

@@ -2,13 +2,18 @@
 // into a canvas-sized 24-bit picture (B, G, R) with its transparency plane; also hands out the
 // channels as canvas-sized byte planes for the planar blitters. Nothing in the game creates
 // one; the reader is part of the library as shipped. Failures show a message box and return 0
-// or null. Main thread only.
+// or null; a file whose planes and pictures would take more than kMaxPsdLoadBytes together
+// is refused as one that cannot be allocated. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "platform/win32/win_types.h"
+
+// What one load may allocate for its planes and pictures (every layer's picture is canvas-sized,
+// so a file of many layers multiplies the canvas).
+constexpr size_t kMaxPsdLoadBytes = size_t{256} << 20;
 
 class PSDClass {
  public:
@@ -88,6 +93,8 @@ class PSDClass {
   void ComposeMergedImage();
   void ApplyLayerOpacity();
   bool CheckIndex(int index) const;
+  // Counts bytes that a load is about to allocate against its budget; false past it.
+  bool ReserveLoadBytes(size_t bytes);
   // The plane of the layer's colour channel n (0, 1, 2: after the transparency channel), or
   // null.
   const BYTE* ColourPlane(const LayerRecord& layer, int n) const;
@@ -104,6 +111,7 @@ class PSDClass {
   int m_nImageCount = 0;
   int m_nLoaded = 0;
   int m_nMergedAlpha = 0;
+  size_t m_nLoadBytes = 0;  // allocated by the load under way (planes and pictures)
   BYTE m_Background[3] = {0, 255, 0};  // R, G, B: the transparent pure green
   std::vector<LayerRecord> m_Layers;
   std::vector<ChannelPlane> m_ChannelPlanes;

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr const char* kTgaSource = "_qkddx";
+// The most pixels a picture may have: a 4096 x 4096 surface, beyond any picture the game draws.
+// A run-length file declares up to 128 pixels for every two of its bytes.
+constexpr size_t kMaxTgaPixels = size_t{4096} * 4096;
 
 // Reads a whole file into a tracked buffer.
 BYTE* ReadFileBytes(const char* name, size_t* size) {
@@ -121,6 +124,7 @@ int ReadTgaBytes(const BYTE* data, size_t size, BYTE** pixels, int* width, int* 
   const int bytesOut = bpp == 8 ? 1 : (to32 ? 4 : 3);
   const int bytesIn = bpp > 0 ? (bpp + 7) / 8 : 1;
   const size_t count = static_cast<size_t>(w) * h;
+  if (count > kMaxTgaPixels) return 0;
   // A picture larger than its data could describe is refused before the buffer is made:
   // uncompressed pixels must all be there, and a run-length packet of 1 + pixel bytes covers
   // at most 128 pixels (the bound taken for kinds the reader does not convert as well).

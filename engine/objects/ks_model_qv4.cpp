@@ -69,6 +69,9 @@ bool ReadRecordHead(KsObject* object, KsChunkCursor& in) {
   return true;
 }
 
+// The largest render texture side a model may ask for (the text models' dynamic maps go to 512).
+constexpr DWORD kMaxRenderTextureSide = 2048;
+
 struct TextureLayer {
   char Name[256];
   DWORD ColorKeyed;
@@ -101,6 +104,9 @@ bool ReadLayer(KsChunkCursor& in, TextureLayer& t) {
     t.Width = in.U32();
     t.Height = in.U32();
     t.Format = in.U32();
+    // The texture is made at the declared size as the material is read (a cube of 8192 a side
+    // takes the driver a gigabyte): past the largest the game renders to, the file is broken.
+    if (t.Width > kMaxRenderTextureSide || t.Height > kMaxRenderTextureSide) return false;
   }
   t.Kind = in.U32();
   in.U32();  // width and height again

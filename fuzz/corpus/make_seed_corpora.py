@@ -10,9 +10,11 @@ inside the formats instead of at their first check. Text seeds come from the sam
 
 The seeds are committed; run this again after a format changes.
 """
+import io
 import os
 import struct
 import sys
+import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -63,6 +65,9 @@ def sound_seeds():
         blobs += image
         at += len(image)
     write("sound_bank_fuzzer", "two_sounds.bin", struct.pack("<I", len(images)) + table + blobs)
+    write("sound_stream_fuzzer", "pcm16_stereo.wav", wav(1, 2, 16, 4, tone16(300, 2)))
+    # An ID3v2 tag declaring 2^28 - 1 bytes before the stream.
+    write("sound_stream_fuzzer", "id3_tag_past_end.mp3", b"ID3\x04\0\0\x7F\x7F\x7F\x7F" + bytes(64))
 
 
 # ---- compressed blocks ----------------------------------------------------------------------
@@ -79,6 +84,15 @@ def compressed_seeds():
     write("lzh_block_fuzzer", "stored.blk", b"\0" + struct.pack("<III", len(TEXT), len(TEXT), 0) + TEXT)
     write("lzh_block_fuzzer", "encoded_text", b"\1\0" + TEXT)
     write("lzh_block_fuzzer", "encoded_damaged", b"\1\2" + TEXT + b"\x10\x55\x40\xAA")
+    # ZIP archives as the game's .dat archives hold them: deflated and stored members in folders.
+    for name, method in (("deflated.dat", zipfile.ZIP_DEFLATED), ("stored.dat", zipfile.ZIP_STORED)):
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w", method) as archive:
+            for member, data in (("Data/Item.bin", TEXT), ("Data/Sub/Man.qv4", b"man"), ("Data/Empty/", b"")):
+                info = zipfile.ZipInfo(member, date_time=(2005, 7, 1, 12, 0, 0))
+                info.compress_type = method
+                archive.writestr(info, data)
+        write("zip_archive_fuzzer", name, buffer.getvalue())
 
 
 # ---- pictures -------------------------------------------------------------------------------
@@ -213,6 +227,10 @@ def sample_seeds(folder):
         for target in ("config_files_fuzzer", "init_file_reader_fuzzer", "engine_text_fuzzer",
                        "text_table_file_fuzzer"):
             write(target, name, data)
+    # The first frames of a sample music track.
+    music = read("Music/Battle.mp3")
+    if music:
+        write("sound_stream_fuzzer", "Battle.mp3", music)
     if texts["Source.txt"]:
         write("source_data_file_fuzzer", "Source.txt", texts["Source.txt"])
         write("source_data_file_fuzzer", "ZV_Source.txt", read("ZV/Cfg/Source.txt") or b"")

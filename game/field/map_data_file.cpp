@@ -1,5 +1,6 @@
 #include "game/field/map_data_file.h"
 
+#include "base/file/jpeg_file.h"
 #include "game/data/data_table.h"
 
 namespace {
@@ -21,6 +22,8 @@ MapDataFault ParseMapData(const BYTE* pData, std::size_t nSize, MapDataView* pVi
   // The picture's screen size in blocks divides by the block size; a block is at least a pixel.
   if (w[2] < 1 || w[3] < 1 || w[4] < 0 || w[5] < 0 || w[4] > w[0] || w[5] > w[1])
     return MapDataFault::kBadBlocks;
+  // A block is a JPEG picture of the block size, and its decoding buffers are made from it.
+  if (w[2] > kMaxJpegDecodeSide || w[3] > kMaxJpegDecodeSide) return MapDataFault::kBadBlocks;
   if (nSize != MapDataFileSize(w[0], w[1], w[8] != 0, w[9] != 0)) return MapDataFault::kSizeMismatch;
   MapDataView v{};
   v.nWidth = w[0], v.nHeight = w[1], v.nBlockWidth = w[2], v.nBlockHeight = w[3];

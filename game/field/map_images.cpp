@@ -131,8 +131,9 @@ void MapClass::LoadingMapImage(const char* pszPath, const char*) {
 void MapBaseClass::DecodeBlock(int k, WORD* pScratch) {
   const MapPictureBlock b = GetMapPictureBlock(m_pBlockTable, static_cast<std::size_t>(k));
   int w = 0, h = 0;
-  BYTE* pBgr = DecodeJpegFromMemory(m_pBlockData + b.dwOffset, b.dwSize, &w, &h);
-  // A block of another size than the map's blocks would be copied out of its place.
+  // A block of another size than the map's blocks would be copied out of its place; a larger
+  // one is refused before the decoder allocates for it.
+  BYTE* pBgr = DecodeJpegFromMemory(m_pBlockData + b.dwOffset, b.dwSize, &w, &h, m_iBlockWidth, m_iBlockHeight);
   if (!pBgr || w != m_iBlockWidth || h != m_iBlockHeight) {
     FreeMemory(pBgr);
     ExitGameReport(__FILE__, __LINE__, kMapBlockError, FILE_ERROR_TEXT);

@@ -3,6 +3,7 @@
 // levels on A8R8G8B8 pixels. Files are outside input: every size and offset is checked.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,11 @@ struct Image {
 };
 
 constexpr UINT kMaxImageSide = 8192;  // the largest texture side the caps offer
+// The most pixels a compressed picture file (BMP, TGA, JPEG, PNG, HDR) may declare: a 4096 x
+// 4096 texture, beyond any picture of the game's data. stb_image allocates from the header
+// before it reads the data (a 16-bit PNG 8 bytes a pixel, a progressive JPEG 6 more), and a
+// JPEG cut short still decodes whole, so the header is all that bounds it.
+constexpr std::uint64_t kMaxDecodedImagePixels = 4096 * 4096;
 
 DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 
@@ -98,13 +104,28 @@ HRESULT ParseDds(const BYTE* data, size_t size, Image& img, bool headerOnly) {
   return D3D_OK;
 }
 
+// A PNG's chunks each lie inside the file: stb_image grows its buffer to a chunk's declared
+// length before it reads the chunk.
+bool PngChunksInsideFile(const BYTE* data, size_t size) {
+  static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
+  for (size_t at = 8; at <= size && size - at >= 8;) {
+    const size_t length = static_cast<size_t>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+    if (length > size - at - 8) return false;
+    if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+    at += 12 + length;
+  }
+  return true;
+}
+
 HRESULT ParseImage(const void* pData, size_t size, Image& img, bool headerOnly = false) {
   if (!pData || size < 4 || size > 0x7fffffff) return D3DERR_INVALIDCALL;
   const BYTE* data = static_cast<const BYTE*>(pData);
   if (std::memcmp(data, "DDS ", 4) == 0) return ParseDds(data, size, img, headerOnly);
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp) || w <= 0 || h <= 0 ||
-      static_cast<UINT>(w) > kMaxImageSide || static_cast<UINT>(h) > kMaxImageSide)
+      static_cast<UINT>(w) > kMaxImageSide || static_cast<UINT>(h) > kMaxImageSide ||
+      static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxDecodedImagePixels)
     return D3DXERR_INVALIDDATA;
   img.Width = static_cast<UINT>(w);
   img.Height = static_cast<UINT>(h);
@@ -128,6 +149,7 @@ HRESULT ParseImage(const void* pData, size_t size, Image& img, bool headerOnly =
     img.Format = img.FileFormat == D3DXIFF_JPG ? D3DFMT_X8R8G8B8 : D3DFMT_R8G8B8;
   if (img.FileFormat == D3DXIFF_HDR) img.Format = D3DFMT_A32B32G32R32F;
   if (headerOnly) return D3D_OK;
+  if (!PngChunksInsideFile(data, size)) return D3DXERR_INVALIDDATA;
   int n = 0;
   stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
   if (!rgba) return D3DXERR_INVALIDDATA;

@@ -97,7 +97,9 @@ class Mp3Source final : public PcmSource {
     int err = 0;
     m_pHandle = mpg123_new(nullptr, &err);
     if (!m_pHandle) return false;
-    mpg123_param(m_pHandle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // ID3v2 tags are passed over unread: the decoder would allocate the length a tag declares
+    // (up to 256 MB) before reading it.
+    mpg123_param(m_pHandle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
     mpg123_format_none(m_pHandle);
     for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
       mpg123_format(m_pHandle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);

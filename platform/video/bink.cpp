@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -207,12 +208,15 @@ struct BinkPlayer {
 
 namespace {
 
+constexpr std::int64_t kMaxVideoPixels = std::int64_t{kBinkMaxSide} * kBinkMaxSide;
+
 AVCodecContext* OpenDecoder(const AVStream* stream) {
   const AVCodec* codec = ff::avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) return nullptr;
   AVCodecContext* context = ff::avcodec_alloc_context3(codec);
   if (!context) return nullptr;
   context->thread_count = 1;
+  context->max_pixels = kMaxVideoPixels;
   if (ff::avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
       ff::avcodec_open2(context, codec, nullptr) < 0)
     ff::avcodec_free_context(&context);
@@ -235,7 +239,13 @@ bool BinkPlayer::Open(std::unique_ptr<ByteSource> source, BINK& bink) {
   pFormat->pb = pIo;
   pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
   if (ff::avformat_open_input(&pFormat, nullptr, nullptr, nullptr) < 0) return false;  // frees the context
-  if (ff::avformat_find_stream_info(pFormat, nullptr) < 0) return false;
+  // The probe decodes a few frames of every stream at the size their headers declare.
+  std::vector<AVDictionary*> probeOptions(pFormat->nb_streams, nullptr);
+  for (AVDictionary*& options : probeOptions)
+    ff::av_dict_set(&options, "max_pixels", std::to_string(kMaxVideoPixels).c_str(), 0);
+  const int probed = ff::avformat_find_stream_info(pFormat, probeOptions.data());
+  for (AVDictionary*& options : probeOptions) ff::av_dict_free(&options);
+  if (probed < 0) return false;
   nVideoStream = ff::av_find_best_stream(pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (nVideoStream < 0) return false;
   const AVStream* stream = pFormat->streams[nVideoStream];

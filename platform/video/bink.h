@@ -40,8 +40,10 @@ constexpr std::uint32_t BINKSURFACE555 = 9;
 constexpr std::uint32_t BINKSURFACE565 = 10;
 constexpr std::uint32_t BINKSURFACEMASK = 15;
 
-// The largest width and height a video may announce.
-constexpr std::uint32_t kBinkMaxSide = 8192;
+// The largest width and height a video may announce, far above the screens the game plays on.
+// FFmpeg's decoders refuse pictures of more pixels than a square of this side before they
+// allocate for them, while the stream is probed as well as while it plays.
+constexpr std::uint32_t kBinkMaxSide = 4096;
 
 // FFmpeg's libraries load on the first open; this starts loading them on a worker thread at once,
 // so that the first open does not wait for them. Returns at once; later calls do nothing.

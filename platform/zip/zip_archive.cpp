@@ -11,6 +11,21 @@
 
 namespace {
 
+// Deflate's largest expansion: a 258-byte match from every two bits or so.
+constexpr zip_uint64_t kMaxDeflateRatio = 1032;
+
+// Sizes that the member's bytes can give: its packed bytes inside the archive, a stored member
+// no longer than them (encryption adds a header), a deflated one no more than deflate makes of
+// them. Readers allocate the unpacked size before a byte is read, so the header is all that
+// bounds it.
+bool PlausibleSizes(const zip_stat_t& st, zip_uint64_t archiveBytes) {
+  if (!(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size > archiveBytes) return false;
+  if (!(st.valid & ZIP_STAT_COMP_METHOD)) return true;
+  if (st.comp_method == ZIP_CM_STORE) return st.size <= st.comp_size;
+  if (st.comp_method == ZIP_CM_DEFLATE) return st.size <= st.comp_size * kMaxDeflateRatio + 64;
+  return true;
+}
+
 // "\" and "/" alike, ASCII letters in lower case.
 std::string Normalise(std::string_view name, bool caseSensitive) {
   std::string out(name);
@@ -53,8 +68,12 @@ bool CZipArchive::Open(const char* path) {
   Close();
   std::string linuxPath;
   if (!path || !ResolveWin32Path(path, linuxPath)) return false;
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(linuxPath, ec);
+  if (ec) return false;
   int error = 0;
   m_pZip = zip_open(linuxPath.c_str(), ZIP_RDONLY, &error);
+  m_nArchiveBytes = m_pZip ? static_cast<std::uint64_t>(bytes) : 0;
   return m_pZip != nullptr;
 }
 
@@ -116,10 +135,12 @@ bool CZipArchive::GetFileInfo(int index, CZipFileHeader& header) const {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(m_pZip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &st) != 0) return false;
-  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME) || st.size > 0xFFFFFFFFu) return false;
+  if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME) || st.size > 0xFFFFFFFFu ||
+      !PlausibleSizes(st, m_nArchiveBytes))
+    return false;
   header.m_FileName = st.name;
   header.m_uUncomprSize = static_cast<DWORD>(st.size);
-  header.m_uComprSize = (st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size <= 0xFFFFFFFFu ? static_cast<DWORD>(st.comp_size) : 0;
+  header.m_uComprSize = st.comp_size <= 0xFFFFFFFFu ? static_cast<DWORD>(st.comp_size) : 0;
   header.m_bEncrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
   return true;
 }
@@ -127,6 +148,14 @@ bool CZipArchive::GetFileInfo(int index, CZipFileHeader& header) const {
 bool CZipArchive::OpenFile(int index) {
   CloseFile();
   if (!m_pZip || index < 0 || index >= GetCount()) return false;
+  // libzip leaks what it set up for a member whose method it cannot undo, so such a member is
+  // refused before it is opened.
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(m_pZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+      ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) ||
+      ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(st.encryption_method, 0)))
+    return false;
   m_pOpenFile = zip_fopen_index_encrypted(m_pZip, static_cast<zip_uint64_t>(index), 0,
                                           m_Password.empty() ? nullptr : m_Password.c_str());
   return m_pOpenFile != nullptr;

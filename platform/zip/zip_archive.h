@@ -5,6 +5,7 @@
 // the target folder. One member is open at a time; not thread-safe.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -42,6 +43,8 @@ class CZipArchive {
   // The member's index, or ZIP_FILE_NOT_FOUND. Full paths, compared without regard to ASCII
   // case unless asked; with fileNameOnly only the part after the last separator counts.
   int FindFile(const char* name, bool caseSensitive = false, bool fileNameOnly = false);
+  // False for a member whose sizes its bytes cannot give: packed bytes past the archive's
+  // length, a stored member longer than them, a deflated one over some 1032 times them.
   bool GetFileInfo(int index, CZipFileHeader& header) const;
 
   // Opens a member for reading (closing one still open); false for a wrong password too.
@@ -60,6 +63,7 @@ class CZipArchive {
   void BuildIndex();
 
   zip* m_pZip = nullptr;
+  std::uint64_t m_nArchiveBytes = 0;  // the archive file's length
   struct zip_file* m_pOpenFile = nullptr;
   std::string m_Password;
   bool m_bIndexBuilt = false;

@@ -2,20 +2,26 @@
 
 #include <jpeglib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/file/bmp_file.h"
 #include "base/file/jpeg_file.h"
+#include "tests/support/jpeg_frame.h"
+#include "tests/support/largest_allocation.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using wq7::test::LargestAllocation;
 using wq7::test::ScopedCurrentDir;
+using wq7::test::SetJpegFrameSize;
 using wq7::test::TempDir;
 
 using wq7::test::LeU32At;
@@ -137,6 +143,68 @@ TEST_F(ImageFileTest, CorruptJpegDataGivesNullInsteadOfEndingTheProcess) {
   for (std::size_t cut : {std::size_t{20}, bytes.size() / 2, bytes.size() - 2}) {
     BYTE* pixels = DecodeJpegFromMemory(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(cut));
     if (pixels) FreeMemory(pixels);  // a truncated image may decode with a grey rest: never a crash
+  }
+}
+
+// The encoder's JPEG of a width x height picture whose frame header declares another size.
+std::string JpegDeclaring(int width, int height, std::uint16_t declaredWidth, std::uint16_t declaredHeight) {
+  const auto image = Pixels(width, height, 10, 20, 30);
+  BYTE* data = nullptr;
+  const DWORD size = EncodeJpegToMemory(width, height, 75, image.data(), &data);
+  std::string bytes(reinterpret_cast<char*>(data), size);
+  std::free(data);
+  EXPECT_TRUE(SetJpegFrameSize(bytes, 0, declaredWidth, declaredHeight));
+  return bytes;
+}
+
+TEST_F(ImageFileTest, JpegLargerThanItsBoundIsRefusedBeforeItsPixelsAreAllocated) {
+  struct Case {
+    const char* what;
+    std::uint16_t declaredWidth, declaredHeight;
+    int maxWidth, maxHeight;
+    bool decodes;
+  };
+  const Case cases[] = {
+      // The progressive picture of a damaged map block: libjpeg alone would want some 12 GB.
+      {"63,648 x 62,784 progressive", 63648, 62784, kMaxJpegDecodeSide, kMaxJpegDecodeSide, false},
+      {"wider than the decoder's bound", kMaxJpegDecodeSide + 1, 16, kMaxJpegDecodeSide, kMaxJpegDecodeSide, false},
+      {"higher than the decoder's bound", 16, kMaxJpegDecodeSide + 1, kMaxJpegDecodeSide, kMaxJpegDecodeSide, false},
+      // A cut picture decodes whole (its rest grey): the bound is what keeps it small.
+      {"at the decoder's bound", kMaxJpegDecodeSide, 8, kMaxJpegDecodeSide, kMaxJpegDecodeSide, true},
+      {"larger than a map block", 33, 32, 32, 32, false},
+      {"a map block's own side", 32, 32, 32, 32, true},
+      {"a caller's bound above the decoder's", kMaxJpegDecodeSide + 1, 8, 1 << 20, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string jpeg = JpegDeclaring(16, 8, c.declaredWidth, c.declaredHeight);
+    ResetMemoryTracker();
+    g_MemoryCheck = 1;
+    int width = 0, height = 0;
+    std::size_t largest = 0;
+    BYTE* pixels = nullptr;
+    {
+      const LargestAllocation scope;
+      pixels = DecodeJpegFromMemory(reinterpret_cast<const BYTE*>(jpeg.data()), static_cast<DWORD>(jpeg.size()),
+                                    &width, &height, c.maxWidth, c.maxHeight);
+      largest = scope.Bytes();
+    }
+    const int peak = GetMemoryTrackerCounters().nPeakBlockBytes;
+    FreeMemory(pixels);
+    g_MemoryCheck = 0;
+    ResetMemoryTracker();
+    if (c.decodes) {
+      EXPECT_NE(pixels, nullptr);
+      EXPECT_EQ(width, c.declaredWidth);
+      EXPECT_EQ(height, c.declaredHeight);
+      EXPECT_EQ(peak, c.declaredWidth * c.declaredHeight * 3);
+    } else {
+      EXPECT_EQ(pixels, nullptr);
+      EXPECT_EQ(width, 0);
+      EXPECT_EQ(peak, 0);
+      // Nor did libjpeg allocate for the declared size (seen in the sanitizer build).
+      EXPECT_LT(largest, std::size_t{1} << 20);
+    }
   }
 }
 

@@ -140,6 +140,47 @@ TEST_F(TableFileTest, MergedEntriesOutsideTheIndexEndTheProgram) {
   }
 }
 
+// The index declares each entry's size; an entry past its merged file is a read error, found
+// before a block of that size is allocated.
+TEST_F(TableFileTest, MergedEntriesPastTheirFileEndTheProgramBeforeAllocating) {
+  struct Case {
+    const char* what;
+    std::uint32_t size;  // of file A's entry 2, which starts 4 bytes before the file's end
+  };
+  for (const Case& c : {Case{"one byte past the file", 5}, Case{"a gigabyte", 1u << 30}}) {
+    SCOPED_TRACE(c.what);
+    WriteMergedSet(m_Dir, Table("FONT", {"glyphs"}));
+    m_Dir.Write("Merge/Index.idx", LeWriter().Bytes(m_Dir.Read("Merge/Index.idx")).PatchU32(80, c.size).str());
+    g_FileMerge.Init(2, "Merge\\Index.idx", "MERGE_INDEX", kMergedNames, kMergedIds);
+    ResetMemoryTracker();
+    g_MemoryCheck = 1;
+    try {
+      g_FileMerge.ReadEntry(0, 1);
+      ADD_FAILURE() << "read";
+    } catch (const ExitGameException& e) {
+      EXPECT_EQ(e.Message(), "Merge\\A.dat");
+      EXPECT_EQ(e.Code(), FILE_ERROR_READ);
+    }
+    EXPECT_EQ(GetMemoryTrackerCounters().nPeakBlockBytes, 0);
+    g_MemoryCheck = 0;
+    ResetMemoryTracker();
+    g_FileMerge.Release();
+  }
+  // A table record inside an entry declared past its file: the same read error, as the
+  // pending message.
+  WriteMergedSet(m_Dir, Table("FONT", {"glyphs"}));
+  std::string fileB = m_Dir.Read("Merge/B.dat");
+  m_Dir.Write("Merge/B.dat", fileB.substr(0, fileB.size() - 2));
+  g_FileMerge.Init(2, "Merge\\Index.idx", "MERGE_INDEX", kMergedNames, kMergedIds);
+  ResetMemoryTracker();
+  g_MemoryCheck = 1;
+  EXPECT_EQ(MergeFile(0, 1, 0, "FONT", 1), nullptr);
+  EXPECT_STREQ(g_ReportMessage, "MergeFile file read failed");
+  EXPECT_EQ(GetMemoryTrackerCounters().nPeakBlockBytes, 0);
+  g_MemoryCheck = 0;
+  ResetMemoryTracker();
+}
+
 TEST_F(TableFileTest, ABrokenIndexEndsTheProgramWithItsName) {
   WriteMergedSet(m_Dir, Table("FONT", {"glyphs"}));
   std::string index = m_Dir.Read("Merge/Index.idx");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "platform/win32/win_dialog.h"
 #include "tests/support/big5.h"
@@ -220,6 +221,45 @@ TEST_F(PsdReaderTest, BrokenFilesFailCleanly) {
   // A PackBits run longer than its row.
   Bytes overrun = Psd(2, 1, {TestLayer{0, 0, 1, 2, {{0, {0xF0, 1}, {2}}}}}, {Bytes(2, 0)});
   EXPECT_EQ(psd.LoadFromMemory(overrun.data(), overrun.size()), 0);
+}
+
+// Every layer's picture is canvas-sized and a run-length row may be empty, so a small file can
+// declare gigabytes of planes and pictures: a load past its budget is refused before any of
+// them is allocated.
+TEST_F(PsdReaderTest, LoadsPastTheirBudgetAreRefusedBeforeAllocating) {
+  constexpr int kSide = 2048;  // 12 MB a picture, 4 MB a plane
+  const TestLayer dot{0, 0, 1, 1, {{0, {1}, {}}}};
+  TestChannel empty{0, {}, std::vector<int>(kSide, 0)};
+  struct Case {
+    const char* what;
+    std::vector<TestLayer> layers;
+    bool loads;
+    const char* box;  // the last message box of a refused load
+  };
+  const Case cases[] = {
+      {"ten one-pixel layers", std::vector<TestLayer>(10, dot), true, nullptr},
+      {"thirty one-pixel layers", std::vector<TestLayer>(30, dot), false, "記憶體配置失敗"},
+      {"a layer of a hundred empty run-length channels",
+       {TestLayer{0, 0, kSide, kSide, std::vector<TestChannel>(100, empty)}}, false, "載入PSD檔案發生錯誤"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes file = Psd(kSide, kSide, c.layers, {Bytes(static_cast<size_t>(kSide) * kSide, 0)});
+    ResetMemoryTracker();
+    g_MemoryCheck = 1;
+    int loaded = 0;
+    {
+      PSDClass psd;
+      loaded = psd.LoadFromMemory(file.data(), file.size());
+    }
+    const int peak = GetMemoryTrackerCounters().nPeakBlockBytes;
+    g_MemoryCheck = 0;
+    ResetMemoryTracker();
+    EXPECT_EQ(loaded, c.loads ? 1 : 0);
+    if (c.loads) continue;
+    EXPECT_LT(peak, 8 << 20);  // the merged plane and the small layers' planes
+    EXPECT_EQ(Boxes().empty() ? "" : Boxes().back(), c.box);
+  }
 }
 
 TEST_F(PsdReaderTest, LoadsFromAFileAndSettingsClamp) {

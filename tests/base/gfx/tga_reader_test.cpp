@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "base/core/error_log.h"
 #include "base/core/memory_tracker.h"
 #include "base/gfx/surface_ops.h"
 #include "tests/base/gfx/screen_fixture.h"
@@ -77,6 +79,32 @@ TEST(TgaReaderTest, ShortFilesFail) {
   Bytes huge = Tga(10, 65535, 65535, 24, {0xFF, 1, 2, 3});
   EXPECT_EQ(ReadTGA(huge.data(), &pixels, nullptr, nullptr, 1, 1, huge.size()), 0);
   EXPECT_EQ(pixels, nullptr);
+}
+
+// Run-length packets of 128 pixels, as many as fill the picture: the data is all there, and the
+// picture side is what bounds the buffer.
+TEST(TgaReaderTest, PicturesOverTheLargestAreRefusedBeforeTheirBuffer) {
+  struct Case {
+    int width, height;
+    bool reads;
+  };
+  for (const Case& c : {Case{4096, 4096, true}, Case{4097, 4096, false}, Case{4096, 4097, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Bytes packets;
+    for (std::size_t n = 0; n * 128 < static_cast<std::size_t>(c.width) * c.height; ++n)
+      packets.insert(packets.end(), {0xFF, 1, 2, 3});
+    const Bytes file = Tga(10, c.width, c.height, 24, packets);
+    ResetMemoryTracker();
+    g_MemoryCheck = 1;
+    BYTE* pixels = nullptr;
+    const int read = ReadTGA(file.data(), &pixels, nullptr, nullptr, 1, 1, file.size());
+    const int peak = GetMemoryTrackerCounters().nPeakBlockBytes;
+    FreeMemory(pixels);
+    g_MemoryCheck = 0;
+    ResetMemoryTracker();
+    EXPECT_EQ(read, c.reads ? 1 : 0);
+    EXPECT_EQ(peak, c.reads ? c.width * c.height * 4 : 0);
+  }
 }
 
 TEST(TgaReaderTest, ReadsFiles) {

@@ -18,6 +18,7 @@
 #include "engine/objects/ks_motion.h"
 #include "platform/win32/win_path.h"
 #include "tests/engine/objects/model_fixture.h"
+#include "tests/support/largest_allocation.h"
 #include "tests/support/le_writer.h"
 
 namespace wq7::test {
@@ -368,6 +369,52 @@ TEST_F(Qv4Test, CountsWhoseProductWithZeroPassesAreRefusedOnTheirOwnBounds) {
     EXPECT_EQ(Read(next, good.str()), 1);
     EXPECT_EQ(MeshCount(next), 1);
     m_pScene->DeleteObject(KsGetObjectID(next), 0);
+  }
+}
+
+// A triangle whose material has one frame of one stage: a render texture of side x side of
+// the texture type given.
+LeWriter Qv4RenderTextureElement(uint32_t side, uint32_t type) {
+  LeWriter p;
+  p.U32(KS_LAYOUT_POSITION).U32(1).U32(3).U32(3).U32(1).U32(0).U32(0);
+  p.U32(1);  // a material block follows
+  for (int i = 0; i < 13; ++i) p.F32(0.5f);
+  p.U32(1).U32(1);                                    // frames, stages
+  p.U32(7).Bytes(std::string("mirror\0", 7));         // name
+  p.U32(0).U32(0).U32(0).I32(1);                      // no colour key, alpha, alpha name; mip levels
+  p.U32(1).U32(side).U32(side).U32(0);                // a render texture, its size and format
+  p.U32(type).U32(side).U32(side).U32(0);             // texture type, the size again, coordinate set
+  for (int i = 0; i < 7; ++i) p.U32(0);               // colour and alpha operations, usage
+  p.F32(0).F32(0);
+  p.U32(0).U32(0).U32(0);  // no shader, name "NIL", no effect values
+  p.I32(0).I32(0);         // the stage's filter and address mode
+  p.U32(0);                // no coordinate scroll
+  for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) p.F32(v);
+  return p.U32(0).U16(0).U16(1).U16(2);
+}
+
+// The render texture is made as its material is read, at the size the file declares.
+TEST_F(Qv4Test, RenderTexturesPastTheLargestSideAreRefusedBeforeTheyAreMade) {
+  struct Case {
+    uint32_t side, type;
+    int meshes;
+  };
+  for (const Case& c : {Case{512, KS_TEXTURE_2D, 1}, Case{2048, KS_TEXTURE_CUBE, 1}, Case{2049, KS_TEXTURE_2D, 0},
+                        Case{8192, KS_TEXTURE_CUBE, 0}}) {
+    SCOPED_TRACE(std::to_string(c.side) + (c.type == KS_TEXTURE_CUBE ? " cube" : ""));
+    KsObject* o = NewModel();
+    LeWriter file;
+    Chunk(file, 25, 0, Qv4RenderTextureElement(c.side, c.type));
+    file.Bytes(End().str());
+    std::size_t largest = 0;
+    {
+      const LargestAllocation scope;
+      EXPECT_EQ(Read(o, file.str()), 1);
+      largest = scope.Bytes();
+    }
+    EXPECT_EQ(MeshCount(o), c.meshes);
+    if (!c.meshes) EXPECT_LT(largest, std::size_t{1} << 20);
+    m_pScene->DeleteObject(KsGetObjectID(o), 0);
   }
 }
 

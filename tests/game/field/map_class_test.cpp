@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/file/jpeg_file.h"
 #include "game/core/game_state.h"
 #include "game/data/game_data_hooks.h"
 #include "game/field/map_data_file.h"
@@ -125,6 +126,8 @@ TEST_F(MapClassTest, ParsingRefusesFilesWhoseHeaderDoesNotFitTheirBytes) {
       {"height negative", with(1, -8), MapDataFault::kBadSize},
       {"block width 0", with(2, 0), MapDataFault::kBadBlocks},
       {"blocks across beyond the width", with(4, 17), MapDataFault::kBadBlocks},
+      {"blocks as large as a JPEG block decodes", with(3, kMaxJpegDecodeSide), MapDataFault::kNone},
+      {"blocks larger than a JPEG block decodes", with(3, kMaxJpegDecodeSide + 1), MapDataFault::kBadBlocks},
       {"wider than the bytes", with(0, 17), MapDataFault::kSizeMismatch},
       {"second layer missing", with(8, 1), MapDataFault::kSizeMismatch},
       {"light mask missing", with(9, 1), MapDataFault::kSizeMismatch},

@@ -19,6 +19,7 @@
 #include "game/field/map_picture_file.h"
 #include "platform/d3d9/d3dx9.h"
 #include "tests/base/gfx/screen_fixture.h"
+#include "tests/support/jpeg_frame.h"
 #include "tests/game/field/map_fixture.h"
 
 namespace wq7::test {
@@ -147,6 +148,10 @@ TEST_P(MapImagesTest, BrokenPicturesEndTheProgram) {
     const std::uint32_t size = static_cast<std::uint32_t>(jpeg.size());
     for (int i = 0; i < 4; ++i) wrongBlock[20 + i] = static_cast<char>(size >> (8 * i));
   }
+  // Block 2's frame header declares a progressive picture that libjpeg would take some 12 GB
+  // to hold: refused by the map's block side before the decoder allocates for it.
+  std::string hugeBlock = good;
+  EXPECT_TRUE(SetJpegFrameSize(hugeBlock, 24 + Le32(reinterpret_cast<const BYTE*>(good.data()) + 16), 63648, 62784));
   struct Case {
     const char* what;
     std::string bytes;  // empty: no file
@@ -159,6 +164,8 @@ TEST_P(MapImagesTest, BrokenPicturesEndTheProgram) {
       {"a data area past the file's end", good.substr(0, good.size() - 1), "JPEG_BLOCK_MERGE", FILE_ERROR_FORMAT},
       // "取得地圖分割區塊錯誤"
       {"a block of another size", wrongBlock,
+       "\xA8\xFA\xB1\x6F\xA6\x61\xB9\xCF\xA4\xC0\xB3\xCE\xB0\xCF\xB6\xF4\xBF\xF9\xBB\x7E", 0},
+      {"a block declaring 63,648 x 62,784 pixels", hugeBlock,
        "\xA8\xFA\xB1\x6F\xA6\x61\xB9\xCF\xA4\xC0\xB3\xCE\xB0\xCF\xB6\xF4\xBF\xF9\xBB\x7E", 0},
   };
   PutTable(SmallMapLinkFileName, SmallMapLinkFileIdStr, kTestLinkFile, "LinkId", MapLinkTableBytes({TestMapRecord(1)}));

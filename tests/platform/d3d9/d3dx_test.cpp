@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,11 +13,13 @@
 #include "platform/d3d9/pixel_format.h"
 #include "tests/platform/d3d9/d3d9_test_support.h"
 #include "tests/support/big5.h"
+#include "tests/support/largest_allocation.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using wq7::test::Big5;
+using wq7::test::LargestAllocation;
 using wq7::test::ScopedCurrentDir;
 using wq7::test::TempDir;
 
@@ -356,6 +359,65 @@ TEST_F(D3DX, MalformedImagesAreRefused) {
   const char junk[] = "not an image at all";
   EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(junk, sizeof(junk), &info), D3DXERR_INVALIDDATA);
   EXPECT_EQ(D3DXGetImageInfoFromFileA("missing.png", &info), D3DERR_INVALIDCALL);
+}
+
+// stb_image allocates for a picture's declared size, and for a PNG chunk's declared length,
+// before it reads the data: both are checked first.
+TEST_F(D3DX, ImagesDeclaringMoreThanTheyCanHoldAreRefusedBeforeDecoding) {
+  TempDir dir;
+  ScopedCurrentDir cd(dir.path());
+  ComPtr<IDirect3DTexture9> src(Texture(2, 2, kQuad));
+  ASSERT_EQ(D3DXSaveTextureToFileA("q.png", D3DXIFF_PNG, src.get(), nullptr), D3D_OK);
+  const std::string png = dir.Read("q.png");
+  // Chunks {u32 big-endian length, type, data, check sum} from byte 8; IHDR first, its width
+  // and height at 16 and 20.
+  auto put32 = [](std::string& bytes, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  const std::size_t idat = png.find("IDAT") - 4;
+  ASSERT_EQ(png.substr(12, 4), "IHDR");
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::uint32_t value;  // written at `at`; at 0 nothing is changed
+    bool described;       // the header query answers
+    bool loads;
+  };
+  const Case cases[] = {
+      {"the picture as saved", 0, 0, true, true},
+      // The header is all there is of the picture (a load then fails for want of its data).
+      {"4096 x 4096 pixels", 16, 4096, true, false},
+      {"4097 x 4096 pixels", 16, 4097, false, false},
+      {"8192 x 2049 pixels", 16, 8192, false, false},
+      {"an IDAT chunk of 512 MB", idat, 0x20000000, true, false},
+      {"an IDAT chunk one byte past the file", idat, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = png;
+    if (c.at == 16) {
+      put32(bytes, 16, c.value);
+      put32(bytes, 20, c.value == 8192 ? 2049 : 4096);
+    } else if (c.at) {
+      put32(bytes, c.at, c.value ? c.value : static_cast<std::uint32_t>(png.size() - idat - 8 + 1));
+    }
+    ComPtr<IDirect3DSurface9> target;
+    ASSERT_EQ(d->CreateOffscreenPlainSurface(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &target, nullptr), D3D_OK);
+    std::size_t largest = 0;
+    HRESULT hr;
+    {
+      const LargestAllocation scope;
+      hr = D3DXLoadSurfaceFromFileInMemory(target.get(), nullptr, nullptr, bytes.data(), static_cast<UINT>(bytes.size()),
+                                           nullptr, D3DX_FILTER_POINT, 0, nullptr);
+      largest = scope.Bytes();
+    }
+    D3DXIMAGE_INFO info{};
+    EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(bytes.data(), static_cast<UINT>(bytes.size()), &info),
+              c.described ? D3D_OK : D3DXERR_INVALIDDATA);
+    EXPECT_EQ(hr, c.loads ? D3D_OK : D3DXERR_INVALIDDATA);
+    // Refused before stb_image allocated for what the header declares (seen in the sanitizer build).
+    if (c.at != 16 || !c.described) EXPECT_LT(largest, std::size_t{1} << 20);
+  }
 }
 
 TEST_F(D3DX, DxtTexturesDecodeOnLoad) {

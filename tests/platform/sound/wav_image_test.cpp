@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/sound/mss.h"
+#include "tests/support/largest_allocation.h"
 #include "tests/support/le_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -176,6 +177,25 @@ TEST(SoundLibrary, SizesPastTheImageAreRefusedInMemoryAndFromAFile) {
   void* out = nullptr;
   EXPECT_EQ(AIL_decompress_ADPCM(&forged, &out, nullptr), 0);
   AIL_release_sample_handle(sample);
+  AIL_close_digital_driver(driver);
+}
+
+// An MP3 stream's ID3v2 tag declares its own length (up to 256 MB); the decoder is not to
+// allocate for a tag the game never reads, so a file of a few bytes cannot claim that much.
+TEST(SoundLibrary, AnMp3TagDeclaringMoreThanTheFileIsNotAllocated) {
+  wq7::test::TempDir dir;
+  wq7::test::ScopedCurrentDir cwd(dir.path());
+  HDIGDRIVER driver = AIL_open_digital_driver(22050, 16, 2, 0);
+  ASSERT_NE(driver, nullptr);
+  // "ID3", version 4.0, no flags, the size as four 7-bit bytes: 2^28 - 1 bytes.
+  dir.Write("tag.mp3", std::string("ID3\x04\x00\x00\x7F\x7F\x7F\x7F", 10) + std::string(64, '\0'));
+  std::size_t largest = 0;
+  {
+    const wq7::test::LargestAllocation scope;
+    EXPECT_EQ(AIL_open_stream(driver, "tag.mp3", 0), nullptr);
+    largest = scope.Bytes();
+  }
+  EXPECT_LT(largest, std::size_t{1} << 20);
   AIL_close_digital_driver(driver);
 }
 

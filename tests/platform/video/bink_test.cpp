@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -98,6 +99,28 @@ TEST_F(Bink, RefusesWhatIsNoVideo) {
     EXPECT_EQ(BinkOpen((m_Dir.path().string() + "/" + name).c_str(), 0), nullptr) << name;
   EXPECT_EQ(BinkOpen(static_cast<const char*>(nullptr), 0), nullptr);
   EXPECT_EQ(BinkOpen(INVALID_HANDLE_VALUE, BINKFILEHANDLE), nullptr);
+}
+
+TEST_F(Bink, RefusesAVideoAnnouncingMoreThanTheLargestSide) {
+  struct Case {
+    int width, height;
+    bool opens;
+  };
+  const Case cases[] = {
+      {kBinkMaxSide, 16, true},
+      {kBinkMaxSide + 16, 16, false},
+      {16, kBinkMaxSide + 16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string video = sampledata::EncodeSampleVideo(SilentSpec(c.width, c.height, 1));
+    ASSERT_FALSE(video.empty());
+    m_Dir.Write("wide.avi", video);
+    HBINK bink = BinkOpen((m_Dir.path().string() + "/wide.avi").c_str(), 0);
+    EXPECT_EQ(bink != nullptr, c.opens);
+    if (bink) EXPECT_EQ(bink->Width, static_cast<std::uint32_t>(c.width));
+    BinkClose(bink);
+  }
 }
 
 TEST_F(Bink, EveryStepShowsItsFrameThenWrapsToOne) {

@@ -100,6 +100,75 @@ TEST_F(ZipArchiveTest, DamagedMemberDataFailsTheRead) {
   EXPECT_TRUE(got == "<open failed>" || got == "<read failed>");
 }
 
+// Readers allocate a member's unpacked size before they read it: sizes that its packed bytes
+// cannot give are refused with the member's header.
+TEST_F(ZipArchiveTest, SizesThePackedBytesCannotGiveAreRefused) {
+  Run("cd src && zip -q -r ../Plain.zip Data && zip -q -0 -r ../Stored.zip Data");
+  auto put32 = [](std::string& bytes, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  auto get32 = [](const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return v;
+  };
+  // The item table's entry in the central directory: {..., u32 packed size at 20, u32 unpacked
+  // size at 24, ...} then its name at 46; its local header holds the same two at 18 and 22.
+  struct Case {
+    const char* what;
+    const char* archive;
+    std::int64_t packedChange, unpackedChange;  // added to the sizes; a value over 2^32 sets
+    bool refused;
+  };
+  const std::int64_t kSet = std::int64_t{1} << 32;
+  const Case cases[] = {
+      {"a deflated member as stored", "Plain.zip", 0, 0, false},
+      {"a stored member as stored", "Stored.zip", 0, 0, false},
+      {"a deflated member claiming 2 GB", "Plain.zip", 0, kSet + 0x7FFF0000, true},
+      {"a stored member one byte longer than its data", "Stored.zip", 0, 1, true},
+      {"packed bytes past the archive's end", "Plain.zip", kSet + 0x7FFF0000, kSet + 0x7FFF0000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = m_Dir.Read(c.archive);
+    const std::size_t local = bytes.find("Data/Item.bin") - 30;
+    const std::size_t central = bytes.find("Data/Item.bin", bytes.find("PK\x01\x02")) - 46;
+    ASSERT_EQ(bytes.substr(local, 4), "PK\x03\x04");
+    ASSERT_EQ(bytes.substr(central, 4), "PK\x01\x02");
+    for (const std::size_t packed : {local + 18, central + 20})
+      for (const auto& [field, change] : {std::pair{packed, c.packedChange}, std::pair{packed + 4, c.unpackedChange}})
+        put32(bytes, field,
+              change >= kSet ? static_cast<std::uint32_t>(change - kSet)
+                             : get32(bytes, field) + static_cast<std::uint32_t>(change));
+    m_Dir.Write("Changed.zip", bytes);
+    CZipArchive zip;
+    CZipFileHeader header;
+    const bool listed = zip.Open("Changed.zip") && zip.GetFileInfo(zip.FindFile("Data\\Item.bin"), header);
+    EXPECT_EQ(listed, !c.refused);
+    if (!c.refused) EXPECT_EQ(ReadMember(zip, "Data\\Item.bin"), kItem);
+  }
+}
+
+// A member of a method libzip cannot undo does not open (libzip would leak what it set up for
+// it: the ZIP fuzz target's leak check sees that), and the others still read.
+TEST_F(ZipArchiveTest, MembersOfAnUnknownMethodDoNotOpen) {
+  Run("cd src && zip -q -r ../Plain.zip Data");
+  std::string bytes = m_Dir.Read("Plain.zip");
+  // The method word: at 8 in the local header, at 10 in the central directory entry.
+  const std::size_t local = bytes.find("Data/Item.bin") - 30;
+  const std::size_t central = bytes.find("Data/Item.bin", bytes.find("PK\x01\x02")) - 46;
+  ASSERT_EQ(bytes.substr(local, 4), "PK\x03\x04");
+  ASSERT_EQ(bytes.substr(central, 4), "PK\x01\x02");
+  // 0xFFF7 names no method (99 would ask for an AES field the member lacks).
+  bytes[local + 8] = bytes[central + 10] = '\xF7';
+  bytes[local + 9] = bytes[central + 11] = '\xFF';
+  m_Dir.Write("Unknown.zip", bytes);
+  CZipArchive zip;
+  ASSERT_TRUE(zip.Open("Unknown.zip"));
+  EXPECT_FALSE(zip.OpenFile(zip.FindFile("Data\\Item.bin")));
+  EXPECT_EQ(ReadMember(zip, "Data\\Sub\\Man.qv4"), "man");
+}
+
 TEST_F(ZipArchiveTest, ExtractionKeepsFoldersAndStaysInsideTheTarget) {
   Run("python3 -c \"import zipfile; z = zipfile.ZipFile('Evil.zip', 'w'); "
       "z.writestr('Data/Ok.txt', 'ok'); z.writestr('../up.txt', 'x'); z.writestr('/abs.txt', 'x'); "
