@@ -26,10 +26,11 @@ std::string FontTypeTable() {
   struct Slot {
     int face, width, height, weight;
   };
-  // Slots by the font numbers the game draws with: 8 the battle's yells and hot-key prompt, 10
-  // the formation panel's names, 12 pixels high so that the party's name, 85 pixels down the
-  // 100-pixel panel, stays inside its frame; 13 the field's name tags over people, 14 the
-  // developer's map tour line (9, 11 and 12 stand between them).
+  // Slots in the order of their numbers, from 0 (a text style names its font from 1: style
+  // font n is slot n - 1): slot 7 the battle's yells and hot-key prompt, slot 9 the formation
+  // panel's names, 12 pixels high so that the party's name, 82 pixels down the 100-pixel panel,
+  // stays inside its frame; slot 13 the field's name tags over people, slot 14 the developer's
+  // map tour line.
   const Slot slots[] = {{1, 16, 16, 400}, {1, 24, 24, 400}, {1, 20, 20, 400}, {1, 12, 12, 400},
                         {15, 24, 24, 700}, {1, 32, 32, 700}, {1, 18, 18, 400}, {1, 14, 14, 400},
                         {1, 14, 14, 400},  {1, 12, 12, 400}, {1, 12, 12, 400}, {1, 14, 14, 400},

@@ -292,7 +292,10 @@ void PeopleClass::DrawNameTag() {
   // The Direct3D text draws and measures with the current font: the tag's font is made current
   // for its width, height and name (another text's font put the name below the plate).
   const int nFontBefore = g_pFonts ? g_pFonts->GetCurFont() : 0;
-  if (g_pFonts) g_pFonts->SetSurface(pWork), g_pFonts->SetFont(kNameTagFont);
+  if (g_pFonts) {
+    g_pFonts->SetSurface(pWork);
+    g_pFonts->SetFont(kNameTagFont);
+  }
   const int nTextWidth = g_pFonts ? g_pFonts->GetTextWidth(pszName, kNameTagFont) : 0;
   int iw = 0, ih = 0;
   pMan->GetImageSize(&iw, &ih);

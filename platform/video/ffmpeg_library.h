@@ -15,7 +15,8 @@ extern "C" {
 
 // The functions the stand-in calls, each under its own name in namespace ff.
 #define FFMPEG_FUNCTIONS(X)                                                                             \
-  X(av_malloc) X(av_free) X(av_freep) X(av_dict_set) X(av_dict_free) X(av_log_set_level) X(av_frame_alloc) X(av_frame_free)           \
+  X(av_malloc) X(av_free) X(av_freep) X(av_dict_set) X(av_dict_free) X(av_log_set_level)               \
+  X(av_frame_alloc) X(av_frame_free)                                                                   \
   X(av_frame_unref) X(av_frame_move_ref) X(av_packet_alloc) X(av_packet_free) X(av_packet_unref)       \
   X(av_channel_layout_default) X(av_channel_layout_uninit) X(avio_alloc_context) X(avio_context_free)   \
   X(avformat_alloc_context) X(avformat_open_input) X(avformat_find_stream_info) X(avformat_close_input) \

@@ -38,6 +38,7 @@
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_time.h"
+#include "tests/game/field/field_men.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
@@ -164,13 +165,7 @@ class FieldEndToEndTest : public ::testing::Test {
   static PeopleClass& P() { return *g_pPeople; }
   static RoleManClass* Lead() { return g_pPeople->GetLeadRole(); }
   static RoleManGroupClass& Group() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
-  static ManClass* FindMan(int nId) {
-    for (int i = 0; i < P().m_iNpcCount; ++i)
-      if (P().m_pNpcMan[i] && P().m_pNpcMan[i]->GetManID() == nId) return P().m_pNpcMan[i];
-    for (int i = 0; i < P().m_iObjectCount; ++i)
-      if (P().m_pObjectMan[i] && P().m_pObjectMan[i]->GetManID() == nId) return P().m_pObjectMan[i];
-    return nullptr;
-  }
+  static ManClass* FindMan(int nId) { return FindFieldMan(nId); }
   static POINT ManCentre(const ManClass* pMan) {
     return {pMan->m_PosX + pMan->m_FrameOffsetX + pMan->m_FrameWidth / 2,
             pMan->m_PosY + pMan->m_FrameOffsetY + pMan->m_FrameHeight / 2};

@@ -39,6 +39,7 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "apps/sampledata/schedule_file_writer.h"
+#include "tests/game/field/field_men.h"
 #include "tests/game/shell/game_fixture.h"
 
 namespace wq7::test {
@@ -81,13 +82,7 @@ class FieldWalkFixture : public GameFixture {
     Frame();
   }
   static int Cursor() { return g_pMouseCursor ? g_pMouseCursor->GetSequence() : -1; }
-  static ManClass* FindMan(int nId) {
-    for (int i = 0; i < P().m_iNpcCount; ++i)
-      if (P().m_pNpcMan[i] && P().m_pNpcMan[i]->GetManID() == nId) return P().m_pNpcMan[i];
-    for (int i = 0; i < P().m_iObjectCount; ++i)
-      if (P().m_pObjectMan[i] && P().m_pObjectMan[i]->GetManID() == nId) return P().m_pObjectMan[i];
-    return nullptr;
-  }
+  static ManClass* FindMan(int nId) { return FindFieldMan(nId); }
   // The centre of a man's frame on the screen.
   static POINT ScreenCentre(const ManClass* pMan) {
     int vx = 0, vy = 0;

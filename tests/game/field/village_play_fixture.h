@@ -18,6 +18,7 @@
 #include "platform/datalib/default_data_class.h"
 #include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
+#include "tests/game/field/field_men.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/shell/game_fixture.h"
@@ -90,13 +91,7 @@ class VillagePlayFixture : public GameFixture {
   static RoleManClass* Lead() { return g_pPeople->GetLeadRole(); }
   static RoleManGroupClass& Group() { return *g_pRoleManGroupControl->GetNowRoleManGroup(); }
   // The man of the id among the map's people, else among its objects.
-  static ManClass* FindMan(int nId) {
-    for (int i = 0; i < P().m_iNpcCount; ++i)
-      if (P().m_pNpcMan[i] && P().m_pNpcMan[i]->GetManID() == nId) return P().m_pNpcMan[i];
-    for (int i = 0; i < P().m_iObjectCount; ++i)
-      if (P().m_pObjectMan[i] && P().m_pObjectMan[i]->GetManID() == nId) return P().m_pObjectMan[i];
-    return nullptr;
-  }
+  static ManClass* FindMan(int nId) { return FindFieldMan(nId); }
 };
 
 }  // namespace wq7::test

@@ -40,6 +40,21 @@ class MenuItemUSeFixture : public CarryPageFixture {
     ItemList()->SelectItem(nRow);
     Page().BeginDrag();
   }
+  // Picks the first row up by a click on it, through the mouse as the game gets it.
+  void ClickPickUpFirstRow() {
+    POINT dialog;
+    PageDialog()->GetLocation(dialog);
+    MenuGUIListBox* pList = ItemList();
+    POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 40, dialog.y + pList->m_y + 14};
+    ClientToScreen(g_hMainWnd, &row);
+    ScriptMouseMove(row.x, row.y);
+    Frame();
+    ScriptMouseButton(0, true);
+    Frame();
+    ScriptMouseButton(0, false);
+    Frame();
+    ASSERT_TRUE(Page().IsDragging());
+  }
 };
 
 // One game for the suite: its tests set their party and bag themselves.
@@ -181,23 +196,14 @@ TEST_F(MenuItemUSeCarryTest, AnItemCarriedWithTheMouseOntoAMemberRaisesItsHpBar)
   ASSERT_EQ(m_pMenu->GetPageID(), 9);
   EXPECT_NEAR(RedBarWidth(), 56, 2);
 
-  POINT dialog;
-  PageDialog()->GetLocation(dialog);
-  MenuGUIListBox* pList = ItemList();
-  POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 40, dialog.y + pList->m_y + 14};
-  ClientToScreen(g_hMainWnd, &row);
-  ScriptMouseMove(row.x, row.y);
-  Frame();
-  ScriptMouseButton(0, true);
-  Frame();
-  ScriptMouseButton(0, false);
-  Frame();
-  ASSERT_TRUE(Page().IsDragging());
+  ASSERT_NO_FATAL_FAILURE(ClickPickUpFirstRow());
   Click(PageDialog(), Button(PageDialog(), "Role1"));
   EXPECT_EQ(Data(1).nHP, 350);
   EXPECT_EQ(ItemBagGetItemCount(&Bag(), 60), 2);
   EXPECT_TRUE(Page().IsDragging());
   // The carried icon follows the cursor off the bar.
+  POINT dialog;
+  PageDialog()->GetLocation(dialog);
   POINT away{dialog.x + 520, dialog.y + 400};
   ClientToScreen(g_hMainWnd, &away);
   ScriptMouseMove(away.x, away.y);
@@ -249,18 +255,7 @@ TEST_F(MenuItemUSeCarryTest, ARestoreClickedOntoAMemberAtFullHpIsUsedUpAndHeard)
   OpenFromField();
   Click(Root(), Tab("Item"));
   Click(Root(), Tab("ItemUse"));
-  POINT dialog;
-  PageDialog()->GetLocation(dialog);
-  MenuGUIListBox* pList = ItemList();
-  POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 40, dialog.y + pList->m_y + 14};
-  ClientToScreen(g_hMainWnd, &row);
-  ScriptMouseMove(row.x, row.y);
-  Frame();
-  ScriptMouseButton(0, true);
-  Frame();
-  ScriptMouseButton(0, false);
-  Frame();
-  ASSERT_TRUE(Page().IsDragging());
+  ASSERT_NO_FATAL_FAILURE(ClickPickUpFirstRow());
   const int nSounds = GetPlayedSoundCount();
   Click(PageDialog(), Button(PageDialog(), "Role1"));
   EXPECT_EQ(ItemBagGetItemCount(&Bag(), 60), 2);
