@@ -52,10 +52,11 @@ LayoutFile CombatMenuLayout() {
   LayoutDialog& dialog = file.Dialog("CombatMenu").Area(0, 0, 1024, 768);
 
   // The game draws the hot-key bar at a fixed place, x 176..432 and y 635..699 on this screen
-  // (its keys' mouse band y 641..672): the command panel stands above it, the role panels to its
-  // right, so that none of them lies over the bar.
+  // (its keys' mouse band y 641..672), and the acting role's portrait at x 6..119, y 508..622,
+  // beside the party's front row: the role panels stand right of the bar, the command panel
+  // above them at the right, so that none of them lies over the bar, the portrait or the party.
   // The command cross, centred on Attack, over its panel.
-  const int cx = 170, cy = 568, w = 96, h = 32;
+  const int cx = 854, cy = 540, w = 96, h = 32;
   LayoutControl& panel = dialog.Control("Static", "ControlPannel").Position(cx - 160, cy - 60).Size(320, 120).Group(1);
   CombatLayoutPanel(panel, "Back", 320, 120);
   CombatLayoutButton(dialog, "Attack", cx - w / 2, cy - h / 2, w, h).Default(1);

@@ -273,13 +273,13 @@ int FighterColourColumn(int bone) {
   return 1;
 }
 
-// The battle's fighter "Char\Fighter.BWC": the field figure's skeleton and skin at 120 units
-// tall, without the weapon skin, with the hand attachments "r0003_wepR" (right forearm) and
-// "r0003_wepL" (left forearm) that give it the two-handed weapon kind, and the poses of its
-// actions: 1 stand (0..29; pose 0 undefined), 2 run (30..59), 3 attack (60..79), 4 hit (80..89, nine
-// frames), 5 fall (90..109).
+// The battle's fighter "Char\Fighter.BWC": the field figure's skeleton and skin at 88 units
+// tall (the battle's portrait camera frames a face at about 77), without the weapon skin, with
+// the hand attachments "r0003_wepR" (right forearm) and "r0003_wepL" (left forearm) that give it
+// the two-handed weapon kind, and the poses of its actions: 1 stand (0..29; pose 0 undefined),
+// 2 run (30..59), 3 attack (60..79), 4 hit (80..89, nine frames), 5 fall (90..109).
 std::string CombatFighterFigure() {
-  g_fKestrelFigureScale = 120.0f / 2.05f;
+  g_fKestrelFigureScale = 88.0f / 2.05f;
   ChunkBytes file, header, base, poses;
   header.Name("Fighter").F32(30.0f).U32(kFieldBoneCount).U32(1).U32(0).U32(0);
   std::vector<float> travel(static_cast<size_t>(kFieldFrames) * 3, 0.0f);

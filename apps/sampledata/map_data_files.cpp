@@ -96,7 +96,7 @@ std::string SmallMapLinkFile() {
                 {{2, 0, 0, 1200, 440, 1240, 520}, {2, 0, 0, 1260, 700, 1280, 760},
                  {2, kClosedLinkFlag, 0, 600, 40, 680, 80}},
                 /*nTopLayer=*/1);
-  out += Record("Map002.bin", "\xA4\x6A\xB0\xB0", 2, {{1, 0, 0, 40, 200, 80, 280}});
+  out += Record("Map002.bin", "\xA4\x6A\xC6\x55", 2, {{1, 0, 0, 40, 200, 80, 280}});
   return out;
 }
 
@@ -124,7 +124,7 @@ std::string WorldMapLinkFile() {
   for (std::int32_t map : {1, 2}) {
     std::string r;
     PutWords(r, {100 * map, 100, 100 * map + 40, 140});
-    PutText(r, map == 1 ? "\xA7\xF8\xB2\xF8" : "\xA4\x6A\xB0\xB0", 40);
+    PutText(r, map == 1 ? "\xA7\xF8\xB2\xF8" : "\xA4\x6A\xC6\x55", 40);
     PutWords(r, {map});
     r.append(108 - r.size(), '\0');
     out += r;

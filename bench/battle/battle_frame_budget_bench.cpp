@@ -128,14 +128,13 @@ void HandlesFrame(const std::vector<KsID>& objects, IDirect3DDevice9* pDevice) {
     o.PlayMotion(o.GetMotionLength());
     o.SetMatrix(placed, 0);
   }
-  const auto render = [] {
-    BudgetHandle<KsViewportHandle>(g_pCombatKestrel3D->GetViewportID()).Render(g_pCombatKestrel3D->GetCameraID(), 1, 1);
-  };
-  // With the command panel up, the menu draws the view with the party hidden but the acting role.
-  if (g_pCombatMenu && g_pCombatMenu->RedrawsScene())
-    g_pCombatMenu->DrawSceneAsRedrawn(render);
-  else
-    render();
+  BudgetHandle<KsViewportHandle>(g_pCombatKestrel3D->GetViewportID()).Render(g_pCombatKestrel3D->GetCameraID(), 1, 1);
+  // With the command panel up, the menu draws the acting role's portrait.
+  if (g_pCombatMenu && g_pCombatMenu->ShowsCommandPanel())
+    g_pCombatMenu->DrawActorAlone([] {
+      BudgetHandle<KsViewportHandle>(g_pCombatKestrel3D->GetPortraitViewport())
+          .Render(g_pCombatKestrel3D->GetPortraitCamera(), 1, 1);
+    });
   pDevice->Present(nullptr, nullptr, nullptr, nullptr);
   D3D9FinishDrawing();
 }

@@ -125,14 +125,6 @@ void KsViewport::Render(KsID camera, int clearColor, int clearDepth) {
   m_LastCamera = camera;
 }
 
-void KsViewport::StepRender(KsID camera) {
-  if (m_nRenderTarget < 0) return;
-  KsObject* object = KsGetObject(camera);
-  if (!object) return;
-  KSStepViewport(m_pWorld->GetGraphicsSystemID(), this, static_cast<KsCamera*>(object));
-  m_LastCamera = camera;
-}
-
 KsID KsViewport::RenderScene(KsID sceneID, int clearColor, int clearDepth) {
   Ks3DScene* scene = KSGetScene(sceneID);
   if (!scene || m_nRenderTarget < 0) return 0;

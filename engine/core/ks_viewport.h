@@ -58,9 +58,6 @@ class KsViewport {
   // bottom), drawing still reaching the whole viewport; null clears the whole viewport again.
   void SetClearBox(const int* box);
   void Render(KsID camera, int clearColor, int clearDepth);
-  // Leaves the scene as Render would (see KSStepViewport), the camera the last one, and draws
-  // nothing: for a view that will be drawn over whole before it is shown.
-  void StepRender(KsID camera);
   // Renders the scene through its screen camera; that camera's ID, 0 without a scene.
   KsID RenderScene(KsID scene, int clearColor, int clearDepth);
   KsID GetLastCamera() const { return m_LastCamera; }

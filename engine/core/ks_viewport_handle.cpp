@@ -19,10 +19,6 @@ void KsViewportHandle::Render(KsID camera, int clearColor, int clearDepth) const
   KS_VIEWPORT_OR();
   viewport->Render(camera, clearColor, clearDepth);
 }
-void KsViewportHandle::StepRender(KsID camera) const {
-  KS_VIEWPORT_OR();
-  viewport->StepRender(camera);
-}
 void KsViewportHandle::SetClearBox(const int* box) const {
   KS_VIEWPORT_OR();
   viewport->SetClearBox(box);

@@ -10,8 +10,6 @@ class KsViewportHandle : public KsHandle {
   void SetSize(int width, int height) const;
   void GetSize(int* width, int* height) const;
   void Render(KsID camera, int clearColor, int clearDepth) const;
-  // The scene left as Render leaves it, nothing drawn: for a view drawn over before it is shown.
-  void StepRender(KsID camera) const;
   // Clears of the render calls reach only this box (left, top, right, bottom in render-target
   // pixels); null gives back clears of the whole viewport.
   void SetClearBox(const int* box) const;

@@ -441,17 +441,6 @@ void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, i
   RenderSceneStandard(deviceIndex, r, viewport, camera, clearColor, clearDepth, targets, targetCount);
 }
 
-void KSStepViewport(int deviceIndex, const KsViewport* viewport, KsCamera* camera) {
-  const KSDeviceRecord* r = KSGetDeviceRecord(deviceIndex);
-  if (!r || !r->pDevice || !viewport || !KSGetViewportRecord(viewport->GetRenderTarget())) return;
-  Ks3DScene* scene = camera ? camera->GetScenePointer() : nullptr;
-  if (!scene) return;
-  float view[16];
-  camera->GetViewMatrix(view);
-  PrepareGroups(scene, view);
-  RollParticles(scene, view);
-}
-
 void KSRenderViewportWithMaterial(int deviceIndex, KsViewport* viewport, KsCamera* camera, const KsID* objects,
                                   int count, int clearColor, int clearDepth, KsMaterial* material,
                                   KsStageTexture* const* targets, int targetCount) {

@@ -26,11 +26,6 @@ extern int KSMaterialShadersEnabled;
 // back buffer; a null entry at index 0 stands for the back buffer, at a higher index for none.
 void KSRenderViewport(int deviceIndex, KsViewport* viewport, KsCamera* camera, int clearColor, int clearDepth,
                       KsStageTexture* const* targets, int targetCount);
-// What KSRenderViewport leaves behind in the camera's scene, without clearing or drawing: the
-// objects' world-view matrices and view depths, the order of the sorted alpha lists, and the
-// particles' rolling (which may draw from the base random generator). For a view that is
-// drawn over whole before it is shown, so that skipping its drawing changes no later frame.
-void KSStepViewport(int deviceIndex, const KsViewport* viewport, KsCamera* camera);
 // The override-material pass: the listed objects that exist (shown or not) through the camera,
 // every entry drawn with the material in place of its own (its effect, shader record or fixed
 // function, chosen once; an effect technique out of range draws nothing), with the standard

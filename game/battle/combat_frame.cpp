@@ -61,12 +61,7 @@ void CombatClass::ProcessCombat() {
     if (m_nKey != -1) SendJoystickKey();
   }
   // The 3D control draws the scene every frame (its interval is never set); the menu goes on top.
-  // While the menu draws the whole view again (its command panel shows), the control's render
-  // only steps the scene: its drawing would be cleared unseen.
-  CombatKestrel3D* pStage = m_pCombatControl ? m_pCombatControl->GetKestrel3D() : nullptr;
-  if (pStage) pStage->SetDrawnOver(m_pCombatMenu && m_pCombatMenu->RedrawsScene());
   if (m_pCombatControl) m_pCombatControl->FrameMove();
-  if (pStage) pStage->SetDrawnOver(0);
   if (m_pCombatMenu) m_pCombatMenu->Render();
   const int nMove = m_pCameraControl ? m_pCameraControl->GetMoveCommand()->nKind : 0;
   if ((nMove == 0 || nMove == 19 || nMove == 20 || nMove == 21) && m_pCombatMenu) m_pCombatMenu->Update();

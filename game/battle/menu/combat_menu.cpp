@@ -393,13 +393,13 @@ void CCombatMenu::DispatchPage() {
   }
 }
 
-int CCombatMenu::RedrawsScene() const {
+int CCombatMenu::ShowsCommandPanel() const {
   if (!m_bEnable || !m_pMenuGUI) return 0;
   MenuGUIControl* pPanel = m_pMenuGUI->FindControl("ControlPannel", MENU_CONTROL_STATIC);
   return pPanel && pPanel->GetVisible() ? 1 : 0;
 }
 
-void CCombatMenu::DrawSceneAsRedrawn(const std::function<void()>& draw) {
+void CCombatMenu::DrawActorAlone(const std::function<void()>& draw) {
   int nActorSlot = 0;
   if (m_NowRole > 0 && m_pPlayerTeam && m_NowRole <= kFightTeamEntries && m_pPlayerTeam->Man[m_NowRole - 1].pRoleData)
     nActorSlot = m_pPlayerTeam->nPosition[m_NowRole - 1];
@@ -409,12 +409,10 @@ void CCombatMenu::DrawSceneAsRedrawn(const std::function<void()>& draw) {
 }
 
 void CCombatMenu::Render() {
-  const int bRedraw = RedrawsScene();
-  // The battle counted on the redraw below and left the view undrawn: when the panel went
-  // away since, the view is drawn here, so that no frame lacks it.
-  if (!bRedraw && m_pKestrel3D && m_pKestrel3D->IsUndrawn()) m_pKestrel3D->Render();
   if (!m_bEnable) return;
-  if (bRedraw && m_pKestrel3D) DrawSceneAsRedrawn([this] { m_pKestrel3D->Render(); });
+  // The command panel's portrait: the acting role alone, through the portrait camera that his
+  // turn put on him (AimRoleCamera).
+  if (ShowsCommandPanel() && m_pKestrel3D) DrawActorAlone([this] { m_pKestrel3D->RenderPortrait(); });
   if (m_pMenuGUI) {
     m_pMenuGUI->Update(30.0f);
     if (m_pMenuKestrel3D) m_pMenuKestrel3D->RenderView(m_pMenuGUI->GetMenuScene(), m_pMenuGUI->GetMenuViewport(), 0, 1);

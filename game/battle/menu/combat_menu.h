@@ -121,11 +121,11 @@ class CCombatMenu {
   int MsgProc(UINT message, WPARAM wParam, LPARAM lParam);
   void Update();
   void Render();
-  // 1 when Render will draw the whole battle view (the command panel shows while enabled).
-  int RedrawsScene() const;
-  // Draws the battle view as Render does when it redraws it: of the party, the acting role alone
-  // (and the enemies that stand), the others shown again after.
-  void DrawSceneAsRedrawn(const std::function<void()>& draw);
+  // 1 when the command panel shows (while enabled): Render then draws the acting role's portrait.
+  int ShowsCommandPanel() const;
+  // Draws as Render draws the portrait: of the party the acting role alone (and the enemies that
+  // stand), the others shown again after.
+  void DrawActorAlone(const std::function<void()>& draw);
   void SetEnable(int bEnable) { m_bEnable = bEnable ? 1 : 0; }
   int IsEnable() const { return m_bEnable; }
   // Full (1) also forgets the held buttons.

@@ -460,15 +460,12 @@ void CombatKestrel3D::Render() {
   if (!m_dwViewport || !r || !r->dwCamera) return;
   const KsViewportHandle viewport = CombatSceneHandle<KsViewportHandle>(m_dwViewport);
   const std::vector<KsID> hidden = HideOutsideSolo();
-  m_bUndrawn = m_bDrawnOver && g_BattlePostEffect.nMode != 1;
-  if (m_bUndrawn)
-    viewport.StepRender(r->dwCamera);
-  else if (g_BattlePostEffect.nMode == 1)
+  if (g_BattlePostEffect.nMode == 1)
     viewport.RenderBloom(r->dwCamera, 1, 1, g_BattlePostEffect.nLevels);
   else
     viewport.Render(r->dwCamera, 1, 1);
   for (KsID id : hidden) CombatSceneHandle<KsObjectHandle>(id).Show(1);
-  if (!m_bUndrawn) DrawOverlays(r->dwCamera);
+  DrawOverlays(r->dwCamera);
   ApplyAmbientRule(r->dwScene);
 }
 

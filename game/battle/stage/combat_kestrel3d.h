@@ -99,14 +99,9 @@ class CombatKestrel3D {
   // The 30 ms step: motions (looping), vertex, texture and UV animations of every entry.
   void Update(float fTimeStep);
   // The main viewport through the current camera (bloom in render mode 1), overlays, and the
-  // ambient rule of the "Ambient" light; see SetDrawnOver.
+  // ambient rule of the "Ambient" light.
   void Render();
-  // While set, Render leaves the scene as a render would (alpha order, rolled particles) but
-  // draws nothing, and the frame counts as undrawn: for a caller that draws the whole view
-  // again before the frame is shown. Bloom renders draw as ever (their last pass may blend).
-  void SetDrawnOver(int bDrawnOver) { m_bDrawnOver = bDrawnOver; }
-  // 1 when the last Render drew nothing; the next drawing Render clears it.
-  int IsUndrawn() const { return m_bUndrawn; }
+  // The portrait viewport (113 x 114, left of the command panel) through the portrait camera.
   void RenderPortrait();
   void RecreateBloom();
 
@@ -182,8 +177,6 @@ class CombatKestrel3D {
   KsID m_Solo[kCombatOverlayCharacters] = {};
   int m_nSolo = 0;
   int m_nSoloMode[3] = {};
-  int m_bDrawnOver = 0;
-  int m_bUndrawn = 0;
 };
 
 extern CombatKestrel3D* g_pCombatKestrel3D;

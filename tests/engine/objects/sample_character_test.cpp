@@ -132,9 +132,9 @@ TEST_F(SampleCharacterTest, ACopiedFighterKeepsItsSkinBoxAndIsPickedByItsSkin) {
   };
   const std::vector<float> box = skinBox(copy);
   EXPECT_EQ(box, skinBox(source));
-  // About 120 units tall, standing on its base: z from 0 to the head.
+  // About 88 units tall, standing on its base: z from 0 to the head.
   EXPECT_NEAR(box[4], 0.0f, 1.0f);
-  EXPECT_NEAR(box[5], 120.0f, 5.0f);
+  EXPECT_NEAR(box[5], 88.0f, 4.0f);
   for (int a = 0; a < 2; ++a) EXPECT_LT(box[a * 2 + 1] - box[a * 2], 60.0f);
   auto boneBox = [](const KsCharacter* c) {
     std::vector<float> b(6);

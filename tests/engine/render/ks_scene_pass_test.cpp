@@ -1,5 +1,5 @@
 // The viewport scene pass against the recording back end and the pixels it leaves: viewports
-// and their target slots, the alpha sort, a view stepped without drawing, lights, projection, clipping and culling, target
+// and their target slots, the alpha sort, lights, projection, clipping and culling, target
 // binding, statistics, material binding, the CPU skin step, the post-effect, depth, object-list
 // and override-material passes, and drawn frames read back.
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 #include "engine/objects/ks_geometry_element.h"
 #include "engine/objects/ks_light.h"
 #include "engine/objects/ks_object.h"
-#include "engine/objects/ks_particle_system.h"
 #include "engine/render/kestrel_dx.h"
 #include "engine/render/ks_aux_passes.h"
 #include "engine/render/ks_device.h"
@@ -338,58 +337,6 @@ TEST_F(ScenePassTest, AlphaSortDepthIsTheBoundingSphereCentre) {
   viewport->Render(KsGetObjectID(cam), 1, 1);
   g_pScenePassLog = nullptr;
   EXPECT_EQ(log.Drawn, (std::vector<int>{1, 2, 0}));
-}
-
-// A stepped view leaves its scene as a render would (the alpha list sorted back to front, the
-// particles rolled once, the camera the last one) and sends nothing to the device; a render
-// after it goes on from there.
-TEST_F(ScenePassTest, SteppedViewLeavesTheSceneAsARenderWouldWithoutDrawing) {
-  scene->GetRenderGroupList()->flags = 1;
-  std::vector<KsObject*> boards;
-  for (float z : {-5.0f, -20.0f, -10.0f}) {
-    auto* o = static_cast<KsObject*>(KsGetObject(scene->CreateObject(0)));
-    boards.push_back(o);
-    const float p[3] = {0, 0, 0};
-    const float size[2] = {1, 1};
-    const float colour[3] = {1, 1, 1};
-    o->AddBillboardElement(0, p, size, -1, colour, 1);
-    o->SetOpacity(0.5f);
-    o->SetViewingCheck(0);
-    o->Translate(0, 0, z, 0, 1);
-  }
-  auto depths = [&] {
-    std::vector<float> out;
-    for (KsListNode* n = scene->GetAlphaList(0)->GetHead(); n; n = n->pNext) {
-      auto* o = static_cast<KsObject*>(n->pData);
-      if (std::find(boards.begin(), boards.end(), o) != boards.end()) out.push_back(o->GetWorldMatrix()[14]);
-    }
-    return out;
-  };
-  ASSERT_EQ(depths(), (std::vector<float>{-10, -20, -5}));  // new objects go first
-  auto* spin = static_cast<KsParticleSystem*>(KsGetObject(scene->CreateParticleSystem(0, 1)));
-  spin->SetMaterial(7);
-  spin->SetParticleVelocity(0, 0, 0, 0, 0, 0);
-  spin->SetRolling(3, 90);  // a constant spin per render
-  const float zero[3] = {0, 0, 0};
-  ASSERT_EQ(spin->EmitParticle(zero, zero, 0), 1);
-  const KsParticle& particle = spin->GetPool()->GetRecords()[0];
-  const float rate = particle.RollRate;
-  ASSERT_NE(rate, 0.0f);
-
-  const size_t from = m_Log.Calls.size();
-  viewport->StepRender(KsGetObjectID(camera));
-  EXPECT_EQ(m_Log.Calls.size(), from) << "nothing reaches the device";
-  EXPECT_EQ(depths(), (std::vector<float>{-20, -10, -5}));
-  EXPECT_FLOAT_EQ(particle.pBillboard->Billboard()->Rotation, rate);
-  EXPECT_EQ(viewport->GetLastCamera(), KsGetObjectID(camera));
-
-  Draw();
-  EXPECT_FLOAT_EQ(particle.pBillboard->Billboard()->Rotation, 2 * rate);
-  EXPECT_EQ(CountCalls("Clear", from), 1);
-
-  // A viewport without a record and an unknown camera step nothing.
-  viewport->StepRender(0);
-  EXPECT_FLOAT_EQ(particle.pBillboard->Billboard()->Rotation, 2 * rate);
 }
 
 // The object handle sets the callbacks; each runs with the drawn object's ID, and a clone

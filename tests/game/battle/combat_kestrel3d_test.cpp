@@ -1,6 +1,6 @@
 // The battle stage on the engine with the sample data set: the sample scene through camera 1
 // against its reference picture, scene effect markers and their loop, the ambient rule, the
-// camera window, the scene records, fog tints, a render that will be drawn over; and the control's selection dummies and
+// camera window, the scene records, fog tints, the portrait's own viewport; and the control's selection dummies and
 // combatant shadows placed on it.
 #include <gtest/gtest.h>
 
@@ -221,40 +221,26 @@ TEST_F(CombatKestrel3DTest, DebugOverlaysLabelTheListedCharactersBonesInRedAndAt
   EXPECT_EQ(render(1, 1), none);
 }
 
-// A render that will be drawn over steps the scene and draws nothing: the frame stays as it
-// was and counts as undrawn until a render draws again. With bloom on it draws as ever.
-TEST_F(CombatKestrel3DTest, ADrawnOverRenderDrawsNothingUnlessBloomIsOn) {
+// The portrait draws into its own 113 x 114 viewport at (6, screen height - 260), through the
+// portrait camera: cleared to the stage's background there, and nothing outside it.
+TEST_F(CombatKestrel3DTest, ThePortraitDrawsOnlyIntoItsOwnViewport) {
   StartStage();
   m_pControl->FrameMove();
   IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
-  auto draws = [&](int bDrawnOver) {
-    Scene().SetDrawnOver(bDrawnOver);
-    D3D9ResetGlCounters(device);
-    Scene().Render();
-    Scene().SetDrawnOver(0);
-    D3D9GlCounters counters;
-    EXPECT_TRUE(D3D9GetGlCounters(device, &counters));
-    return counters.Draws;
-  };
-  const std::vector<DWORD> drawn = Frame("combat_stage_drawn.png");
-  ASSERT_GT(draws(0), 0ul);
-  EXPECT_EQ(Scene().IsUndrawn(), 0);
-  // The back buffer cleared to black: the stepped render leaves it so.
   ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
-  EXPECT_EQ(draws(1), 0ul);
-  EXPECT_EQ(Scene().IsUndrawn(), 1);
-  const std::vector<DWORD> stepped = Frame("combat_stage_stepped.png");
-  EXPECT_EQ(std::count(stepped.begin(), stepped.end(), 0xFF000000u), static_cast<std::ptrdiff_t>(stepped.size()));
-  EXPECT_GT(draws(0), 0ul);
-  EXPECT_EQ(Scene().IsUndrawn(), 0);
-  ExpectMatchesReference(device, Frame("combat_stage_redrawn.png"), WQ7_BATTLE_REFERENCE_DIR "/combat_stage_camera1.png",
-                         m_Dir.path(), kCombatStageWidth, kCombatStageHeight);
-
-  g_BattlePostEffect = {1, 256, 128, 2, 1.0f, 0.5f};
-  Scene().RecreateBloom();
-  EXPECT_GT(draws(1), 0ul);
-  EXPECT_EQ(Scene().IsUndrawn(), 0);
-  g_BattlePostEffect = BattlePostEffectStruct{};
+  Scene().RenderPortrait();
+  const std::vector<DWORD> frame = Frame("combat_stage_portrait.png");
+  ASSERT_EQ(frame.size(), static_cast<size_t>(kCombatStageWidth * kCombatStageHeight));
+  const RECT portrait{6, kCombatStageHeight - 260, 6 + 113, kCombatStageHeight - 260 + 114};
+  int nInsideDrawn = 0, nOutsideDrawn = 0;
+  for (int y = 0; y < kCombatStageHeight; ++y)
+    for (int x = 0; x < kCombatStageWidth; ++x) {
+      const bool bInside = x >= portrait.left && x < portrait.right && y >= portrait.top && y < portrait.bottom;
+      const bool bDrawn = (frame[static_cast<size_t>(y * kCombatStageWidth + x)] & 0xFFFFFFu) != 0;
+      (bInside ? nInsideDrawn : nOutsideDrawn) += bDrawn;
+    }
+  EXPECT_EQ(nInsideDrawn, 113 * 114);
+  EXPECT_EQ(nOutsideDrawn, 0);
 }
 
 // ---- The control on the stage ----

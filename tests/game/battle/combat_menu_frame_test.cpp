@@ -3,13 +3,14 @@
 // the hot-key bar, the panel's corner of the frame matches the reference picture, and the
 // formation panel shows both formations' names. F then opens the role's arts with
 // the dearer ones greyed, and Esc brings the panel back with "Martial" focused. While the
-// panel shows, the battle view is drawn once a frame (by the menu). WQ7_SAVE_FRAMES_DIR=<folder> saves
+// panel shows, the party stays in view and the actor is drawn in his portrait. WQ7_SAVE_FRAMES_DIR=<folder> saves
 // the frame; WQ7_UPDATE_REFERENCES=1 rewrites the reference (look at it before checking it in).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/render/kestrel_dx.h"
 #include "game/battle/combat_class.h"
 #include "game/battle/menu/combat_menu.h"
+#include "game/battle/stage/combat_character_control.h"
 #include "game/battle/stage/combat_control.h"
 #include "game/battle/stage/combat_kestrel3d.h"
 #include "game/core/game_state.h"
@@ -55,6 +57,33 @@ class CombatMenuFrameTest : public BattleFrameFixture {
       for (UINT col = cropX; col < cropX + cropW; ++col) crop.push_back(frame[row * width + col] | 0xFF000000u);
     ExpectMatchesReference(KSGetWorldDevice(g_WorldID), crop, (std::string(WQ7_BATTLE_REFERENCE_DIR "/") + pszPng).c_str(),
                            std::filesystem::current_path(), cropW, cropH);
+  }
+  // The party's pixels in a rectangle (1024 x 768 units): those that differ between a render of the
+  // view as it stands and one with every player character hidden; and how many of them the frame
+  // just shown lacks.
+  struct PartyPixels {
+    int nParty = 0, nMissing = 0;
+  };
+  static PartyPixels CountPartyPixels(const std::function<void()>& render, RECT area) {
+    UINT width = 0;
+    const std::vector<DWORD> shown = ReadScreen("combat_party_shown.png", &width);
+    render();
+    const std::vector<DWORD> whole = ReadScreen("combat_party_whole.png", &width);
+    CombatCharacterControl* pCharacters = g_pCombat->GetCharacterControl();
+    pCharacters->ShowOthers(1, 0);
+    render();
+    pCharacters->ShowOthers(0, 0);
+    const std::vector<DWORD> none = ReadScreen("combat_party_none.png", &width);
+    const UINT height = width ? static_cast<UINT>(shown.size() / width) : 0;
+    PartyPixels n;
+    for (UINT y = area.top * height / 768; y < area.bottom * height / 768; ++y)
+      for (UINT x = area.left * width / 1024; x < area.right * width / 1024; ++x) {
+        const size_t i = y * width + x;
+        if (((whole[i] ^ none[i]) & 0xFFFFFFu) == 0) continue;
+        ++n.nParty;
+        n.nMissing += ((whole[i] ^ shown[i]) & 0xFFFFFFu) != 0;
+      }
+    return n;
   }
   // Near-white pixels of the screen in the rectangle (in 1024 x 768 units).
   static int CombatMenuFrameWhitePixels(UINT x, UINT y, UINT w, UINT h) {
@@ -121,7 +150,7 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
   ExpectNoControlOverTheHotKeyBar();
 
   // The command cross in the bottom left corner, the hot-key bar below it.
-  CombatMenuFrameMatch("combat_menu_panel.png", 0, 500, 440, 180);
+  CombatMenuFrameMatch("combat_menu_panel.png", 680, 470, 344, 140);
   // The formation panel in the top right corner names both sides' formations in white inside its
   // light frame: the enemies' centred on (865, 30), the party's on (992, 110).
   CombatMenuFrameMatch("combat_formation_panel.png", 830, 20, 194, 110);
@@ -157,59 +186,49 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(g_pCombat->GetCombatInfo()->nMenuStep, kPageCommand);
   EXPECT_EQ(CombatMenuFrameFocus(), "Martial");
-  CombatMenuFrameMatch("combat_menu_panel_martial.png", 0, 500, 440, 180);
+  CombatMenuFrameMatch("combat_menu_panel_martial.png", 680, 470, 344, 140);
 }
 
-// While the command panel shows, the menu draws the whole battle view again over the control's
-// drawing, so the control's render only steps the scene; should the panel go before the menu
-// draws, the menu draws the view itself, and the frame never lacks it.
-TEST_F(CombatMenuFrameTest, WhileThePanelShowsTheBattleViewIsDrawnOnceAFrame) {
-  ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle());
+// While the command panel shows, the battle view keeps the whole party: at the opening, before
+// any role acts, and on a role's turn. The menu draws the acting role alone only into the
+// portrait beside the panel, through the camera that his turn put on him.
+TEST_F(CombatMenuFrameTest, WhileThePanelShowsThePartyStaysInViewAndTheActorFillsThePortrait) {
+  CombatKestrel3D* pStage = nullptr;
+  int nOpeningChecked = 0;
+  auto expectPartyShown = [&](const char* pszWhen) {
+    // Above the panels: the party's heads and bodies stand there.
+    const PartyPixels party = CountPartyPixels([&] { pStage->Render(); }, RECT{0, 100, 560, 500});
+    EXPECT_GT(party.nParty, 200) << pszWhen << ": the party stands in view";
+    EXPECT_EQ(party.nMissing, 0) << pszWhen << ": party pixels the frame did not show";
+  };
+  ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle([&] {
+    Frame();
+    pStage = g_pCombat->GetCombatControl()->GetKestrel3D();
+    if (nOpeningChecked == 0 && g_pCombatMenu->ShowsCommandPanel() && g_pCombatMenu->GetNowRole() == 0) {
+      ++nOpeningChecked;
+      expectPartyShown("the opening");
+    }
+  }));
+  EXPECT_EQ(nOpeningChecked, 1) << "the opening shows the panel before any role acts";
+
   FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
   first.nGauge = 10000, first.nState = 1;
-  for (int i = 0; i < 20 && !g_pCombatMenu->RedrawsScene(); ++i) Frame();
-  ASSERT_EQ(g_pCombatMenu->RedrawsScene(), 1);
-  CombatKestrel3D* pStage = g_pCombat->GetCombatControl()->GetKestrel3D();
-  ASSERT_NE(pStage, nullptr);
-  IDirect3DDevice9* device = KSGetWorldDevice(g_WorldID);
-  D3D9GlCounters counters;
-  // Each step's draws counted whole: none left out as a repeat of the step before.
-  auto drawsOf = [&](auto step) {
-    D3D9ForgetRepeats(device);
-    D3D9ResetGlCounters(device);
-    step();
-    EXPECT_TRUE(D3D9GetGlCounters(device, &counters));
-    return counters.Draws;
-  };
-  // A whole frame draws little beyond what the menu draws (the view among it): the control's
-  // render of the view is not drawn as well.
-  const unsigned long view = drawsOf([&] { pStage->Render(); });
-  const unsigned long frame = drawsOf([] { Frame(); });
-  EXPECT_EQ(pStage->IsUndrawn(), 0);
-  const unsigned long menu = drawsOf([&] { g_pCombatMenu->Render(); });
-  ASSERT_GT(view, 10ul);
-  EXPECT_GE(frame + 5, menu);
-  EXPECT_LT(frame, menu + view / 2) << "the view drawn twice";
+  for (int i = 0; i < 20 && !(g_pCombatMenu->ShowsCommandPanel() && g_pCombatMenu->GetNowRole()); ++i) Frame();
+  ASSERT_EQ(g_pCombatMenu->ShowsCommandPanel(), 1);
+  ASSERT_NE(g_pCombatMenu->GetNowRole(), 0);
+  expectPartyShown("a role's turn");
 
-  // The panel hidden after the control stepped the view: the menu draws it.
-  pStage->SetDrawnOver(1);
-  pStage->Render();
-  pStage->SetDrawnOver(0);
-  ASSERT_EQ(pStage->IsUndrawn(), 1);
-  g_pCombatMenu->ShowMenu(1, 0);
-  EXPECT_EQ(g_pCombatMenu->RedrawsScene(), 0);
-  EXPECT_GT(drawsOf([] { g_pCombatMenu->Render(); }), 0ul);
-  EXPECT_EQ(pStage->IsUndrawn(), 0);
-  // A disabled menu draws nothing of its own, but not a frame without the view either.
-  g_pCombatMenu->ShowMenu(1, 1);
-  pStage->SetDrawnOver(1);
-  pStage->Render();
-  pStage->SetDrawnOver(0);
-  g_pCombatMenu->SetEnable(0);
-  EXPECT_EQ(g_pCombatMenu->RedrawsScene(), 0);
-  EXPECT_EQ(drawsOf([] { g_pCombatMenu->Render(); }), view);
-  EXPECT_EQ(pStage->IsUndrawn(), 0);
-  g_pCombatMenu->SetEnable(1);
+  // The portrait: the actor alone, drawn where the frame shows it.
+  Frame();
+  // Each portrait drawn after the view, as the game draws them.
+  const PartyPixels actor = CountPartyPixels(
+      [&] {
+        pStage->Render();
+        g_pCombatMenu->DrawActorAlone([&] { pStage->RenderPortrait(); });
+      },
+      RECT{6, 768 - 260, 6 + 113, 768 - 260 + 114});
+  EXPECT_GT(actor.nParty, 500) << "the acting role fills his portrait";
+  EXPECT_EQ(actor.nMissing, 0) << "portrait pixels the frame did not show";
 }
 
 }  // namespace

@@ -428,7 +428,7 @@ TEST_F(DebugDumpsTest, TreasureListingNamesEachSampleChestAndLeavesThePartyWhere
   bool bInBlock = false;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("\xA6\x61\xB9\xCF(", 0) == 0) {
-      bInBlock = line == "\xA6\x61\xB9\xCF(\xA4\x6A\xB0\xB0)=2";
+      bInBlock = line == "\xA6\x61\xB9\xCF(\xA4\x6A\xC6\x55)=2";
       continue;
     }
     if (bInBlock) block.push_back(line.size() > 6 ? line.substr(6) : line);
