@@ -130,7 +130,7 @@ void HandlesFrame(const std::vector<KsID>& objects, IDirect3DDevice9* pDevice) {
   }
   BudgetHandle<KsViewportHandle>(g_pCombatKestrel3D->GetViewportID()).Render(g_pCombatKestrel3D->GetCameraID(), 1, 1);
   // With the command panel up, the menu draws the acting role's portrait.
-  if (g_pCombatMenu && g_pCombatMenu->ShowsCommandPanel())
+  if (g_pCombatMenu && g_pCombatMenu->DrawsPortrait())
     g_pCombatMenu->DrawActorAlone([] {
       BudgetHandle<KsViewportHandle>(g_pCombatKestrel3D->GetPortraitViewport())
           .Render(g_pCombatKestrel3D->GetPortraitCamera(), 1, 1);

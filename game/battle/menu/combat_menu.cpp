@@ -399,10 +399,16 @@ int CCombatMenu::ShowsCommandPanel() const {
   return pPanel && pPanel->GetVisible() ? 1 : 0;
 }
 
-void CCombatMenu::DrawActorAlone(const std::function<void()>& draw) {
-  int nActorSlot = 0;
+int CCombatMenu::ActorSlot() const {
   if (m_NowRole > 0 && m_pPlayerTeam && m_NowRole <= kFightTeamEntries && m_pPlayerTeam->Man[m_NowRole - 1].pRoleData)
-    nActorSlot = m_pPlayerTeam->nPosition[m_NowRole - 1];
+    return m_pPlayerTeam->nPosition[m_NowRole - 1];
+  return 0;
+}
+
+int CCombatMenu::DrawsPortrait() const { return ShowsCommandPanel() && ActorSlot() ? 1 : 0; }
+
+void CCombatMenu::DrawActorAlone(const std::function<void()>& draw) {
+  const int nActorSlot = ActorSlot();
   if (m_pCharacterControl) m_pCharacterControl->ShowOthers(1, nActorSlot);
   draw();
   if (m_pCharacterControl) m_pCharacterControl->ShowOthers(0, nActorSlot);
@@ -411,8 +417,8 @@ void CCombatMenu::DrawActorAlone(const std::function<void()>& draw) {
 void CCombatMenu::Render() {
   if (!m_bEnable) return;
   // The command panel's portrait: the acting role alone, through the portrait camera that his
-  // turn put on him (AimRoleCamera).
-  if (ShowsCommandPanel() && m_pKestrel3D) DrawActorAlone([this] { m_pKestrel3D->RenderPortrait(); });
+  // turn put on him (AimRoleCamera). Before any role acts there is nobody to draw.
+  if (DrawsPortrait() && m_pKestrel3D) DrawActorAlone([this] { m_pKestrel3D->RenderPortrait(); });
   if (m_pMenuGUI) {
     m_pMenuGUI->Update(30.0f);
     if (m_pMenuKestrel3D) m_pMenuKestrel3D->RenderView(m_pMenuGUI->GetMenuScene(), m_pMenuGUI->GetMenuViewport(), 0, 1);

@@ -121,8 +121,10 @@ class CCombatMenu {
   int MsgProc(UINT message, WPARAM wParam, LPARAM lParam);
   void Update();
   void Render();
-  // 1 when the command panel shows (while enabled): Render then draws the acting role's portrait.
+  // 1 when the command panel shows (while enabled).
   int ShowsCommandPanel() const;
+  // 1 when Render draws the acting role's portrait: the panel shows and a role acts.
+  int DrawsPortrait() const;
   // Draws as Render draws the portrait: of the party the acting role alone (and the enemies that
   // stand), the others shown again after.
   void DrawActorAlone(const std::function<void()>& draw);
@@ -394,6 +396,8 @@ class CCombatMenu {
   static void ResetRunState();
 
  private:
+  // The acting role's formation slot; 0 while no role acts.
+  int ActorSlot() const;
   void InitDialogs();
   void LoadMenuXML(MenuKestrel3D* pMenuKestrel3D);
   void SetControlCallbacks();

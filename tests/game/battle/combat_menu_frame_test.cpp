@@ -191,7 +191,8 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
 
 // While the command panel shows, the battle view keeps the whole party: at the opening, before
 // any role acts, and on a role's turn. The menu draws the acting role alone only into the
-// portrait beside the panel, through the camera that his turn put on him.
+// portrait beside the panel, through the camera that his turn put on him; before any role acts
+// there is no portrait.
 TEST_F(CombatMenuFrameTest, WhileThePanelShowsThePartyStaysInViewAndTheActorFillsThePortrait) {
   CombatKestrel3D* pStage = nullptr;
   int nOpeningChecked = 0;
@@ -206,6 +207,7 @@ TEST_F(CombatMenuFrameTest, WhileThePanelShowsThePartyStaysInViewAndTheActorFill
     pStage = g_pCombat->GetCombatControl()->GetKestrel3D();
     if (nOpeningChecked == 0 && g_pCombatMenu->ShowsCommandPanel() && g_pCombatMenu->GetNowRole() == 0) {
       ++nOpeningChecked;
+      EXPECT_EQ(g_pCombatMenu->DrawsPortrait(), 0) << "no portrait of nobody";
       expectPartyShown("the opening");
     }
   }));
@@ -213,9 +215,8 @@ TEST_F(CombatMenuFrameTest, WhileThePanelShowsThePartyStaysInViewAndTheActorFill
 
   FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
   first.nGauge = 10000, first.nState = 1;
-  for (int i = 0; i < 20 && !(g_pCombatMenu->ShowsCommandPanel() && g_pCombatMenu->GetNowRole()); ++i) Frame();
-  ASSERT_EQ(g_pCombatMenu->ShowsCommandPanel(), 1);
-  ASSERT_NE(g_pCombatMenu->GetNowRole(), 0);
+  for (int i = 0; i < 20 && !g_pCombatMenu->DrawsPortrait(); ++i) Frame();
+  ASSERT_EQ(g_pCombatMenu->DrawsPortrait(), 1);
   expectPartyShown("a role's turn");
 
   // The portrait: the actor alone, drawn where the frame shows it.
