@@ -3,7 +3,7 @@
 // zone along map 2's west wall meets its three enemies, and S flees them with nothing paid. The
 // developer's shortcut then starts the zone's battle again, won by chosen actions (the command
 // panel, a lost-HP number over the struck enemy, the victory window and the level-up page against
-// references, the end pages' sounds): the window pays what the sample tables give and a save
+// references, the pet's own name plate in the victory window, the end pages' sounds): the window pays what the sample tables give and a save
 // holds it. The shortcut with the developer's victory key wins the map's encounter zone with a
 // level-up for the first hero; last, a party at HP 1 against enemies at 9999 loses to the
 // game-over mode. One test whose stages share one game start and run in their order: each needs

@@ -1,8 +1,8 @@
 // The battle screens as a player tries them by hand, in the running game's test battle on the
 // sample map 2 (the first hero against the map's first area), driven by the keys the game gets:
 // a closed list leaves none of its rows on the screen, in this battle and the next; the art
-// list's help line names the art's target area by its sample text and the heal is listed and
-// aimed at the party; the combo counter stands inside its base; a failed escape says so; the
+// list's help line names the art's target area by its sample text, every art's line is drawn
+// inside its panel, and the heal is listed and aimed at the party; the combo counter stands inside its base; a failed escape says so; the
 // formation panel keeps the party's formation name inside its frame; the victory window's list
 // shows no stray thumb and its button a Big5 caption, and the level-up page's rows keep clear of
 // their panel's frame. WQ7_SAVE_FRAMES_DIR=<folder> saves the frames read.
@@ -213,7 +213,7 @@ TEST_F(CombatMenuTourFrameTest, EachArtsHelpLineIsDrawnInsideItsPanel) {
     while (innerLeft < right && !inside(innerLeft)) ++innerLeft;
     while (innerRight > x0 && !inside(innerRight)) --innerRight;
     ASSERT_LT(innerLeft, innerRight) << "the panel's blue inside";
-    // The text's light yellow ink (a yell's bubble, which may pass over the panel, is whiter and
+    // The text's light yellow ink (a yell's bubble, which may pass over the panel, is greyer and
     // dimmer), anywhere in the panel's rows.
     int inkLeft = 1 << 30, inkRight = -1;
     for (int y = y0; y < y0 + 28; ++y)

@@ -241,10 +241,10 @@ TEST_F(SampleDataTest, NamePlatesShowTheRolesAndPetsNamesInTheGlyphFont) {
   } kCases[] = {
       {"MM_Name", 0, "\xA7\xF5\xAD\xB7"},     // hero A, man id 1
       {"MM_Name", 1, "\xB3\xAF\xB6\xB3"},     // hero B
-      {"MM_Name", 6, ""},                       // man id 7: no role
+      {"MM_Name", 6, ""},                     // man id 7: no role
       {"MM_PetName", 0, "\xA4\x70\xAA\xAF"},  // pet 21, the little dog
       {"MM_PetName", 1, "\xA4\x70\xB3\xBE"},  // pet 23, the little bird
-      {"MM_PetName", 2, ""},                    // pet 25: none in the sample
+      {"MM_PetName", 2, ""},                  // pet 25: none in the sample
   };
   for (const auto& c : kCases) {
     char path[64];
