@@ -93,10 +93,12 @@ LayoutFile CombatMenuLayout() {
   CombatLayoutFace(bar.Part("Button", "DownArrow").Position(0, listH - 16).Size(16, 16).Group(2), 16, 16);
   CombatLayoutFace(bar.Part("Button", "Thumb").Position(0, 16).Size(16, 24).Group(3), 16, 24);
 
-  // The help box: one hundred per cent of its panel is one double-byte character.
+  // The help box: one hundred per cent of its panel is one double-byte character, and the panel
+  // is two characters wider than its text; the text starts one character in, clear of the
+  // panel's frame (which widens as the panel stretches) on both sides.
   LayoutControl& help = dialog.Control("Static", "Help").Position(listX, listY - 60).Size(16, 28).Group(1);
   CombatLayoutPanel(help, "Pannel", 16, 28);
-  CombatLayoutLabel(help, "Title", 8, 5);
+  CombatLayoutLabel(help, "Title", 16, 5);
 
   LayoutControl& ball = dialog.Control("Static", "EnergyBall").Position(940, 20).Size(64, 64).Group(1);
   CombatLayoutPanel(ball, "Ball", 64, 64);

@@ -3,8 +3,8 @@
 // with portrait, name, level digits and experience bar, "CLOSE" and the dimming layer
 // "Filter"), and the level-up window's "CombatLevelUp.XML" and "CombatLevelUp1280.XML" (the
 // figures panel "UpLevelPannel", the role panel "RolePannel" and the five attribute buttons).
-// Pictures: MG_Panel and MG_Grid of the gallery, the main menu's MM_Digit, MM_Face, MM_Name and
-// MM_Bar strips.
+// Pictures: MG_Panel and MG_Grid of the gallery, the main menu's MM_Digit, MM_Face, MM_Name,
+// MM_PetName and MM_Bar strips.
 #include <string>
 
 #include "apps/sampledata/sample_layouts.h"
@@ -43,11 +43,12 @@ void VictoryFace(LayoutControl& button, int width, int height) {
   for (const auto& c : kCells) face.State(c.word).UV(c.cell * 0.25, 0.0, (c.cell + 1) * 0.25, 1.0);
 }
 
-// Portrait, name plates, "Lv" caption and two level digits of a role panel.
+// Portrait, name plates, "Lv" caption and two level digits of a role panel. A party role shows
+// "Name" at its man id, a pet "PetName" at its place among the base pets (1 for pets 21 and 22).
 void VictoryRoleFaces(LayoutControl& panel, std::string_view head) {
   VictoryPicture(panel, head, "MM_Face", 16, 8, 8, 40, 40, 0.2);
   VictoryPicture(panel, "Name", "MM_Name", 16, 56, 4, 128, 24, 0.2);
-  VictoryPicture(panel, "PetName", "MM_Name", 16, 56, 4, 128, 24, 0.2);
+  VictoryPicture(panel, "PetName", "MM_PetName", 5, 56, 4, 128, 24, 0.2);
   VictoryLabel(panel, "LvTitle", "", 56, 30);
   VictoryPicture(panel, "Lv10", "MM_Digit", 10, 96, 28, 16, 24, 0.2);
   VictoryPicture(panel, "Lv1", "MM_Digit", 10, 112, 28, 16, 24, 0.2);

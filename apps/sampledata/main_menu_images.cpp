@@ -4,9 +4,10 @@
 // MM_Frame.tga (48 x 48, a gold border round a dark square); per man id (frames 0000..0015 as the
 // portraits) the name plates MM_Name (128 x 24, the role's name on the face colour), the full bodies
 // MM_Body (64 x 128, a figure in the face colour) and the equipment panels MM_EquipPanel (64 x 48,
-// a dark panel with five slot rows edged in the face colour); and MM_Bar.tga (16 x 12: red, blue
-// and green rows of 4 for the HP, MP and experience gauges). Also the texts of the messages the
-// main menu's pages name.
+// a dark panel with five slot rows edged in the face colour); the pets' name plates MM_PetName
+// (file k for the base pet 21 + 2k, on the colour of its portrait 8 + k); and MM_Bar.tga (16 x 12:
+// red, blue and green rows of 4 for the HP, MP and experience gauges). Also the texts of the
+// messages the main menu's pages name.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -38,15 +39,17 @@ uint32_t FacePixel(int n, int x, int y) {
   return kFaceColours[n % 8];
 }
 
-// The name plates (file n for man id n + 1, as the portraits): the face colour with the role's
-// name in light glyphs of the 16-pixel font, each glyph with a dark shadow one pixel down and
-// right, the line centred; a man id without a name has a bare plate.
+// The name plates (file n for man id n + 1, as the portraits): the face colour of portrait
+// `n` with the name of man `nManID` in light glyphs of the 16-pixel font, each glyph with a dark
+// shadow one pixel down and right, the line centred; a man id without a name has a bare plate.
 constexpr int kNameWidth = 128, kNameHeight = 24, kNameGlyphSize = 16;
+// The pets' plates: file k for base pet 21 + 2k (the pairs 21/22, 23/24, ... share a plate).
+constexpr int kPetPlates = 5, kFirstPet = 21;
 
 class NamePlate {
  public:
-  explicit NamePlate(int n) : m_n(n) {
-    if (const char* name = SampleObjectName(n + 1)) m_Mask = SampleTextMask(name, kNameGlyphSize, &m_nWidth);
+  NamePlate(int n, int nManID) : m_n(n) {
+    if (const char* name = SampleObjectName(nManID)) m_Mask = SampleTextMask(name, kNameGlyphSize, &m_nWidth);
     m_nLeft = (kNameWidth - m_nWidth) / 2;
   }
   uint32_t operator()(int x, int y) const {
@@ -195,11 +198,15 @@ void WriteMainMenuImages(SampleDataSet& set) {
   }
   for (int n = 0; n < 16; ++n) {
     std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_Name%04d.tga", n);
-    set.WriteFile(name, TgaImage(kNameWidth, kNameHeight, NamePlate(n)));
+    set.WriteFile(name, TgaImage(kNameWidth, kNameHeight, NamePlate(n, n + 1)));
     std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_Body%04d.tga", n);
     set.WriteFile(name, TgaImage(64, 128, [n](int x, int y) { return BodyPixel(n, x, y); }));
     std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_EquipPanel%04d.tga", n);
     set.WriteFile(name, TgaImage(64, 48, [n](int x, int y) { return EquipPanelPixel(n, x, y); }));
+  }
+  for (int k = 0; k < kPetPlates; ++k) {
+    std::snprintf(name, sizeof name, "UI\\ZVMenu\\MM_PetName%04d.tga", k);
+    set.WriteFile(name, TgaImage(kNameWidth, kNameHeight, NamePlate(8 + k, kFirstPet + 2 * k)));
   }
   set.WriteFile("UI\\ZVMenu\\MM_Bar.tga", TgaImage(16, 12, [](int, int y) {
     constexpr uint32_t kRows[3] = {0xFFD03030u, 0xFF3050E0u, 0xFF30C050u};

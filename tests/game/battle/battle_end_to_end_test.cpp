@@ -3,7 +3,7 @@
 // zone along map 2's west wall meets its three enemies, and S flees them with nothing paid. The
 // developer's shortcut then starts the zone's battle again, won by chosen actions (the command
 // panel, a lost-HP number over the struck enemy, the victory window and the level-up page against
-// references, the end pages' sounds): the window pays what the sample tables give and a save
+// references, the pet's own name plate in the victory window, the end pages' sounds): the window pays what the sample tables give and a save
 // holds it. The shortcut with the developer's victory key wins the map's encounter zone with a
 // level-up for the first hero; last, a party at HP 1 against enemies at 9999 loses to the
 // game-over mode. One test whose stages share one game start and run in their order: each needs
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "base/core/clock.h"
@@ -47,6 +48,8 @@
 #include "game/field/map_class.h"
 #include "game/field/map_link_table.h"
 #include "game/field/people_class.h"
+#include "game/gui/menu/menu_gui.h"
+#include "game/gui/menu/menu_gui_element.h"
 #include "game/screens/save_file.h"
 #include "game/title/menu_story_select.h"
 #include "game/title/start_menu_select.h"
@@ -158,6 +161,21 @@ class BattleEndToEndTest : public ::testing::Test {
     for (UINT row = cy; row < cy + ch; ++row)
       for (UINT col = cx; col < cx + cw; ++col) crop.push_back(frame[row * width + col] | 0xFF000000u);
     ExpectMatchesReference(KSGetWorldDevice(g_WorldID), crop, reference, std::filesystem::current_path(), cw, ch);
+  }
+  // The name plate that the victory window's role panel n (0..5) draws, read from the frame.
+  static std::vector<DWORD> VictoryPlate(const std::vector<DWORD>& frame, UINT width, int n) {
+    MenuGUI& window = *g_pCombatMenu->GetVictoryWindow()->GetDialog();
+    const std::string panel = "RolePannel_0" + std::to_string(n + 1);
+    const MenuGUIControl* pPanel = window.FindControl(panel.c_str(), MENU_CONTROL_ANY);
+    // A role's "Name" and a pet's "PetName" take the same place.
+    const MenuGUIElement* pPlate = window.GetElement(panel.c_str(), MENU_CONTROL_ANY, "Name");
+    if (!pPanel || !pPlate) return {};
+    const int x0 = pPanel->m_x + static_cast<int>(pPlate->m_fOffsetX[0]);
+    const int y0 = pPanel->m_y + static_cast<int>(pPlate->m_fOffsetY[0]);
+    std::vector<DWORD> plate;
+    for (int y = y0; y < y0 + pPlate->m_nHeight; ++y)
+      for (int x = x0; x < x0 + pPlate->m_nWidth; ++x) plate.push_back(frame[static_cast<size_t>(y) * width + x]);
+    return plate;
   }
   // Frames until the condition holds (at most n); whether it held.
   template <class Fn>
@@ -633,6 +651,36 @@ SCENARIO_STAGE(BattleEndToEndTest, ChosenActionsWinAndTheRewardsFollowFromTheSam
   // The sure drops are in the bag as soon as the window opens.
   for (const auto& [nItem, nCount] : rewards.items)
     EXPECT_EQ(ItemBagGetItemCount(Group().GetPlayerGroupItem(), nItem), before.bag[nItem] + nCount) << nItem;
+  // The pet's panel shows a plate of its own, with its name: none of the roles' plates.
+  {
+    UINT width = 0;
+    const std::vector<DWORD> frame = BattleEndToEndGame::ReadScreen("battle_e2e_victory_plates.png", &width);
+    ASSERT_EQ(width, 1024u);
+    int nPet = -1;
+    for (int i = 0; i < players.nCount; ++i)
+      if (players.Man[i].pManInfo->ManID > 20) nPet = i;
+    ASSERT_GE(nPet, 0) << "the pet fights";
+    EXPECT_EQ(players.Man[nPet].pManInfo->ManID, 21);
+    const std::vector<DWORD> pet = VictoryPlate(frame, width, nPet);
+    ASSERT_FALSE(pet.empty());
+    auto channel = [](DWORD c, int k) { return static_cast<int>((c >> (8 * k)) & 0xFF); };
+    int nInk = 0;
+    for (DWORD c : pet) nInk += channel(c, 2) >= 240 && channel(c, 1) >= 230 && channel(c, 0) >= 200;
+    EXPECT_GT(nInk, 40) << "the pet's name on its plate";
+    for (int i = 0; i < players.nCount; ++i) {
+      if (i == nPet) continue;
+      const std::vector<DWORD> role = VictoryPlate(frame, width, i);
+      ASSERT_EQ(role.size(), pet.size());
+      int nDiffer = 0;
+      for (size_t p = 0; p < pet.size(); ++p)
+        for (int k = 0; k < 3; ++k)
+          if (std::abs(channel(pet[p], k) - channel(role[p], k)) > 8) {
+            ++nDiffer;
+            break;
+          }
+      EXPECT_GT(nDiffer, 100) << "the pet's plate is not that of role " << players.Man[i].pManInfo->ManID;
+    }
+  }
   ExpectCropMatches("battle_e2e_victory.png", WQ7_BATTLE_REFERENCE_DIR "/battle_e2e_victory.png", 112, 84, 800, 600);
   // Every fighter rose a level: the level-up page follows with its sound.
   Press(VK_RETURN);

@@ -177,7 +177,8 @@ TEST_F(CombatMenuFrameTest, TheFirstReadyRoleGetsThePanelWithAttackFocused) {
   int nGreyed = 0;
   for (int r = 0; r < arts.Count; ++r) nGreyed += arts.Usable[r] == 0;
   EXPECT_GE(nGreyed, 1) << "an art above the MP is greyed";
-  CombatMenuFrameMatch("combat_menu_art_list.png", 330, 230, 380, 320);
+  // The list with its help line, whose panel reaches x 740.
+  CombatMenuFrameMatch("combat_menu_art_list.png", 330, 230, 420, 320);
 
   // Esc closes the list; the panel comes back with "Martial" focused.
   PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0);

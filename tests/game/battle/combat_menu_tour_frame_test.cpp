@@ -1,8 +1,8 @@
 // The battle screens as a player tries them by hand, in the running game's test battle on the
 // sample map 2 (the first hero against the map's first area), driven by the keys the game gets:
 // a closed list leaves none of its rows on the screen, in this battle and the next; the art
-// list's help line names the art's target area by its sample text and the heal is listed and
-// aimed at the party; the combo counter stands inside its base; a failed escape says so; the
+// list's help line names the art's target area by its sample text, every art's line is drawn
+// inside its panel, and the heal is listed and aimed at the party; the combo counter stands inside its base; a failed escape says so; the
 // formation panel keeps the party's formation name inside its frame; the victory window's list
 // shows no stray thumb and its button a Big5 caption, and the level-up page's rows keep clear of
 // their panel's frame. WQ7_SAVE_FRAMES_DIR=<folder> saves the frames read.
@@ -178,6 +178,54 @@ TEST_F(CombatMenuTourFrameTest, TheArtListNamesTheAreaAndListsTheHealForTheParty
   EXPECT_EQ(g_pCombatMenu->m_TargetSide, 1) << "among the party";
   Key(VK_RETURN);
   EXPECT_TRUE(FramesUntil([&] { return Hero().nHP > nHp; }, 300)) << "the hero is healed";
+}
+
+// With every art of the sample learned (the longest help lines among them), each row's help
+// line is drawn inside its panel: its ink lies between the panel's left and right frames, which
+// widen as the panel stretches with the text.
+TEST_F(CombatMenuTourFrameTest, EachArtsHelpLineIsDrawnInsideItsPanel) {
+  ASSERT_NO_FATAL_FAILURE(StartBattle());
+  for (int id = 1; id <= g_pMartialArtTableClass->GetMartialArtCount(); ++id)
+    Hero().MartialArts[id - 1].nLearned = 1, Hero().MartialArts[id - 1].nLevel = 1;
+  Char('f');
+  ASSERT_TRUE(FramesUntil([] { return Page() == kPageMartial; }, 30));
+  const int nRows = g_pCombatMenu->GetMartialArtList().Count;
+  ASSERT_GE(nRows, 10) << "the sample's arts in battle use";
+  const MenuGUIControl* pHelp = g_pCombatMenu->GetMenuGUI()->FindControl("Help", MENU_CONTROL_STATIC);
+  ASSERT_NE(pHelp, nullptr);
+  const int x0 = pHelp->m_x, y0 = pHelp->m_y;
+  size_t nLongest = 0;
+  for (int r = 0; r < nRows; ++r) {
+    if (r > 0) Key(VK_DOWN);
+    Frame();
+    SCOPED_TRACE(testing::Message() << "row " << r << ": " << HelpText().size() << " bytes");
+    nLongest = std::max(nLongest, HelpText().size());
+    const Shot s = Read("combat_tour_art_help.png");
+    ASSERT_FALSE(s.pixels.empty());
+    // Along a row of the panel above the text: the light frame, the blue inside, the light frame.
+    auto frame = [&](int x) { const DWORD c = s.At(x, y0 + 4); return R(c) > 180 && G(c) > 180 && B(c) > 230; };
+    auto inside = [&](int x) { const DWORD c = s.At(x, y0 + 4); return B(c) > 100 && R(c) < 90; };
+    ASSERT_TRUE(frame(x0)) << "the panel's left frame";
+    int right = x0;
+    for (int x = x0; x < 1024; ++x)
+      if (frame(x)) right = x;
+    int innerLeft = x0, innerRight = right;
+    while (innerLeft < right && !inside(innerLeft)) ++innerLeft;
+    while (innerRight > x0 && !inside(innerRight)) --innerRight;
+    ASSERT_LT(innerLeft, innerRight) << "the panel's blue inside";
+    // The text's light yellow ink (a yell's bubble, which may pass over the panel, is greyer and
+    // dimmer), anywhere in the panel's rows.
+    int inkLeft = 1 << 30, inkRight = -1;
+    for (int y = y0; y < y0 + 28; ++y)
+      for (int x = 0; x < 1024; ++x)
+        if (const DWORD c = s.At(x, y); R(c) >= 245 && G(c) >= 245 && R(c) - B(c) >= 20)
+          inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+    ASSERT_GE(inkRight, inkLeft) << "the help line shows";
+    EXPECT_GT(inkLeft, innerLeft) << "the text starts at " << inkLeft << ", on the left frame " << x0 << ".." << innerLeft;
+    EXPECT_LT(inkRight, innerRight) << "the text ends at " << inkRight << ", on the right frame " << innerRight << ".."
+                                    << right;
+  }
+  EXPECT_GE(nLongest, 50u) << "a long line among them";
 }
 
 // Attacks until a combo counter shows: its digits and double-hit mark stand on its base, which

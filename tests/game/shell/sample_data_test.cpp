@@ -220,8 +220,9 @@ TEST_F(SampleDataTest, FontsMessagesAndNumberImageLoadThroughTheirReaders) {
 }
 
 // The main menu's name plates (file n for man id n + 1) carry the role's name in the game's own
-// 16-pixel glyphs, light on the plate and centred; a man id without a name has a bare plate.
-TEST_F(SampleDataTest, NamePlatesShowTheRolesNamesInTheGlyphFont) {
+// 16-pixel glyphs, light on the plate and centred; a man id without a name has a bare plate. The
+// pets' plates (file k for base pet 21 + 2k) carry the pet's name, not a role's.
+TEST_F(SampleDataTest, NamePlatesShowTheRolesAndPetsNamesInTheGlyphFont) {
   wq7::test::ScopedCurrentDir cd(m_Dir.path());
   FontSettings set{};
   std::strcpy(set.FontTypeFile.szFileName, "Font\\CH\\FontType.bin");
@@ -234,16 +235,20 @@ TEST_F(SampleDataTest, NamePlatesShowTheRolesNamesInTheGlyphFont) {
   constexpr int kWidth = 128, kHeight = 24, kTop = 4;
   constexpr std::uint32_t kInk = 0xFFF8F0E0u;
   const struct {
+    const char* pszStrip;
     int nFrame;
     const char* pszName;
   } kCases[] = {
-      {0, "\xA7\xF5\xAD\xB7"},  // hero A, man id 1
-      {1, "\xB3\xAF\xB6\xB3"},  // hero B
-      {6, ""},                    // man id 7: no role
+      {"MM_Name", 0, "\xA7\xF5\xAD\xB7"},     // hero A, man id 1
+      {"MM_Name", 1, "\xB3\xAF\xB6\xB3"},     // hero B
+      {"MM_Name", 6, ""},                     // man id 7: no role
+      {"MM_PetName", 0, "\xA4\x70\xAA\xAF"},  // pet 21, the little dog
+      {"MM_PetName", 1, "\xA4\x70\xB3\xBE"},  // pet 23, the little bird
+      {"MM_PetName", 2, ""},                  // pet 25: none in the sample
   };
   for (const auto& c : kCases) {
     char path[64];
-    std::snprintf(path, sizeof path, "UI/ZVMenu/MM_Name%04d.tga", c.nFrame);
+    std::snprintf(path, sizeof path, "UI/ZVMenu/%s%04d.tga", c.pszStrip, c.nFrame);
     const std::string tga = ReadAll(m_Dir.path() / path);
     ASSERT_EQ(tga.size(), 18u + kWidth * kHeight * 4) << path;
     auto pixel = [&](int x, int y) {
