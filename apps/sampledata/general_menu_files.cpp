@@ -115,7 +115,10 @@ const Panel kPanels[] = {
     {78, 0, 0, 0, 0, 1, 224},      // notice panel, slightly see-through
     {84, 0, 0, 0, 12, 0, 0},       // frame of the preview map (its size is the corner box)
     {85, 0, 0, 0, 13, 0, 0},       // background of the preview map
-    {39, 8, 142, 0, 14, 0, 0},     {40, 8, 142, 0, 14, 0, 0},  // map name panel (left, right side)
+    {39, 8, 142, 0, 14, 0, 0},     // map name panel, under the preview map in either corner
+    // Only measured: its width is the corner's (the preview frame's), by which the field moves
+    // panel 39 to the top-right corner, keeping the left side's 8 pixels from the screen's edge.
+    {40, 0, 0, 0, 12, 0, 0},
     {817, -2, -2, 0, 15, 0, 0},    // open link on the preview map, centred on its point
     {87, 60, 150, 0, kSoulPageFrame, 0, 0},  // the older pages' status panel and page
     {493, 0, 0, 0, 0, 0, 0},       // question panel (placed by its user)

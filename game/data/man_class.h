@@ -293,8 +293,12 @@ class ManClass {
   int GetStepRect(int nDir, RECT* pRect, int nStep);
   int ApplyStep(int x, int y);
   // One keyboard step of the controlled role for a DirectInput scan code; any other code ends
-  // the step once the remembered key is no longer held.
+  // the step once the remembered key is no longer held. A step that meets an encounter ends
+  // the walk there: the man stands.
   int KeyStep(int nKey);
+  // Ends a keyboard step under way (status bit 6 or a remembered key): the man stands facing
+  // m_WantDir. The field calls it when a fight or a talk interrupts the walk.
+  void EndKeyStep();
   int SetRunMode(int v);
   int WalkToMan(ManClass* pMan);
   void WalkToHiddenMan(ManClass* pMan);
@@ -491,6 +495,9 @@ class ManClass {
   int CheckCollision(const RECT& rc, ManClass** ppOther);
   int GroundKindAt(int x, int y) const;
   void FillRouteRequest(int x, int y);
+  // The end of a keyboard step: the man stands (when not standing), redrawn, the clock
+  // restarted, the remembered key and status bit 6 cleared.
+  void StandAfterKeyStep();
   int WalkCycle(const int* pDirActions) const;
   const ScheduleStepStruct* GetScheduleStep(int n) const;
   int IsOneStepLoop() const;

@@ -287,17 +287,22 @@ int ManClass::ApplyStep(int x, int y) {
   return 1;
 }
 
+void ManClass::StandAfterKeyStep() {
+  if (m_ActionKind != 0) SetManAction(m_WantDir, 0);
+  m_Redraw = 1;
+  m_LastTime = GetNowTime();
+  m_KeyStepCode = 0;
+  m_StatusFlag &= ~kManStatusKeyStep;
+}
+
+void ManClass::EndKeyStep() {
+  if ((m_StatusFlag & kManStatusKeyStep) || m_KeyStepCode) StandAfterKeyStep();
+}
+
 int ManClass::KeyStep(int nKey) {
   const KeyStepRow* pFirst = FindKeyStep(nKey);
-  auto standStill = [this] {
-    if (m_ActionKind != 0) SetManAction(m_WantDir, 0);
-    m_Redraw = 1;
-    m_LastTime = GetNowTime();
-    m_KeyStepCode = 0;
-    m_StatusFlag &= ~kManStatusKeyStep;
-  };
   if (!pFirst) {
-    if (m_KeyStepCode && !IsKeyHeld(m_KeyStepCode)) standStill();
+    if (m_KeyStepCode && !IsKeyHeld(m_KeyStepCode)) StandAfterKeyStep();
     return 0;
   }
   if (m_ActionKind == 0 && m_Dir != pFirst->nDir) {
@@ -323,15 +328,20 @@ int ManClass::KeyStep(int nKey) {
     m_WantDir = nDir;
     if (nDir != m_Dir || m_ActionKind == 0) SetManAction(nDir, 2);
     TurnStep(nDir);
-    ApplyStep(x, y);
+    const int bGoesOn = ApplyStep(x, y);
     RefreshAreaFlag();
+    // A step that met an encounter ends the walk: the man stands through the fight or talk.
+    if (!bGoesOn) {
+      StandAfterKeyStep();
+      return 1;
+    }
     m_StatusFlag |= kManStatusKeyStep;
     m_Redraw = 1;
     m_LastTime = GetNowTime();
     m_KeyStepCode = nKey;
     return 1;
   }
-  standStill();
+  StandAfterKeyStep();
   return 0;
 }
 

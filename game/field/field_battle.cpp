@@ -67,9 +67,13 @@ void PeopleClass::InitEnterFight(int nArea, int nPlayerInitiative, int nEnemyIni
     return;
   }
   m_pFieldBattle->SetPlayerData(pGroup, nPlayerInitiative);
-  // The random test counts the lead's steps since the last fight, whatever started this one (a
-  // touched enemy, a talk, a command): else the first steps after it may meet the zone at once.
-  if (RoleManClass* pLead = pGroup->GetNowRoleMan()) pLead->m_StepCount = pLead->m_CycleCount10 = 0;
+  // Whatever started this fight (a step, a touched enemy, a talk, a command): the random test
+  // counts the lead's steps since it, else the first steps after it may meet the zone at once;
+  // and a keyboard walk ends, so that the lead stands when the field comes back.
+  if (RoleManClass* pLead = pGroup->GetNowRoleMan()) {
+    pLead->m_StepCount = pLead->m_CycleCount10 = 0;
+    pLead->EndKeyStep();
+  }
   m_iFightArea = nArea;
   m_iFightPlayerInitiative = nPlayerInitiative;
   m_iFightEnemyInitiative = nEnemyInitiative;

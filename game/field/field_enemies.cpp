@@ -144,6 +144,9 @@ int PeopleClass::TouchEnemy(int nArea, int bForce) {
     m_pDialog->LoadMapDialog(GetMapID());
     if (m_pDialog->StartTalkWithMan(pEnemy->GetManID(), 0)) {
       g_GameState.GameMode = 4;
+      // A keyboard walk ends here: the lead stands through the talk, also when the enemy
+      // stands too close for him to turn to it.
+      pLead->EndKeyStep();
       pLead->FaceMan(pEnemy);
       pEnemy->FaceMan(pLead);
       m_iTalkSpeaker = 0;

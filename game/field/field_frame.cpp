@@ -583,7 +583,9 @@ void PeopleClass::MenuStep() {
 
 int PeopleClass::KeyboardHandling() {
   RoleManClass* pLead = GetLeadRole();
-  if (!pLead || pLead->IsWalking()) return 0;
+  // Nothing either once an enemy's touch in this frame's men update has started a talk or a
+  // fight: a step now would walk the lead on into it.
+  if (!pLead || pLead->IsWalking() || g_GameState.GameMode != 2) return 0;
   const int nKey = m_FieldInput[kInputKey];
   if (nKey == 57) {
     // The man the lead faces.
@@ -636,8 +638,8 @@ int PeopleClass::KeyboardHandling() {
   }
   if (g_pWndKeyProcess) g_pWndKeyProcess->SetRepeatDelay(g_GameState.KeyRepeatDelay1 + FrameDatum(26), 1);
   if (g_pDxJoyProcess) g_pDxJoyProcess->SetRepeatDelay(g_GameState.KeyRepeatDelay1, 1);
-  const int nWalk = walkKey();
-  if (nWalk <= 0 || !pLead->KeyStep(nWalk)) return 0;
+  // No walking key (-1) goes to the step as well: that ends a step whose key was let go.
+  if (!pLead->KeyStep(walkKey())) return 0;
   int nTarget = 0, nOpen = 0;
   const int nKind = pLead->CheckMapJumpArea(&nTarget, &nOpen);
   if (nKind && !m_bOnJumpArea) (nKind == 1 ? m_iArmedSmallMapJump : m_iArmedBigMapJump) = nTarget;

@@ -142,9 +142,10 @@ def shop(r):
 
 
 def to_map_two(r):
-    """East past the smith onto the link to map 2."""
+    """East past the smith onto the link to map 2, and south there until the zone's first battle
+    (the lead stands after the east walk: the first frame of the south walk only turns him)."""
     r.hold('RIGHT', 64)
-    r.hold('DOWN', 10)
+    r.hold('DOWN', 25)
     r.wait(60)
 
 
@@ -207,7 +208,7 @@ def boss(r):
     r.click(731, 501, gap=30)
     fight(r, 1300)
     r.click(731, 501, gap=30)
-    fight(r, 1500, marks=[(1181, 'victory')])
+    fight(r, 1500, marks=[(1220, 'victory')])
 
 
 def back_to_village(r):

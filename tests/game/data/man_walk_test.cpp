@@ -257,6 +257,37 @@ TEST_F(ManWalkTest, AnotherCodeEndsTheKeyStepWhenItsKeyIsNoLongerHeld) {
   EXPECT_EQ(lead->TestStatusFlag(kManStatusKeyStep), 0u);
 }
 
+TEST_F(ManWalkTest, AKeyStepThatMeetsAnEncounterEndsTheWalkStandingOnTheNewPoint) {
+  auto lead = MakeLead(100, 100);
+  lead->SetShowFlag(1);
+  lead->SetManAction(6, 2);
+  m_Fake.nEncounterAnswer = 1;
+  EXPECT_EQ(lead->KeyStep(72), 1);
+  EXPECT_EQ(lead->m_PosY, 92);
+  EXPECT_EQ(lead->m_ActionKind, 0);
+  EXPECT_EQ(lead->GetNowAction(), lead->m_StandAction[6]);
+  EXPECT_EQ(lead->TestStatusFlag(kManStatusKeyStep), 0u);
+  EXPECT_EQ(lead->m_KeyStepCode, 0);
+}
+
+TEST_F(ManWalkTest, EndingAKeyStepStandsOnlyAManInOne) {
+  auto lead = MakeLead(100, 100);
+  lead->SetManAction(6, 2);
+  ASSERT_EQ(lead->KeyStep(72), 1);
+  lead->EndKeyStep();
+  EXPECT_EQ(lead->m_ActionKind, 0);
+  EXPECT_EQ(lead->GetDir(), 6);
+  EXPECT_EQ(lead->TestStatusFlag(kManStatusKeyStep), 0u);
+  EXPECT_EQ(lead->m_KeyStepCode, 0);
+  // A man on a route keeps walking it.
+  m_Fake.route = {{3, 0}};
+  ASSERT_EQ(lead->WalkTo(200, 100, nullptr), 1);
+  ASSERT_EQ(lead->WalkStep(), 1);
+  lead->EndKeyStep();
+  EXPECT_EQ(lead->m_ActionKind, 1);
+  EXPECT_EQ(lead->IsWalking(), 1);
+}
+
 // ---- Step and walk-cycle counts ----
 
 TEST_F(ManWalkTest, WalkCyclesDriveRegenerationTeamCyclesAndTheEncounterTest) {

@@ -66,6 +66,45 @@ TEST_F(FieldMapNamesTest, TheMapsNameStaysInItsPanelThroughATalk) {
   }
 }
 
+// The map's name panel under the preview map, at the top-left corner and, once the pointer has
+// been on the preview, at the top-right: whole on the screen, in the same place under the
+// preview's frame in both corners, with the same frame and name.
+TEST_F(FieldMapNamesTest, TheNamePanelLiesInsideTheScreenInBothCorners) {
+  ManClass* pMan = FindMan(kNamesVillager);
+  ASSERT_NE(pMan, nullptr);
+  StandBeside(pMan, -70, 0);
+  // The box of the gold borders in a band of rows of a corner: the preview's frame above row
+  // 137, the name panel below it.
+  auto goldIn = [](const std::vector<DWORD>& screen, UINT w, int x0, int x1, int y0, int y1) {
+    RECT box{x1, y1, x0, y0};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if ((screen[static_cast<size_t>(y) * w + x] & 0xFFFFFF) == 0xE8C878)
+          box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                 std::max<LONG>(box.bottom, y + 1)};
+    return box;
+  };
+  UINT w = 0;
+  ASSERT_EQ(P().m_iPreviewSide, 1) << "the preview starts at the top-left corner";
+  const std::vector<DWORD> atLeft = ReadScreen("field_name_panel_left.png", &w);
+  PointAt(20, 20);
+  const POINT lead = ScreenCentre(Lead());
+  PointAt(lead.x, lead.y);
+  ASSERT_EQ(P().m_iPreviewSide, 0) << "the pointer on the preview moved it to the top-right corner";
+  const std::vector<DWORD> atRight = ReadScreen("field_name_panel_right.png", &w);
+  const int nRightCorner = static_cast<int>(w) - 200;
+  const RECT frameLeft = goldIn(atLeft, w, 0, 200, 0, 137), panelLeft = goldIn(atLeft, w, 0, 200, 137, 200);
+  const RECT frameRight = goldIn(atRight, w, nRightCorner, static_cast<int>(w), 0, 137);
+  const RECT panelRight = goldIn(atRight, w, nRightCorner, static_cast<int>(w), 137, 200);
+  ASSERT_LT(panelLeft.left, panelLeft.right) << "the panel is drawn";
+  EXPECT_EQ(panelRight.right - panelRight.left, panelLeft.right - panelLeft.left) << "the whole panel at the right";
+  EXPECT_LE(panelRight.right, static_cast<LONG>(w));
+  EXPECT_EQ(panelRight.left - frameRight.left, panelLeft.left - frameLeft.left) << "under the preview as at the left";
+  EXPECT_EQ(panelRight.top, panelLeft.top);
+  EXPECT_LT(CountDifferentPixels(Crop(atRight, w, panelRight), Crop(atLeft, w, panelLeft), 8), 10)
+      << "the same frame and name";
+}
+
 // The tag of the man under the pointer: its plate is the box of the gold of its end pieces, and
 // every pixel of its name's light colour lies within the plate's rows.
 struct NameTagCase {
