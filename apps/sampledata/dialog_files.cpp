@@ -2,8 +2,9 @@
 // of maps 1 and 2 (a Big5 talk with a choice, story flags and a line command), the auto dialog
 // file 999 of the sample video's talk (default data 91), a narration file of two narrations, the
 // speaker head file "MergeImage\Head.HED" of three heads with soft alpha edges, and the talk
-// box pictures "UI\Map\RoleDialog" and "UI\Map\NoHeadRoleDialog" and the speaker marker
-// "UI\Map\DialogBubble" (32-bit TGA with alpha). The talk records of the main text table (22 to 29 and 31) come from here too.
+// box pictures "UI\Map\RoleDialog" and "UI\Map\NoHeadRoleDialog", and the speaker marker
+// "UI\Map\DialogBubble" (32-bit TGA with alpha). The talk records of the main text table (22 to
+// 29 and 31) come from here too.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
