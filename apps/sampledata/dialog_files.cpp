@@ -2,8 +2,10 @@
 // of maps 1 and 2 (a Big5 talk with a choice, story flags and a line command), the auto dialog
 // file 999 of the sample video's talk (default data 91), a narration file of two narrations, the
 // speaker head file "MergeImage\Head.HED" of three heads with soft alpha edges, and the talk
-// box pictures "UI\Map\RoleDialog", "UI\Map\NoHeadRoleDialog" and "UI\Map\DialogBubble" (32-bit
-// TGA with alpha). The talk records of the main text table (22 to 29 and 31) come from here too.
+// box pictures "UI\Map\RoleDialog" and "UI\Map\NoHeadRoleDialog", and the speaker marker
+// "UI\Map\DialogBubble" (32-bit TGA with alpha). The talk records of the main text table (22 to
+// 29 and 31) come from here too.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "apps/sampledata/sample_data_set.h"
 #include "apps/sampledata/talk_file_writer.h"
+#include "apps/sampledata/texture_files.h"
 
 namespace {
 
@@ -168,6 +171,35 @@ std::string TalkBoxPicture(int w, int h, int alpha) {
   return out;
 }
 
+// The speaker marker that the field draws, 64 x 64, beside the head of the man whose line shows
+// in the talk box: a cream speech bubble with three dots and a dark rim, its tail pointing down
+// to the left at the speaker; clear around it, so the map shows through.
+std::string SpeakerMarkerPicture() {
+  constexpr double kCx = 37, kCy = 24, kRx = 24, kRy = 18;  // the bubble
+  constexpr double kTail[3][2] = {{19, 34}, {31, 39}, {4, 60}};
+  constexpr double kRim = 2.5;
+  return TgaImage(64, 64, [=](int ix, int iy) -> uint32_t {
+    const double x = ix + 0.5, y = iy + 0.5;
+    // Signed distances in pixels, below 0 inside: the ellipse's (near enough at this size) and
+    // the tail's, the farthest of its three edges.
+    const double ex = (x - kCx) / kRx, ey = (y - kCy) / kRy;
+    const double dBubble = (std::sqrt(ex * ex + ey * ey) - 1.0) * kRy;
+    double dTail = -1e9;
+    for (int i = 0; i < 3; ++i) {
+      const double* a = kTail[i];
+      const double* b = kTail[(i + 1) % 3];
+      const double nx = b[1] - a[1], ny = a[0] - b[0], len = std::hypot(nx, ny);
+      dTail = std::max(dTail, ((x - a[0]) * nx + (y - a[1]) * ny) / len);
+    }
+    const double d = std::min(dBubble, dTail);
+    if (d >= 0.5) return 0;
+    const uint32_t alpha = static_cast<uint32_t>(std::min(1.0, 0.5 - d) * 255.0);
+    bool ink = d > -kRim;
+    for (double dotX : {kCx - 11, kCx, kCx + 11}) ink = ink || std::hypot(x - dotX, y - kCy) < 3.2;
+    return alpha << 24 | (ink ? 0x3A2A1Cu : 0xFFF6E0u);
+  });
+}
+
 struct TalkRecord {
   int n, x, y, r, g, b, message;
 };
@@ -225,5 +257,5 @@ void WriteTalkFiles(SampleDataSet& set) {
                                                                   RoundHead(120, 136, 112, 176, 96)}));
   set.WriteFile("UI\\Map\\RoleDialog.tga", TalkBoxPicture(660, 162, 176));
   set.WriteFile("UI\\Map\\NoHeadRoleDialog.tga", TalkBoxPicture(690, 162, 176));
-  set.WriteFile("UI\\Map\\DialogBubble.tga", TalkBoxPicture(192, 72, 224));
+  set.WriteFile("UI\\Map\\DialogBubble.tga", SpeakerMarkerPicture());
 }

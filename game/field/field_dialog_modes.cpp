@@ -93,9 +93,10 @@ void PeopleClass::TalkStep(bool bAuto) {
       else
         m_pDialog->GetNowTalkMan(&bHead, &pMan, m_pTalkSurface[1]);
     }
-    // 5. The marker over a speaker whose line shows in the box.
+    // 5. The marker over a speaker whose line shows in the box; a hidden speaker (a party role
+    // may be one) stands nowhere to point at.
     if (pMan && !pPlayer->IsSpeakerOnMap()) {
-      if (!(m_dwFieldFlags & kFieldHoldBlack)) {
+      if (!(m_dwFieldFlags & kFieldHoldBlack) && pMan->IsEnable()) {
         int vx = 0, vy = 0;
         if (m_pMap) m_pMap->GetViewOrigin(&vx, &vy);
         const int x = pMan->m_PosX - vx + kSpeakerMarkerDx + g_iMapOffsetX;
