@@ -101,7 +101,7 @@ class CombatKestrel3D {
   // The main viewport through the current camera (bloom in render mode 1), overlays, and the
   // ambient rule of the "Ambient" light.
   void Render();
-  // The portrait viewport (113 x 114, left of the command panel) through the portrait camera.
+  // The portrait viewport (113 x 114 at x 6, screen height - 260) through the portrait camera.
   void RenderPortrait();
   void RecreateBloom();
 
