@@ -53,4 +53,15 @@ inline void RunGameFrame(DWORD dwStepMs = 33) {
   ProcessGameFrame();
 }
 
+// Frames of 33 ms until done() holds, at most n of them; whether it held. done() runs once
+// before each frame and once after the last, never twice in a row: it may post input.
+template <class Fn>
+bool FramesUntil(Fn done, int n = 600) {
+  for (int i = 0; i < n; ++i) {
+    if (done()) return true;
+    RunGameFrame();
+  }
+  return done();
+}
+
 }  // namespace wq7::test

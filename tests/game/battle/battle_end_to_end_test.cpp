@@ -63,6 +63,7 @@
 #include "tests/game/battle/martial_art_queue_probe.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/support/game_start.h"
 #include "tests/support/scenario_stages.h"
 
 #ifdef WQ7_BATTLE_REFERENCE_DIR
@@ -176,15 +177,6 @@ class BattleEndToEndTest : public ::testing::Test {
     for (int y = y0; y < y0 + pPlate->m_nHeight; ++y)
       for (int x = x0; x < x0 + pPlate->m_nWidth; ++x) plate.push_back(frame[static_cast<size_t>(y) * width + x]);
     return plate;
-  }
-  // Frames until the condition holds (at most n); whether it held.
-  template <class Fn>
-  static bool FramesUntil(Fn done, int n = 600) {
-    for (int i = 0; i < n; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
   }
   // Holds the arrow key until the lead stops moving or the field gives way to a battle.
   static void Walk(int vk, int nFrames) {

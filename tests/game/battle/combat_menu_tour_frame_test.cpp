@@ -30,6 +30,7 @@
 #include "game/gui/menu/menu_gui_element.h"
 #include "game/gui/menu/menu_gui_list_box.h"
 #include "tests/game/battle/battle_fixture.h"
+#include "tests/support/game_start.h"
 
 #ifdef WQ7_BATTLE_REFERENCE_DIR
 namespace wq7::test {
@@ -56,14 +57,6 @@ class CombatMenuTourFrameTest : public BattleFrameFixture {
     Frame();
     PostMessageA(g_hMainWnd, WM_KEYUP, vk, 0);
     Frame();
-  }
-  template <class Fn>
-  static bool FramesUntil(Fn done, int n = 600) {
-    for (int i = 0; i < n; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
   }
   // Starts the test battle and waits for the hero's command panel.
   void StartBattle() {

@@ -42,6 +42,7 @@
 #include "platform/win32/win_window.h"
 #include "tests/game/gui/reference_image.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/support/game_start.h"
 #include "tests/support/scenario_stages.h"
 
 #ifdef WQ7_FIELD_REFERENCE_DIR
@@ -107,11 +108,6 @@ class FieldEndToEndTest : public ::testing::Test {
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) FieldEndToEndGame::Frame();
-  }
-  template <class Fn>
-  static bool FramesUntil(Fn done, int n) {
-    for (int i = 0; i < n && !done(); ++i) FieldEndToEndGame::Frame();
-    return done();
   }
   // A key pressed: down in one frame, up in the next.
   static void Key(int vk) {

@@ -14,16 +14,8 @@ namespace {
 constexpr int kPaceChest = 40;
 constexpr int kPaceHerb = 7;
 
-class FieldFramePaceTest : public VillagePlayFixture, public ::testing::WithParamInterface<DWORD> {
+class FieldFramePaceTest : public PacedVillagePlayFixture {
  protected:
-  void SetUp() override {
-    s_dwFrameMs = GetParam();
-    VillagePlayFixture::SetUp();
-  }
-  void TearDown() override {
-    VillagePlayFixture::TearDown();
-    s_dwFrameMs = 33;
-  }
   // Enter pressed once each nGapMs (plus a frame more each time, so that the presses fall on
   // every phase of a step's timer) until the mode leaves nMode; the presses it took, or -1.
   static int EnterUntilModeLeaves(int nMode, DWORD dwGapMs, int nMost) {

@@ -16,18 +16,13 @@ constexpr int kBanditArea = 1;
 // The story flag that makes map 2's sure zone meet a fight at every walk of a few steps.
 constexpr int kSureZoneFlag = 3900;
 
-class FieldKeyWalkTest : public VillagePlayFixture, public ::testing::WithParamInterface<DWORD> {
+class FieldKeyWalkTest : public PacedVillagePlayFixture {
  protected:
   void SetUp() override {
-    s_dwFrameMs = GetParam();
     CombatClass::ResetRunState();
-    VillagePlayFixture::SetUp();
+    PacedVillagePlayFixture::SetUp();
     g_GameState.BattleMode = 1;
     g_GameState.BattleSpeed = 100;
-  }
-  void TearDown() override {
-    VillagePlayFixture::TearDown();
-    s_dwFrameMs = 33;
   }
   // The lead stands: his standing action of the way he faces, no keyboard step under way.
   static ::testing::AssertionResult LeadStands() {

@@ -33,6 +33,7 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "tests/game/shell/game_fixture.h"
+#include "tests/support/game_start.h"
 #include "tests/support/scenario_stages.h"
 
 namespace wq7::test {
@@ -84,11 +85,6 @@ class SampleGameTest : public ::testing::Test {
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) SampleGame::Frame();
-  }
-  template <class Fn>
-  static bool FramesUntil(Fn done, int n) {
-    for (int i = 0; i < n && !done(); ++i) SampleGame::Frame();
-    return done();
   }
   static void Key(int vk) {
     InputScript s;

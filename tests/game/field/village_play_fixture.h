@@ -94,4 +94,17 @@ class VillagePlayFixture : public GameFixture {
   static ManClass* FindMan(int nId) { return FindFieldMan(nId); }
 };
 
+// The village played at the frame time that the test's parameter gives (ms), 33 again after.
+class PacedVillagePlayFixture : public VillagePlayFixture, public ::testing::WithParamInterface<DWORD> {
+ protected:
+  void SetUp() override {
+    s_dwFrameMs = GetParam();
+    VillagePlayFixture::SetUp();
+  }
+  void TearDown() override {
+    VillagePlayFixture::TearDown();
+    s_dwFrameMs = 33;
+  }
+};
+
 }  // namespace wq7::test

@@ -54,6 +54,22 @@ class CarryPageFixture : public MainMenuFixture {
   MenuGUIListBox* List(MenuGUI* pDialog, const char* pszName) {
     return static_cast<MenuGUIListBox*>(pDialog->FindControl(pszName, MENU_CONTROL_LISTBOX));
   }
+  // A point of the list's first row, dx pixels into its row control, on the screen.
+  static POINT FirstRowOnScreen(MenuGUI* pDialog, MenuGUIListBox* pList, int dx) {
+    POINT dialog;
+    pDialog->GetLocation(dialog);
+    POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + dx, dialog.y + pList->m_y + 14};
+    ClientToScreen(g_hMainWnd, &row);
+    return row;
+  }
+  // The pointer onto that point and two pixels on, a frame each: the row is hovered.
+  static void HoverFirstRow(MenuGUI* pDialog, MenuGUIListBox* pList, int dx) {
+    const POINT row = FirstRowOnScreen(pDialog, pList, dx);
+    ScriptMouseMove(row.x, row.y);
+    Frame();
+    ScriptMouseMove(row.x + 2, row.y);
+    Frame();
+  }
   static MenuGUIControl* Row(MenuGUIListBox* pList, int i) {
     MenuGUIListBoxItem* p = pList->GetItem(i);
     return p ? p->pControl : nullptr;

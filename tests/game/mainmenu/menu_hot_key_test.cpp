@@ -123,15 +123,7 @@ TEST_F(MenuHotKeyTest, AnotherTabTakesAwayTheHelpOfTheLastList) {
   Click(Root(), Tab("Martial"));
   Click(Root(), Tab("MartialHotkey"));
   ASSERT_EQ(m_pMenu->GetPageID(), 13);
-  POINT dialog;
-  PageDialog()->GetLocation(dialog);
-  MenuGUIListBox* pList = HotKeyList();
-  POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 60, dialog.y + pList->m_y + 14};
-  ClientToScreen(g_hMainWnd, &row);
-  ScriptMouseMove(row.x, row.y);
-  Frame();
-  ScriptMouseMove(row.x + 2, row.y);
-  Frame();
+  HoverFirstRow(PageDialog(), HotKeyList(), 60);
   MenuGUIControl* pHelp = PageDialog()->FindControl("HotKeyHelp", MENU_CONTROL_STATIC);
   ASSERT_NE(pHelp, nullptr);
   ASSERT_TRUE(pHelp->GetVisible()) << "the hovered art's help";

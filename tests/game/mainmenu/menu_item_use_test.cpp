@@ -42,11 +42,7 @@ class MenuItemUSeFixture : public CarryPageFixture {
   }
   // Picks the first row up by a click on it, through the mouse as the game gets it.
   void ClickPickUpFirstRow() {
-    POINT dialog;
-    PageDialog()->GetLocation(dialog);
-    MenuGUIListBox* pList = ItemList();
-    POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 40, dialog.y + pList->m_y + 14};
-    ClientToScreen(g_hMainWnd, &row);
+    const POINT row = FirstRowOnScreen(PageDialog(), ItemList(), 40);
     ScriptMouseMove(row.x, row.y);
     Frame();
     ScriptMouseButton(0, true);
@@ -224,15 +220,7 @@ TEST_F(MenuItemUSeCarryTest, TheStoryTabTakesAwayTheHelpOfTheConsumablesList) {
   OpenFromField();
   Click(Root(), Tab("Item"));
   Click(Root(), Tab("ItemUse"));
-  POINT dialog;
-  PageDialog()->GetLocation(dialog);
-  MenuGUIListBox* pList = ItemList();
-  POINT row{dialog.x + pList->m_x + pList->GetRowControl()->m_x + 40, dialog.y + pList->m_y + 14};
-  ClientToScreen(g_hMainWnd, &row);
-  ScriptMouseMove(row.x, row.y);
-  Frame();
-  ScriptMouseMove(row.x + 2, row.y);
-  Frame();
+  HoverFirstRow(PageDialog(), ItemList(), 40);
   MenuGUIControl* pHelp = PageDialog()->FindControl("ItemHelp", MENU_CONTROL_STATIC);
   MenuGUIControl* pData = PageDialog()->FindControl("ItemData", MENU_CONTROL_STATIC);
   ASSERT_TRUE(pHelp && pData);
