@@ -261,6 +261,9 @@ void CCombatMenu::ChooseEscape() {
 void CCombatMenu::ToggleAutoBattle() {
   if (!m_pCombatInfo) return;
   m_pCombatInfo->nMenuWord = m_pCombatInfo->nMenuWord ? 0 : 1;
+  // The press that switched it on (a click's button-down, Enter's key-down) is spent: in the same
+  // frame it would count as the confirm that switches auto battle off again.
+  m_bConfirmInput = 0;
   CombatMessage m{};
   m.nMsgKind = m_pCombatInfo->nMenuWord ? 20 : 21;
   if (m_pCombat) m_pCombat->AddCombatMessage(m);

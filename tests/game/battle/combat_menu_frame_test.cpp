@@ -3,7 +3,8 @@
 // the hot-key bar, the panel's corner of the frame matches the reference picture, and the
 // formation panel shows both formations' names. F then opens the role's arts with
 // the dearer ones greyed, and Esc brings the panel back with "Martial" focused. While the
-// panel shows, the party stays in view and the actor is drawn in his portrait. WQ7_SAVE_FRAMES_DIR=<folder> saves
+// panel shows, the party stays in view and the actor is drawn in his portrait; a quick click or
+// Enter on Auto switches auto battle on. WQ7_SAVE_FRAMES_DIR=<folder> saves
 // the frame; WQ7_UPDATE_REFERENCES=1 rewrites the reference (look at it before checking it in).
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "game/field/people_class.h"
 #include "game/gui/menu/menu_gui.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/win32/input_script.h"
 #include "platform/win32/win_input.h"
 #include "platform/win32/win_message.h"
 #include "platform/win32/win_time.h"
@@ -231,6 +233,44 @@ TEST_F(CombatMenuFrameTest, WhileThePanelShowsThePartyStaysInViewAndTheActorFill
       RECT{6, 768 - 260, 6 + 113, 768 - 260 + 114});
   EXPECT_GT(actor.nParty, 500) << "the acting role fills his portrait";
   EXPECT_EQ(actor.nMissing, 0) << "portrait pixels the frame did not show";
+}
+
+// The Auto command switches auto battle on by a click on its button and by Enter on it, also
+// when the press and the release reach the game in one frame (a quick click at a high frame
+// rate): the press that chose it does not count as the confirm that switches it off again.
+TEST_F(CombatMenuFrameTest, AutoBattleSwitchesOnByAClickOrEnterWithinOneFrame) {
+  ASSERT_NO_FATAL_FAILURE(StartMap2TestBattle());
+  FightManStruct& first = g_pCombat->GetPlayerTeam()->Man[0];
+  first.nGauge = 10000, first.nState = 1;
+  for (int i = 0; i < 20 && !g_pCombatMenu->DrawsPortrait(); ++i) Frame();
+  ASSERT_EQ(g_pCombatMenu->DrawsPortrait(), 1);
+  MenuGUI* pGui = g_pCombatMenu->GetMenuGUI();
+  MenuGUIControl* pAuto = pGui->FindControl("Auto", MENU_CONTROL_BUTTON);
+  ASSERT_NE(pAuto, nullptr);
+  POINT dialog;
+  pGui->GetLocation(dialog);
+  POINT at{dialog.x + pAuto->m_x + pAuto->m_width / 2, dialog.y + pAuto->m_y + pAuto->m_height / 2};
+  ClientToScreen(g_hMainWnd, &at);
+  ScriptMouseMove(at.x, at.y);
+  Frame();
+  Frame();
+  ASSERT_EQ(g_pCombat->GetCombatInfo()->nMenuWord, 0);
+  ScriptMouseButton(0, true);
+  ScriptMouseButton(0, false);
+  Frame();
+  Frame();
+  EXPECT_EQ(g_pCombat->GetCombatInfo()->nMenuWord, 1) << "a click on Auto";
+
+  // Off again by the key, then on by Enter on the focused button, down and up in one frame.
+  g_pCombat->GetCombatInfo()->nMenuWord = 0;
+  for (int i = 0; i < 20 && !g_pCombatMenu->DrawsPortrait(); ++i) Frame();
+  ASSERT_EQ(g_pCombatMenu->DrawsPortrait(), 1);
+  pGui->SetFocus("Auto", MENU_CONTROL_BUTTON);
+  PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageA(g_hMainWnd, WM_KEYUP, VK_RETURN, 0);
+  Frame();
+  Frame();
+  EXPECT_EQ(g_pCombat->GetCombatInfo()->nMenuWord, 1) << "Enter on Auto";
 }
 
 }  // namespace
